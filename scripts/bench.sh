@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds in Release and runs every benchmark in bench/ (by hand, not in CI).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF >/dev/null
+cmake --build build-release -j "$(nproc)"
+for b in build-release/bench/*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  QT_QPA_PLATFORM=offscreen "$b"
+done

@@ -1,0 +1,80 @@
+#include "platform/crypto/cipher.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "TVC1";
+constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kMac = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+using Key = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
+
+void EnsureSodium() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (sodium_init() < 0) std::abort();
+  });
+}
+
+// The key texts are program secrets, not user passwords: a keyed BLAKE2b hash
+// is enough to turn them into a 256-bit key and keeps every open cheap.
+Key DeriveKey(std::string_view keyText) {
+  static constexpr unsigned char kContext[] = "tavrin-cipher-key-v1";
+  Key key{};
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(keyText.data()),
+                     keyText.size(), kContext, sizeof kContext - 1);
+  return key;
+}
+
+}  // namespace
+
+bool LooksEncrypted(std::string_view bytes) {
+  return bytes.size() >= kTag.size() + kNonce + kMac && bytes.substr(0, kTag.size()) == kTag;
+}
+
+std::string EncryptBytes(std::string_view plain, std::string_view keyText) {
+  EnsureSodium();
+  Key key = DeriveKey(keyText);
+  std::string out(kTag.size() + kNonce + plain.size() + kMac, '\0');
+  auto* base = reinterpret_cast<unsigned char*>(out.data());
+  std::copy(kTag.begin(), kTag.end(), out.begin());
+  unsigned char* nonce = base + kTag.size();
+  randombytes_buf(nonce, kNonce);
+  unsigned long long written = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(base + kTag.size() + kNonce, &written,
+                                             reinterpret_cast<const unsigned char*>(plain.data()),
+                                             plain.size(), base, kTag.size(), nullptr, nonce,
+                                             key.data());
+  sodium_memzero(key.data(), key.size());
+  out.resize(kTag.size() + kNonce + written);
+  return out;
+}
+
+bool DecryptBytes(std::string_view sealed, std::string_view keyText, std::string& plain) {
+  plain.clear();
+  if (!LooksEncrypted(sealed)) return false;
+  EnsureSodium();
+  Key key = DeriveKey(keyText);
+  const auto* base = reinterpret_cast<const unsigned char*>(sealed.data());
+  const unsigned char* nonce = base + kTag.size();
+  const unsigned char* cipher = nonce + kNonce;
+  std::size_t cipherLen = sealed.size() - kTag.size() - kNonce;
+  plain.resize(cipherLen - kMac);
+  unsigned long long written = 0;
+  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
+                                                      &written, nullptr, cipher, cipherLen, base,
+                                                      kTag.size(), nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+  if (rc != 0) {
+    plain.clear();
+    return false;
+  }
+  plain.resize(written);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/fs/program_folder.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace platform {
+
+std::string ProgramFolder() {
+  if (const char* home = std::getenv("TAVRIN_HOME"); home != nullptr && *home != '\0') {
+    std::string folder(home);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string exe(buffer, static_cast<size_t>(n));
+  auto slash = exe.rfind('/');
+  return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::string ToNativeSeparators(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string NativePath(std::string_view relative) {
+  if (!relative.empty() && relative.front() == '/') return std::string(relative);
+  std::string rel = ToNativeSeparators(relative);
+  std::string out = ProgramFolder();
+  if (rel.empty()) return out;
+  if (rel.front() != '/') out.push_back('/');
+  out += rel;
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace testsupport {
+
+ScopedProgramFolder::ScopedProgramFolder() {
+  if (const char* home = std::getenv("TAVRIN_HOME")) {
+    hadHome_ = true;
+    previousHome_ = home;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  path_ = made != nullptr ? std::string(made) : std::string();
+  setenv("TAVRIN_HOME", path_.c_str(), 1);
+}
+
+ScopedProgramFolder::~ScopedProgramFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  if (hadHome_)
+    setenv("TAVRIN_HOME", previousHome_.c_str(), 1);
+  else
+    unsetenv("TAVRIN_HOME");
+}
+
+std::string OutputFolder(const std::string& sub) {
+  std::filesystem::path p = std::filesystem::path(TAVRIN_TEST_OUTPUT_DIR) / sub;
+  std::error_code ec;
+  std::filesystem::create_directories(p, ec);
+  return p.string();
+}
+
+std::string DataFolder() { return TAVRIN_TEST_DATA_DIR; }
+
+}  // namespace testsupport

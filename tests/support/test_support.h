@@ -27,7 +27,7 @@ class ScopedProgramFolder {
 // (created on demand): build/test-output/<sub>.
 std::string OutputFolder(const std::string& sub);
 
-// Folder with checked-in test data (tests/data).
+// Folder with checked-in test data (tests/data); TAVRIN_SOURCE_DIR names the source tree.
 std::string DataFolder();
 
 }  // namespace testsupport

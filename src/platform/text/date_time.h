@@ -1,0 +1,63 @@
+#pragma once
+// A calendar date and time of day, without time zone (the program works in
+// local civil time). All-zero is the empty value: "no date".
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct DateTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+
+  bool IsEmpty() const { return year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0; }
+  // A real calendar date (year 1..9999) and a real time of day.
+  bool IsValid() const;
+  auto operator<=>(const DateTime&) const = default;
+};
+
+// Builds a date-time; an impossible combination (30 February, hour 24) gives the empty value.
+DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// The local date and time now.
+DateTime CurrentTime();
+
+// Parses the text forms the program writes and users type:
+//   "2024年3月5日", "2024-03-05", "2024/3/5", "2024.3.5", each optionally followed by
+//   a time "8:05", "08:05:09" or "8时5分9秒" (after a space, or directly after 日).
+// Surrounding blanks are ignored. An unreadable or impossible text gives the empty value.
+DateTime ToDateTime(std::string_view text);
+
+// The standard text form "2024-03-05 08:05:09"; ToDateTime reads it back. Empty for the empty value.
+std::string DateTimeToText(const DateTime& value);
+// The date alone: "2024-03-05"; empty for the empty value.
+std::string DateToText(const DateTime& value);
+
+int YearOf(const DateTime& value);
+int MonthOf(const DateTime& value);
+int DayOf(const DateTime& value);
+
+// The same day at 00:00:00.
+DateTime DateOnly(const DateTime& value);
+
+// Whole days from a to b (b later gives a positive count); time of day is ignored.
+std::int64_t DaysBetween(const DateTime& a, const DateTime& b);
+
+// Calendar arithmetic. Adding months keeps the day where it exists and otherwise
+// takes the month's last day (31 January + 1 month = 28 or 29 February).
+DateTime AddDays(const DateTime& value, std::int64_t days);
+DateTime AddMonths(const DateTime& value, int months);
+DateTime AddYears(const DateTime& value, int years);
+
+// Seconds since 0001-01-01 00:00:00, a compact form for storing a date-time;
+// the empty value is -1. FromSerialSeconds(-1) (and any negative count) is empty.
+std::int64_t ToSerialSeconds(const DateTime& value);
+DateTime FromSerialSeconds(std::int64_t seconds);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/text/date_time.h"
+
+#include <gtest/gtest.h>
+
+using platform::DateTime;
+using platform::MakeDateTime;
+using platform::ToDateTime;
+
+TEST(DateTime, ParsesTheWrittenForms) {
+  struct Case {
+    const char* text;
+    DateTime expected;
+  } cases[] = {
+      {"2024年3月5日", {2024, 3, 5, 0, 0, 0}},
+      {"2024年03月05日", {2024, 3, 5, 0, 0, 0}},
+      {" 2024-03-05 ", {2024, 3, 5, 0, 0, 0}},
+      {"2024/3/5", {2024, 3, 5, 0, 0, 0}},
+      {"2024.3.5", {2024, 3, 5, 0, 0, 0}},
+      {"2024-03-05 08:05:09", {2024, 3, 5, 8, 5, 9}},
+      {"2024-03-05 8:05", {2024, 3, 5, 8, 5, 0}},
+      {"2024年3月5日 23:59:59", {2024, 3, 5, 23, 59, 59}},
+      {"2024年3月5日8时5分9秒", {2024, 3, 5, 8, 5, 9}},
+      {"2024年2月29日", {2024, 2, 29, 0, 0, 0}},
+      // Unreadable or impossible texts give the empty value.
+      {"", {}},
+      {"年月日", {}},
+      {"2024年月5日", {}},    // a field left empty, as a short travel header makes it
+      {"2023年2月29日", {}},  // not a leap year
+      {"2024-13-01", {}},
+      {"2024-03-05 24:00", {}},
+      {"2024-03/05", {}},
+      {"2024-03-05 8:05 extra", {}},
+      {"x2024-03-05", {}},
+      {"20240-03-05", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToDateTime(c.text), c.expected) << c.text;
+}
+
+TEST(DateTime, TextFormReadsBack) {
+  DateTime v = MakeDateTime(987, 1, 2, 3, 4, 5);
+  EXPECT_EQ(platform::DateTimeToText(v), "0987-01-02 03:04:05");
+  EXPECT_EQ(ToDateTime(platform::DateTimeToText(v)), v);
+  EXPECT_EQ(platform::DateToText(v), "0987-01-02");
+  EXPECT_EQ(platform::DateTimeToText(DateTime{}), "");
+  DateTime now = platform::CurrentTime();
+  EXPECT_TRUE(now.IsValid());
+  EXPECT_EQ(ToDateTime(platform::DateTimeToText(now)), now);
+}
+
+TEST(DateTime, CalendarArithmetic) {
+  EXPECT_EQ(platform::AddMonths(MakeDateTime(2024, 1, 31, 9), 1), MakeDateTime(2024, 2, 29, 9));
+  EXPECT_EQ(platform::AddMonths(MakeDateTime(2023, 1, 31), 1), MakeDateTime(2023, 2, 28));
+  EXPECT_EQ(platform::AddMonths(MakeDateTime(2024, 3, 15), -15), MakeDateTime(2022, 12, 15));
+  EXPECT_EQ(platform::AddYears(MakeDateTime(2024, 2, 29), -1), MakeDateTime(2023, 2, 28));
+  EXPECT_EQ(platform::AddDays(MakeDateTime(2023, 12, 31, 23, 59, 59), 1), MakeDateTime(2024, 1, 1, 23, 59, 59));
+  EXPECT_EQ(platform::AddDays(MakeDateTime(2024, 3, 1), -1), MakeDateTime(2024, 2, 29));
+  EXPECT_EQ(platform::DaysBetween(MakeDateTime(2024, 1, 1, 23), MakeDateTime(2025, 1, 1, 1)), 366);
+  EXPECT_EQ(platform::DaysBetween(MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 1)), -4);
+  EXPECT_EQ(platform::DateOnly(MakeDateTime(2024, 3, 5, 8, 5, 9)), MakeDateTime(2024, 3, 5));
+  EXPECT_TRUE(MakeDateTime(2024, 3, 5) < MakeDateTime(2024, 3, 5, 0, 0, 1));
+  EXPECT_TRUE(MakeDateTime(2100, 2, 29).IsEmpty());  // century, not leap
+  EXPECT_FALSE(MakeDateTime(2000, 2, 29).IsEmpty());
+}
+
+TEST(DateTime, SerialSecondsRoundTrip) {
+  EXPECT_EQ(platform::ToSerialSeconds(MakeDateTime(1, 1, 1)), 0);
+  EXPECT_EQ(platform::ToSerialSeconds(DateTime{}), -1);
+  EXPECT_TRUE(platform::FromSerialSeconds(-1).IsEmpty());
+  for (DateTime v : {MakeDateTime(1, 1, 1, 0, 0, 1), MakeDateTime(1970, 1, 1), MakeDateTime(2024, 2, 29, 12, 30, 45),
+                     MakeDateTime(9999, 12, 31, 23, 59, 59)}) {
+    EXPECT_EQ(platform::FromSerialSeconds(platform::ToSerialSeconds(v)), v) << platform::DateTimeToText(v);
+  }
+  EXPECT_EQ(platform::ToSerialSeconds(MakeDateTime(2024, 3, 2)) - platform::ToSerialSeconds(MakeDateTime(2024, 2, 28)),
+            3 * 86400);
+  EXPECT_TRUE(platform::FromSerialSeconds(platform::ToSerialSeconds(MakeDateTime(9999, 12, 31, 23, 59, 59)) + 1).IsEmpty());
+}

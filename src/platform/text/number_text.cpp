@@ -1,0 +1,74 @@
+#include "platform/text/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Shortest decimal text of a whole or fractional value with `digits` significant digits.
+std::string Format(double value, int digits) {
+  if (!std::isfinite(value)) return "0";
+  if (value == 0) return "0";  // also -0
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+  return buf;
+}
+
+}  // namespace
+
+double ToNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      i = j;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+    }
+  }
+  std::string number(text.substr(start, i - start));
+  double value = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+std::string ToText(double value) { return Format(value, 15); }
+std::string ToText(float value) { return Format(static_cast<double>(value), 7); }
+std::string ToText(std::int64_t value) { return std::to_string(value); }
+std::string ToText(int value) { return std::to_string(value); }
+
+double RoundNumber(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  places = std::clamp(places, 0, 15);
+  const double scale = std::pow(10.0, places);
+  // Beyond 15 significant digits a double has no finer decimals to round.
+  if (std::fabs(value * scale) >= 1e15) return value;
+  // Through 15 significant digits, so 2.675 (stored as 2.67499999...) rounds as 2.675.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", value * scale);
+  double scaled = std::strtod(buf, nullptr);
+  double rounded = std::round(scaled) / scale;
+  return rounded == 0 ? 0.0 : rounded;
+}
+
+}  // namespace platform

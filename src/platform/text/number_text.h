@@ -1,0 +1,28 @@
+#pragma once
+// Numbers as the program shows and reads them in boxes, cells and settings:
+// plain digits, a "." for decimals, no thousands separators.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The number at the start of a text, after leading blanks: an optional sign,
+// digits, an optional fraction and exponent ("12.5元" gives 12.5, "1e3" 1000).
+// A text with no number at its start (empty, "abc", "-") gives 0.
+double ToNumber(std::string_view text);
+
+// A number as text. Whole values print without decimals ("3", "-120"); others with
+// up to 15 significant digits and no trailing zeros ("0.3" for 0.1 + 0.2, "99.8").
+// A value that is not a finite number prints as "0".
+std::string ToText(double value);
+// Single precision keeps 7 significant digits, so 99.8f prints "99.8".
+std::string ToText(float value);
+std::string ToText(std::int64_t value);
+std::string ToText(int value);
+
+// Rounds to `places` decimals (0..15), halves away from zero, on the decimal value
+// the number stands for: RoundNumber(2.675, 2) is 2.68, RoundNumber(-0.5, 0) is -1.
+double RoundNumber(double value, int places);
+
+}  // namespace platform

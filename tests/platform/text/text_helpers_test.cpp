@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/byte_text.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
+
+namespace {
+
+TEST(ByteText, LeftAndRightCountGbkBytesAndKeepCharactersWhole) {
+  struct Case {
+    const char* text;
+    std::size_t bytes;
+    const char* left;
+    const char* right;
+  } cases[] = {
+      {"Tavrin财务综合管理系统", 8, "Tavrin财", "管理系统"},
+      {"Tavrin财务综合管理系统", 7, "Tavrin", "理系统"},  // 财 would straddle the 8th byte
+      {"财务", 1, "", ""},
+      {"财务", 3, "财", "务"},
+      {"a财b", 2, "a", "b"},
+      {"a财b", 3, "a财", "财b"},
+      {"abc", 0, "", ""},
+      {"abc", 10, "abc", "abc"},
+      {"", 4, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::TextLeft(c.text, c.bytes), c.left) << c.text << " " << c.bytes;
+    EXPECT_EQ(platform::TextRight(c.text, c.bytes), c.right) << c.text << " " << c.bytes;
+  }
+  EXPECT_EQ(platform::TextLength("Tavrin财务综合管理系统"), 22u);
+}
+
+TEST(ByteText, ReversePositionWorksWithTextRight) {
+  EXPECT_EQ(platform::FindInTextReverse("管理员|财务|出纳", "|"), 11);
+  EXPECT_EQ(platform::FindInTextReverse("a|b|c", "|"), 3);
+  EXPECT_EQ(platform::FindInTextReverse("出纳", "|"), -1);
+  EXPECT_EQ(platform::FindInTextReverse("出纳", ""), -1);
+  EXPECT_EQ(platform::FindInTextReverse("出纳出纳", "出纳"), 4);
+  // The part after the last separator, as the operator groups take it.
+  std::string group = "总部|财务科|出纳组";
+  long p = platform::FindInTextReverse(group, "|");
+  EXPECT_EQ(platform::TextRight(group, platform::TextLength(group) - p - 1), "出纳组");
+}
+
+TEST(TextOps, TrimsAndCapitals) {
+  EXPECT_EQ(platform::TrimRight("  科目  "), "  科目");
+  EXPECT_EQ(platform::TrimLeft("  科目  "), "科目  ");
+  EXPECT_EQ(platform::Trim("  科目  "), "科目");
+  EXPECT_EQ(platform::Trim("    "), "");
+  EXPECT_EQ(platform::TrimRight("a\t "), "a\t");  // only blanks
+  EXPECT_EQ(platform::ToUpperCase("[备份Dir] x=1"), "[备份DIR] X=1");
+}
+
+TEST(TextOps, SplitText) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* text;
+    const char* separator;
+    V parts;
+  } cases[] = {
+      {"20,20,15,15", ",", {"20", "20", "15", "15"}},
+      {"a,,b,", ",", {"a", "", "b", ""}},
+      {"路径=/home/a=b", "=", {"路径", "/home/a", "b"}},
+      {"张三!1001&李四!1002", "&", {"张三!1001", "李四!1002"}},
+      {"a<>b<>c", "<>", {"a", "b", "c"}},
+      {"no separator", ",", {"no separator"}},
+      {",", ",", {"", ""}},
+      {"", ",", {}},
+      {"abc", "", {"abc"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SplitText(c.text, c.separator), c.parts) << c.text;
+}
+
+TEST(NumberText, ToNumberReadsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12.5", 12.5},   {"  -3", -3},   {"+7", 7},     {"12.5元", 12.5}, {".5", 0.5},
+      {"5.", 5},        {"1e3", 1000},  {"2E-2", 0.02}, {"3e", 3},       {"3e+", 3},
+      {"", 0},          {"abc", 0},     {"-", 0},      {".", 0},        {"元12", 0},
+      {"1,234", 1},     {"1e999", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(platform::ToNumber(c.text), c.value) << c.text;
+}
+
+TEST(NumberText, ToTextPrintsWholeValuesWithoutDecimals) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {3, "3"},           {-120, "-120"},       {0, "0"},           {-0.0, "0"},
+      {0.1 + 0.2, "0.3"}, {99.8, "99.8"},       {-0.05, "-0.05"},   {1234567.89, "1234567.89"},
+      {1e14, "100000000000000"},                {1.0 / 0.0, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ToText(c.value), c.text) << c.value;
+  EXPECT_EQ(platform::ToText(100.1f - 0.3f), "99.8");
+  EXPECT_EQ(platform::ToText(0.1f), "0.1");
+  EXPECT_EQ(platform::ToText(16777216.0f), "16777216");
+  EXPECT_EQ(platform::ToText(42), "42");
+  EXPECT_EQ(platform::ToText(std::int64_t{-9000000000}), "-9000000000");
+  // A spin box adds to what it reads and writes back plain digits.
+  EXPECT_EQ(platform::ToText(platform::ToNumber("12") + 1), "13");
+}
+
+TEST(NumberText, RoundNumberRoundsDecimalHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int places;
+    double rounded;
+  } cases[] = {
+      {2.675, 2, 2.68},   {1.005, 2, 1.01},  {-2.675, 2, -2.68}, {0.5, 0, 1},
+      {-0.5, 0, -1},      {2.5, 0, 3},       {99.8000001, 2, 99.8}, {-0.001, 2, 0},
+      {1234.5678, 1, 1234.6}, {7, 3, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(platform::RoundNumber(c.value, c.places), c.rounded) << c.value << " " << c.places;
+  EXPECT_EQ(platform::ToText(platform::RoundNumber(100.10 - 0.30, 2)), "99.8");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "platform/fs/file_ops.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fs/file_io.h"
+
+namespace platform {
+namespace {
+
+bool Fail(const std::string& what, const std::string& path, int error) {
+  SetFsLastError(what + " " + path + ": " + std::strerror(error));
+  return false;
+}
+
+}  // namespace
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (!ReadFileBytes(from, bytes)) return false;
+  return WriteFileBytes(to, bytes);
+}
+
+bool DeleteFileAt(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return Fail("cannot delete", path, errno);
+  if (S_ISDIR(st.st_mode)) return Fail("cannot delete", path, EISDIR);
+  if (::unlink(path.c_str()) != 0) return Fail("cannot delete", path, errno);
+  return true;
+}
+
+bool RenameFileTo(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return Fail("cannot rename " + from + " to", to, errno);
+  // File systems without RENAME_NOREPLACE: check, then rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return Fail("cannot rename " + from + " to", to, EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail("cannot rename " + from + " to", to, errno);
+  return true;
+}
+
+}  // namespace platform

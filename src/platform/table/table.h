@@ -1,0 +1,171 @@
+#pragma once
+// The record-oriented table database: one table per ".edb" file.
+//
+// An open table lives in memory, shared by every handle on the same file; each
+// handle has its own current record. Changes stay in memory until the last
+// handle on the table closes (or TableFlush), then the whole file is replaced
+// atomically: a crash leaves the old or the new table. Memo and byte-set values
+// live inside the ".edb" itself: no ".edt" companion file is written.
+//
+// Records are numbered from 1 in the order they were appended. Delete marks a
+// record; the mark is kept until TablePurge removes the marked records and
+// renumbers the rest. Marked records keep their numbers and can be reached with
+// TableGoTo (see TableIsDeleted), but navigation (TableFirst, TableSkip,
+// TableFind), the aggregates and the copies pass over them. TableRecordCount
+// counts every record, marked or not.
+//
+// Every operation that can fail returns false (or 0 / a blank value) and leaves
+// the reason in TableLastError(). Not thread-safe: the program uses tables from
+// the user-interface thread only.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/table/record.h"
+#include "platform/table/table_types.h"
+
+namespace platform {
+
+using TableHandle = int;  // 0 = none
+
+// ---- Files -----------------------------------------------------------------
+
+// Creates an empty table, replacing an existing file (refused while that table is
+// open). An empty password gives a plain file.
+bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields,
+                 const std::string& password = "");
+bool TableCreate(const TableDef& def, const std::string& password = "");
+
+enum class TableShare { Shared, Exclusive };
+
+// Opens a table and makes the new handle the current one; 0 on failure. A table
+// with a password needs it; a plain file opens with any password. A table that
+// is already open is shared; an exclusive open fails while another handle is
+// open on it, and no other handle can open it meanwhile.
+TableHandle TableOpen(const std::string& path, const std::string& password = "",
+                      TableShare share = TableShare::Shared);
+// Writes a changed table back when this was its last handle. False when that
+// write failed (the previous file is left intact; the handle is closed anyway).
+bool TableClose(TableHandle h);
+bool TableCloseAll();
+// Writes the table back now if it was changed.
+bool TableFlush(TableHandle h);
+// Sets the password the table is written with from now on (empty: plain).
+bool TableSetPassword(TableHandle h, const std::string& password);
+// Renames a field; needs the only handle on the table.
+bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName);
+
+// The current table: the last opened or selected handle (0 when none is open).
+bool TableSelect(TableHandle h);
+TableHandle TableSelected();
+
+const std::string& TableLastError();
+
+// ---- Structure ---------------------------------------------------------------
+
+int TableFieldCount(TableHandle h);
+std::string TableFieldName(TableHandle h, int position);  // from 1; empty when out of range
+// The type of a field; FieldType{0} (code 0) when there is no such field.
+FieldType TableFieldType(TableHandle h, FieldRef field);
+int TableFieldWidth(TableHandle h, FieldRef field);  // text width in GBK bytes, 0 otherwise
+std::vector<FieldDef> TableFields(TableHandle h);
+
+// ---- Navigation --------------------------------------------------------------
+
+std::size_t TableRecordCount(TableHandle h);
+// The current record's number; TableRecordCount + 1 at the end.
+std::size_t TableRecordNumber(TableHandle h);
+bool TableFirst(TableHandle h);              // false when there is no unmarked record
+bool TableSkip(TableHandle h, int n = 1);    // by unmarked records; false when it runs off either end
+bool TableAtEnd(TableHandle h);
+bool TableGoTo(TableHandle h, std::size_t recno);  // any record 1..count, marked or not
+// From the current record forward (the current one included): the first
+// unmarked record that meets the condition becomes current. Not found: false
+// and the table is at its end.
+bool TableFind(TableHandle h, const Condition& condition);
+bool TableIsDeleted(TableHandle h);
+
+// ---- Reading the current record ----------------------------------------------
+
+bool TableReadField(TableHandle h, FieldRef field, FieldValue& value);
+// Blank results (and TableLastError) at the end or for an unknown field.
+FieldValue TableReadValue(TableHandle h, FieldRef field);
+std::string TableReadText(TableHandle h, FieldRef field);
+double TableReadNumber(TableHandle h, FieldRef field);
+// The current record as a view (valid until the table changes); none at the end.
+std::optional<Record> TableCurrentRecord(TableHandle h);
+
+// ---- Writing -----------------------------------------------------------------
+
+// One field of the current record.
+bool TableWriteField(TableHandle h, FieldRef field, const FieldValue& value);
+// Several fields of the current record by name, all or none: when one cannot be
+// set, nothing is changed and TableLastError names that field.
+bool TableSetFields(TableHandle h, const std::vector<std::pair<std::string, FieldValue>>& values);
+// The same fields on every unmarked record that meets the condition (all or none);
+// returns false when a value does not fit. `changed` receives the count.
+bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
+                         const std::vector<std::pair<std::string, FieldValue>>& values,
+                         std::size_t* changed = nullptr);
+// Positional overwrite of the current record: values[i] goes to field i + 1;
+// NoValue() and missing trailing values keep what the field holds.
+bool TableWriteRecord(TableHandle h, const std::vector<FieldValue>& values);
+// Appends a record from positional values (NoValue() and missing trailing values
+// stay blank); the new record becomes current. Nothing is appended when a value
+// does not fit.
+bool TableAppendRecord(TableHandle h, const std::vector<FieldValue>& values = {});
+bool TableAppendBlank(TableHandle h);
+
+// ---- Delete, recall, purge, clear --------------------------------------------
+
+// Marks every unmarked record that meets the condition; matching nothing succeeds.
+bool TableDeleteWhere(TableHandle h, const Condition& condition, std::size_t* marked = nullptr);
+bool TableDeleteCurrent(TableHandle h);
+// Removes the mark from the marked records that meet the condition (all when empty).
+bool TableRecallWhere(TableHandle h, const Condition& condition = {}, std::size_t* recalled = nullptr);
+// Removes the marked records; the rest keep their order, numbered from 1; the
+// first record becomes current.
+bool TablePurge(TableHandle h);
+bool TableClear(TableHandle h);
+
+// ---- Aggregates (over unmarked records; the current record does not move) -----
+
+double TableSum(TableHandle h, FieldRef field, const Condition& condition = {});
+// 0 when no record meets the condition.
+double TableMax(TableHandle h, FieldRef field, const Condition& condition = {});
+double TableMin(TableHandle h, FieldRef field, const Condition& condition = {});
+std::size_t TableCount(TableHandle h, const Condition& condition = {});
+
+// ---- Copies (targets are replaced and written at once; refused while the target is open) ----
+
+// An empty table with the source's fields (or the listed ones, in the listed
+// order) and the source's password.
+bool TableCopyStructure(TableHandle h, const std::string& targetPath,
+                        const std::vector<std::string>& fieldNames = {});
+// The unmarked records that meet the condition, in table order, with the source's
+// fields or the listed ones, and the source's password.
+bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition = {},
+                      const std::vector<std::string>& fieldNames = {});
+// Like TableCopyRecords with all fields, ordered by the key field (stable; texts
+// in the byte order of their GBK form, numbers and dates by value).
+bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
+                   const Condition& condition = {}, bool ascending = true);
+// Appends the source's unmarked records that meet the condition to the target,
+// fields matched by name (target fields the source lacks stay blank). All or none.
+bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& condition = {},
+                     std::size_t* appended = nullptr);
+
+// ---- Index files (".enx") ----------------------------------------------------
+// An index file records the table and the key field it orders. Records are always
+// kept in table order; the indexes follow every change by construction.
+
+// Creates or replaces an index file on a field of the open table.
+bool TableIndexCreate(TableHandle h, const std::string& indexPath, const std::string& keyField);
+// Checks that the index file belongs to this table and names one of its fields.
+bool TableIndexOpen(TableHandle h, const std::string& indexPath);
+// Writes the index file again from the table (fails when its key field is gone).
+bool TableIndexRebuild(TableHandle h, const std::string& indexPath);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// One open table in memory, shared by every handle on the same file.
+//
+// Records are fixed-width rows in one contiguous buffer, the same bytes that the
+// file holds, so loading is a copy and a scan touches memory in order. Row layout:
+// byte 0 is the delete mark (0 or 1), then every field at a fixed offset:
+//   Byte 1, Short 2, Integer 4, Long 8, Float 4, Double 8, Logical 1 byte,
+//   DateTime 8 (serial seconds, -1 = empty), Text = its UTF-8 bytes NUL-padded to
+//   width * 3 / 2 rounded up (enough for any text of `width` GBK bytes),
+//   ByteSet and Memo 4 (1-based index into `heap`, 0 = empty).
+// All numbers are little-endian and unaligned.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/table/table_types.h"
+
+namespace platform::tabledata {
+
+struct FieldSlot {
+  FieldDef def;
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+class TableData {
+ public:
+  // Lays out the rows for the given fields; false with a reason for an empty or
+  // duplicate name, an unknown type or a text width below 1.
+  bool SetFields(const std::vector<FieldDef>& fields, std::string& error);
+
+  const std::vector<FieldSlot>& Fields() const { return fields_; }
+  std::uint32_t RowSize() const { return rowSize_; }
+  std::size_t Count() const { return count_; }
+  // 0-based index of a field, -1 when there is none of that name.
+  int FieldIndex(std::string_view name) const;
+
+  bool IsDeleted(std::size_t recno) const { return Row(recno)[0] != 0; }
+  void SetDeleted(std::size_t recno, bool deleted) { Row(recno)[0] = deleted ? 1 : 0; }
+
+  // Records are numbered from 1. Reads of a field by 0-based index.
+  FieldValue Get(std::size_t recno, int field) const;
+  std::string_view TextView(std::size_t recno, int field) const;  // text fields only
+  double Number(std::size_t recno, int field) const;              // any field, as ValueToNumber
+
+  // Converts and stores one value; false with a reason when it does not fit the
+  // field (too wide, not a number, not a date ...). std::monostate leaves the field.
+  bool Set(std::size_t recno, int field, const FieldValue& value, std::string& error);
+  // Clears one field to its blank value (0, false, empty).
+  void Blank(std::size_t recno, int field);
+
+  // Appends a blank, unmarked record and returns its number.
+  std::size_t AppendBlank();
+  // Drops the records from `count` + 1 on (used to undo a failed bulk append).
+  void Truncate(std::size_t count);
+  // Removes the marked records; the others keep their order and are renumbered.
+  // Values no longer referenced leave the heap.
+  void Purge();
+  void Clear();
+
+  // Raw access for the file format.
+  std::string& RowBytes() { return rows_; }
+  const std::string& RowBytes() const { return rows_; }
+  std::vector<std::string>& Heap() { return heap_; }
+  const std::vector<std::string>& Heap() const { return heap_; }
+  // After the rows and heap were filled from a file: checks every heap reference.
+  bool AdoptLoadedRows(std::size_t count, std::string& error);
+
+  std::string path;      // native path of the file
+  std::string password;  // empty: a plain file
+  bool dirty = false;
+
+ private:
+  char* Row(std::size_t recno) { return rows_.data() + (recno - 1) * rowSize_; }
+  const char* Row(std::size_t recno) const { return rows_.data() + (recno - 1) * rowSize_; }
+  bool SetHeapValue(char* slot, std::string value);
+
+  std::vector<FieldSlot> fields_;
+  std::unordered_map<std::string, int> byName_;
+  std::uint32_t rowSize_ = 1;
+  std::size_t count_ = 0;
+  std::string rows_;
+  std::vector<std::string> heap_;
+};
+
+// The capacity in UTF-8 bytes of a text field of the given GBK width.
+std::uint32_t TextCapacity(int width);
+
+}  // namespace platform::tabledata

@@ -1,0 +1,235 @@
+// Table file format (".edb"), version 1.
+//
+// The file is either the plain image below, or, for a table with a password, that
+// image sealed whole by EncryptBytes under the password (authenticated, so a wrong
+// password or any changed byte fails the open as a whole).
+//
+// Plain image, all integers little-endian:
+//   "TVTB"                     4 bytes, signature
+//   u32 version                1
+//   u32 field count            n >= 1
+//   n field entries:           u8 type code, u32 text width (0 for other types),
+//                              u16 name length, name (UTF-8)
+//   u32 row size               checked against the layout derived from the fields
+//   u64 record count           r
+//   r rows of row size bytes   the rows exactly as table_data.h lays them out
+//   u64 heap count             h (memo and byte-set values)
+//   h heap entries:            u64 length, bytes
+//   16 bytes                   BLAKE2b-128 of everything before it (plain files
+//                              only; a sealed image has no checksum of its own)
+#include "platform/table/table_file.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+#include "platform/crypto/cipher.h"
+#include "platform/fs/file_io.h"
+
+namespace platform::tabledata {
+namespace {
+
+constexpr char kMagic[4] = {'T', 'V', 'T', 'B'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kChecksum = 16;
+
+template <typename T>
+void Put(std::string& out, T v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <typename T>
+  bool Get(T& v) {
+    if (bytes_.size() - pos_ < sizeof v) return false;
+    std::memcpy(&v, bytes_.data() + pos_, sizeof v);
+    pos_ += sizeof v;
+    return true;
+  }
+  bool Take(std::size_t n, std::string_view& out) {
+    if (bytes_.size() - pos_ < n) return false;
+    out = bytes_.substr(pos_, n);
+    pos_ += n;
+    return true;
+  }
+  std::size_t Pos() const { return pos_; }
+  std::size_t Left() const { return bytes_.size() - pos_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+void Checksum(std::string_view data, unsigned char out[kChecksum]) {
+  if (sodium_init() < 0) std::abort();
+  crypto_generichash(out, kChecksum, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                     nullptr, 0);
+}
+
+std::string Image(const TableData& table) {
+  std::string out;
+  std::size_t heapBytes = 0;
+  for (const std::string& v : table.Heap()) heapBytes += v.size() + 8;
+  out.reserve(64 + table.Fields().size() * 32 + table.Count() * table.RowSize() + heapBytes + kChecksum);
+  out.append(kMagic, 4);
+  Put<std::uint32_t>(out, kVersion);
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(table.Fields().size()));
+  for (const FieldSlot& f : table.Fields()) {
+    Put<std::uint8_t>(out, static_cast<std::uint8_t>(f.def.type));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(f.def.width));
+    Put<std::uint16_t>(out, static_cast<std::uint16_t>(f.def.name.size()));
+    out += f.def.name;
+  }
+  Put<std::uint32_t>(out, table.RowSize());
+  Put<std::uint64_t>(out, table.Count());
+  out += table.RowBytes();
+  const auto& heap = table.Heap();
+  Put<std::uint64_t>(out, heap.size());
+  for (const std::string& v : heap) {
+    Put<std::uint64_t>(out, v.size());
+    out += v;
+  }
+  return out;
+}
+
+// Parses a plain image (without its checksum) into `out`.
+bool ParseImage(std::string_view image, TableData& out, std::string& error) {
+  Reader in(image);
+  std::string_view magic;
+  std::uint32_t version = 0, fieldCount = 0;
+  if (!in.Take(4, magic) || std::memcmp(magic.data(), kMagic, 4) != 0) {
+    error = "不是数据表文件";
+    return false;
+  }
+  if (!in.Get(version) || version != kVersion) {
+    error = "数据表文件版本不支持";
+    return false;
+  }
+  const char* truncated = "数据表文件不完整或已损坏";
+  if (!in.Get(fieldCount) || fieldCount == 0 || fieldCount > 65535) {
+    error = truncated;
+    return false;
+  }
+  std::vector<FieldDef> fields;
+  for (std::uint32_t i = 0; i < fieldCount; ++i) {
+    std::uint8_t type = 0;
+    std::uint32_t width = 0;
+    std::uint16_t nameLength = 0;
+    std::string_view name;
+    if (!in.Get(type) || !in.Get(width) || !in.Get(nameLength) || !in.Take(nameLength, name)) {
+      error = truncated;
+      return false;
+    }
+    fields.push_back(FieldDef{std::string(name), static_cast<FieldType>(type), static_cast<int>(width)});
+  }
+  if (!out.SetFields(fields, error)) {
+    error = "数据表文件的字段表无效：" + error;
+    return false;
+  }
+  std::uint32_t rowSize = 0;
+  std::uint64_t count = 0;
+  std::string_view rows;
+  if (!in.Get(rowSize) || rowSize != out.RowSize() || !in.Get(count) || count > in.Left() / rowSize ||
+      !in.Take(count * rowSize, rows)) {
+    error = truncated;
+    return false;
+  }
+  std::uint64_t heapCount = 0;
+  if (!in.Get(heapCount) || heapCount > in.Left() / 8) {
+    error = truncated;
+    return false;
+  }
+  auto& heap = out.Heap();
+  heap.reserve(heapCount);
+  for (std::uint64_t i = 0; i < heapCount; ++i) {
+    std::uint64_t length = 0;
+    std::string_view value;
+    if (!in.Get(length) || length > in.Left() || !in.Take(length, value)) {
+      error = truncated;
+      return false;
+    }
+    heap.emplace_back(value);
+  }
+  if (in.Left() != 0) {
+    error = truncated;
+    return false;
+  }
+  out.RowBytes().assign(rows);
+  if (!out.AdoptLoadedRows(count, error)) {
+    error = "数据表文件已损坏：" + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadTableFile(const std::string& path, const std::string& password, TableData& out,
+                   std::string& error) {
+  if (!FileExists(path)) {
+    error = "数据表文件不存在：" + path;
+    return false;
+  }
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    error = "读取数据表文件失败：" + FsLastError();
+    return false;
+  }
+  TableData loaded;
+  loaded.path = path;
+  std::string_view image;
+  std::string plain;
+  if (LooksEncrypted(bytes)) {
+    if (password.empty()) {
+      error = "数据表有密码，未提供密码：" + path;
+      return false;
+    }
+    if (!DecryptBytes(bytes, password, plain)) {
+      error = "数据表密码错误或文件已被改动：" + path;
+      return false;
+    }
+    std::string().swap(bytes);
+    image = plain;
+    loaded.password = password;
+  } else {
+    if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+      error = "不是数据表文件：" + path;
+      return false;
+    }
+    unsigned char sum[kChecksum];
+    image = std::string_view(bytes).substr(0, bytes.size() - kChecksum);
+    Checksum(image, sum);
+    if (std::memcmp(sum, bytes.data() + image.size(), kChecksum) != 0) {
+      error = "数据表文件不完整或已被改动：" + path;
+      return false;
+    }
+  }
+  if (!ParseImage(image, loaded, error)) {
+    error += "：" + path;
+    return false;
+  }
+  out = std::move(loaded);
+  return true;
+}
+
+bool SaveTableFile(const TableData& table, std::string& error) {
+  std::string image = Image(table);
+  std::string bytes;
+  if (table.password.empty()) {
+    unsigned char sum[kChecksum];
+    Checksum(image, sum);
+    image.append(reinterpret_cast<const char*>(sum), kChecksum);
+    bytes = std::move(image);
+  } else {
+    bytes = EncryptBytes(image, table.password);
+  }
+  if (!WriteFileBytes(table.path, bytes)) {
+    error = "写入数据表文件失败：" + FsLastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::tabledata

@@ -1,0 +1,19 @@
+#pragma once
+// Reading and writing a whole table file (format described in table_file.cpp).
+#include <string>
+#include <vector>
+
+#include "platform/table/table_data.h"
+
+namespace platform::tabledata {
+
+// Reads and checks the whole file before anything is kept: on failure `out` is
+// untouched and `error` says why (missing, wrong password, truncated, altered).
+bool LoadTableFile(const std::string& path, const std::string& password, TableData& out,
+                   std::string& error);
+
+// Writes the table to `table.path` by atomic replace, encrypted when it has a
+// password. On failure the previous file is left as it was.
+bool SaveTableFile(const TableData& table, std::string& error);
+
+}  // namespace platform::tabledata

@@ -1,0 +1,214 @@
+// Opening, sharing, writing back and closing tables; the current table; the
+// last error text.
+#include "platform/table/table_registry.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/table/table_file.h"
+
+namespace platform {
+namespace tabledata {
+namespace {
+
+struct Registry {
+  std::map<std::string, std::shared_ptr<OpenTable>> tables;  // by TableKey
+  std::map<TableHandle, Cursor> cursors;
+  TableHandle nextHandle = 1;
+  TableHandle selected = 0;
+  std::string lastError;
+};
+
+Registry& State() {
+  static Registry registry;
+  return registry;
+}
+
+// Removes a handle; writes the table back when it was the last one.
+bool Release(TableHandle h) {
+  Registry& r = State();
+  auto it = r.cursors.find(h);
+  std::shared_ptr<OpenTable> table = it->second.table;
+  r.cursors.erase(it);
+  if (r.selected == h) r.selected = 0;
+  if (--table->handles > 0) return true;
+  r.tables.erase(TableKey(table->data.path));
+  if (!table->data.dirty) return true;
+  std::string error;
+  if (!SaveTableFile(table->data, error)) return Fail(error);
+  return true;
+}
+
+}  // namespace
+
+bool Fail(std::string text) {
+  State().lastError = std::move(text);
+  return false;
+}
+
+Cursor* FindCursor(TableHandle h) {
+  auto& cursors = State().cursors;
+  auto it = cursors.find(h);
+  if (it == cursors.end()) {
+    Fail("无效的数据表句柄：" + std::to_string(h));
+    return nullptr;
+  }
+  return &it->second;
+}
+
+Cursor* FindPositionedCursor(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (c && c->AtEnd()) {
+    Fail("数据表没有当前记录");
+    return nullptr;
+  }
+  return c;
+}
+
+std::string TableKey(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
+  if (ec) p = std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal();
+  return p.string();
+}
+
+bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey(path)) != 0; }
+
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password) {
+  if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
+  table.path = path;
+  table.password = password;
+  std::string error;
+  if (!SaveTableFile(table, error)) return Fail(error);
+  return true;
+}
+
+int ResolveField(const TableData& table, FieldRef field) {
+  int i = field.Resolve(table);
+  if (i < 0) Fail("数据表没有字段\"" + field.Describe() + "\"：" + table.path);
+  return i;
+}
+
+}  // namespace tabledata
+
+using tabledata::Cursor;
+using tabledata::Fail;
+using tabledata::FindCursor;
+using tabledata::OpenTable;
+using tabledata::State;
+
+const std::string& TableLastError() { return State().lastError; }
+
+bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password) {
+  tabledata::TableData table;
+  std::string error;
+  if (!table.SetFields(fields, error)) return Fail(error + "：" + path);
+  return tabledata::WriteNewTable(table, path, password);
+}
+
+bool TableCreate(const TableDef& def, const std::string& password) {
+  return TableCreate(def.file, def.fields, password);
+}
+
+TableHandle TableOpen(const std::string& path, const std::string& password, TableShare share) {
+  auto& r = State();
+  std::string key = tabledata::TableKey(path);
+  std::shared_ptr<OpenTable> table;
+  auto it = r.tables.find(key);
+  if (it != r.tables.end()) {
+    table = it->second;
+    if (table->exclusive || share == TableShare::Exclusive) {
+      Fail("数据表正在被独占使用：" + path);
+      return 0;
+    }
+    // A table already in memory opens only with the password it was opened with.
+    if (!table->data.password.empty() && table->data.password != password) {
+      Fail(password.empty() ? "数据表有密码，未提供密码：" + path : "数据表密码错误：" + path);
+      return 0;
+    }
+  } else {
+    table = std::make_shared<OpenTable>();
+    std::string error;
+    if (!tabledata::LoadTableFile(path, password, table->data, error)) {
+      Fail(error);
+      return 0;
+    }
+    table->data.path = path;
+    r.tables.emplace(key, table);
+  }
+  if (share == TableShare::Exclusive) table->exclusive = true;
+  ++table->handles;
+  TableHandle h = r.nextHandle++;
+  Cursor cursor{table, 1};
+  while (!cursor.AtEnd() && table->data.IsDeleted(cursor.recno)) ++cursor.recno;
+  r.cursors.emplace(h, std::move(cursor));
+  r.selected = h;
+  return h;
+}
+
+bool TableClose(TableHandle h) {
+  if (!FindCursor(h)) return false;
+  return tabledata::Release(h);
+}
+
+bool TableCloseAll() {
+  auto& r = State();
+  bool ok = true;
+  while (!r.cursors.empty()) ok = tabledata::Release(r.cursors.begin()->first) && ok;
+  return ok;
+}
+
+bool TableFlush(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  if (!c->Data().dirty) return true;
+  std::string error;
+  if (!tabledata::SaveTableFile(c->Data(), error)) return Fail(error);
+  c->Data().dirty = false;
+  return true;
+}
+
+bool TableSetPassword(TableHandle h, const std::string& password) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  if (c->Data().password != password) {
+    c->Data().password = password;
+    c->Data().dirty = true;
+  }
+  return true;
+}
+
+bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  if (c->table->handles > 1) return Fail("改字段名需要独占打开数据表：" + c->Data().path);
+  auto& data = c->Data();
+  int i = tabledata::ResolveField(data, oldName);
+  if (i < 0) return false;
+  if (oldName == newName) return true;
+  std::vector<FieldDef> fields;
+  for (const auto& f : data.Fields()) fields.push_back(f.def);
+  fields[i].name = newName;
+  // Same types and widths, so the rows keep their layout; only the names change.
+  tabledata::TableData renamed;
+  std::string error;
+  if (!renamed.SetFields(fields, error)) return Fail(error + "：" + data.path);
+  renamed.RowBytes() = std::move(data.RowBytes());
+  renamed.Heap() = std::move(data.Heap());
+  renamed.AdoptLoadedRows(data.Count(), error);
+  renamed.path = data.path;
+  renamed.password = data.password;
+  renamed.dirty = true;
+  data = std::move(renamed);
+  return true;
+}
+
+bool TableSelect(TableHandle h) {
+  if (!FindCursor(h)) return false;
+  State().selected = h;
+  return true;
+}
+
+TableHandle TableSelected() { return State().selected; }
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// The open tables and handles of the process, shared by the table operations.
+#include <memory>
+#include <string>
+
+#include "platform/table/table.h"
+#include "platform/table/table_data.h"
+
+namespace platform::tabledata {
+
+struct OpenTable {
+  TableData data;
+  int handles = 0;
+  bool exclusive = false;
+};
+
+struct Cursor {
+  std::shared_ptr<OpenTable> table;
+  std::size_t recno = 1;  // Count() + 1 = at the end
+
+  TableData& Data() { return table->data; }
+  bool AtEnd() const { return recno < 1 || recno > table->data.Count(); }
+};
+
+// The handle's cursor, or null with TableLastError set.
+Cursor* FindCursor(TableHandle h);
+// The handle's cursor when it stands on a record, or null with TableLastError set.
+Cursor* FindPositionedCursor(TableHandle h);
+
+// Sets TableLastError and returns false.
+bool Fail(std::string text);
+
+// The key under which a file's table is shared: its absolute, normalised path.
+std::string TableKey(const std::string& path);
+bool IsTableOpen(const std::string& path);
+
+// Writes a complete table to a file that is not open (used by create and copies).
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password);
+
+// 0-based field index, or -1 with TableLastError naming the field.
+int ResolveField(const TableData& table, FieldRef field);
+
+}  // namespace platform::tabledata

@@ -1,0 +1,569 @@
+// Window handles: classes, creation and destruction, procedures and
+// subclassing, window words, properties, send and post.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QWindow>
+#include <unordered_set>
+
+#include "platform/win/window_bridge.h"
+#include "platform/win/window_object.h"
+
+namespace platform::win {
+namespace {
+
+struct ClassInfo {
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+};
+
+std::map<std::string, ClassInfo>& Classes() {
+  static std::map<std::string, ClassInfo> classes;
+  return classes;
+}
+
+std::unordered_set<WindowObject*>& LiveSet() {
+  static std::unordered_set<WindowObject*> live;
+  return live;
+}
+
+QHash<const QWidget*, WindowObject*>& ByWidget() {
+  static QHash<const QWidget*, WindowObject*> map;
+  return map;
+}
+
+// Posted messages travel as Qt events to one receiver, which keeps their order.
+constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x57A);
+
+struct PostedMessage : QEvent {
+  PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessageEvent), hwnd(h), msg(m), wParam(w), lParam(l) {}
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+int g_getMessageDepth = 0;
+bool g_quitPending = false;
+int g_quitCode = 0;
+
+class PostReceiver : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != kPostedMessageEvent) return QObject::event(e);
+    auto* m = static_cast<PostedMessage*>(e);
+    if (m->hwnd == nullptr) {
+      if (m->msg == WM_QUIT) {
+        if (g_getMessageDepth > 0) {
+          g_quitPending = true;
+          g_quitCode = static_cast<int>(m->wParam);
+        } else {
+          QCoreApplication::exit(static_cast<int>(m->wParam));
+        }
+      }
+      return true;
+    }
+    SendMessage(m->hwnd, m->msg, m->wParam, m->lParam);
+    return true;
+  }
+};
+
+PostReceiver* Poster() {
+  static PostReceiver* poster = [] {
+    auto* p = new PostReceiver;
+    p->moveToThread(QCoreApplication::instance()->thread());
+    return p;
+  }();
+  return poster;
+}
+
+DWORD StyleOfWidget(const QWidget* w) {
+  DWORD style = 0;
+  if (!w->isWindow()) {
+    style |= WS_CHILD;
+  } else {
+    if (!(w->windowFlags() & Qt::FramelessWindowHint)) style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    if (w->windowFlags() & Qt::WindowMinimizeButtonHint) style |= WS_MINIMIZEBOX;
+    if (w->windowFlags() & Qt::WindowMaximizeButtonHint) style |= WS_MAXIMIZEBOX;
+  }
+  return style;
+}
+
+WindowObject* NewWindow(QWidget* widget, bool adopted) {
+  auto* window = new WindowObject;
+  window->widget = widget;
+  window->adopted = adopted;
+  LiveSet().insert(window);
+  ByWidget().insert(widget, window);
+  window->bridge = new WindowBridge(window, widget);
+  // A widget deleted behind our back leaves a dead handle, not a dangling one.
+  QObject::connect(widget, &QObject::destroyed, window->bridge, [window] {
+    if (LiveSet().count(window) && window->alive && !window->destroying) ForgetWindow(window);
+  });
+  return window;
+}
+
+}  // namespace
+
+WindowObject* Live(HWND hwnd) {
+  if (hwnd == nullptr || !LiveSet().count(hwnd)) return nullptr;
+  return hwnd->alive ? hwnd : nullptr;
+}
+
+QWidget* LiveWidget(HWND hwnd) {
+  WindowObject* w = Live(hwnd);
+  return w ? w->widget.data() : nullptr;
+}
+
+HWND FindWindowOf(const QWidget* widget) {
+  auto it = ByWidget().constFind(widget);
+  if (it == ByWidget().constEnd()) return nullptr;
+  return Live(it.value());
+}
+
+void ForgetWindow(WindowObject* window) {
+  window->alive = false;
+  StopTimers(window);
+  ByWidget().remove(window->widget.data());
+  for (auto it = ByWidget().begin(); it != ByWidget().end();) {
+    if (it.value() == window) it = ByWidget().erase(it); else ++it;
+  }
+  LiveSet().erase(window);
+  // The object stays allocated while Qt may still deliver events for it; the
+  // bridge (a child of the widget) goes with the widget.
+}
+
+// ---- classes ----------------------------------------------------------------
+
+ATOM RegisterClassEx(const WNDCLASSEX* wc) {
+  if (wc == nullptr || wc->lpszClassName == nullptr) return 0;
+  std::string name = wc->lpszClassName;
+  if (Classes().count(name)) return 0;
+  Classes()[name] = ClassInfo{wc->style, wc->lpfnWndProc};
+  return static_cast<ATOM>(0xC000 + Classes().size());
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE) {
+  return className && Classes().erase(className) ? TRUE : FALSE;
+}
+
+std::string GetClassName(HWND hwnd) {
+  WindowObject* w = Live(hwnd);
+  return w ? w->className : std::string();
+}
+
+// ---- creation and destruction ---------------------------------------------------
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND hParent, HMENU hMenu, HINSTANCE hInstance, void* param) {
+  std::string cls = className ? className : "";
+  ClassInfo info;
+  if (auto it = Classes().find(cls); it != Classes().end()) info = it->second;
+  WindowObject* parent = Live(hParent);
+  bool child = (style & WS_CHILD) != 0;
+  if (child && (parent == nullptr || !parent->widget)) return nullptr;
+
+  QWidget* widget = new HostWidget(child ? parent->widget.data() : nullptr);
+  WindowObject* window = NewWindow(widget, false);
+  window->className = cls;
+  window->classStyle = info.style;
+  window->proc = info.proc ? info.proc : &DefWindowProc;
+  window->style = style & ~(WS_VISIBLE | WS_DISABLED);
+  window->exStyle = exStyle;
+  window->id = reinterpret_cast<LONG_PTR>(hMenu);
+  if (!child) window->owner = parent;
+  if (windowName) widget->setWindowTitle(QString::fromUtf8(windowName));
+
+  if (x == CW_USEDEFAULT) x = 0;
+  if (y == CW_USEDEFAULT) y = 0;
+  if (width == CW_USEDEFAULT) width = 640;
+  if (height == CW_USEDEFAULT) height = 480;
+  if (child) {
+    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  } else {
+    widget->setAttribute(Qt::WA_TranslucentBackground);  // layering can be switched on later
+    ApplyStyles(window);
+    widget->resize(std::max(width, 1), std::max(height, 1));
+    widget->move(x, y);
+    SetOwnerTransient(window);
+  }
+  EnsureBackBuffer(window);
+
+  CREATESTRUCT cs;
+  cs.lpCreateParams = param;
+  cs.hInstance = hInstance;
+  cs.hMenu = hMenu;
+  cs.hwndParent = hParent;
+  cs.x = x;
+  cs.y = y;
+  cs.cx = width;
+  cs.cy = height;
+  cs.style = static_cast<LONG>(style);
+  cs.lpszName = windowName;
+  cs.lpszClass = className;
+  cs.dwExStyle = exStyle;
+  if (SendMessage(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  if (!Live(window)) return nullptr;
+  window->lastSize = widget->size();
+  SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
+  if (!Live(window)) return nullptr;
+  window->lastPos = widget->pos();
+  SendMessage(window, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
+  if (!Live(window)) return nullptr;
+  if (style & WS_DISABLED) widget->setEnabled(false);
+  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
+  return Live(window);
+}
+
+HWND WindowFromWidget(QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  if (HWND existing = FindWindowOf(widget)) return existing;
+  WindowObject* window = NewWindow(widget, true);
+  window->className = widget->metaObject()->className();
+  window->classStyle = CS_DBLCLKS;
+  window->proc = &DefWindowProc;
+  window->style = StyleOfWidget(widget);
+  window->lastSize = widget->size();
+  window->lastPos = widget->pos();
+  EnsureBackBuffer(window);
+  return window;
+}
+
+QWidget* WidgetFromWindow(HWND hwnd) { return LiveWidget(hwnd); }
+
+BOOL DestroyWindow(HWND hwnd) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || window->destroying) return FALSE;
+  window->destroying = true;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  SendMessage(hwnd, WM_DESTROY, 0, 0);
+  // Child windows, then windows this one owns.
+  std::vector<HWND> dependents;
+  for (WindowObject* other : LiveSet()) {
+    if (other == window || !other->alive || other->destroying) continue;
+    QWidget* w = other->widget.data();
+    bool isChild = w && window->widget && !w->isWindow() && window->widget->isAncestorOf(w);
+    if (isChild || other->owner == window) dependents.push_back(other);
+  }
+  for (HWND d : dependents) DestroyWindow(d);
+  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  QPointer<QWidget> widget = window->widget;
+  ForgetWindow(window);
+  if (widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return Live(hwnd) && LiveWidget(hwnd) ? TRUE : FALSE; }
+
+// ---- procedures and messages -------------------------------------------------------
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr) return 0;
+  return CallWindowProc(window->proc, hwnd, msg, wParam, lParam);
+}
+
+bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  PassOnFrame frame{msg, false};
+  window->passOn.push_back(&frame);
+  LRESULT r = SendMessage(window, msg, wParam, lParam);
+  if (LiveSet().count(window)) {
+    auto& stack = window->passOn;
+    if (!stack.empty() && stack.back() == &frame) stack.pop_back();
+  }
+  if (result) *result = r;
+  return frame.passedOn;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd != nullptr && !Live(hwnd)) return FALSE;
+  QCoreApplication::postEvent(Poster(), new PostedMessage(hwnd, msg, wParam, lParam));
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
+BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
+  ++g_getMessageDepth;
+  while (!g_quitPending) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    break;
+  }
+  --g_getMessageDepth;
+  if (msg) *msg = MSG{};
+  if (g_quitPending) {
+    g_quitPending = false;
+    if (msg) {
+      msg->message = WM_QUIT;
+      msg->wParam = static_cast<WPARAM>(g_quitCode);
+    }
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (msg == nullptr || msg->message == WM_NULL || msg->hwnd == nullptr) return 0;
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// ---- the default procedure ---------------------------------------------------------
+
+namespace {
+
+void MarkPassedOn(WindowObject* window, UINT msg) {
+  if (!window->passOn.empty() && window->passOn.back()->message == msg) window->passOn.back()->passedOn = true;
+}
+
+bool InQtEvent(WindowObject* window, UINT msg) {
+  return !window->passOn.empty() && window->passOn.back()->message == msg;
+}
+
+Qt::Edges EdgesFromSizeCode(int code) {
+  switch (code) {
+    case WMSZ_LEFT: return Qt::LeftEdge;
+    case WMSZ_RIGHT: return Qt::RightEdge;
+    case WMSZ_TOP: return Qt::TopEdge;
+    case WMSZ_TOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
+    case WMSZ_TOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
+    case WMSZ_BOTTOM: return Qt::BottomEdge;
+    case WMSZ_BOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
+    case WMSZ_BOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+  }
+}
+
+int SizeCodeFromHitTest(int ht) {
+  switch (ht) {
+    case HTLEFT: return WMSZ_LEFT;
+    case HTRIGHT: return WMSZ_RIGHT;
+    case HTTOP: return WMSZ_TOP;
+    case HTTOPLEFT: return WMSZ_TOPLEFT;
+    case HTTOPRIGHT: return WMSZ_TOPRIGHT;
+    case HTBOTTOM: return WMSZ_BOTTOM;
+    case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
+    case HTBOTTOMRIGHT: return WMSZ_BOTTOMRIGHT;
+    default: return 0;
+  }
+}
+
+void StartSystemMove(WindowObject* window) {
+  QWidget* top = window->widget ? window->widget->window() : nullptr;
+  if (top == nullptr) return;
+  QWindow* handle = top->windowHandle();
+  if (handle && handle->startSystemMove()) return;
+  // No window manager help: move with the mouse until the button goes up.
+  window->manualMove = true;
+  window->manualMoveOffset = QCursor::pos() - top->pos();
+}
+
+void StartSystemResize(WindowObject* window, int sizeCode) {
+  QWidget* top = window->widget ? window->widget->window() : nullptr;
+  if (top == nullptr || sizeCode == 0) return;
+  if (QWindow* handle = top->windowHandle()) handle->startSystemResize(EdgesFromSizeCode(sizeCode));
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr) return 0;
+  switch (msg) {
+    case WM_CLOSE:
+      if (window->adopted) {
+        if (InQtEvent(window, WM_CLOSE)) {
+          MarkPassedOn(window, msg);
+        } else if (window->widget) {
+          window->closingByDefault = true;
+          window->widget->close();
+          if (Live(window)) window->closingByDefault = false;
+        }
+      } else {
+        DestroyWindow(hwnd);
+      }
+      return 0;
+    case WM_SETTEXT:
+      if (window->widget && lParam) {
+        window->settingTitle = true;
+        window->widget->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        window->settingTitle = false;
+      }
+      MarkPassedOn(window, msg);
+      return TRUE;
+    case WM_SYSCOMMAND: {
+      WPARAM command = wParam & 0xFFF0;
+      int code = static_cast<int>(wParam & 0x000F);
+      if (command == SC_MAXIMIZE) ShowWindow(hwnd, SW_MAXIMIZE);
+      else if (command == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
+      else if (command == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
+      else if (command == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
+      else if (command == SC_MOVE) StartSystemMove(window);
+      else if (command == SC_SIZE) StartSystemResize(window, code);
+      return 0;
+    }
+    case WM_NCLBUTTONDOWN: {
+      int ht = static_cast<int>(wParam);
+      if (ht == HTCAPTION) StartSystemMove(window);
+      else if (int code = SizeCodeFromHitTest(ht)) StartSystemResize(window, code);
+      return 0;
+    }
+    case WM_GETICON: {
+      if (window->widget == nullptr) return 0;
+      QIcon qicon = window->widget->windowIcon();
+      if (qicon.isNull()) return 0;
+      if (!window->icon) window->icon = std::make_unique<IconObject>();
+      int side = wParam == ICON_SMALL ? 16 : 32;
+      window->icon->image = qicon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      return reinterpret_cast<LRESULT>(window->icon.get());
+    }
+    case WM_SETICON: {
+      auto* icon = reinterpret_cast<IconObject*>(lParam);
+      if (window->widget && icon) window->widget->setWindowIcon(QIcon(QPixmap::fromImage(icon->image)));
+      return 0;
+    }
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    default:
+      MarkPassedOn(window, msg);
+      return 0;
+  }
+}
+
+// ---- window words -------------------------------------------------------------------
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr) return 0;
+  switch (index) {
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWLP_USERDATA: return window->userData;
+    case GWLP_ID: return window->id;
+    case GWL_STYLE: {
+      DWORD style = window->style;
+      if (QWidget* w = window->widget) {
+        if (w->isVisible()) style |= WS_VISIBLE;
+        if (!w->isEnabled()) style |= WS_DISABLED;
+        if (w->isMaximized()) style |= WS_MAXIMIZE;
+        if (w->isMinimized()) style |= WS_MINIMIZE;
+      }
+      return static_cast<LONG_PTR>(static_cast<LONG>(style));
+    }
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(window->exStyle));
+    default: return 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr) return 0;
+  LONG_PTR previous = GetWindowLongPtr(hwnd, index);
+  switch (index) {
+    case GWLP_WNDPROC:
+      window->proc = value ? reinterpret_cast<WNDPROC>(value) : &DefWindowProc;
+      if (window->adopted && window->widget) {
+        // A procedure of its own means it wants keys and input-method text.
+        window->widget->setAttribute(Qt::WA_InputMethodEnabled);
+        if (window->widget->focusPolicy() == Qt::NoFocus) window->widget->setFocusPolicy(Qt::StrongFocus);
+      }
+      break;
+    case GWLP_USERDATA: window->userData = value; break;
+    case GWLP_ID: window->id = value; break;
+    case GWL_STYLE: {
+      DWORD style = static_cast<DWORD>(value);
+      window->style = style & ~(WS_VISIBLE | WS_DISABLED | WS_MAXIMIZE | WS_MINIMIZE);
+      ApplyStyles(window);
+      if (window->widget) {
+        window->widget->setEnabled(!(style & WS_DISABLED));
+        if ((style & WS_VISIBLE) && !window->widget->isVisible()) window->widget->show();
+        else if (!(style & WS_VISIBLE) && window->widget->isVisible()) window->widget->hide();
+      }
+      break;
+    }
+    case GWL_EXSTYLE:
+      window->exStyle = static_cast<DWORD>(value);
+      ApplyStyles(window);
+      break;
+    default: return 0;
+  }
+  return previous;
+}
+
+LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hwnd, index)); }
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  LONG_PTR v = (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value)) : value;
+  return static_cast<LONG>(SetWindowLongPtr(hwnd, index, v));
+}
+
+void ApplyStyles(WindowObject* window) {
+  QWidget* w = window->widget;
+  if (w == nullptr || !w->isWindow()) return;
+  Qt::WindowFlags flags = w->windowFlags();
+  Qt::WindowFlags wanted = flags;
+  // Only a full caption (border + dialog frame) gets a system frame.
+  wanted.setFlag(Qt::FramelessWindowHint, (window->style & WS_CAPTION) != WS_CAPTION);
+  wanted.setFlag(Qt::WindowStaysOnTopHint, (window->exStyle & WS_EX_TOPMOST) != 0);
+  if (window->exStyle & WS_EX_TOOLWINDOW) wanted |= Qt::Tool;
+  bool layered = (window->exStyle & WS_EX_LAYERED) != 0;
+  bool translucencyChange = layered && !w->testAttribute(Qt::WA_TranslucentBackground);
+  if (wanted == flags && !translucencyChange) return;
+  bool visible = w->isVisible();
+  QRect geometry = w->geometry();
+  if (translucencyChange) w->setAttribute(Qt::WA_TranslucentBackground);
+  // Changing flags re-creates the native window, which also picks up translucency.
+  w->setWindowFlags(wanted);
+  w->setGeometry(geometry);
+  SetOwnerTransient(window);
+  if (visible) w->show();
+}
+
+void SetOwnerTransient(WindowObject* window) {
+  QWidget* w = window->widget;
+  WindowObject* owner = Live(window->owner);
+  if (w == nullptr || owner == nullptr || owner->widget == nullptr) return;
+  QWidget* ownerTop = owner->widget->window();
+  ownerTop->winId();
+  w->winId();
+  if (QWindow* handle = w->windowHandle()) handle->setTransientParent(ownerTop->windowHandle());
+}
+
+// ---- properties ------------------------------------------------------------------------
+
+BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || name == nullptr) return FALSE;
+  window->props[name] = value;
+  return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, const char* name) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || name == nullptr) return nullptr;
+  auto it = window->props.find(name);
+  return it == window->props.end() ? nullptr : it->second;
+}
+
+HANDLE RemoveProp(HWND hwnd, const char* name) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || name == nullptr) return nullptr;
+  auto it = window->props.find(name);
+  if (it == window->props.end()) return nullptr;
+  HANDLE value = it->second;
+  window->props.erase(it);
+  return value;
+}
+
+}  // namespace platform::win

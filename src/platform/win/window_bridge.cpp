@@ -1,0 +1,297 @@
+// Qt events -> window messages. See win.h for the mapping rules.
+#include "platform/win/window_bridge.h"
+
+#include <QCursor>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include "platform/text/gbk.h"
+
+namespace platform::win {
+namespace {
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+LPARAM KeyLParam(int virtualKey, bool repeat, bool alt, bool up) {
+  LPARAM l = 1;
+  l |= static_cast<LPARAM>(virtualKey & 0xFF) << 16;  // no hardware scan codes here
+  if (alt) l |= LPARAM(1) << 29;
+  if (repeat || up) l |= LPARAM(1) << 30;
+  if (up) l |= LPARAM(1) << 31;
+  return static_cast<LPARAM>(static_cast<std::int32_t>(static_cast<std::uint32_t>(l)));
+}
+
+// The character a key produces when Qt gives no text (synthetic events, Ctrl).
+QString CharacterForKey(int virtualKey, Qt::KeyboardModifiers modifiers) {
+  if ((modifiers & Qt::ControlModifier) && virtualKey >= 'A' && virtualKey <= 'Z')
+    return QString(QChar(virtualKey - 'A' + 1));
+  switch (virtualKey) {
+    case VK_RETURN: return QStringLiteral("\r");
+    case VK_TAB: return QStringLiteral("\t");
+    case VK_BACK: return QStringLiteral("\b");
+    case VK_ESCAPE: return QString(QChar(0x1B));
+    default: return {};
+  }
+}
+
+}  // namespace
+
+HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(true);
+  setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool HostWidget::focusNextPrevChild(bool) { return false; }
+void HostWidget::paintEvent(QPaintEvent*) {}
+
+WindowBridge::WindowBridge(WindowObject* window, QWidget* widget) : QObject(widget), window_(window) {
+  widget->installEventFilter(this);
+}
+
+bool WindowBridge::Consume(bool passedOn) const { return !(window_->adopted && passedOn); }
+
+bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
+  WindowObject* w = Live(window_);
+  if (w == nullptr || watched != w->widget.data()) return false;
+  QWidget* widget = w->widget;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return Mouse(event);
+    case QEvent::Wheel:
+      return Wheel(event);
+    case QEvent::Leave:
+      if (w->trackLeave) {
+        w->trackLeave = false;
+        DispatchFromEvent(w, WM_MOUSELEAVE, 0, 0);
+      }
+      return false;
+    case QEvent::KeyPress:
+      return KeyPress(event);
+    case QEvent::KeyRelease:
+      return KeyRelease(event);
+    case QEvent::InputMethod:
+      return InputMethod(event);
+    case QEvent::Paint:
+      return Paint(event);
+    case QEvent::Resize: {
+      EnsureBackBuffer(w);
+      if (widget->size() == w->lastSize) return false;
+      w->lastSize = widget->size();
+      WPARAM kind = widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+      DispatchFromEvent(w, WM_SIZE, kind, MAKELPARAM(widget->width(), widget->height()));
+      return false;
+    }
+    case QEvent::Move: {
+      if (widget->pos() == w->lastPos) return false;
+      w->lastPos = widget->pos();
+      QPoint origin = widget->isWindow() ? widget->geometry().topLeft() : widget->pos();
+      DispatchFromEvent(w, WM_MOVE, 0, MAKELPARAM(origin.x(), origin.y()));
+      return false;
+    }
+    case QEvent::WindowStateChange:
+      if (widget->isMinimized()) {
+        w->lastSize = QSize(0, 0);
+        DispatchFromEvent(w, WM_SIZE, SIZE_MINIMIZED, 0);
+      }
+      return false;
+    case QEvent::Show:
+      if (widget->isWindow()) SendMinMaxInfo(w);
+      return false;
+    case QEvent::WindowActivate:
+      DispatchFromEvent(w, WM_ACTIVATE, WA_ACTIVE, 0);
+      return false;
+    case QEvent::WindowDeactivate:
+      DispatchFromEvent(w, WM_ACTIVATE, WA_INACTIVE, 0);
+      return false;
+    case QEvent::FocusIn:
+      DispatchFromEvent(w, WM_SETFOCUS, 0, 0);
+      return false;
+    case QEvent::FocusOut:
+      DispatchFromEvent(w, WM_KILLFOCUS, 0, 0);
+      return false;
+    case QEvent::WindowTitleChange: {
+      if (w->settingTitle) return false;
+      QByteArray title = widget->windowTitle().toUtf8();
+      DispatchFromEvent(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.constData()));
+      return false;
+    }
+    case QEvent::Close: {
+      if (w->closingByDefault) return false;
+      bool passedOn = DispatchFromEvent(w, WM_CLOSE, 0, 0);
+      if (w->adopted && passedOn) return false;
+      event->ignore();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool WindowBridge::Mouse(QEvent* event) {
+  WindowObject* w = window_;
+  auto* me = static_cast<QMouseEvent*>(event);
+  QPoint pos = me->position().toPoint();
+  LPARAM lParam = MAKELPARAM(pos.x(), pos.y());
+  WPARAM keys = MouseKeyFlags(me->buttons(), me->modifiers());
+  UINT msg = WM_NULL;
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      if (w->manualMove && w->widget) {
+        QWidget* top = w->widget->window();
+        top->move(me->globalPosition().toPoint() - w->manualMoveOffset);
+        return true;
+      }
+      msg = WM_MOUSEMOVE;
+      break;
+    case QEvent::MouseButtonPress:
+      msg = me->button() == Qt::LeftButton ? WM_LBUTTONDOWN
+            : me->button() == Qt::RightButton ? WM_RBUTTONDOWN
+            : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_NULL;
+      break;
+    case QEvent::MouseButtonDblClick: {
+      bool dbl = (w->classStyle & CS_DBLCLKS) != 0;
+      msg = me->button() == Qt::LeftButton ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
+            : me->button() == Qt::RightButton ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_NULL;
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (w->manualMove && me->button() == Qt::LeftButton) {
+        w->manualMove = false;
+        DispatchFromEvent(w, WM_EXITSIZEMOVE, 0, 0);
+        if (!Live(w)) return true;
+      }
+      msg = me->button() == Qt::LeftButton ? WM_LBUTTONUP
+            : me->button() == Qt::RightButton ? WM_RBUTTONUP
+            : me->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_NULL;
+      break;
+    default:
+      return false;
+  }
+  if (msg == WM_NULL) return false;
+  NoteMouseWindow(w);
+  return Consume(DispatchFromEvent(w, msg, keys, lParam));
+}
+
+bool WindowBridge::Wheel(QEvent* event) {
+  WindowObject* w = window_;
+  auto* we = static_cast<QWheelEvent*>(event);
+  int delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
+  w->wheelRemainder += delta;
+  QPoint global = we->globalPosition().toPoint();
+  WPARAM keys = MouseKeyFlags(we->buttons(), we->modifiers());
+  bool passedOn = false;
+  while (Live(w) && std::abs(w->wheelRemainder) >= WHEEL_DELTA) {
+    int step = w->wheelRemainder > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    w->wheelRemainder -= step;
+    passedOn = DispatchFromEvent(w, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), step),
+                                 MAKELPARAM(global.x(), global.y()));
+  }
+  return Consume(passedOn);
+}
+
+void WindowBridge::SendChars(const QString& text, bool system) {
+  UINT msg = system ? WM_SYSCHAR : WM_CHAR;
+  for (uint cp : text.toUcs4()) {
+    if (!Live(window_)) return;
+    if (cp < 0x80) {
+      SendMessage(window_, msg, cp, 1);
+      continue;
+    }
+    std::string gbk;
+    if (!Utf8ToGbk(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1).toStdString(), gbk)) continue;
+    for (unsigned char byte : gbk) {
+      if (!Live(window_)) return;
+      SendMessage(window_, msg, byte, 1);
+    }
+  }
+}
+
+bool WindowBridge::KeyPress(QEvent* event) {
+  WindowObject* w = window_;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  int vk = VirtualKeyFromQt(ke->key(), ke->text());
+  bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
+  if (vk != 0) SetKeyDown(vk, true);
+  bool passedOn = true;
+  if (vk != 0) {
+    passedOn = DispatchFromEvent(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk),
+                                 KeyLParam(vk, ke->isAutoRepeat(), alt, false));
+  }
+  if (!Live(w)) return true;
+  QString text = ke->text();
+  if (text.isEmpty() || (ke->modifiers() & Qt::ControlModifier)) {
+    QString derived = CharacterForKey(vk, ke->modifiers());
+    if (!derived.isEmpty()) text = derived;
+  }
+  if (vk == VK_DELETE || (text.size() == 1 && text[0].unicode() == 0x7F)) text.clear();
+  SendChars(text, alt);
+  return Consume(passedOn);
+}
+
+bool WindowBridge::KeyRelease(QEvent* event) {
+  WindowObject* w = window_;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  if (ke->isAutoRepeat()) return true;  // X11 repeats come as release/press pairs
+  int vk = VirtualKeyFromQt(ke->key(), ke->text());
+  if (vk == 0) return false;
+  SetKeyDown(vk, false);
+  bool alt = (ke->modifiers() & Qt::AltModifier) != 0 && vk != VK_MENU;
+  return Consume(DispatchFromEvent(w, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), KeyLParam(vk, false, alt, true)));
+}
+
+bool WindowBridge::InputMethod(QEvent* event) {
+  auto* ie = static_cast<QInputMethodEvent*>(event);
+  SendChars(ie->commitString(), false);
+  event->accept();
+  return true;
+}
+
+bool WindowBridge::Paint(QEvent* event) {
+  WindowObject* w = window_;
+  QRect rect = static_cast<QPaintEvent*>(event)->rect();
+  EnsureBackBuffer(w);
+  w->paintRect = rect;
+  w->invalid = QRegion();
+  bool passedOn = DispatchFromEvent(w, WM_PAINT, 0, 0);
+  if (!Live(w) || !w->widget) return true;
+  w->paintRect = QRect();
+  bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
+  if (w->adopted && passedOn && !layered && !w->backBufferUsed) return false;  // Qt paints the widget
+  QPainter painter(w->widget);
+  PaintWindowBuffer(w, painter, rect);
+  return true;
+}
+
+void PaintWindowBuffer(WindowObject* w, QPainter& painter, const QRect& rect) {
+  bool layered = (w->exStyle & WS_EX_LAYERED) != 0 && w->widget->isWindow();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  if (layered) {
+    if (w->layerImage.isNull()) painter.fillRect(rect, Qt::transparent);
+    else painter.drawImage(rect, w->layerImage, rect);
+    return;
+  }
+  // Not layered: alpha is ignored, as on screen the stored RGB shows.
+  painter.fillRect(rect, Qt::black);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawImage(rect, w->backBuffer, rect);
+}
+
+}  // namespace platform::win

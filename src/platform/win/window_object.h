@@ -1,0 +1,113 @@
+#pragma once
+// What stands behind a window handle, a DC and a GDI object. Internal to
+// platform_win.
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/win.h"
+
+class QTimer;
+
+namespace platform::win {
+
+class WindowBridge;
+
+struct GdiObject {
+  virtual ~GdiObject() = default;
+};
+
+struct BitmapObject : GdiObject {
+  QImage image;  // always Format_ARGB32_Premultiplied, top-down
+};
+
+struct RegionObject : GdiObject {
+  QRegion region;
+};
+
+struct CursorObject {
+  int shape = 0;  // Qt::CursorShape
+};
+
+struct IconObject {
+  QImage image;
+};
+
+struct DCObject {
+  HWND window = nullptr;      // set for window DCs
+  HBITMAP selected = nullptr;  // memory DCs
+  std::unique_ptr<BitmapObject> stock;  // the 1x1 bitmap a new memory DC holds
+};
+
+// One frame per Qt event being turned into a message: DefWindowProc marks it
+// when the message reaches it, so the event gets Qt's own handling too.
+struct PassOnFrame {
+  UINT message = 0;
+  bool passedOn = false;
+};
+
+struct WindowObject {
+  QPointer<QWidget> widget;
+  bool adopted = false;       // an existing widget (WindowFromWidget), not made by CreateWindowEx
+  bool alive = true;
+  bool destroying = false;
+  std::string className;
+  UINT classStyle = 0;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  LONG_PTR userData = 0;
+  LONG_PTR id = 0;
+  HWND owner = nullptr;
+  std::map<std::string, HANDLE> props;
+  std::map<UINT_PTR, QTimer*> timers;
+  QImage backBuffer;   // window DC target
+  QImage layerImage;   // last UpdateLayeredWindow content
+  std::unique_ptr<DCObject> windowDC;
+  std::unique_ptr<RegionObject> region;
+  std::unique_ptr<IconObject> icon;
+  WindowBridge* bridge = nullptr;
+  std::vector<PassOnFrame*> passOn;
+  bool trackLeave = false;
+  int wheelRemainder = 0;
+  bool closingByDefault = false;  // a Qt close started by DefWindowProc(WM_CLOSE)
+  bool settingTitle = false;      // DefWindowProc(WM_SETTEXT) is changing the title
+  bool backBufferUsed = false;    // a DC was handed out over the back buffer
+  QSize lastSize{-1, -1};
+  QPoint lastPos{INT32_MIN, INT32_MIN};
+  QRect paintRect;          // rectangle of the WM_PAINT being handled
+  QRegion invalid;          // InvalidateRect not yet painted
+  bool manualMove = false;  // drag fallback where the system move is unavailable
+  QPoint manualMoveOffset;
+};
+
+// Live handle check and lookup helpers.
+WindowObject* Live(HWND hwnd);
+QWidget* LiveWidget(HWND hwnd);
+HWND FindWindowOf(const QWidget* widget);  // existing handle or nullptr
+void ForgetWindow(WindowObject* window);
+void EnsureBackBuffer(WindowObject* window);
+// Re-applies the frame, stacking and translucency that the style bits ask for.
+void ApplyStyles(WindowObject* window);
+// Keeps an owned top-level window above its owner (without Qt parenthood,
+// so disabling the owner leaves it enabled).
+void SetOwnerTransient(WindowObject* window);
+// Sends a message that was produced from a Qt event; true when the procedure
+// passed it on to DefWindowProc.
+bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+void SendMinMaxInfo(WindowObject* window);
+void StopTimers(WindowObject* window);
+// The window the mouse was last over (SetCursor applies to it).
+void NoteMouseWindow(WindowObject* window);
+
+// Keyboard helpers (keys.cpp).
+int VirtualKeyFromQt(int qtKey, const QString& text);
+void SetKeyDown(int virtualKey, bool down);
+
+}  // namespace platform::win

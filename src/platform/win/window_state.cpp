@@ -1,0 +1,402 @@
+// Geometry, visibility, focus, capture, cursors, timers, texts and system
+// metrics of windows.
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/win/window_bridge.h"
+#include "platform/win/window_object.h"
+
+namespace platform::win {
+namespace {
+
+HWND g_capture = nullptr;
+WindowObject* g_mouseWindow = nullptr;
+HCURSOR g_cursor = nullptr;
+
+QScreen* ScreenOf(QWidget* widget) {
+  if (widget && widget->screen()) return widget->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+void NoteMouseWindow(WindowObject* window) { g_mouseWindow = window; }
+
+void EnsureBackBuffer(WindowObject* window) {
+  QWidget* w = window->widget;
+  if (w == nullptr) return;
+  QSize size = w->size().expandedTo(QSize(1, 1));
+  if (window->backBuffer.size() == size) return;
+  QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
+  buffer.fill(Qt::transparent);
+  if (!window->backBuffer.isNull()) {
+    QPainter p(&buffer);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, window->backBuffer);
+  }
+  window->backBuffer = std::move(buffer);
+}
+
+void SendMinMaxInfo(WindowObject* window) {
+  QWidget* w = window->widget;
+  if (w == nullptr) return;
+  QRect work = ScreenOf(w)->availableGeometry();
+  MINMAXINFO info;
+  info.ptMaxSize = POINT{work.width(), work.height()};
+  info.ptMaxPosition = POINT{work.left(), work.top()};
+  info.ptMinTrackSize = POINT{w->minimumWidth(), w->minimumHeight()};
+  info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  MINMAXINFO asked = info;
+  SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&asked));
+  if (!Live(window) || !window->widget) return;
+  if (asked.ptMinTrackSize.x != info.ptMinTrackSize.x || asked.ptMinTrackSize.y != info.ptMinTrackSize.y)
+    w->setMinimumSize(std::max<int>(0, asked.ptMinTrackSize.x), std::max<int>(0, asked.ptMinTrackSize.y));
+  if (asked.ptMaxTrackSize.x < info.ptMaxTrackSize.x || asked.ptMaxTrackSize.y < info.ptMaxTrackSize.y)
+    w->setMaximumSize(std::max<int>(1, asked.ptMaxTrackSize.x), std::max<int>(1, asked.ptMaxTrackSize.y));
+}
+
+// ---- geometry ------------------------------------------------------------------
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr || rect == nullptr) return FALSE;
+  *rect = RECT{0, 0, w->width(), w->height()};
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr || rect == nullptr) return FALSE;
+  QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  *rect = ToRect(r);
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr || point == nullptr) return FALSE;
+  QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr || point == nullptr) return FALSE;
+  QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+  return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (point == nullptr) return FALSE;
+  QPoint p = QCursor::pos();
+  *point = POINT{p.x(), p.y()};
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr) return FALSE;
+  if (w->isWindow()) {
+    w->move(x, y);
+    w->resize(std::max(width, 1), std::max(height, 1));
+  } else {
+    w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  }
+  if (repaint) w->update();
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  WindowObject* window = Live(hwnd);
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr) return FALSE;
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+      DWORD ex = window->exStyle;
+      if (insertAfter == HWND_TOPMOST) ex |= WS_EX_TOPMOST; else ex &= ~WS_EX_TOPMOST;
+      if (ex != window->exStyle) {
+        window->exStyle = ex;
+        ApplyStyles(window);
+      }
+    } else if (insertAfter == HWND_BOTTOM) {
+      w->lower();
+    } else if (insertAfter == HWND_TOP) {
+      w->raise();
+    }
+  }
+  if (!(flags & SWP_NOMOVE)) w->move(x, y);
+  if (!(flags & SWP_NOSIZE)) w->resize(std::max(cx, w->isWindow() ? 1 : 0), std::max(cy, w->isWindow() ? 1 : 0));
+  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  WindowObject* window = Live(hwnd);
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr) return FALSE;
+  BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
+  bool noActivate = command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE;
+  w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+  switch (command) {
+    case SW_HIDE: w->hide(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      if (w->isWindow()) w->showNormal(); else w->show();
+      break;
+    case SW_SHOWMAXIMIZED:
+      if (w->isWindow()) {
+        SendMinMaxInfo(window);
+        if (Live(window)) w->showMaximized();
+      } else {
+        w->show();
+      }
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      if (w->isWindow()) w->showMinimized();
+      break;
+    default: w->show(); break;
+  }
+  if (Live(window) && w->isWindow() && w->isVisible() && !noActivate && command != SW_HIDE) {
+    w->raise();
+    w->activateWindow();
+  }
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  return w && w->isVisible() ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  return w && w->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  return w && w->isMaximized() ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr) return FALSE;
+  BOOL wasDisabled = w->isEnabled() ? FALSE : TRUE;
+  if (w->isEnabled() != (enable != FALSE)) {
+    w->setEnabled(enable != FALSE);
+    SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  return w && w->isEnabled() ? TRUE : FALSE;
+}
+
+// ---- focus, activation, capture ----------------------------------------------------
+
+namespace {
+HWND NearestWindow(QWidget* w) {
+  for (; w != nullptr; w = w->parentWidget()) {
+    if (HWND h = FindWindowOf(w)) return h;
+  }
+  return nullptr;
+}
+}  // namespace
+
+HWND SetFocus(HWND hwnd) {
+  HWND previous = GetFocus();
+  if (QWidget* w = LiveWidget(hwnd)) {
+    if (w->window()->isVisible() && !w->window()->isActiveWindow()) w->window()->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+  }
+  return previous;
+}
+
+HWND GetFocus() { return NearestWindow(QApplication::focusWidget()); }
+
+HWND GetActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  return active ? WindowFromWidget(active) : nullptr;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  if (w == nullptr) return FALSE;
+  w->window()->raise();
+  w->window()->activateWindow();
+  return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+  HWND previous = Live(g_capture) ? g_capture : nullptr;
+  g_capture = Live(hwnd) ? hwnd : nullptr;
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous = Live(g_capture) ? g_capture : nullptr;
+  g_capture = nullptr;
+  if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() { return Live(g_capture) ? g_capture : nullptr; }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (track == nullptr) return FALSE;
+  WindowObject* window = Live(track->hwndTrack);
+  if (window == nullptr) return FALSE;
+  if (track->dwFlags & TME_LEAVE) window->trackLeave = !(track->dwFlags & TME_CANCEL);
+  return TRUE;
+}
+
+// ---- cursors -----------------------------------------------------------------------
+
+HCURSOR LoadCursor(HINSTANCE, int cursorId) {
+  static CursorObject arrow{Qt::ArrowCursor}, ibeam{Qt::IBeamCursor}, wait{Qt::WaitCursor}, cross{Qt::CrossCursor},
+      nwse{Qt::SizeFDiagCursor}, nesw{Qt::SizeBDiagCursor}, we{Qt::SizeHorCursor}, ns{Qt::SizeVerCursor},
+      all{Qt::SizeAllCursor}, no{Qt::ForbiddenCursor}, hand{Qt::PointingHandCursor};
+  switch (cursorId) {
+    case IDC_ARROW: return &arrow;
+    case IDC_IBEAM: return &ibeam;
+    case IDC_WAIT: return &wait;
+    case IDC_CROSS: return &cross;
+    case IDC_SIZENWSE: return &nwse;
+    case IDC_SIZENESW: return &nesw;
+    case IDC_SIZEWE: return &we;
+    case IDC_SIZENS: return &ns;
+    case IDC_SIZEALL: return &all;
+    case IDC_NO: return &no;
+    case IDC_HAND: return &hand;
+    default: return nullptr;
+  }
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR previous = g_cursor;
+  g_cursor = cursor;
+  WindowObject* target = Live(g_capture) ? g_capture : Live(g_mouseWindow);
+  if (target && target->widget) {
+    if (cursor) target->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
+    else target->widget->setCursor(Qt::BlankCursor);
+  }
+  return previous;
+}
+
+// ---- timers ------------------------------------------------------------------------
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || window->widget == nullptr) return 0;
+  QTimer*& timer = window->timers[id];
+  if (timer == nullptr) timer = new QTimer(window->bridge);
+  timer->disconnect();
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(static_cast<int>(std::max<UINT>(elapseMs, 10)));  // Win32's minimum
+  QObject::connect(timer, &QTimer::timeout, [hwnd, id, timerProc] {
+    if (!Live(hwnd)) return;
+    if (timerProc) timerProc(hwnd, WM_TIMER, id, 0);
+    else SendMessage(hwnd, WM_TIMER, id, 0);
+  });
+  timer->start();
+  return id == 0 ? 1 : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr) return FALSE;
+  auto it = window->timers.find(id);
+  if (it == window->timers.end()) return FALSE;
+  it->second->stop();
+  it->second->deleteLater();
+  window->timers.erase(it);
+  return TRUE;
+}
+
+void StopTimers(WindowObject* window) {
+  for (auto& [id, timer] : window->timers) {
+    timer->stop();
+    timer->deleteLater();
+  }
+  window->timers.clear();
+}
+
+// ---- texts and misc ---------------------------------------------------------------
+
+BOOL SetWindowText(HWND hwnd, const std::string& text) {
+  if (!Live(hwnd)) return FALSE;
+  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) ? TRUE : FALSE;
+}
+
+std::string GetWindowText(HWND hwnd) {
+  QWidget* w = LiveWidget(hwnd);
+  return w ? w->windowTitle().toStdString() : std::string();
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
+  if (buffer == nullptr || maxCount <= 0) return 0;
+  std::string text = GetWindowText(hwnd);
+  std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(maxCount - 1));
+  text.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+HWND GetParent(HWND hwnd) {
+  WindowObject* window = Live(hwnd);
+  if (window == nullptr || window->widget == nullptr) return nullptr;
+  if (!window->widget->isWindow()) return NearestWindow(window->widget->parentWidget());
+  return Live(window->owner);
+}
+
+BOOL MessageBeep(UINT) {
+  QApplication::beep();
+  return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 0;
+  QSize full = screen->size();
+  QSize virt = screen->virtualSize();
+  QRect work = screen->availableGeometry();
+  switch (index) {
+    case SM_CXSCREEN: return full.width();
+    case SM_CYSCREEN: return full.height();
+    case SM_CXFULLSCREEN: return work.width();
+    case SM_CYFULLSCREEN: return work.height();
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXMAXTRACK: return virt.width() + 12;
+    case SM_CYMAXTRACK: return virt.height() + 12;
+    case SM_CXMAXIMIZED: return work.width();
+    case SM_CYMAXIMIZED: return work.height();
+    case SM_CXVIRTUALSCREEN: return virt.width();
+    case SM_CYVIRTUALSCREEN: return virt.height();
+    default: return 0;
+  }
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
+  if (action != SPI_GETWORKAREA || pvParam == nullptr) return FALSE;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return FALSE;
+  *static_cast<RECT*>(pvParam) = ToRect(screen->availableGeometry());
+  return TRUE;
+}
+
+}  // namespace platform::win

@@ -1,0 +1,96 @@
+#include "uikit/kit_instance.h"
+
+#include <QFontDatabase>
+
+#include "uikit/caption_sprite.h"
+
+using namespace platform::win;
+using namespace platform::gdip;
+
+namespace uikit {
+namespace {
+
+constexpr char kDefaultTypeface[] = "宋体";
+
+GpFont* FontFromFamily(const std::string& typeface, float size, int style) {
+  GpFontFamily* family = nullptr;
+  if (GdipCreateFontFamilyFromName(typeface, nullptr, &family) != Ok) {
+    if (family) GdipDeleteFontFamily(family);
+    return nullptr;
+  }
+  GpFont* font = nullptr;
+  GdipCreateFont(family, size, style, UnitPixel, &font);
+  GdipDeleteFontFamily(family);
+  return font;
+}
+
+}  // namespace
+
+KitInstance::KitInstance(std::string groupName) : groupName_(std::move(groupName)) {}
+
+KitInstance::~KitInstance() = default;  // the default font is never deleted: controls may still hold it
+
+int KitInstance::DuiModuleInit() {
+  DuiStartup();
+  return 0;
+}
+
+void KitInstance::DuiStartup(int gdiplusVersion) {
+  GdiplusStartupInput input;
+  input.GdiplusVersion = UINT(gdiplusVersion);
+  GdiplusStartup(&KitGdiplusToken, &input, nullptr);
+  // The title drawing takes the path of systems before major version 6.
+  KitOsMajorVersion = 5;
+  DefaultKitFont = CreateDefaultKitFont();
+  KitTimerInterval = 80;
+  KitSkinSprite.LoadFromMemory(CaptionSpritePng());
+  RegisterKitWindowClass(&KitDefWindowProc, "DuiHost");
+}
+
+LRESULT KitDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+bool RegisterKitWindowClass(WNDPROC procedure, const std::string& className) {
+  WNDCLASSEX wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = procedure;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = className.c_str();
+  return RegisterClassEx(&wc) != 0;
+}
+
+std::string GetFontFamilyName(GpFont* font) {
+  GpFontFamily* family = nullptr;
+  if (!font || GdipGetFamily(font, &family) != Ok) return std::string();
+  std::string name;
+  GdipGetFamilyName(family, &name, 0);
+  GdipDeleteFontFamily(family);
+  return name;
+}
+
+GpFont* CreateFontByName(const KitInstance& kit, const std::string& typeface, float size, int style) {
+  if (GpFont* font = FontFromFamily(typeface, size, style)) return font;
+  const std::string fallback = GetFontFamilyName(kit.DefaultKitFont);
+  return fallback.empty() ? nullptr : FontFromFamily(fallback, size, style);
+}
+
+std::string SystemFontName(int which) {
+  const QFontDatabase::SystemFont kind = which == 1   ? QFontDatabase::GeneralFont
+                                         : which == 3 ? QFontDatabase::GeneralFont
+                                                      : QFontDatabase::TitleFont;
+  std::string name = QFontDatabase::systemFont(kind).family().toStdString();
+  if (name.empty() || name == "Tahoma") return kDefaultTypeface;
+  if (GpFont* probe = FontFromFamily(name, 12.0f, 0)) {
+    GdipDeleteFont(probe);
+    return name;
+  }
+  return kDefaultTypeface;
+}
+
+GpFont* CreateDefaultKitFont() {
+  if (GpFont* font = FontFromFamily(kDefaultTypeface, 12.0f, 0)) return font;
+  return FontFromFamily(SystemFontName(2), 12.0f, 0);
+}
+
+}  // namespace uikit

@@ -54,7 +54,7 @@ bool TableCloseAll();
 bool TableFlush(TableHandle h);
 // Sets the password the table is written with from now on (empty: plain).
 bool TableSetPassword(TableHandle h, const std::string& password);
-// Renames a field; needs the only handle on the table.
+// Renames a field; needs a handle opened with TableShare::Exclusive.
 bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName);
 
 // The current table: the last opened or selected handle (0 when none is open).

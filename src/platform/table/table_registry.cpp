@@ -181,7 +181,7 @@ bool TableSetPassword(TableHandle h, const std::string& password) {
 bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName) {
   Cursor* c = FindCursor(h);
   if (!c) return false;
-  if (c->table->handles > 1) return Fail("改字段名需要独占打开数据表：" + c->Data().path);
+  if (!c->table->exclusive) return Fail("改字段名需要独占打开数据表：" + c->Data().path);
   auto& data = c->Data();
   int i = tabledata::ResolveField(data, oldName);
   if (i < 0) return false;

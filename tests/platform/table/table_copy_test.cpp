@@ -1,0 +1,172 @@
+// Copies between tables and index files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/fs/file_io.h"
+#include "table_fixture.h"
+
+using namespace platform;
+using tabletest::Line;
+using tabletest::TableTest;
+
+namespace {
+
+const std::vector<Line> kLines = {{2026, 1, 3, "张", 30}, {2026, 1, 1, "李", 10}, {2026, 2, 2, "王", 20},
+                                  {2026, 2, 1, "赵", 40}, {2025, 12, 9, "钱", 50}};
+
+std::vector<std::string> Summaries(TableHandle h) {
+  std::vector<std::string> out;
+  for (bool on = TableFirst(h); on; on = TableSkip(h)) out.push_back(TableReadText(h, "摘要"));
+  return out;
+}
+
+std::vector<std::string> FieldNames(TableHandle h) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= TableFieldCount(h); ++i) out.push_back(TableFieldName(h, i));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(TableTest, CopyRecordsReplacesTheTargetWithTheSelection) {
+  TableHandle src = OpenLines("src.edb", kLines, "口令");
+  TableGoTo(src, 1);
+  TableWriteField(src, "备注", Value("张的备注"));
+  TableGoTo(src, 2);
+  TableDeleteCurrent(src);  // marked records are not copied
+  // A target that exists with other content is replaced whole.
+  TableHandle old = OpenLines("dst.edb", {{1, 1, 1, "旧", 1}, {1, 1, 2, "旧", 2}});
+  TableClose(old);
+
+  ASSERT_TRUE(TableCopyRecords(src, Path("dst.edb"), [](const Record& r) { return r.Num("年") == 2026; }))
+      << TableLastError();
+  EXPECT_EQ(TableRecordNumber(src), 2u) << "the source cursor stays";
+  EXPECT_EQ(TableOpen(Path("dst.edb")), 0) << "the copy keeps the source's password";
+  TableHandle dst = TableOpen(Path("dst.edb"), "口令");
+  ASSERT_NE(dst, 0) << TableLastError();
+  EXPECT_EQ(Summaries(dst), (std::vector<std::string>{"张", "王", "赵"}));
+  EXPECT_EQ(TableFields(dst).size(), tabletest::LineFields().size());
+  TableFirst(dst);
+  EXPECT_EQ(TableReadText(dst, "备注"), "张的备注");
+  TableClose(dst);
+
+  // A field list picks and orders the fields.
+  ASSERT_TRUE(TableCopyRecords(src, Path("dst.edb"), {}, {"摘要", "号", "备注"}));
+  dst = TableOpen(Path("dst.edb"), "口令");
+  EXPECT_EQ(FieldNames(dst), (std::vector<std::string>{"摘要", "号", "备注"}));
+  EXPECT_EQ(TableFieldWidth(dst, "摘要"), 20);
+  EXPECT_EQ(TableRecordCount(dst), 4u);
+  TableFirst(dst);
+  EXPECT_EQ(TableReadText(dst, 1), "张");
+  EXPECT_EQ(TableReadNumber(dst, 2), 3);
+  EXPECT_EQ(TableReadText(dst, 3), "张的备注");
+
+  // Refusals leave the target as it was.
+  const std::string before = [&] {
+    std::string b;
+    ReadFileBytes(Path("dst.edb"), b);
+    return b;
+  }();
+  EXPECT_FALSE(TableCopyRecords(src, Path("dst.edb"))) << "target is open";
+  TableClose(dst);
+  EXPECT_FALSE(TableCopyRecords(src, Path("dst.edb"), {}, {"摘要", "不存在"}));
+  EXPECT_NE(TableLastError().find("不存在"), std::string::npos);
+  EXPECT_FALSE(TableCopyRecords(src, Path("src.edb")));
+  std::string after;
+  ReadFileBytes(Path("dst.edb"), after);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(TableTest, CopyStructureGivesAnEmptyTableWithTheSameFields) {
+  TableHandle src = OpenLines("src.edb", kLines, "口令");
+  ASSERT_TRUE(TableCopyStructure(src, Path("empty.edb")));
+  TableHandle e = TableOpen(Path("empty.edb"), "口令");
+  ASSERT_NE(e, 0) << TableLastError();
+  EXPECT_EQ(TableRecordCount(e), 0u);
+  EXPECT_EQ(FieldNames(e), FieldNames(src));
+  EXPECT_EQ(TableFieldType(e, "方向"), FieldType::Logical);
+}
+
+TEST_F(TableTest, SortIntoOrdersStablyByTheKey) {
+  TableHandle src = OpenLines("src.edb", kLines);
+  struct Case {
+    const char* key;
+    bool ascending;
+    Condition condition;
+    std::vector<std::string> want;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"号", true, {}, {"李", "赵", "王", "张", "钱"}},  // equal keys keep table order
+           {"号", false, {}, {"钱", "张", "王", "李", "赵"}},
+           {"月", true, [](const Record& r) { return r.Num("年") == 2026; }, {"张", "李", "王", "赵"}},
+           // Texts sort by their GBK bytes: 李 C0EE < 钱 C7AE < 王 CDF5 < 张 D5C5 < 赵 D5D4.
+           {"摘要", true, {}, {"李", "钱", "王", "张", "赵"}},
+       }) {
+    ASSERT_TRUE(TableSortInto(src, Path("sorted.edb"), c.key, c.condition, c.ascending)) << TableLastError();
+    TableHandle s = TableOpen(Path("sorted.edb"));
+    EXPECT_EQ(Summaries(s), c.want) << c.key << (c.ascending ? " up" : " down");
+    TableClose(s);
+  }
+  EXPECT_FALSE(TableSortInto(src, Path("sorted.edb"), "没有"));
+}
+
+TEST_F(TableTest, AppendFromMatchesFieldsByName) {
+  TableHandle src = OpenLines("src.edb", kLines);
+  TableGoTo(src, 1);
+  TableWriteField(src, "备注", Value("备注一"));
+  // The target has some of the source's fields, in another order, another type
+  // for 号, and one field of its own.
+  ASSERT_TRUE(TableCreate(Path("dst.edb"), {{"备注", FieldType::Memo, 0},
+                                            {"号", FieldType::Double, 0},
+                                            {"自有", FieldType::Text, 8},
+                                            {"摘要", FieldType::Text, 20}}));
+  TableHandle dst = TableOpen(Path("dst.edb"));
+  ASSERT_TRUE(TableAppendRecord(dst, {Value("原有")}));
+  std::size_t appended = 0;
+  ASSERT_TRUE(TableAppendFrom(dst, src, [](const Record& r) { return r.Num("月") <= 2; }, &appended))
+      << TableLastError();
+  EXPECT_EQ(appended, 4u);
+  EXPECT_EQ(TableRecordCount(dst), 5u);
+  EXPECT_EQ(TableRecordNumber(dst), 5u) << "the last appended record is current";
+  TableGoTo(dst, 2);
+  EXPECT_EQ(TableReadText(dst, "备注"), "备注一");
+  EXPECT_EQ(TableReadValue(dst, "号"), Value(3.0));
+  EXPECT_EQ(TableReadText(dst, "自有"), "");
+  EXPECT_EQ(TableReadText(dst, "摘要"), "张");
+
+  // A value that does not fit the target appends nothing at all.
+  ASSERT_TRUE(TableCreate(Path("narrow.edb"), {{"摘要", FieldType::Text, 2}}));
+  TableHandle narrow = TableOpen(Path("narrow.edb"));
+  TableGoTo(src, 3);
+  TableWriteField(src, "摘要", Value("王五"));
+  EXPECT_FALSE(TableAppendFrom(narrow, src));
+  EXPECT_NE(TableLastError().find("摘要"), std::string::npos);
+  EXPECT_EQ(TableRecordCount(narrow), 0u);
+
+  // A table appended to itself takes its records once.
+  ASSERT_TRUE(TableAppendFrom(src, src));
+  EXPECT_EQ(TableRecordCount(src), 10u);
+}
+
+TEST_F(TableTest, IndexFilesNameTheirTableAndKey) {
+  TableHandle h = OpenLines("khsz.edb", kLines);
+  ASSERT_TRUE(TableIndexCreate(h, Path("dwbh.enx"), "号"));
+  ASSERT_TRUE(TableIndexCreate(h, Path("dwmc.enx"), "摘要"));
+  EXPECT_FALSE(TableIndexCreate(h, Path("bad.enx"), "没有"));
+  EXPECT_FALSE(std::filesystem::exists(Path("bad.enx")));
+  ASSERT_TRUE(TableIndexOpen(h, Path("dwbh.enx")));
+  ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(3), Value(10)})) << "appends go on with indexes open";
+  ASSERT_TRUE(TableIndexRebuild(h, Path("dwmc.enx")));
+  ASSERT_TRUE(TableIndexOpen(h, Path("dwmc.enx")));
+
+  EXPECT_FALSE(TableIndexOpen(h, Path("missing.enx")));
+  EXPECT_FALSE(TableIndexRebuild(h, Path("missing.enx")));
+  ASSERT_TRUE(WriteFileBytes(Path("junk.enx"), "junk"));
+  EXPECT_FALSE(TableIndexOpen(h, Path("junk.enx")));
+
+  // An index of another table is refused.
+  TableHandle other = OpenLines("other.edb", kLines);
+  EXPECT_FALSE(TableIndexOpen(other, Path("dwbh.enx")));
+  EXPECT_NE(TableLastError().find("khsz.edb"), std::string::npos);
+}

@@ -1,0 +1,223 @@
+// Tables on disk: write-back on close, passwords, damaged files, failed writes,
+// exclusive use, renaming fields.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/fs/file_io.h"
+#include "table_fixture.h"
+
+using namespace platform;
+using tabletest::Line;
+using tabletest::TableTest;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::string b;
+  ReadFileBytes(path, b);
+  return b;
+}
+
+const std::vector<Line> kThree = {{2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
+
+}  // namespace
+
+TEST_F(TableTest, ChangesReachTheFileWhenTheLastHandleCloses) {
+  TableHandle a = OpenLines("t.edb", kThree);
+  TableHandle b = TableOpen(Path("t.edb"));
+  ASSERT_TRUE(TableGoTo(a, 2));
+  ASSERT_TRUE(TableWriteField(a, "备注", Value("第二行的备注")));
+  ASSERT_TRUE(TableWriteField(a, "方向", Value(true)));
+  const std::string empty = Bytes(Path("t.edb"));
+  ASSERT_TRUE(TableClose(a));
+  EXPECT_EQ(Bytes(Path("t.edb")), empty) << "another handle is still open";
+  ASSERT_TRUE(TableFlush(b));
+  const std::string flushed = Bytes(Path("t.edb"));
+  EXPECT_NE(flushed, empty);
+  ASSERT_TRUE(TableClose(b));
+  EXPECT_EQ(Bytes(Path("t.edb")), flushed) << "nothing changed after the flush";
+
+  TableHandle c = TableOpen(Path("t.edb"));
+  ASSERT_NE(c, 0) << TableLastError();
+  EXPECT_EQ(Numbers(c), (std::vector<int>{1, 2, 3}));
+  ASSERT_TRUE(TableGoTo(c, 2));
+  EXPECT_EQ(TableReadText(c, "摘要"), "银行存款");
+  EXPECT_EQ(TableReadText(c, "备注"), "第二行的备注");
+  EXPECT_EQ(TableReadValue(c, "方向"), FieldValue(true));
+  // Marks survive a write-back too.
+  TableDeleteCurrent(c);
+  ASSERT_TRUE(TableClose(c));
+  c = TableOpen(Path("t.edb"));
+  TableGoTo(c, 2);
+  EXPECT_TRUE(TableIsDeleted(c));
+  EXPECT_EQ(Numbers(c), (std::vector<int>{1, 3}));
+}
+
+TEST_F(TableTest, PasswordEncryptsTheWholeFile) {
+  TableHandle h = OpenLines("p.edb", kThree, "口令1");
+  ASSERT_TRUE(TableClose(h));
+  std::string bytes = Bytes(Path("p.edb"));
+  EXPECT_EQ(bytes.find("银行存款"), std::string::npos);
+  EXPECT_EQ(bytes.find("借方金额"), std::string::npos) << "field names are sealed too";
+
+  struct Case {
+    const char* password;
+    bool opens;
+  };
+  for (const Case& c : std::vector<Case>{{"口令1", true}, {"口令2", false}, {"", false}, {"口令", false}}) {
+    TableHandle k = TableOpen(Path("p.edb"), c.password);
+    EXPECT_EQ(k != 0, c.opens) << c.password;
+    if (!c.opens) {
+      EXPECT_NE(TableLastError().find("密码"), std::string::npos) << TableLastError();
+    }
+    if (k) {
+      // While it is open, a second open must give the same password.
+      EXPECT_EQ(TableOpen(Path("p.edb"), "错"), 0);
+      EXPECT_EQ(TableOpen(Path("p.edb")), 0);
+      EXPECT_EQ(TableRecordCount(k), 3u);
+      TableClose(k);
+    }
+  }
+
+  // Removing the password writes a plain file; a plain file opens with any password.
+  h = TableOpen(Path("p.edb"), "口令1");
+  ASSERT_TRUE(TableSetPassword(h, ""));
+  ASSERT_TRUE(TableClose(h));
+  EXPECT_NE(Bytes(Path("p.edb")).find("银行存款"), std::string::npos);
+  h = TableOpen(Path("p.edb"), "随便");
+  ASSERT_NE(h, 0) << TableLastError();
+  ASSERT_TRUE(TableSetPassword(h, "新口令"));
+  ASSERT_TRUE(TableClose(h));
+  EXPECT_EQ(TableOpen(Path("p.edb")), 0);
+  h = TableOpen(Path("p.edb"), "新口令");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(TableRecordCount(h), 3u);
+}
+
+// Every cut and every changed byte of a small table, plain and sealed, fails the
+// open as a whole with a reason; the intact file opens afterwards.
+TEST_F(TableTest, DamagedFilesFailWholeWithAReason) {
+  for (const std::string password : {"", "口令"}) {
+    TableHandle h = OpenLines("d.edb", kThree, password);
+    TableGoTo(h, 1);
+    TableWriteField(h, "备注", Value("备注"));
+    ASSERT_TRUE(TableClose(h));
+    const std::string good = Bytes(Path("d.edb"));
+    const std::string damaged = Path("damaged.edb");
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+      ASSERT_TRUE(WriteFileBytes(damaged, good.substr(0, cut)));
+      EXPECT_EQ(TableOpen(damaged, password), 0) << "cut at " << cut;
+      EXPECT_FALSE(TableLastError().empty());
+    }
+    for (std::size_t i = 0; i < good.size(); ++i) {
+      std::string changed = good;
+      changed[i] = static_cast<char>(changed[i] ^ 0x20);
+      ASSERT_TRUE(WriteFileBytes(damaged, changed));
+      EXPECT_EQ(TableOpen(damaged, password), 0) << "byte " << i << " changed";
+    }
+    ASSERT_TRUE(WriteFileBytes(damaged, "这不是一个数据表"));
+    EXPECT_EQ(TableOpen(damaged, password), 0);
+    ASSERT_TRUE(WriteFileBytes(damaged, good));
+    TableHandle ok = TableOpen(damaged, password);
+    ASSERT_NE(ok, 0) << TableLastError();
+    EXPECT_EQ(TableRecordCount(ok), 3u);
+    TableCloseAll();
+  }
+  EXPECT_EQ(TableOpen(Path("missing.edb")), 0);
+  EXPECT_NE(TableLastError().find("missing.edb"), std::string::npos) << TableLastError();
+  std::filesystem::create_directory(Path("folder.edb"));
+  EXPECT_EQ(TableOpen(Path("folder.edb")), 0);
+}
+
+TEST_F(TableTest, FailedWriteBackLeavesThePreviousFile) {
+  TableHandle h = OpenLines("w.edb", kThree);
+  ASSERT_TRUE(TableClose(h));
+  const std::string before = Bytes(Path("w.edb"));
+  h = TableOpen(Path("w.edb"));
+  for (int i = 0; i < 200; ++i) TableAppendRecord(h, {Value(2026), Value(3), Value(100 + i), Value("新增")});
+
+  // Let the file system refuse anything larger than the old file.
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = before.size() + 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool closed = TableClose(h);
+  std::string error = TableLastError();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Bytes(Path("w.edb")), before);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+  }
+  h = TableOpen(Path("w.edb"));
+  EXPECT_EQ(TableRecordCount(h), 3u);
+}
+
+TEST_F(TableTest, ExclusiveUseAndRenamingAField) {
+  TableHandle shared = OpenLines("x.edb", kThree);
+  EXPECT_EQ(TableOpen(Path("x.edb"), "", TableShare::Exclusive), 0);
+  EXPECT_FALSE(TableRenameField(shared, "摘要", "科目")) << "needs an exclusive open, even as the only handle";
+  ASSERT_TRUE(TableClose(shared));
+
+  TableHandle only = TableOpen(Path("x.edb"), "", TableShare::Exclusive);
+  ASSERT_NE(only, 0) << TableLastError();
+  EXPECT_EQ(TableOpen(Path("x.edb")), 0);
+  EXPECT_FALSE(TableRenameField(only, "没有", "科目"));
+  EXPECT_FALSE(TableRenameField(only, "摘要", "号")) << "would duplicate a name";
+  ASSERT_TRUE(TableRenameField(only, "摘要", "科目")) << TableLastError();
+  EXPECT_EQ(TableFieldName(only, 4), "科目");
+  ASSERT_TRUE(TableClose(only));
+
+  TableHandle h = TableOpen(Path("x.edb"));
+  ASSERT_NE(h, 0) << TableLastError();
+  EXPECT_EQ(TableFieldType(h, "科目"), FieldType::Text);
+  EXPECT_EQ(TableFieldWidth(h, "科目"), 20);
+  TableGoTo(h, 2);
+  EXPECT_EQ(TableReadText(h, "科目"), "银行存款");
+  EXPECT_EQ(TableReadText(h, "备注"), "");
+}
+
+TEST_F(TableTest, CreateReplacesAClosedTableOnly) {
+  TableHandle h = OpenLines("c.edb", kThree);
+  EXPECT_FALSE(TableCreate(Path("c.edb"), tabletest::LineFields()));
+  EXPECT_EQ(TableRecordCount(h), 3u);
+  ASSERT_TRUE(TableClose(h));
+  TableDef def{Path("c.edb"), {{"名称", FieldType::Text, 30}}};
+  ASSERT_TRUE(TableCreate(def, "口令"));
+  h = TableOpen(Path("c.edb"), "口令");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(TableFieldCount(h), 1);
+  EXPECT_EQ(TableRecordCount(h), 0u);
+}
+
+TEST_F(TableTest, ClearEmptiesTheTable) {
+  TableHandle h = OpenLines("c.edb", kThree);
+  ASSERT_TRUE(TableClear(h));
+  EXPECT_EQ(TableRecordCount(h), 0u);
+  EXPECT_TRUE(TableAtEnd(h));
+  ASSERT_TRUE(TableAppendRecord(h, {Value(2027)}));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("c.edb"));
+  EXPECT_EQ(TableRecordCount(h), 1u);
+  EXPECT_EQ(TableReadNumber(h, "年"), 2027);
+}
+
+TEST_F(TableTest, StaleAndUnknownHandlesAreRefused) {
+  for (TableHandle h : {0, -1, 12345}) {
+    EXPECT_FALSE(TableFirst(h));
+    EXPECT_TRUE(TableAtEnd(h));
+    EXPECT_FALSE(TableClose(h));
+    EXPECT_EQ(TableRecordCount(h), 0u);
+    EXPECT_FALSE(TableAppendBlank(h));
+    EXPECT_NE(TableLastError().find("句柄"), std::string::npos);
+  }
+  EXPECT_TRUE(TableCloseAll());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Windows face names -> installed faces (internal to platform_gdiplus).
+
+#include <QString>
+
+namespace platform::gdip {
+
+// The installed face to use for a face name: the first installed candidate of
+// its substitute list, else the name itself when it is installed, else "".
+QString ResolveFace(const QString& name);
+QString SansFace();   // the sans CJK face (UI text)
+QString SerifFace();  // the Song face
+
+}  // namespace platform::gdip

@@ -20,4 +20,7 @@ std::string ToUpperCase(std::string_view text);
 // an empty separator gives the whole text as one part.
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace platform

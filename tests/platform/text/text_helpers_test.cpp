@@ -122,3 +122,25 @@ TEST(NumberText, RoundNumberRoundsDecimalHalvesAwayFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextOps, IsValidUtf8) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"ascii", true},
+      {"凭证😀", true},
+      {"\xC6\xBE\xD6\xA4", false},  // 凭证 in GBK
+      {"\xE5\x87", false},          // cut short
+      {"\xC0\xAF", false},          // overlong "/"
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xFF", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+}  // namespace

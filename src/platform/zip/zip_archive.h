@@ -1,0 +1,25 @@
+#pragma once
+// ZIP archives of data folders (backups, transfers, the downloaded manual).
+// Entry names are stored with "/" and as UTF-8. Failures return false with the
+// reason in FsLastError().
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Packs files and folders below `baseFolder` into `archive`, each entry named by
+// its path relative to `baseFolder` ("hsk/1001/pz.edb"). `items` are relative
+// paths of files or folders ("\" or "/"; a folder brings everything below it,
+// empty folders included); no items means the whole content of `baseFolder`.
+// An existing archive is replaced only when the new one is complete.
+bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items = {});
+
+// Unpacks every entry of `archive` below `targetFolder` (created when missing),
+// replacing files of the same name. Entry names written with "\" or in GBK (as
+// archives made on Windows have them) are read too. Before anything is written
+// the whole archive is checked, and it is refused when any entry is absolute,
+// has a ".." part, has an unreadable name, or would land outside the target
+// folder (also through a linked folder already in the target).
+bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/zip/zip_archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ScopedProgramFolder;
+
+void Put(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+}
+
+// Every file below a folder with its bytes, and every folder (as "name/" -> "").
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_directory()) {
+      out[rel + "/"] = "";
+    } else {
+      std::string bytes;
+      EXPECT_TRUE(platform::ReadFileBytes(e.path().string(), bytes));
+      out[rel] = bytes;
+    }
+  }
+  return out;
+}
+
+// An archive made by hand, with entry names stored byte for byte and, unless
+// `utf8Flag`, without the flag that marks them as UTF-8 (as Windows tools do).
+void MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                 bool utf8Flag = false) {
+  int error = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_GUESS), 0) << name;
+  }
+  ASSERT_EQ(zip_close(za), 0);
+  if (utf8Flag) return;
+  // Clear the UTF-8 flag (bit 11 of the general purpose flags) in every local and central header.
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+  for (const auto& [signature, offset] : {std::pair{std::string("PK\3\4"), 6}, std::pair{std::string("PK\1\2"), 8}})
+    for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+      bytes[at + offset + 1] = static_cast<char>(bytes[at + offset + 1] & ~0x08);
+  ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+}
+
+TEST(ZipArchive, PackAndUnpackRoundTrip) {
+  ScopedProgramFolder home;
+  std::string binary;
+  for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<char>(i * 7 % 256));
+  Put(home / "bf/hsk/1001/pz.edb", binary);
+  Put(home / "bf/hsk/1001/凭证/科目汇总.edb", "科目");
+  Put(home / "bf/rsk/人事.edt", "");
+  Put(home / "bf/cdk.ini", "sealed");
+  ASSERT_TRUE(platform::CreateFolder(home / "bf/gzk/空"));
+
+  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf")) << platform::FsLastError();
+  ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "restored")) << platform::FsLastError();
+  EXPECT_EQ(Snapshot(home / "restored"), Snapshot(home / "bf"));
+
+  // Entry names are relative, "/"-separated and UTF-8.
+  int error = 0;
+  zip_t* za = zip_open((home / "main.fg").c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(za, nullptr);
+  EXPECT_GE(zip_name_locate(za, "hsk/1001/凭证/科目汇总.edb", ZIP_FL_ENC_RAW), 0);
+  EXPECT_GE(zip_name_locate(za, "gzk/空/", ZIP_FL_ENC_RAW), 0);
+  zip_discard(za);
+
+  // A list of items packs just those, under their relative names; the old archive is replaced.
+  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf", {"hsk\\1001\\凭证", "cdk.ini"}));
+  ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "part"));
+  EXPECT_EQ(Snapshot(home / "part"), (std::map<std::string, std::string>{
+                                         {"hsk/", ""}, {"hsk/1001/", ""}, {"hsk/1001/凭证/", ""},
+                                         {"hsk/1001/凭证/科目汇总.edb", "科目"}, {"cdk.ini", "sealed"}}));
+
+  // Unpacking replaces files of the same name and leaves others alone.
+  Put(home / "restored/cdk.ini", "changed");
+  Put(home / "restored/extra.txt", "kept");
+  ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "restored"));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "restored/cdk.ini", bytes));
+  EXPECT_EQ(bytes, "sealed");
+  EXPECT_TRUE(platform::FileExists(home / "restored/extra.txt"));
+}
+
+TEST(ZipArchive, PackFailures) {
+  ScopedProgramFolder home;
+  Put(home / "bf/a.txt", "a");
+  Put(home / "old.fg", "previous archive");
+  EXPECT_FALSE(platform::ZipPack(home / "old.fg", home / "bf", {"missing"}));
+  EXPECT_FALSE(platform::ZipPack(home / "old.fg", home / "bf", {"../old.fg"}));
+  EXPECT_FALSE(platform::ZipPack(home / "old.fg", home / "nowhere"));
+  EXPECT_FALSE(platform::ZipPack(home / "no/folder/x.fg", home / "bf"));
+  EXPECT_FALSE(platform::FsLastError().empty());
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "old.fg", bytes));
+  EXPECT_EQ(bytes, "previous archive");
+}
+
+TEST(ZipArchive, ReadsNamesWrittenOnWindows) {
+  ScopedProgramFolder home;
+  // "hsk\1001\凭证.edb" with backslashes and the name in GBK; a UTF-8 name without the flag.
+  MakeArchive(home / "win.zip", {{"hsk\\1001\\\xC6\xBE\xD6\xA4.edb", "gbk"}, {"软件说明/说明书.chm", "utf8"}});
+  ASSERT_TRUE(platform::ZipUnpack(home / "win.zip", home / "out")) << platform::FsLastError();
+  // With the flag, a name made of 2-byte UTF-8 characters stays UTF-8.
+  MakeArchive(home / "flagged.zip", {{"ƾ֤.txt", "flagged"}}, true);
+  ASSERT_TRUE(platform::ZipUnpack(home / "flagged.zip", home / "out2"));
+  EXPECT_TRUE(platform::FileExists(home / "out2/ƾ֤.txt"));
+  EXPECT_EQ(Snapshot(home / "out"), (std::map<std::string, std::string>{{"hsk/", ""},
+                                                                        {"hsk/1001/", ""},
+                                                                        {"hsk/1001/凭证.edb", "gbk"},
+                                                                        {"软件说明/", ""},
+                                                                        {"软件说明/说明书.chm", "utf8"}}));
+}
+
+TEST(ZipArchive, UnpackRefusesEscapingArchivesBeforeWritingAnything) {
+  ScopedProgramFolder outside;
+  ScopedProgramFolder home;
+  ASSERT_TRUE(platform::CreateFolder(home / "target"));
+  ASSERT_EQ(::symlink(outside.path().c_str(), (home / "target/linked").c_str()), 0);
+  const std::string bad[] = {
+      "../evil.txt",
+      "/tmp/evil.txt",
+      "hsk/../../evil.txt",
+      "hsk\\..\\..\\evil.txt",
+      "..",
+      "C:/evil.txt",
+      "linked/evil.txt",   // through a link already in the target
+      "\xFF\xFE name.txt",  // neither UTF-8 nor GBK
+  };
+  for (const std::string& name : bad) {
+    MakeArchive(home / "bad.zip", {{"first.txt", "written first?"}, {name, "evil"}, {"last.txt", "x"}});
+    EXPECT_FALSE(platform::ZipUnpack(home / "bad.zip", home / "target")) << name;
+    EXPECT_NE(platform::FsLastError().find("refused"), std::string::npos) << name;
+    EXPECT_FALSE(fs::exists(home / "target/first.txt")) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_FALSE(fs::exists(home.path() + "/../evil.txt"));
+  // A file with dots in its name is fine.
+  MakeArchive(home / "ok.zip", {{"a..b/..c", "fine"}});
+  EXPECT_TRUE(platform::ZipUnpack(home / "ok.zip", home / "target")) << platform::FsLastError();
+  EXPECT_TRUE(platform::FileExists(home / "target/a..b/..c"));
+}
+
+TEST(ZipArchive, UnpackOfMissingOrDamagedArchiveFails) {
+  ScopedProgramFolder home;
+  Put(home / "bf/a.txt", std::string(5000, 'a'));
+  ASSERT_TRUE(platform::ZipPack(home / "a.zip", home / "bf"));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "a.zip", bytes));
+  Put(home / "cut.zip", bytes.substr(0, bytes.size() / 2));
+  Put(home / "notzip.zip", "plain text");
+  for (const char* name : {"missing.zip", "cut.zip", "notzip.zip"}) {
+    EXPECT_FALSE(platform::ZipUnpack(home / name, home / "out")) << name;
+    EXPECT_FALSE(platform::FsLastError().empty());
+  }
+  EXPECT_FALSE(platform::FileExists(home / "out/a.txt"));
+}
+
+}  // namespace

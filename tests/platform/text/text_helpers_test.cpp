@@ -133,7 +133,8 @@ TEST(TextOps, IsValidUtf8) {
       {"", true},
       {"ascii", true},
       {"凭证😀", true},
-      {"\xC6\xBE\xD6\xA4", false},  // 凭证 in GBK
+      {"\xD6\xD0\xCE\xC4", false},  // 中文 in GBK
+      {"\xC6\xBE\xD6\xA4", true},   // 凭证 in GBK happens to be well-formed UTF-8
       {"\xE5\x87", false},          // cut short
       {"\xC0\xAF", false},          // overlong "/"
       {"\xED\xA0\x80", false},      // surrogate

@@ -58,11 +58,11 @@ inline FieldValue Value(const char* v) { return std::string(v); }
 inline FieldValue Value(std::string v) { return v; }
 inline FieldValue NoValue() { return std::monostate{}; }
 
-// A value as text: integral numbers without decimals, other numbers in their
-// shortest exact form, logicals "真"/"假", date-times by DateTimeToText.
+// A value as text: numbers by ToText (whole values without decimals), logicals
+// "真"/"假", date-times by DateTimeToText.
 std::string ValueToText(const FieldValue& value);
-// A value as a number: logicals 1/0, texts read as a number (0 when they are
-// not one), date-times and empty values 0.
+// A value as a number: logicals 1/0, texts by ToNumber ("12.5元" is 12.5, "abc"
+// is 0), date-times and empty values 0.
 double ValueToNumber(const FieldValue& value);
 
 }  // namespace platform

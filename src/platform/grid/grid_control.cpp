@@ -1,0 +1,420 @@
+#include "platform/grid/grid_control.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/grid/cell_text.h"
+#include "platform/grid/grid_painter.h"
+
+namespace platform::grid {
+
+namespace {
+constexpr int kResizeGrip = 3;  // pixels either side of a border that start a resize
+}
+
+GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent) {
+  model_.onChanged = [this](bool geometry) { modelChanged(geometry); };
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+}
+
+GridControl::~GridControl() { model_.onChanged = nullptr; }
+
+void GridControl::modelChanged(bool geometry) {
+  if (geometry) updateScrollBars();
+  if (editor_ && !committing_) {
+    // The edited cell may have moved or gone; the edit is given up.
+    if (!model_.isValid(editRow_, editColumn_)) cancelEdit();
+    else placeEditor();
+  }
+  viewport()->update();
+}
+
+int GridControl::fixedWidth() const { return model_.columnLeft(std::min(model_.fixedColumns(), model_.columnCount())); }
+int GridControl::fixedHeight() const { return model_.rowTop(std::min(model_.fixedRows(), model_.rowCount())); }
+
+QPoint GridControl::scrollOffset() const {
+  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void GridControl::updateScrollBars() {
+  const QSize view = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, model_.totalWidth() - view.width()));
+  horizontalScrollBar()->setPageStep(std::max(1, view.width() - fixedWidth()));
+  verticalScrollBar()->setRange(0, std::max(0, model_.totalHeight() - view.height()));
+  verticalScrollBar()->setPageStep(std::max(1, view.height() - fixedHeight()));
+}
+
+void GridControl::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollBars();
+}
+
+void GridControl::scrollContentsBy(int, int) {
+  if (editor_) placeEditor();
+  viewport()->update();
+}
+
+// ---- painting ----
+
+void GridControl::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  const QRect area = event->rect();
+  p.fillRect(area, ToQColor(model_.settings().backColour));
+  if (model_.rowCount() == 0 || model_.columnCount() == 0) return;
+
+  const QPoint off = scrollOffset();
+  const int fw = fixedWidth(), fh = fixedHeight();
+  const QSize view = viewport()->size();
+  const int lastRow = model_.rowCount() - 1, lastColumn = model_.columnCount() - 1;
+  auto rowIndex = [&](int y) { int r = model_.rowAt(y); return r < 0 ? lastRow : r; };
+  auto columnIndex = [&](int x) { int c = model_.columnAt(x); return c < 0 ? lastColumn : c; };
+
+  // Only the rows and columns that reach into the window are visited.
+  const int firstBodyRow = std::min(model_.fixedRows(), model_.rowCount());
+  const int firstBodyColumn = std::min(model_.fixedColumns(), model_.columnCount());
+  const int topRow = rowIndex(fh + off.y()), bottomRow = rowIndex(off.y() + view.height() - 1);
+  const int leftColumn = columnIndex(fw + off.x()), rightColumn = columnIndex(off.x() + view.width() - 1);
+  const PaintOptions options;
+
+  const QRect body(fw, fh, view.width() - fw, view.height() - fh);
+  if (firstBodyRow <= lastRow && firstBodyColumn <= lastColumn)
+    PaintBlock(p, model_, CellRange{std::max(topRow, firstBodyRow), std::max(leftColumn, firstBodyColumn), bottomRow,
+                                    rightColumn},
+               QPoint(-off.x(), -off.y()), body.intersected(area), options);
+  if (firstBodyRow > 0 && firstBodyColumn <= lastColumn)
+    PaintBlock(p, model_, CellRange{0, std::max(leftColumn, firstBodyColumn), firstBodyRow - 1, rightColumn},
+               QPoint(-off.x(), 0), QRect(fw, 0, view.width() - fw, fh).intersected(area), options);
+  if (firstBodyColumn > 0 && firstBodyRow <= lastRow)
+    PaintBlock(p, model_, CellRange{std::max(topRow, firstBodyRow), 0, bottomRow, firstBodyColumn - 1},
+               QPoint(0, -off.y()), QRect(0, fh, fw, view.height() - fh).intersected(area), options);
+  if (firstBodyRow > 0 && firstBodyColumn > 0)
+    PaintBlock(p, model_, CellRange{0, 0, firstBodyRow - 1, firstBodyColumn - 1}, QPoint(0, 0),
+               QRect(0, 0, fw, fh).intersected(area), options);
+}
+
+// ---- geometry ----
+
+std::pair<int, int> GridControl::cellAt(QPoint pt) const {
+  const QPoint off = scrollOffset();
+  const int x = pt.x() < fixedWidth() ? pt.x() : pt.x() + off.x();
+  const int y = pt.y() < fixedHeight() ? pt.y() : pt.y() + off.y();
+  const int r = model_.rowAt(y), c = model_.columnAt(x);
+  if (r < 0 || c < 0) return {-1, -1};
+  const CellRange span = model_.spanAt(r, c);
+  return {span.top, span.left};
+}
+
+QRect GridControl::cellRect(int row, int column) const {
+  if (!model_.isValid(row, column)) return {};
+  const CellRange s = model_.spanAt(row, column);
+  const QPoint off = scrollOffset();
+  const int x = model_.columnLeft(s.left) - (s.left < model_.fixedColumns() ? 0 : off.x());
+  const int y = model_.rowTop(s.top) - (s.top < model_.fixedRows() ? 0 : off.y());
+  return QRect(x, y, model_.columnLeft(s.right + 1) - model_.columnLeft(s.left),
+               model_.rowTop(s.bottom + 1) - model_.rowTop(s.top));
+}
+
+void GridControl::scrollToCell(int row, int column) {
+  if (!model_.isValid(row, column)) return;
+  const QSize view = viewport()->size();
+  if (row >= model_.fixedRows()) {
+    const int top = model_.rowTop(row) - fixedHeight(), bottom = model_.rowTop(row + 1) - view.height();
+    QScrollBar* v = verticalScrollBar();
+    if (v->value() > top) v->setValue(top);
+    else if (v->value() < bottom) v->setValue(std::min(bottom, top));
+  }
+  if (column >= model_.fixedColumns()) {
+    const int left = model_.columnLeft(column) - fixedWidth(), right = model_.columnLeft(column + 1) - view.width();
+    QScrollBar* h = horizontalScrollBar();
+    if (h->value() > left) h->setValue(left);
+    else if (h->value() < right) h->setValue(std::min(right, left));
+  }
+}
+
+GridControl::Resize GridControl::resizeHandleAt(QPoint pt) const {
+  Resize none;
+  const QPoint off = scrollOffset();
+  const GridSettings& s = model_.settings();
+  // Columns are resized on the title rows (or the first row when there are none),
+  // rows on the title columns (or the first column).
+  const int titleHeight = std::max(fixedHeight(), model_.rowHeight(0));
+  const int titleWidth = std::max(fixedWidth(), model_.columnWidth(0));
+  if (s.columnResizable && pt.y() < titleHeight) {
+    const int x = pt.x() < fixedWidth() ? pt.x() : pt.x() + off.x();
+    for (int c = 0; c < model_.columnCount(); ++c) {
+      const int border = model_.columnLeft(c + 1);
+      if (std::abs(border - x) <= kResizeGrip && model_.columnWidth(c) > 0) return Resize{true, c, pt.x(), model_.columnWidth(c)};
+      if (border > x + kResizeGrip) break;
+    }
+  }
+  if (s.rowResizable && pt.x() < titleWidth) {
+    const int y = pt.y() < fixedHeight() ? pt.y() : pt.y() + off.y();
+    const int r = model_.rowAt(y - kResizeGrip);
+    for (int i : {r, r + 1}) {
+      if (i < 0 || i >= model_.rowCount()) continue;
+      if (std::abs(model_.rowTop(i + 1) - y) <= kResizeGrip && model_.rowHeight(i) > 0)
+        return Resize{false, i, pt.y(), model_.rowHeight(i)};
+    }
+  }
+  return none;
+}
+
+// ---- mouse ----
+
+void GridControl::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (editor_) commitEdit();
+  setFocus(Qt::MouseFocusReason);
+  const QPoint pt = event->position().toPoint();
+  resize_ = resizeHandleAt(pt);
+  if (resize_.index >= 0) return;
+  const auto [r, c] = cellAt(pt);
+  if (r < 0) return;
+  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+  moveCurrent(r, c, extend);
+  if (r < model_.fixedRows()) emit gridEvent(kEventTitleCellClicked, r, c);
+  else if (!extend && model_.columnFormat(c).type == kCheck) toggleCheck(r, c);
+}
+
+void GridControl::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pt = event->position().toPoint();
+  if (resize_.index >= 0) {
+    const int delta = (resize_.columns ? pt.x() : pt.y()) - resize_.startPosition;
+    const int size = std::max(0, resize_.startSize + delta);
+    if (resize_.columns) model_.setColumnWidth(resize_.index, size);
+    else model_.setRowHeight(resize_.index, size);
+    return;
+  }
+  if (!(event->buttons() & Qt::LeftButton)) {
+    const Resize handle = resizeHandleAt(pt);
+    viewport()->setCursor(handle.index < 0 ? Qt::ArrowCursor : handle.columns ? Qt::SplitHCursor : Qt::SplitVCursor);
+    return;
+  }
+  const auto [r, c] = cellAt(pt);
+  if (r >= 0) moveCurrent(r, c, true);
+}
+
+void GridControl::mouseReleaseEvent(QMouseEvent*) {
+  if (resize_.index >= 0) {
+    const int index = resize_.index;
+    const bool columns = resize_.columns;
+    resize_ = Resize{};
+    emit gridEvent(kEventSizeChanged, columns ? -1 : index, columns ? index : -1);
+  }
+}
+
+void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint pt = event->position().toPoint();
+  const auto [r, c] = cellAt(pt);
+  emit doubleClicked(r, c, pt.x(), pt.y());
+  emit gridEvent(kEventDoubleClick, r, c);
+  if (r >= 0 && r == model_.currentRow() && c == model_.currentColumn() && model_.columnFormat(c).type != kCheck)
+    beginEdit();
+}
+
+// ---- keyboard ----
+
+void GridControl::keyPressEvent(QKeyEvent* event) {
+  emit keyPressed(event->key());
+  const int r = model_.currentRow(), c = model_.currentColumn();
+  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+  auto step = [&](int dr, int dc) {
+    if (r < 0) {
+      moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
+      return;
+    }
+    // Steps leave a merged range from its far side.
+    const CellRange s = model_.spanAt(r, c);
+    int nr = dr > 0 ? s.bottom + 1 : dr < 0 ? r - 1 : r;
+    int nc = dc > 0 ? s.right + 1 : dc < 0 ? c - 1 : c;
+    if (model_.isValid(nr, nc)) moveCurrent(nr, nc, extend);
+  };
+  switch (event->key()) {
+    case Qt::Key_Up: step(-1, 0); return;
+    case Qt::Key_Down: step(1, 0); return;
+    case Qt::Key_Left: step(0, -1); return;
+    case Qt::Key_Right: step(0, 1); return;
+    case Qt::Key_Tab: step(0, 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: step(1, 0); return;
+    case Qt::Key_F2: beginEdit(); return;
+    case Qt::Key_Space:
+      if (r >= model_.fixedRows() && model_.columnFormat(c).type == kCheck) {
+        toggleCheck(r, c);
+        return;
+      }
+      break;
+    case Qt::Key_Delete:
+      if (cellEditable(r, c) && model_.columnFormat(c).type != kPicture) storeUserValue(r, c, "");
+      return;
+    default: break;
+  }
+  const QString typed = event->text();
+  if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    beginEdit(typed);
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+// ---- current cell ----
+
+void GridControl::moveCurrent(int row, int column, bool extend) {
+  const int oldRow = model_.currentRow(), oldColumn = model_.currentColumn();
+  const CellRange oldSelection = model_.selection();
+  if (extend && model_.settings().blockSelection && anchorRow_ >= 0 && model_.isValid(anchorRow_, anchorColumn_)) {
+    model_.select(CellRange{anchorRow_, anchorColumn_, row, column});
+  } else {
+    model_.setCurrent(row, column);
+    anchorRow_ = model_.currentRow();
+    anchorColumn_ = model_.currentColumn();
+  }
+  scrollToCell(row, column);
+  if (model_.currentRow() != oldRow || model_.currentColumn() != oldColumn) {
+    emit currentCellChanged(model_.currentRow(), model_.currentColumn());
+    emit gridEvent(kEventCurrentCellChanged, model_.currentRow(), model_.currentColumn());
+  }
+  if (!(model_.selection() == oldSelection))
+    emit gridEvent(kEventSelectionChanged, model_.currentRow(), model_.currentColumn());
+}
+
+// ---- editing ----
+
+bool GridControl::cellEditable(int row, int column) const {
+  return model_.isValid(row, column) && model_.settings().editable && !model_.isReadOnly(row, column);
+}
+
+void GridControl::storeUserValue(int row, int column, const std::string& value) {
+  if (model_.text(row, column) == value) return;
+  model_.setText(row, column, value);
+  emit cellValueChanged(row, column, value);
+  emit gridEvent(kEventCellValueChanged, row, column);
+  emit contentChanged(row, column);
+  emit gridEvent(kEventContentChanged, row, column);
+}
+
+void GridControl::toggleCheck(int row, int column) {
+  if (!cellEditable(row, column)) {
+    if (!model_.settings().editable) emit gridEvent(kEventEditRefused, row, column);
+    return;
+  }
+  storeUserValue(row, column, IsTicked(model_.text(row, column)) ? "0" : "1");
+}
+
+bool GridControl::beginEdit(const QString& typed) {
+  const int r = model_.currentRow(), c = model_.currentColumn();
+  if (!model_.isValid(r, c) || editor_) return false;
+  if (!model_.settings().editable) {
+    emit gridEvent(kEventEditRefused, r, c);
+    return false;
+  }
+  const ColumnFormat& column = model_.columnFormat(c);
+  const bool formatted = r >= model_.fixedRows();  // title cells edit as plain text
+  if (model_.isReadOnly(r, c) || (formatted && (column.type == kPicture || column.type == kCheck))) return false;
+
+  const QString current = QString::fromStdString(model_.text(r, c));
+  const int type = formatted ? column.type : kText;
+  QWidget* w = nullptr;
+  if (type == kList || type == kFixedList) {
+    auto* combo = new QComboBox(viewport());
+    combo->setEditable(type == kList);
+    for (const std::string& item : model_.listItems(c)) combo->addItem(QString::fromStdString(item));
+    if (type == kList) combo->setEditText(typed.isEmpty() ? current : typed);
+    else combo->setCurrentIndex(combo->findText(current));
+    connect(combo, &QComboBox::activated, this, [this] { commitEdit(); });
+    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    w = combo;
+  } else if (type == kDate) {
+    auto* date = new QDateEdit(viewport());
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("yyyy-MM-dd");
+    const QDate d = QDate::fromString(QString::fromStdString(NormalizedDate(current.toStdString())), "yyyy-MM-dd");
+    date->setDate(d.isValid() ? d : QDate::currentDate());
+    w = date;
+  } else {
+    auto* line = new QLineEdit(viewport());
+    line->setText(typed.isEmpty() ? current : typed);
+    line->setFrame(false);
+    w = line;
+  }
+  w->setFont(CellFont(model_, r, c));
+  w->installEventFilter(this);
+  editor_ = w;
+  editRow_ = r;
+  editColumn_ = c;
+  placeEditor();
+  w->show();
+  w->setFocus(Qt::OtherFocusReason);
+  emit cellEntered(r, c);
+  emit gridEvent(kEventCellEntered, r, c);
+  return true;
+}
+
+void GridControl::placeEditor() {
+  if (editor_) editor_->setGeometry(cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
+}
+
+void GridControl::commitEdit() {
+  if (!editor_ || committing_) return;
+  committing_ = true;
+  std::string value;
+  if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) value = combo->currentText().toStdString();
+  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data())) value = date->date().toString("yyyy-MM-dd").toStdString();
+  else if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) value = line->text().toStdString();
+  QWidget* w = editor_;
+  editor_.clear();
+  w->removeEventFilter(this);
+  w->hide();
+  w->deleteLater();
+  const int r = editRow_, c = editColumn_;
+  const bool plain = r < model_.fixedRows();
+  if (model_.isValid(r, c) && (plain || AcceptsText(model_.columnFormat(c), value))) storeUserValue(r, c, value);
+  committing_ = false;
+  setFocus(Qt::OtherFocusReason);
+}
+
+void GridControl::cancelEdit() {
+  if (!editor_) return;
+  QWidget* w = editor_;
+  editor_.clear();
+  w->removeEventFilter(this);
+  w->hide();
+  w->deleteLater();
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool GridControl::eventFilter(QObject* watched, QEvent* event) {
+  if (editor_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+        commitEdit();
+        return true;
+      case Qt::Key_Escape:
+        cancelEdit();
+        return true;
+      default: break;
+    }
+  }
+  if (editor_ && event->type() == QEvent::FocusOut && watched == editor_.data()) {
+    // A drop-down list taking the focus is still part of the edit.
+    auto* combo = qobject_cast<QComboBox*>(editor_.data());
+    if (!(combo && combo->view() && combo->view()->isVisible())) commitEdit();
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace platform::grid

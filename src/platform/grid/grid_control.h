@@ -1,0 +1,104 @@
+#pragma once
+// The grid control: a scrolling window over a GridModel that draws only the
+// visible cells, keeps the title rows and columns in place, and edits cells in
+// place with the editor of the column's type (line edit, date box, combo box
+// with or without typed text, check toggle).
+//
+// Events report what the user did; changes made through the model or the
+// Grid* operations raise none, so a handler may change cells freely.
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <string>
+
+#include "platform/grid/grid_model.h"
+
+namespace platform::grid {
+
+// Numbers of the events, also handed to gridEvent.
+enum GridEventCode : int {
+  kEventCurrentCellChanged = 0,
+  kEventCellValueChanged = 1,
+  kEventCellEntered = 2,       // an in-place editor opened on the cell
+  kEventSelectionChanged = 3,
+  kEventSizeChanged = 4,       // the user resized a row or column
+  kEventContentChanged = 5,    // after cellValueChanged, once the edit is stored
+  kEventDoubleClick = 6,
+  kEventEditRefused = 7,       // the user tried to type while editing is switched off
+  kEventTitleCellClicked = 8,  // a click on a cell of the fixed title rows
+};
+
+class GridControl : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit GridControl(QWidget* parent = nullptr);
+  ~GridControl() override;
+
+  GridModel& model() { return model_; }
+  const GridModel& model() const { return model_; }
+
+  // Cell at a point of the viewport, (-1, -1) outside the cells.
+  std::pair<int, int> cellAt(QPoint viewportPoint) const;
+  // The cell's rectangle in viewport coordinates (merged ranges whole).
+  QRect cellRect(int row, int column) const;
+  void scrollToCell(int row, int column);
+
+  // Opens the editor on the current cell, as a double click or typing does;
+  // false when the cell cannot be edited.
+  bool beginEdit(const QString& typed = QString());
+  bool isEditing() const { return !editor_.isNull(); }
+  QWidget* editor() const { return editor_; }
+  void commitEdit();
+  void cancelEdit();
+
+ signals:
+  void currentCellChanged(int row, int column);
+  void cellValueChanged(int row, int column, const std::string& value);
+  void cellEntered(int row, int column);
+  void contentChanged(int row, int column);
+  void doubleClicked(int row, int column, int x, int y);
+  void keyPressed(int key);
+  void gridEvent(int code, int row, int column);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Resize {
+    bool columns = true;
+    int index = -1;
+    int startPosition = 0;
+    int startSize = 0;
+  };
+
+  void modelChanged(bool geometry);
+  void updateScrollBars();
+  QPoint scrollOffset() const;
+  int fixedWidth() const;
+  int fixedHeight() const;
+  Resize resizeHandleAt(QPoint viewportPoint) const;
+  void moveCurrent(int row, int column, bool extend);
+  void storeUserValue(int row, int column, const std::string& value);
+  void toggleCheck(int row, int column);
+  bool cellEditable(int row, int column) const;
+  void placeEditor();
+
+  GridModel model_;
+  QPointer<QWidget> editor_;
+  int editRow_ = -1;
+  int editColumn_ = -1;
+  bool committing_ = false;
+  int anchorRow_ = -1;
+  int anchorColumn_ = -1;
+  Resize resize_;
+};
+
+}  // namespace platform::grid

@@ -1,0 +1,231 @@
+#include "platform/grid/grid_painter.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+#include "platform/grid/cell_text.h"
+
+namespace platform::grid {
+
+QColor ToQColor(Colour c) {
+  if (c < 0) return QColor();
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+Colour FromQColor(const QColor& c) {
+  if (!c.isValid()) return kDefaultColour;
+  return static_cast<Colour>(c.red()) | (static_cast<Colour>(c.green()) << 8) | (static_cast<Colour>(c.blue()) << 16);
+}
+
+QFont CellFont(const GridModel& model, int row, int column) {
+  const CellFormat& f = model.format(row, column);
+  const GridSettings& s = model.settings();
+  QFont font(QString::fromStdString(f.fontName.empty() ? s.fontName : f.fontName));
+  const int points = f.fontSize > 0 ? f.fontSize : s.fontSize;
+  font.setPixelSize(std::max(1, points * 96 / 72));
+  font.setBold(f.fontStyle & kBold);
+  font.setItalic(f.fontStyle & kItalic);
+  font.setUnderline(f.fontStyle & kUnderline);
+  font.setStrikeOut(f.fontStyle & kStrikeOut);
+  return font;
+}
+
+namespace {
+
+bool IsTitle(const GridModel& m, int row, int column) { return row < m.fixedRows() || column < m.fixedColumns(); }
+
+QColor Background(const GridModel& m, int row, int column) {
+  const GridSettings& s = m.settings();
+  const CellFormat& f = m.format(row, column);
+  if (f.backColour >= 0) return ToQColor(f.backColour);
+  if (IsTitle(m, row, column)) return ToQColor(s.titleBackColour);
+  if (s.zebra.mode == 1 || s.zebra.mode == 2) {
+    // Stripes count from the first row (or column) below the titles, which is odd.
+    const int n = s.zebra.mode == 1 ? row - m.fixedRows() : column - m.fixedColumns();
+    const Colour c = n % 2 == 0 ? s.zebra.odd : s.zebra.even;
+    if (c >= 0) return ToQColor(c);
+  }
+  return ToQColor(s.backColour);
+}
+
+Qt::Alignment HorizontalAlignment(const GridModel& m, int row, int column) {
+  switch (m.format(row, column).alignment) {
+    case kAlignLeft: return Qt::AlignLeft;
+    case kAlignCentre: return Qt::AlignHCenter;
+    case kAlignRight: return Qt::AlignRight;
+    default: break;
+  }
+  switch (m.columnFormat(column).type) {
+    case kNumber:
+    case kCurrency: return Qt::AlignRight;
+    case kCheck:
+    case kPicture: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+QPixmap Picture(const std::string& bytes) {
+  const QString key = QStringLiteral("grid-picture-%1-%2")
+                          .arg(qHash(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+                          .arg(bytes.size());
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
+}
+
+void DrawPicture(QPainter& p, const QRect& r, const QPixmap& pix, int mode) {
+  if (pix.isNull() || r.width() <= 0 || r.height() <= 0) return;
+  switch (mode) {
+    case kStretch: p.drawPixmap(r, pix); break;
+    case kTopLeft: p.drawPixmap(r.topLeft(), pix, QRect(0, 0, r.width(), r.height())); break;
+    case kTile: p.drawTiledPixmap(r, pix); break;
+    case kCentre: {
+      QRect target(QPoint(0, 0), pix.size());
+      target.moveCenter(r.center());
+      p.save();
+      p.setClipRect(r, Qt::IntersectClip);
+      p.drawPixmap(target, pix);
+      p.restore();
+      break;
+    }
+    default: {  // fit: as large as fits, proportions kept
+      QSize size = pix.size().scaled(r.size(), Qt::KeepAspectRatio);
+      QRect target(QPoint(0, 0), size);
+      target.moveCenter(r.center());
+      p.drawPixmap(target, pix);
+      break;
+    }
+  }
+}
+
+void DrawCheckBox(QPainter& p, const QRect& r, Qt::Alignment align, bool ticked, const QColor& colour) {
+  const int side = std::min(13, std::min(r.width(), r.height()) - 2);
+  if (side <= 2) return;
+  int x = r.left() + (r.width() - side) / 2;
+  if (align & Qt::AlignLeft) x = r.left();
+  if (align & Qt::AlignRight) x = r.right() - side;
+  QRect box(x, r.top() + (r.height() - side) / 2, side, side);
+  p.setPen(QPen(colour, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(box);
+  if (!ticked) return;
+  p.setPen(QPen(colour, 2));
+  p.drawLine(QPointF(box.left() + side * 0.2, box.top() + side * 0.5),
+             QPointF(box.left() + side * 0.42, box.top() + side * 0.75));
+  p.drawLine(QPointF(box.left() + side * 0.42, box.top() + side * 0.75),
+             QPointF(box.left() + side * 0.8, box.top() + side * 0.25));
+}
+
+void DrawCellLine(QPainter& p, const QRect& r, int line, const QColor& colour) {
+  if (line == kNoLine) return;
+  p.setPen(QPen(colour, 1));
+  const QPointF tl = r.topLeft(), br = QPointF(r.right() + 1, r.bottom() + 1);
+  if (line == kDiagonal || line == kCross) p.drawLine(tl, br);
+  if (line == kCross) p.drawLine(QPointF(r.right() + 1, r.top()), QPointF(r.left(), r.bottom() + 1));
+  if (line == kDoubleDiagonal) {  // two lines from the top-left corner, as in a three-part heading
+    p.drawLine(tl, QPointF(r.right() + 1, r.top() + r.height() * 0.6));
+    p.drawLine(tl, QPointF(r.left() + r.width() * 0.6, r.bottom() + 1));
+  }
+}
+
+void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect& rect, const PaintOptions& o) {
+  const GridSettings& s = m.settings();
+  const CellFormat& f = m.format(row, column);
+  const ColumnFormat& col = m.columnFormat(column);
+  const CellRange& sel = m.selection();
+  const bool selected = o.interactive && !sel.isSingleCell() && sel.contains(row, column);
+
+  p.fillRect(rect, Background(m, row, column));
+  if (o.interactive && !IsTitle(m, row, column) && m.currentRow() >= 0) {
+    const bool rowLit = s.displaySwitch[0] && row == m.currentRow();
+    const bool columnLit = s.displaySwitch[2] && column == m.currentColumn();
+    if (rowLit || columnLit) {
+      QColor c = ToQColor(s.displayColour);
+      c.setAlpha(150);
+      p.fillRect(rect, c);
+    }
+  }
+  if (selected) {
+    QColor c = ToQColor(s.highlightColour);
+    c.setAlpha(160);
+    p.fillRect(rect, c);
+  }
+
+  QColor textColour = ToQColor(f.textColour >= 0 ? f.textColour : s.textColour);
+  if (selected && s.selectedTextColour >= 0 && f.textColour < 0) textColour = ToQColor(s.selectedTextColour);
+  const int margin = f.margin >= 0 ? f.margin : s.margin;
+  const QRect inner = rect.adjusted(margin, 0, -margin, 0);
+  const Qt::Alignment align = HorizontalAlignment(m, row, column);
+  const std::string& text = m.text(row, column);
+
+  if (col.type == kPicture && row >= m.fixedRows()) {
+    DrawPicture(p, rect.adjusted(1, 1, -1, -1), Picture(m.picture(row, column)), col.pictureMode);
+  } else if (col.type == kCheck && row >= m.fixedRows()) {
+    DrawCheckBox(p, inner, align, IsTicked(text), textColour);
+  } else {
+    // Title rows show their text as it is; the column's format applies below them.
+    const std::string shown = row < m.fixedRows() ? text : DisplayText(col, text);
+    if (!shown.empty()) {
+      p.setFont(CellFont(m, row, column));
+      p.setPen(textColour);
+      p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | Qt::TextWordWrap), QString::fromStdString(shown));
+    }
+  }
+  DrawCellLine(p, rect, f.line, textColour);
+
+  const QColor lineColour = ToQColor(s.lineColour);
+  p.setPen(QPen(lineColour, 0));
+  if (s.lineType == kLinesHorizontal || s.lineType == kLinesBoth) {
+    p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    if (row == 0) p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+  }
+  if (s.lineType == kLinesVertical || s.lineType == kLinesBoth) {
+    p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    if (column == 0) p.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
+  }
+}
+
+}  // namespace
+
+void PaintBlock(QPainter& p, const GridModel& m, const CellRange& block, QPoint origin, const QRect& clip,
+                const PaintOptions& o) {
+  if (block.top < 0 || block.left < 0 || block.bottom < block.top || block.right < block.left) return;
+  p.save();
+  p.setClipRect(clip, Qt::IntersectClip);
+  auto cellRect = [&](const CellRange& span) {
+    const int x = origin.x() + m.columnLeft(span.left);
+    const int y = origin.y() + m.rowTop(span.top);
+    return QRect(x, y, m.columnLeft(span.right + 1) - m.columnLeft(span.left),
+                 m.rowTop(span.bottom + 1) - m.rowTop(span.top));
+  };
+  for (int r = block.top; r <= block.bottom; ++r) {
+    if (m.rowHeight(r) <= 0) continue;
+    for (int c = block.left; c <= block.right; ++c) {
+      if (m.columnWidth(c) <= 0) continue;
+      const CellRange span = m.spanAt(r, c);
+      if (!span.isSingleCell()) continue;  // merged ranges are drawn below, once each
+      DrawCell(p, m, r, c, cellRect(span), o);
+    }
+  }
+  for (const CellRange& merge : m.merges()) {
+    const bool reaches = !(merge.bottom < block.top || merge.top > block.bottom || merge.right < block.left ||
+                           merge.left > block.right);
+    if (reaches) DrawCell(p, m, merge.top, merge.left, cellRect(merge), o);
+  }
+  if (o.interactive && m.settings().displaySwitch[1] && m.currentRow() >= 0) {
+    const CellRange cur = m.spanAt(m.currentRow(), m.currentColumn());
+    p.setPen(QPen(QColor(0, 70, 160), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cellRect(cur).adjusted(1, 1, -1, -1));
+  }
+  p.restore();
+}
+
+}  // namespace platform::grid

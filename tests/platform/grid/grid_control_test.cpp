@@ -1,0 +1,211 @@
+// User actions on the grid window: events and their order, editors by column
+// type, check toggles, refused edits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "platform/grid/grid_operations.h"
+
+using namespace platform;
+using grid::GridControl;
+
+namespace {
+
+// Records every event the grid raises, as text.
+struct EventLog {
+  std::vector<std::string> entries;
+  explicit EventLog(GridControl& g) {
+    QObject::connect(&g, &GridControl::currentCellChanged, [this](int r, int c) { add("current", r, c); });
+    QObject::connect(&g, &GridControl::cellEntered, [this](int r, int c) { add("entered", r, c); });
+    QObject::connect(&g, &GridControl::cellValueChanged,
+                     [this](int r, int c, const std::string& v) { add("value=" + v, r, c); });
+    QObject::connect(&g, &GridControl::contentChanged, [this](int r, int c) { add("content", r, c); });
+    QObject::connect(&g, &GridControl::doubleClicked, [this](int r, int c, int, int) { add("double", r, c); });
+    QObject::connect(&g, &GridControl::gridEvent, [this](int code, int, int) {
+      if (code == grid::kEventEditRefused || code == grid::kEventTitleCellClicked) add("event" + std::to_string(code), -9, -9);
+    });
+  }
+  void add(const std::string& what, int r, int c) {
+    entries.push_back(r == -9 ? what : what + "@" + std::to_string(r) + "," + std::to_string(c));
+  }
+};
+
+class GridUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GridSetColumnCount(g, 4);
+    GridSetRowCount(g, 5);
+    GridSetFixedRows(g, 1);
+    g.resize(500, 300);
+    g.show();
+  }
+  QPoint centre(int r, int c) { return g.cellRect(r, c).center(); }
+  void click(int r, int c) {
+    QMouseEvent press(QEvent::MouseButtonPress, centre(r, c), g.viewport()->mapToGlobal(centre(r, c)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre(r, c), g.viewport()->mapToGlobal(centre(r, c)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &release);
+  }
+  void doubleClick(int r, int c) {
+    click(r, c);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, centre(r, c), g.viewport()->mapToGlobal(centre(r, c)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &dbl);
+  }
+  // Sends a key to the editor when one is open, else to the grid.
+  void key(int k, const QString& text = QString()) {
+    QObject* target = g.isEditing() ? static_cast<QObject*>(g.editor()) : &g;
+    if (auto* combo = qobject_cast<QComboBox*>(g.editor()); combo && combo->lineEdit()) target = combo->lineEdit();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+  }
+  void type(const QString& text) {
+    for (QChar ch : text) key(0, QString(ch));
+  }
+  GridControl g;
+};
+
+}  // namespace
+
+TEST_F(GridUser, EditEventsComeInOrder) {
+  EventLog log(g);
+  click(2, 1);
+  type("AB");
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 2, 1), "AB");
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"current@2,1", "entered@2,1", "value=AB@2,1", "content@2,1"}));
+  EXPECT_FALSE(g.isEditing());
+}
+
+TEST_F(GridUser, UnchangedOrCancelledEditRaisesNoChange) {
+  GridSetCell(g, 2, 1, "same");
+  EventLog log(g);
+  doubleClick(2, 1);
+  ASSERT_TRUE(g.isEditing());
+  key(Qt::Key_Return);
+  doubleClick(2, 1);
+  type("x");
+  key(Qt::Key_Escape);
+  EXPECT_EQ(GridGetCell(g, 2, 1), "same");
+  for (const std::string& e : log.entries) EXPECT_EQ(e.find("value"), std::string::npos) << e;
+}
+
+TEST_F(GridUser, ArrowKeysMoveAndSkipMergedCells) {
+  GridMergeRange(g, 2, 1, 3, 2);
+  GridSetCurrentCell(g, 2, 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(GridCurrentColumn(g), 1);
+  key(Qt::Key_Right);  // leaves the merge from its right side
+  EXPECT_EQ(GridCurrentColumn(g), 3);
+  key(Qt::Key_Left);
+  key(Qt::Key_Down);  // from the merge's top-left cell, down past its last row
+  EXPECT_EQ(GridCurrentRow(g), 4);
+}
+
+TEST_F(GridUser, CheckCellTogglesByClickAndSpace) {
+  GridColumnType(g, 3, grid::kCheck);
+  EventLog log(g);
+  click(1, 3);
+  EXPECT_TRUE(GridGetCheck(g, 1, 3));
+  key(Qt::Key_Space);
+  EXPECT_FALSE(GridGetCheck(g, 1, 3));
+  EXPECT_EQ(GridGetCell(g, 1, 3), "0");
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"current@1,3", "value=1@1,3", "content@1,3", "value=0@1,3",
+                                                   "content@1,3"}));
+  click(0, 3);  // a title cell is no check box
+  EXPECT_EQ(GridGetCell(g, 0, 3), "");
+}
+
+TEST_F(GridUser, ListCellTakesAnItemOrTypedText) {
+  GridColumnType(g, 2, grid::kList);
+  GridColumnAddListItem(g, 2, "北京");
+  GridColumnAddListItem(g, 2, "上海");
+  doubleClick(1, 2);
+  auto* combo = qobject_cast<QComboBox*>(g.editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 2);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);  // the user picks an item
+  EXPECT_EQ(GridGetCell(g, 1, 2), "上海");
+
+  click(2, 2);
+  type("深圳");  // typing opens the editor with the typed text
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 2, 2), "深圳");
+}
+
+TEST_F(GridUser, FixedListOffersOnlyItsItems) {
+  GridColumnType(g, 1, grid::kFixedList);
+  GridAddListItem(g, "甲");  // the grid's own list serves columns without items
+  GridAddListItem(g, "乙");
+  doubleClick(1, 1);
+  auto* combo = qobject_cast<QComboBox*>(g.editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->itemText(1), "乙");
+}
+
+TEST_F(GridUser, NumberColumnRefusesText) {
+  GridColumnType(g, 1, grid::kNumber);
+  GridSetCell(g, 1, 1, "5");
+  click(1, 1);
+  type("abc");
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 1, 1), "5");
+  type("7.25");
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 1, 1), "7.25");
+}
+
+TEST_F(GridUser, ReadOnlyCellsAndEditingSwitch) {
+  GridRangeReadOnly(g, 1, 0, 4, 0, true);
+  EventLog log(g);
+  click(1, 0);
+  type("x");
+  EXPECT_FALSE(g.isEditing());
+  GridSetEditable(g, false);
+  click(1, 1);
+  type("y");
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_EQ(GridGetCell(g, 1, 1), "");
+  EXPECT_EQ(log.entries.back(), "event7");  // the designer switches editing on for it
+}
+
+TEST_F(GridUser, TitleClickAndDoubleClickEvents) {
+  GridSetEditable(g, false);
+  EventLog log(g);
+  click(0, 2);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"current@0,2", "event8"}));
+  log.entries.clear();
+  doubleClick(3, 1);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"current@3,1", "double@3,1", "event7"}));
+}
+
+TEST_F(GridUser, ApiChangesRaiseNoEvents) {
+  EventLog log(g);
+  GridSetCurrentCell(g, 2, 2);
+  GridSetCell(g, 2, 2, "x");
+  GridInsertRow(g);
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(GridUser, ShiftClickSelectsABlockOnlyWhenAllowed) {
+  click(1, 0);
+  QMouseEvent press(QEvent::MouseButtonPress, centre(3, 2), g.viewport()->mapToGlobal(centre(3, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(g.viewport(), &press);
+  EXPECT_EQ(GridSelectionEndRow(g), 3);
+  EXPECT_EQ(GridSelectionEndColumn(g), 2);
+  EXPECT_EQ(GridCurrentRow(g), 1);
+  GridSetBlockSelection(g, false);
+  QApplication::sendEvent(g.viewport(), &press);
+  EXPECT_EQ(GridSelectionStartRow(g), 3);  // a plain move
+  EXPECT_EQ(GridSelectionEndRow(g), 3);
+}

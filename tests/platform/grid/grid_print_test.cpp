@@ -1,0 +1,105 @@
+// Printing: page planning, a three-page PDF (kept with PNG pages for a person
+// to look at), the preview window and a screenshot of the grid window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <cstdlib>
+
+#include "grid_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/grid/grid_print.h"
+#include "support/test_support.h"
+
+using namespace platform;
+using grid::GridControl;
+
+TEST(GridPrintPlan, TitlesRepeatAndRowsAreCoveredOnce) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 40);
+  const auto& m = g.model();
+  const int height = 200 + 52;  // room for the titles and some rows per page
+  const std::vector<grid::PrintPage> pages = grid::PlanPages(m, 1000, height + 200);
+  ASSERT_GT(pages.size(), 1u);
+  int next = m.fixedRows();
+  for (const grid::PrintPage& p : pages) {
+    EXPECT_EQ(p.firstRow, next);  // each page starts below the repeated titles, where the last ended
+    next = p.lastRow + 1;
+  }
+  EXPECT_EQ(next, m.rowCount());
+
+  GridPrintParameter(g, 9, 0);  // no repetition: the titles are ordinary rows of page 1
+  EXPECT_EQ(grid::PlanPages(m, 1000, height + 200).front().firstRow, 0);
+}
+
+TEST(GridPrintPlan, WideGridsAreCutIntoColumnBands) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 5);
+  GridPrintParameter(g, 9, 3);
+  const auto pages = grid::PlanPages(g.model(), 50 + 200, 2000);  // the fixed column plus about two columns
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(pages[0].firstColumn, 1);
+  EXPECT_EQ(pages[1].firstColumn, pages[0].lastColumn + 1);
+}
+
+TEST(GridPrint, ThreePagePdfWithHeadingMergesAndChineseText) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 95);
+  GridSetCell(g, 5, 2, "很长的中文地名在一个格子里");
+  GridPrintMargin(g, kMarginLeft, 15);
+  const std::string folder = testsupport::OutputFolder("grid");
+  const std::string pdf = folder + "/grid_print.pdf";
+  ASSERT_TRUE(GridPrintToPdf(g, pdf));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(pdf, bytes));
+  EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+
+  // The pages as PNG files beside the PDF, for a person to look at.
+  QDir(QString::fromStdString(folder)).removeRecursively();
+  QDir().mkpath(QString::fromStdString(folder));
+  ASSERT_TRUE(GridPrintToPdf(g, pdf));
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
+  if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) GTEST_SKIP() << "pdftoppm is not available";
+  const QStringList pngs = QDir(QString::fromStdString(folder)).entryList({"page*.png"});
+  EXPECT_EQ(pngs.size(), 3);
+  const QImage first(QString::fromStdString(folder) + "/" + pngs.value(0));
+  EXPECT_FALSE(first.isNull());
+}
+
+TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 95);
+  GridPrintPreviewButton(g, false);
+  grid::GridPrintPreview* preview = GridPrintPreview(g);
+  ASSERT_NE(preview, nullptr);
+  preview->previewWidget()->updatePreview();
+  EXPECT_EQ(preview->pageCount(), 3);
+  bool printButtonShown = false;
+  for (auto* b : preview->findChildren<QWidget*>())
+    if (b->property("text").toString() == QString::fromUtf8("打印")) printButtonShown = b->isVisible();
+  EXPECT_FALSE(printButtonShown);
+  preview->close();
+}
+
+TEST(GridPrint, ScreenshotOfTheGridWindow) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 30);
+  GridAddCellLine(g, 3, 4, grid::kDoubleDiagonal);
+  GridAddCellLine(g, 4, 4, grid::kCross);
+  GridSetCurrentCell(g, 3, 2);
+  GridSelectRange(g, 5, 2, 7, 4);
+  g.resize(700, 420);
+  g.show();
+  const QImage shot = g.grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::OutputFolder("grid") + "/grid_window.png")));
+  // Title cells and data cells are told apart by their backgrounds.
+  const QPoint title = g.cellRect(1, 5).topLeft() + QPoint(3, 3);
+  const QPoint data = g.cellRect(2, 5).topLeft() + QPoint(3, 3);
+  EXPECT_EQ(shot.pixelColor(title), QColor(0xEE, 0xEE, 0xEE));
+  EXPECT_EQ(shot.pixelColor(data), QColor(0xF8, 0xF8, 0xF8));
+}

@@ -30,17 +30,16 @@ void Touched(HDC hdc, const QRect& rect) {
   window->widget->update(rect);
 }
 
-QImage SourceCopy(HDC src, const QRect& rect, QImage* target) {
+// The source rectangle as its own image, so that overlapping copies within
+// one bitmap read the pixels as they were before the copy.
+QImage SourceCopy(HDC src, const QRect& rect) {
   QImage* image = TargetOf(src);
-  if (image == nullptr) return {};
-  // Copy first when source and destination are the same image.
-  if (image == target) return image->copy(rect);
-  return image->copy(rect);
+  return image ? image->copy(rect) : QImage();
 }
 
 HDC MakeMemoryDC() {
   auto* dc = new DCObject;
-  dc->stock = std::make_unique<BitmapObject>();
+  dc->stock = std::make_unique<Bitmap>();
   dc->stock->image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
   dc->stock->image.fill(Qt::transparent);
   dc->selected = dc->stock.get();
@@ -62,7 +61,7 @@ HDC WindowDC(HWND hwnd) {
 }  // namespace
 
 QImage* DCImage(HDC hdc) { return TargetOf(hdc); }
-QImage* BitmapImage(HBITMAP bitmap) { return bitmap ? &bitmap->image : nullptr; }
+QImage* BitmapImage(HBITMAP bitmap) { return bitmap ? &AsBitmap(bitmap)->image : nullptr; }
 
 void MarkDCDirty(HDC hdc, const RECT* rect) {
   if (hdc == nullptr || hdc->window == nullptr) return;
@@ -73,7 +72,7 @@ void MarkDCDirty(HDC hdc, const RECT* rect) {
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image) {
-  auto* bitmap = new BitmapObject;
+  auto* bitmap = new Bitmap;
   bitmap->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return bitmap;
 }
@@ -151,7 +150,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     return nullptr;
   int width = info->bmiHeader.biWidth;
   int height = std::abs(info->bmiHeader.biHeight);
-  auto* bitmap = new BitmapObject;
+  auto* bitmap = new Bitmap;
   bitmap->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (bitmap->image.isNull()) {
     delete bitmap;
@@ -164,7 +163,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  auto* bitmap = new BitmapObject;
+  auto* bitmap = new Bitmap;
   bitmap->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
   bitmap->image.fill(Qt::transparent);
   return bitmap;
@@ -172,7 +171,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   if (hdc == nullptr || object == nullptr) return nullptr;
-  if (auto* bitmap = dynamic_cast<BitmapObject*>(object)) {
+  if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
     if (hdc->window) return nullptr;  // a window DC draws into its window
     HBITMAP previous = hdc->selected;
     hdc->selected = bitmap;
@@ -188,7 +187,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int GetObject(HGDIOBJ object, int size, void* out) {
-  auto* bitmap = dynamic_cast<BitmapObject*>(object);
+  auto* bitmap = dynamic_cast<Bitmap*>(object);
   if (bitmap == nullptr) return 0;
   if (out == nullptr) return static_cast<int>(sizeof(BITMAP));
   if (size < static_cast<int>(sizeof(BITMAP))) return 0;
@@ -211,7 +210,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
                 int srcHeight, DWORD) {
   QImage* target = TargetOf(dst);
   if (target == nullptr || TargetOf(src) == nullptr || width <= 0 || height <= 0) return FALSE;
-  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight), target);
+  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight));
   QPainter p(target);
   p.setCompositionMode(QPainter::CompositionMode_Source);  // all 32 bits, alpha too
   p.drawImage(QRect(x, y, width, height), source);
@@ -225,7 +224,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   QImage* target = TargetOf(dst);
   if (target == nullptr || TargetOf(src) == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
     return FALSE;
-  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight), target);
+  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight));
   QPainter p(target);
   // Source with an opacity interpolates every channel; SourceOver lays a
   // premultiplied source over the destination.
@@ -275,13 +274,13 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, 
 // ---- regions -------------------------------------------------------------------------
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  auto* region = new RegionObject;
+  auto* region = new Region;
   if (right > left && bottom > top) region->region = QRegion(left, top, right - left, bottom - top);
   return region;
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
-  auto* region = new RegionObject;
+  auto* region = new Region;
   int width = right - left;
   int height = bottom - top;
   if (width <= 0 || height <= 0) return region;
@@ -310,13 +309,15 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int cornerWidt
   return region;
 }
 
-BOOL PtInRegion(HRGN region, int x, int y) { return region && region->region.contains(QPoint(x, y)) ? TRUE : FALSE; }
+BOOL PtInRegion(HRGN region, int x, int y) {
+  return region && AsRegion(region)->region.contains(QPoint(x, y)) ? TRUE : FALSE;
+}
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr || window->widget == nullptr) return 0;
-  window->region.reset(region);
-  if (region) window->widget->setMask(region->region);
+  window->region.reset(AsRegion(region));
+  if (region) window->widget->setMask(AsRegion(region)->region);
   else window->widget->clearMask();
   if (redraw) window->widget->update();
   return 1;

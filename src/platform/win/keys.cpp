@@ -59,14 +59,18 @@ void SetKeyDown(int virtualKey, bool down) {
   if (virtualKey > 0 && virtualKey < 256) KeysDown()[static_cast<std::size_t>(virtualKey)] = down;
 }
 
+void NoteModifiers(Qt::KeyboardModifiers modifiers) {
+  // The modifier keys as of the input being handled, as Win32's GetKeyState
+  // reports the state of the current message.
+  SetKeyDown(VK_SHIFT, (modifiers & Qt::ShiftModifier) != 0);
+  SetKeyDown(VK_CONTROL, (modifiers & Qt::ControlModifier) != 0);
+  SetKeyDown(VK_MENU, (modifiers & Qt::AltModifier) != 0);
+}
+
 SHORT GetKeyState(int virtualKey) {
   bool down = false;
-  Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | QGuiApplication::keyboardModifiers();
   Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
   switch (virtualKey) {
-    case VK_SHIFT: down = (mods & Qt::ShiftModifier) != 0; break;
-    case VK_CONTROL: down = (mods & Qt::ControlModifier) != 0; break;
-    case VK_MENU: down = (mods & Qt::AltModifier) != 0; break;
     case VK_LBUTTON: down = (buttons & Qt::LeftButton) != 0; break;
     case VK_RBUTTON: down = (buttons & Qt::RightButton) != 0; break;
     case VK_MBUTTON: down = (buttons & Qt::MiddleButton) != 0; break;

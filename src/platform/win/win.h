@@ -43,9 +43,12 @@ namespace platform::win {
 
 struct WindowObject;
 struct DCObject;
-struct GdiObject;
-struct BitmapObject;
-struct RegionObject;
+// GDI objects: a bitmap or region converts to HGDIOBJ as in Win32.
+struct GdiObject {
+  virtual ~GdiObject() = default;
+};
+struct BitmapObject : GdiObject {};
+struct RegionObject : GdiObject {};
 struct CursorObject;
 struct IconObject;
 

@@ -99,7 +99,8 @@ WindowObject* NewWindow(QWidget* widget, bool adopted) {
   ByWidget().insert(widget, window);
   window->bridge = new WindowBridge(window, widget);
   // A widget deleted behind our back leaves a dead handle, not a dangling one.
-  QObject::connect(widget, &QObject::destroyed, window->bridge, [window] {
+  // (No context object: the bridge, a child, is gone before destroyed() fires.)
+  QObject::connect(widget, &QObject::destroyed, [window] {
     if (LiveSet().count(window) && window->alive && !window->destroying) ForgetWindow(window);
   });
   return window;
@@ -131,8 +132,11 @@ void ForgetWindow(WindowObject* window) {
     if (it.value() == window) it = ByWidget().erase(it); else ++it;
   }
   LiveSet().erase(window);
-  // The object stays allocated while Qt may still deliver events for it; the
-  // bridge (a child of the widget) goes with the widget.
+  // The object itself stays allocated: a stale handle or a DC the caller still
+  // holds must fail safely rather than touch freed memory. Its images go.
+  window->backBuffer = QImage();
+  window->layerImage = QImage();
+  window->props.clear();
 }
 
 // ---- classes ----------------------------------------------------------------

@@ -49,7 +49,8 @@ QString CharacterForKey(int virtualKey, Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // A top-level window may be layered, so only a child paints opaque.
+  if (parent) setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_InputMethodEnabled);
   setMouseTracking(true);
@@ -151,6 +152,7 @@ bool WindowBridge::Mouse(QEvent* event) {
   QPoint pos = me->position().toPoint();
   LPARAM lParam = MAKELPARAM(pos.x(), pos.y());
   WPARAM keys = MouseKeyFlags(me->buttons(), me->modifiers());
+  NoteModifiers(me->modifiers());
   UINT msg = WM_NULL;
   switch (event->type()) {
     case QEvent::MouseMove:
@@ -229,6 +231,7 @@ bool WindowBridge::KeyPress(QEvent* event) {
   auto* ke = static_cast<QKeyEvent*>(event);
   int vk = VirtualKeyFromQt(ke->key(), ke->text());
   bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
+  NoteModifiers(ke->modifiers());
   if (vk != 0) SetKeyDown(vk, true);
   bool passedOn = true;
   if (vk != 0) {
@@ -251,6 +254,7 @@ bool WindowBridge::KeyRelease(QEvent* event) {
   auto* ke = static_cast<QKeyEvent*>(event);
   if (ke->isAutoRepeat()) return true;  // X11 repeats come as release/press pairs
   int vk = VirtualKeyFromQt(ke->key(), ke->text());
+  NoteModifiers(ke->modifiers());
   if (vk == 0) return false;
   SetKeyDown(vk, false);
   bool alt = (ke->modifiers() & Qt::AltModifier) != 0 && vk != VK_MENU;

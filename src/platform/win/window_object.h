@@ -13,23 +13,21 @@
 
 #include "platform/win/win.h"
 
-class QTimer;
+#include <QTimer>
 
 namespace platform::win {
 
 class WindowBridge;
 
-struct GdiObject {
-  virtual ~GdiObject() = default;
-};
-
-struct BitmapObject : GdiObject {
+struct Bitmap final : BitmapObject {
   QImage image;  // always Format_ARGB32_Premultiplied, top-down
 };
+inline Bitmap* AsBitmap(HBITMAP b) { return static_cast<Bitmap*>(b); }
 
-struct RegionObject : GdiObject {
+struct Region final : RegionObject {
   QRegion region;
 };
+inline Region* AsRegion(HRGN r) { return static_cast<Region*>(r); }
 
 struct CursorObject {
   int shape = 0;  // Qt::CursorShape
@@ -41,8 +39,8 @@ struct IconObject {
 
 struct DCObject {
   HWND window = nullptr;      // set for window DCs
-  HBITMAP selected = nullptr;  // memory DCs
-  std::unique_ptr<BitmapObject> stock;  // the 1x1 bitmap a new memory DC holds
+  Bitmap* selected = nullptr;  // memory DCs
+  std::unique_ptr<Bitmap> stock;  // the 1x1 bitmap a new memory DC holds
 };
 
 // One frame per Qt event being turned into a message: DefWindowProc marks it
@@ -66,11 +64,11 @@ struct WindowObject {
   LONG_PTR id = 0;
   HWND owner = nullptr;
   std::map<std::string, HANDLE> props;
-  std::map<UINT_PTR, QTimer*> timers;
+  std::map<UINT_PTR, QPointer<QTimer>> timers;
   QImage backBuffer;   // window DC target
   QImage layerImage;   // last UpdateLayeredWindow content
   std::unique_ptr<DCObject> windowDC;
-  std::unique_ptr<RegionObject> region;
+  std::unique_ptr<Region> region;
   std::unique_ptr<IconObject> icon;
   WindowBridge* bridge = nullptr;
   std::vector<PassOnFrame*> passOn;
@@ -109,5 +107,6 @@ void NoteMouseWindow(WindowObject* window);
 // Keyboard helpers (keys.cpp).
 int VirtualKeyFromQt(int qtKey, const QString& text);
 void SetKeyDown(int virtualKey, bool down);
+void NoteModifiers(Qt::KeyboardModifiers modifiers);
 
 }  // namespace platform::win

@@ -302,8 +302,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr || window->widget == nullptr) return 0;
-  QTimer*& timer = window->timers[id];
-  if (timer == nullptr) timer = new QTimer(window->bridge);
+  QPointer<QTimer>& timer = window->timers[id];
+  if (timer.isNull()) timer = new QTimer(window->bridge);
   timer->disconnect();
   timer->setTimerType(Qt::PreciseTimer);
   timer->setInterval(static_cast<int>(std::max<UINT>(elapseMs, 10)));  // Win32's minimum
@@ -321,14 +321,17 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   if (window == nullptr) return FALSE;
   auto it = window->timers.find(id);
   if (it == window->timers.end()) return FALSE;
-  it->second->stop();
-  it->second->deleteLater();
+  if (!it->second.isNull()) {
+    it->second->stop();
+    it->second->deleteLater();
+  }
   window->timers.erase(it);
   return TRUE;
 }
 
 void StopTimers(WindowObject* window) {
   for (auto& [id, timer] : window->timers) {
+    if (timer.isNull()) continue;
     timer->stop();
     timer->deleteLater();
   }

@@ -1,0 +1,267 @@
+// Procedures, subclassing, send/post order, timers, destruction, styles and
+// widgets adopted as windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QWidget>
+
+#include "recorder.h"
+
+using namespace wintest;
+
+namespace {
+
+void PumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class Windows : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    QCoreApplication::processEvents();
+  }
+  HWND hwnd = nullptr;
+};
+
+// ---- subclassing -------------------------------------------------------------------
+
+WNDPROC g_previous = nullptr;
+std::vector<std::string> g_trace;
+
+LRESULT Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == 0x2800) {
+    g_trace.push_back("subclass");
+    return CallWindowProc(g_previous, h, m, w, l) + 1;
+  }
+  if (m == 0x2801) return 77;  // answered here, never passed on
+  return CallWindowProc(g_previous, h, m, w, l);
+}
+
+TEST_F(Windows, SubclassRunsFirstAndChainsToThePreviousProcedure) {
+  hwnd = MakeWindow();
+  g_trace.clear();
+  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
+  EXPECT_EQ(g_previous, &RecordingProc);
+  EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Subclass));
+  EXPECT_EQ(SendMessage(hwnd, 0x2800, 5, 6), 1);  // DefWindowProc answers 0, the subclass adds 1
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], (Message{0x2800, 5, 6})) << "private messages pass through untouched";
+  EXPECT_EQ(SendMessage(hwnd, 0x2801, 0, 0), 77);
+  EXPECT_EQ(Log().size(), 1u);
+  // Restoring the old procedure ends the subclass.
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previous));
+  SendMessage(hwnd, 0x2800, 0, 0);
+  EXPECT_EQ(g_trace.size(), 1u);
+}
+
+// ---- send and post ---------------------------------------------------------------------
+
+std::vector<UINT> g_order;
+LRESULT Poster(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m >= 0x2800 && m <= 0x2805) g_order.push_back(m);
+  if (m == 0x2800) {
+    PostMessage(h, 0x2802, 0, 0);
+    PostMessage(h, 0x2803, 0, 0);
+    SendMessage(h, 0x2801, 0, 0);
+    g_order.push_back(0);  // the sender returns here
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Windows, PostedMessagesRunLaterInOrderAfterTheSenderReturns) {
+  hwnd = MakeWindow();
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Poster));
+  g_order.clear();
+  SendMessage(hwnd, 0x2800, 0, 0);
+  EXPECT_EQ(g_order, (std::vector<UINT>{0x2800, 0x2801, 0}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g_order, (std::vector<UINT>{0x2800, 0x2801, 0, 0x2802, 0x2803}));
+}
+
+TEST_F(Windows, PostToADestroyedWindowIsDropped) {
+  hwnd = MakeWindow();
+  EXPECT_TRUE(PostMessage(hwnd, 0x2805, 0, 0));
+  DestroyWindow(hwnd);
+  Log().clear();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Log().empty());
+  EXPECT_FALSE(PostMessage(hwnd, 0x2805, 0, 0));
+  EXPECT_EQ(SendMessage(hwnd, 0x2805, 0, 0), 0);
+}
+
+TEST_F(Windows, GetMessageLoopEndsOnQuit) {
+  hwnd = MakeWindow();
+  PostMessage(hwnd, 0x2804, 0, 0);
+  PostQuitMessage(3);
+  MSG msg;
+  int rounds = 0;
+  while (GetMessage(&msg, nullptr, 0, 0) && rounds < 100) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    ++rounds;
+  }
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_EQ(Only({0x2804}).size(), 1u);
+}
+
+// ---- timers --------------------------------------------------------------------------
+
+TEST_F(Windows, TimersFireWithTheirIdAndTheSameIdReplaces) {
+  hwnd = MakeWindow();
+  EXPECT_EQ(SetTimer(hwnd, 7, 0, nullptr), 7u);  // 0 ms still fires (clamped)
+  PumpFor(60);
+  std::vector<Message> ticks = Only({WM_TIMER});
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks[0].wParam, 7u);
+  SetTimer(hwnd, 7, 60000, nullptr);  // same id: the fast timer is gone
+  Log().clear();
+  PumpFor(60);
+  EXPECT_TRUE(Only({WM_TIMER}).empty());
+  SetTimer(hwnd, 8, 10, nullptr);
+  EXPECT_TRUE(KillTimer(hwnd, 8));
+  EXPECT_FALSE(KillTimer(hwnd, 8));
+  PumpFor(40);
+  EXPECT_TRUE(Only({WM_TIMER}).empty());
+}
+
+// ---- destruction and close ------------------------------------------------------------
+
+std::vector<std::pair<HWND, UINT>> g_destroyed;
+LRESULT DestroyTracer(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DESTROY || m == WM_NCDESTROY) g_destroyed.emplace_back(h, m);
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Windows, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows) {
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = &DestroyTracer;
+  wc.lpszClassName = "DestroyTracer";
+  RegisterClassEx(&wc);
+  EXPECT_EQ(RegisterClassEx(&wc), 0) << "a class name registers once";
+  HWND parent = CreateWindowEx(0, "DestroyTracer", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowEx(0, "DestroyTracer", "", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+  HWND owned = CreateWindowEx(0, "DestroyTracer", "", WS_POPUP, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetParent(child), parent);
+  EXPECT_EQ(GetParent(owned), parent);
+  g_destroyed.clear();
+  EXPECT_TRUE(DestroyWindow(parent));
+  ASSERT_GE(g_destroyed.size(), 3u);
+  EXPECT_EQ(g_destroyed.front(), std::make_pair(parent, WM_DESTROY));
+  EXPECT_EQ(g_destroyed.back(), std::make_pair(parent, WM_NCDESTROY));
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(owned));
+  EXPECT_FALSE(DestroyWindow(parent));
+}
+
+TEST_F(Windows, CloseGoesThroughWmCloseAndTheDefaultDestroys) {
+  hwnd = MakeWindow();
+  WidgetFromWindow(hwnd)->close();  // e.g. the window manager's close
+  EXPECT_EQ(Only({WM_CLOSE, WM_DESTROY}), (std::vector<Message>{{WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0}}));
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+LRESULT RefuseClose(HWND h, UINT m, WPARAM w, LPARAM l) { return m == WM_CLOSE ? 0 : DefWindowProc(h, m, w, l); }
+
+TEST_F(Windows, AdoptedWidgetGetsQtHandlingUnlessTheProcedureAnswers) {
+  auto* form = new QWidget;
+  form->setAttribute(Qt::WA_DeleteOnClose, false);
+  form->resize(80, 60);
+  form->show();
+  HWND h = WindowFromWidget(form);
+  EXPECT_EQ(WindowFromWidget(form), h);
+  EXPECT_EQ(WidgetFromWindow(h), form);
+  // A procedure that keeps WM_CLOSE for itself keeps the form open.
+  WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefuseClose)));
+  form->close();
+  EXPECT_TRUE(form->isVisible());
+  // The default procedure lets the form close as Qt does.
+  SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  // So does a WM_CLOSE sent to it.
+  form->show();
+  SendMessage(h, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form->isVisible());
+  delete form;
+  EXPECT_FALSE(IsWindow(h)) << "deleting the widget ends the handle";
+}
+
+// ---- words, properties, styles -------------------------------------------------------
+
+TEST_F(Windows, PropertiesAndUserData) {
+  hwnd = MakeWindow();
+  int value = 5;
+  EXPECT_TRUE(SetProp(hwnd, "addr_wnd", &value));
+  EXPECT_EQ(GetProp(hwnd, "addr_wnd"), &value);
+  EXPECT_EQ(GetProp(hwnd, "msg_wnd"), nullptr);
+  EXPECT_EQ(RemoveProp(hwnd, "addr_wnd"), &value);
+  EXPECT_EQ(GetProp(hwnd, "addr_wnd"), nullptr);
+  SetWindowLongPtr(hwnd, GWLP_USERDATA, 1234);
+  EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_USERDATA), 1234);
+}
+
+TEST_F(Windows, CaptionAndLayeredBitsSwitchTheFrameAfterCreation) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+  QWidget* w = WidgetFromWindow(hwnd);
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE);
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE) | WS_CAPTION));
+  EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(w->isVisible()) << "switching the frame keeps the window shown";
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE) & ~WS_CAPTION));
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  SetWindowLong(hwnd, GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED | WS_EX_TOPMOST));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)), WS_EX_LAYERED | WS_EX_TOPMOST);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST_F(Windows, DisablingTheOwnerLeavesOwnedWindowsEnabled) {
+  hwnd = MakeWindow();
+  HWND box = CreateWindowEx(WS_EX_TOPMOST, "Recorder", "", WS_POPUP | WS_BORDER | WS_SYSMENU | WS_VISIBLE, 0, 0, 320,
+                            150, hwnd, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(EnableWindow(hwnd, FALSE));
+  EXPECT_FALSE(IsWindowEnabled(hwnd));
+  EXPECT_TRUE(IsWindowEnabled(box));
+  EXPECT_TRUE(EnableWindow(hwnd, TRUE));
+  DestroyWindow(box);
+}
+
+TEST_F(Windows, CreateFailsWhenTheProcedureRefusesWmCreate) {
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    return m == WM_CREATE ? -1 : DefWindowProc(h, m, w, l);
+  };
+  wc.lpszClassName = "Refuser";
+  RegisterClassEx(&wc);
+  EXPECT_EQ(CreateWindowEx(0, "Refuser", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "Recorder", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr)
+      << "a child needs a parent";
+}
+
+TEST_F(Windows, SystemCommandsMaximiseRestoreAndMinimise) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST_F(Windows, WorkAreaAndScreenSizeComeFromTheScreen) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_GT(work.right - work.left, 0);
+  EXPECT_GE(GetSystemMetrics(SM_CXSCREEN), work.right - work.left);
+  EXPECT_GT(GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CXSCREEN) - 1);
+}
+
+}  // namespace

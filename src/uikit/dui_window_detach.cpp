@@ -41,7 +41,9 @@ bool TakeOutRecord(KitInstance& kit, int windowIndex, int controlId, bool sendDe
     window->FocusIndex = AdjustControlReference(window->FocusIndex, position);
     window->HoverIndex = AdjustControlReference(window->HoverIndex, position);
     window->PressedIndex = AdjustControlReference(window->PressedIndex, position);
-    if (window->TooltipWindow) KitTooltip(window->TooltipWindow).RemoveTool(record->Hwnd, controlId);
+    DuiControlRecord* control = kit.Registry.ControlAt(windowIndex, position);
+    if (window->TooltipWindow && control->Object && control->Object->ToolRegistered())
+      KitTooltip(window->TooltipWindow).RemoveTool(record->Hwnd, controlId);
   }
   if (sendDestroy)
     DispatchControlMessage(kit, windowIndex, position, record->Hwnd, WM_DESTROY, 0, 0, 1, 0);

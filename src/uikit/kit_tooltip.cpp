@@ -5,12 +5,10 @@ using namespace platform::win;
 namespace uikit {
 
 HWND KitTooltip::CreateFor(HWND host) {
-  HWND tip = CreateToolTip(host);
-  if (tip) {
-    ToolTipSetDelayTime(tip, 500);
-    ToolTipSetMaxTipWidth(tip, 1024);
-  }
-  return tip;
+  // The tip window shows after its default delay of 500 ms. The width limit of
+  // 1024 px is set when the first tool is added, so that a window whose
+  // controls have no tooltips never touches the tip's settings.
+  return CreateToolTip(host);
 }
 
 void KitTooltip::Pop() { ToolTipPop(tooltip_); }
@@ -18,6 +16,8 @@ void KitTooltip::Pop() { ToolTipPop(tooltip_); }
 void KitTooltip::AddTool(HWND host, int toolId, const KitRect& rect) {
   // The rectangle is registered once; later moves of the control keep it.
   RECT r{Trunc(rect.x), Trunc(rect.y), Trunc(rect.x + rect.width), Trunc(rect.y + rect.height)};
+  ToolTipSetDelayTime(tooltip_, 500);
+  ToolTipSetMaxTipWidth(tooltip_, 1024);
   ToolTipAddTool(tooltip_, host, UINT_PTR(toolId), r, std::string());
 }
 

@@ -1,0 +1,62 @@
+#include "platform/instance/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// A stable file name for any title (titles hold Chinese and may hold "/").
+std::string LockFileName(std::string_view title) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : title) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "tavrin-instance-%016llx.lock", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+std::string RuntimeFolder() {
+  // $XDG_RUNTIME_DIR, or a private folder that Qt creates with mode 0700.
+  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+}
+
+}  // namespace
+
+SingleInstanceLock::SingleInstanceLock(std::string_view title, std::string folder) {
+  if (folder.empty()) folder = RuntimeFolder();
+  path_ = folder + "/" + LockFileName(title);
+}
+
+SingleInstanceLock::~SingleInstanceLock() { Release(); }
+
+bool SingleInstanceLock::TryAcquire() {
+  if (IsHeld()) return true;
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void SingleInstanceLock::Release() {
+  if (fd_ < 0) return;
+  // The file stays: removing it could let a starting copy lock a file that is
+  // being replaced. Closing drops the lock.
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform

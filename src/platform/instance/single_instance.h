@@ -1,0 +1,33 @@
+#pragma once
+// Keeps a second copy of the program from starting: a lock keyed by the program
+// title, held by this process until it ends. The lock is an advisory file lock
+// (flock) on a file in the user's own runtime folder, so the kernel releases it
+// whenever the process ends, also by a crash or a kill, and other users cannot
+// take or block it.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class SingleInstanceLock {
+ public:
+  // `folder` is where the lock file lives; empty means the user's runtime folder.
+  explicit SingleInstanceLock(std::string_view title, std::string folder = {});
+  ~SingleInstanceLock();  // releases the lock
+  SingleInstanceLock(const SingleInstanceLock&) = delete;
+  SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+  // True when this object holds the lock afterwards; false while any other
+  // holder (another process, or another object of this one) lives.
+  bool TryAcquire();
+  bool IsHeld() const { return fd_ >= 0; }
+  void Release();
+
+  const std::string& LockPath() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace platform

@@ -27,7 +27,10 @@ GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(20);
 }
 
-GridControl::~GridControl() { model_.onChanged = nullptr; }
+GridControl::~GridControl() {
+  model_.onChanged = nullptr;
+  if (editor_) editor_->removeEventFilter(this);
+}
 
 void GridControl::modelChanged(bool geometry) {
   if (geometry) updateScrollBars();

@@ -1,6 +1,7 @@
 #include "platform/grid/grid_painter.h"
 
 #include <QByteArray>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -173,9 +174,13 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
     // Title rows show their text as it is; the column's format applies below them.
     const std::string shown = row < m.fixedRows() ? text : DisplayText(col, text);
     if (!shown.empty()) {
-      p.setFont(CellFont(m, row, column));
+      const QFont font = CellFont(m, row, column);
+      p.setFont(font);
       p.setPen(textColour);
-      p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | Qt::TextWordWrap), QString::fromStdString(shown));
+      // Long texts wrap only in cells tall enough for a second line; otherwise they are cut.
+      const bool wrap = inner.height() >= 2 * QFontMetrics(font).lineSpacing();
+      p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | (wrap ? Qt::TextWordWrap : 0)),
+                 QString::fromStdString(shown));
     }
   }
   DrawCellLine(p, rect, f.line, textColour);

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "platform/grid/cell_text.h"
 #include "platform/grid/grid_operations.h"
 
 using namespace platform;
@@ -208,4 +210,29 @@ TEST_F(GridUser, ShiftClickSelectsABlockOnlyWhenAllowed) {
   QApplication::sendEvent(g.viewport(), &press);
   EXPECT_EQ(GridSelectionStartRow(g), 3);  // a plain move
   EXPECT_EQ(GridSelectionEndRow(g), 3);
+}
+
+TEST_F(GridUser, DateCellEditsWithADateBoxAndShowsItsFormat) {
+  GridColumnType(g, 1, grid::kDate);
+  GridColumnDateFormat(g, 1, 8);
+  GridSetCell(g, 1, 1, "2026/3/5");
+  doubleClick(1, 1);
+  auto* box = qobject_cast<QDateEdit*>(g.editor());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->date(), QDate(2026, 3, 5));
+  box->setDate(QDate(2026, 12, 31));
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 1, 1), "2026-12-31");
+  EXPECT_EQ(grid::DisplayText(g.model().columnFormat(1), GridGetCell(g, 1, 1)), "2026年12月31日");
+}
+
+TEST_F(GridUser, ClosingTheGridWhileEditingIsSafe) {
+  auto* other = new GridControl;
+  GridSetColumnCount(*other, 2);
+  GridSetRowCount(*other, 2);
+  other->show();
+  GridSetCurrentCell(*other, 1, 1);
+  ASSERT_TRUE(other->beginEdit("x"));
+  delete other;  // the open editor goes with it, nothing is stored or raised
+  SUCCEED();
 }

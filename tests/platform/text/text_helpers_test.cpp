@@ -5,6 +5,7 @@
 
 #include "platform/text/byte_text.h"
 #include "platform/text/number_text.h"
+#include "platform/text/random_number.h"
 #include "platform/text/text_ops.h"
 
 namespace {
@@ -142,6 +143,24 @@ TEST(TextOps, IsValidUtf8) {
       {"\xFF", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomNumber, StaysInRangeAndReachesBothEnds) {
+  bool seen[7] = {};
+  for (int i = 0; i < 2000; ++i) {
+    int n = platform::RandomNumber(1, 6);
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 6);
+    seen[n] = true;
+  }
+  for (int n = 1; n <= 6; ++n) EXPECT_TRUE(seen[n]) << n;
+  EXPECT_EQ(platform::RandomNumber(5, 5), 5);
+  int swapped = platform::RandomNumber(8, 1);
+  EXPECT_TRUE(swapped >= 1 && swapped <= 8);
 }
 
 }  // namespace

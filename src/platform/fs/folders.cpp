@@ -104,11 +104,12 @@ bool RemoveFolderTree(const std::string& path, const std::string& allowedRoot) {
 
 bool RemoveFolderTree(const std::string& path) { return RemoveFolderTree(path, ProgramFolder()); }
 
-bool CopyFolderTree(const std::string& source, const std::string& destination,
-                    const std::function<void()>& onStep) {
+namespace {
+
+// One level of CopyFolderTree; failures are collected in `firstError`.
+void CopyTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
+              bool& ok, std::string& firstError) {
   if (onStep) onStep();
-  bool ok = true;
-  std::string firstError;
   auto note = [&](bool stepOk) {
     if (!stepOk && ok) {
       ok = false;
@@ -123,10 +124,25 @@ bool CopyFolderTree(const std::string& source, const std::string& destination,
   for (const std::string& name : folders) {
     std::string target = Joined(destination, name);
     if (name.front() != '.')
-      note(CopyFolderTree(Joined(source, name), target, onStep));
+      CopyTree(Joined(source, name), target, onStep, ok, firstError);
     else
       note(CreateFolder(target));
   }
+}
+
+}  // namespace
+
+bool CopyFolderTree(const std::string& source, const std::string& destination,
+                    const std::function<void()>& onStep) {
+  // A destination inside the source would be copied into itself without end.
+  std::error_code ec;
+  if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {
+    SetFsLastError("refused to copy " + source + " into " + destination + ": the target lies inside the source");
+    return false;
+  }
+  bool ok = true;
+  std::string firstError;
+  CopyTree(source, destination, onStep, ok, firstError);
   if (!ok) SetFsLastError(firstError);
   return ok;
 }

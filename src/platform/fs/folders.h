@@ -32,10 +32,11 @@ bool RemoveFolderTree(const std::string& path);
 // Copies every file of `source` into `destination` and every sub-folder
 // recursively, creating folders as needed (an empty source still gives the
 // destination folder; a sub-folder whose name begins with "." is created empty;
-// linked folders are not followed). A file that cannot be copied does not stop
-// the copy of the rest, but the result is then false, with the first failure in
-// FsLastError(). `onStep`, when given, runs once per folder (the window code
-// passes its event pump there, so a long copy keeps the windows alive).
+// linked folders are not followed; a destination inside the source is refused).
+// A file that cannot be copied does not stop the copy of the rest, but the result
+// is then false, with the first failure in FsLastError(). `onStep`, when given,
+// runs once per folder (the window code passes its event pump there, so a long
+// copy keeps the windows alive).
 bool CopyFolderTree(const std::string& source, const std::string& destination,
                     const std::function<void()>& onStep = {});
 

@@ -149,6 +149,14 @@ TEST(Folders, CopyFolderTreeCopiesEverythingAndReportsFailures) {
   EXPECT_TRUE(platform::IsDirectory(home / "blocked/empty"));
 
   EXPECT_FALSE(platform::CopyFolderTree(home / "missing", home / "target"));
+
+  // Copying a folder into itself would never end.
+  EXPECT_FALSE(platform::CopyFolderTree(home.path(), home / "bf"));
+  EXPECT_FALSE(platform::CopyFolderTree(home / "ys", home / "ys/../ys"));
+  EXPECT_FALSE(fs::exists(home / "bf"));
+  // Copying over the parent, as the template folder is copied over the program folder, is fine.
+  EXPECT_TRUE(platform::CopyFolderTree(home / "ys", home.path()));
+  EXPECT_EQ(Get(home / "hsk/1001/pz.edb"), std::string("\0\1binary", 8));
 }
 
 }  // namespace

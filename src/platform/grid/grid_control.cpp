@@ -250,7 +250,7 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: step(0, 1); return;
     case Qt::Key_Tab: step(0, 1); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: step(1, 0); return;
+    case Qt::Key_Enter:  // left to the windows' key handlers (an account picker, say): no move
     case Qt::Key_F2: beginEdit(); return;
     case Qt::Key_Space:
       if (r >= model_.fixedRows() && model_.columnFormat(c).type == kCheck) {
@@ -340,7 +340,6 @@ bool GridControl::beginEdit(const QString& typed) {
     w = combo;
   } else if (type == kDate) {
     auto* date = new QDateEdit(viewport());
-    date->setCalendarPopup(true);
     date->setDisplayFormat("yyyy-MM-dd");
     const QDate d = QDate::fromString(QString::fromStdString(NormalizedDate(current.toStdString())), "yyyy-MM-dd");
     date->setDate(d.isValid() ? d : QDate::currentDate());

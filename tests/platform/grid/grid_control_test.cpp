@@ -236,3 +236,40 @@ TEST_F(GridUser, ClosingTheGridWhileEditingIsSafe) {
   delete other;  // the open editor goes with it, nothing is stored or raised
   SUCCEED();
 }
+
+TEST_F(GridUser, DraggingATitleBorderResizesTheColumnWhenAllowed) {
+  int sizeEvents = 0;
+  QObject::connect(&g, &GridControl::gridEvent, [&](int code, int, int c) {
+    if (code == grid::kEventSizeChanged && c == 1) ++sizeEvents;
+  });
+  auto drag = [&](int dx) {
+    const QPoint from(g.model().columnLeft(2), 5), to(from.x() + dx, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, from, g.viewport()->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, g.viewport()->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QApplication::sendEvent(g.viewport(), &move);
+    QApplication::sendEvent(g.viewport(), &release);
+  };
+  drag(30);
+  EXPECT_EQ(GridColumnWidth(g, 1), 110);
+  EXPECT_EQ(sizeEvents, 1);
+  auto s = GridGetSettings(g);
+  s.columnResizable = false;
+  GridSetSettings(g, s);
+  drag(30);
+  EXPECT_EQ(GridColumnWidth(g, 1), 110);
+}
+
+TEST_F(GridUser, EnterIsReportedAndDoesNotMove) {
+  std::vector<int> keys;
+  QObject::connect(&g, &GridControl::keyPressed, [&](int k) { keys.push_back(k); });
+  GridRangeReadOnly(g, 2, 1, 2, 1, true);
+  GridSetCurrentCell(g, 2, 1);
+  key(Qt::Key_Return);
+  EXPECT_EQ(keys, std::vector<int>{Qt::Key_Return});
+  EXPECT_EQ(GridCurrentRow(g), 2);
+  EXPECT_FALSE(g.isEditing());
+}

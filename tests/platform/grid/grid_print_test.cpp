@@ -90,9 +90,14 @@ TEST(GridPrint, ScreenshotOfTheGridWindow) {
   gridtest::BuildFormattedGrid(g, 30);
   GridAddCellLine(g, 3, 4, grid::kDoubleDiagonal);
   GridAddCellLine(g, 4, 4, grid::kCross);
+  GridInsertColumn(g, "图片");
+  const int pic = GridColumnCount(g) - 1;
+  GridColumnType(g, pic, grid::kPicture);
+  GridColumnPictureMode(g, pic, grid::kCentre);
+  for (int r = 2; r < 8; ++r) GridSetCellPicture(g, r, pic, gridtest::SamplePicture());
   GridSetCurrentCell(g, 3, 2);
   GridSelectRange(g, 5, 2, 7, 4);
-  g.resize(700, 420);
+  g.resize(800, 420);
   g.show();
   const QImage shot = g.grab().toImage();
   ASSERT_FALSE(shot.isNull());

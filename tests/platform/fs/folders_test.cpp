@@ -8,49 +8,14 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "support/test_support.h"
+#include "fs_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ScopedProgramFolder;
-
-void Put(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileBytes(path, bytes)) << platform::FsLastError();
-}
-
-std::string Get(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-  return bytes;
-}
-
-TEST(FileOps, CopyDeleteRename) {
-  ScopedProgramFolder home;
-  Put(home / "hsk/1001/pz.edb", "new");
-  Put(home / "lsk/pz.edb", "old");
-  EXPECT_TRUE(platform::CopyFileTo(home / "hsk/1001/pz.edb", home / "lsk/pz.edb"));
-  EXPECT_EQ(Get(home / "lsk/pz.edb"), "new");
-
-  EXPECT_FALSE(platform::CopyFileTo(home / "hsk/1001/none.edb", home / "lsk/pz.edb"));
-  EXPECT_NE(platform::FsLastError().find("none.edb"), std::string::npos);
-  EXPECT_EQ(Get(home / "lsk/pz.edb"), "new");
-
-  // A rename never replaces another file.
-  Put(home / "main.fg", "archive");
-  EXPECT_FALSE(platform::RenameFileTo(home / "main.fg", home / "lsk/pz.edb"));
-  EXPECT_EQ(Get(home / "main.fg"), "archive");
-  EXPECT_EQ(Get(home / "lsk/pz.edb"), "new");
-  EXPECT_TRUE(platform::RenameFileTo(home / "main.fg", home / "main.zip"));
-  EXPECT_FALSE(platform::FileExists(home / "main.fg"));
-  EXPECT_EQ(Get(home / "main.zip"), "archive");
-
-  EXPECT_TRUE(platform::DeleteFileAt(home / "main.zip"));
-  EXPECT_FALSE(platform::FileExists(home / "main.zip"));
-  EXPECT_FALSE(platform::DeleteFileAt(home / "main.zip"));
-  EXPECT_FALSE(platform::DeleteFileAt(home / "lsk"));  // a folder is not a file
-  EXPECT_TRUE(platform::IsDirectory(home / "lsk"));
-}
+using fsfixture::Get;
+using fsfixture::Put;
 
 TEST(Folders, CreateAndList) {
   ScopedProgramFolder home;

@@ -124,20 +124,32 @@ DateTime ToDateTime(std::string_view text) {
   return r.IsValid() ? r : DateTime{};
 }
 
-std::string DateTimeToText(const DateTime& v) {
+std::string DateTimeToText(const DateTime& v, DateTimeFormat format) {
   if (!v.IsValid()) return {};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute,
-                v.second);
+  char buf[48];
+  switch (format) {
+    case DateTimeFormat::kLongDate:
+      std::snprintf(buf, sizeof buf, "%d年%d月%d日", v.year, v.month, v.day);
+      break;
+    case DateTimeFormat::kShortDate:
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day);
+      break;
+    case DateTimeFormat::kLongTime:
+      std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", v.hour, v.minute, v.second);
+      break;
+    case DateTimeFormat::kShortTime:
+      std::snprintf(buf, sizeof buf, "%02d:%02d", v.hour, v.minute);
+      break;
+    case DateTimeFormat::kGeneral:
+    default:
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute,
+                    v.second);
+      break;
+  }
   return buf;
 }
 
-std::string DateToText(const DateTime& v) {
-  if (!v.IsValid()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day);
-  return buf;
-}
+std::string DateToText(const DateTime& v) { return DateTimeToText(v, DateTimeFormat::kShortDate); }
 
 int YearOf(const DateTime& v) { return v.year; }
 int MonthOf(const DateTime& v) { return v.month; }

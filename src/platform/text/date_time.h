@@ -34,9 +34,19 @@ DateTime CurrentTime();
 // Surrounding blanks are ignored. An unreadable or impossible text gives the empty value.
 DateTime ToDateTime(std::string_view text);
 
-// The standard text form "2024-03-05 08:05:09"; ToDateTime reads it back. Empty for the empty value.
-std::string DateTimeToText(const DateTime& value);
-// The date alone: "2024-03-05"; empty for the empty value.
+// Text forms of a date-time, numbered as the form runtime numbers them.
+enum class DateTimeFormat {
+  kGeneral = 0,    // "2024-03-05 08:05:09", the standard form
+  kLongDate = 1,   // "2024年3月5日"
+  kShortDate = 2,  // "2024-03-05"
+  kLongTime = 3,   // "08:05:09"
+  kShortTime = 4,  // "08:05"
+};
+
+// The value in the given form (every form reads back with ToDateTime except the
+// two times alone). Empty for the empty value.
+std::string DateTimeToText(const DateTime& value, DateTimeFormat format = DateTimeFormat::kGeneral);
+// The date alone: "2024-03-05" (DateTimeFormat::kShortDate).
 std::string DateToText(const DateTime& value);
 
 int YearOf(const DateTime& value);

@@ -42,6 +42,14 @@ TEST(DateTime, TextFormReadsBack) {
   EXPECT_EQ(ToDateTime(platform::DateTimeToText(v)), v);
   EXPECT_EQ(platform::DateToText(v), "0987-01-02");
   EXPECT_EQ(platform::DateTimeToText(DateTime{}), "");
+  using F = platform::DateTimeFormat;
+  DateTime t = MakeDateTime(2024, 3, 5, 8, 5, 9);
+  EXPECT_EQ(platform::DateTimeToText(t, F::kLongDate), "2024年3月5日");
+  EXPECT_EQ(platform::DateTimeToText(t, F::kShortDate), "2024-03-05");
+  EXPECT_EQ(platform::DateTimeToText(t, F::kLongTime), "08:05:09");
+  EXPECT_EQ(platform::DateTimeToText(t, F::kShortTime), "08:05");
+  for (F f : {F::kGeneral, F::kLongDate, F::kShortDate})
+    EXPECT_EQ(ToDateTime(platform::DateTimeToText(t, f)), f == F::kGeneral ? t : platform::DateOnly(t));
   DateTime now = platform::CurrentTime();
   EXPECT_TRUE(now.IsValid());
   EXPECT_EQ(ToDateTime(platform::DateTimeToText(now)), now);

@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
   std::printf("repaint visible area, 10,000 rows: %8.2f ms (top)  %8.2f ms (middle)\n", PaintTime(big, 0),
               PaintTime(big, big.verticalScrollBar()->maximum() / 2));
 
+  grid::GridControl appended;
+  GridSetColumnCount(appended, 20);
+  const auto appendStart = Clock::now();
+  for (int r = 0; r < 10000; ++r) {
+    GridInsertRow(appended);
+    GridSetCell(appended, r, 0, "单元");
+  }
+  std::printf("append 10,000 rows one at a time:  %8.1f ms\n", Millis(Clock::now() - appendStart));
+
   const auto saveStart = Clock::now();
   const std::string text = grid::GridFileText(big.model());
   std::printf("file text of 10,000 x 20:          %8.1f ms (%zu bytes)\n", Millis(Clock::now() - saveStart), text.size());

@@ -220,7 +220,7 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
         !rec.optInt("fixedColumns", fixedColumns))
       return false;
     // Bounds keep a damaged count from allocating without end.
-    if (rows < 0 || columns < 0 || rows > 1000000 || columns > 10000 || static_cast<long long>(rows) * columns > 20000000 ||
+    if (rows < 0 || columns < 0 || rows > 1000000 || columns > 10000 || static_cast<long long>(rows) * columns > 5000000 ||
         fixedRows < 0 || fixedColumns < 0 || sawGrid)
       return false;
     m.setColumnCount(columns);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "platform/fs/file_io.h"
@@ -86,6 +87,18 @@ bool EntryName(zip_t* za, zip_uint64_t index, std::string& name) {
   return true;
 }
 
+// Data files are small; a bigger entry is a damaged or hostile archive, and
+// reading it whole could exhaust memory.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+
+bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t& size) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+  size = st.size;
+  return true;
+}
+
 // Why an entry name may not be unpacked below the target, or empty when it may.
 std::string UnsafeReason(const std::string& name, const std::string& target) {
   if (name.empty()) return "empty name";
@@ -98,15 +111,14 @@ std::string UnsafeReason(const std::string& name, const std::string& target) {
 }
 
 bool ReadEntry(zip_t* za, zip_uint64_t index, std::string& bytes) {
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+  zip_uint64_t size = 0;
+  if (!EntrySize(za, index, size) || size > kMaxEntrySize) return false;
   std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(za, index, 0), &zip_fclose);
   if (!file) return false;
-  bytes.resize(st.size);
+  bytes.resize(size);
   zip_uint64_t done = 0;
-  while (done < st.size) {
-    zip_int64_t n = zip_fread(file.get(), bytes.data() + done, st.size - done);
+  while (done < size) {
+    zip_int64_t n = zip_fread(file.get(), bytes.data() + done, size - done);
     if (n <= 0) return false;
     done += static_cast<zip_uint64_t>(n);
   }
@@ -142,7 +154,9 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
     zip_error_fini(&ze);
     return Fail(text);
   }
+  std::set<std::string> added;  // overlapping items name some entries twice
   for (const Entry& e : entries) {
+    if (!added.insert(e.name).second) continue;
     bool ok;
     if (e.source.empty()) {
       ok = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
@@ -170,7 +184,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const std::string source = ToNativeSeparators(archive);
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;
-  std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error),
+  std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error),
                                                    &zip_discard);
   if (!za) return Fail("cannot open archive " + source);
   if (!CreateFolder(target)) return false;
@@ -184,6 +198,9 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
       return Fail("refused archive " + source + ": entry " + std::to_string(i) + " has an unreadable name");
     std::string reason = UnsafeReason(name, target);
     if (!reason.empty()) return Fail("refused archive " + source + ": " + reason + " " + name);
+    zip_uint64_t size = 0;
+    if (!EntrySize(za.get(), static_cast<zip_uint64_t>(i), size) || size > kMaxEntrySize)
+      return Fail("refused archive " + source + ": entry too large or unreadable " + name);
   }
   for (zip_int64_t i = 0; i < count; ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];

@@ -18,7 +18,8 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 // replacing files of the same name. Entry names written with "\" or in GBK (as
 // archives made on Windows have them) are read too. Before anything is written
 // the whole archive is checked, and it is refused when any entry is absolute,
-// has a ".." part, has an unreadable name, or would land outside the target
+// has a ".." part, has an unreadable name, claims more than 1 GiB (data files are
+// small; such an entry is damaged or hostile), or would land outside the target
 // folder (also through a linked folder already in the target).
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
 

@@ -82,7 +82,7 @@ TEST(ZipArchive, PackAndUnpackRoundTrip) {
   zip_discard(za);
 
   // A list of items packs just those, under their relative names; the old archive is replaced.
-  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf", {"hsk\\1001\\凭证", "cdk.ini"}));
+  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf", {"hsk\\1001\\凭证", "cdk.ini", "hsk/1001/凭证/"}));
   ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "part"));
   EXPECT_EQ(Snapshot(home / "part"), (std::map<std::string, std::string>{
                                          {"hsk/", ""}, {"hsk/1001/", ""}, {"hsk/1001/凭证/", ""},
@@ -170,6 +170,18 @@ TEST(ZipArchive, UnpackOfMissingOrDamagedArchiveFails) {
     EXPECT_FALSE(platform::FsLastError().empty());
   }
   EXPECT_FALSE(platform::FileExists(home / "out/a.txt"));
+
+  // An entry that claims a huge size is refused before anything is read or written.
+  MakeArchive(home / "huge.zip", {{"first.txt", "x"}, {"huge.bin", "small"}}, true);
+  ASSERT_TRUE(platform::ReadFileBytes(home / "huge.zip", bytes));
+  const std::string central("PK\1\2");
+  std::size_t second = bytes.find(central, bytes.find(central) + 4);
+  ASSERT_NE(second, std::string::npos);
+  bytes.replace(second + 24, 4, "\xFF\xFF\xFF\x7F");  // uncompressed size of huge.bin
+  Put(home / "huge.zip", bytes);
+  EXPECT_FALSE(platform::ZipUnpack(home / "huge.zip", home / "out"));
+  EXPECT_NE(platform::FsLastError().find("huge.bin"), std::string::npos) << platform::FsLastError();
+  EXPECT_FALSE(platform::FileExists(home / "out/first.txt"));
 }
 
 }  // namespace

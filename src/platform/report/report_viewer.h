@@ -1,0 +1,42 @@
+#pragma once
+// The report viewer a form hosts: Start generates the report it was given
+// (raising its events) and shows every sheet, Refresh generates it again from
+// the data as it is now, Stop leaves the viewer blank.
+#include <QWidget>
+
+#include "platform/report/report.h"
+
+class QScrollArea;
+
+namespace platform::report {
+
+class SheetCanvas;
+
+class ReportViewer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ReportViewer(QWidget* parent = nullptr);
+
+  void SetReport(ReportHandle report);
+  const ReportHandle& GetReport() const { return report_; }
+
+  bool Start();    // false without a report, or when generation fails
+  bool Refresh();  // as Start
+  void Stop();
+  bool IsRunning() const { return running_; }
+
+  // What is shown (empty when stopped).
+  const LaidReport& Laid() const { return laid_; }
+  void SetZoom(double zoom);
+
+ private:
+  bool Generate();
+
+  ReportHandle report_;
+  LaidReport laid_;
+  bool running_ = false;
+  QScrollArea* scroll_ = nullptr;
+  SheetCanvas* canvas_ = nullptr;
+};
+
+}  // namespace platform::report

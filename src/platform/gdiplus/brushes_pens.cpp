@@ -14,13 +14,13 @@ QString ToQString(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QBrush GpSolidFill::toQBrush() const { return QBrush(ToQColor(color)); }
+namespace {
 
-QBrush GpLineGradient::toQBrush() const {
-  QLinearGradient gradient(QPointF(start.X, start.Y), QPointF(end.X, end.Y));
-  gradient.setColorAt(0, ToQColor(color1));
-  gradient.setColorAt(1, ToQColor(color2));
-  switch (wrap) {
+QBrush GradientBrush(const LineGradientData& b) {
+  QLinearGradient gradient(QPointF(b.start.X, b.start.Y), QPointF(b.end.X, b.end.Y));
+  gradient.setColorAt(0, ToQColor(b.color1));
+  gradient.setColorAt(1, ToQColor(b.color2));
+  switch (b.wrap) {
     case WrapModeClamp: gradient.setSpread(QGradient::PadSpread); break;
     case WrapModeTile: gradient.setSpread(QGradient::RepeatSpread); break;
     default: gradient.setSpread(QGradient::ReflectSpread); break;
@@ -28,9 +28,17 @@ QBrush GpLineGradient::toQBrush() const {
   return QBrush(gradient);
 }
 
+}  // namespace
+
+QBrush ToQBrush(const GpBrush& brush) {
+  if (auto* solid = dynamic_cast<const SolidFillData*>(&brush)) return QBrush(ToQColor(solid->color));
+  if (auto* gradient = dynamic_cast<const LineGradientData*>(&brush)) return GradientBrush(*gradient);
+  return QBrush();
+}
+
 GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   if (!brush) return InvalidParameter;
-  auto* b = new GpSolidFill;
+  auto* b = new SolidFillData;
   b->color = color;
   *brush = b;
   return Ok;
@@ -38,13 +46,13 @@ GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
 
 GpStatus GdipSetSolidFillColor(GpSolidFill* brush, ARGB color) {
   if (!brush) return InvalidParameter;
-  brush->color = color;
+  Data(brush)->color = color;
   return Ok;
 }
 
 GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color) {
   if (!brush || !color) return InvalidParameter;
-  *color = brush->color;
+  *color = Data(brush)->color;
   return Ok;
 }
 
@@ -54,7 +62,7 @@ GpStatus GdipCreateLineBrushFromRect(const RectF* rect, ARGB color1, ARGB color2
     return InvalidParameter;
   const qreal x = rect->X, y = rect->Y, w = rect->Width, h = rect->Height;
   if (w <= 0 || h <= 0) return OutOfMemory;  // what GDI+ answers for an empty rectangle
-  auto* b = new GpLineGradient;
+  auto* b = new LineGradientData;
   b->color1 = color1;
   b->color2 = color2;
   b->wrap = wrapMode;
@@ -94,7 +102,7 @@ GpStatus GdipCreateLineBrush(const PointF* point1, const PointF* point2, ARGB co
                              GpLineGradient** lineGradient) {
   if (!point1 || !point2 || !lineGradient) return InvalidParameter;
   if (point1->X == point2->X && point1->Y == point2->Y) return OutOfMemory;
-  auto* b = new GpLineGradient;
+  auto* b = new LineGradientData;
   b->start = *point1;
   b->end = *point2;
   b->color1 = color1;
@@ -106,13 +114,18 @@ GpStatus GdipCreateLineBrush(const PointF* point1, const PointF* point2, ARGB co
 
 GpStatus GdipSetLineWrapMode(GpLineGradient* brush, WrapMode wrapMode) {
   if (!brush) return InvalidParameter;
-  brush->wrap = wrapMode;
+  Data(brush)->wrap = wrapMode;
   return Ok;
 }
 
 GpStatus GdipCloneBrush(GpBrush* brush, GpBrush** clone) {
   if (!brush || !clone) return InvalidParameter;
-  *clone = brush->clone();
+  if (auto* solid = dynamic_cast<SolidFillData*>(brush))
+    *clone = new SolidFillData(*solid);
+  else if (auto* gradient = dynamic_cast<LineGradientData*>(brush))
+    *clone = new LineGradientData(*gradient);
+  else
+    return InvalidParameter;
   return Ok;
 }
 
@@ -135,7 +148,7 @@ GpStatus GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {
 GpStatus GdipCreatePen2(GpBrush* brush, REAL width, Unit unit, GpPen** pen) {
   if (!brush || !pen) return InvalidParameter;
   auto* p = new GpPen;
-  p->brush = brush->toQBrush();
+  p->brush = ToQBrush(*brush);
   p->width = width;
   p->unit = unit;
   *pen = p;

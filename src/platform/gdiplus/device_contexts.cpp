@@ -24,13 +24,13 @@ GpStatus GdipCreateBitmapFromHBITMAP(platform::win::HBITMAP hbm, void*, GpBitmap
   if (!source || source->isNull()) return InvalidParameter;
   // A GDI bitmap has no alpha for GDI+: every pixel comes out opaque.
   const GpStatus status = GdipCreateBitmapFromQImage(source->convertToFormat(QImage::Format_RGB32), bitmap);
-  if (status == Ok) (*bitmap)->format = PixelFormat32bppRGB;
+  if (status == Ok) Data(*bitmap)->format = PixelFormat32bppRGB;
   return status;
 }
 
 GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, platform::win::HBITMAP* hbmReturn, ARGB background) {
-  if (!bitmap || !hbmReturn || bitmap->frames.empty()) return InvalidParameter;
-  const QImage& frame = bitmap->current();
+  if (!bitmap || !hbmReturn || Data(bitmap)->frames.empty()) return InvalidParameter;
+  const QImage& frame = Data(bitmap)->current();
   QImage composed(frame.size(), QImage::Format_ARGB32_Premultiplied);
   composed.fill(ToQColor(background));
   {
@@ -46,7 +46,7 @@ GpStatus GdipCreateBitmapFromHICON(platform::win::HICON hicon, GpBitmap** bitmap
   const QImage image = platform::win::IconImage(hicon);
   if (image.isNull()) return InvalidParameter;
   const GpStatus status = GdipCreateBitmapFromQImage(image, bitmap);
-  if (status == Ok) (*bitmap)->format = PixelFormat32bppARGB;
+  if (status == Ok) Data(*bitmap)->format = PixelFormat32bppARGB;
   return status;
 }
 

@@ -271,12 +271,36 @@ struct GdiplusStartupOutput {
 };
 
 // ---- opaque handles ---------------------------------------------------------
+// Images and brushes form small hierarchies, as in GDI+: a GpBitmap is a
+// GpImage (every image loaded here is a bitmap), solid and gradient brushes are
+// GpBrushes. Their data lives behind these classes in the library.
+class GpImage {
+ public:
+  virtual ~GpImage() = default;
+
+ protected:
+  GpImage() = default;
+};
+class GpBitmap : public GpImage {
+ protected:
+  GpBitmap() = default;
+};
+class GpBrush {
+ public:
+  virtual ~GpBrush() = default;
+
+ protected:
+  GpBrush() = default;
+};
+class GpSolidFill : public GpBrush {
+ protected:
+  GpSolidFill() = default;
+};
+class GpLineGradient : public GpBrush {
+ protected:
+  GpLineGradient() = default;
+};
 class GpGraphics;
-class GpImage;
-class GpBitmap;  // a GpImage; images loaded here are always bitmaps
-class GpBrush;
-class GpSolidFill;     // a GpBrush
-class GpLineGradient;  // a GpBrush
 class GpPen;
 class GpPath;
 class GpRegion;

@@ -16,9 +16,8 @@
 namespace platform::gdip {
 
 // A decoded image: one QImage per frame (GIF) plus its delays in 1/100 s.
-class GpImage {
+class ImageData final : public GpBitmap {
  public:
-  virtual ~GpImage() = default;
   std::vector<QImage> frames;
   std::vector<std::int32_t> delays;  // empty when the source had none (not a GIF)
   bool animatedSource = false;       // frames run along the time dimension
@@ -28,30 +27,26 @@ class GpImage {
   QImage& current() { return frames[active]; }
 };
 
-class GpBitmap : public GpImage {};
+// Every image handed out is an ImageData; null stays null.
+inline ImageData* Data(GpImage* image) { return static_cast<ImageData*>(image); }
 
-class GpBrush {
- public:
-  virtual ~GpBrush() = default;
-  virtual QBrush toQBrush() const = 0;
-  virtual GpBrush* clone() const = 0;
-};
-
-class GpSolidFill : public GpBrush {
+class SolidFillData final : public GpSolidFill {
  public:
   ARGB color = 0;
-  QBrush toQBrush() const override;
-  GpBrush* clone() const override { return new GpSolidFill(*this); }
 };
 
-class GpLineGradient : public GpBrush {
+class LineGradientData final : public GpLineGradient {
  public:
   PointF start, end;
   ARGB color1 = 0, color2 = 0;
   WrapMode wrap = WrapModeTile;
-  QBrush toQBrush() const override;
-  GpBrush* clone() const override { return new GpLineGradient(*this); }
 };
+
+inline SolidFillData* Data(GpSolidFill* brush) { return static_cast<SolidFillData*>(brush); }
+inline LineGradientData* Data(GpLineGradient* brush) { return static_cast<LineGradientData*>(brush); }
+
+// The Qt brush a GDI+ brush paints with.
+QBrush ToQBrush(const GpBrush& brush);
 
 class GpPen {
  public:
@@ -129,7 +124,10 @@ class GpGraphics {
 };
 
 // Pixel centres of Qt sit at +0.5; GDI+'s (default offset mode) at integers.
+// Aliased fills break ties at exact pixel centres the other way round from
+// GDI+, so they move a hair less, keeping left and top edges inclusive.
 inline constexpr qreal kPixelCentreShift = 0.5;
+inline constexpr qreal kAliasedCentreShift = 0.5 - 1.0 / 64;  // Qt rounds to 1/64 pixel
 
 // The coordinate range GDI+ reports for an infinite region.
 inline constexpr int kInfiniteOrigin = -4194304;

@@ -44,9 +44,10 @@ GpStatus GdipCreateFromQImage(QImage* image, GpGraphics** graphics) {
 }
 
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
-  if (!image || !graphics || image->frames.empty()) return InvalidParameter;
+  ImageData* data = Data(image);
+  if (!data || !graphics || data->frames.empty()) return InvalidParameter;
   auto* g = new GpGraphics;
-  g->target = [image] { return &image->current(); };
+  g->target = [data] { return &data->current(); };
   *graphics = g;
   return Ok;
 }

@@ -29,14 +29,21 @@ GraphicsPainter::GraphicsPainter(GpGraphics* graphics, PaintKind kind) : graphic
   painter_.setRenderHint(QPainter::TextAntialiasing, !aliasedText);
   painter_.setCompositionMode(graphics->compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                                  : QPainter::CompositionMode_SourceOver);
-  if (kind == PaintKind::Vector && graphics->centresOnIntegers())
-    painter_.translate(kPixelCentreShift, kPixelCentreShift);
+  if (kind == PaintKind::Vector) {
+    const qreal tie = graphics->antialias() ? 0.0 : kPixelCentreShift - kAliasedCentreShift;
+    shift_ = (graphics->centresOnIntegers() ? kPixelCentreShift : 0.0) - tie;
+  }
 }
 
 GraphicsPainter::~GraphicsPainter() {
   if (!active_) return;
   painter_.end();
   if (graphics_->afterPaint) graphics_->afterPaint();
+}
+
+QBrush GraphicsPainter::Shifted(QBrush brush) const {
+  if (shift_ != 0 && brush.gradient()) brush.setTransform(QTransform::fromTranslate(shift_, shift_));
+  return brush;
 }
 
 QRegion InfiniteRegion() { return QRegion(kInfiniteOrigin, kInfiniteOrigin, kInfiniteSize, kInfiniteSize); }
@@ -54,7 +61,7 @@ QRegion RasterizeRect(const RectF& rect, bool centresOnIntegers) {
 }
 
 QRegion RasterizePath(const QPainterPath& path, bool centresOnIntegers, const QRect& bounds) {
-  const qreal shift = centresOnIntegers ? kPixelCentreShift : 0.0;
+  const qreal shift = (centresOnIntegers ? kPixelCentreShift : 0.0) - (kPixelCentreShift - kAliasedCentreShift);
   QRect area = path.boundingRect().translated(shift, shift).toAlignedRect().intersected(bounds);
   if (area.isEmpty()) return QRegion();
   QImage mask(area.size(), QImage::Format_Grayscale8);

@@ -1,7 +1,9 @@
 #pragma once
 // Opens a QPainter on a graphics object's target with its clip and modes.
 
+#include <QBrush>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <optional>
@@ -24,11 +26,17 @@ class GraphicsPainter {
   // False when there is no target or the clip is empty: draw nothing.
   bool active() const { return active_; }
   QPainter& painter() { return painter_; }
+  // Vector geometry and its brushes move by this much (the painter itself is
+  // never translated: Qt rounds aliased fills differently under a transform).
+  qreal shift() const { return shift_; }
+  QPainterPath Shifted(const QPainterPath& path) const { return path.translated(shift_, shift_); }
+  QBrush Shifted(QBrush brush) const;
 
  private:
   GpGraphics* graphics_ = nullptr;
   QPainter painter_;
   bool active_ = false;
+  qreal shift_ = 0;
 };
 
 // The device pixels GDI+ fills for a shape without anti-aliasing: those whose

@@ -48,10 +48,10 @@ QImage ApplyColorMatrix(const QImage& source, const ColorMatrix& m) {
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
                                REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
                                const GpImageAttributes* imageAttributes, void*, void*) {
-  if (!graphics || !image || image->frames.empty()) return InvalidParameter;
+  if (!graphics || !image || Data(image)->frames.empty()) return InvalidParameter;
   if (srcUnit != UnitPixel) return NotImplemented;
   if (dstwidth == 0 || dstheight == 0 || srcwidth <= 0 || srcheight <= 0) return Ok;
-  const QImage& frame = image->current();
+  const QImage& frame = Data(image)->current();
   QRectF source(srcx, srcy, srcwidth, srcheight);
   const QRectF target(dstx, dsty, dstwidth, dstheight);
 
@@ -86,8 +86,8 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, 
 }
 
 GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height) {
-  if (!image || image->frames.empty()) return InvalidParameter;
-  const QImage& frame = image->current();
+  if (!image || Data(image)->frames.empty()) return InvalidParameter;
+  const QImage& frame = Data(image)->current();
   return GdipDrawImageRectRect(graphics, image, x, y, width, height, 0, 0, REAL(frame.width()),
                                REAL(frame.height()), UnitPixel);
 }
@@ -97,8 +97,8 @@ GpStatus GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, 
 }
 
 GpStatus GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y) {
-  if (!image || image->frames.empty()) return InvalidParameter;
-  const QImage& frame = image->current();
+  if (!image || Data(image)->frames.empty()) return InvalidParameter;
+  const QImage& frame = Data(image)->current();
   return GdipDrawImageRect(graphics, image, x, y, REAL(frame.width()), REAL(frame.height()));
 }
 

@@ -18,7 +18,7 @@ namespace {
 QImage ToStorage(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 // Reads every frame; an icon file keeps only its largest picture.
-GpBitmap* Decode(const QByteArray& bytes) {
+ImageData* Decode(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
@@ -29,7 +29,7 @@ GpBitmap* Decode(const QByteArray& bytes) {
   const bool gif = format == "gif";
   const bool ico = format == "ico" || format == "cur";
 
-  auto* bitmap = new GpBitmap;
+  auto* bitmap = new ImageData;
   bool hasAlpha = false;
   QImage frame;
   while (reader.read(&frame)) {
@@ -54,7 +54,7 @@ GpBitmap* Decode(const QByteArray& bytes) {
 }
 
 GpStatus LoadBytes(const QByteArray& bytes, GpBitmap** bitmap) {
-  GpBitmap* decoded = Decode(bytes);
+  ImageData* decoded = Decode(bytes);
   if (!decoded) return bytes.isEmpty() ? InvalidParameter : UnknownImageFormat;
   *bitmap = decoded;
   return Ok;
@@ -66,7 +66,7 @@ GpStatus LoadFile(const std::string& path, GpBitmap** bitmap) {
   if (!file.exists()) return FileNotFound;
   if (!file.open(QIODevice::ReadOnly)) return AccessDenied;
   const QByteArray bytes = file.readAll();
-  GpBitmap* decoded = Decode(bytes);
+  ImageData* decoded = Decode(bytes);
   if (!decoded) return UnknownImageFormat;
   *bitmap = decoded;
   return Ok;
@@ -74,7 +74,7 @@ GpStatus LoadFile(const std::string& path, GpBitmap** bitmap) {
 
 bool SameGuid(const GUID* a, const GUID& b) { return a && *a == b; }
 
-UINT FrameCount(const GpImage* image, const GUID* dimension) {
+UINT FrameCount(const ImageData* image, const GUID* dimension) {
   if (SameGuid(dimension, FrameDimensionTime) && image->animatedSource)
     return static_cast<UINT>(image->frames.size());
   return 1;
@@ -121,7 +121,7 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
   if (!bitmap || width <= 0 || height <= 0) return InvalidParameter;
   const QImage::Format qformat = Scan0Format(format);
   if (qformat == QImage::Format_Invalid) return InvalidParameter;
-  auto* b = new GpBitmap;
+  auto* b = new ImageData;
   b->format = format;
   if (scan0) {
     if (stride <= 0) {
@@ -144,7 +144,7 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
 
 GpStatus GdipCreateBitmapFromQImage(const QImage& image, GpBitmap** bitmap) {
   if (!bitmap || image.isNull()) return InvalidParameter;
-  auto* b = new GpBitmap;
+  auto* b = new ImageData;
   b->format = image.hasAlphaChannel() ? PixelFormat32bppARGB : PixelFormat24bppRGB;
   b->frames.push_back(ToStorage(image));
   *bitmap = b;
@@ -159,12 +159,12 @@ GpStatus GdipDisposeImage(GpImage* image) {
 
 GpStatus GdipCloneImage(GpImage* image, GpImage** clone) {
   if (!image || !clone) return InvalidParameter;
-  auto* c = new GpBitmap;
-  c->delays = image->delays;
-  c->animatedSource = image->animatedSource;
-  c->active = image->active;
-  c->format = image->format;
-  for (const QImage& frame : image->frames) c->frames.push_back(frame.copy());  // never shares scan0 memory
+  auto* c = new ImageData;
+  c->delays = Data(image)->delays;
+  c->animatedSource = Data(image)->animatedSource;
+  c->active = Data(image)->active;
+  c->format = Data(image)->format;
+  for (const QImage& frame : Data(image)->frames) c->frames.push_back(frame.copy());  // never shares scan0 memory
   *clone = c;
   return Ok;
 }
@@ -176,10 +176,10 @@ GpStatus GdipCloneBitmapArea(REAL x, REAL y, REAL width, REAL height, PixelForma
 
 GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat format, GpBitmap* source,
                               GpBitmap** clone) {
-  if (!source || !clone || source->frames.empty() || width <= 0 || height <= 0) return InvalidParameter;
-  const QImage& from = source->current();
+  if (!source || !clone || Data(source)->frames.empty() || width <= 0 || height <= 0) return InvalidParameter;
+  const QImage& from = Data(source)->current();
   if (x < 0 || y < 0 || x + width > from.width() || y + height > from.height()) return InvalidParameter;
-  auto* c = new GpBitmap;
+  auto* c = new ImageData;
   c->format = format;
   c->frames.push_back(ToStorage(from.copy(x, y, width, height)));
   *clone = c;
@@ -187,34 +187,34 @@ GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat f
 }
 
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width) {
-  if (!image || !width || image->frames.empty()) return InvalidParameter;
-  *width = static_cast<UINT>(image->current().width());
+  if (!image || !width || Data(image)->frames.empty()) return InvalidParameter;
+  *width = static_cast<UINT>(Data(image)->current().width());
   return Ok;
 }
 
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height) {
-  if (!image || !height || image->frames.empty()) return InvalidParameter;
-  *height = static_cast<UINT>(image->current().height());
+  if (!image || !height || Data(image)->frames.empty()) return InvalidParameter;
+  *height = static_cast<UINT>(Data(image)->current().height());
   return Ok;
 }
 
 GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format) {
   if (!image || !format) return InvalidParameter;
-  *format = image->format;
+  *format = Data(image)->format;
   return Ok;
 }
 
 GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
-  if (!bitmap || !color || bitmap->frames.empty()) return InvalidParameter;
-  const QImage& image = bitmap->current();
+  if (!bitmap || !color || Data(bitmap)->frames.empty()) return InvalidParameter;
+  const QImage& image = Data(bitmap)->current();
   if (!image.valid(x, y)) return InvalidParameter;
   *color = image.pixelColor(x, y).rgba();
   return Ok;
 }
 
 GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
-  if (!bitmap || bitmap->frames.empty()) return InvalidParameter;
-  QImage& image = bitmap->current();
+  if (!bitmap || Data(bitmap)->frames.empty()) return InvalidParameter;
+  QImage& image = Data(bitmap)->current();
   if (!image.valid(x, y)) return InvalidParameter;
   image.setPixelColor(x, y, ToQColor(color));
   return Ok;
@@ -222,21 +222,21 @@ GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
 
 GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, UINT* count) {
   if (!image || !dimensionID || !count) return InvalidParameter;
-  *count = FrameCount(image, dimensionID);
+  *count = FrameCount(Data(image), dimensionID);
   return Ok;
 }
 
 GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, UINT frameIndex) {
   if (!image || !dimensionID) return InvalidParameter;
-  if (frameIndex >= FrameCount(image, dimensionID)) return InvalidParameter;
-  image->active = frameIndex;
+  if (frameIndex >= FrameCount(Data(image), dimensionID)) return InvalidParameter;
+  Data(image)->active = frameIndex;
   return Ok;
 }
 
 GpStatus GdipGetPropertyItemSize(GpImage* image, PROPID propId, UINT* size) {
   if (!image || !size) return InvalidParameter;
-  if (propId != PropertyTagFrameDelay || !image->animatedSource) return PropertyNotFound;
-  *size = static_cast<UINT>(sizeof(PropertyItem) + image->delays.size() * sizeof(std::int32_t));
+  if (propId != PropertyTagFrameDelay || !Data(image)->animatedSource) return PropertyNotFound;
+  *size = static_cast<UINT>(sizeof(PropertyItem) + Data(image)->delays.size() * sizeof(std::int32_t));
   return Ok;
 }
 
@@ -248,10 +248,10 @@ GpStatus GdipGetPropertyItem(GpImage* image, PROPID propId, UINT propSize, Prope
   if (propSize < needed) return InvalidParameter;
   auto* value = reinterpret_cast<std::uint8_t*>(buffer) + sizeof(PropertyItem);
   buffer->id = propId;
-  buffer->length = static_cast<std::uint32_t>(image->delays.size() * sizeof(std::int32_t));
+  buffer->length = static_cast<std::uint32_t>(Data(image)->delays.size() * sizeof(std::int32_t));
   buffer->type = PropertyTagTypeLong;
   buffer->value = value;
-  if (buffer->length) std::memcpy(value, image->delays.data(), buffer->length);
+  if (buffer->length) std::memcpy(value, Data(image)->delays.data(), buffer->length);
   return Ok;
 }
 
@@ -259,7 +259,7 @@ GpStatus GdipImageRotateFlip(GpImage* image, RotateFlipType rfType) {
   if (!image || rfType < RotateNoneFlipNone || rfType > Rotate270FlipX) return InvalidParameter;
   const int quarterTurns = rfType % 4;  // clockwise
   const bool flipX = rfType >= RotateNoneFlipX;
-  for (QImage& frame : image->frames) {
+  for (QImage& frame : Data(image)->frames) {
     QImage turned = quarterTurns ? frame.transformed(QTransform().rotate(90.0 * quarterTurns)) : frame.copy();
     frame = flipX ? turned.mirrored(true, false) : turned;
   }
@@ -267,8 +267,8 @@ GpStatus GdipImageRotateFlip(GpImage* image, RotateFlipType rfType) {
 }
 
 QImage* GdipImageQImage(GpImage* image) {
-  if (!image || image->frames.empty()) return nullptr;
-  return &image->current();
+  if (!image || Data(image)->frames.empty()) return nullptr;
+  return &Data(image)->current();
 }
 
 // ---- image attributes ----

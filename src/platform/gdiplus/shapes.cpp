@@ -1,6 +1,7 @@
 // Filled and outlined shapes.
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -29,14 +30,24 @@ QPen ToQPen(const GpPen& pen) {
 GpStatus Fill(GpGraphics* graphics, const GpBrush* brush, const QPainterPath& path) {
   if (!graphics || !brush) return InvalidParameter;
   GraphicsPainter gp(graphics, PaintKind::Vector);
-  if (gp.active()) gp.painter().fillPath(path, brush->toQBrush());
+  if (gp.active()) gp.painter().fillPath(gp.Shifted(path), gp.Shifted(ToQBrush(*brush)));
   return Ok;
 }
 
 GpStatus Stroke(GpGraphics* graphics, const GpPen* pen, const QPainterPath& path) {
   if (!graphics || !pen) return InvalidParameter;
   GraphicsPainter gp(graphics, PaintKind::Vector);
-  if (gp.active()) gp.painter().strokePath(path, ToQPen(*pen));
+  if (!gp.active()) return Ok;
+  QPen qpen = ToQPen(*pen);
+  qpen.setBrush(gp.Shifted(qpen.brush()));
+  if (graphics->antialias()) {
+    // Qt draws thin anti-aliased pens with a hairline stroker that covers less
+    // than the pen's area; filling the outline gives GDI+'s area coverage.
+    QPainterPathStroker stroker(qpen);
+    gp.painter().fillPath(stroker.createStroke(gp.Shifted(path)), qpen.brush());
+  } else {
+    gp.painter().strokePath(gp.Shifted(path), qpen);
+  }
   return Ok;
 }
 

@@ -64,7 +64,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const std::string& string, INT len
   if (!gp.active()) return Ok;
   QPainter& painter = gp.painter();
   if (laid.clip) painter.setClipRect(*laid.clip, graphics->clip ? Qt::IntersectClip : Qt::ReplaceClip);
-  painter.setPen(QPen(brush->toQBrush(), 0));
+  painter.setPen(QPen(ToQBrush(*brush), 0));
   for (const LaidOutLine& line : laid.lines) DrawLine(painter, line, font->qfont);
   return Ok;
 }

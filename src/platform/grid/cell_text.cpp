@@ -65,10 +65,8 @@ std::string NumberText(double value, int decimals) {
     if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
     return s;
   }
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
+  // 15 significant digits: sums such as 0.1 + 0.2 show 0.3, not binary noise.
+  std::snprintf(buf, sizeof buf, "%.15g", value);
   std::string s = buf;
   if (s.find('e') == std::string::npos) return s;
   std::snprintf(buf, sizeof buf, "%.10f", value);  // no exponent in a cell

@@ -13,7 +13,7 @@ bool ParseNumber(const std::string& text, double& value);
 // The number a cell holds: its text as a number, 0 when empty or not a number.
 double CellNumber(const std::string& text);
 
-// decimals >= 0: fixed decimals; otherwise the shortest text that reads back the same.
+// decimals >= 0: fixed decimals; otherwise up to 15 significant digits, no exponent.
 std::string NumberText(double value, int decimals);
 
 // Date display formats 1..8:

@@ -187,6 +187,8 @@ void GridControl::mousePressEvent(QMouseEvent* event) {
   moveCurrent(r, c, extend);
   if (r < model_.fixedRows()) emit gridEvent(kEventTitleCellClicked, r, c);
   else if (!extend && model_.columnFormat(c).type == kCheck) toggleCheck(r, c);
+  emit cellClicked(r, c);
+  emit gridEvent(kEventCellClicked, r, c);
 }
 
 void GridControl::mouseMoveEvent(QMouseEvent* event) {
@@ -270,6 +272,9 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
   }
   QAbstractScrollArea::keyPressEvent(event);
 }
+
+// Tab moves between cells instead of leaving the grid.
+bool GridControl::focusNextPrevChild(bool) { return false; }
 
 // ---- current cell ----
 

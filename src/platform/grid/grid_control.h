@@ -25,6 +25,7 @@ enum GridEventCode : int {
   kEventDoubleClick = 6,
   kEventEditRefused = 7,       // the user tried to type while editing is switched off
   kEventTitleCellClicked = 8,  // a click on a cell of the fixed title rows
+  kEventCellClicked = 9,       // any click on a cell, after the current cell moved there
 };
 
 class GridControl : public QAbstractScrollArea {
@@ -58,6 +59,7 @@ class GridControl : public QAbstractScrollArea {
   void contentChanged(int row, int column);
   void doubleClicked(int row, int column, int x, int y);
   void keyPressed(int key);
+  void cellClicked(int row, int column);
   void gridEvent(int code, int row, int column);
 
  protected:
@@ -70,6 +72,7 @@ class GridControl : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Resize {

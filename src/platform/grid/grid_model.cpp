@@ -29,7 +29,10 @@ void ShrinkForRemove(int& first, int& last, int position, int count) {
 GridModel::GridModel() = default;
 
 void GridModel::changed(bool geometry) {
-  if (geometry) invalidateOffsets();
+  if (geometry) {
+    invalidateOffsets();
+    mergeIndexValid_ = false;  // insertions and deletions move merges
+  }
   if (onChanged) onChanged(geometry);
 }
 
@@ -275,6 +278,7 @@ void GridModel::clear() {
   for (ColumnFormat& f : columns_) f = ColumnFormat{};
   gridListItems_.clear();
   merges_.clear();
+  mergeIndexValid_ = false;
   sums_.clear();
   changed(false);
 }
@@ -401,6 +405,7 @@ bool GridModel::merge(const CellRange& range) {
   };
   merges_.erase(std::remove_if(merges_.begin(), merges_.end(), overlaps), merges_.end());
   if (!range.isSingleCell()) merges_.push_back(range);
+  mergeIndexValid_ = false;
   changed(false);
   return true;
 }
@@ -410,13 +415,34 @@ bool GridModel::split(int row, int column) {
   auto it = std::find_if(merges_.begin(), merges_.end(), [&](const CellRange& m) { return m.contains(row, column); });
   if (it == merges_.end()) return false;
   merges_.erase(it);
+  mergeIndexValid_ = false;
   changed(false);
   return true;
 }
 
+namespace {
+std::uint64_t CellKey(int row, int column) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(column);
+}
+}  // namespace
+
+void GridModel::rebuildMergeIndex() const {
+  if (mergeIndexValid_) return;
+  mergeIndex_.clear();
+  for (size_t i = 0; i < merges_.size(); ++i) {
+    const CellRange& m = merges_[i];
+    for (int r = m.top; r <= m.bottom; ++r)
+      for (int c = m.left; c <= m.right; ++c) mergeIndex_[CellKey(r, c)] = static_cast<int>(i);
+  }
+  mergeIndexValid_ = true;
+}
+
 CellRange GridModel::spanAt(int row, int column) const {
-  for (const CellRange& m : merges_)
-    if (m.contains(row, column)) return m;
+  if (!merges_.empty()) {
+    rebuildMergeIndex();
+    auto it = mergeIndex_.find(CellKey(row, column));
+    if (it != mergeIndex_.end()) return merges_[it->second];
+  }
   return CellRange{row, column, row, column};
 }
 

@@ -4,7 +4,9 @@
 // Rows and columns count from 0. Every operation that names a cell, row or
 // column outside the grid (-1 included) does nothing and returns false.
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/grid/grid_types.h"
@@ -120,6 +122,7 @@ class GridModel {
   void afterTextChange(int row, int column);
   void invalidateOffsets() { offsetsValid_ = false; }
   void rebuildOffsets() const;
+  void rebuildMergeIndex() const;
   void clampCurrent();
   void changed(bool geometry);
 
@@ -142,6 +145,10 @@ class GridModel {
   mutable bool offsetsValid_ = false;
   mutable std::vector<int> rowTops_;
   mutable std::vector<int> columnLefts_;
+  // Merge number of every cell inside a merge, so that a lookup does not walk
+  // every merge (drawing asks for each visible cell).
+  mutable bool mergeIndexValid_ = false;
+  mutable std::unordered_map<std::uint64_t, int> mergeIndex_;
 };
 
 }  // namespace platform::grid

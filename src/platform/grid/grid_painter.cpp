@@ -1,5 +1,8 @@
 #include "platform/grid/grid_painter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QByteArray>
 #include <QFontMetrics>
 #include <QHash>
@@ -210,20 +213,19 @@ void PaintBlock(QPainter& p, const GridModel& m, const CellRange& block, QPoint 
     return QRect(x, y, m.columnLeft(span.right + 1) - m.columnLeft(span.left),
                  m.rowTop(span.bottom + 1) - m.rowTop(span.top));
   };
+  // Only the block's cells are visited, so the cost follows the visible area,
+  // not the grid's size. A merged range is drawn whole, once, after the others.
+  std::vector<CellRange> merged;
   for (int r = block.top; r <= block.bottom; ++r) {
     if (m.rowHeight(r) <= 0) continue;
     for (int c = block.left; c <= block.right; ++c) {
       if (m.columnWidth(c) <= 0) continue;
       const CellRange span = m.spanAt(r, c);
-      if (!span.isSingleCell()) continue;  // merged ranges are drawn below, once each
-      DrawCell(p, m, r, c, cellRect(span), o);
+      if (span.isSingleCell()) DrawCell(p, m, r, c, cellRect(span), o);
+      else if (std::find(merged.begin(), merged.end(), span) == merged.end()) merged.push_back(span);
     }
   }
-  for (const CellRange& merge : m.merges()) {
-    const bool reaches = !(merge.bottom < block.top || merge.top > block.bottom || merge.right < block.left ||
-                           merge.left > block.right);
-    if (reaches) DrawCell(p, m, merge.top, merge.left, cellRect(merge), o);
-  }
+  for (const CellRange& span : merged) DrawCell(p, m, span.top, span.left, cellRect(span), o);
   if (o.interactive && m.settings().displaySwitch[1] && m.currentRow() >= 0) {
     const CellRange cur = m.spanAt(m.currentRow(), m.currentColumn());
     p.setPen(QPen(QColor(0, 70, 160), 2));

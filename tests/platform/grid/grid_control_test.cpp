@@ -273,3 +273,9 @@ TEST_F(GridUser, EnterIsReportedAndDoesNotMove) {
   EXPECT_EQ(GridCurrentRow(g), 2);
   EXPECT_FALSE(g.isEditing());
 }
+
+TEST_F(GridUser, TabMovesToTheNextCell) {
+  GridSetCurrentCell(g, 1, 0);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridCurrentColumn(g), 1);
+}

@@ -66,7 +66,7 @@ std::vector<std::uint8_t> SkinBytes(int width, int height, const char* format) {
     for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(20, 40, 60 + (150 * y) / std::max(1, height)));
   QPainter p(&image);
   p.fillRect(QRect(width * 3 / 4, height * 3 / 4, width, height), QColor(200, 30, 30));
-  p.fillRect(QRect(0, 0, width, std::min(30, height / 4)), QColor(250, 250, 250));
+  p.fillRect(QRect(0, 0, width, std::min(30, height / 4)), QColor(40, 70, 130));
   p.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);

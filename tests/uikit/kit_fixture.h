@@ -42,7 +42,7 @@ class TestControl : public uikit::DuiControl {
 std::string MessageName(platform::win::UINT message, platform::win::WPARAM wParam, platform::win::LPARAM lParam);
 
 // A JPEG or PNG image of the given size: a vertical blue ramp with a red
-// bottom-right quarter (so the pixel at 85 % is red) and a white top band.
+// bottom-right quarter (so the pixel at 85 % is red) and a darker top band.
 std::vector<std::uint8_t> SkinBytes(int width, int height, const char* format = "JPG");
 std::vector<std::uint8_t> SolidBytes(int width, int height, QColor colour, const char* format = "PNG");
 

@@ -55,6 +55,8 @@ int VirtualKeyFromQt(int key, const QString& text) {
   return 0;
 }
 
+int VirtualKeyFromQtKey(int qtKey) { return VirtualKeyFromQt(qtKey, QString()); }
+
 void SetKeyDown(int virtualKey, bool down) {
   if (virtualKey > 0 && virtualKey < 256) KeysDown()[static_cast<std::size_t>(virtualKey)] = down;
 }

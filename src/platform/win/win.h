@@ -606,6 +606,8 @@ QImage* DCImage(HDC hdc);
 QImage* BitmapImage(HBITMAP bitmap);
 HBITMAP CreateBitmapFromImage(const QImage& image);  // converted to premultiplied ARGB
 QImage IconImage(HICON icon);
+// The virtual-key code of a Qt key (Qt::Key_*), 0 when it has none.
+int VirtualKeyFromQtKey(int qtKey);
 // Schedules a repaint of a window DC's window after drawing into DCImage()
 // (rect in client coordinates, null = whole window); no effect on memory DCs.
 void MarkDCDirty(HDC hdc, const RECT* rect);

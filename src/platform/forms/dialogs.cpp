@@ -1,0 +1,183 @@
+// The runtime's message box, input box and common dialogs.
+#include "platform/forms/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+
+namespace platform::forms {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString TitleOr(const std::string& title) {
+  if (!title.empty()) return Q(title);
+  QString name = QGuiApplication::applicationDisplayName();
+  return name.isEmpty() ? QStringLiteral("提示") : name;
+}
+
+// "图片|*.JPG;*.BMP|所有文件|*.*" -> "图片 (*.JPG *.BMP);;所有文件 (*.*)"; Qt filters pass unchanged.
+QString QtFilter(const std::string& filter) {
+  QString f = Q(filter);
+  if (!f.contains('|')) return f;
+  QStringList parts = f.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return out.join(";;");
+}
+
+}  // namespace
+
+std::vector<BoxButton> ButtonsOfStyle(int style) {
+  switch (style & 0x0F) {
+    case kButtonsOkCancel: return {{"确认", kResultOk}, {"取消", kResultCancel}};
+    case kButtonsAbortRetryIgnore: return {{"放弃", kResultAbort}, {"重试", kResultRetry}, {"忽略", kResultIgnore}};
+    case kButtonsYesNoCancel: return {{"是", kResultYes}, {"否", kResultNo}, {"取消", kResultCancel}};
+    case kButtonsYesNo: return {{"是", kResultYes}, {"否", kResultNo}};
+    case kButtonsRetryCancel: return {{"重试", kResultRetry}, {"取消", kResultCancel}};
+    default: return {{"确认", kResultOk}};
+  }
+}
+
+int EscapeResult(int style) {
+  std::vector<BoxButton> buttons = ButtonsOfStyle(style);
+  for (const BoxButton& b : buttons) {
+    if (b.result == kResultCancel) return kResultCancel;
+  }
+  for (const BoxButton& b : buttons) {
+    if (b.result == kResultNo) return kResultNo;
+  }
+  return buttons.front().result;
+}
+
+int RuntimeMessageBox(const std::string& text, int style, const std::string& title, QWidget* owner) {
+  int icon = style & 0x70;
+  if (icon != 0) Beep();
+  ModalRequest request;
+  request.kind = ModalKind::MessageBox;
+  request.text = text;
+  request.title = TitleOr(title).toStdString();
+  request.style = style;
+  request.owner = owner;
+  std::vector<BoxButton> buttons = ButtonsOfStyle(style);
+  for (const BoxButton& b : buttons) request.choices.push_back(b.caption);
+  if (auto answer = AskModalHandler(request)) {
+    for (const BoxButton& b : buttons) {
+      if (b.result == answer->button) return answer->button;
+    }
+    return EscapeResult(style);  // an answer the box cannot give counts as closing it
+  }
+
+  QMessageBox box(owner);
+  box.setWindowTitle(TitleOr(title));
+  box.setText(Q(text));
+  box.setIcon(icon == kIconError         ? QMessageBox::Critical
+              : icon == kIconQuestion    ? QMessageBox::Question
+              : icon == kIconWarning     ? QMessageBox::Warning
+              : icon == kIconInformation ? QMessageBox::Information
+                                         : QMessageBox::NoIcon);
+  std::vector<std::pair<QPushButton*, int>> made;
+  for (const BoxButton& b : buttons) {
+    QPushButton* button = box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole);
+    made.emplace_back(button, b.result);
+  }
+  int escape = EscapeResult(style);
+  for (auto& [button, result] : made) {
+    if (result == escape) box.setEscapeButton(button);
+  }
+  box.setDefaultButton(made.front().first);
+  box.exec();
+  for (auto& [button, result] : made) {
+    if (box.clickedButton() == button) return result;
+  }
+  return escape;
+}
+
+bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText,
+              std::string* result, InputMode mode, QWidget* owner) {
+  ModalRequest request;
+  request.kind = ModalKind::InputBox;
+  request.text = prompt;
+  request.title = TitleOr(title).toStdString();
+  request.initialText = initialText;
+  request.password = mode == InputMode::Password;
+  request.owner = owner;
+  std::optional<ModalAnswer> answer = AskModalHandler(request);
+  if (!answer) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(TitleOr(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(initialText));
+    dialog.setOkButtonText(QStringLiteral("确认"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (mode == InputMode::Password) dialog.setTextEchoMode(QLineEdit::Password);
+    ModalAnswer real;
+    real.accepted = dialog.exec() == QDialog::Accepted;
+    real.text = dialog.textValue().toStdString();
+    answer = real;
+  }
+  if (!answer->accepted) return false;
+  // A number box keeps only a number.
+  if (mode == InputMode::Number &&
+      !QRegularExpression("^\\s*-?\\d+(\\.\\d+)?\\s*$").match(Q(answer->text)).hasMatch())
+    return false;
+  if (result) *result = answer->text;
+  return true;
+}
+
+namespace {
+
+enum class PathKind { Open, Save, Folder };
+
+bool AskPath(PathKind kind, const std::string& title, const std::string& filter, const std::string& initialPath,
+             std::string* path, QWidget* owner) {
+  ModalRequest request;
+  request.kind = kind == PathKind::Open ? ModalKind::OpenFile : kind == PathKind::Save ? ModalKind::SaveFile : ModalKind::Folder;
+  request.title = title;
+  request.filter = filter;
+  request.initialText = initialPath;
+  request.owner = owner;
+  std::string chosen;
+  if (auto answer = AskModalHandler(request)) {
+    if (!answer->accepted) return false;
+    chosen = answer->text;
+  } else {
+    QString result;
+    if (kind == PathKind::Open) result = QFileDialog::getOpenFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
+    else if (kind == PathKind::Save) result = QFileDialog::getSaveFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
+    else result = QFileDialog::getExistingDirectory(owner, Q(title), Q(initialPath));
+    chosen = result.toStdString();
+  }
+  if (chosen.empty()) return false;
+  if (path) *path = chosen;
+  return true;
+}
+
+}  // namespace
+
+bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                    std::string* path, QWidget* owner) {
+  return AskPath(PathKind::Open, title, filter, initialPath, path, owner);
+}
+
+bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                    std::string* path, QWidget* owner) {
+  return AskPath(PathKind::Save, title, filter, initialPath, path, owner);
+}
+
+bool FolderDialog(const std::string& prompt, const std::string& initialPath, std::string* path, QWidget* owner) {
+  return AskPath(PathKind::Folder, prompt, "", initialPath, path, owner);
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,578 @@
+// A form: its window, building the controls from the table, and reaching the
+// controls by name.
+#include "platform/forms/form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/forms/form_impl.h"
+#include "platform/forms/runtime.h"
+
+namespace platform::forms {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QTreeWidgetItem* TreeItemAt(QTreeWidget* tree, int index) {
+  if (tree == nullptr || index < 0) return nullptr;
+  int i = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+    if (i == index) return *it;
+  }
+  return nullptr;
+}
+
+int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
+  if (item == nullptr) return -1;
+  int i = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+    if (*it == item) return i;
+  }
+  return -1;
+}
+
+constexpr int kValueRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kSelectedImageRole = Qt::UserRole + 2;
+
+}  // namespace
+
+// ---- window -------------------------------------------------------------------------
+
+FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), form_(form) {}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  Form::Impl* impl = form_->impl();
+  if (impl->closing) return;  // already finishing
+  if (!impl->forceClose && !FormMayClose(form_)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  FinishClose(form_);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A status bar without its own size keeps to the bottom edge.
+  for (auto& [name, entry] : form_->impl()->controls) {
+    if (entry.spec.kind == ControlKind::StatusBar && entry.spec.width == 0 && entry.widget) {
+      QWidget* client = form_->impl()->client;
+      entry.widget->setGeometry(0, client->height() - 22, client->width(), 22);
+    }
+  }
+  Event e;
+  e.kind = EventKind::Resized;
+  form_->Fire(e);
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+ControlEntry* Form::Impl::Find(const std::string& name) {
+  auto it = controls.find(name);
+  return it == controls.end() ? nullptr : &it->second;
+}
+
+const ControlEntry* Form::Impl::Find(const std::string& name) const {
+  auto it = controls.find(name);
+  return it == controls.end() ? nullptr : &it->second;
+}
+
+QWidget* Form::Impl::WidgetOf(const std::string& name, ControlKind kind) const {
+  const ControlEntry* entry = Find(name);
+  return entry && entry->spec.kind == kind ? entry->widget.data() : nullptr;
+}
+
+Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
+  EnsureChineseFont();
+  impl_->self = this;
+  impl_->spec = std::move(spec);
+  const FormSpec& s = impl_->spec;
+  Qt::WindowFlags flags = Qt::Window;
+  if (s.frameless) flags |= Qt::FramelessWindowHint;
+  impl_->window = new FormWindow(this, nullptr, flags);
+  QWidget* window = impl_->window;
+  window->setObjectName(Q(s.name));
+  window->setWindowTitle(Q(s.caption));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  BuildMenus(this);
+  if (impl_->menuBar) layout->setMenuBar(impl_->menuBar);
+  impl_->client = new QWidget(window);
+  impl_->client->setObjectName("client");
+  layout->addWidget(impl_->client);
+  window->resize(s.width, s.height);
+  if (!s.resizable) window->setFixedSize(s.width, s.height);
+
+  for (const ControlSpec& c : s.controls) {
+    if (c.name.empty() || impl_->controls.count(c.name)) continue;  // names are unique
+    ControlEntry& entry = impl_->controls[c.name];
+    entry.spec = c;
+    impl_->order.push_back(c.name);
+    QWidget* parent = impl_->client;
+    if (auto it = c.properties.find("parent"); it != c.properties.end()) {
+      if (ControlEntry* holder = impl_->Find(it->second); holder && holder->widget) parent = holder->widget;
+    }
+    BuildControl(this, entry, parent);
+  }
+}
+
+Form::~Form() {
+  if (impl_->window) delete impl_->window.data();
+}
+
+const std::string& Form::Name() const { return impl_->spec.name; }
+QWidget* Form::Window() const { return impl_->window; }
+
+platform::win::HWND Form::Handle() const {
+  if (!impl_->window) return nullptr;
+  impl_->handleMade = true;
+  return platform::win::WindowFromWidget(impl_->window);
+}
+
+bool Form::IsOpen() const { return impl_->open; }
+bool Form::IsModal() const { return impl_->modal; }
+
+void Form::On(const std::string& control, EventKind kind, EventHandler handler) {
+  impl_->handlers[{control, kind}] = std::move(handler);
+}
+
+void Form::Fire(Event& event) {
+  auto it = impl_->handlers.find({event.control, event.kind});
+  if (it == impl_->handlers.end() || !it->second) return;
+  EventHandler handler = it->second;  // the handler may replace itself
+  handler(event);
+}
+
+// ---- any control ------------------------------------------------------------------------
+
+QWidget* Form::Control(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry ? entry->widget.data() : nullptr;
+}
+
+bool Form::Has(const std::string& name) const { return impl_->Find(name) != nullptr; }
+
+std::string Form::Text(const std::string& name) const {
+  QWidget* w = Control(name);
+  if (w == nullptr) return {};
+  if (auto* x = qobject_cast<QLabel*>(w)) return S(x->text());
+  if (auto* x = qobject_cast<QAbstractButton*>(w)) return S(x->text());
+  if (auto* x = qobject_cast<QGroupBox*>(w)) return S(x->title());
+  if (auto* x = qobject_cast<QLineEdit*>(w)) return S(x->text());
+  if (auto* x = qobject_cast<QPlainTextEdit*>(w)) return S(x->toPlainText());
+  if (auto* x = qobject_cast<QComboBox*>(w)) return S(x->currentText());
+  if (auto* x = qobject_cast<QDateEdit*>(w)) return S(x->text());
+  if (qobject_cast<QStatusBar*>(w)) return StatusBarPart(name, 0);
+  return {};
+}
+
+void Form::SetText(const std::string& name, const std::string& text) {
+  QWidget* w = Control(name);
+  if (w == nullptr) return;
+  QString t = Q(text);
+  if (auto* x = qobject_cast<QLabel*>(w)) x->setText(t);
+  else if (auto* x = qobject_cast<QAbstractButton*>(w)) x->setText(t);
+  else if (auto* x = qobject_cast<QGroupBox*>(w)) x->setTitle(t);
+  else if (auto* x = qobject_cast<QLineEdit*>(w)) x->setText(t);
+  else if (auto* x = qobject_cast<QPlainTextEdit*>(w)) x->setPlainText(t);
+  else if (auto* x = qobject_cast<QComboBox*>(w)) {
+    if (x->isEditable()) x->setEditText(t);
+    else x->setCurrentIndex(x->findText(t));
+  } else if (auto* x = qobject_cast<QDateEdit*>(w)) {
+    QDate d = QDate::fromString(t, x->displayFormat());
+    if (d.isValid()) x->setDate(d);
+  } else if (qobject_cast<QStatusBar*>(w)) {
+    StatusBarSetPart(name, 0, text);
+  }
+}
+
+std::string Form::Caption() const { return impl_->window ? S(impl_->window->windowTitle()) : std::string(); }
+void Form::SetCaption(const std::string& text) {
+  if (impl_->window) impl_->window->setWindowTitle(Q(text));
+}
+
+bool Form::Visible(const std::string& name) const {
+  QWidget* w = Control(name);
+  return w && !w->isHidden();
+}
+
+void Form::SetVisible(const std::string& name, bool visible) {
+  if (QWidget* w = Control(name)) w->setVisible(visible);
+}
+
+bool Form::Enabled(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  if (entry && entry->timer) return entry->interval > 0;
+  return entry && entry->widget && entry->widget->isEnabled();
+}
+
+void Form::SetEnabled(const std::string& name, bool enabled) {
+  if (QWidget* w = Control(name)) w->setEnabled(enabled);
+}
+
+QRect Form::Geometry(const std::string& name) const {
+  QWidget* w = Control(name);
+  return w ? w->geometry() : QRect();
+}
+
+void Form::Move(const std::string& name, int x, int y, int width, int height) {
+  if (QWidget* w = Control(name)) w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+}
+
+void Form::Focus(const std::string& name) {
+  if (QWidget* w = Control(name)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::Click(const std::string& name) {
+  QWidget* w = Control(name);
+  if (w == nullptr || !w->isEnabled()) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    button->click();
+    return;
+  }
+  Event e;
+  e.kind = EventKind::Click;
+  e.control = name;
+  Fire(e);
+}
+
+bool Form::Checked(const std::string& name) const {
+  auto* b = qobject_cast<QAbstractButton*>(Control(name));
+  return b && b->isChecked();
+}
+
+void Form::SetChecked(const std::string& name, bool checked) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(name))) b->setChecked(checked);
+}
+
+int Form::Value(const std::string& name) const {
+  auto* bar = qobject_cast<QProgressBar*>(Control(name));
+  return bar ? bar->value() : 0;
+}
+
+void Form::SetValue(const std::string& name, int value) {
+  if (auto* bar = qobject_cast<QProgressBar*>(Control(name))) bar->setValue(value);
+}
+
+void Form::SetFont(const std::string& name, const std::string& face, int pixelSize, bool bold) {
+  QWidget* w = Control(name);
+  if (w == nullptr) return;
+  QFont font = w->font();
+  if (!face.empty()) font.setFamily(Q(face));
+  if (pixelSize > 0) font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  w->setFont(font);
+}
+
+// ---- lists --------------------------------------------------------------------------------
+
+void Form::ListClear(const std::string& name) {
+  QWidget* w = Control(name);
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->clear();
+}
+
+int Form::ListAddItem(const std::string& name, const std::string& text) {
+  return ListInsertItem(name, ListCount(name), text) ? ListCount(name) - 1 : -1;
+}
+
+bool Form::ListInsertItem(const std::string& name, int index, const std::string& text) {
+  QWidget* w = Control(name);
+  int count = ListCount(name);
+  if (index < 0 || index > count) return false;
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    auto* item = new QListWidgetItem(Q(text));
+    if (impl_->Find(name)->spec.kind == ControlKind::CheckListBox) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    list->insertItem(index, item);
+    return true;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    QString keep = combo->currentText();
+    bool editable = combo->isEditable();
+    combo->insertItem(index, Q(text));
+    if (editable) combo->setEditText(keep);  // adding an item leaves the typed text alone
+    return true;
+  }
+  return false;
+}
+
+bool Form::ListDeleteItem(const std::string& name, int index) {
+  QWidget* w = Control(name);
+  if (index < 0 || index >= ListCount(name)) return false;
+  if (auto* list = qobject_cast<QListWidget*>(w)) delete list->takeItem(index);
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->removeItem(index);
+  return true;
+}
+
+bool Form::ListSetItemText(const std::string& name, int index, const std::string& text) {
+  QWidget* w = Control(name);
+  if (index < 0 || index >= ListCount(name)) return false;
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->item(index)->setText(Q(text));
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setItemText(index, Q(text));
+  return true;
+}
+
+std::string Form::ListItemText(const std::string& name, int index) const {
+  QWidget* w = Control(name);
+  if (index < 0 || index >= ListCount(name)) return {};
+  if (auto* list = qobject_cast<QListWidget*>(w)) return S(list->item(index)->text());
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return S(combo->itemText(index));
+  return {};
+}
+
+int Form::ListCount(const std::string& name) const {
+  QWidget* w = Control(name);
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list->count();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->count();
+  return 0;
+}
+
+int Form::ListIndex(const std::string& name) const {
+  QWidget* w = Control(name);
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list->currentRow();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+  return -1;
+}
+
+void Form::SetListIndex(const std::string& name, int index) {
+  QWidget* w = Control(name);
+  if (index < -1 || index >= ListCount(name)) return;
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->setCurrentRow(index);
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(index);
+}
+
+bool Form::ListItemChecked(const std::string& name, int index) const {
+  auto* list = qobject_cast<QListWidget*>(Control(name));
+  if (list == nullptr || index < 0 || index >= list->count()) return false;
+  return list->item(index)->checkState() == Qt::Checked;
+}
+
+void Form::SetListItemChecked(const std::string& name, int index, bool checked) {
+  auto* list = qobject_cast<QListWidget*>(Control(name));
+  if (list == nullptr || index < 0 || index >= list->count()) return;
+  list->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+// ---- tree --------------------------------------------------------------------------------
+
+namespace {
+QTreeWidget* TreeOf(const Form* form, const std::string& name) {
+  return qobject_cast<QTreeWidget*>(form->Control(name));
+}
+
+void SetItemImage(const ControlEntry* entry, QTreeWidgetItem* item) {
+  int image = item->data(0, kImageRole).toInt();
+  if (entry && image >= 0 && image < static_cast<int>(entry->images.size()))
+    item->setIcon(0, entry->images[static_cast<std::size_t>(image)]);
+  else
+    item->setIcon(0, QIcon());
+}
+}  // namespace
+
+int Form::TreeAddItem(const std::string& name, int parent, const std::string& text, int image, int selectedImage) {
+  QTreeWidget* tree = TreeOf(this, name);
+  if (tree == nullptr) return -1;
+  QTreeWidgetItem* item = nullptr;
+  if (parent < 0) {
+    item = new QTreeWidgetItem(tree);
+  } else {
+    QTreeWidgetItem* p = TreeItemAt(tree, parent);
+    if (p == nullptr) return -1;
+    item = new QTreeWidgetItem(p);
+  }
+  item->setText(0, Q(text));
+  item->setData(0, kImageRole, image);
+  item->setData(0, kSelectedImageRole, selectedImage);
+  SetItemImage(impl_->Find(name), item);
+  return TreeIndexOf(tree, item);
+}
+
+bool Form::TreeDeleteItem(const std::string& name, int index) {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return false;
+  delete item;
+  return true;
+}
+
+void Form::TreeClear(const std::string& name) {
+  if (QTreeWidget* tree = TreeOf(this, name)) tree->clear();
+}
+
+int Form::TreeItemCount(const std::string& name) const {
+  QTreeWidget* tree = TreeOf(this, name);
+  if (tree == nullptr) return 0;
+  int n = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) ++n;
+  return n;
+}
+
+std::string Form::TreeItemText(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  return item ? S(item->text(0)) : std::string();
+}
+
+bool Form::TreeSetItemText(const std::string& name, int index, const std::string& text) {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return false;
+  item->setText(0, Q(text));
+  return true;
+}
+
+int Form::TreeItemLevel(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return -1;
+  int level = 0;
+  for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++level;
+  return level;
+}
+
+int Form::TreeParentItem(const std::string& name, int index) const {
+  QTreeWidget* tree = TreeOf(this, name);
+  QTreeWidgetItem* item = TreeItemAt(tree, index);
+  return item ? TreeIndexOf(tree, item->parent()) : -1;
+}
+
+bool Form::TreeHasChildren(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  return item && item->childCount() > 0;
+}
+
+std::string Form::TreeItemValue(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return {};
+  QByteArray bytes = item->data(0, kValueRole).toByteArray();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool Form::TreeSetItemValue(const std::string& name, int index, const std::string& value) {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return false;
+  item->setData(0, kValueRole, QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+  return true;
+}
+
+int Form::TreeItemImage(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  return item ? item->data(0, kImageRole).toInt() : -1;
+}
+
+int Form::TreeItemSelectedImage(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  return item ? item->data(0, kSelectedImageRole).toInt() : -1;
+}
+
+bool Form::TreeExpandItem(const std::string& name, int index, bool expand) {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  if (item == nullptr) return false;
+  item->setExpanded(expand);
+  return true;
+}
+
+bool Form::TreeItemExpanded(const std::string& name, int index) const {
+  QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
+  return item && item->isExpanded();
+}
+
+bool Form::TreeEnsureVisible(const std::string& name, int index) {
+  QTreeWidget* tree = TreeOf(this, name);
+  QTreeWidgetItem* item = TreeItemAt(tree, index);
+  if (item == nullptr) return false;
+  for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+  tree->scrollToItem(item);
+  return true;
+}
+
+int Form::TreeCurrentItem(const std::string& name) const {
+  QTreeWidget* tree = TreeOf(this, name);
+  return tree ? TreeIndexOf(tree, tree->currentItem()) : -1;
+}
+
+void Form::TreeSetCurrentItem(const std::string& name, int index) {
+  QTreeWidget* tree = TreeOf(this, name);
+  if (tree == nullptr) return;
+  tree->setCurrentItem(index < 0 ? nullptr : TreeItemAt(tree, index));
+}
+
+void Form::TreeSetImages(const std::string& name, const std::vector<QImage>& images) {
+  ControlEntry* entry = impl_->Find(name);
+  QTreeWidget* tree = TreeOf(this, name);
+  if (entry == nullptr || tree == nullptr) return;
+  entry->images.clear();
+  for (const QImage& image : images) entry->images.push_back(QIcon(QPixmap::fromImage(image)));
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) SetItemImage(entry, *it);
+}
+
+// ---- status bar, date box, timer, picture ----------------------------------------------------
+
+void Form::StatusBarSetPart(const std::string& name, int part, const std::string& text) {
+  QWidget* bar = impl_->WidgetOf(name, ControlKind::StatusBar);
+  if (bar == nullptr) return;
+  if (auto* label = bar->findChild<QLabel*>(QStringLiteral("part%1").arg(part))) label->setText(Q(text));
+}
+
+std::string Form::StatusBarPart(const std::string& name, int part) const {
+  QWidget* bar = impl_->WidgetOf(name, ControlKind::StatusBar);
+  if (bar == nullptr) return {};
+  auto* label = bar->findChild<QLabel*>(QStringLiteral("part%1").arg(part));
+  return label ? S(label->text()) : std::string();
+}
+
+QDate Form::DateValue(const std::string& name) const {
+  auto* date = qobject_cast<QDateEdit*>(Control(name));
+  return date ? date->date() : QDate();
+}
+
+void Form::SetDateValue(const std::string& name, const QDate& value) {
+  if (auto* date = qobject_cast<QDateEdit*>(Control(name)); date && value.isValid()) date->setDate(value);
+}
+
+int Form::TimerInterval(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry && entry->timer ? entry->interval : 0;
+}
+
+void Form::SetTimerInterval(const std::string& name, int ms) {
+  ControlEntry* entry = impl_->Find(name);
+  if (entry == nullptr || !entry->timer) return;
+  entry->interval = std::max(0, ms);
+  // 0 stops the timer (a running QTimer with interval 0 would fire continuously).
+  if (entry->interval == 0) entry->timer->stop();
+  else if (impl_->open) entry->timer->start(entry->interval);
+}
+
+void StartTimers(Form* form) {
+  for (auto& [name, entry] : form->impl()->controls) {
+    if (entry.timer && entry.interval > 0) entry.timer->start(entry.interval);
+  }
+}
+
+bool Form::SetPicture(const std::string& name, const QImage& image) {
+  auto* picture = qobject_cast<QLabel*>(impl_->WidgetOf(name, ControlKind::PictureBox));
+  if (picture == nullptr) return false;
+  picture->setPixmap(QPixmap::fromImage(image));
+  return true;
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,75 @@
+#pragma once
+// What stands behind a Form: its window, its controls by name, its handlers.
+// Internal to platform_forms.
+#include <QButtonGroup>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+struct ControlEntry {
+  ControlSpec spec;
+  QPointer<QWidget> widget;
+  QPointer<QTimer> timer;  // ControlKind::Timer
+  int interval = 0;        // timer interval; 0 = stopped. Runs while the form is open
+  int wheelRemainder = 0;
+  std::vector<QIcon> images;  // tree view image list
+};
+
+// The top-level widget of a form: closing it asks the form first.
+class FormWindow : public QWidget {
+ public:
+  FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags);
+  Form* form() const { return form_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Form* form_;
+};
+
+struct Form::Impl {
+  Form* self = nullptr;
+  FormSpec spec;
+  QPointer<FormWindow> window;
+  QWidget* client = nullptr;  // controls live here, below the menu bar
+  QMenuBar* menuBar = nullptr;
+  std::map<std::string, ControlEntry> controls;
+  std::vector<std::string> order;  // control names in table order
+  std::map<std::pair<std::string, EventKind>, EventHandler> handlers;
+  std::map<std::string, QAction*> menuItems;
+  std::map<std::string, QMenu*> menuGroups;
+  std::map<std::string, QButtonGroup*> radioGroups;
+  bool open = false;
+  bool closing = false;
+  bool modal = false;
+  bool handleMade = false;
+  bool forceClose = false;  // close without asking QueryClose
+  Form* owner = nullptr;
+  QEventLoop* modalLoop = nullptr;
+
+  ControlEntry* Find(const std::string& name);
+  const ControlEntry* Find(const std::string& name) const;
+  QWidget* WidgetOf(const std::string& name, ControlKind kind) const;
+};
+
+// Builds one control's widget (or timer) and connects its events (controls.cpp).
+void BuildControl(Form* form, ControlEntry& entry, QWidget* parent);
+// Builds the menu bar and the popup groups (menus.cpp).
+void BuildMenus(Form* form);
+// Runtime side of closing (runtime.cpp): QueryClose, then FinishClose.
+bool FormMayClose(Form* form);
+void FinishClose(Form* form);
+// Starts the timer controls with a non-zero interval (when the form opens).
+void StartTimers(Form* form);
+
+}  // namespace platform::forms

@@ -1,0 +1,281 @@
+// Opening and closing forms, the message loop and the end of the program.
+#include "platform/forms/runtime.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/forms/form_impl.h"
+#include "platform/forms/modal.h"
+
+namespace platform::forms {
+namespace {
+
+std::vector<Form*>& Open() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+std::function<void()>& EndRoutine() {
+  static std::function<void()> routine;
+  return routine;
+}
+
+bool g_endRoutineRan = false;
+
+void RunEndRoutineOnce() {
+  if (g_endRoutineRan) return;
+  g_endRoutineRan = true;
+  if (EndRoutine()) EndRoutine()();
+}
+
+void DeleteLater(Form* form) {
+  QTimer::singleShot(0, qApp, [form] { delete form; });
+}
+
+}  // namespace
+
+// ---- forms -----------------------------------------------------------------------
+
+bool OpenForm(Form* form, Form* owner, bool modal) {
+  if (form == nullptr || form->IsOpen() || !form->Window()) return false;
+  if (FormIsLoaded(form->Name()) && !form->Name().empty()) return false;
+  Form::Impl* impl = form->impl();
+  impl->owner = owner && owner->IsOpen() ? owner : nullptr;
+  impl->modal = modal;
+  impl->open = true;
+  Open().push_back(form);
+  QWidget* window = form->Window();
+  if (impl->owner) {
+    // Owned: above its owner and closed with it.
+    window->setParent(impl->owner->Window(), window->windowFlags() | Qt::Window);
+  }
+  if (modal) window->setWindowModality(Qt::ApplicationModal);
+
+  const FormSpec& spec = impl->spec;
+  QRect area = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  int x = spec.x >= 0 ? spec.x : area.x() + (area.width() - spec.width) / 2;
+  int y = spec.y >= 0 ? spec.y : area.y() + (area.height() - spec.height) / 2;
+  window->move(x, y);
+
+  Event created;
+  created.kind = EventKind::Created;
+  form->Fire(created);
+  if (!impl->open) return true;  // it closed itself while loading
+  StartTimers(form);
+  if (spec.maximized) window->showMaximized();
+  else window->show();
+
+  if (!modal) return true;
+  ModalRequest request;
+  request.kind = ModalKind::Form;
+  request.form = form;
+  request.title = form->Caption();
+  request.owner = owner ? owner->Window() : nullptr;
+  if (AskModalHandler(request)) {
+    if (impl->open) {
+      impl->forceClose = true;
+      window->close();
+    }
+    return true;
+  }
+  QEventLoop loop;
+  impl->modalLoop = &loop;
+  if (impl->open) loop.exec();
+  return true;
+}
+
+bool CloseForm(Form* form) {
+  if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
+  form->Window()->close();
+  return !form->IsOpen();
+}
+
+bool FormMayClose(Form* form) {
+  Event query;
+  query.kind = EventKind::QueryClose;
+  form->Fire(query);
+  return !query.cancel;
+}
+
+void FinishClose(Form* form) {
+  Form::Impl* impl = form->impl();
+  if (!impl->open || impl->closing) return;
+  impl->closing = true;
+  // Owned forms go first, without being asked (as owned windows are destroyed).
+  std::vector<Form*> owned;
+  for (Form* other : Open()) {
+    if (other->impl()->owner == form) owned.push_back(other);
+  }
+  for (Form* other : owned) {
+    other->impl()->forceClose = true;
+    if (other->Window()) other->Window()->close();
+  }
+  for (auto& [name, entry] : impl->controls) {
+    if (entry.timer) entry.timer->stop();
+  }
+  impl->open = false;
+  Open().erase(std::remove(Open().begin(), Open().end(), form), Open().end());
+  Event destroyed;
+  destroyed.kind = EventKind::Destroyed;
+  form->Fire(destroyed);
+  if (impl->window) impl->window->hide();
+  if (impl->handleMade && impl->window) {
+    // The window's procedure (the UI kit, when attached) hears WM_DESTROY.
+    platform::win::DestroyWindow(platform::win::WindowFromWidget(impl->window));
+  }
+  if (impl->modalLoop) impl->modalLoop->quit();
+  impl->modalLoop = nullptr;
+  DeleteLater(form);
+}
+
+Form* FindForm(const std::string& name) {
+  for (Form* form : Open()) {
+    if (form->Name() == name) return form;
+  }
+  return nullptr;
+}
+
+bool FormIsLoaded(const std::string& name) { return FindForm(name) != nullptr; }
+std::vector<Form*> OpenForms() { return Open(); }
+
+// ---- program -------------------------------------------------------------------------
+
+int RunMessageLoop() {
+  int code = QApplication::exec();
+  RunEndRoutineOnce();
+  return code;
+}
+
+void EndProgram(int exitCode) {
+  std::vector<Form*> forms = Open();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    Form* form = *it;
+    if (!form->IsOpen()) continue;
+    form->impl()->forceClose = true;
+    if (form->Window()) form->Window()->close();
+  }
+  RunEndRoutineOnce();
+  QCoreApplication::exit(exitCode);
+}
+
+void RegisterEndRoutine(std::function<void()> routine) {
+  EndRoutine() = std::move(routine);
+  g_endRoutineRan = false;
+}
+
+// ---- services --------------------------------------------------------------------------
+
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Delay(int ms) {
+  if (ms <= 0) {
+    ProcessEvents();
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void BeginUpdate() {}
+void EndUpdate() {}
+
+void SetBusyPointer(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+bool RunProgram(const std::string& absolutePath, const std::vector<std::string>& arguments) {
+  QString program = QString::fromStdString(absolutePath);
+  // Only an absolute path to an existing program: nothing is looked up in
+  // PATH and no shell sees the arguments.
+  if (program.isEmpty() || !QDir::isAbsolutePath(program)) return false;
+  QFileInfo info(program);
+  if (!info.exists() || !info.isFile() || !info.isExecutable()) return false;
+  QStringList args;
+  for (const std::string& a : arguments) args << QString::fromStdString(a);
+  return QProcess::startDetached(program, args);
+}
+
+std::string ClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text().toStdString() : std::string();
+}
+
+void SetClipboardText(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
+}
+
+void Beep() { QApplication::beep(); }
+
+std::string PopupMenu(Form* form, const std::string& group) {
+  if (form == nullptr) return {};
+  auto it = form->impl()->menuGroups.find(group);
+  if (it == form->impl()->menuGroups.end()) return {};
+  QMenu* menu = it->second;
+  ModalRequest request;
+  request.kind = ModalKind::PopupMenu;
+  request.title = group;
+  request.owner = form->Window();
+  for (QAction* action : menu->findChildren<QAction*>()) {
+    if (!action->objectName().isEmpty() && !action->isSeparator()) request.choices.push_back(action->objectName().toStdString());
+  }
+  if (auto answer = AskModalHandler(request)) {
+    if (!answer->text.empty()) form->TriggerMenu(answer->text);
+    return answer->text;
+  }
+  QAction* chosen = menu->exec(QCursor::pos());  // the action's own signal fires the Menu event
+  return chosen ? chosen->objectName().toStdString() : std::string();
+}
+
+void ShowAboutBox(const std::string& title, const std::string& text, QWidget* owner) {
+  ModalRequest request;
+  request.kind = ModalKind::About;
+  request.title = title;
+  request.text = text;
+  request.owner = owner;
+  if (AskModalHandler(request)) return;
+  QMessageBox::about(owner, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+bool GrabWindow(QWidget* widget, const std::string& pngPath) {
+  if (widget == nullptr) return false;
+  QFileInfo info(QString::fromStdString(pngPath));
+  QDir().mkpath(info.absolutePath());
+  return widget->grab().save(info.absoluteFilePath(), "PNG");
+}
+
+bool GrabWindow(platform::win::HWND hwnd, const std::string& pngPath) {
+  return GrabWindow(platform::win::WidgetFromWindow(hwnd), pngPath);
+}
+
+void EnsureChineseFont() {
+  static bool done = false;
+  if (done || qApp == nullptr) return;
+  done = true;
+  // A face with Chinese glyphs of its own, so that texts do not depend on the
+  // machine's fallback configuration.
+  QFont font = QApplication::font();
+  if (font.family().contains("CJK")) return;
+  const QStringList preferred = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", "Noto Serif CJK SC"};
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : preferred) {
+    if (families.contains(family)) {
+      font.setFamily(family);
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+}  // namespace platform::forms

@@ -35,6 +35,7 @@ class Report {
   bool LoadFromText(std::string_view text);
   bool LoadFromFile(const std::string& path);
   const std::string& LastError() const { return lastError_; }
+  void SetLastError(std::string text) { lastError_ = std::move(text); }
 
   void BindEvents(ReportEvents events) { events_ = std::move(events); }
   void SetTitle(std::string title) { model_.title = std::move(title); }

@@ -1,5 +1,9 @@
 #include "platform/report/report_api.h"
 
+#include <QPrinter>
+
+#include "platform/report/report_painter.h"
+
 namespace platform {
 
 void ReportCreate(ReportHandle& report) { report = std::make_shared<Report>(); }
@@ -20,6 +24,33 @@ ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner) {
   }
   window->show();
   return window;
+}
+
+bool ReportPrint(Report& report, QPrinter& printer) {
+  report::LaidReport laid;
+  if (!report.Generate(laid)) return false;
+  std::string error;
+  if (!report::PrintReport(laid, printer, error)) {
+    report.SetLastError(error);
+    return false;
+  }
+  return true;
+}
+
+bool ReportPrint(Report& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  return ReportPrint(report, printer);
+}
+
+bool ReportExportPdf(Report& report, const std::string& path) {
+  report::LaidReport laid;
+  if (!report.Generate(laid)) return false;
+  std::string error;
+  if (!report::WriteReportPdf(laid, path, error)) {
+    report.SetLastError(error);
+    return false;
+  }
+  return true;
 }
 
 bool ReportParameterValue(Report& report, const std::string& name, const std::string& text) {

@@ -35,8 +35,8 @@ GridControl::~GridControl() {
 void GridControl::modelChanged(bool geometry) {
   if (geometry) updateScrollBars();
   if (editor_ && !committing_) {
-    // The edited cell may have moved or gone; the edit is given up.
-    if (!model_.isValid(editRow_, editColumn_)) cancelEdit();
+    // Rows or columns added or removed may have moved the edited cell: the edit is given up.
+    if (model_.rowCount() != editRowCount_ || model_.columnCount() != editColumnCount_) cancelEdit();
     else placeEditor();
   }
   viewport()->update();
@@ -360,6 +360,8 @@ bool GridControl::beginEdit(const QString& typed) {
   editor_ = w;
   editRow_ = r;
   editColumn_ = c;
+  editRowCount_ = model_.rowCount();
+  editColumnCount_ = model_.columnCount();
   placeEditor();
   w->show();
   w->setFocus(Qt::OtherFocusReason);

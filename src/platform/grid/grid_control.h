@@ -98,6 +98,8 @@ class GridControl : public QAbstractScrollArea {
   QPointer<QWidget> editor_;
   int editRow_ = -1;
   int editColumn_ = -1;
+  int editRowCount_ = 0;
+  int editColumnCount_ = 0;
   bool committing_ = false;
   int anchorRow_ = -1;
   int anchorColumn_ = -1;

@@ -220,11 +220,8 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
         !rec.optInt("fixedColumns", fixedColumns))
       return false;
     // Bounds keep a damaged count from allocating without end.
-    if (rows < 0 || columns < 0 || rows > 1000000 || columns > 10000 || static_cast<long long>(rows) * columns > 5000000 ||
-        fixedRows < 0 || fixedColumns < 0 || sawGrid)
-      return false;
-    m.setColumnCount(columns);
-    m.setRowCount(rows);
+    if (fixedRows < 0 || fixedColumns < 0 || sawGrid) return false;
+    if (!m.setColumnCount(columns) || !m.setRowCount(rows)) return false;  // the model's limits apply
     m.setFixedRows(fixedRows);
     m.setFixedColumns(fixedColumns);
     sawGrid = true;
@@ -269,9 +266,10 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
   if (rec.word == "heights" || rec.word == "widths") {
     const bool rows = rec.word == "heights";
     if (static_cast<int>(rec.values.size()) != (rows ? m.rowCount() : m.columnCount())) return false;
-    for (size_t i = 0; i < rec.values.size(); ++i)
-      if (rows) m.setRowHeight(static_cast<int>(i), static_cast<int>(rec.values[i]));
-      else m.setColumnWidth(static_cast<int>(i), static_cast<int>(rec.values[i]));
+    for (size_t i = 0; i < rec.values.size(); ++i) {
+      const int index = static_cast<int>(i), size = static_cast<int>(rec.values[i]);
+      if (!(rows ? m.setRowHeight(index, size) : m.setColumnWidth(index, size))) return false;
+    }
     return true;
   }
   if (rec.word == "column") {

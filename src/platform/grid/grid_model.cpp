@@ -154,6 +154,9 @@ void GridModel::applySum(const ColumnSum& s) {
 
 bool GridModel::insertRows(int position, int count) {
   if (position < 0 || position > rowCount() || count < 0) return false;
+  if (rowCount() + static_cast<long long>(count) > kMaxRows ||
+      (rowCount() + static_cast<long long>(count)) * columnCount() > kMaxCells)
+    return false;
   if (count == 0) return true;
   rows_.insert(rows_.begin() + position, count, std::vector<Cell>(columnCount()));
   rowHeights_.insert(rowHeights_.begin() + position, count, settings_.defaultRowHeight);
@@ -181,6 +184,9 @@ bool GridModel::insertRows(int position, int count) {
 
 bool GridModel::insertColumns(int position, int count) {
   if (position < 0 || position > columnCount() || count < 0) return false;
+  if (columnCount() + static_cast<long long>(count) > kMaxColumns ||
+      (columnCount() + static_cast<long long>(count)) * rowCount() > kMaxCells)
+    return false;
   if (count == 0) return true;
   for (auto& row : rows_) row.insert(row.begin() + position, count, Cell{});
   columnWidths_.insert(columnWidths_.begin() + position, count, settings_.defaultColumnWidth);
@@ -292,28 +298,28 @@ int GridModel::columnWidth(int column) const {
 }
 
 bool GridModel::setRowHeight(int row, int height) {
-  if (row < 0 || row >= rowCount() || height < 0) return false;
+  if (row < 0 || row >= rowCount() || height < 0 || height > kMaxCellSize) return false;
   rowHeights_[row] = height;
   changed(true);
   return true;
 }
 
 bool GridModel::setColumnWidth(int column, int width) {
-  if (column < 0 || column >= columnCount() || width < 0) return false;
+  if (column < 0 || column >= columnCount() || width < 0 || width > kMaxCellSize) return false;
   columnWidths_[column] = width;
   changed(true);
   return true;
 }
 
 void GridModel::setAllRowHeights(int height) {
-  if (height < 0) return;
+  if (height < 0 || height > kMaxCellSize) return;
   settings_.defaultRowHeight = height;
   std::fill(rowHeights_.begin(), rowHeights_.end(), height);
   changed(true);
 }
 
 void GridModel::setAllColumnWidths(int width) {
-  if (width < 0) return;
+  if (width < 0 || width > kMaxCellSize) return;
   settings_.defaultColumnWidth = width;
   std::fill(columnWidths_.begin(), columnWidths_.end(), width);
   changed(true);

@@ -8,6 +8,13 @@
 
 namespace platform::grid {
 
+// Limits that keep a typed or damaged count from exhausting memory or
+// overflowing pixel offsets (rows x largest height stays below 2^31).
+inline constexpr int kMaxRows = 200000;
+inline constexpr int kMaxColumns = 10000;
+inline constexpr long long kMaxCells = 5000000;
+inline constexpr int kMaxCellSize = 10000;  // pixels, for a row height or column width
+
 // Colours are Windows colour values 0x00BBGGRR (0x0000FF is red, 0xFF0000 blue);
 // kDefaultColour means "not set, use the grid's own colour".
 using Colour = std::int64_t;

@@ -279,3 +279,14 @@ TEST_F(GridUser, TabMovesToTheNextCell) {
   key(Qt::Key_Tab);
   EXPECT_EQ(GridCurrentColumn(g), 1);
 }
+
+TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {
+  GridSetCurrentCell(g, 2, 1);
+  ASSERT_TRUE(g.beginEdit("typed"));
+  GridSetColumnWidth(g, 1, 120);  // a resize keeps the editor over its cell
+  EXPECT_TRUE(g.isEditing());
+  GridInsertRow(g, "", 0);  // the edited cell moved down: the edit is given up
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_EQ(GridGetCell(g, 3, 1), "");
+  EXPECT_EQ(GridGetCell(g, 2, 1), "");
+}

@@ -129,6 +129,20 @@ TEST(GridStructure, InsertAndDeleteColumnsMoveMergesAndFormulas) {
   EXPECT_TRUE(Merges(g).empty());  // the merge is down to one cell
 }
 
+// A count typed into a settings box cannot exhaust memory or overflow offsets.
+TEST(GridStructure, CountsAndSizesHaveLimits) {
+  GridControl g;
+  Fill(g, 2, 2);
+  EXPECT_FALSE(GridSetRowCount(g, 1000000000));
+  EXPECT_FALSE(GridSetColumnCount(g, grid::kMaxColumns + 1));
+  EXPECT_FALSE(GridSetColumnWidth(g, 0, grid::kMaxCellSize + 1));
+  EXPECT_FALSE(GridSetRowHeight(g, 0, -5));
+  EXPECT_EQ(GridRowCount(g), 2);
+  EXPECT_EQ(GridColumnCount(g), 2);
+  EXPECT_TRUE(GridSetRowCount(g, grid::kMaxRows));
+  EXPECT_EQ(g.model().totalHeight(), grid::kMaxRows * 22);
+}
+
 TEST(GridStructure, CurrentCellFollowsAndClamps) {
   GridControl g;
   Fill(g, 4, 3);

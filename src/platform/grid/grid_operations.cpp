@@ -167,11 +167,7 @@ bool GridRangeTextColour(GridControl& g, int r1, int c1, int r2, int c2, Colour 
   if (colour < 0 || colour > 0xFFFFFF) return false;
   return UpdateRange(g, r1, c1, r2, c2, [&](CellFormat& f) { f.textColour = colour; });
 }
-Colour GridCellBackColour(const GridControl& g, int r, int c) {
-  if (!M(g).isValid(r, c)) return -1;
-  const Colour colour = M(g).format(r, c).backColour;
-  return colour >= 0 ? colour : M(g).settings().backColour;
-}
+Colour GridCellBackColour(const GridControl& g, int r, int c) { return grid::CellBackColour(M(g), r, c); }
 bool GridRangeBackColour(GridControl& g, int r1, int c1, int r2, int c2, Colour colour) {
   if (colour < 0 || colour > 0xFFFFFF) return false;
   return UpdateRange(g, r1, c1, r2, c2, [&](CellFormat& f) { f.backColour = colour; });

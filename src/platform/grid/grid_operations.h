@@ -96,7 +96,7 @@ int GridCellFontStyle(const GridControl& grid, int row, int column);  // grid::F
 bool GridRangeFontStyle(GridControl& grid, int r1, int c1, int r2, int c2, int flags);
 Colour GridCellTextColour(const GridControl& grid, int row, int column);  // as drawn; -1 outside
 bool GridRangeTextColour(GridControl& grid, int r1, int c1, int r2, int c2, Colour colour);
-Colour GridCellBackColour(const GridControl& grid, int row, int column);  // as set, else the grid's
+Colour GridCellBackColour(const GridControl& grid, int row, int column);  // as drawn (title, stripes); -1 outside
 bool GridRangeBackColour(GridControl& grid, int r1, int c1, int r2, int c2, Colour colour);
 int GridCellAlignment(const GridControl& grid, int row, int column);  // 1 left, 2 centre, 3 right, -1 outside
 bool GridRangeAlignment(GridControl& grid, int r1, int c1, int r2, int c2, int alignment);

@@ -39,22 +39,26 @@ QFont CellFont(const GridModel& model, int row, int column) {
 }
 
 namespace {
-
 bool IsTitle(const GridModel& m, int row, int column) { return row < m.fixedRows() || column < m.fixedColumns(); }
+}  // namespace
 
-QColor Background(const GridModel& m, int row, int column) {
+Colour CellBackColour(const GridModel& m, int row, int column) {
+  if (!m.isValid(row, column)) return kDefaultColour;
   const GridSettings& s = m.settings();
   const CellFormat& f = m.format(row, column);
-  if (f.backColour >= 0) return ToQColor(f.backColour);
-  if (IsTitle(m, row, column)) return ToQColor(s.titleBackColour);
+  if (f.backColour >= 0) return f.backColour;
+  if (IsTitle(m, row, column)) return s.titleBackColour;
   if (s.zebra.mode == 1 || s.zebra.mode == 2) {
     // Stripes count from the first row (or column) below the titles, which is odd.
     const int n = s.zebra.mode == 1 ? row - m.fixedRows() : column - m.fixedColumns();
     const Colour c = n % 2 == 0 ? s.zebra.odd : s.zebra.even;
-    if (c >= 0) return ToQColor(c);
+    if (c >= 0) return c;
   }
-  return ToQColor(s.backColour);
+  return s.backColour;
 }
+
+namespace {
+
 
 Qt::Alignment HorizontalAlignment(const GridModel& m, int row, int column) {
   switch (m.format(row, column).alignment) {
@@ -146,7 +150,7 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
   const CellRange& sel = m.selection();
   const bool selected = o.interactive && !sel.isSingleCell() && sel.contains(row, column);
 
-  p.fillRect(rect, Background(m, row, column));
+  p.fillRect(rect, ToQColor(CellBackColour(m, row, column)));
   if (o.interactive && !IsTitle(m, row, column) && m.currentRow() >= 0) {
     const bool rowLit = s.displaySwitch[0] && row == m.currentRow();
     const bool columnLit = s.displaySwitch[2] && column == m.currentColumn();

@@ -20,6 +20,10 @@ Colour FromQColor(const QColor& colour);
 // painter draws them at the same size as the screen).
 QFont CellFont(const GridModel& model, int row, int column);
 
+// A cell's background as drawn, leaving out the selection and current-row
+// highlights: its own colour, else the title, stripe or grid background.
+Colour CellBackColour(const GridModel& model, int row, int column);
+
 struct PaintOptions {
   bool interactive = true;  // current cell, selection and row highlight; off for printing
 };

@@ -242,6 +242,13 @@ TEST(GridFormats, CellReadsFollowRangeWrites) {
   EXPECT_EQ(GridCellFontStyle(g, 0, 0), grid::kBold | grid::kStrikeOut);
   EXPECT_EQ(GridCellMargin(g, 2, 2), 7);
   EXPECT_EQ(GridCellMargin(g, 1, 1), 2);
+
+  // Title cells and stripes read back as drawn; a cell's own colour wins.
+  GridSetFixedRows(g, 1);
+  GridZebraStripes(g, 1, 0xEEEEEE, 0xDDDDDD);
+  EXPECT_EQ(GridCellBackColour(g, 0, 0), GridGetSettings(g).titleBackColour);
+  EXPECT_EQ(GridCellBackColour(g, 1, 0), 0xFFFF);
+  EXPECT_EQ(GridCellBackColour(g, 2, 0), 0xDDDDDD);
 }
 
 TEST(GridFormats, AlignmentAsSetOrByColumnType) {

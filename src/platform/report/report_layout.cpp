@@ -70,7 +70,7 @@ class Paginator {
           PlaceRow(Placement::Kind::Row, item.record);
           break;
         case StreamItem::Kind::FillBlank:
-          if (grid.present && grid.rowsPerPage > 0) {
+          if (grid.present && grid.rowsPerPage > 0 && grid.rowHeight > 0) {
             while (rows_ < grid.rowsPerPage && y_ + grid.rowHeight <= Limit() + 1e-9) PlaceRow(Placement::Kind::BlankRow, -1);
           }
           break;
@@ -465,6 +465,7 @@ class Emitter {
       LaidItem cell = Cell(c.name, it->second.x, y, it->second.w, grid.rowHeight, FontOf(c.contentFont, grid.font),
                            c.contentAlign);
       cell.wordWrap = c.wordWrap;
+      cell.digitCells = c.digitCells;
       const int f = FieldIndex(model_, c.dataField);
       if (record >= 0 && f >= 0 && record < static_cast<int>(records.size()) &&
           f < static_cast<int>(records[record].size())) {

@@ -116,6 +116,9 @@ struct Column {
   int contentAlign = kAlignMiddleLeft;
   std::string format;  // empty: the field's format
   bool wordWrap = false;
+  // Money column of ledger paper: the amount's digits one to a cell, the last
+  // two cells 角 and 分, with rules between the cells (0: plain text).
+  int digitCells = 0;
   std::optional<FontSpec> titleFont;
   std::optional<FontSpec> contentFont;
   unsigned titleBackground = 0;

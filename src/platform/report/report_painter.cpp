@@ -64,6 +64,31 @@ void DrawLine(QPainter& p, const LaidItem& item) {
   p.drawLine(a + offset, b + offset);
 }
 
+// Ledger paper: the amount's digits right-aligned one to a cell, the last two
+// cells for 角 and 分; thin rules between the cells, red between 元 and 角.
+void DrawDigitCells(QPainter& p, const LaidItem& item, const QRectF& box) {
+  const int cells = item.digitCells;
+  const double cellWidth = box.width() / cells;
+  for (int i = 1; i < cells; ++i) {
+    QPen pen(i == cells - 2 ? QColor(Qt::red) : QColor(0xA0, 0xA0, 0xA0));
+    pen.setWidthF(0.01 * kUnitsPerCm);
+    p.setPen(pen);
+    const double x = box.left() + i * cellWidth;
+    p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+  }
+  QString digits;
+  for (const QChar c : QString::fromStdString(item.text))
+    if (c.isDigit() || c == QChar('-')) digits += c;
+  if (item.text.find('.') == std::string::npos && !digits.isEmpty()) digits += "00";
+  p.setFont(MakeFont(item.font, item.font.size));
+  p.setPen(Argb(item.foreground));
+  for (int i = 0; i < digits.size() && i < cells; ++i) {
+    const int cell = cells - 1 - i;
+    const QRectF r(box.left() + cell * cellWidth, box.top(), cellWidth, box.height());
+    p.drawText(r, Qt::AlignCenter, QString(digits[digits.size() - 1 - i]));
+  }
+}
+
 void DrawText(QPainter& p, const LaidItem& item) {
   const QRectF box = Units(item.x, item.y, item.w, item.h);
   if (item.background >> 24) p.fillRect(box, Argb(item.background));
@@ -73,6 +98,10 @@ void DrawText(QPainter& p, const LaidItem& item) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
+  }
+  if (item.digitCells > 0) {
+    DrawDigitCells(p, item, box);
+    return;
   }
   if (item.text.empty()) return;
   QString text = QString::fromStdString(item.text);

@@ -28,7 +28,8 @@
 //                       TitleHeight, RepeatStyle (0 none, 2 every page, 8 every group)
 //     Column <name>:    Title, DataField (default: the name), Width, Visible,
 //                       TitleAlign, ContentAlign, Format, WordWrap, TitleFont,
-//                       ContentFont, TitleBackground
+//                       ContentFont, TitleBackground, DigitCells (money
+//                       column: one digit a cell, the last two 角 and 分)
 //     TitleGroup <name>: Text, Columns (comma list), Align, Font, Background
 //     Group <name>:     ByField (none: one group over the whole report), NewPage
 //       Header, Footer: bands
@@ -503,6 +504,7 @@ class Builder {
                       {"ContentAlign", [&](const Setting& s) { return ReadAlign(s, c.contentAlign); }},
                       {"Format", [&](const Setting& s) { c.format = s.value; return true; }},
                       {"WordWrap", [&](const Setting& s) { return ReadBool(s, c.wordWrap); }},
+                      {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells); }},
                       {"TitleFont", [&](const Setting& s) { return ReadOptionalFont(s, c.titleFont); }},
                       {"ContentFont", [&](const Setting& s) { return ReadOptionalFont(s, c.contentFont); }},
                       {"TitleBackground", [&](const Setting& s) { return ReadColor(s, c.titleBackground); }}}))

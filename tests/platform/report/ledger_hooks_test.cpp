@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report.h"
+#include "platform/report/report_painter.h"
 #include "report_fixtures.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ std::string LedgerTemplate(const char* hooks) {
     Column 借方金额
     Column 贷方金额
     Column 余额
+      Width = 3.3
+      DigitCells = 11
     Group 上年结转
       Header
         Height = 0.6
@@ -151,6 +155,11 @@ TEST(LedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
   EXPECT_EQ(reporttest::Texts(laid, 0, "累计借"), (std::vector<std::string>{"610.00", "610.00"}));
   EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), (std::vector<std::string>{"70.00", "90.00"}));
   EXPECT_EQ(reporttest::Texts(laid, 0, "累计行名"), (std::vector<std::string>{"累    计", "累    计"}));
+
+  // The balance column is ledger paper: one digit a cell.
+  reporttest::UseChineseFonts();
+  EXPECT_TRUE(platform::report::RenderSheet(laid, 0, 100)
+                  .save(QString::fromStdString(testsupport::OutputFolder("report") + "/ledger.png")));
 }
 
 TEST(LedgerHooks, CreditSideTurnsTheSignAndGenerationsStartAfresh) {

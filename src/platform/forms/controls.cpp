@@ -168,8 +168,9 @@ class ControlEvents : public QObject {
 };
 
 ControlEvents* EventsOf(Form* form) {
-  auto* events = form->Window()->findChild<ControlEvents*>(QString(), Qt::FindDirectChildrenOnly);
-  return events ? events : new ControlEvents(form);
+  Form::Impl* impl = form->impl();
+  if (impl->controlEvents == nullptr) impl->controlEvents = new ControlEvents(form);
+  return static_cast<ControlEvents*>(impl->controlEvents);
 }
 
 void FireSimple(Form* form, const std::string& name, EventKind kind, int index = -1, const std::string& text = "") {

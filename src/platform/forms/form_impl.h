@@ -56,6 +56,7 @@ struct Form::Impl {
   bool forceClose = false;  // close without asking QueryClose
   Form* owner = nullptr;
   QEventLoop* modalLoop = nullptr;
+  QObject* controlEvents = nullptr;  // the filter that reports control events (controls.cpp)
 
   ControlEntry* Find(const std::string& name);
   const ControlEntry* Find(const std::string& name) const;

@@ -82,16 +82,22 @@ class ToolTipController : public QObject {
   QPoint globalPos_;
 };
 
+std::map<HWND, QPointer<ToolTipController>>& Controllers() {
+  static std::map<HWND, QPointer<ToolTipController>> controllers;
+  return controllers;
+}
+
 ToolTipController* ControllerOf(HWND tip) {
-  QWidget* w = LiveWidget(tip);
-  return w ? w->findChild<ToolTipController*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (LiveWidget(tip) == nullptr) return nullptr;
+  auto it = Controllers().find(tip);
+  return it == Controllers().end() ? nullptr : it->second.data();
 }
 
 }  // namespace
 
 HWND CreateToolTip(HWND owner) {
   HWND tip = CreateWindowEx(WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, nullptr, nullptr);
-  if (tip) new ToolTipController(LiveWidget(tip));
+  if (tip) Controllers()[tip] = new ToolTipController(LiveWidget(tip));
   return tip;
 }
 

@@ -1,0 +1,271 @@
+// Controls built from the table, reached by name, and their events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+
+#include "platform/forms/form.h"
+#include "sample_form.h"
+
+using namespace platform::forms;
+
+namespace {
+
+class Controls : public ::testing::Test {
+ protected:
+  Form form{formtest::SampleSpec()};
+  std::vector<std::string> events;
+
+  void Record(const std::string& control, EventKind kind, const std::string& tag) {
+    form.On(control, kind, [this, tag](Event& e) {
+      events.push_back(tag + ":" + std::to_string(e.index) + (e.text.empty() ? "" : ":" + e.text));
+    });
+  }
+};
+
+TEST_F(Controls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
+  for (const ControlSpec& c : formtest::SampleSpec().controls) {
+    EXPECT_TRUE(form.Has(c.name)) << c.name;
+    if (c.kind == ControlKind::Timer) EXPECT_EQ(form.Control(c.name), nullptr);
+  }
+  EXPECT_EQ(form.Geometry("按钮1"), QRect(10, 40, 80, 26));
+  EXPECT_EQ(form.Control("编辑框1")->parentWidget(), form.Control("分组框1")) << "placed inside its holder";
+  EXPECT_EQ(form.Control("不存在"), nullptr);
+  EXPECT_EQ(form.Text("不存在"), "");
+  form.SetText("不存在", "x");  // unknown names are ignored
+  EXPECT_EQ(form.Text("标签1"), "姓名：");
+  EXPECT_EQ(form.Text("多行框"), "甲\n乙");
+  EXPECT_EQ(form.Text("组合框2"), "自定义");
+  EXPECT_EQ(form.Text("组合框1"), "") << "a drop-down list starts with nothing chosen";
+  EXPECT_EQ(form.Text("状态条"), "就绪");
+  EXPECT_EQ(form.Caption(), "样例窗口");
+  EXPECT_EQ(static_cast<QLineEdit*>(form.Control("密码框"))->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(Controls, TextsVisibilityEnabledAndGeometry) {
+  struct Case {
+    const char* name;
+    const char* text;
+  } cases[] = {{"标签1", "单位："}, {"按钮1", "删除(&D)"}, {"选择框1", "选中"}, {"分组框1", "表格线"},
+               {"编辑框1", "中文abc"}, {"多行框", "一\n二"}, {"组合框2", "B5"}};
+  for (const Case& c : cases) {
+    form.SetText(c.name, c.text);
+    EXPECT_EQ(form.Text(c.name), c.text) << c.name;
+  }
+  form.SetText("组合框1", "关闭");
+  EXPECT_EQ(form.ListIndex("组合框1"), 1) << "a drop-down list chooses the item with that text";
+  form.SetVisible("列表框1", false);
+  EXPECT_FALSE(form.Visible("列表框1"));
+  form.SetEnabled("按钮1", false);
+  EXPECT_FALSE(form.Enabled("按钮1"));
+  form.Move("按钮1", 5, 6, 70, 20);
+  EXPECT_EQ(form.Geometry("按钮1"), QRect(5, 6, 70, 20));
+}
+
+TEST_F(Controls, ClicksReachHandlersAndDisabledButtonsStaySilent) {
+  Record("按钮1", EventKind::Click, "button");
+  Record("选择框1", EventKind::Change, "check");
+  Record("标签1", EventKind::Click, "label");
+  form.Click("按钮1");
+  form.Click("选择框1");
+  form.Click("标签1");
+  EXPECT_TRUE(form.Checked("选择框1"));
+  form.SetEnabled("按钮1", false);
+  form.Click("按钮1");
+  EXPECT_EQ(events, (std::vector<std::string>{"button:-1", "check:1", "label:-1"}));
+}
+
+TEST_F(Controls, RadioButtonsOfOneGroupExcludeEachOther) {
+  EXPECT_TRUE(form.Checked("单选框1"));
+  form.Click("单选框2");
+  EXPECT_TRUE(form.Checked("单选框2"));
+  EXPECT_FALSE(form.Checked("单选框1"));
+}
+
+TEST_F(Controls, ListOperationsOnListComboAndCheckList) {
+  for (const char* name : {"列表框1", "组合框1", "选择列表框1"}) {
+    SCOPED_TRACE(name);
+    form.ListClear(name);
+    EXPECT_EQ(form.ListCount(name), 0);
+    EXPECT_EQ(form.ListAddItem(name, "甲"), 0);
+    EXPECT_EQ(form.ListAddItem(name, "丙"), 1);
+    EXPECT_TRUE(form.ListInsertItem(name, 1, "乙"));
+    EXPECT_FALSE(form.ListInsertItem(name, 5, "越界"));
+    EXPECT_EQ(form.ListItemText(name, 1), "乙");
+    EXPECT_EQ(form.ListItemText(name, 3), "");
+    EXPECT_EQ(form.ListItemText(name, -1), "");
+    EXPECT_TRUE(form.ListSetItemText(name, 2, "丁"));
+    EXPECT_FALSE(form.ListSetItemText(name, 3, "x"));
+    EXPECT_TRUE(form.ListDeleteItem(name, 0));
+    EXPECT_FALSE(form.ListDeleteItem(name, 2));
+    EXPECT_EQ(form.ListCount(name), 2);
+    form.SetListIndex(name, 1);
+    EXPECT_EQ(form.ListIndex(name), 1);
+    form.SetListIndex(name, 7);  // out of range: unchanged
+    EXPECT_EQ(form.ListIndex(name), 1);
+    EXPECT_EQ(form.ListItemText(name, form.ListIndex(name)), "丁");
+  }
+}
+
+TEST_F(Controls, CheckListTicksAndSelectionEvents) {
+  Record("选择列表框1", EventKind::ItemCheck, "tick");
+  Record("列表框1", EventKind::Change, "row");
+  Record("组合框1", EventKind::Change, "combo");
+  EXPECT_FALSE(form.ListItemChecked("选择列表框1", 1));
+  form.SetListItemChecked("选择列表框1", 1, true);
+  EXPECT_TRUE(form.ListItemChecked("选择列表框1", 1));
+  EXPECT_EQ(form.ListAddItem("选择列表框1", "王五"), 2);
+  EXPECT_FALSE(form.ListItemChecked("选择列表框1", 2)) << "added items start unticked";
+  form.SetListIndex("列表框1", 2);
+  form.SetListIndex("组合框1", 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"tick:1", "row:2", "combo:0"}));
+}
+
+TEST_F(Controls, EditableComboKeepsTypedTextWhenItemsAreAdded) {
+  Record("组合框2", EventKind::EditChange, "typed");
+  form.SetText("组合框2", "B4");
+  form.ListAddItem("组合框2", "B5");
+  EXPECT_EQ(form.Text("组合框2"), "B4");
+  EXPECT_EQ(events, (std::vector<std::string>{"typed:-1:B4"}));
+}
+
+TEST_F(Controls, TreeItemsAreNumberedTopDownWithParentsFirst) {
+  const std::string t = "树型框1";
+  int a = form.TreeAddItem(t, -1, "管理部");   // 0
+  int b = form.TreeAddItem(t, -1, "销售部");   // 1
+  int a1 = form.TreeAddItem(t, a, "财务科");   // inserted under 0 -> index 1, 销售部 moves to 2
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(a1, 1);
+  int a11 = form.TreeAddItem(t, a1, "出纳组", 2, 3);
+  EXPECT_EQ(a11, 2);
+  EXPECT_EQ(form.TreeAddItem(t, 99, "无父"), -1);
+  EXPECT_EQ(form.TreeItemCount(t), 4);
+  std::vector<std::string> texts;
+  std::vector<int> levels, parents;
+  for (int i = 0; i < form.TreeItemCount(t); ++i) {
+    texts.push_back(form.TreeItemText(t, i));
+    levels.push_back(form.TreeItemLevel(t, i));
+    parents.push_back(form.TreeParentItem(t, i));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"管理部", "财务科", "出纳组", "销售部"}));
+  EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, -1}));
+  EXPECT_TRUE(form.TreeHasChildren(t, 1));
+  EXPECT_FALSE(form.TreeHasChildren(t, 3));
+  EXPECT_EQ(form.TreeItemImage(t, 2), 2);
+  EXPECT_EQ(form.TreeItemSelectedImage(t, 2), 3);
+  EXPECT_EQ(form.TreeItemLevel(t, 9), -1);
+
+  std::string bytes("\x01\x00\xFF" "9", 4);  // item data is bytes, zeros included
+  EXPECT_TRUE(form.TreeSetItemValue(t, 2, bytes));
+  EXPECT_EQ(form.TreeItemValue(t, 2), bytes);
+
+  EXPECT_TRUE(form.TreeExpandItem(t, 0));
+  EXPECT_TRUE(form.TreeItemExpanded(t, 0));
+  EXPECT_TRUE(form.TreeEnsureVisible(t, 2));
+  EXPECT_TRUE(form.TreeItemExpanded(t, 1)) << "making an item visible opens its parents";
+
+  Record(t, EventKind::Change, "current");
+  form.TreeSetCurrentItem(t, 3);
+  EXPECT_EQ(form.TreeCurrentItem(t), 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"current:3"}));
+
+  EXPECT_TRUE(form.TreeDeleteItem(t, 1));  // with its sub-item
+  EXPECT_EQ(form.TreeItemCount(t), 2);
+  EXPECT_EQ(form.TreeItemText(t, 1), "销售部");
+  form.TreeClear(t);
+  EXPECT_EQ(form.TreeItemCount(t), 0);
+  EXPECT_EQ(form.TreeCurrentItem(t), -1);
+}
+
+TEST_F(Controls, KeyDownCanKeepAKeyFromTheControlAndCharsAreReported) {
+  auto* edit = static_cast<QLineEdit*>(form.Control("编辑框1"));
+  std::vector<int> keys;
+  form.On("编辑框1", EventKind::KeyDown, [&](Event& e) {
+    keys.push_back(e.key);
+    if (e.key == 0x0D) e.handled = true;
+  });
+  std::string chars;
+  form.On("编辑框1", EventKind::Char, [&](Event& e) {
+    chars += e.text;
+    if (e.text == "x") e.handled = true;  // dropped
+  });
+  auto press = [&](int key, const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(edit, &e);
+  };
+  press(Qt::Key_A, "a");
+  press(Qt::Key_X, "x");
+  press(Qt::Key_Return, "\r");
+  press(0, QString::fromUtf8("中"));
+  EXPECT_EQ(keys, (std::vector<int>{'A', 'X', 0x0D}));
+  EXPECT_EQ(chars, "ax中");
+  EXPECT_EQ(edit->text().toStdString(), "a中");
+}
+
+TEST_F(Controls, WheelGivesOneStepPerNotch) {
+  std::vector<int> steps;
+  form.On("数字框", EventKind::Wheel, [&](Event& e) { steps.push_back(e.delta); });
+  QWidget* edit = form.Control("数字框");
+  for (int delta : {120, 60, 60, -240}) {
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(edit, &e);
+  }
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, -1, -1}));
+}
+
+TEST_F(Controls, IntegerInputRefusesLetters) {
+  auto* edit = static_cast<QLineEdit*>(form.Control("数字框"));
+  for (const char* key : {"1", "a", "2"}) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, key);
+    QCoreApplication::sendEvent(edit, &e);
+  }
+  EXPECT_EQ(edit->text(), "12");
+}
+
+TEST_F(Controls, StatusBarDatePictureProgress) {
+  form.StatusBarSetPart("状态条", 2, "第3栏");
+  EXPECT_EQ(form.StatusBarPart("状态条", 2), "第3栏");
+  EXPECT_EQ(form.StatusBarPart("状态条", 7), "");
+  EXPECT_EQ(form.DateValue("日期框1"), QDate(2024, 3, 5));
+  form.SetDateValue("日期框1", QDate(2025, 1, 31));
+  EXPECT_EQ(form.Text("日期框1"), "2025-01-31");
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  EXPECT_TRUE(form.SetPicture("图片框1", image));
+  EXPECT_FALSE(form.SetPicture("标签1", image));
+  EXPECT_EQ(form.Value("进度条1"), 30);
+  form.SetValue("进度条1", 80);
+  EXPECT_EQ(form.Value("进度条1"), 80);
+}
+
+TEST_F(Controls, MenuItemsFireUnlessDisabled) {
+  Record("新建", EventKind::Menu, "new");
+  form.TriggerMenu("新建");
+  form.SetMenuEnabled("新建", false);
+  form.TriggerMenu("新建");
+  form.SetMenuChecked("网格", true);
+  EXPECT_TRUE(form.MenuChecked("网格"));
+  EXPECT_TRUE(form.HasMenuItem("备份"));
+  EXPECT_FALSE(form.HasMenuItem("工具"));  // a group, not an item
+  EXPECT_EQ(events, (std::vector<std::string>{"new:-1"}));
+}
+
+TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {
+  FormSpec spec;
+  spec.name = "宿主";
+  ControlSpec grid{"表格1", ControlKind::Custom, 5, 5, 200, 100, {}};
+  grid.create = [](QWidget* parent) { return new QPlainTextEdit(parent); };
+  spec.controls.push_back(grid);
+  Form form(spec);
+  ASSERT_NE(qobject_cast<QPlainTextEdit*>(form.Control("表格1")), nullptr);
+  EXPECT_EQ(form.Geometry("表格1"), QRect(5, 5, 200, 100));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Message box, input box and file dialogs answered through the modal handler.
+#include <gtest/gtest.h>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+
+using namespace platform::forms;
+
+namespace {
+
+TEST(RuntimeMessageBoxTest, ButtonSetsCaptionsAndResults) {
+  struct Case {
+    int style;
+    std::vector<std::string> captions;
+    int escape;
+  } cases[] = {
+      {0, {"确认"}, kResultOk},
+      {1 + kIconQuestion, {"确认", "取消"}, kResultCancel},
+      {2, {"放弃", "重试", "忽略"}, kResultAbort},
+      {3 + kIconQuestion, {"是", "否", "取消"}, kResultCancel},
+      {4 + kIconInformation, {"是", "否"}, kResultNo},
+      {5 + kIconError, {"重试", "取消"}, kResultCancel},
+  };
+  for (const Case& c : cases) {
+    ModalRequest seen;
+    int chosen = 0;
+    ScopedModalHandler handler([&](const ModalRequest& r) {
+      seen = r;
+      return ModalAnswer{chosen, true, ""};
+    });
+    // Each offered button gives its own result.
+    for (const BoxButton& b : ButtonsOfStyle(c.style)) {
+      chosen = b.result;
+      EXPECT_EQ(RuntimeMessageBox("说明书不存在，需要下载", c.style), b.result) << c.style;
+    }
+    EXPECT_EQ(seen.kind, ModalKind::MessageBox);
+    EXPECT_EQ(seen.choices, c.captions) << c.style;
+    EXPECT_EQ(seen.style, c.style);
+    EXPECT_EQ(EscapeResult(c.style), c.escape) << c.style;
+    chosen = 99;  // a button this box does not have: as if closed
+    EXPECT_EQ(RuntimeMessageBox("x", c.style), c.escape) << c.style;
+  }
+}
+
+TEST(RuntimeMessageBoxTest, TitleDefaultsToTheProgramName) {
+  std::string title;
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    title = r.title;
+    return ModalAnswer{};
+  });
+  RuntimeMessageBox("完成", kIconInformation, "错误");
+  EXPECT_EQ(title, "错误");
+  RuntimeMessageBox("完成", kIconInformation);
+  EXPECT_FALSE(title.empty());
+}
+
+TEST(InputBoxTest, ConfirmCancelPasswordAndNumbers) {
+  ModalRequest seen;
+  ModalAnswer answer{0, true, "新帐套"};
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    seen = r;
+    return answer;
+  });
+  std::string result = "unchanged";
+  EXPECT_TRUE(InputBox("填写帐套名称", "新建工资帐套", "初值", &result));
+  EXPECT_EQ(result, "新帐套");
+  EXPECT_EQ(seen.kind, ModalKind::InputBox);
+  EXPECT_EQ(seen.text, "填写帐套名称");
+  EXPECT_EQ(seen.initialText, "初值");
+  EXPECT_FALSE(seen.password);
+
+  EXPECT_TRUE(InputBox("请输入修改密码", "修改密码", "", &result, InputMode::Password));
+  EXPECT_TRUE(seen.password);
+
+  answer = ModalAnswer{0, false, "ignored"};
+  result = "unchanged";
+  EXPECT_FALSE(InputBox("p", "t", "", &result));
+  EXPECT_EQ(result, "unchanged") << "a cancelled box leaves the result alone";
+
+  struct NumberCase {
+    const char* typed;
+    bool accepted;
+  } numbers[] = {{"12", true}, {"-3.5", true}, {"", false}, {"12a", false}, {"1e5", false}};
+  for (const NumberCase& n : numbers) {
+    answer = ModalAnswer{0, true, n.typed};
+    EXPECT_EQ(InputBox("p", "t", "", &result, InputMode::Number), n.accepted) << n.typed;
+  }
+}
+
+TEST(FileDialogsTest, PathsComeFromTheHandler) {
+  struct Case {
+    ModalKind kind;
+    std::function<bool(std::string*)> call;
+  } cases[] = {
+      {ModalKind::OpenFile, [](std::string* p) { return OpenFileDialog("打开", "图片|*.JPG;*.BMP", "/tmp", p); }},
+      {ModalKind::SaveFile, [](std::string* p) { return SaveFileDialog("保存", "*.egd", "/tmp/a.egd", p); }},
+      {ModalKind::Folder, [](std::string* p) { return FolderDialog("请选择一个空白目录", "/tmp", p); }},
+  };
+  for (const Case& c : cases) {
+    ModalKind seen{};
+    ModalAnswer answer{0, true, "/data/选择"};
+    ScopedModalHandler handler([&](const ModalRequest& r) {
+      seen = r.kind;
+      return answer;
+    });
+    std::string path;
+    EXPECT_TRUE(c.call(&path));
+    EXPECT_EQ(path, "/data/选择");
+    EXPECT_EQ(seen, c.kind);
+    answer.accepted = false;
+    path = "kept";
+    EXPECT_FALSE(c.call(&path));
+    EXPECT_EQ(path, "kept");
+  }
+}
+
+TEST(ModalHandlerTest, ScopedHandlersNestAndRestore) {
+  EXPECT_FALSE(AskModalHandler(ModalRequest{}).has_value());
+  {
+    ScopedModalHandler outer([](const ModalRequest&) { return ModalAnswer{1, false, "outer"}; });
+    {
+      ScopedModalHandler inner([](const ModalRequest&) { return ModalAnswer{2, false, "inner"}; });
+      EXPECT_EQ(AskModalHandler(ModalRequest{})->text, "inner");
+    }
+    EXPECT_EQ(AskModalHandler(ModalRequest{})->text, "outer");
+  }
+  EXPECT_FALSE(AskModalHandler(ModalRequest{}).has_value());
+}
+
+TEST(ModalHandlerTest, AboutBoxIsAModalWait) {
+  ModalRequest seen;
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    seen = r;
+    return ModalAnswer{};
+  });
+  ShowAboutBox("Tavrin财务软件", "版本 8.65");
+  EXPECT_EQ(seen.kind, ModalKind::About);
+  EXPECT_EQ(seen.text, "版本 8.65");
+}
+
+}  // namespace

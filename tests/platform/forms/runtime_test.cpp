@@ -1,0 +1,223 @@
+// Opening and closing forms, modal waits answered by a handler, the message
+// loop and the end of the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
+#include "sample_form.h"
+#include "support/test_support.h"
+
+using namespace platform::forms;
+
+namespace {
+
+void PumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class Runtime : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // A form a failed test left open closes without its handlers.
+    for (Form* f : OpenForms()) {
+      f->On("", EventKind::QueryClose, nullptr);
+      CloseForm(f);
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(Runtime, ModelessFormLifecycle) {
+  std::vector<std::string> log;
+  auto* form = new Form(formtest::SampleSpec("登录"));
+  form->On("", EventKind::Created, [&](Event&) { log.push_back(form->Window()->isVisible() ? "created-visible" : "created"); });
+  bool refuse = true;
+  form->On("", EventKind::QueryClose, [&](Event& e) {
+    log.push_back("query");
+    e.cancel = refuse;
+  });
+  form->On("", EventKind::Destroyed, [&](Event&) { log.push_back("destroyed"); });
+  ASSERT_TRUE(OpenForm(form, nullptr, false));
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_TRUE(FormIsLoaded("登录"));
+  EXPECT_FALSE(OpenForm(new Form(formtest::SampleSpec("登录")), nullptr, false)) << "one form of a name at a time";
+  EXPECT_FALSE(CloseForm(form)) << "query-close refused";
+  EXPECT_TRUE(FormIsLoaded("登录"));
+  refuse = false;
+  EXPECT_TRUE(CloseForm(form));
+  EXPECT_FALSE(FormIsLoaded("登录"));
+  EXPECT_EQ(FindForm("登录"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"created", "query", "query", "destroyed"}));
+  QCoreApplication::processEvents();  // the runtime deletes the form
+}
+
+TEST_F(Runtime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
+  auto* form = new Form(formtest::SampleSpec("修改密码"));
+  std::string saved;
+  form->On("按钮1", EventKind::Click, [&](Event&) {
+    saved = form->Text("编辑框1");
+    CloseForm(form);
+  });
+  bool handlerSawModal = false;
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::Form) {
+      handlerSawModal = r.form == form && r.form->IsModal() && r.form->Window()->isVisible();
+      r.form->SetText("编辑框1", "新密码");
+      r.form->Click("按钮1");
+    }
+    return ModalAnswer{};
+  });
+  ASSERT_TRUE(OpenForm(form, nullptr, true));
+  EXPECT_TRUE(handlerSawModal);
+  EXPECT_EQ(saved, "新密码");
+  EXPECT_FALSE(FormIsLoaded("修改密码"));
+}
+
+TEST_F(Runtime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
+  auto* form = new Form(formtest::SampleSpec("科目设置"));
+  bool destroyed = false;
+  form->On("", EventKind::QueryClose, [](Event& e) { e.cancel = true; });  // not asked
+  form->On("", EventKind::Destroyed, [&](Event&) { destroyed = true; });
+  ScopedModalHandler handler([](const ModalRequest&) { return ModalAnswer{}; });
+  OpenForm(form, nullptr, true);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(FormIsLoaded("科目设置"));
+}
+
+TEST_F(Runtime, FormClosingItselfWhileLoadingIsNeverShown) {
+  auto* form = new Form(formtest::SampleSpec("打印宿主"));
+  form->On("", EventKind::Created, [&](Event&) { CloseForm(form); });
+  bool asked = false;
+  ScopedModalHandler handler([&](const ModalRequest&) {
+    asked = true;
+    return ModalAnswer{};
+  });
+  EXPECT_TRUE(OpenForm(form, nullptr, true));
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(FormIsLoaded("打印宿主"));
+}
+
+TEST_F(Runtime, OwnedFormsCloseWithTheirOwner) {
+  auto* owner = new Form(formtest::SampleSpec("主窗口"));
+  auto* owned = new Form(formtest::SampleSpec("花名册编辑"));
+  bool ownedAsked = false;
+  owned->On("", EventKind::QueryClose, [&](Event&) { ownedAsked = true; });
+  OpenForm(owner, nullptr, false);
+  OpenForm(owned, owner, false);
+  EXPECT_TRUE(owned->Window()->isWindow());
+  CloseForm(owner);
+  EXPECT_FALSE(FormIsLoaded("花名册编辑"));
+  EXPECT_FALSE(ownedAsked) << "owned windows go with their owner unasked";
+}
+
+TEST_F(Runtime, TimerControlRunsWhileItsIntervalIsNotZero) {
+  auto* form = new Form(formtest::SampleSpec("忙"));
+  int ticks = 0;
+  form->On("时钟1", EventKind::Timer, [&](Event&) { ++ticks; });
+  OpenForm(form, nullptr, false);
+  EXPECT_EQ(form->TimerInterval("时钟1"), 0);
+  PumpFor(30);
+  EXPECT_EQ(ticks, 0);
+  form->SetTimerInterval("时钟1", 10);
+  EXPECT_EQ(form->TimerInterval("时钟1"), 10);
+  PumpFor(80);
+  EXPECT_GT(ticks, 0);
+  form->SetTimerInterval("时钟1", 0);
+  int stopped = ticks;
+  PumpFor(40);
+  EXPECT_EQ(ticks, stopped);
+  CloseForm(form);
+}
+
+TEST_F(Runtime, KitAttachedToAFormHearsCloseAndDestroy) {
+  using namespace platform::win;
+  static std::vector<UINT> heard;
+  static WNDPROC previous = nullptr;
+  heard.clear();
+  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  OpenForm(form, nullptr, false);
+  HWND hwnd = form->Handle();
+  ASSERT_TRUE(IsWindow(hwnd));
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(
+      +[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CLOSE || m == WM_DESTROY) heard.push_back(m);
+        return CallWindowProc(previous, h, m, w, l);
+      })));
+  CloseForm(form);
+  EXPECT_EQ(heard, (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(FormIsLoaded("主窗口"));
+}
+
+TEST_F(Runtime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
+  auto* form = new Form(formtest::SampleSpec());
+  std::string fired;
+  form->On("清理", EventKind::Menu, [&](Event& e) { fired = e.control; });
+  std::vector<std::string> offered;
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    offered = r.choices;
+    return ModalAnswer{0, true, "清理"};
+  });
+  EXPECT_EQ(PopupMenu(form, "工具"), "清理");
+  EXPECT_EQ(offered, (std::vector<std::string>{"备份", "清理"}));
+  EXPECT_EQ(fired, "清理");
+  EXPECT_EQ(PopupMenu(form, "没有"), "");
+  delete form;
+}
+
+TEST_F(Runtime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
+  int runs = 0;
+  RegisterEndRoutine([&] { ++runs; });
+  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  form->On("", EventKind::QueryClose, [](Event& e) { e.cancel = true; });
+  OpenForm(form, nullptr, false);
+  QTimer::singleShot(0, [] { EndProgram(7); });
+  EXPECT_EQ(RunMessageLoop(), 7);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(FormIsLoaded("主窗口")) << "ending closes every form";
+  RegisterEndRoutine(nullptr);
+}
+
+TEST_F(Runtime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_FALSE(RunProgram("touch", {"x"}));
+  EXPECT_FALSE(RunProgram("./touch", {"x"}));
+  EXPECT_FALSE(RunProgram("/no/such/program"));
+  std::string odd = dir.filePath("a;b $(x)").toStdString();  // a shell would split and expand this
+  ASSERT_TRUE(RunProgram("/usr/bin/touch", {odd}));
+  QElapsedTimer t;
+  t.start();
+  while (!QFile::exists(QString::fromStdString(odd)) && t.elapsed() < 3000) PumpFor(10);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(odd)));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(Runtime, GrabWindowWritesAPng) {
+  Form form(formtest::SampleSpec("截图"));
+  std::string path = testsupport::OutputFolder("forms") + "/sample_form.png";
+  ASSERT_TRUE(GrabWindow(form.Window(), path));
+  QImage png(QString::fromStdString(path));
+  EXPECT_EQ(png.size(), form.Window()->size());
+  EXPECT_FALSE(GrabWindow(static_cast<QWidget*>(nullptr), path));
+}
+
+TEST_F(Runtime, ClipboardKeepsChineseText) {
+  SetClipboardText("凭证123");
+  EXPECT_EQ(ClipboardText(), "凭证123");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+// A form with one control of each kind, shared by the form tests.
+#include "platform/forms/form.h"
+
+namespace formtest {
+platform::forms::FormSpec SampleSpec(const std::string& name = "样例");
+}

@@ -26,6 +26,7 @@ struct Placement {
   Kind kind = Kind::Band;
   const Band* band = nullptr;
   double y = 0;
+  int block = 0;  // page column of a row or column title
   int record = -1;
   std::shared_ptr<const ValueSnapshot> values;  // null: the report's final values
 };
@@ -63,15 +64,18 @@ class Paginator {
           contentPlaced_ = true;
           break;
         }
-        case StreamItem::Kind::Row:
-          if (((grid.rowsPerPage > 0 && rows_ >= grid.rowsPerPage) || y_ + grid.rowHeight > Limit()) &&
-              (contentPlaced_ || rows_ > 0))
+        case StreamItem::Kind::Row: {
+          const bool full = grid.rowsPerPage > 0 && rows_ >= grid.rowsPerPage * Blocks();
+          const bool blockStart = Blocks() > 1 && rows_ % grid.rowsPerPage == 0 && rows_ > 0;
+          if ((full || (!blockStart && y_ + grid.rowHeight > Limit())) && (contentPlaced_ || rows_ > 0))
             StartForm(true);
           PlaceRow(Placement::Kind::Row, item.record);
           break;
+        }
         case StreamItem::Kind::FillBlank:
           if (grid.present && grid.rowsPerPage > 0 && grid.rowHeight > 0) {
-            while (rows_ < grid.rowsPerPage && y_ + grid.rowHeight <= Limit() + 1e-9) PlaceRow(Placement::Kind::BlankRow, -1);
+            while (rows_ < grid.rowsPerPage * Blocks() && RowY() + grid.rowHeight <= Limit() + 1e-9)
+              PlaceRow(Placement::Kind::BlankRow, -1);
           }
           break;
         case StreamItem::Kind::GroupFooter: {
@@ -90,6 +94,17 @@ class Paginator {
   }
 
  private:
+  // Page columns apply to fixed rows only.
+  int Blocks() const {
+    const DetailGrid& grid = model_.detail;
+    return grid.rowsPerPage > 0 && grid.pageColumns > 1 ? grid.pageColumns : 1;
+  }
+  // Where the next row goes: one after the other, or in the current block.
+  double RowY() const {
+    if (Blocks() == 1 || rows_ == 0) return y_;
+    return rowsTop_ + (rows_ % model_.detail.rowsPerPage) * model_.detail.rowHeight;
+  }
+
   double Limit() const {
     const double footer = model_.pageFooter && Shown(*model_.pageFooter) ? model_.pageFooter->height : 0;
     return sheet_.formHeight - footer;
@@ -100,6 +115,7 @@ class Paginator {
     forms_.emplace_back();
     y_ = 0;
     rows_ = 0;
+    lastTitleY_ = -1;
     contentPlaced_ = false;
     titleOnForm_ = false;
     if (model_.pageHeader && Shown(*model_.pageHeader)) PlaceBand(*model_.pageHeader, nullptr, -1);
@@ -128,18 +144,35 @@ class Paginator {
     p.kind = Placement::Kind::ColumnTitle;
     p.y = y_;
     forms_.back().placements.push_back(p);
+    lastTitleY_ = y_;
     y_ += grid.titleHeight;
     titleOnForm_ = true;
   }
 
   void PlaceRow(Placement::Kind kind, int record) {
+    const DetailGrid& grid = model_.detail;
+    if (rows_ == 0) {
+      rowsTop_ = y_;
+      titleTop_ = lastTitleY_;
+    }
     Placement p;
     p.kind = kind;
-    p.y = y_;
+    p.y = RowY();
     p.record = record;
     FormPlan& form = forms_.back();
+    if (Blocks() > 1) {
+      p.block = rows_ / grid.rowsPerPage;
+      // A new block repeats the column titles beside the first block's.
+      if (rows_ % grid.rowsPerPage == 0 && rows_ > 0 && titleTop_ >= 0) {
+        Placement title;
+        title.kind = Placement::Kind::ColumnTitle;
+        title.y = titleTop_;
+        title.block = p.block;
+        form.placements.push_back(title);
+      }
+    }
     form.placements.push_back(p);
-    y_ += model_.detail.rowHeight;
+    y_ = Blocks() > 1 ? rowsTop_ + std::min(rows_ + 1, grid.rowsPerPage) * grid.rowHeight : y_ + grid.rowHeight;
     ++rows_;
     if (kind == Placement::Kind::Row) {
       ++form.dataRows;
@@ -172,7 +205,9 @@ class Paginator {
   const SheetGeometry& sheet_;
   std::vector<FormPlan> forms_;
   double y_ = 0;
-  int rows_ = 0;
+  int rows_ = 0;          // detail rows on the current form
+  double rowsTop_ = 0;    // where the form's first row went
+  double lastTitleY_ = -1, titleTop_ = -1;  // column titles above the rows, if any
   bool contentPlaced_ = false;
   bool titleOnForm_ = false;
 };
@@ -267,13 +302,16 @@ class Emitter {
     double total = 0;
     for (const Column& c : grid.columns)
       if (c.visible) total += c.width;
-    const double scale = grid.fitWidth && total > sheet.formWidth && total > 0 ? sheet.formWidth / total : 1.0;
+    const int blocks = grid.rowsPerPage > 0 && grid.pageColumns > 1 ? grid.pageColumns : 1;
+    const double room = (sheet.formWidth - (blocks - 1) * grid.pageColumnGap) / blocks;
+    const double scale = grid.fitWidth && total > room && total > 0 ? room / total : 1.0;
     double x = 0;
     for (const Column& c : grid.columns) {
       if (!c.visible) continue;
       columns_[c.name] = {x, c.width * scale};
       x += c.width * scale;
     }
+    blockStride_ = x + grid.pageColumnGap;
   }
 
   LaidForm Emit(const FormPlan& plan, int page, int pages) {
@@ -282,25 +320,30 @@ class Emitter {
     form.dataRows = plan.dataRows;
     form.blankRows = plan.blankRows;
     const int pageRecord = plan.firstRecord >= 0 ? plan.firstRecord : lastRecord_;
+    const ValueSnapshot pageSnapshot = PageSnapshot(plan, pageRecord);
+    const ValueResolver pageValues(in_, pageSnapshot, pageRecord, page, pages);
     for (const Placement& p : plan.placements) {
       switch (p.kind) {
         case Placement::Kind::Band: {
+          if (model_.pageHeader && p.band == &*model_.pageHeader) {
+            EmitBand(form, *p.band, p.y, pageValues);
+            break;
+          }
           const ValueSnapshot& values = p.values ? *p.values : FinalValues(pageRecord);
           const int record = p.values ? p.values->record : pageRecord;
           EmitBand(form, *p.band, p.y, ValueResolver(in_, values, record, page, pages));
           break;
         }
         case Placement::Kind::ColumnTitle:
-          EmitColumnTitle(form, p.y);
+          EmitColumnTitle(form, p.y, p.block * blockStride_);
           break;
         case Placement::Kind::Row:
         case Placement::Kind::BlankRow:
-          EmitRow(form, p.y, p.record);
+          EmitRow(form, p.y, p.record, p.block * blockStride_);
           if (p.record >= 0) lastRecord_ = p.record;
           break;
       }
     }
-    const ValueResolver pageValues(in_, FinalValues(pageRecord), pageRecord, page, pages);
     if (model_.pageFooter && Shown(*model_.pageFooter))
       EmitBand(form, *model_.pageFooter, sheet_.formHeight - model_.pageFooter->height, pageValues);
     Band whole;
@@ -310,6 +353,20 @@ class Emitter {
   }
 
  private:
+  // Page bands: the final parameters, and sums over the records on this form.
+  ValueSnapshot PageSnapshot(const FormPlan& plan, int record) const {
+    ValueSnapshot snapshot = in_.finalValues;
+    snapshot.record = record >= 0 ? record : in_.finalValues.record;
+    std::fill(snapshot.sums.begin(), snapshot.sums.end(), 0.0);
+    const auto& records = *in_.records;
+    for (const Placement& p : plan.placements) {
+      if (p.kind != Placement::Kind::Row || p.record < 0 || p.record >= static_cast<int>(records.size())) continue;
+      for (size_t f = 0; f < snapshot.sums.size() && f < records[p.record].size(); ++f)
+        snapshot.sums[f] += ParseNumber(records[p.record][f]).value_or(0.0);
+    }
+    return snapshot;
+  }
+
   const ValueSnapshot& FinalValues(int record) {
     finalCopy_ = in_.finalValues;
     finalCopy_.record = record >= 0 ? record : in_.finalValues.record;
@@ -423,7 +480,7 @@ class Emitter {
     return c;
   }
 
-  void EmitColumnTitle(LaidForm& form, double y) {
+  void EmitColumnTitle(LaidForm& form, double y, double dx) {
     const DetailGrid& grid = model_.detail;
     const double h = grid.titleHeight;
     for (const TitleGroup& tg : grid.titleGroups) {
@@ -435,7 +492,7 @@ class Emitter {
         right = std::max(right, it->second.x + it->second.w);
       }
       if (right <= left) continue;
-      LaidItem cell = Cell(tg.name, left, y, right - left, h / 2, FontOf(tg.font, grid.font), tg.align);
+      LaidItem cell = Cell(tg.name, dx + left, y, right - left, h / 2, FontOf(tg.font, grid.font), tg.align);
       cell.text = tg.text;
       cell.background = tg.background;
       form.items.push_back(cell);
@@ -447,7 +504,7 @@ class Emitter {
         return std::find(tg.columns.begin(), tg.columns.end(), c.name) != tg.columns.end();
       });
       const double top = grouped ? y + h / 2 : y;
-      LaidItem cell = Cell(c.name + ".title", it->second.x, top, it->second.w, grouped ? h / 2 : h,
+      LaidItem cell = Cell(c.name + ".title", dx + it->second.x, top, it->second.w, grouped ? h / 2 : h,
                            FontOf(c.titleFont, grid.font), c.titleAlign);
       cell.text = c.title;
       cell.wordWrap = true;
@@ -456,13 +513,13 @@ class Emitter {
     }
   }
 
-  void EmitRow(LaidForm& form, double y, int record) {
+  void EmitRow(LaidForm& form, double y, int record, double dx) {
     const DetailGrid& grid = model_.detail;
     const auto& records = *in_.records;
     for (const Column& c : grid.columns) {
       auto it = columns_.find(c.name);
       if (it == columns_.end()) continue;
-      LaidItem cell = Cell(c.name, it->second.x, y, it->second.w, grid.rowHeight, FontOf(c.contentFont, grid.font),
+      LaidItem cell = Cell(c.name, dx + it->second.x, y, it->second.w, grid.rowHeight, FontOf(c.contentFont, grid.font),
                            c.contentAlign);
       cell.wordWrap = c.wordWrap;
       cell.digitCells = c.digitCells;
@@ -480,6 +537,7 @@ class Emitter {
   const ReportModel& model_;
   const SheetGeometry& sheet_;
   std::map<std::string, ColumnBox> columns_;
+  double blockStride_ = 0;  // from one page column to the next
   ValueSnapshot finalCopy_;
   int lastRecord_ = -1;
 };

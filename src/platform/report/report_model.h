@@ -153,6 +153,10 @@ struct DetailGrid {
   int repeatStyle = kRepeatOnPage;
   double rowHeight = 0.6;
   int rowsPerPage = 0;    // 0: as many as fit; otherwise fixed, blank rows fill the page
+  // With fixed rows: the page holds this many blocks of rowsPerPage rows side
+  // by side, each under its own column titles, filled left to right.
+  int pageColumns = 1;
+  double pageColumnGap = 0.5;
   bool fitWidth = false;  // columns scaled down to the page width when wider
   bool gridLines = true;
   std::optional<FontSpec> font;

@@ -24,8 +24,10 @@
 //   Field <name>:       Type, Format                (record fields, in order)
 //   ReportHeader [name], ReportFooter [name], PageHeader, PageFooter: bands
 //   DetailGrid:         RowHeight, RowsPerPage (0: as many as fit, else fixed
-//                       with blank rows), FitWidth, GridLines, Font,
-//                       TitleHeight, RepeatStyle (0 none, 2 every page, 8 every group)
+//                       with blank rows), PageColumns (blocks of RowsPerPage
+//                       rows side by side), PageColumnGap, FitWidth, GridLines,
+//                       Font, TitleHeight, RepeatStyle (0 none, 2 every page,
+//                       8 every group)
 //     Column <name>:    Title, DataField (default: the name), Width, Visible,
 //                       TitleAlign, ContentAlign, Format, WordWrap, TitleFont,
 //                       ContentFont, TitleBackground, DigitCells (money
@@ -34,6 +36,9 @@
 //     Group <name>:     ByField (none: one group over the whole report), NewPage
 //       Header, Footer: bands
 //   Boxes:              boxes drawn on every form (free of the bands)
+// A summary box sums its field over its group (group bands), over the form
+// (page header and footer, free boxes) or over the whole report (report
+// headers and footers).
 // A band has Height, Visible, RepeatOnPage (report headers: on every form),
 // AtBottom (report footers: at the bottom of the form), KeepWithDetail (group
 // headers), Background, Font, and boxes:
@@ -467,6 +472,8 @@ class Builder {
     g.present = true;
     if (!Settings(n, {{"RowHeight", [&](const Setting& s) { return ReadNumber(s, g.rowHeight); }},
                       {"RowsPerPage", [&](const Setting& s) { return ReadInt(s, g.rowsPerPage); }},
+                      {"PageColumns", [&](const Setting& s) { return ReadInt(s, g.pageColumns); }},
+                      {"PageColumnGap", [&](const Setting& s) { return ReadNumber(s, g.pageColumnGap); }},
                       {"FitWidth", [&](const Setting& s) { return ReadBool(s, g.fitWidth); }},
                       {"GridLines", [&](const Setting& s) { return ReadBool(s, g.gridLines); }},
                       {"Font", [&](const Setting& s) { return ReadOptionalFont(s, g.font); }},

@@ -163,6 +163,42 @@ TEST(Pagination, PageNumbersKnowThePageCountAndCountDividedForms) {
   EXPECT_NEAR(laid.ItemsNamed(0, "页码").at(0)->y, laid.sheet.formHeight - 1, 1e-9);
 }
 
+TEST(Pagination, PageColumnsSitSideBySideAndThePageFooterSumsThePage) {
+  const std::string bands = R"(  PageFooter
+    Height = 1
+    SummaryBox 本页合计
+      Field = 金额
+      Format = #,##0.00
+)";
+  auto report = reporttest::FromText(Template("    RowsPerPage = 3\n    PageColumns = 2\n    PageColumnGap = 1\n", bands) +
+                                     kTotalFooter);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 1; i <= 8; ++i) rows.push_back({"甲", std::to_string(i)});
+  const LaidReport laid = Generate(*report, rows);
+  ASSERT_EQ(laid.forms.size(), 2u);
+  EXPECT_EQ(laid.forms[0].dataRows, 6);
+  EXPECT_EQ(laid.forms[1].dataRows, 2);
+  EXPECT_EQ(laid.forms[1].blankRows, 4);
+  EXPECT_EQ(reporttest::Text(laid, 0, "本页合计"), "21.00");
+  EXPECT_EQ(reporttest::Text(laid, 1, "本页合计"), "15.00");
+  EXPECT_EQ(reporttest::Text(laid, 1, "总计"), "36.00");
+
+  // Rows 4 to 6 stand beside rows 1 to 3, under their own column titles.
+  const auto amounts = laid.ItemsNamed(0, "金额");
+  const auto titles = laid.ItemsNamed(0, "金额.title");
+  ASSERT_EQ(amounts.size(), 6u);
+  ASSERT_EQ(titles.size(), 2u);
+  const double stride = 2 * 2 + 1;  // two columns of 2 cm and the gap
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(amounts[i + 3]->y, amounts[i]->y);
+    EXPECT_DOUBLE_EQ(amounts[i + 3]->x, amounts[i]->x + stride);
+  }
+  EXPECT_DOUBLE_EQ(titles[1]->y, titles[0]->y);
+  EXPECT_DOUBLE_EQ(titles[1]->x, titles[0]->x + stride);
+  // The report footer follows the rows' depth, not the sum of both blocks.
+  EXPECT_DOUBLE_EQ(laid.ItemsNamed(1, "总计").at(0)->y, laid.ItemsNamed(1, "金额").at(2)->y + 1);
+}
+
 TEST(Pagination, AGroupOnANewPageFillsThePreviousPageFirst) {
   std::string group = kDeptGroup;
   group.insert(group.find("      Header"), "      NewPage = true\n");

@@ -1,0 +1,40 @@
+#include "operator_password.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+
+namespace operators {
+
+namespace {
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+}  // namespace
+
+PasswordHashCost PasswordHashCost::Interactive() {
+  return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost PasswordHashCost::Minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+
+std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost) {
+  if (!SodiumReady()) return {};
+  unsigned long long ops = std::clamp<unsigned long long>(cost.opsLimit, crypto_pwhash_OPSLIMIT_MIN,
+                                                          crypto_pwhash_OPSLIMIT_MAX);
+  std::size_t mem = std::clamp<std::size_t>(cost.memLimit, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_MEMLIMIT_MAX);
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, password.data(), password.size(), ops, mem) != 0) return {};
+  return std::string(out);
+}
+
+bool VerifyOperatorPassword(std::string_view storedHash, std::string_view password) {
+  if (!SodiumReady() || storedHash.empty() || storedHash.size() >= crypto_pwhash_STRBYTES) return false;
+  std::string hash(storedHash);  // the verifier needs a terminated string
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+}  // namespace operators

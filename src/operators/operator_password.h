@@ -1,0 +1,28 @@
+#pragma once
+// Operator passwords are kept only as salted hashes (Argon2id through
+// libsodium's crypto_pwhash_str): never in the clear, never enciphered.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace operators {
+
+// The work a hash costs. The installation settings give the values; the
+// interactive limits are the default, tests use the minimum.
+struct PasswordHashCost {
+  unsigned long long opsLimit;
+  std::size_t memLimit;
+
+  static PasswordHashCost Interactive();
+  static PasswordHashCost Minimum();
+};
+
+// The hash string (self-describing: algorithm, cost, salt); empty when hashing
+// failed (out of memory).
+std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost);
+
+// Whether the password matches the stored hash; false for anything that is not
+// a hash string.
+bool VerifyOperatorPassword(std::string_view storedHash, std::string_view password);
+
+}  // namespace operators

@@ -1,0 +1,161 @@
+#include "operator_store.h"
+
+#include "operators/operator_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/table/table.h"
+#include "platform/text/text_ops.h"
+
+namespace operators {
+
+namespace {
+
+void Note(std::string* error, const std::string& text) {
+  if (error != nullptr && error->empty()) *error = text;
+}
+
+std::string JoinList(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+bool SameGroup(const platform::Record& r, const std::string& group) { return r.Text("分组") == group; }
+
+bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
+  const std::string target = OperatorGroupTablePath(setup.programFolder);
+  if (!platform::CopyFileTo(GroupTemplatePath(setup.templateRoot), target)) {
+    Note(error, "分组表: " + platform::FsLastError());
+    return false;
+  }
+  platform::TableHandle h = platform::TableOpen(target, setup.tablePassword);
+  if (h == 0) {
+    Note(error, "分组表: " + platform::TableLastError());
+    return false;
+  }
+  using platform::Value;
+  bool ok = platform::TableClear(h) &&
+            platform::TableAppendRecord(h, {Value(kAdministratorGroup), platform::NoValue(), platform::NoValue(),
+                                            Value(1), Value(3), Value(1)});
+  if (ok && setup.editionCode != 21 && setup.editionCode != 22 && setup.editionCode != 31)
+    ok = platform::TableAppendRecord(
+        h, {Value("营业员"), platform::NoValue(), platform::NoValue(), Value(2), Value(0), Value(1)});
+  if (!ok) Note(error, "分组表: " + platform::TableLastError());
+  if (!platform::TableClose(h)) {
+    Note(error, "分组表: " + platform::TableLastError());
+    ok = false;
+  }
+  return ok;
+}
+
+bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
+  PermissionCatalogue catalogue;
+  BuildPermissionCatalogue(catalogue, setup.editionCode);
+  RightTexts rights = BuildRightTexts(catalogue, true);
+
+  std::string hash = HashOperatorPassword(setup.defaultPassword, setup.hashCost);
+  if (hash.empty()) {
+    Note(error, "默认操作员密码无法计算");
+    return false;
+  }
+  const std::string path = OperatorTablePath(setup.programFolder);
+  // Laid down empty and without a password just before; the password is set below.
+  platform::TableHandle h = platform::TableOpen(path);
+  if (h == 0) {
+    Note(error, "操作员表: " + platform::TableLastError());
+    return false;
+  }
+  using platform::Value;
+  std::string units = setup.editionCode == 21 ? std::string(kDemoUnitName) + "!" + kDemoUnitCode : std::string();
+  bool ok = platform::TableClear(h) &&
+            platform::TableAppendRecord(h, {Value(kAdministratorGroup), Value(kDefaultOperatorName), Value(hash),
+                                            Value(rights.names), Value(rights.flags), Value(std::string()),
+                                            Value(units)});
+  if (!ok) Note(error, "操作员表: " + platform::TableLastError());
+  if (!platform::TableSetPassword(h, setup.tablePassword)) ok = false;
+  if (!platform::TableClose(h)) {
+    Note(error, "操作员表: " + platform::TableLastError());
+    ok = false;
+  }
+  return ok;
+}
+
+bool WriteUnitTable(const DefaultOperatorsSetup& setup, std::string* error) {
+  const std::string path = UnitTablePath(setup.programFolder);
+  if (!platform::TableCreate(path, UnitTableDef().fields, setup.tablePassword)) {
+    Note(error, "单位表: " + platform::TableLastError());
+    return false;
+  }
+  platform::TableHandle h = platform::TableOpen(path, setup.tablePassword);
+  using platform::Value;
+  bool ok = h != 0 && platform::TableAppendRecord(h, {Value(std::stoi(kDemoUnitCode)), Value(kDemoUnitName)});
+  if (!ok) Note(error, "单位表: " + platform::TableLastError());
+  if (h != 0 && !platform::TableClose(h)) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool ReadOperatorRecords(const std::string& tablePath, const std::string& tablePassword,
+                         std::vector<OperatorRecord>& records, std::string* error) {
+  records.clear();
+  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+  if (h == 0) {
+    Note(error, platform::TableLastError());
+    return false;
+  }
+  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
+    OperatorRecord r;
+    r.group = platform::TableReadText(h, "分组");
+    r.names = platform::SplitText(platform::TableReadText(h, "姓名"), "|");
+    r.passwordHashes = platform::SplitText(platform::TableReadText(h, "密码"), "|");
+    r.unitLists = platform::SplitText(platform::TableReadText(h, "单位"), "|");
+    r.rightNames = platform::TableReadText(h, "名称");
+    r.rightFlags = platform::TableReadText(h, "权限");
+    records.push_back(std::move(r));
+  }
+  platform::TableClose(h);
+  return true;
+}
+
+RightsList LoadOperatorRights(const std::string& tablePath, const std::string& tablePassword,
+                              const std::string& group) {
+  RightsList rights;
+  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+  if (h == 0) return rights;
+  if (platform::TableFirst(h) && platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }))
+    rights = ParseRights(platform::TableReadText(h, "名称"), platform::TableReadText(h, "权限"));
+  platform::TableClose(h);
+  return rights;
+}
+
+bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword,
+                            const std::string& group, const std::vector<std::string>& passwordHashes,
+                            std::string* error) {
+  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+  if (h == 0) {
+    Note(error, platform::TableLastError());
+    return false;
+  }
+  bool ok = platform::TableFirst(h) &&
+            platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }) &&
+            platform::TableSetFields(h, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
+  if (!ok) Note(error, platform::TableLastError());
+  if (!platform::TableClose(h)) {
+    Note(error, platform::TableLastError());
+    ok = false;
+  }
+  return ok;
+}
+
+bool CreateDefaultOperators(const DefaultOperatorsSetup& setup, std::string* error) {
+  bool groups = FillGroupTree(setup, error);
+  bool operatorsOk = FillOperatorTable(setup, error);
+  bool units = setup.editionCode != 21 || WriteUnitTable(setup, error);
+  return groups && operatorsOk && units;
+}
+
+}  // namespace operators

@@ -1,5 +1,8 @@
 #include "platform/grid/grid_operations.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_painter.h"

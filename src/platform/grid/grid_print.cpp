@@ -1,5 +1,8 @@
 #include "platform/grid/grid_print.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QPageLayout>
 #include <QPageSize>

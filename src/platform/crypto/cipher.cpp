@@ -77,4 +77,45 @@ bool DecryptBytes(std::string_view sealed, std::string_view keyText, std::string
   return true;
 }
 
+void EncryptInPlace(std::string& data, std::string_view keyText) {
+  EnsureSodium();
+  Key key = DeriveKey(keyText);
+  const std::size_t plainLength = data.size();
+  data.insert(0, kTag.size() + kNonce, '\0');
+  data.append(kMac, '\0');
+  auto* base = reinterpret_cast<unsigned char*>(data.data());
+  std::copy(kTag.begin(), kTag.end(), data.begin());
+  unsigned char* nonce = base + kTag.size();
+  randombytes_buf(nonce, kNonce);
+  unsigned char* text = nonce + kNonce;  // encrypted where it stands
+  unsigned long long written = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(text, &written, text, plainLength, base, kTag.size(), nullptr,
+                                             nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+}
+
+bool DecryptInPlace(std::string& data, std::string_view keyText) {
+  if (!LooksEncrypted(data)) {
+    data.clear();
+    return false;
+  }
+  EnsureSodium();
+  Key key = DeriveKey(keyText);
+  auto* base = reinterpret_cast<unsigned char*>(data.data());
+  unsigned char* nonce = base + kTag.size();
+  unsigned char* text = nonce + kNonce;  // decrypted where it stands
+  std::size_t cipherLen = data.size() - kTag.size() - kNonce;
+  unsigned long long written = 0;
+  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(text, &written, nullptr, text, cipherLen, base, kTag.size(),
+                                                      nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+  if (rc != 0) {
+    data.clear();
+    return false;
+  }
+  data.resize(kTag.size() + kNonce + written);
+  data.erase(0, kTag.size() + kNonce);
+  return true;
+}
+
 }  // namespace platform

@@ -12,7 +12,10 @@ int FieldRef::Resolve(const tabledata::TableData& table) const {
 }
 
 std::string FieldRef::Describe() const {
-  return position_ != 0 ? "#" + std::to_string(position_) : std::string(name_);
+  if (position_ == 0) return std::string(name_);
+  std::string text = "#";
+  text += std::to_string(position_);
+  return text;
 }
 
 bool Record::IsDeleted() const { return table_->IsDeleted(recno_); }

@@ -10,13 +10,15 @@
 //   u32 field count            n >= 1
 //   n field entries:           u8 type code, u32 text width (0 for other types),
 //                              u16 name length, name (UTF-8)
+//   u64 heap count             h (memo and byte-set values)
+//   h heap entries:            u64 length, bytes
 //   u32 row size               checked against the layout derived from the fields
 //   u64 record count           r
 //   r rows of row size bytes   the rows exactly as table_data.h lays them out
-//   u64 heap count             h (memo and byte-set values)
-//   h heap entries:            u64 length, bytes
 //   16 bytes                   BLAKE2b-128 of everything before it (plain files
 //                              only; a sealed image has no checksum of its own)
+// The rows come last so that a loaded image becomes the table's row buffer
+// without a second copy of it.
 #include "platform/table/table_file.h"
 
 #include <sodium.h>
@@ -68,11 +70,7 @@ void Checksum(std::string_view data, unsigned char out[kChecksum]) {
                      nullptr, 0);
 }
 
-std::string Image(const TableData& table) {
-  std::string out;
-  std::size_t heapBytes = 0;
-  for (const std::string& v : table.Heap()) heapBytes += v.size() + 8;
-  out.reserve(64 + table.Fields().size() * 32 + table.Count() * table.RowSize() + heapBytes + kChecksum);
+void PutHeader(std::string& out, const TableData& table) {
   out.append(kMagic, 4);
   Put<std::uint32_t>(out, kVersion);
   Put<std::uint32_t>(out, static_cast<std::uint32_t>(table.Fields().size()));
@@ -82,20 +80,34 @@ std::string Image(const TableData& table) {
     Put<std::uint16_t>(out, static_cast<std::uint16_t>(f.def.name.size()));
     out += f.def.name;
   }
-  Put<std::uint32_t>(out, table.RowSize());
-  Put<std::uint64_t>(out, table.Count());
-  out += table.RowBytes();
-  const auto& heap = table.Heap();
-  Put<std::uint64_t>(out, heap.size());
-  for (const std::string& v : heap) {
+  Put<std::uint64_t>(out, table.Heap().size());
+  for (const std::string& v : table.Heap()) {
     Put<std::uint64_t>(out, v.size());
     out += v;
   }
-  return out;
+  Put<std::uint32_t>(out, table.RowSize());
+  Put<std::uint64_t>(out, table.Count());
 }
 
-// Parses a plain image (without its checksum) into `out`.
-bool ParseImage(std::string_view image, TableData& out, std::string& error) {
+// Seals or checksums a plain image and replaces the file with it.
+bool WriteImage(std::string& image, const TableData& table, std::string& error) {
+  if (table.password.empty()) {
+    unsigned char sum[kChecksum];
+    Checksum(image, sum);
+    image.append(reinterpret_cast<const char*>(sum), kChecksum);
+  } else {
+    EncryptInPlace(image, table.password);
+  }
+  if (!WriteFileBytes(table.path, image)) {
+    error = "写入数据表文件失败：" + FsLastError();
+    return false;
+  }
+  return true;
+}
+
+// Parses a plain image (without its checksum) into `out`, taking the image's
+// buffer over as the row buffer.
+bool ParseImage(std::string& image, TableData& out, std::string& error) {
   Reader in(image);
   std::string_view magic;
   std::uint32_t version = 0, fieldCount = 0;
@@ -128,14 +140,6 @@ bool ParseImage(std::string_view image, TableData& out, std::string& error) {
     error = "数据表文件的字段表无效：" + error;
     return false;
   }
-  std::uint32_t rowSize = 0;
-  std::uint64_t count = 0;
-  std::string_view rows;
-  if (!in.Get(rowSize) || rowSize != out.RowSize() || !in.Get(count) || count > in.Left() / rowSize ||
-      !in.Take(count * rowSize, rows)) {
-    error = truncated;
-    return false;
-  }
   std::uint64_t heapCount = 0;
   if (!in.Get(heapCount) || heapCount > in.Left() / 8) {
     error = truncated;
@@ -152,11 +156,15 @@ bool ParseImage(std::string_view image, TableData& out, std::string& error) {
     }
     heap.emplace_back(value);
   }
-  if (in.Left() != 0) {
+  std::uint32_t rowSize = 0;
+  std::uint64_t count = 0;
+  if (!in.Get(rowSize) || rowSize != out.RowSize() || !in.Get(count) || count > in.Left() / rowSize ||
+      in.Left() != count * rowSize) {
     error = truncated;
     return false;
   }
-  out.RowBytes().assign(rows);
+  image.erase(0, in.Pos());
+  out.RowBytes() = std::move(image);
   if (!out.AdoptLoadedRows(count, error)) {
     error = "数据表文件已损坏：" + error;
     return false;
@@ -179,19 +187,15 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
   }
   TableData loaded;
   loaded.path = path;
-  std::string_view image;
-  std::string plain;
   if (LooksEncrypted(bytes)) {
     if (password.empty()) {
       error = "数据表有密码，未提供密码：" + path;
       return false;
     }
-    if (!DecryptBytes(bytes, password, plain)) {
+    if (!DecryptInPlace(bytes, password)) {
       error = "数据表密码错误或文件已被改动：" + path;
       return false;
     }
-    std::string().swap(bytes);
-    image = plain;
     loaded.password = password;
   } else {
     if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
@@ -199,14 +203,15 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
       return false;
     }
     unsigned char sum[kChecksum];
-    image = std::string_view(bytes).substr(0, bytes.size() - kChecksum);
-    Checksum(image, sum);
-    if (std::memcmp(sum, bytes.data() + image.size(), kChecksum) != 0) {
+    std::size_t imageSize = bytes.size() - kChecksum;
+    Checksum(std::string_view(bytes).substr(0, imageSize), sum);
+    if (std::memcmp(sum, bytes.data() + imageSize, kChecksum) != 0) {
       error = "数据表文件不完整或已被改动：" + path;
       return false;
     }
+    bytes.resize(imageSize);
   }
-  if (!ParseImage(image, loaded, error)) {
+  if (!ParseImage(bytes, loaded, error)) {
     error += "：" + path;
     return false;
   }
@@ -215,21 +220,27 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
 }
 
 bool SaveTableFile(const TableData& table, std::string& error) {
-  std::string image = Image(table);
-  std::string bytes;
-  if (table.password.empty()) {
-    unsigned char sum[kChecksum];
-    Checksum(image, sum);
-    image.append(reinterpret_cast<const char*>(sum), kChecksum);
-    bytes = std::move(image);
-  } else {
-    bytes = EncryptBytes(image, table.password);
+  std::string image;
+  image.reserve(table.RowBytes().size() + 4096);
+  PutHeader(image, table);
+  image += table.RowBytes();
+  return WriteImage(image, table, error);
+}
+
+bool SaveTableFileReleasing(TableData& table, std::string& error) {
+  std::string header;
+  PutHeader(header, table);
+  // The row buffer becomes the image: the header moves in front of the rows
+  // within the buffer's spare capacity when it has enough, so a large table is
+  // not copied to a second buffer.
+  std::string image = std::move(table.RowBytes());
+  table.Clear();
+  const std::size_t overhead = 44;  // the seal's tag, nonce and MAC, or the checksum
+  if (image.capacity() < image.size() + header.size() + overhead) {
+    image.reserve(image.size() + header.size() + overhead);
   }
-  if (!WriteFileBytes(table.path, bytes)) {
-    error = "写入数据表文件失败：" + FsLastError();
-    return false;
-  }
-  return true;
+  image.insert(0, header);
+  return WriteImage(image, table, error);
 }
 
 }  // namespace platform::tabledata

@@ -15,5 +15,8 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
 // Writes the table to `table.path` by atomic replace, encrypted when it has a
 // password. On failure the previous file is left as it was.
 bool SaveTableFile(const TableData& table, std::string& error);
+// The same for a table that is being dropped: its rows are moved into the file
+// image instead of copied, and the table is left empty.
+bool SaveTableFileReleasing(TableData& table, std::string& error);
 
 }  // namespace platform::tabledata

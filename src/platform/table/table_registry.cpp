@@ -35,7 +35,7 @@ bool Release(TableHandle h) {
   r.tables.erase(TableKey(table->data.path));
   if (!table->data.dirty) return true;
   std::string error;
-  if (!SaveTableFile(table->data, error)) return Fail(error);
+  if (!SaveTableFileReleasing(table->data, error)) return Fail(error);
   return true;
 }
 

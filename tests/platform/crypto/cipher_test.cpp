@@ -30,3 +30,25 @@ TEST(Cipher, WrongKeyOrChangedByteFailsWhole) {
   EXPECT_FALSE(DecryptBytes(sealed.substr(0, sealed.size() - 1), "right", out));
   EXPECT_FALSE(DecryptBytes("", "right", out));
 }
+
+TEST(Cipher, InPlaceFormsMatchTheCopyingOnes) {
+  std::string plain(100000, '\0');
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>(i * 7);
+  std::string data = plain;
+  platform::EncryptInPlace(data, "key");
+  std::string out;
+  ASSERT_TRUE(DecryptBytes(data, "key", out));
+  EXPECT_EQ(out, plain);
+  std::string wrong = data;
+  EXPECT_FALSE(platform::DecryptInPlace(wrong, "other"));
+  EXPECT_TRUE(wrong.empty());
+  data[data.size() / 2] ^= 0x01;
+  EXPECT_FALSE(platform::DecryptInPlace(data, "key"));
+  data = EncryptBytes(plain, "key");
+  ASSERT_TRUE(platform::DecryptInPlace(data, "key"));
+  EXPECT_EQ(data, plain);
+  std::string empty;
+  platform::EncryptInPlace(empty, "key");
+  ASSERT_TRUE(platform::DecryptInPlace(empty, "key"));
+  EXPECT_EQ(empty, "");
+}

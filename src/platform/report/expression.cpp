@@ -82,8 +82,7 @@ class Parser {
       std::string arg(s_.substr(argStart, pos_ - argStart));
       while (!arg.empty() && arg.back() == ' ') arg.pop_back();
       Accept(')');
-      if (arg == "PageNumber") return Number(names_.PageNumber());
-      if (arg == "PageCount") return Number(names_.PageCount());
+      if (auto v = names_.SystemVar(arg)) return Number(*v);
       return {};
     }
     return names_.Resolve(word).value_or(ExprValue{});

@@ -19,9 +19,9 @@ class NameResolver {
  public:
   virtual ~NameResolver() = default;
   virtual std::optional<ExprValue> Resolve(const std::string& name) const = 0;
-  // SystemVar(PageNumber) and SystemVar(PageCount).
-  virtual int PageNumber() const = 0;
-  virtual int PageCount() const = 0;
+  // SystemVar(name): PageNumber, PageCount, GroupPageNumber, GroupPageCount;
+  // none for an unknown name.
+  virtual std::optional<double> SystemVar(const std::string& name) const = 0;
 };
 
 // The text of one expression (without the [# #] marks).

@@ -33,6 +33,8 @@ struct Placement {
 
 struct FormPlan {
   std::vector<Placement> placements;
+  int pageGroup = 0;     // forms of one new-page group instance share it
+  int firstRecord_unused = 0;
   int firstRecord = -1;  // the record that page-level bands read
   int dataRows = 0, blankRows = 0;
 };
@@ -51,7 +53,10 @@ class Paginator {
       switch (item.kind) {
         case StreamItem::Kind::GroupHeader: {
           const Group& g = grid.groups[item.group];
-          if (g.newPage && contentPlaced_) StartForm(false);
+          if (g.newPage) {
+            if (contentPlaced_) StartForm(false);
+            forms_.back().pageGroup = ++pageGroup_;
+          }
           if (Shown(g.header)) {
             const double need = g.header.height + (g.header.keepWithDetail ? grid.rowHeight : 0);
             if (y_ + need > Limit() && contentPlaced_) StartForm(false);
@@ -113,6 +118,7 @@ class Paginator {
   void StartForm(bool midGroup) {
     const bool first = forms_.empty();
     forms_.emplace_back();
+    forms_.back().pageGroup = pageGroup_;
     y_ = 0;
     rows_ = 0;
     lastTitleY_ = -1;
@@ -205,6 +211,7 @@ class Paginator {
   const SheetGeometry& sheet_;
   std::vector<FormPlan> forms_;
   double y_ = 0;
+  int pageGroup_ = 0;
   int rows_ = 0;          // detail rows on the current form
   double rowsTop_ = 0;    // where the form's first row went
   double lastTitleY_ = -1, titleTop_ = -1;  // column titles above the rows, if any
@@ -219,10 +226,16 @@ struct ColumnBox {
   double x = 0, w = 0;
 };
 
+// A form's number and the count of forms, in the report and within its
+// new-page group instance (a voucher's own pages).
+struct PageNumbers {
+  int number = 1, count = 1, groupNumber = 1, groupCount = 1;
+};
+
 class ValueResolver : public NameResolver {
  public:
-  ValueResolver(const LayoutInput& in, const ValueSnapshot& values, int record, int page, int pages)
-      : in_(in), values_(values), record_(record), page_(page), pages_(pages) {}
+  ValueResolver(const LayoutInput& in, const ValueSnapshot& values, int record, const PageNumbers& page)
+      : in_(in), values_(values), record_(record), page_(page) {}
 
   std::optional<ExprValue> Resolve(const std::string& name) const override {
     const ReportModel& model = *in_.model;
@@ -243,8 +256,13 @@ class ValueResolver : public NameResolver {
     }
     return std::nullopt;
   }
-  int PageNumber() const override { return page_; }
-  int PageCount() const override { return pages_; }
+  std::optional<double> SystemVar(const std::string& name) const override {
+    if (name == "PageNumber") return page_.number;
+    if (name == "PageCount") return page_.count;
+    if (name == "GroupPageNumber") return page_.groupNumber;
+    if (name == "GroupPageCount") return page_.groupCount;
+    return std::nullopt;
+  }
 
   std::string FieldText(int field) const {
     const auto& records = *in_.records;
@@ -292,7 +310,8 @@ class ValueResolver : public NameResolver {
 
   const LayoutInput& in_;
   const ValueSnapshot& values_;
-  int record_, page_, pages_;
+  int record_;
+  PageNumbers page_;
 };
 
 class Emitter {
@@ -314,14 +333,14 @@ class Emitter {
     blockStride_ = x + grid.pageColumnGap;
   }
 
-  LaidForm Emit(const FormPlan& plan, int page, int pages) {
+  LaidForm Emit(const FormPlan& plan, const PageNumbers& page) {
     LaidForm form;
-    form.pageNumber = page;
+    form.pageNumber = page.number;
     form.dataRows = plan.dataRows;
     form.blankRows = plan.blankRows;
     const int pageRecord = plan.firstRecord >= 0 ? plan.firstRecord : lastRecord_;
     const ValueSnapshot pageSnapshot = PageSnapshot(plan, pageRecord);
-    const ValueResolver pageValues(in_, pageSnapshot, pageRecord, page, pages);
+    const ValueResolver pageValues(in_, pageSnapshot, pageRecord, page);
     for (const Placement& p : plan.placements) {
       switch (p.kind) {
         case Placement::Kind::Band: {
@@ -331,7 +350,7 @@ class Emitter {
           }
           const ValueSnapshot& values = p.values ? *p.values : FinalValues(pageRecord);
           const int record = p.values ? p.values->record : pageRecord;
-          EmitBand(form, *p.band, p.y, ValueResolver(in_, values, record, page, pages));
+          EmitBand(form, *p.band, p.y, ValueResolver(in_, values, record, page));
           break;
         }
         case Placement::Kind::ColumnTitle:
@@ -589,7 +608,17 @@ LaidReport LayoutReport(const LayoutInput& input) {
   const std::vector<FormPlan> plans = Paginator(input, out.sheet).Run();  // first pass
   Emitter emitter(input, out.sheet);                                      // second pass
   const int pages = static_cast<int>(plans.size());
-  for (int i = 0; i < pages; ++i) out.forms.push_back(emitter.Emit(plans[i], i + 1, pages));
+  std::map<int, int> groupCounts;
+  for (const FormPlan& plan : plans) ++groupCounts[plan.pageGroup];
+  std::map<int, int> groupSeen;
+  for (int i = 0; i < pages; ++i) {
+    PageNumbers numbers;
+    numbers.number = i + 1;
+    numbers.count = pages;
+    numbers.groupNumber = ++groupSeen[plans[i].pageGroup];
+    numbers.groupCount = groupCounts[plans[i].pageGroup];
+    out.forms.push_back(emitter.Emit(plans[i], numbers));
+  }
   return out;
 }
 

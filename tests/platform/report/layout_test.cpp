@@ -218,6 +218,21 @@ TEST(Pagination, AGroupOnANewPageFillsThePreviousPageFirst) {
   EXPECT_GT(laid.ItemsNamed(0, "小计").at(0)->y, lastRow);
 }
 
+TEST(Pagination, GroupPageNumbersCountThePagesOfEachNewPageGroup) {
+  std::string group = kDeptGroup;
+  group.insert(group.find("      Header"), "      NewPage = true\n");
+  const std::string bands = R"(  Boxes
+    MemoBox 分页
+      Text = [#SystemVar(GroupPageNumber)#]/[#SystemVar(GroupPageCount)#]-[#SystemVar(PageNumber)#]
+)";
+  auto report = reporttest::FromText(Template("    RowsPerPage = 2\n" + group, bands));
+  const LaidReport laid = Generate(*report, {{"甲", "1"}, {"甲", "2"}, {"甲", "3"}, {"乙", "4"}});
+  ASSERT_EQ(laid.forms.size(), 3u);
+  EXPECT_EQ(reporttest::Text(laid, 0, "分页"), "1/2-1");
+  EXPECT_EQ(reporttest::Text(laid, 1, "分页"), "2/2-2");
+  EXPECT_EQ(reporttest::Text(laid, 2, "分页"), "1/1-3");
+}
+
 TEST(Pagination, TitlesRepeatedPerGroupFollowEachGroupHeader) {
   auto report = reporttest::FromText(Template("    RepeatStyle = 8\n" + std::string(kDeptGroup)));
   const LaidReport laid = Generate(*report, {{"甲", "1"}, {"乙", "2"}, {"丙", "3"}});

@@ -55,8 +55,11 @@ class FixedNames : public platform::report::NameResolver {
     if (name == "部门") return platform::report::ExprValue{"财务部", std::nullopt};
     return std::nullopt;
   }
-  int PageNumber() const override { return 2; }
-  int PageCount() const override { return 3; }
+  std::optional<double> SystemVar(const std::string& name) const override {
+    if (name == "PageNumber") return 2;
+    if (name == "PageCount") return 3;
+    return std::nullopt;
+  }
 };
 
 TEST(Expressions, ExpandInsideTexts) {
@@ -75,6 +78,7 @@ TEST(Expressions, ExpandInsideTexts) {
       {"no marks", "no marks"},
       {"[#预支 unclosed", "[#预支 unclosed"},
       {"[#1/0#]", "0"},
+      {"[#SystemVar(NoSuchVariable)#]", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::report::ExpandExpressions(c.text, names), c.expanded) << c.text;
 }

@@ -65,10 +65,10 @@ QImage* BitmapImage(HBITMAP bitmap) { return bitmap ? &AsBitmap(bitmap)->image :
 
 void MarkDCDirty(HDC hdc, const RECT* rect) {
   if (hdc == nullptr || hdc->window == nullptr) return;
-  QRect r = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : QRect();
-  if (WindowObject* window = Live(hdc->window); window && window->widget) {
-    if (r.isNull()) window->widget->update(); else Touched(hdc, r);
-  }
+  WindowObject* window = Live(hdc->window);
+  if (window == nullptr || window->widget == nullptr) return;
+  Touched(hdc, rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                    : window->widget->rect());
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image) {
@@ -129,7 +129,8 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
     DeleteDC(hdc);
     return 1;
   }
-  if (WindowObject* window = Live(hwnd); window && window->widget) window->widget->update();
+  // A window DC lives as long as its window; what was drawn is already scheduled.
+  (void)hwnd;
   return 1;
 }
 

@@ -137,6 +137,32 @@ TEST(Drawing, WmPaintDrawsThroughBeginPaint) {
   DestroyWindow(hwnd);
 }
 
+int g_paints = 0;
+LRESULT PaintThroughWindowDC(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  ++g_paints;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  DCImage(dc)->fill(Qt::blue);
+  MarkDCDirty(dc, nullptr);  // as drawing code does after painting into a window DC
+  MemoryDC frame(4, 4, 0xFF00FF00);
+  BitBlt(dc, 0, 0, 4, 4, frame.dc, 0, 0, SRCCOPY);
+  EndPaint(h, &ps);
+  ReleaseDC(h, dc);
+  return 0;
+}
+
+TEST(Drawing, DrawingDuringWmPaintDoesNotAskForAnotherPaint) {
+  HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintThroughWindowDC));
+  g_paints = 0;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(g_paints, 1);
+  DestroyWindow(hwnd);
+}
+
 TEST(Drawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
   MemoryDC frame(20, 10, qPremultiply(qRgba(200, 100, 50, 254)));

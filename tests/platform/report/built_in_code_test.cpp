@@ -67,7 +67,7 @@ ReportHandle Payslips(const std::vector<std::vector<std::string>>& rows) {
   return report;
 }
 
-TEST(BuiltInCode, PayslipsRepeatTheColumnTitlesInEverySlip) {
+TEST(ReportBuiltInCode, PayslipsRepeatTheColumnTitlesInEverySlip) {
   auto report = Payslips({{"张三", "3000", "500", "100", "3400"},
                           {"李四", "2800", "", "0", "2800"},
                           {"累计", "5800", "500", "100", "6200"}});
@@ -104,7 +104,7 @@ TEST(BuiltInCode, PayslipsRepeatTheColumnTitlesInEverySlip) {
       QString::fromStdString(testsupport::OutputFolder("report") + "/payslips.png")));
 }
 
-TEST(BuiltInCode, PrintsWithoutADialogAndExportsPdf) {
+TEST(ReportBuiltInCode, PrintsWithoutADialogAndExportsPdf) {
   auto report = Payslips({{"张三", "3000", "500", "100", "3400"}});
   const std::string folder = testsupport::OutputFolder("report");
   QPrinter printer(QPrinter::HighResolution);

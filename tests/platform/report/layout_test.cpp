@@ -75,7 +75,7 @@ const char kTotalFooter[] = R"(  ReportFooter 总计行
       Format = #,##0.00
 )";
 
-TEST(Groups, FootersCarryTheSumsOfTheirOwnRecords) {
+TEST(ReportGroups, FootersCarryTheSumsOfTheirOwnRecords) {
   auto report = reporttest::FromText(Template(kDeptGroup, kTotalFooter));
   // Records of one department apart from each other form separate groups.
   const LaidReport laid = Generate(*report, {{"甲", "1"}, {"甲", "2.5"}, {"乙", "10"}, {"甲", "5"}, {"甲", ""}});
@@ -102,7 +102,7 @@ TEST(Groups, FootersCarryTheSumsOfTheirOwnRecords) {
   EXPECT_DOUBLE_EQ(sum->w, amountTitle->w);
 }
 
-TEST(Pagination, FixedRowsPerPageFillTheLastPageWithBlankRows) {
+TEST(ReportPagination, FixedRowsPerPageFillTheLastPageWithBlankRows) {
   auto report = reporttest::FromText(Template("    RowsPerPage = 3\n", kTotalFooter));
   std::vector<std::pair<std::string, std::string>> rows(7, {"甲", "1"});
   const LaidReport laid = Generate(*report, rows);
@@ -125,7 +125,7 @@ TEST(Pagination, FixedRowsPerPageFillTheLastPageWithBlankRows) {
   EXPECT_EQ(exact.forms[1].blankRows, 0);
 }
 
-TEST(Pagination, WithoutFixedRowsAPageTakesWhatFits) {
+TEST(ReportPagination, WithoutFixedRowsAPageTakesWhatFits) {
   // 27.7 cm: header 1 + titles 1 leave room for 25 rows on the first page, 27 on the next.
   auto report = reporttest::FromText(Template("    RepeatStyle = 0\n"));
   std::vector<std::pair<std::string, std::string>> rows(60, {"甲", "1"});
@@ -138,7 +138,7 @@ TEST(Pagination, WithoutFixedRowsAPageTakesWhatFits) {
   EXPECT_EQ(laid.ItemsNamed(1, "金额.title").size(), 0u);  // titles not repeated
 }
 
-TEST(Pagination, PageNumbersKnowThePageCountAndCountDividedForms) {
+TEST(ReportPagination, PageNumbersKnowThePageCountAndCountDividedForms) {
   const std::string bands = R"(  PageFooter
     Height = 1
     MemoBox 页码
@@ -163,7 +163,7 @@ TEST(Pagination, PageNumbersKnowThePageCountAndCountDividedForms) {
   EXPECT_NEAR(laid.ItemsNamed(0, "页码").at(0)->y, laid.sheet.formHeight - 1, 1e-9);
 }
 
-TEST(Pagination, PageColumnsSitSideBySideAndThePageFooterSumsThePage) {
+TEST(ReportPagination, PageColumnsSitSideBySideAndThePageFooterSumsThePage) {
   const std::string bands = R"(  PageFooter
     Height = 1
     SummaryBox 本页合计
@@ -199,7 +199,7 @@ TEST(Pagination, PageColumnsSitSideBySideAndThePageFooterSumsThePage) {
   EXPECT_DOUBLE_EQ(laid.ItemsNamed(1, "总计").at(0)->y, laid.ItemsNamed(1, "金额").at(2)->y + 1);
 }
 
-TEST(Pagination, AGroupOnANewPageFillsThePreviousPageFirst) {
+TEST(ReportPagination, AGroupOnANewPageFillsThePreviousPageFirst) {
   std::string group = kDeptGroup;
   group.insert(group.find("      Header"), "      NewPage = true\n");
   auto report = reporttest::FromText(Template("    RowsPerPage = 4\n" + group));
@@ -218,7 +218,7 @@ TEST(Pagination, AGroupOnANewPageFillsThePreviousPageFirst) {
   EXPECT_GT(laid.ItemsNamed(0, "小计").at(0)->y, lastRow);
 }
 
-TEST(Pagination, GroupPageNumbersCountThePagesOfEachNewPageGroup) {
+TEST(ReportPagination, GroupPageNumbersCountThePagesOfEachNewPageGroup) {
   std::string group = kDeptGroup;
   group.insert(group.find("      Header"), "      NewPage = true\n");
   const std::string bands = R"(  Boxes
@@ -233,7 +233,7 @@ TEST(Pagination, GroupPageNumbersCountThePagesOfEachNewPageGroup) {
   EXPECT_EQ(reporttest::Text(laid, 2, "分页"), "1/1-3");
 }
 
-TEST(Pagination, TitlesRepeatedPerGroupFollowEachGroupHeader) {
+TEST(ReportPagination, TitlesRepeatedPerGroupFollowEachGroupHeader) {
   auto report = reporttest::FromText(Template("    RepeatStyle = 8\n" + std::string(kDeptGroup)));
   const LaidReport laid = Generate(*report, {{"甲", "1"}, {"乙", "2"}, {"丙", "3"}});
   const auto titles = laid.ItemsNamed(0, "金额.title");
@@ -243,7 +243,7 @@ TEST(Pagination, TitlesRepeatedPerGroupFollowEachGroupHeader) {
   for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(titles[i]->y, headers[i]->y + 1);
 }
 
-TEST(Pagination, EmptyReportShowsItsBandsAndBlankRows) {
+TEST(ReportPagination, EmptyReportShowsItsBandsAndBlankRows) {
   const std::string bands = R"(  ReportFooter 签字
     Height = 1
     AtBottom = true
@@ -260,7 +260,7 @@ TEST(Pagination, EmptyReportShowsItsBandsAndBlankRows) {
   EXPECT_NEAR(laid.ItemsNamed(0, "签").at(0)->y, laid.sheet.formHeight - 1, 1e-9);
 }
 
-TEST(SheetGeometry, NamedOrCustomPaperTurnedToTheOrientation) {
+TEST(ReportSheetGeometry, NamedOrCustomPaperTurnedToTheOrientation) {
   platform::report::PrinterSettings p;
   p.orientation = platform::report::kOrientationLandscape;
   auto g = platform::report::ComputeSheetGeometry(p);

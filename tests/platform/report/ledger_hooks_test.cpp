@@ -140,7 +140,7 @@ platform::report::LaidReport RunLedger(platform::report::Report& report, const s
   return laid;
 }
 
-TEST(LedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
+TEST(ReportLedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
   auto report = reporttest::FromText(LedgerTemplate(platform::report::kLedgerDebitHooks));
   const auto laid = RunLedger(*report, {{"3", "10", ""}, {"3", "", "30"}, {"4", "", "20"}});
   EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
@@ -162,7 +162,7 @@ TEST(LedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
                   .save(QString::fromStdString(testsupport::OutputFolder("report") + "/ledger.png")));
 }
 
-TEST(LedgerHooks, CreditSideTurnsTheSignAndGenerationsStartAfresh) {
+TEST(ReportLedgerHooks, CreditSideTurnsTheSignAndGenerationsStartAfresh) {
   auto report = reporttest::FromText(LedgerTemplate(platform::report::kLedgerCreditHooks));
   auto laid = RunLedger(*report, {{"1", "100", ""}});
   EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "460.00");

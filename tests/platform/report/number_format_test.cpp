@@ -16,15 +16,15 @@ struct FormatCase {
   const char* text;
 };
 
-class NumberFormat : public ::testing::TestWithParam<FormatCase> {};
+class ReportNumberFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(NumberFormat, PrintsAsTheFormatSays) {
+TEST_P(ReportNumberFormat, PrintsAsTheFormatSays) {
   const FormatCase& c = GetParam();
   EXPECT_EQ(FormatNumber(c.value, c.format), c.text) << c.value << " with \"" << c.format << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, NumberFormat,
+    Formats, ReportNumberFormat,
     ::testing::Values(
         FormatCase{3, "0", "3"}, FormatCase{2.6, "0", "3"}, FormatCase{0, "0", "0"},
         FormatCase{12.5, "0.00", "12.50"}, FormatCase{2.345, "0.00", "2.35"}, FormatCase{-2.345, "0.00", "-2.35"},
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-5, "0.00;(0.00)", "(5.00)"},
         FormatCase{310, "$$", "叁佰壹拾元整"}, FormatCase{0.5, "0.##", "0.5"}));
 
-TEST(FormatValue, NumbersOnlyWhereTheTypeOrFormatAsksForThem) {
+TEST(ReportFormatValue, NumbersOnlyWhereTheTypeOrFormatAsksForThem) {
   EXPECT_EQ(FormatValue("1234.5", ValueType::Float, "#,##0.00"), "1,234.50");
   EXPECT_EQ(FormatValue("", ValueType::Float, "0.00"), "");        // an empty amount cell prints empty
   EXPECT_EQ(FormatValue("abc", ValueType::Float, "0.00"), "");     // so does a text that is no number
@@ -62,7 +62,7 @@ class FixedNames : public platform::report::NameResolver {
   }
 };
 
-TEST(Expressions, ExpandInsideTexts) {
+TEST(ReportExpressions, ExpandInsideTexts) {
   const FixedNames names;
   const struct {
     const char* text;

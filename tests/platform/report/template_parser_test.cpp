@@ -49,7 +49,7 @@ Report 小表
       Text = [#SystemVar(PageNumber)#]
 )";
 
-TEST(TemplateParser, ReadsSectionsSettingsAndBoxes) {
+TEST(ReportTemplateParser, ReadsSectionsSettingsAndBoxes) {
   ReportModel model;
   std::string error;
   ASSERT_TRUE(platform::report::ParseReportTemplate(kSmall, model, error)) << error;
@@ -79,7 +79,7 @@ TEST(TemplateParser, ReadsSectionsSettingsAndBoxes) {
   EXPECT_EQ(model.freeBoxes[0].kind, BoxKind::Memo);
 }
 
-TEST(TemplateParser, AcceptsByteOrderMarkCrLfAndGbk) {
+TEST(ReportTemplateParser, AcceptsByteOrderMarkCrLfAndGbk) {
   std::string crlf;
   for (char c : std::string(kSmall)) {
     if (c == '\n') crlf += '\r';
@@ -94,7 +94,7 @@ TEST(TemplateParser, AcceptsByteOrderMarkCrLfAndGbk) {
   EXPECT_EQ(model.name, "小表");
 }
 
-TEST(TemplateParser, RejectsMalformedTemplatesNamingTheLine) {
+TEST(ReportTemplateParser, RejectsMalformedTemplatesNamingTheLine) {
   const struct {
     const char* text;
     const char* error;
@@ -130,7 +130,7 @@ TEST(TemplateParser, RejectsMalformedTemplatesNamingTheLine) {
   }
 }
 
-TEST(LoadTemplate, AFailedLoadLeavesTheReportAsItWas) {
+TEST(ReportTemplateLoad, AFailedLoadLeavesTheReportAsItWas) {
   auto report = reporttest::FromText(kSmall);
   ASSERT_TRUE(report->SetParameter("单位", "一厂"));
   EXPECT_FALSE(report->LoadFromText("Report\n  Nonsense\n"));
@@ -139,7 +139,7 @@ TEST(LoadTemplate, AFailedLoadLeavesTheReportAsItWas) {
   EXPECT_EQ(report->ParameterText("单位"), "一厂");
 }
 
-TEST(LoadTemplate, FromFileReportsAMissingFile) {
+TEST(ReportTemplateLoad, FromFileReportsAMissingFile) {
   testsupport::ScopedProgramFolder folder;
   platform::report::Report report;
   EXPECT_FALSE(report.LoadFromFile(folder / "none.rpt"));

@@ -60,7 +60,7 @@ platform::ReportHandle TravelReport(const Claim& claim) {
   return report;
 }
 
-TEST(TravelClaim, EightLegsRunOverTwoFormsOfSixRowsOnOneSheet) {
+TEST(ReportTravelClaim, EightLegsRunOverTwoFormsOfSixRowsOnOneSheet) {
   const Claim claim = EightLegClaim("500");
   auto report = TravelReport(claim);
   LaidReport laid;
@@ -97,7 +97,7 @@ TEST(TravelClaim, EightLegsRunOverTwoFormsOfSixRowsOnOneSheet) {
   EXPECT_EQ(reporttest::Texts(laid, 1, "小 计"), (std::vector<std::string>{"38.75", "38.75", "", "", "", ""}));
 }
 
-TEST(TravelClaim, ATotalAboveTheAdvanceOwesTheDifference) {
+TEST(ReportTravelClaim, ATotalAboveTheAdvanceOwesTheDifference) {
   const Claim claim = EightLegClaim("300");
   auto report = TravelReport(claim);
   LaidReport laid;
@@ -105,7 +105,7 @@ TEST(TravelClaim, ATotalAboveTheAdvanceOwesTheDifference) {
   EXPECT_EQ(reporttest::Text(laid, 1, "应退补"), "-10.00");
 }
 
-TEST(TravelClaim, AnEmptyClaimShowsOneFormOfSixBlankRows) {
+TEST(ReportTravelClaim, AnEmptyClaimShowsOneFormOfSixBlankRows) {
   Claim claim = EightLegClaim("");
   claim.rows.clear();
   auto report = TravelReport(claim);
@@ -117,7 +117,7 @@ TEST(TravelClaim, AnEmptyClaimShowsOneFormOfSixBlankRows) {
   EXPECT_EQ(reporttest::Text(laid, 0, "SummaryBox1"), "零元整");
 }
 
-TEST(TravelClaim, PrintsToPdfAndPngForAPersonToLookAt) {
+TEST(ReportTravelClaim, PrintsToPdfAndPngForAPersonToLookAt) {
   reporttest::UseChineseFonts();
   const Claim claim = EightLegClaim("500");
   auto report = TravelReport(claim);

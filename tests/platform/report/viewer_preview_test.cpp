@@ -49,7 +49,7 @@ platform::ReportHandle ListReport(const int* rows) {
   return report;
 }
 
-TEST(ReportViewer, StartShowsRefreshRegeneratesStopBlanks) {
+TEST(ReportViewerWidget, StartShowsRefreshRegeneratesStopBlanks) {
   reporttest::UseChineseFonts();
   int rows = 3;
   auto report = ListReport(&rows);
@@ -74,7 +74,7 @@ TEST(ReportViewer, StartShowsRefreshRegeneratesStopBlanks) {
   EXPECT_TRUE(viewer.Laid().forms.empty());
 }
 
-TEST(ReportPreview, NavigatesZoomsAndPrintsThroughTheDialog) {
+TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
   reporttest::UseChineseFonts();
   int rows = 25;
   auto report = ListReport(&rows);

@@ -34,8 +34,11 @@ const char* GroupName(KitGroup group) {
 }  // namespace
 
 ProgramGlobals::ProgramGlobals() {
-  for (int i = 0; i < kKitGroupCount; ++i)
-    Kits[i] = std::make_unique<uikit::KitInstance>(GroupName(static_cast<KitGroup>(i)));
+  for (int i = 0; i < kKitGroupCount; ++i) {
+    const auto group = static_cast<KitGroup>(i);
+    Kits[i] = std::make_unique<uikit::KitInstance>(GroupName(group),
+                                                   group == KitGroup::Documents ? "DuiHost_MsgBox" : "");
+  }
   MainDuiWindow = std::make_unique<uikit::DuiWindow>(*Kits[int(KitGroup::MainWindow)]);
 }
 

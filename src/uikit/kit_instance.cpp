@@ -26,7 +26,8 @@ GpFont* FontFromFamily(const std::string& typeface, float size, int style) {
 
 }  // namespace
 
-KitInstance::KitInstance(std::string groupName) : groupName_(std::move(groupName)) {}
+KitInstance::KitInstance(std::string groupName, std::string messageBoxClass)
+    : groupName_(std::move(groupName)), messageBoxClass_(std::move(messageBoxClass)) {}
 
 KitInstance::~KitInstance() = default;  // the default font is never deleted: controls may still hold it
 
@@ -44,7 +45,9 @@ void KitInstance::DuiStartup(int gdiplusVersion) {
   DefaultKitFont = CreateDefaultKitFont();
   KitTimerInterval = 80;
   KitSkinSprite.LoadFromMemory(CaptionSpritePng());
+  // Only the first registration of a class name takes effect; later ones fail quietly.
   RegisterKitWindowClass(&KitDefWindowProc, "DuiHost");
+  if (!messageBoxClass_.empty()) RegisterKitWindowClass(&KitDefWindowProc, messageBoxClass_);
 }
 
 LRESULT KitDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

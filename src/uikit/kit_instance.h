@@ -13,7 +13,9 @@ namespace uikit {
 
 class KitInstance {
  public:
-  explicit KitInstance(std::string groupName);
+  // messageBoxClass: a second window class this group's start-up registers
+  // for its message boxes (the documents group's "DuiHost_MsgBox").
+  explicit KitInstance(std::string groupName, std::string messageBoxClass = {});
   ~KitInstance();
   KitInstance(const KitInstance&) = delete;
   KitInstance& operator=(const KitInstance&) = delete;
@@ -41,6 +43,7 @@ class KitInstance {
 
  private:
   std::string groupName_;
+  std::string messageBoxClass_;
 };
 
 // Kit window class registration (message boxes create their windows with it).

@@ -5,9 +5,7 @@ using namespace platform::win;
 namespace uikit {
 
 HWND KitTooltip::CreateFor(HWND host) {
-  // The tip window shows after its default delay of 500 ms. The width limit of
-  // 1024 px is set when the first tool is added, so that a window whose
-  // controls have no tooltips never touches the tip's settings.
+  // Delay and width limit are set when a control registers its tool.
   return CreateToolTip(host);
 }
 

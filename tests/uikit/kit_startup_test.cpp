@@ -115,6 +115,8 @@ TEST(ProgramLifetime, SevenInstancesStartInTheirOrderAndFinaliseOnce) {
     EXPECT_EQ(instance.KitSkinSprite.Width(), 729);
     EXPECT_EQ(instance.Registry.Count(), 0);
   }
+  // The documents group registered its message-box class as well.
+  EXPECT_FALSE(RegisterKitWindowClass(&KitDefWindowProc, "DuiHost_MsgBox"));
   // Instances keep separate registries: a window attached through one is unknown to the others.
   HWND hwnd = CreateWindowEx(0, "KitTestHost", "", WS_POPUP | WS_SYSMENU, 0, 0, 300, 200, nullptr, nullptr, nullptr,
                              nullptr);

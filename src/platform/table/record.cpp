@@ -5,14 +5,14 @@
 namespace platform {
 
 int FieldRef::Resolve(const tabledata::TableData& table) const {
-  if (position_ != 0) {
+  if (byPosition_) {
     return position_ >= 1 && position_ <= static_cast<int>(table.Fields().size()) ? position_ - 1 : -1;
   }
   return table.FieldIndex(name_);
 }
 
 std::string FieldRef::Describe() const {
-  if (position_ == 0) return std::string(name_);
+  if (!byPosition_) return std::string(name_);
   std::string text = "#";
   text += std::to_string(position_);
   return text;

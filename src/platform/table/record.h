@@ -22,7 +22,7 @@ class FieldRef {
   FieldRef(const char* name) : name_(name) {}
   FieldRef(std::string_view name) : name_(name) {}
   FieldRef(const std::string& name) : name_(name) {}
-  FieldRef(int position) : position_(position) {}
+  FieldRef(int position) : position_(position), byPosition_(true) {}
   // 0-based index in the table, -1 when the table has no such field.
   int Resolve(const tabledata::TableData& table) const;
   // For error texts: the name, or "#<position>".
@@ -31,6 +31,7 @@ class FieldRef {
  private:
   std::string_view name_;
   int position_ = 0;
+  bool byPosition_ = false;
 };
 
 class Record {

@@ -5,7 +5,9 @@
 // handle has its own current record. Changes stay in memory until the last
 // handle on the table closes (or TableFlush), then the whole file is replaced
 // atomically: a crash leaves the old or the new table. Memo and byte-set values
-// live inside the ".edb" itself: no ".edt" companion file is written.
+// live inside the ".edb" itself: no ".edt" companion file is written, so a copy,
+// move or delete of a table concerns the ".edb" alone. Close a table (or flush it)
+// before copying its file.
 //
 // Records are numbered from 1 in the order they were appended. Delete marks a
 // record; the mark is kept until TablePurge removes the marked records and
@@ -59,6 +61,8 @@ bool TableRenameField(TableHandle h, const std::string& oldName, const std::stri
 
 // The current table: the last opened or selected handle (0 when none is open).
 bool TableSelect(TableHandle h);
+// Selects the most recently opened handle on that file.
+bool TableSelect(const std::string& path);
 TableHandle TableSelected();
 
 const std::string& TableLastError();
@@ -93,6 +97,10 @@ bool TableReadField(TableHandle h, FieldRef field, FieldValue& value);
 // Blank results (and TableLastError) at the end or for an unknown field.
 FieldValue TableReadValue(TableHandle h, FieldRef field);
 std::string TableReadText(TableHandle h, FieldRef field);
+// The stored bytes of a field: numbers, logicals (1 byte) and date-times (8 bytes,
+// serial seconds) little-endian in their declared size, so an integer field gives
+// its 4 bytes; texts, memos and byte sets their bytes (texts in UTF-8).
+std::string TableReadFieldRaw(TableHandle h, FieldRef field);
 double TableReadNumber(TableHandle h, FieldRef field);
 // The current record as a view (valid until the table changes); none at the end.
 std::optional<Record> TableCurrentRecord(TableHandle h);

@@ -156,6 +156,22 @@ FieldValue TableReadValue(TableHandle h, FieldRef field) {
 
 std::string TableReadText(TableHandle h, FieldRef field) { return ValueToText(TableReadValue(h, field)); }
 
+std::string TableReadFieldRaw(TableHandle h, FieldRef field) {
+  Cursor* c = FindPositionedCursor(h);
+  if (!c) return {};
+  const TableData& data = c->Data();
+  int i = ResolveField(data, field);
+  if (i < 0) return {};
+  const auto& slot = data.Fields()[i];
+  switch (slot.def.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::ByteSet: return ValueToText(data.Get(c->recno, i));
+    default:
+      return data.RowBytes().substr((c->recno - 1) * data.RowSize() + slot.offset, slot.size);
+  }
+}
+
 double TableReadNumber(TableHandle h, FieldRef field) {
   Cursor* c = FindPositionedCursor(h);
   if (!c) return 0;

@@ -209,6 +209,18 @@ bool TableSelect(TableHandle h) {
   return true;
 }
 
+bool TableSelect(const std::string& path) {
+  auto& r = State();
+  const std::string key = tabledata::TableKey(path);
+  for (auto it = r.cursors.rbegin(); it != r.cursors.rend(); ++it) {
+    if (tabledata::TableKey(it->second.table->data.path) == key) {
+      r.selected = it->first;
+      return true;
+    }
+  }
+  return Fail("数据表没有打开：" + path);
+}
+
 TableHandle TableSelected() { return State().selected; }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 
 using namespace platform;
 using tabletest::Line;
-using tabletest::TableTest;
+using tabletest::TableDb;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<std::string> FieldNames(TableHandle h) {
 
 }  // namespace
 
-TEST_F(TableTest, CopyRecordsReplacesTheTargetWithTheSelection) {
+TEST_F(TableDb, CopyRecordsReplacesTheTargetWithTheSelection) {
   TableHandle src = OpenLines("src.edb", kLines, "口令");
   TableGoTo(src, 1);
   TableWriteField(src, "备注", Value("张的备注"));
@@ -78,7 +78,7 @@ TEST_F(TableTest, CopyRecordsReplacesTheTargetWithTheSelection) {
   EXPECT_EQ(after, before);
 }
 
-TEST_F(TableTest, CopyStructureGivesAnEmptyTableWithTheSameFields) {
+TEST_F(TableDb, CopyStructureGivesAnEmptyTableWithTheSameFields) {
   TableHandle src = OpenLines("src.edb", kLines, "口令");
   ASSERT_TRUE(TableCopyStructure(src, Path("empty.edb")));
   TableHandle e = TableOpen(Path("empty.edb"), "口令");
@@ -88,7 +88,7 @@ TEST_F(TableTest, CopyStructureGivesAnEmptyTableWithTheSameFields) {
   EXPECT_EQ(TableFieldType(e, "方向"), FieldType::Logical);
 }
 
-TEST_F(TableTest, SortIntoOrdersStablyByTheKey) {
+TEST_F(TableDb, SortIntoOrdersStablyByTheKey) {
   TableHandle src = OpenLines("src.edb", kLines);
   struct Case {
     const char* key;
@@ -111,7 +111,7 @@ TEST_F(TableTest, SortIntoOrdersStablyByTheKey) {
   EXPECT_FALSE(TableSortInto(src, Path("sorted.edb"), "没有"));
 }
 
-TEST_F(TableTest, AppendFromMatchesFieldsByName) {
+TEST_F(TableDb, AppendFromMatchesFieldsByName) {
   TableHandle src = OpenLines("src.edb", kLines);
   TableGoTo(src, 1);
   TableWriteField(src, "备注", Value("备注一"));
@@ -149,7 +149,7 @@ TEST_F(TableTest, AppendFromMatchesFieldsByName) {
   EXPECT_EQ(TableRecordCount(src), 10u);
 }
 
-TEST_F(TableTest, IndexFilesNameTheirTableAndKey) {
+TEST_F(TableDb, IndexFilesNameTheirTableAndKey) {
   TableHandle h = OpenLines("khsz.edb", kLines);
   ASSERT_TRUE(TableIndexCreate(h, Path("dwbh.enx"), "号"));
   ASSERT_TRUE(TableIndexCreate(h, Path("dwmc.enx"), "摘要"));

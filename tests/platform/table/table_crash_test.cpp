@@ -11,7 +11,7 @@
 #include "table_fixture.h"
 
 using namespace platform;
-using tabletest::TableTest;
+using tabletest::TableDb;
 
 namespace {
 
@@ -49,7 +49,7 @@ int CheckWhole(const std::string& path) {
 
 }  // namespace
 
-TEST_F(TableTest, KilledWriterLeavesOldOrNewTable) {
+TEST_F(TableDb, KilledWriterLeavesOldOrNewTable) {
   const std::string path = Path("crash.edb");
   {
     TableHandle h = OpenLines("crash.edb", {}, kPassword);

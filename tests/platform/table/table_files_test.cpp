@@ -11,7 +11,7 @@
 
 using namespace platform;
 using tabletest::Line;
-using tabletest::TableTest;
+using tabletest::TableDb;
 
 namespace {
 
@@ -25,7 +25,7 @@ const std::vector<Line> kThree = {{2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "�
 
 }  // namespace
 
-TEST_F(TableTest, ChangesReachTheFileWhenTheLastHandleCloses) {
+TEST_F(TableDb, ChangesReachTheFileWhenTheLastHandleCloses) {
   TableHandle a = OpenLines("t.edb", kThree);
   TableHandle b = TableOpen(Path("t.edb"));
   ASSERT_TRUE(TableGoTo(a, 2));
@@ -56,7 +56,7 @@ TEST_F(TableTest, ChangesReachTheFileWhenTheLastHandleCloses) {
   EXPECT_EQ(Numbers(c), (std::vector<int>{1, 3}));
 }
 
-TEST_F(TableTest, PasswordEncryptsTheWholeFile) {
+TEST_F(TableDb, PasswordEncryptsTheWholeFile) {
   TableHandle h = OpenLines("p.edb", kThree, "口令1");
   ASSERT_TRUE(TableClose(h));
   std::string bytes = Bytes(Path("p.edb"));
@@ -99,7 +99,7 @@ TEST_F(TableTest, PasswordEncryptsTheWholeFile) {
 
 // Every cut and every changed byte of a small table, plain and sealed, fails the
 // open as a whole with a reason; the intact file opens afterwards.
-TEST_F(TableTest, DamagedFilesFailWholeWithAReason) {
+TEST_F(TableDb, DamagedFilesFailWholeWithAReason) {
   for (const std::string password : {"", "口令"}) {
     TableHandle h = OpenLines("d.edb", kThree, password);
     TableGoTo(h, 1);
@@ -132,7 +132,7 @@ TEST_F(TableTest, DamagedFilesFailWholeWithAReason) {
   EXPECT_EQ(TableOpen(Path("folder.edb")), 0);
 }
 
-TEST_F(TableTest, FailedWriteBackLeavesThePreviousFile) {
+TEST_F(TableDb, FailedWriteBackLeavesThePreviousFile) {
   TableHandle h = OpenLines("w.edb", kThree);
   ASSERT_TRUE(TableClose(h));
   const std::string before = Bytes(Path("w.edb"));
@@ -161,7 +161,7 @@ TEST_F(TableTest, FailedWriteBackLeavesThePreviousFile) {
   EXPECT_EQ(TableRecordCount(h), 3u);
 }
 
-TEST_F(TableTest, ExclusiveUseAndRenamingAField) {
+TEST_F(TableDb, ExclusiveUseAndRenamingAField) {
   TableHandle shared = OpenLines("x.edb", kThree);
   EXPECT_EQ(TableOpen(Path("x.edb"), "", TableShare::Exclusive), 0);
   EXPECT_FALSE(TableRenameField(shared, "摘要", "科目")) << "needs an exclusive open, even as the only handle";
@@ -185,7 +185,7 @@ TEST_F(TableTest, ExclusiveUseAndRenamingAField) {
   EXPECT_EQ(TableReadText(h, "备注"), "");
 }
 
-TEST_F(TableTest, CreateReplacesAClosedTableOnly) {
+TEST_F(TableDb, CreateReplacesAClosedTableOnly) {
   TableHandle h = OpenLines("c.edb", kThree);
   EXPECT_FALSE(TableCreate(Path("c.edb"), tabletest::LineFields()));
   EXPECT_EQ(TableRecordCount(h), 3u);
@@ -198,7 +198,7 @@ TEST_F(TableTest, CreateReplacesAClosedTableOnly) {
   EXPECT_EQ(TableRecordCount(h), 0u);
 }
 
-TEST_F(TableTest, ClearEmptiesTheTable) {
+TEST_F(TableDb, ClearEmptiesTheTable) {
   TableHandle h = OpenLines("c.edb", kThree);
   ASSERT_TRUE(TableClear(h));
   EXPECT_EQ(TableRecordCount(h), 0u);
@@ -210,7 +210,7 @@ TEST_F(TableTest, ClearEmptiesTheTable) {
   EXPECT_EQ(TableReadNumber(h, "年"), 2027);
 }
 
-TEST_F(TableTest, StaleAndUnknownHandlesAreRefused) {
+TEST_F(TableDb, StaleAndUnknownHandlesAreRefused) {
   for (TableHandle h : {0, -1, 12345}) {
     EXPECT_FALSE(TableFirst(h));
     EXPECT_TRUE(TableAtEnd(h));

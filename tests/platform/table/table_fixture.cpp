@@ -11,7 +11,7 @@ std::vector<FieldDef> LineFields() {
           {"备注", FieldType::Memo, 0}};
 }
 
-TableHandle TableTest::OpenLines(const std::string& name, const std::vector<Line>& lines,
+TableHandle TableDb::OpenLines(const std::string& name, const std::vector<Line>& lines,
                                  const std::string& password) {
   EXPECT_TRUE(TableCreate(Path(name), LineFields(), password)) << TableLastError();
   TableHandle h = TableOpen(Path(name), password);
@@ -24,7 +24,7 @@ TableHandle TableTest::OpenLines(const std::string& name, const std::vector<Line
   return h;
 }
 
-std::vector<int> TableTest::Numbers(TableHandle h) {
+std::vector<int> TableDb::Numbers(TableHandle h) {
   std::vector<int> out;
   for (bool on = TableFirst(h); on; on = TableSkip(h)) out.push_back(static_cast<int>(TableReadNumber(h, "号")));
   return out;

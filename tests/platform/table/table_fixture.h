@@ -20,7 +20,7 @@ struct Line {
   double debit;
 };
 
-class TableTest : public ::testing::Test {
+class TableDb : public ::testing::Test {
  protected:
   void TearDown() override { platform::TableCloseAll(); }
   std::string Path(const std::string& name) const { return folder_ / name; }

@@ -6,7 +6,7 @@
 
 using namespace platform;
 using tabletest::Line;
-using tabletest::TableTest;
+using tabletest::TableDb;
 
 namespace {
 
@@ -22,7 +22,7 @@ const std::vector<Line> kSix = {{2026, 1, 1, "甲", 10},  {2026, 1, 2, "乙", 20
 
 }  // namespace
 
-TEST_F(TableTest, NavigationWalksRecordsInAppendOrder) {
+TEST_F(TableDb, NavigationWalksRecordsInAppendOrder) {
   TableHandle h = OpenLines("t.edb", kSix);
   EXPECT_EQ(TableRecordCount(h), 6u);
   EXPECT_EQ(Numbers(h), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -50,7 +50,7 @@ TEST_F(TableTest, NavigationWalksRecordsInAppendOrder) {
   EXPECT_EQ(TableRecordNumber(h), 6u) << "a refused GoTo leaves the cursor";
 }
 
-TEST_F(TableTest, EmptyTableIsAtItsEnd) {
+TEST_F(TableDb, EmptyTableIsAtItsEnd) {
   TableHandle h = OpenLines("t.edb", {});
   EXPECT_FALSE(TableFirst(h));
   EXPECT_TRUE(TableAtEnd(h));
@@ -63,7 +63,7 @@ TEST_F(TableTest, EmptyTableIsAtItsEnd) {
   EXPECT_FALSE(TableWriteField(h, "号", Value(1)));
 }
 
-TEST_F(TableTest, AppendMakesTheNewRecordCurrentAndLeavesOmittedFieldsBlank) {
+TEST_F(TableDb, AppendMakesTheNewRecordCurrentAndLeavesOmittedFieldsBlank) {
   TableHandle h = OpenLines("t.edb", kSix);
   ASSERT_TRUE(TableGoTo(h, 2));
   // Positions 1, 2 and 5 omitted, trailing positions not given at all.
@@ -88,7 +88,7 @@ TEST_F(TableTest, AppendMakesTheNewRecordCurrentAndLeavesOmittedFieldsBlank) {
   EXPECT_EQ(TableRecordNumber(h), 8u);
 }
 
-TEST_F(TableTest, FindSearchesForwardFromTheCurrentRecord) {
+TEST_F(TableDb, FindSearchesForwardFromTheCurrentRecord) {
   TableHandle h = OpenLines("t.edb", kSix);
   auto february = [](const Record& r) { return SameNumber(r.Num("月"), 2); };
   struct Case {
@@ -118,7 +118,7 @@ TEST_F(TableTest, FindSearchesForwardFromTheCurrentRecord) {
   EXPECT_EQ(seen, (std::vector<int>{4, 5, 6}));
 }
 
-TEST_F(TableTest, MarkedRecordsKeepTheirNumbersUntilPurged) {
+TEST_F(TableDb, MarkedRecordsKeepTheirNumbersUntilPurged) {
   TableHandle h = OpenLines("t.edb", kSix);
   std::size_t marked = 0;
   ASSERT_TRUE(TableDeleteWhere(h, EvenNumber(), &marked));
@@ -173,7 +173,7 @@ TEST_F(TableTest, MarkedRecordsKeepTheirNumbersUntilPurged) {
   EXPECT_FALSE(TableIsDeleted(h));
 }
 
-TEST_F(TableTest, PurgeKeepsEachMemoWithItsRecord) {
+TEST_F(TableDb, PurgeKeepsEachMemoWithItsRecord) {
   TableHandle h = OpenLines("t.edb", kSix);
   for (std::size_t r = 1; r <= 6; ++r) {
     TableGoTo(h, r);
@@ -191,7 +191,7 @@ TEST_F(TableTest, PurgeKeepsEachMemoWithItsRecord) {
   EXPECT_EQ(memos, (std::vector<std::string>{"备注3", "备注4", "备注6"}));
 }
 
-TEST_F(TableTest, AggregatesTakeConditionsAndLeaveTheCursor) {
+TEST_F(TableDb, AggregatesTakeConditionsAndLeaveTheCursor) {
   TableHandle h = OpenLines("t.edb", {{2026, 1, 1, "a", -5}, {2026, 1, 2, "b", -2.5}, {2026, 2, 3, "c", 7}});
   auto january = [](const Record& r) { return SameNumber(r.Num("月"), 1); };
   auto none = [](const Record&) { return false; };
@@ -219,7 +219,7 @@ TEST_F(TableTest, AggregatesTakeConditionsAndLeaveTheCursor) {
 // Consolidation by account the way the voucher summary does it: visit records
 // 1..n by number, skip marked ones, sum the account, mark its lines, append the
 // total; records appended meanwhile lie beyond n.
-TEST_F(TableTest, ConsolidationByRecordNumberWithMarksAndAppends) {
+TEST_F(TableDb, ConsolidationByRecordNumberWithMarksAndAppends) {
   TableHandle h = OpenLines("t.edb", {{2026, 1, 1, "现金", 10},
                                       {2026, 1, 2, "银行", 5},
                                       {2026, 1, 3, "现金", 1.5},
@@ -244,7 +244,7 @@ TEST_F(TableTest, ConsolidationByRecordNumberWithMarksAndAppends) {
   EXPECT_EQ(rows, (std::vector<std::pair<std::string, double>>{{"现金", 11.5}, {"银行", 7}}));
 }
 
-TEST_F(TableTest, WritesToTheCurrentRecord) {
+TEST_F(TableDb, WritesToTheCurrentRecord) {
   TableHandle h = OpenLines("t.edb", kSix);
   ASSERT_TRUE(TableGoTo(h, 3));
   // Positional overwrite keeps what is not given.
@@ -277,7 +277,7 @@ TEST_F(TableTest, WritesToTheCurrentRecord) {
   EXPECT_EQ(TableCount(h, [](const Record& r) { return r.Num("号") == 0; }), 0u) << "refused update changed nothing";
 }
 
-TEST_F(TableTest, HandlesOnOneFileShareRecordsButNotTheCursor) {
+TEST_F(TableDb, HandlesOnOneFileShareRecordsButNotTheCursor) {
   TableHandle a = OpenLines("t.edb", kSix);
   TableHandle b = TableOpen(Path("t.edb"));
   ASSERT_NE(b, 0) << TableLastError();
@@ -291,6 +291,11 @@ TEST_F(TableTest, HandlesOnOneFileShareRecordsButNotTheCursor) {
   EXPECT_EQ(TableReadNumber(a, "年"), 2027);
   ASSERT_TRUE(TableSelect(a));
   EXPECT_EQ(TableSelected(), a);
+  ASSERT_TRUE(TableSelect(Path("t.edb")));
+  EXPECT_EQ(TableSelected(), b) << "by file: the most recently opened handle";
+  EXPECT_FALSE(TableSelect(Path("other.edb")));
+  EXPECT_EQ(TableSelected(), b);
+  ASSERT_TRUE(TableSelect(a));
   ASSERT_TRUE(TableClose(a));
   EXPECT_EQ(TableSelected(), 0);
   EXPECT_FALSE(TableSelect(a));

@@ -7,7 +7,7 @@
 #include "table_fixture.h"
 
 using namespace platform;
-using tabletest::TableTest;
+using tabletest::TableDb;
 
 namespace {
 
@@ -20,7 +20,7 @@ std::vector<FieldDef> AllTypes() {
 
 }  // namespace
 
-TEST_F(TableTest, EachTypeStoresAndReadsBack) {
+TEST_F(TableDb, EachTypeStoresAndReadsBack) {
   ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
   TableHandle h = TableOpen(Path("v.edb"));
   ASSERT_TRUE(TableAppendBlank(h));
@@ -71,7 +71,7 @@ TEST_F(TableTest, EachTypeStoresAndReadsBack) {
   EXPECT_EQ(TableReadValue(h, "图片"), Value(""));
 }
 
-TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndChangeNothing) {
+TEST_F(TableDb, ValuesThatDoNotFitAreRefusedAndChangeNothing) {
   ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
   TableHandle h = TableOpen(Path("v.edb"));
   ASSERT_TRUE(TableAppendRecord(h, {Value(1), Value(1), Value(1), Value(1), Value(1), Value(1), Value(true),
@@ -113,7 +113,7 @@ TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndChangeNothing) {
   EXPECT_FALSE(TableWriteField(h, "没有这个字段", Value(1)));
 }
 
-TEST_F(TableTest, StructureQueries) {
+TEST_F(TableDb, StructureQueries) {
   ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
   TableHandle h = TableOpen(Path("v.edb"));
   EXPECT_EQ(TableFieldCount(h), 11);
@@ -132,7 +132,7 @@ TEST_F(TableTest, StructureQueries) {
   EXPECT_EQ(TableFields(h)[8].width, 10);
 }
 
-TEST_F(TableTest, BadDeclarationsAreRefused) {
+TEST_F(TableDb, BadDeclarationsAreRefused) {
   struct Case {
     const char* what;
     std::vector<FieldDef> fields;
@@ -150,7 +150,30 @@ TEST_F(TableTest, BadDeclarationsAreRefused) {
   }
 }
 
-TEST_F(TableTest, ConditionsReadFieldsByNameAndPosition) {
+TEST_F(TableDb, RawReadsGiveTheStoredBytes) {
+  ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
+  TableHandle h = TableOpen(Path("v.edb"));
+  ASSERT_TRUE(TableAppendRecord(h, {Value(7), Value(-2), Value(0x01020304), NoValue(), NoValue(), NoValue(), Value(true),
+                                    NoValue(), Value("标题"), Value(std::string("\x01\x00\x02", 3))}));
+  struct Case {
+    FieldRef field;
+    std::string bytes;
+  };
+  for (const Case& c : std::vector<Case>{{"字节", std::string("\x07", 1)},
+                                         {"短整", std::string("\xfe\xff", 2)},
+                                         {"整数", std::string("\x04\x03\x02\x01", 4)},
+                                         {"双精", std::string(8, '\0')},
+                                         {"逻辑", std::string("\x01", 1)},
+                                         {"名称", "标题"},
+                                         {"图片", std::string("\x01\x00\x02", 3)},
+                                         {11, ""}}) {
+    EXPECT_EQ(TableReadFieldRaw(h, c.field), c.bytes) << c.field.Describe();
+  }
+  EXPECT_EQ(TableReadFieldRaw(h, 0), "");
+  EXPECT_NE(TableLastError().find("#0"), std::string::npos) << TableLastError();
+}
+
+TEST_F(TableDb, ConditionsReadFieldsByNameAndPosition) {
   ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
   TableHandle h = TableOpen(Path("v.edb"));
   ASSERT_TRUE(TableAppendRecord(h, {Value(1), NoValue(), Value(7), NoValue(), NoValue(), Value(2.5), Value(true),

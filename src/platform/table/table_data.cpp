@@ -188,8 +188,8 @@ FieldValue TableData::Get(std::size_t recno, int field) const {
   switch (f.def.type) {
     case FieldType::Byte:
     case FieldType::Short:
-    case FieldType::Integer:
-    case FieldType::Long: return static_cast<std::int64_t>(Number(recno, field));
+    case FieldType::Integer: return static_cast<std::int64_t>(Number(recno, field));
+    case FieldType::Long: return Load<std::int64_t>(p);
     case FieldType::Float:
     case FieldType::Double: return Number(recno, field);
     case FieldType::Logical: return *p != 0;

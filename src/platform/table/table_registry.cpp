@@ -32,7 +32,7 @@ bool Release(TableHandle h) {
   r.cursors.erase(it);
   if (r.selected == h) r.selected = 0;
   if (--table->handles > 0) return true;
-  r.tables.erase(TableKey(table->data.path));
+  r.tables.erase(table->key);
   if (!table->data.dirty) return true;
   std::string error;
   if (!SaveTableFileReleasing(table->data, error)) return Fail(error);
@@ -134,6 +134,7 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
       return 0;
     }
     table->data.path = path;
+    table->key = key;
     r.tables.emplace(key, table);
   }
   if (share == TableShare::Exclusive) table->exclusive = true;
@@ -213,7 +214,7 @@ bool TableSelect(const std::string& path) {
   auto& r = State();
   const std::string key = tabledata::TableKey(path);
   for (auto it = r.cursors.rbegin(); it != r.cursors.rend(); ++it) {
-    if (tabledata::TableKey(it->second.table->data.path) == key) {
+    if (it->second.table->key == key) {
       r.selected = it->first;
       return true;
     }

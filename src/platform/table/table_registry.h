@@ -10,6 +10,7 @@ namespace platform::tabledata {
 
 struct OpenTable {
   TableData data;
+  std::string key;  // TableKey of the path it was opened under
   int handles = 0;
   bool exclusive = false;
 };

@@ -39,7 +39,8 @@ TEST_F(TableDb, EachTypeStoresAndReadsBack) {
            {"整数", Value(2.5), Value(3), "3"},  // whole-number fields round
            {"整数", Value(" 42 "), Value(42), "42"},
            {"整数", Value(""), Value(0), "0"},
-           {"长整", Value(std::int64_t{9000000000000}), Value(std::int64_t{9000000000000}), "9000000000000"},
+           {"长整", Value(std::int64_t{9007199254740993}), Value(std::int64_t{9007199254740993}),
+            "9007199254740993"},  // beyond a double's exact range
            {"单精", Value(0.1), Value(0.1), "0.1"},  // single precision, read in its short form
            {"单精", Value(1234567.89), Value(1234567.9), "1234567.9"},  // about 7 digits
            {"双精", Value(1234567.89), Value(1234567.89), "1234567.89"},

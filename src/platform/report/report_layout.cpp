@@ -542,6 +542,7 @@ class Emitter {
                            c.contentAlign);
       cell.wordWrap = c.wordWrap;
       cell.digitCells = c.digitCells;
+      cell.background = c.contentBackground;
       const int f = FieldIndex(model_, c.dataField);
       if (record >= 0 && f >= 0 && record < static_cast<int>(records.size()) &&
           f < static_cast<int>(records[record].size())) {

@@ -121,7 +121,8 @@ struct Column {
   int digitCells = 0;
   std::optional<FontSpec> titleFont;
   std::optional<FontSpec> contentFont;
-  unsigned titleBackground = 0;
+  unsigned titleBackground = 0;    // 0xAARRGGBB, 0 alpha: none
+  unsigned contentBackground = 0;
 };
 
 // A title cell over several columns (a two-level column title).

@@ -1,5 +1,6 @@
 #include "platform/report/sheet_canvas.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/report/report_painter.h"
@@ -51,23 +52,24 @@ QSize SheetCanvas::sizeHint() const {
   return QSize(w, kGap + n * h);
 }
 
-void SheetCanvas::paintEvent(QPaintEvent*) {
+void SheetCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+  painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
   if (!report_) return;
   const double px = PixelsPerCm();
   const int w = static_cast<int>(report_->sheet.width * px);
   const int h = static_cast<int>(report_->sheet.height * px);
   const int left = std::max(kGap, (width() - w) / 2);
   int top = kGap;
-  for (int s = first_; s <= LastSheet(); ++s) {
+  for (int s = first_; s <= LastSheet(); ++s, top += h + kGap) {
+    // Long reports: draw only the sheets in the part being repainted.
+    if (!event->rect().intersects(QRect(left, top, w, h))) continue;
     painter.fillRect(QRect(left, top, w, h), Qt::white);
     painter.save();
     painter.translate(left, top);
     painter.setClipRect(QRect(0, 0, w, h));
     PaintSheet(painter, *report_, s, px);
     painter.restore();
-    top += h + kGap;
   }
 }
 

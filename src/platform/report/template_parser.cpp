@@ -30,7 +30,7 @@
 //                       8 every group)
 //     Column <name>:    Title, DataField (default: the name), Width, Visible,
 //                       TitleAlign, ContentAlign, Format, WordWrap, TitleFont,
-//                       ContentFont, TitleBackground, DigitCells (money
+//                       ContentFont, TitleBackground, ContentBackground, DigitCells (money
 //                       column: one digit a cell, the last two 角 and 分)
 //     TitleGroup <name>: Text, Columns (comma list), Align, Font, Background
 //     Group <name>:     ByField (none: one group over the whole report), NewPage
@@ -514,7 +514,8 @@ class Builder {
                       {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells); }},
                       {"TitleFont", [&](const Setting& s) { return ReadOptionalFont(s, c.titleFont); }},
                       {"ContentFont", [&](const Setting& s) { return ReadOptionalFont(s, c.contentFont); }},
-                      {"TitleBackground", [&](const Setting& s) { return ReadColor(s, c.titleBackground); }}}))
+                      {"TitleBackground", [&](const Setting& s) { return ReadColor(s, c.titleBackground); }},
+                      {"ContentBackground", [&](const Setting& s) { return ReadColor(s, c.contentBackground); }}}))
       return false;
     if (!c.dataField.empty() && FieldIndex(*model_, c.dataField) < 0)
       return Fail(dataLine, "field \"" + c.dataField + "\" of column \"" + c.name + "\" is not declared");

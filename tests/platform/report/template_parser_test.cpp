@@ -44,6 +44,8 @@ Report 小表
     Column 数量
       Width = 1.5
       ContentAlign = 36
+      ContentBackground = 16119285
+      TitleBackground = #EEF2FF
   Boxes
     MemoBox 页码
       Text = [#SystemVar(PageNumber)#]
@@ -75,6 +77,9 @@ TEST(ReportTemplateParser, ReadsSectionsSettingsAndBoxes) {
   EXPECT_EQ(model.detail.columns[0].title, "名\n称");
   EXPECT_EQ(model.detail.columns[0].dataField, "名称");
   EXPECT_EQ(model.detail.columns[1].contentAlign, 36);
+  // Colours as #RRGGBB, or as the number 0x00BBGGRR that callers pass.
+  EXPECT_EQ(model.detail.columns[1].titleBackground, 0xFFEEF2FFu);
+  EXPECT_EQ(model.detail.columns[1].contentBackground, 0xFFF5F5F5u);
   ASSERT_EQ(model.freeBoxes.size(), 1u);
   EXPECT_EQ(model.freeBoxes[0].kind, BoxKind::Memo);
 }

@@ -1,0 +1,82 @@
+#include "first_run.h"
+
+#include "core/program_identity.h"
+#include "operators/operator_store.h"
+#include "operators/operator_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/encrypted_ini.h"
+#include "platform/table/table.h"
+
+namespace core {
+
+namespace {
+
+std::string MarkerPath(const std::string& folder) {
+  return operators::SystemFolder(folder) + "/" + operators::kDataStem + ".edb";
+}
+std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/pz.edb"; }
+
+class StepLog {
+ public:
+  explicit StepLog(std::string* error) : error_(error) {}
+  bool Check(bool ok, const std::string& what) {
+    if (!ok && ok_) {
+      ok_ = false;
+      if (error_ != nullptr) *error_ = what;
+    }
+    return ok;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string* error_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool NeedsFirstRun(const std::string& programFolder) {
+  return !platform::FileExists(MarkerPath(programFolder)) && !platform::FileExists(RootVoucherTablePath(programFolder));
+}
+
+bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
+  const std::string& folder = inputs.programFolder;
+  const std::string templateRoot = folder + "/ys";
+  const std::string tablePassword = RevealPassword(inputs.passwords, kTablePasswordIndex);
+  const bool hadVoucherTable = platform::FileExists(RootVoucherTablePath(folder));
+  StepLog log(error);
+
+  // Without the template there is nothing to set up from: stop before anything is written.
+  if (!log.Check(platform::IsDirectory(templateRoot), "模板文件夹不存在: " + templateRoot)) return false;
+
+  for (const char* sub : {"/lsk", "/bfk"})
+    log.Check(platform::CreateFolder(folder + sub), folder + sub + ": " + platform::FsLastError());
+  log.Check(platform::CreateFolder(operators::SystemFolder(folder)), platform::FsLastError());
+
+  // The operator table starts empty and without a password; the default operators fill and protect it.
+  log.Check(platform::TableCreate(operators::OperatorTablePath(folder), operators::OperatorTableDef().fields),
+            platform::TableLastError());
+  operators::DefaultOperatorsSetup setup{folder, templateRoot, tablePassword, inputs.defaultOperatorPassword,
+                                         inputs.hashCost, kEditionCode};
+  std::string operatorsError;
+  log.Check(operators::CreateDefaultOperators(setup, &operatorsError), operatorsError);
+
+  log.Check(platform::CopyFolderTree(templateRoot, folder), "模板复制失败: " + platform::FsLastError());
+
+  if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
+  log.Check(platform::WriteEncryptedIni(operators::SystemFolder(folder) + "/" + operators::kDataStem + ".ini",
+                                        RevealPassword(inputs.passwords, kSettingsPasswordIndex), "开始", "打开", "1"),
+            "首次运行标记: " + platform::FsLastError());
+  if (inputs.demoData.generate)
+    inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
+                             kProductLineCode);
+
+  if (log.ok()) log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), platform::FsLastError());
+  // The template's "hsk\pz.edb" also counts as a marker: take it back so that a failed set-up runs again.
+  if (!log.ok() && !hadVoucherTable) platform::DeleteFileAt(RootVoucherTablePath(folder));
+  return log.ok();
+}
+
+}  // namespace core

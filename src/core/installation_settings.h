@@ -1,0 +1,26 @@
+#pragma once
+// The installation's own settings, kept in "tavrin.conf" beside the program (a
+// plain ini file an administrator edits; see README.md). Every value has a
+// built-in default, so a missing file or key changes nothing.
+#include <string>
+
+#include "operators/operator_password.h"
+
+namespace core {
+
+inline constexpr const char* kInstallationSettingsFile = "tavrin.conf";
+
+struct InstallationSettings {
+  std::string settingsPassword;         // [passwords] settings: the encrypted settings files
+  std::string tablePassword;            // [passwords] tables: every data table
+  std::string defaultOperatorPassword;  // [passwords] default_operator: first run's operator "yyy"
+  operators::PasswordHashCost hashCost;  // [password_hashing] ops_limit, mem_limit
+};
+
+InstallationSettings DefaultInstallationSettings();
+
+// Reads "<folder>/tavrin.conf"; absent or blank keys keep their defaults, and a
+// cost below libsodium's minimum is raised to it.
+InstallationSettings LoadInstallationSettings(const std::string& folder);
+
+}  // namespace core

@@ -1,0 +1,22 @@
+#pragma once
+// The template folder "ys" beside the program: every module's pristine tables
+// and the demo unit "hsk\1001" with its chart. The build writes it with the
+// program tavrin_make_ys; the first run copies it over the program folder.
+#include <string>
+#include <vector>
+
+#include "platform/table/table_types.h"
+
+namespace core {
+
+// Every table of the template folder, `file` relative to it. A module adds its
+// tables to its own list; a new module adds its list here.
+std::vector<platform::TableDef> TemplateTables();
+
+// Writes "<outputFolder>/cspz.ini" (the GBK form of the UTF-8 source) and a new
+// "<outputFolder>/ys": every template table, empty and under the table
+// password, and the demo unit's chart from that "cspz.ini".
+bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
+                        const std::string& tablePassword, std::string* error = nullptr);
+
+}  // namespace core

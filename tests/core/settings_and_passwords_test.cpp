@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/installation_settings.h"
+#include "core/password_store.h"
+#include "platform/fs/file_io.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(InstallationSettings, DefaultsWithoutAFile) {
+  testsupport::ScopedProgramFolder folder;
+  auto s = core::LoadInstallationSettings(folder.path());
+  auto d = core::DefaultInstallationSettings();
+  EXPECT_EQ(s.settingsPassword, d.settingsPassword);
+  EXPECT_EQ(s.tablePassword, d.tablePassword);
+  EXPECT_EQ(s.defaultOperatorPassword, d.defaultOperatorPassword);
+  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Interactive().opsLimit);
+  EXPECT_EQ(s.hashCost.memLimit, operators::PasswordHashCost::Interactive().memLimit);
+  EXPECT_EQ(d.defaultOperatorPassword.size(), 3u);
+  EXPECT_NE(d.settingsPassword, d.tablePassword);
+}
+
+TEST(InstallationSettings, FileValuesWinAndTheCostHasAFloor) {
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "tavrin.conf",
+                                       "[passwords]\r\nsettings=s-1\r\ntables = t-2 \r\ndefault_operator=\r\n"
+                                       "[password_hashing]\r\nops_limit=0\r\nmem_limit=1048576\r\n"));
+  auto s = core::LoadInstallationSettings(folder.path());
+  EXPECT_EQ(s.settingsPassword, "s-1");
+  EXPECT_EQ(s.tablePassword, "t-2");
+  EXPECT_EQ(s.defaultOperatorPassword, core::DefaultInstallationSettings().defaultOperatorPassword);  // blank keeps it
+  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Minimum().opsLimit);
+  EXPECT_EQ(s.hashCost.memLimit, 1048576u);
+}
+
+TEST(PasswordStore, SealedUnderAKeyOfThisRun) {
+  auto settings = core::DefaultInstallationSettings();
+  auto a = core::BuildPasswordStore(settings);
+  auto b = core::BuildPasswordStore(settings);
+  EXPECT_NE(a.key, b.key);
+  EXPECT_EQ(a.elements[core::kTablePasswordIndex].find(settings.tablePassword), std::string::npos);
+  EXPECT_EQ(core::RevealPassword(a, core::kSettingsPasswordIndex), settings.settingsPassword);
+  EXPECT_EQ(core::RevealPassword(a, core::kTablePasswordIndex), settings.tablePassword);
+  EXPECT_EQ(core::RevealPassword(a, 2), "");  // reserved
+  EXPECT_EQ(core::RevealPassword(a, 9), "");
+
+  a.key = b.key;  // another run's key opens nothing
+  EXPECT_EQ(core::RevealPassword(a, core::kTablePasswordIndex), "");
+  EXPECT_EQ(core::RevealPassword(core::PasswordStore{}, core::kTablePasswordIndex), "");
+}
+
+}  // namespace

@@ -16,6 +16,11 @@
 // TableFind), the aggregates and the copies pass over them. TableRecordCount
 // counts every record, marked or not.
 //
+// A condition is called with the record under test; while it runs, that record
+// is also the current record of the handle the operation was given, so it may
+// read through the handle too. Operations other than TableFind leave the current
+// record where it was.
+//
 // Every operation that can fail returns false (or 0 / a blank value) and leaves
 // the reason in TableLastError(). Not thread-safe: the program uses tables from
 // the user-interface thread only.

@@ -7,21 +7,12 @@
 namespace platform {
 
 using tabledata::Cursor;
+using tabledata::ForEachMatch;
 using tabledata::FindCursor;
 using tabledata::ResolveField;
 using tabledata::TableData;
 
 namespace {
-
-// Calls visit(recno) for every record with the given mark that meets the condition.
-template <typename Visit>
-void ForEach(const TableData& data, bool marked, const Condition& condition, Visit visit) {
-  for (std::size_t r = 1; r <= data.Count(); ++r) {
-    if (data.IsDeleted(r) != marked) continue;
-    if (condition && !condition(Record(data, r))) continue;
-    visit(r);
-  }
-}
 
 bool Mark(TableHandle h, const Condition& condition, bool toMarked, std::size_t* changed) {
   if (changed) *changed = 0;
@@ -29,7 +20,7 @@ bool Mark(TableHandle h, const Condition& condition, bool toMarked, std::size_t*
   if (!c) return false;
   TableData& data = c->Data();
   std::size_t n = 0;
-  ForEach(data, !toMarked, condition, [&](std::size_t r) {
+  ForEachMatch(*c, !toMarked, condition, [&](std::size_t r) {
     data.SetDeleted(r, toMarked);
     ++n;
   });
@@ -49,7 +40,7 @@ double Aggregate(TableHandle h, FieldRef field, const Condition& condition, doub
   if (i < 0) return 0;
   double acc = start;
   bool seen = false;
-  ForEach(data, false, condition, [&](std::size_t r) {
+  ForEachMatch(*c, false, condition, [&](std::size_t r) {
     acc = fold(acc, data.Number(r, i));
     seen = true;
   });
@@ -109,7 +100,7 @@ std::size_t TableCount(TableHandle h, const Condition& condition) {
   Cursor* c = FindCursor(h);
   if (!c) return 0;
   std::size_t n = 0;
-  ForEach(c->Data(), false, condition, [&](std::size_t) { ++n; });
+  ForEachMatch(*c, false, condition, [&](std::size_t) { ++n; });
   return n;
 }
 

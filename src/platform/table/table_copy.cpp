@@ -58,13 +58,9 @@ void CopyRow(const TableData& source, std::size_t r, TableData& target, const st
   }
 }
 
-std::vector<std::size_t> Selected(const TableData& data, const Condition& condition) {
+std::vector<std::size_t> Selected(Cursor& cursor, const Condition& condition) {
   std::vector<std::size_t> out;
-  for (std::size_t r = 1; r <= data.Count(); ++r) {
-    if (data.IsDeleted(r)) continue;
-    if (condition && !condition(Record(data, r))) continue;
-    out.push_back(r);
-  }
+  tabledata::ForEachMatch(cursor, false, condition, [&](std::size_t r) { out.push_back(r); });
   return out;
 }
 
@@ -97,7 +93,7 @@ bool TableCopyStructure(TableHandle h, const std::string& targetPath, const std:
 bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition,
                       const std::vector<std::string>& fieldNames) {
   Cursor* c = FindCursor(h);
-  return c && WriteCopy(c->Data(), targetPath, Selected(c->Data(), condition), fieldNames);
+  return c && WriteCopy(c->Data(), targetPath, Selected(*c, condition), fieldNames);
 }
 
 bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
@@ -109,7 +105,7 @@ bool TableSortInto(TableHandle h, const std::string& targetPath, const std::stri
   if (key < 0) return false;
   FieldType type = data.Fields()[key].def.type;
   bool byText = type == FieldType::Text || type == FieldType::Memo || type == FieldType::ByteSet;
-  std::vector<std::size_t> rows = Selected(data, condition);
+  std::vector<std::size_t> rows = Selected(*c, condition);
   std::vector<SortKey> keys(data.Count() + 1);
   for (std::size_t r : rows) {
     if (byText) {
@@ -142,7 +138,7 @@ bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& co
     int t = to.FieldIndex(from.Fields()[i].def.name);
     if (t >= 0) pairs.emplace_back(static_cast<int>(i), t);
   }
-  std::vector<std::size_t> rows = Selected(from, condition);
+  std::vector<std::size_t> rows = Selected(*sc, condition);
   std::size_t countBefore = to.Count();
   std::size_t heapBefore = to.Heap().size();
   std::string error;

@@ -122,10 +122,8 @@ bool TableFind(TableHandle h, const Condition& condition) {
   std::size_t count = data.Count();
   for (std::size_t r = c->AtEnd() ? count + 1 : c->recno; r <= count; ++r) {
     if (data.IsDeleted(r)) continue;
-    if (!condition || condition(Record(data, r))) {
-      c->recno = r;
-      return true;
-    }
+    c->recno = r;  // the record under test is current while the condition runs
+    if (!condition || condition(Record(data, r))) return true;
   }
   c->recno = count + 1;
   return false;
@@ -266,11 +264,10 @@ bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
   }
   std::size_t n = 0;
   std::string error;
-  for (std::size_t r = 1; r <= data.Count(); ++r) {
-    if (data.IsDeleted(r) || (condition && !condition(Record(data, r)))) continue;
+  tabledata::ForEachMatch(*c, false, condition, [&](std::size_t r) {
     for (const auto& [i, v] : resolved) data.Set(r, i, *v, error);
     ++n;
-  }
+  });
   if (n > 0) data.dirty = true;
   if (changed) *changed = n;
   return true;

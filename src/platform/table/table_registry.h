@@ -23,6 +23,25 @@ struct Cursor {
   bool AtEnd() const { return recno < 1 || recno > table->data.Count(); }
 };
 
+// Calls visit(recno) for every record with the given mark that meets the
+// condition, in table order. While the condition runs, the record under test is
+// also the handle's current record, so a condition may read through the handle
+// as well as through its Record; afterwards the current record is where it was.
+template <typename Visit>
+void ForEachMatch(Cursor& cursor, bool marked, const Condition& condition, Visit visit) {
+  const TableData& data = cursor.Data();
+  const std::size_t saved = cursor.recno;
+  for (std::size_t r = 1; r <= data.Count(); ++r) {
+    if (data.IsDeleted(r) != marked) continue;
+    if (condition) {
+      cursor.recno = r;
+      if (!condition(Record(data, r))) continue;
+    }
+    visit(r);
+  }
+  cursor.recno = saved;
+}
+
 // The handle's cursor, or null with TableLastError set.
 Cursor* FindCursor(TableHandle h);
 // The handle's cursor when it stands on a record, or null with TableLastError set.

@@ -216,6 +216,24 @@ TEST_F(TableDb, AggregatesTakeConditionsAndLeaveTheCursor) {
   EXPECT_NE(TableLastError().find("没有"), std::string::npos);
 }
 
+// Conditions written against the handle instead of the record see the record
+// under test as the current one.
+TEST_F(TableDb, ConditionsMayReadThroughTheHandle) {
+  TableHandle h = OpenLines("t.edb", kSix);
+  auto february = [h](const Record&) { return SameNumber(TableReadNumber(h, "月"), 2); };
+  TableGoTo(h, 5);
+  EXPECT_DOUBLE_EQ(TableSum(h, "借方金额", february), 150);
+  EXPECT_EQ(TableCount(h, february), 3u);
+  EXPECT_EQ(TableRecordNumber(h), 5u);
+  ASSERT_TRUE(TableCopyRecords(h, Path("copy.edb"), february));
+  EXPECT_EQ(TableRecordNumber(h), 5u);
+  TableFirst(h);
+  ASSERT_TRUE(TableFind(h, february));
+  EXPECT_EQ(TableRecordNumber(h), 4u);
+  ASSERT_TRUE(TableDeleteWhere(h, february));
+  EXPECT_EQ(Numbers(h), (std::vector<int>{1, 2, 3}));
+}
+
 // Consolidation by account the way the voucher summary does it: visit records
 // 1..n by number, skip marked ones, sum the account, mark its lines, append the
 // total; records appended meanwhile lie beyond n.

@@ -543,6 +543,7 @@ class Emitter {
       cell.wordWrap = c.wordWrap;
       cell.digitCells = c.digitCells;
       cell.background = c.contentBackground;
+      cell.record = record;
       const int f = FieldIndex(model_, c.dataField);
       if (record >= 0 && f >= 0 && record < static_cast<int>(records.size()) &&
           f < static_cast<int>(records[record].size())) {

@@ -29,12 +29,26 @@ class ReportViewer : public QWidget {
   const LaidReport& Laid() const { return laid_; }
   void SetZoom(double zoom);
 
+  // The detail rows: their number in the last generation, and the selected
+  // one (from 0, -1 for none). SelectRow ignores rows out of range; a
+  // generation keeps the selection when the row still exists.
+  int RowCount() const;
+  int SelectedRow() const { return selected_; }
+  void SelectRow(int row);
+
+ signals:
+  // The selected row changed (by a click or SelectRow).
+  void currentRowChanged(int row);
+  void rowDoubleClicked(int row);
+
  private:
   bool Generate();
 
   ReportHandle report_;
   LaidReport laid_;
   bool running_ = false;
+  int rowCount_ = 0;
+  int selected_ = -1;
   QScrollArea* scroll_ = nullptr;
   SheetCanvas* canvas_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/report/sheet_canvas.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,6 +17,7 @@ SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent) {
 
 void SheetCanvas::SetReport(const LaidReport* report) {
   report_ = report;
+  highlighted_ = -1;
   updateGeometry();
   resize(sizeHint());
   update();
@@ -52,6 +54,60 @@ QSize SheetCanvas::sizeHint() const {
   return QSize(w, kGap + n * h);
 }
 
+QPoint SheetCanvas::SheetOrigin(int sheet) const {
+  const double px = PixelsPerCm();
+  const int w = static_cast<int>(report_->sheet.width * px);
+  const int h = static_cast<int>(report_->sheet.height * px);
+  return QPoint(std::max(kGap, (width() - w) / 2), kGap + (sheet - first_) * (h + kGap));
+}
+
+QRectF SheetCanvas::ItemRect(int form, const LaidItem& item) const {
+  const SheetGeometry& g = report_->sheet;
+  const int per = std::max(1, g.formsPerSheet);
+  const double px = PixelsPerCm();
+  const QPoint origin = SheetOrigin(form / per);
+  const double left = origin.x() + (g.leftMargin + item.x) * px;
+  const double top = origin.y() + ((form % per) * g.partHeight + g.topMargin + item.y) * px;
+  return QRectF(left, top, item.w * px, item.h * px);
+}
+
+int SheetCanvas::RecordAt(const QPoint& pos) const {
+  if (!report_) return -1;
+  const int per = std::max(1, report_->sheet.formsPerSheet);
+  for (int f = first_ * per; f < static_cast<int>(report_->forms.size()) && f / per <= LastSheet(); ++f)
+    for (const LaidItem& item : report_->forms[f].items)
+      if (item.record >= 0 && ItemRect(f, item).contains(pos)) return item.record;
+  return -1;
+}
+
+QRect SheetCanvas::RecordRect(int record) const {
+  QRectF area;
+  if (!report_ || record < 0) return QRect();
+  const int per = std::max(1, report_->sheet.formsPerSheet);
+  for (int f = first_ * per; f < static_cast<int>(report_->forms.size()) && f / per <= LastSheet(); ++f)
+    for (const LaidItem& item : report_->forms[f].items)
+      if (item.record == record) area |= ItemRect(f, item);
+  return area.toAlignedRect();
+}
+
+void SheetCanvas::SetHighlightedRecord(int record) {
+  if (record == highlighted_) return;
+  highlighted_ = record;
+  update();
+}
+
+void SheetCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const int record = RecordAt(event->position().toPoint());
+  if (record >= 0) emit recordClicked(record);
+}
+
+void SheetCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const int record = RecordAt(event->position().toPoint());
+  if (record >= 0) emit recordDoubleClicked(record);
+}
+
 void SheetCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
@@ -59,18 +115,18 @@ void SheetCanvas::paintEvent(QPaintEvent* event) {
   const double px = PixelsPerCm();
   const int w = static_cast<int>(report_->sheet.width * px);
   const int h = static_cast<int>(report_->sheet.height * px);
-  const int left = std::max(kGap, (width() - w) / 2);
-  int top = kGap;
-  for (int s = first_; s <= LastSheet(); ++s, top += h + kGap) {
+  for (int s = first_; s <= LastSheet(); ++s) {
+    const QPoint origin = SheetOrigin(s);
     // Long reports: draw only the sheets in the part being repainted.
-    if (!event->rect().intersects(QRect(left, top, w, h))) continue;
-    painter.fillRect(QRect(left, top, w, h), Qt::white);
+    if (!event->rect().intersects(QRect(origin, QSize(w, h)))) continue;
+    painter.fillRect(QRect(origin, QSize(w, h)), Qt::white);
     painter.save();
-    painter.translate(left, top);
+    painter.translate(origin);
     painter.setClipRect(QRect(0, 0, w, h));
     PaintSheet(painter, *report_, s, px);
     painter.restore();
   }
+  if (highlighted_ >= 0) painter.fillRect(RecordRect(highlighted_), QColor(0x33, 0x99, 0xFF, 0x50));
 }
 
 }  // namespace platform::report

@@ -22,16 +22,32 @@ class SheetCanvas : public QWidget {
 
   QSize sizeHint() const override;
 
+  // Detail rows: the record under a point (-1 for none), the area of a
+  // record's row (empty when it is not shown), and the row drawn as selected.
+  int RecordAt(const QPoint& pos) const;
+  QRect RecordRect(int record) const;
+  void SetHighlightedRecord(int record);
+
+ signals:
+  void recordClicked(int record);
+  void recordDoubleClicked(int record);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   int LastSheet() const;
+  QPoint SheetOrigin(int sheet) const;
+  // Canvas pixels of an item of form `form` (from 0).
+  QRectF ItemRect(int form, const LaidItem& item) const;
 
   const LaidReport* report_ = nullptr;
   int first_ = 0;
   int count_ = -1;
   double zoom_ = 1.0;
+  int highlighted_ = -1;
 };
 
 }  // namespace platform::report

@@ -1,5 +1,7 @@
 // The viewer a form hosts and the print preview window.
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report_api.h"
+#include "platform/report/sheet_canvas.h"
 #include "report_fixtures.h"
 #include "support/test_support.h"
 
@@ -72,6 +75,54 @@ TEST(ReportViewerWidget, StartShowsRefreshRegeneratesStopBlanks) {
   platform::ReportViewerStop(viewer);
   EXPECT_FALSE(viewer.IsRunning());
   EXPECT_TRUE(viewer.Laid().forms.empty());
+}
+
+// A left-button click (or double click) at a point of a widget.
+void Click(QWidget* widget, QPoint at, QEvent::Type type = QEvent::MouseButtonPress) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST(ReportViewerWidget, RowsAreSelectedByProgramAndByMouse) {
+  int rows = 25;
+  auto report = ListReport(&rows);
+  platform::ReportViewer viewer;
+  viewer.resize(700, 500);
+  std::vector<int> changes, doubleClicks;
+  QObject::connect(&viewer, &platform::ReportViewer::currentRowChanged, [&](int row) { changes.push_back(row); });
+  QObject::connect(&viewer, &platform::ReportViewer::rowDoubleClicked, [&](int row) { doubleClicks.push_back(row); });
+  platform::ReportViewerSetReport(viewer, report);
+  ASSERT_TRUE(platform::ReportViewerStart(viewer));
+  EXPECT_EQ(viewer.RowCount(), 25);
+  EXPECT_EQ(viewer.SelectedRow(), -1);
+
+  viewer.SelectRow(24);
+  viewer.SelectRow(25);  // out of range: ignored
+  EXPECT_EQ(viewer.SelectedRow(), 24);
+  // A refresh keeps a row that still exists and drops one that does not.
+  ASSERT_TRUE(platform::ReportViewerRefresh(viewer));
+  EXPECT_EQ(viewer.SelectedRow(), 24);
+  rows = 10;
+  ASSERT_TRUE(platform::ReportViewerRefresh(viewer));
+  EXPECT_EQ(viewer.SelectedRow(), -1);
+
+  auto* canvas = viewer.findChild<platform::report::SheetCanvas*>();
+  ASSERT_NE(canvas, nullptr);
+  const QRect row5 = canvas->RecordRect(5);
+  ASSERT_FALSE(row5.isEmpty());
+  Click(canvas, row5.center());
+  EXPECT_EQ(viewer.SelectedRow(), 5);
+  Click(canvas, canvas->RecordRect(7).center(), QEvent::MouseButtonDblClick);
+  EXPECT_EQ(viewer.SelectedRow(), 7);
+  Click(canvas, QPoint(2, 2));  // the desk: no row, no change
+  EXPECT_EQ(viewer.SelectedRow(), 7);
+  EXPECT_EQ(changes, (std::vector<int>{24, -1, 5, 7}));
+  EXPECT_EQ(doubleClicks, (std::vector<int>{7}));
+
+  platform::ReportViewerStop(viewer);
+  EXPECT_EQ(viewer.RowCount(), 0);
+  EXPECT_EQ(viewer.SelectedRow(), -1);
 }
 
 TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {

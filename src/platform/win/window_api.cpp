@@ -372,7 +372,7 @@ void StartSystemMove(WindowObject* window) {
   if (handle && handle->startSystemMove()) return;
   // No window manager help: move with the mouse until the button goes up.
   window->manualMove = true;
-  window->manualMoveOffset = QCursor::pos() - top->pos();
+  window->manualMoveOffset = LastMousePosition() - top->pos();
 }
 
 void StartSystemResize(WindowObject* window, int sizeCode) {

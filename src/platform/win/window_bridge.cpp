@@ -153,6 +153,7 @@ bool WindowBridge::Mouse(QEvent* event) {
   LPARAM lParam = MAKELPARAM(pos.x(), pos.y());
   WPARAM keys = MouseKeyFlags(me->buttons(), me->modifiers());
   NoteModifiers(me->modifiers());
+  NoteMousePosition(me->globalPosition().toPoint());
   UINT msg = WM_NULL;
   switch (event->type()) {
     case QEvent::MouseMove:
@@ -198,6 +199,7 @@ bool WindowBridge::Wheel(QEvent* event) {
   int delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
   w->wheelRemainder += delta;
   QPoint global = we->globalPosition().toPoint();
+  NoteMousePosition(global);
   WPARAM keys = MouseKeyFlags(we->buttons(), we->modifiers());
   bool passedOn = false;
   while (Live(w) && std::abs(w->wheelRemainder) >= WHEEL_DELTA) {

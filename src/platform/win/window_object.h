@@ -101,8 +101,11 @@ void SetOwnerTransient(WindowObject* window);
 bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 void SendMinMaxInfo(WindowObject* window);
 void StopTimers(WindowObject* window);
-// The window the mouse was last over (SetCursor applies to it).
+// The window the mouse was last over (SetCursor applies to it) and where the
+// mouse was, in screen coordinates, at the last mouse event.
 void NoteMouseWindow(WindowObject* window);
+void NoteMousePosition(QPoint global);
+QPoint LastMousePosition();
 
 // Keyboard helpers (keys.cpp).
 int VirtualKeyFromQt(int qtKey, const QString& text);

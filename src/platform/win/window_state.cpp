@@ -29,6 +29,21 @@ RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(
 
 void NoteMouseWindow(WindowObject* window) { g_mouseWindow = window; }
 
+namespace {
+bool g_haveMousePosition = false;
+QPoint g_mousePosition;
+}  // namespace
+
+void NoteMousePosition(QPoint global) {
+  g_haveMousePosition = true;
+  g_mousePosition = global;
+}
+
+// The position of the mouse event being handled, as Win32 code reading the
+// cursor during a message expects; the live cursor only before any event
+// (QCursor::pos() is unreliable on Wayland and fixed on the offscreen platform).
+QPoint LastMousePosition() { return g_haveMousePosition ? g_mousePosition : QCursor::pos(); }
+
 void EnsureBackBuffer(WindowObject* window) {
   QWidget* w = window->widget;
   if (w == nullptr) return;
@@ -97,7 +112,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 
 BOOL GetCursorPos(POINT* point) {
   if (point == nullptr) return FALSE;
-  QPoint p = QCursor::pos();
+  QPoint p = LastMousePosition();
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QToolTip>
 #include <QWidget>
 
 #include "recorder.h"
@@ -254,6 +255,45 @@ TEST_F(Windows, SystemCommandsMaximiseRestoreAndMinimise) {
   EXPECT_FALSE(IsZoomed(hwnd));
   SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST_F(Windows, CaptionDragMovesTheWindowWhereTheSystemCannot) {
+  // The offscreen platform has no window manager move: the layer drags itself.
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+  QWidget* w = WidgetFromWindow(hwnd);
+  w->move(100, 100);
+  RECT before;
+  GetWindowRect(hwnd, &before);
+  Press(w, Qt::LeftButton, QPoint(10, 10));
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, before.left + 10) << "the cursor as of the last mouse message";
+  SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  Move(w, QPoint(40, 30), Qt::LeftButton);
+  Release(w, Qt::LeftButton, QPoint(10, 10));
+  RECT after;
+  GetWindowRect(hwnd, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), 1u);
+}
+
+TEST_F(Windows, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 200, 100);
+  HWND tip = CreateToolTip(hwnd);
+  ASSERT_TRUE(IsWindow(tip));
+  ToolTipSetDelayTime(tip, 10);
+  ASSERT_TRUE(ToolTipAddTool(tip, hwnd, 1, RECT{0, 0, 50, 50}, "保存"));
+  EXPECT_TRUE(ToolTipUpdateTipText(tip, hwnd, 1, "保存凭证"));
+  EXPECT_FALSE(ToolTipUpdateTipText(tip, hwnd, 2, "x"));
+  Move(WidgetFromWindow(hwnd), QPoint(20, 20), Qt::NoButton);
+  PumpFor(80);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("保存凭证"));
+  ToolTipPop(tip);
+  EXPECT_TRUE(ToolTipDelTool(tip, hwnd, 1));
+  EXPECT_FALSE(ToolTipDelTool(tip, hwnd, 1));
+  DestroyWindow(tip);
 }
 
 TEST_F(Windows, WorkAreaAndScreenSizeComeFromTheScreen) {

@@ -15,7 +15,7 @@ using namespace platform::forms;
 
 namespace {
 
-class Controls : public ::testing::Test {
+class FormControls : public ::testing::Test {
  protected:
   Form form{formtest::SampleSpec()};
   std::vector<std::string> events;
@@ -27,7 +27,7 @@ class Controls : public ::testing::Test {
   }
 };
 
-TEST_F(Controls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
+TEST_F(FormControls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
   for (const ControlSpec& c : formtest::SampleSpec().controls) {
     EXPECT_TRUE(form.Has(c.name)) << c.name;
     if (c.kind == ControlKind::Timer) EXPECT_EQ(form.Control(c.name), nullptr);
@@ -46,7 +46,7 @@ TEST_F(Controls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
   EXPECT_EQ(static_cast<QLineEdit*>(form.Control("密码框"))->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(Controls, TextsVisibilityEnabledAndGeometry) {
+TEST_F(FormControls, TextsVisibilityEnabledAndGeometry) {
   struct Case {
     const char* name;
     const char* text;
@@ -66,7 +66,7 @@ TEST_F(Controls, TextsVisibilityEnabledAndGeometry) {
   EXPECT_EQ(form.Geometry("按钮1"), QRect(5, 6, 70, 20));
 }
 
-TEST_F(Controls, ClicksReachHandlersAndDisabledButtonsStaySilent) {
+TEST_F(FormControls, ClicksReachHandlersAndDisabledButtonsStaySilent) {
   Record("按钮1", EventKind::Click, "button");
   Record("选择框1", EventKind::Change, "check");
   Record("标签1", EventKind::Click, "label");
@@ -79,14 +79,14 @@ TEST_F(Controls, ClicksReachHandlersAndDisabledButtonsStaySilent) {
   EXPECT_EQ(events, (std::vector<std::string>{"button:-1", "check:1", "label:-1"}));
 }
 
-TEST_F(Controls, RadioButtonsOfOneGroupExcludeEachOther) {
+TEST_F(FormControls, RadioButtonsOfOneGroupExcludeEachOther) {
   EXPECT_TRUE(form.Checked("单选框1"));
   form.Click("单选框2");
   EXPECT_TRUE(form.Checked("单选框2"));
   EXPECT_FALSE(form.Checked("单选框1"));
 }
 
-TEST_F(Controls, ListOperationsOnListComboAndCheckList) {
+TEST_F(FormControls, ListOperationsOnListComboAndCheckList) {
   for (const char* name : {"列表框1", "组合框1", "选择列表框1"}) {
     SCOPED_TRACE(name);
     form.ListClear(name);
@@ -111,7 +111,7 @@ TEST_F(Controls, ListOperationsOnListComboAndCheckList) {
   }
 }
 
-TEST_F(Controls, CheckListTicksAndSelectionEvents) {
+TEST_F(FormControls, CheckListTicksAndSelectionEvents) {
   Record("选择列表框1", EventKind::ItemCheck, "tick");
   Record("列表框1", EventKind::Change, "row");
   Record("组合框1", EventKind::Change, "combo");
@@ -125,7 +125,7 @@ TEST_F(Controls, CheckListTicksAndSelectionEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"tick:1", "row:2", "combo:0"}));
 }
 
-TEST_F(Controls, EditableComboKeepsTypedTextWhenItemsAreAdded) {
+TEST_F(FormControls, EditableComboKeepsTypedTextWhenItemsAreAdded) {
   Record("组合框2", EventKind::EditChange, "typed");
   form.SetText("组合框2", "B4");
   form.ListAddItem("组合框2", "B5");
@@ -133,7 +133,7 @@ TEST_F(Controls, EditableComboKeepsTypedTextWhenItemsAreAdded) {
   EXPECT_EQ(events, (std::vector<std::string>{"typed:-1:B4"}));
 }
 
-TEST_F(Controls, TreeItemsAreNumberedTopDownWithParentsFirst) {
+TEST_F(FormControls, TreeItemsAreNumberedTopDownWithParentsFirst) {
   const std::string t = "树型框1";
   int a = form.TreeAddItem(t, -1, "管理部");   // 0
   int b = form.TreeAddItem(t, -1, "销售部");   // 1
@@ -183,7 +183,7 @@ TEST_F(Controls, TreeItemsAreNumberedTopDownWithParentsFirst) {
   EXPECT_EQ(form.TreeCurrentItem(t), -1);
 }
 
-TEST_F(Controls, KeyDownCanKeepAKeyFromTheControlAndCharsAreReported) {
+TEST_F(FormControls, KeyDownCanKeepAKeyFromTheControlAndCharsAreReported) {
   auto* edit = static_cast<QLineEdit*>(form.Control("编辑框1"));
   std::vector<int> keys;
   form.On("编辑框1", EventKind::KeyDown, [&](Event& e) {
@@ -208,7 +208,7 @@ TEST_F(Controls, KeyDownCanKeepAKeyFromTheControlAndCharsAreReported) {
   EXPECT_EQ(edit->text().toStdString(), "a中");
 }
 
-TEST_F(Controls, WheelGivesOneStepPerNotch) {
+TEST_F(FormControls, WheelGivesOneStepPerNotch) {
   std::vector<int> steps;
   form.On("数字框", EventKind::Wheel, [&](Event& e) { steps.push_back(e.delta); });
   QWidget* edit = form.Control("数字框");
@@ -220,7 +220,7 @@ TEST_F(Controls, WheelGivesOneStepPerNotch) {
   EXPECT_EQ(steps, (std::vector<int>{1, 1, -1, -1}));
 }
 
-TEST_F(Controls, IntegerInputRefusesLetters) {
+TEST_F(FormControls, IntegerInputRefusesLetters) {
   auto* edit = static_cast<QLineEdit*>(form.Control("数字框"));
   for (const char* key : {"1", "a", "2"}) {
     QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, key);
@@ -229,7 +229,7 @@ TEST_F(Controls, IntegerInputRefusesLetters) {
   EXPECT_EQ(edit->text(), "12");
 }
 
-TEST_F(Controls, StatusBarDatePictureProgress) {
+TEST_F(FormControls, StatusBarDatePictureProgress) {
   form.StatusBarSetPart("状态条", 2, "第3栏");
   EXPECT_EQ(form.StatusBarPart("状态条", 2), "第3栏");
   EXPECT_EQ(form.StatusBarPart("状态条", 7), "");
@@ -245,7 +245,7 @@ TEST_F(Controls, StatusBarDatePictureProgress) {
   EXPECT_EQ(form.Value("进度条1"), 80);
 }
 
-TEST_F(Controls, MenuItemsFireUnlessDisabled) {
+TEST_F(FormControls, MenuItemsFireUnlessDisabled) {
   Record("新建", EventKind::Menu, "new");
   form.TriggerMenu("新建");
   form.SetMenuEnabled("新建", false);

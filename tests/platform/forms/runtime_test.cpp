@@ -28,7 +28,7 @@ void PumpFor(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-class Runtime : public ::testing::Test {
+class FormRuntime : public ::testing::Test {
  protected:
   void TearDown() override {
     // A form a failed test left open closes without its handlers.
@@ -40,7 +40,7 @@ class Runtime : public ::testing::Test {
   }
 };
 
-TEST_F(Runtime, ModelessFormLifecycle) {
+TEST_F(FormRuntime, ModelessFormLifecycle) {
   std::vector<std::string> log;
   auto* form = new Form(formtest::SampleSpec("登录"));
   form->On("", EventKind::Created, [&](Event&) { log.push_back(form->Window()->isVisible() ? "created-visible" : "created"); });
@@ -64,7 +64,7 @@ TEST_F(Runtime, ModelessFormLifecycle) {
   QCoreApplication::processEvents();  // the runtime deletes the form
 }
 
-TEST_F(Runtime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
+TEST_F(FormRuntime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
   auto* form = new Form(formtest::SampleSpec("修改密码"));
   std::string saved;
   form->On("按钮1", EventKind::Click, [&](Event&) {
@@ -86,7 +86,7 @@ TEST_F(Runtime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
   EXPECT_FALSE(FormIsLoaded("修改密码"));
 }
 
-TEST_F(Runtime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
+TEST_F(FormRuntime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
   auto* form = new Form(formtest::SampleSpec("科目设置"));
   bool destroyed = false;
   form->On("", EventKind::QueryClose, [](Event& e) { e.cancel = true; });  // not asked
@@ -97,7 +97,7 @@ TEST_F(Runtime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
   EXPECT_FALSE(FormIsLoaded("科目设置"));
 }
 
-TEST_F(Runtime, FormClosingItselfWhileLoadingIsNeverShown) {
+TEST_F(FormRuntime, FormClosingItselfWhileLoadingIsNeverShown) {
   auto* form = new Form(formtest::SampleSpec("打印宿主"));
   form->On("", EventKind::Created, [&](Event&) { CloseForm(form); });
   bool asked = false;
@@ -110,7 +110,7 @@ TEST_F(Runtime, FormClosingItselfWhileLoadingIsNeverShown) {
   EXPECT_FALSE(FormIsLoaded("打印宿主"));
 }
 
-TEST_F(Runtime, OwnedFormsCloseWithTheirOwner) {
+TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
   auto* owner = new Form(formtest::SampleSpec("主窗口"));
   auto* owned = new Form(formtest::SampleSpec("花名册编辑"));
   bool ownedAsked = false;
@@ -123,7 +123,7 @@ TEST_F(Runtime, OwnedFormsCloseWithTheirOwner) {
   EXPECT_FALSE(ownedAsked) << "owned windows go with their owner unasked";
 }
 
-TEST_F(Runtime, TimerControlRunsWhileItsIntervalIsNotZero) {
+TEST_F(FormRuntime, TimerControlRunsWhileItsIntervalIsNotZero) {
   auto* form = new Form(formtest::SampleSpec("忙"));
   int ticks = 0;
   form->On("时钟1", EventKind::Timer, [&](Event&) { ++ticks; });
@@ -142,7 +142,7 @@ TEST_F(Runtime, TimerControlRunsWhileItsIntervalIsNotZero) {
   CloseForm(form);
 }
 
-TEST_F(Runtime, KitAttachedToAFormHearsCloseAndDestroy) {
+TEST_F(FormRuntime, KitAttachedToAFormHearsCloseAndDestroy) {
   using namespace platform::win;
   static std::vector<UINT> heard;
   static WNDPROC previous = nullptr;
@@ -162,7 +162,7 @@ TEST_F(Runtime, KitAttachedToAFormHearsCloseAndDestroy) {
   EXPECT_FALSE(FormIsLoaded("主窗口"));
 }
 
-TEST_F(Runtime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
+TEST_F(FormRuntime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
   auto* form = new Form(formtest::SampleSpec());
   std::string fired;
   form->On("清理", EventKind::Menu, [&](Event& e) { fired = e.control; });
@@ -178,7 +178,7 @@ TEST_F(Runtime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
   delete form;
 }
 
-TEST_F(Runtime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
+TEST_F(FormRuntime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
   int runs = 0;
   RegisterEndRoutine([&] { ++runs; });
   auto* form = new Form(formtest::SampleSpec("主窗口"));
@@ -191,7 +191,7 @@ TEST_F(Runtime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
   RegisterEndRoutine(nullptr);
 }
 
-TEST_F(Runtime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
+TEST_F(FormRuntime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   EXPECT_FALSE(RunProgram("touch", {"x"}));
@@ -206,7 +206,7 @@ TEST_F(Runtime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(Runtime, GrabWindowWritesAPng) {
+TEST_F(FormRuntime, GrabWindowWritesAPng) {
   Form form(formtest::SampleSpec("截图"));
   std::string path = testsupport::OutputFolder("forms") + "/sample_form.png";
   ASSERT_TRUE(GrabWindow(form.Window(), path));
@@ -215,7 +215,7 @@ TEST_F(Runtime, GrabWindowWritesAPng) {
   EXPECT_FALSE(GrabWindow(static_cast<QWidget*>(nullptr), path));
 }
 
-TEST_F(Runtime, ClipboardKeepsChineseText) {
+TEST_F(FormRuntime, ClipboardKeepsChineseText) {
   SetClipboardText("凭证123");
   EXPECT_EQ(ClipboardText(), "凭证123");
 }

@@ -43,7 +43,7 @@ void ExpectNear(QRgb actual, QRgb expected, const char* what) {
   EXPECT_NEAR(qBlue(actual), qBlue(expected), 1) << what;
 }
 
-TEST(Drawing, DibSectionBitsAreTheImageAndStartZeroed) {
+TEST(WindowDrawing, DibSectionBitsAreTheImageAndStartZeroed) {
   MemoryDC m(4, 3, 0);
   ASSERT_NE(m.bits, nullptr);
   EXPECT_EQ(m.raw(3, 2), 0u);
@@ -60,7 +60,7 @@ TEST(Drawing, DibSectionBitsAreTheImageAndStartZeroed) {
   EXPECT_EQ(CreateDIBSection(nullptr, &bad, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
 }
 
-TEST(Drawing, BitBltCopiesAllFourChannels) {
+TEST(WindowDrawing, BitBltCopiesAllFourChannels) {
   MemoryDC dst(4, 4, 0xFFFF0000);
   MemoryDC src(4, 4, 0x00000000);
   ASSERT_TRUE(BitBlt(dst.dc, 1, 1, 2, 2, src.dc, 0, 0, SRCCOPY));
@@ -74,14 +74,14 @@ TEST(Drawing, BitBltCopiesAllFourChannels) {
   EXPECT_EQ(dst.raw(2, 0), 0xFFFF0000u);
 }
 
-TEST(Drawing, StretchBltScales) {
+TEST(WindowDrawing, StretchBltScales) {
   MemoryDC dst(4, 4, 0);
   MemoryDC src(2, 2, 0xFF00FF00);
   ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
   EXPECT_EQ(dst.raw(3, 3), 0xFF00FF00u);
 }
 
-TEST(Drawing, AlphaBlendConstantAndPerPixel) {
+TEST(WindowDrawing, AlphaBlendConstantAndPerPixel) {
   struct Case {
     const char* what;
     QRgb dst;
@@ -109,7 +109,7 @@ TEST(Drawing, AlphaBlendConstantAndPerPixel) {
   }
 }
 
-TEST(Drawing, BlitsFailOnMissingDCs) {
+TEST(WindowDrawing, BlitsFailOnMissingDCs) {
   MemoryDC m(2, 2, 0);
   EXPECT_FALSE(BitBlt(nullptr, 0, 0, 2, 2, m.dc, 0, 0, SRCCOPY));
   EXPECT_FALSE(BitBlt(m.dc, 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
@@ -129,7 +129,7 @@ LRESULT PaintGreen(HWND h, UINT m, WPARAM w, LPARAM l) {
   return 0;
 }
 
-TEST(Drawing, WmPaintDrawsThroughBeginPaint) {
+TEST(WindowDrawing, WmPaintDrawsThroughBeginPaint) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintGreen));
   QImage shot = WidgetFromWindow(hwnd)->grab().toImage();
@@ -152,7 +152,7 @@ LRESULT PaintThroughWindowDC(HWND h, UINT m, WPARAM w, LPARAM l) {
   return 0;
 }
 
-TEST(Drawing, DrawingDuringWmPaintDoesNotAskForAnotherPaint) {
+TEST(WindowDrawing, DrawingDuringWmPaintDoesNotAskForAnotherPaint) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintThroughWindowDC));
   g_paints = 0;
@@ -163,7 +163,7 @@ TEST(Drawing, DrawingDuringWmPaintDoesNotAskForAnotherPaint) {
   DestroyWindow(hwnd);
 }
 
-TEST(Drawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
+TEST(WindowDrawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
   MemoryDC frame(20, 10, qPremultiply(qRgba(200, 100, 50, 254)));
   HDC windowDC = GetDC(hwnd);
@@ -177,7 +177,7 @@ TEST(Drawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
   DestroyWindow(hwnd);
 }
 
-TEST(Drawing, LayeredPresentShowsTheGivenPremultipliedPixels) {
+TEST(WindowDrawing, LayeredPresentShowsTheGivenPremultipliedPixels) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, true, 8, 8);
   MemoryDC layer(16, 12, 0);
   QImage* img = DCImage(layer.dc);
@@ -200,7 +200,7 @@ TEST(Drawing, LayeredPresentShowsTheGivenPremultipliedPixels) {
   DestroyWindow(hwnd);
 }
 
-TEST(Drawing, RoundRectRegionHasExclusiveEdgesAndCutCorners) {
+TEST(WindowDrawing, RoundRectRegionHasExclusiveEdgesAndCutCorners) {
   HRGN rgn = CreateRoundRectRgn(0, 0, 21, 11, 8, 8);
   struct Probe {
     int x, y;

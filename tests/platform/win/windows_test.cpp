@@ -20,7 +20,7 @@ void PumpFor(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-class Windows : public ::testing::Test {
+class WindowProcedures : public ::testing::Test {
  protected:
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
@@ -43,7 +43,7 @@ LRESULT Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CallWindowProc(g_previous, h, m, w, l);
 }
 
-TEST_F(Windows, SubclassRunsFirstAndChainsToThePreviousProcedure) {
+TEST_F(WindowProcedures, SubclassRunsFirstAndChainsToThePreviousProcedure) {
   hwnd = MakeWindow();
   g_trace.clear();
   g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
@@ -74,7 +74,7 @@ LRESULT Poster(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-TEST_F(Windows, PostedMessagesRunLaterInOrderAfterTheSenderReturns) {
+TEST_F(WindowProcedures, PostedMessagesRunLaterInOrderAfterTheSenderReturns) {
   hwnd = MakeWindow();
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Poster));
   g_order.clear();
@@ -84,7 +84,7 @@ TEST_F(Windows, PostedMessagesRunLaterInOrderAfterTheSenderReturns) {
   EXPECT_EQ(g_order, (std::vector<UINT>{0x2800, 0x2801, 0, 0x2802, 0x2803}));
 }
 
-TEST_F(Windows, PostToADestroyedWindowIsDropped) {
+TEST_F(WindowProcedures, PostToADestroyedWindowIsDropped) {
   hwnd = MakeWindow();
   EXPECT_TRUE(PostMessage(hwnd, 0x2805, 0, 0));
   DestroyWindow(hwnd);
@@ -95,7 +95,7 @@ TEST_F(Windows, PostToADestroyedWindowIsDropped) {
   EXPECT_EQ(SendMessage(hwnd, 0x2805, 0, 0), 0);
 }
 
-TEST_F(Windows, GetMessageLoopEndsOnQuit) {
+TEST_F(WindowProcedures, GetMessageLoopEndsOnQuit) {
   hwnd = MakeWindow();
   PostMessage(hwnd, 0x2804, 0, 0);
   PostQuitMessage(3);
@@ -113,7 +113,7 @@ TEST_F(Windows, GetMessageLoopEndsOnQuit) {
 
 // ---- timers --------------------------------------------------------------------------
 
-TEST_F(Windows, TimersFireWithTheirIdAndTheSameIdReplaces) {
+TEST_F(WindowProcedures, TimersFireWithTheirIdAndTheSameIdReplaces) {
   hwnd = MakeWindow();
   EXPECT_EQ(SetTimer(hwnd, 7, 0, nullptr), 7u);  // 0 ms still fires (clamped)
   PumpFor(60);
@@ -139,7 +139,7 @@ LRESULT DestroyTracer(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-TEST_F(Windows, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows) {
+TEST_F(WindowProcedures, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows) {
   WNDCLASSEX wc;
   wc.lpfnWndProc = &DestroyTracer;
   wc.lpszClassName = "DestroyTracer";
@@ -161,7 +161,7 @@ TEST_F(Windows, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows) {
   EXPECT_FALSE(DestroyWindow(parent));
 }
 
-TEST_F(Windows, CloseGoesThroughWmCloseAndTheDefaultDestroys) {
+TEST_F(WindowProcedures, CloseGoesThroughWmCloseAndTheDefaultDestroys) {
   hwnd = MakeWindow();
   WidgetFromWindow(hwnd)->close();  // e.g. the window manager's close
   EXPECT_EQ(Only({WM_CLOSE, WM_DESTROY}), (std::vector<Message>{{WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0}}));
@@ -170,7 +170,7 @@ TEST_F(Windows, CloseGoesThroughWmCloseAndTheDefaultDestroys) {
 
 LRESULT RefuseClose(HWND h, UINT m, WPARAM w, LPARAM l) { return m == WM_CLOSE ? 0 : DefWindowProc(h, m, w, l); }
 
-TEST_F(Windows, AdoptedWidgetGetsQtHandlingUnlessTheProcedureAnswers) {
+TEST_F(WindowProcedures, AdoptedWidgetGetsQtHandlingUnlessTheProcedureAnswers) {
   auto* form = new QWidget;
   form->setAttribute(Qt::WA_DeleteOnClose, false);
   form->resize(80, 60);
@@ -196,7 +196,7 @@ TEST_F(Windows, AdoptedWidgetGetsQtHandlingUnlessTheProcedureAnswers) {
 
 // ---- words, properties, styles -------------------------------------------------------
 
-TEST_F(Windows, PropertiesAndUserData) {
+TEST_F(WindowProcedures, PropertiesAndUserData) {
   hwnd = MakeWindow();
   int value = 5;
   EXPECT_TRUE(SetProp(hwnd, "addr_wnd", &value));
@@ -208,7 +208,7 @@ TEST_F(Windows, PropertiesAndUserData) {
   EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_USERDATA), 1234);
 }
 
-TEST_F(Windows, CaptionAndLayeredBitsSwitchTheFrameAfterCreation) {
+TEST_F(WindowProcedures, CaptionAndLayeredBitsSwitchTheFrameAfterCreation) {
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
   QWidget* w = WidgetFromWindow(hwnd);
   EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -224,7 +224,7 @@ TEST_F(Windows, CaptionAndLayeredBitsSwitchTheFrameAfterCreation) {
   EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
 }
 
-TEST_F(Windows, DisablingTheOwnerLeavesOwnedWindowsEnabled) {
+TEST_F(WindowProcedures, DisablingTheOwnerLeavesOwnedWindowsEnabled) {
   hwnd = MakeWindow();
   HWND box = CreateWindowEx(WS_EX_TOPMOST, "Recorder", "", WS_POPUP | WS_BORDER | WS_SYSMENU | WS_VISIBLE, 0, 0, 320,
                             150, hwnd, nullptr, nullptr, nullptr);
@@ -235,7 +235,7 @@ TEST_F(Windows, DisablingTheOwnerLeavesOwnedWindowsEnabled) {
   DestroyWindow(box);
 }
 
-TEST_F(Windows, CreateFailsWhenTheProcedureRefusesWmCreate) {
+TEST_F(WindowProcedures, CreateFailsWhenTheProcedureRefusesWmCreate) {
   WNDCLASSEX wc;
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     return m == WM_CREATE ? -1 : DefWindowProc(h, m, w, l);
@@ -247,7 +247,7 @@ TEST_F(Windows, CreateFailsWhenTheProcedureRefusesWmCreate) {
       << "a child needs a parent";
 }
 
-TEST_F(Windows, SystemCommandsMaximiseRestoreAndMinimise) {
+TEST_F(WindowProcedures, SystemCommandsMaximiseRestoreAndMinimise) {
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
   SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_TRUE(IsZoomed(hwnd));
@@ -257,7 +257,7 @@ TEST_F(Windows, SystemCommandsMaximiseRestoreAndMinimise) {
   EXPECT_TRUE(IsIconic(hwnd));
 }
 
-TEST_F(Windows, CaptionDragMovesTheWindowWhereTheSystemCannot) {
+TEST_F(WindowProcedures, CaptionDragMovesTheWindowWhereTheSystemCannot) {
   // The offscreen platform has no window manager move: the layer drags itself.
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
   QWidget* w = WidgetFromWindow(hwnd);
@@ -278,7 +278,7 @@ TEST_F(Windows, CaptionDragMovesTheWindowWhereTheSystemCannot) {
   EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), 1u);
 }
 
-TEST_F(Windows, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
+TEST_F(WindowProcedures, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 200, 100);
   HWND tip = CreateToolTip(hwnd);
   ASSERT_TRUE(IsWindow(tip));
@@ -296,7 +296,7 @@ TEST_F(Windows, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
   DestroyWindow(tip);
 }
 
-TEST_F(Windows, WorkAreaAndScreenSizeComeFromTheScreen) {
+TEST_F(WindowProcedures, WorkAreaAndScreenSizeComeFromTheScreen) {
   RECT work;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
   EXPECT_GT(work.right - work.left, 0);

@@ -1,6 +1,7 @@
 #include "first_run.h"
 
 #include "core/program_identity.h"
+#include "core/template_folder.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -43,7 +44,8 @@ bool NeedsFirstRun(const std::string& programFolder) {
 
 bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   const std::string& folder = inputs.programFolder;
-  const std::string templateRoot = folder + "/ys";
+  const std::string templateRoot =
+      inputs.templateFolder.empty() ? InstalledTemplateFolder(folder) : inputs.templateFolder;
   const std::string tablePassword = RevealPassword(inputs.passwords, kTablePasswordIndex);
   const bool hadVoucherTable = platform::FileExists(RootVoucherTablePath(folder));
   StepLog log(error);

@@ -24,7 +24,8 @@ struct DemoDataSteps {
 };
 
 struct FirstRunInputs {
-  std::string programFolder;  // holds the template folder "ys"
+  std::string programFolder;
+  std::string templateFolder;  // empty: InstalledTemplateFolder(programFolder)
   PasswordStore passwords;
   std::string defaultOperatorPassword;
   operators::PasswordHashCost hashCost = operators::PasswordHashCost::Interactive();

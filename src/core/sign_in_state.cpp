@@ -42,6 +42,12 @@ bool ApplyLogin(SignInState& state, const operators::LoginResult& login, const s
   return true;
 }
 
+bool FinishSignIn(SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
+  if (!ApplyLogin(state, login, programFolder)) return false;
+  ReloadAccountList(state);  // a unit without a readable chart shows the empty chart's row
+  return true;
+}
+
 void BeginOperatorSwitch(SignInState& state) {
   platform::TableCloseAll();
   state.rights.Clear();

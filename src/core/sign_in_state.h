@@ -42,6 +42,10 @@ void SetProgramFolders(SignInState& state, const std::string& programFolder);
 // (it names a folder).
 bool ApplyLogin(SignInState& state, const operators::LoginResult& login, const std::string& programFolder);
 
+// After a login at start-up or after an operator switch: ApplyLogin, then the
+// unit's chart into the account list. False when the login was not taken over.
+bool FinishSignIn(SignInState& state, const operators::LoginResult& login, const std::string& programFolder);
+
 // The operator switch before the new login: every table closed, no rights, no chart.
 void BeginOperatorSwitch(SignInState& state);
 

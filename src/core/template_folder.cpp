@@ -1,5 +1,7 @@
 #include "template_folder.h"
 
+#include <QCoreApplication>
+
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
 #include "operators/operator_store.h"
@@ -30,6 +32,12 @@ std::vector<platform::TableDef> TemplateTables() {
   for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables()})
     tables.insert(tables.end(), list.begin(), list.end());
   return tables;
+}
+
+std::string InstalledTemplateFolder(const std::string& programFolder) {
+  const std::string own = programFolder + "/ys";
+  if (platform::IsDirectory(own) || QCoreApplication::instance() == nullptr) return own;
+  return QCoreApplication::applicationDirPath().toStdString() + "/ys";
 }
 
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,

@@ -13,6 +13,11 @@ namespace core {
 // tables to its own list; a new module adds its list here.
 std::vector<platform::TableDef> TemplateTables();
 
+// The template folder a program folder is set up from: its own "ys" when it has
+// one, else the "ys" beside the executable (a data folder named by TAVRIN_HOME
+// need not carry a copy of the template).
+std::string InstalledTemplateFolder(const std::string& programFolder);
+
 // Writes "<outputFolder>/cspz.ini" (the GBK form of the UTF-8 source) and a new
 // "<outputFolder>/ys": every template table, empty and under the table
 // password, and the demo unit's chart from that "cspz.ini".

@@ -31,6 +31,10 @@ std::vector<UnitChoice> UnitsOf(const std::string& unitList);
 // when either index is out of range.
 std::vector<UnitChoice> UnitsOfOperator(const std::vector<OperatorRecord>& records, int groupIndex, int nameIndex);
 
+// The caption of the login window's check box. It names the default operator
+// but never shows a password.
+inline constexpr const char* kLoginCheckBoxCaption = "修改密码时隐藏密码内容  默认用户名：yyy";
+
 // The login window's boxes: their texts and the chosen item of each (-1 when
 // nothing is chosen, e.g. a text typed in instead).
 struct LoginForm {
@@ -39,7 +43,7 @@ struct LoginForm {
   std::string nameText;
   int nameIndex = -1;
   std::string password;
-  int unitIndex = -1;
+  int unitIndex = -1;  // in the chosen operator's own units (UnitsOfOperator)
 };
 
 struct LoginResult {

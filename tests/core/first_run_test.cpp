@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "core/first_run.h"
 #include "core/sign_in_state.h"
+#include "core/template_folder.h"
 #include "core_fixture.h"
 #include "operators/login.h"
 #include "operators/operator_store.h"
@@ -74,19 +77,36 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   // The sign-in state after that login: unit folder, labels, rights and the demo unit's chart.
   core::SignInState state;
   state.passwords = core::BuildPasswordStore(settings);
-  ASSERT_TRUE(core::ApplyLogin(state, login, folder.path()));
+  ASSERT_TRUE(core::FinishSignIn(state, login, folder.path()));
   EXPECT_EQ(state.unitFolder, folder / "hsk/1001");
   EXPECT_EQ(core::OperatorLabelText(state), "分 组：管理员    姓 名：yyy");
   EXPECT_EQ(core::UnitLabelText(state), "核算单位：演示单位");
   EXPECT_EQ(operators::HasRight(state.rights, "会计帐薄"), 1);
-  ASSERT_TRUE(core::ReloadAccountList(state));
   EXPECT_GT(state.accountList.size(), 60u);
   EXPECT_EQ(state.accountList[0][0], "库存现金");
 }
 
-TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
+TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {
+  testsupport::ScopedProgramFolder programBeside;
+  fixture::MakeTemplate(programBeside, settings);
+  EXPECT_EQ(core::InstalledTemplateFolder(programBeside.path()), programBeside / "ys");
+  // A data folder without its own copy is set up from the executable's "ys".
+  EXPECT_EQ(core::InstalledTemplateFolder(folder.path()),
+            QCoreApplication::applicationDirPath().toStdString() + "/ys");
+
+  auto in = Inputs();
+  in.templateFolder = programBeside / "ys";
   std::string error;
-  EXPECT_FALSE(core::FirstRunSetup(Inputs(), &error));
+  ASSERT_TRUE(core::FirstRunSetup(in, &error)) << error;
+  EXPECT_TRUE(platform::FileExists(folder / "hsk/1001/zzkm.edb"));
+  EXPECT_FALSE(platform::IsDirectory(folder / "ys"));
+}
+
+TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
+  auto in = Inputs();
+  in.templateFolder = folder / "ys";
+  std::string error;
+  EXPECT_FALSE(core::FirstRunSetup(in, &error));
   EXPECT_NE(error.find("ys"), std::string::npos) << error;
   EXPECT_TRUE(core::NeedsFirstRun(folder.path()));
   EXPECT_TRUE(calls.empty());

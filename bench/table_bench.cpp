@@ -3,6 +3,7 @@
 // next to a plain sequential write of the same number of bytes.
 //
 //   table_bench [records]        (default 1,000,000; files go to a temporary folder)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,19 +98,26 @@ int main(int argc, char** argv) {
   Report("count by text, field by name", records, Seconds(scanStart));
   std::printf("count %zu\n", bank);
 
-  TableGoTo(h, records / 2);
-  if (!TableWriteField(h, "摘要", Value("改过的一行"))) Die("write");
-  start = Clock::now();
-  if (!TableClose(h)) Die("close after one change");
-  Report("close after one changed record", records, Seconds(start));
+  if (!TableClose(h)) Die("close unchanged");
 
-  // For comparison: one atomic write of the file's own bytes (sealed bytes do not
-  // compress or deduplicate, so a buffer of one repeated byte would flatter it).
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) Die("read back");
-  start = Clock::now();
-  if (!WriteFileBytes((folder / "copy.edb").string(), bytes)) Die("plain write");
-  Report("one write of the same file bytes", records, Seconds(start));
+  // Closing after one changed record against one plain atomic write of the file's
+  // own bytes (sealed bytes, so the disk cannot compress or deduplicate them).
+  // Best of three each, since other processes share the disk.
+  double bestClose = 1e9, bestWrite = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    h = TableOpen(path, password);
+    if (!h || !TableGoTo(h, records / 2 + round) || !TableWriteField(h, "摘要", Value("改过的一行"))) Die("change");
+    start = Clock::now();
+    if (!TableClose(h)) Die("close after one change");
+    bestClose = std::min(bestClose, Seconds(start));
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) Die("read back");
+    start = Clock::now();
+    if (!WriteFileBytes((folder / "copy.edb").string(), bytes)) Die("plain write");
+    bestWrite = std::min(bestWrite, Seconds(start));
+  }
+  Report("close after one changed record", records, bestClose);
+  Report("one write of the same file bytes", records, bestWrite);
 
   std::filesystem::remove_all(folder);
   return 0;

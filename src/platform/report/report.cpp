@@ -127,6 +127,7 @@ bool Report::Generate(LaidReport& out) {
   if (events_.initialize) events_.initialize();
   if (events_.fetchRecords) events_.fetchRecords();
   if (appending_) PostRecord();  // a record appended but never posted is kept, not lost
+  if (hooks) hooks->RecordsFetched(*this);
 
   LayoutInput input;
   input.model = &model_;

@@ -3,7 +3,9 @@
 // cumulative sums): native hooks chosen by name in the template ("Hooks = ...")
 // and run on every generation, in this order:
 //   Initialize          before the program's initialise event;
-//   Record              for each record in order, after the fetch event;
+//   RecordsFetched      after the fetch event (a template may add records,
+//                       such as blank ones that fill its last form);
+//   Record              for each record in order;
 //   GroupEnd            at the end of each group instance, before its footer
 //                       is printed (the footer shows the values it leaves).
 #include <functional>
@@ -27,6 +29,7 @@ class ReportHooks {
  public:
   virtual ~ReportHooks() = default;
   virtual void Initialize(Report& report) {}
+  virtual void RecordsFetched(Report& report) {}
   virtual void Record(Report& report, int recordIndex) {}
   virtual void GroupEnd(Report& report, const Group& group, const GroupTotals& totals) {}
 };

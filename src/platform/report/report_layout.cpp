@@ -33,8 +33,7 @@ struct Placement {
 
 struct FormPlan {
   std::vector<Placement> placements;
-  int pageGroup = 0;     // forms of one new-page group instance share it
-  int firstRecord_unused = 0;
+  int pageGroup = 0;     // the forms of one new-page group instance share it
   int firstRecord = -1;  // the record that page-level bands read
   int dataRows = 0, blankRows = 0;
 };
@@ -289,23 +288,8 @@ class ValueResolver : public NameResolver {
 
  private:
   const Box* FindSummaryBox(const std::string& name) const {
-    const ReportModel& model = *in_.model;
-    auto scan = [&](const std::vector<Box>& boxes) -> const Box* {
-      for (const Box& b : boxes)
-        if (b.kind == BoxKind::Summary && b.name == name) return &b;
-      return nullptr;
-    };
-    for (const Band& b : model.reportFooters)
-      if (const Box* x = scan(b.boxes)) return x;
-    for (const Band& b : model.reportHeaders)
-      if (const Box* x = scan(b.boxes)) return x;
-    for (const Group& g : model.detail.groups) {
-      if (const Box* x = scan(g.footer.boxes)) return x;
-      if (const Box* x = scan(g.header.boxes)) return x;
-    }
-    if (model.pageFooter)
-      if (const Box* x = scan(model.pageFooter->boxes)) return x;
-    return scan(model.freeBoxes);
+    const Box* box = FindBox(*in_.model, name);
+    return box && box->kind == BoxKind::Summary ? box : nullptr;
   }
 
   const LayoutInput& in_;

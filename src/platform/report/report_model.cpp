@@ -53,4 +53,8 @@ Box* FindBox(ReportModel& model, const std::string& name) {
   return FindIn(model.freeBoxes, name);
 }
 
+const Box* FindBox(const ReportModel& model, const std::string& name) {
+  return FindBox(const_cast<ReportModel&>(model), name);
+}
+
 }  // namespace platform::report

@@ -185,7 +185,9 @@ Parameter* FindParameter(ReportModel& model, const std::string& name);
 const Parameter* FindParameter(const ReportModel& model, const std::string& name);
 int FieldIndex(const ReportModel& model, const std::string& name);  // -1 when absent
 const Column* FindColumn(const DetailGrid& grid, const std::string& name);
-// Every box of every band and the free boxes with that name; first match.
+// The first box of that name in the report headers and footers, the group
+// bands, the page bands and the free boxes, in this order.
 Box* FindBox(ReportModel& model, const std::string& name);
+const Box* FindBox(const ReportModel& model, const std::string& name);
 
 }  // namespace platform::report

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report_api.h"
+#include "platform/report/report_hooks.h"
 #include "report_fixtures.h"
 
 namespace {
@@ -95,6 +96,47 @@ TEST(ReportGeneration, AnInitialiseHandlerMayLoadAnotherTemplate) {
   ASSERT_TRUE(report->Generate(laid));
   EXPECT_EQ(report->Model().name, "其他");
   EXPECT_EQ(report->Records().size(), 1u);
+}
+
+// Hooks registered by a module: they run around the program's events in a
+// fixed order, and may add records after the fetch.
+class TracingHooks : public platform::report::ReportHooks {
+ public:
+  explicit TracingHooks(std::vector<std::string>* calls) : calls_(calls) {}
+  void Initialize(platform::report::Report&) override { calls_->push_back("hooks.init"); }
+  void RecordsFetched(platform::report::Report& report) override {
+    calls_->push_back("hooks.fetched");
+    while (report.Records().size() % 3 != 0) {  // fill the last form with blank records
+      report.AppendRecord();
+      report.PostRecord();
+    }
+  }
+  void Record(platform::report::Report&, int record) override { calls_->push_back("record " + std::to_string(record)); }
+  void GroupEnd(platform::report::Report&, const platform::report::Group&,
+                const platform::report::GroupTotals& totals) override {
+    calls_->push_back("group end " + std::to_string(totals.firstRecord) + "-" + std::to_string(totals.lastRecord));
+  }
+
+ private:
+  std::vector<std::string>* calls_;
+};
+
+TEST(ReportGeneration, HooksRunAroundTheEventsInOrder) {
+  std::vector<std::string> calls;
+  platform::report::RegisterReportHooks("tracing", [&] { return std::make_unique<TracingHooks>(&calls); });
+  auto report = reporttest::FromText(std::string(kList) + "  Hooks = tracing\n");
+  platform::ReportBindEvents(*report, {[&] { calls.push_back("init"); },
+                                       [&] {
+                                         calls.push_back("fetch");
+                                         report->AppendRecord();
+                                         report->PostRecord();
+                                       }});
+  report->Model().detail.groups.emplace_back();  // one group over the whole report
+  platform::report::LaidReport laid;
+  ASSERT_TRUE(report->Generate(laid));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hooks.init", "init", "fetch", "hooks.fetched", "record 0", "record 1",
+                                             "record 2", "group end 0-2"}));
+  EXPECT_EQ(report->Records().size(), 3u);
 }
 
 TEST(ReportApi, PrinterSettingsAndRowsPerPageReadAndWrite) {

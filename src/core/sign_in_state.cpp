@@ -38,7 +38,10 @@ bool ApplyLogin(SignInState& state, const operators::LoginResult& login, const s
   state.unitName = login.unitName;
   state.unitCode = login.unitCode;
   state.unitFolder = accounts::UnitFolderOf(programFolder, login.unitCode);
+  // The ledger headers print the organisation: the unit signed in to.
+  state.registeredUnitName = login.unitName;
   state.rights = login.rights;
+  SetProgramFolders(state, programFolder);
   return true;
 }
 

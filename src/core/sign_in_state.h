@@ -37,8 +37,8 @@ int HasRight(std::string_view right);
 // The operator table and the module folders below the program folder.
 void SetProgramFolders(SignInState& state, const std::string& programFolder);
 
-// Takes over a successful login: operator, group, unit, rights and the unit
-// folder. False, changing nothing, when the unit code is not a plain number
+// Takes over a successful login: operator, group, unit (also as the registered
+// unit name), rights, the unit folder and the module folders. False, changing nothing, when the unit code is not a plain number
 // (it names a folder).
 bool ApplyLogin(SignInState& state, const operators::LoginResult& login, const std::string& programFolder);
 

@@ -75,7 +75,10 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
                                             Value(rights.names), Value(rights.flags), Value(std::string()),
                                             Value(units)});
   if (!ok) Note(error, "操作员表: " + platform::TableLastError());
-  if (!platform::TableSetPassword(h, setup.tablePassword)) ok = false;
+  if (!platform::TableSetPassword(h, setup.tablePassword)) {
+    Note(error, "操作员表: " + platform::TableLastError());
+    ok = false;
+  }
   if (!platform::TableClose(h)) {
     Note(error, "操作员表: " + platform::TableLastError());
     ok = false;

@@ -20,6 +20,8 @@ TEST(SignInState, LoginSetsOperatorUnitFolderAndRights) {
   core::SignInState state;
   ASSERT_TRUE(core::ApplyLogin(state, Login("1002"), "/data/tavrin"));
   EXPECT_EQ(state.unitFolder, "/data/tavrin/hsk/1002");
+  EXPECT_EQ(state.registeredUnitName, "分公司");
+  EXPECT_EQ(state.operatorTablePath, "/data/tavrin/cdk/pswd.edb");
   EXPECT_EQ(core::OperatorLabelText(state), "分 组：会计|出纳    姓 名：张三");
   EXPECT_EQ(core::UnitLabelText(state), "核算单位：分公司");
   EXPECT_EQ(operators::HasRight(state.rights, "会计凭证"), 1);

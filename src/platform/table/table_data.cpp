@@ -109,6 +109,9 @@ double FloatAsDouble(float f) {
 
 }  // namespace
 
+// Far beyond any real table; keeps every offset and row size small and exact.
+constexpr std::uint64_t kMaxRowSize = 1 << 24;
+
 std::uint32_t TextCapacity(int width) {
   return static_cast<std::uint32_t>(width) + (static_cast<std::uint32_t>(width) + 1) / 2;
 }
@@ -116,7 +119,7 @@ std::uint32_t TextCapacity(int width) {
 bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& error) {
   std::vector<FieldSlot> slots;
   std::unordered_map<std::string, int> byName;
-  std::uint32_t offset = 1;
+  std::uint64_t offset = 1;
   for (const FieldDef& def : fields) {
     if (def.name.empty()) {
       error = "字段名不能为空";
@@ -134,9 +137,13 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
       error = "字段名重复：" + def.name;
       return false;
     }
-    FieldSlot slot{def, offset, SlotSize(def)};
+    FieldSlot slot{def, static_cast<std::uint32_t>(offset), SlotSize(def)};
     if (def.type != FieldType::Text) slot.def.width = 0;
     offset += slot.size;
+    if (offset > kMaxRowSize) {
+      error = "记录太长：字段共占" + std::to_string(offset) + "字节以上";
+      return false;
+    }
     slots.push_back(std::move(slot));
   }
   if (slots.empty()) {
@@ -145,7 +152,7 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
   }
   fields_ = std::move(slots);
   byName_ = std::move(byName);
-  rowSize_ = offset;
+  rowSize_ = static_cast<std::uint32_t>(offset);
   rows_.clear();
   heap_.clear();
   count_ = 0;

@@ -134,6 +134,8 @@ TEST_F(TableDb, StructureQueries) {
 }
 
 TEST_F(TableDb, BadDeclarationsAreRefused) {
+  std::vector<FieldDef> wide;
+  for (int i = 0; i < 200; ++i) wide.push_back({"宽" + std::to_string(i), FieldType::Text, 65535});
   struct Case {
     const char* what;
     std::vector<FieldDef> fields;
@@ -144,6 +146,7 @@ TEST_F(TableDb, BadDeclarationsAreRefused) {
            {"duplicate", {{"号", FieldType::Integer, 0}, {"号", FieldType::Double, 0}}},
            {"text without width", {{"名称", FieldType::Text, 0}}},
            {"unknown type", {{"名称", FieldType{9}, 0}}},
+           {"rows too long", wide},
        }) {
     EXPECT_FALSE(TableCreate(Path("bad.edb"), c.fields)) << c.what;
     EXPECT_FALSE(TableLastError().empty()) << c.what;

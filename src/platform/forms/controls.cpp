@@ -100,11 +100,12 @@ class ControlEvents : public QObject {
       case QEvent::Wheel: {
         if (!form_->impl()->handlers.count({name, EventKind::Wheel})) return false;
         ControlEntry* entry = form_->impl()->Find(name);
+        int& remainder = entry ? entry->wheelRemainder : form_->impl()->wheelRemainder;
         auto* we = static_cast<QWheelEvent*>(event);
-        entry->wheelRemainder += we->angleDelta().y();
-        while (std::abs(entry->wheelRemainder) >= 120) {
-          int step = entry->wheelRemainder > 0 ? 1 : -1;
-          entry->wheelRemainder -= step * 120;
+        remainder += we->angleDelta().y();
+        while (std::abs(remainder) >= 120) {
+          int step = remainder > 0 ? 1 : -1;
+          remainder -= step * 120;
           Event w;
           w.kind = EventKind::Wheel;
           w.control = name;
@@ -123,9 +124,9 @@ class ControlEvents : public QObject {
         return false;
       }
       case QEvent::MouseButtonRelease: {
-        // Labels and pictures have no click signal of their own.
+        // Labels, pictures and the form have no click signal of their own.
         ControlEntry* entry = form_->impl()->Find(name);
-        if (entry && (entry->spec.kind == ControlKind::Label || entry->spec.kind == ControlKind::PictureBox) &&
+        if ((!entry || entry->spec.kind == ControlKind::Label || entry->spec.kind == ControlKind::PictureBox) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
           e.kind = EventKind::Click;
           form_->Fire(e);
@@ -135,7 +136,7 @@ class ControlEvents : public QObject {
       case QEvent::MouseButtonDblClick: {
         ControlEntry* entry = form_->impl()->Find(name);
         // Lists and trees report the item through their own signal.
-        if (entry && entry->spec.kind != ControlKind::ListBox && entry->spec.kind != ControlKind::CheckListBox &&
+        if (!entry || entry->spec.kind != ControlKind::ListBox && entry->spec.kind != ControlKind::CheckListBox &&
             entry->spec.kind != ControlKind::TreeView) {
           auto* me = static_cast<QMouseEvent*>(event);
           e.kind = EventKind::DoubleClick;
@@ -208,6 +209,11 @@ void ApplyCommon(QWidget* w, const ControlSpec& spec) {
 }
 
 }  // namespace
+
+void WatchFormWindow(Form* form) {
+  EventsOf(form)->Watch(form->Window(), "");
+  EventsOf(form)->Watch(form->impl()->client, "");
+}
 
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
   const ControlSpec& spec = entry.spec;

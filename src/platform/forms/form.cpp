@@ -133,6 +133,7 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
     }
     BuildControl(this, entry, parent);
   }
+  WatchFormWindow(this);
 }
 
 Form::~Form() {

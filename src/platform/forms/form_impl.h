@@ -56,7 +56,8 @@ struct Form::Impl {
   bool forceClose = false;  // close without asking QueryClose
   Form* owner = nullptr;
   QEventLoop* modalLoop = nullptr;
-  QObject* controlEvents = nullptr;  // the filter that reports control events (controls.cpp)
+  QObject* controlEvents = nullptr;
+  int wheelRemainder = 0;  // the form's own wheel notches  // the filter that reports control events (controls.cpp)
 
   ControlEntry* Find(const std::string& name);
   const ControlEntry* Find(const std::string& name) const;
@@ -65,6 +66,9 @@ struct Form::Impl {
 
 // Builds one control's widget (or timer) and connects its events (controls.cpp).
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent);
+// Reports keys, characters, wheel, clicks and focus that reach the form's own
+// window as events of control "" (controls.cpp).
+void WatchFormWindow(Form* form);
 // Builds the menu bar and the popup groups (menus.cpp).
 void BuildMenus(Form* form);
 // Runtime side of closing (runtime.cpp): QueryClose, then FinishClose.

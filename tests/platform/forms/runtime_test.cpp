@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -160,6 +161,31 @@ TEST_F(FormRuntime, KitAttachedToAFormHearsCloseAndDestroy) {
   EXPECT_EQ(heard, (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_FALSE(FormIsLoaded("主窗口"));
+}
+
+TEST_F(FormRuntime, CharactersTheKitPassesOnReachTheFormsOwnEvent) {
+  using namespace platform::win;
+  auto* form = new Form(formtest::SampleSpec("操作员登录"));
+  std::string typed;
+  form->On("", EventKind::Char, [&](Event& e) { typed += e.text; });
+  OpenForm(form, nullptr, false);
+  static WNDPROC previous = nullptr;
+  static int keyDowns = 0;
+  keyDowns = 0;
+  HWND hwnd = form->Handle();
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(
+      +[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_KEYDOWN) ++keyDowns;
+        if (m == WM_KEYDOWN && w == 'B') return 0;  // kept by the kit
+        return CallWindowProc(previous, h, m, w, l);
+      })));
+  for (auto [key, text] : {std::pair{Qt::Key_O, "o"}, std::pair{Qt::Key_B, "b"}, std::pair{Qt::Key_C, "c"}}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(form->Window(), &e);
+  }
+  EXPECT_EQ(keyDowns, 3) << "the attached procedure sees every key first";
+  EXPECT_EQ(typed, "oc");
+  CloseForm(form);
 }
 
 TEST_F(FormRuntime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {

@@ -19,13 +19,16 @@ std::string MarkerPath(const std::string& folder) {
 }
 std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/pz.edb"; }
 
+// Remembers whether every step succeeded and the first failure. The failure
+// text is made only after the step ran, so it reads the step's own error.
 class StepLog {
  public:
   explicit StepLog(std::string* error) : error_(error) {}
-  bool Check(bool ok, const std::string& what) {
+  template <typename Describe>
+  bool Check(bool ok, Describe describe) {
     if (!ok && ok_) {
       ok_ = false;
-      if (error_ != nullptr) *error_ = what;
+      if (error_ != nullptr) *error_ = describe();
     }
     return ok;
   }
@@ -51,31 +54,32 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   StepLog log(error);
 
   // Without the template there is nothing to set up from: stop before anything is written.
-  if (!log.Check(platform::IsDirectory(templateRoot), "模板文件夹不存在: " + templateRoot)) return false;
+  if (!log.Check(platform::IsDirectory(templateRoot), [&] { return "模板文件夹不存在: " + templateRoot; })) return false;
 
-  for (const char* sub : {"/lsk", "/bfk"})
-    log.Check(platform::CreateFolder(folder + sub), folder + sub + ": " + platform::FsLastError());
-  log.Check(platform::CreateFolder(operators::SystemFolder(folder)), platform::FsLastError());
+  const auto fsError = [](const std::string& what) { return [what] { return what + ": " + platform::FsLastError(); }; };
+  for (const std::string& sub : {folder + "/lsk", folder + "/bfk", operators::SystemFolder(folder)})
+    log.Check(platform::CreateFolder(sub), fsError(sub));
 
   // The operator table starts empty and without a password; the default operators fill and protect it.
   log.Check(platform::TableCreate(operators::OperatorTablePath(folder), operators::OperatorTableDef().fields),
-            platform::TableLastError());
+            [] { return "操作员表: " + platform::TableLastError(); });
   operators::DefaultOperatorsSetup setup{folder, templateRoot, tablePassword, inputs.defaultOperatorPassword,
                                          inputs.hashCost, kEditionCode};
   std::string operatorsError;
-  log.Check(operators::CreateDefaultOperators(setup, &operatorsError), operatorsError);
+  log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
 
-  log.Check(platform::CopyFolderTree(templateRoot, folder), "模板复制失败: " + platform::FsLastError());
+  log.Check(platform::CopyFolderTree(templateRoot, folder), fsError("模板复制失败"));
 
   if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
-  log.Check(platform::WriteEncryptedIni(operators::SystemFolder(folder) + "/" + operators::kDataStem + ".ini",
-                                        RevealPassword(inputs.passwords, kSettingsPasswordIndex), "开始", "打开", "1"),
-            "首次运行标记: " + platform::FsLastError());
+  const std::string markPath = operators::SystemFolder(folder) + "/" + operators::kDataStem + ".ini";
+  log.Check(platform::WriteEncryptedIni(markPath, RevealPassword(inputs.passwords, kSettingsPasswordIndex), "开始",
+                                        "打开", "1"),
+            fsError(markPath));
   if (inputs.demoData.generate)
     inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
                              kProductLineCode);
 
-  if (log.ok()) log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), platform::FsLastError());
+  if (log.ok()) log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError(MarkerPath(folder)));
   // The template's "hsk\pz.edb" also counts as a marker: take it back so that a failed set-up runs again.
   if (!log.ok() && !hadVoucherTable) platform::DeleteFileAt(RootVoucherTablePath(folder));
   return log.ok();

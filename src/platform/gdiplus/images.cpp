@@ -32,17 +32,24 @@ ImageData* Decode(const QByteArray& bytes) {
   auto* bitmap = new ImageData;
   bool hasAlpha = false;
   QImage frame;
-  while (reader.read(&frame)) {
-    hasAlpha = hasAlpha || frame.hasAlphaChannel();
-    if (ico) {
-      if (bitmap->frames.empty() || frame.width() * frame.height() >
-                                        bitmap->frames[0].width() * bitmap->frames[0].height())
+  if (ico) {
+    // The icon reader answers its pictures by index, not as a sequence.
+    const int count = std::max(1, reader.imageCount());
+    for (int i = 0; i < count; ++i) {
+      if ((i > 0 && !reader.jumpToImage(i)) || !reader.read(&frame)) break;
+      hasAlpha = hasAlpha || frame.hasAlphaChannel();
+      const QImage& best = bitmap->frames.empty() ? frame : bitmap->frames[0];
+      if (bitmap->frames.empty() || frame.width() * frame.height() > best.width() * best.height())
         bitmap->frames.assign(1, ToStorage(frame));
-    } else {
-      bitmap->frames.push_back(ToStorage(frame));
-      if (gif) bitmap->delays.push_back(std::max(0, reader.nextImageDelay()) / 10);
     }
-    if (!gif && !ico) break;
+  } else {
+    while (reader.read(&frame)) {
+      hasAlpha = hasAlpha || frame.hasAlphaChannel();
+      bitmap->frames.push_back(ToStorage(frame));
+      if (!gif) break;
+      bitmap->delays.push_back(std::max(0, reader.nextImageDelay()) / 10);
+      if (!reader.canRead()) break;
+    }
   }
   if (bitmap->frames.empty()) {
     delete bitmap;

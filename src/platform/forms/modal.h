@@ -21,7 +21,8 @@ enum class ModalKind {
   OpenFile,
   SaveFile,
   Folder,
-  PopupMenu,
+  PopupMenu,      // a form's menu group (choices = item names) or a window-layer
+                  // popup such as the system menu (choices = item texts)
   About,
   Form,           // a form opened modally: the handler drives it
 };

@@ -34,7 +34,9 @@
 // - Device-independent bitmaps are always stored top-down; the bits pointer
 //   addresses the top row whatever the sign of biHeight.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 class QImage;
@@ -580,6 +582,34 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // Right and bottom are exclusive; the corners are ellipses of cornerWidth x cornerHeight.
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
 BOOL PtInRegion(HRGN region, int x, int y);
+
+// ---- Popup menus and the system menu ------------------------------------------
+inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
+inline constexpr UINT MF_CHECKED = 0x0008;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
+inline constexpr UINT TPM_RETURNCMD = 0x0100;
+
+HMENU CreatePopupMenu();
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text);
+BOOL DestroyMenu(HMENU menu);
+// The window's menu of 还原, 移动, 大小, 最小化, 最大化, 关闭 (SC_* ids),
+// enabled by the window's state and style when it is shown.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// Shows the menu at (x, y) on the screen and waits for a choice. With
+// TPM_RETURNCMD the chosen id is returned; otherwise WM_COMMAND (wParam = id)
+// is posted to owner and the result is TRUE when something was chosen.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+// The choice of a popup menu without a person (tests): given the enabled items
+// (id, text), returns the chosen id or 0. An empty hook removes it.
+struct MenuChoice {
+  UINT_PTR id;
+  std::string text;
+};
+using PopupMenuHook = std::function<UINT_PTR(HWND owner, const std::vector<MenuChoice>& items)>;
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
 
 // ---- Icons ------------------------------------------------------------------
 HICON CreateIconFromImage(const QImage& image);

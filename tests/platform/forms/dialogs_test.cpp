@@ -4,6 +4,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/win.h"
 
 using namespace platform::forms;
 
@@ -126,6 +127,19 @@ TEST(ModalHandlerTest, ScopedHandlersNestAndRestore) {
     EXPECT_EQ(AskModalHandler(ModalRequest{})->text, "outer");
   }
   EXPECT_FALSE(AskModalHandler(ModalRequest{}).has_value());
+}
+
+TEST(ModalHandlerTest, WindowLayerPopupMenusAreAnsweredToo) {
+  using namespace platform::win;
+  ScopedModalHandler handler([](const ModalRequest& r) {
+    EXPECT_EQ(r.kind, ModalKind::PopupMenu);
+    return ModalAnswer{0, true, r.choices.back()};
+  });
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 7, "复制");
+  AppendMenu(menu, MF_STRING, 8, "粘贴");
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 8);
+  DestroyMenu(menu);
 }
 
 TEST(ModalHandlerTest, AboutBoxIsAModalWait) {

@@ -296,6 +296,42 @@ TEST_F(WindowProcedures, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
   DestroyWindow(tip);
 }
 
+TEST_F(WindowProcedures, SystemMenuOffersTheCommandsTheWindowAllowsAndPostsTheChoice) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
+  std::vector<UINT_PTR> offered;
+  UINT_PTR answer = SC_MAXIMIZE;
+  PopupMenuHook previous = SetPopupMenuHook([&](HWND owner, const std::vector<MenuChoice>& items) -> UINT_PTR {
+    EXPECT_EQ(owner, hwnd);
+    offered.clear();
+    for (const MenuChoice& c : items) offered.push_back(c.id);
+    return answer;
+  });
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  EXPECT_EQ(GetSystemMenu(hwnd, FALSE), menu);
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, hwnd, nullptr));
+  // No sizing frame, not maximised: no 还原 and no 大小.
+  EXPECT_EQ(offered, (std::vector<UINT_PTR>{SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}));
+  EXPECT_TRUE(Only({WM_COMMAND}).empty()) << "the choice is posted, not sent";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Only({WM_COMMAND}), (std::vector<Message>{{WM_COMMAND, SC_MAXIMIZE, 0}}));
+
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  answer = SC_MAXIMIZE;  // no longer offered: counts as no choice
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr), 0);
+  EXPECT_EQ(offered, (std::vector<UINT_PTR>{SC_RESTORE, SC_MINIMIZE, SC_CLOSE}));
+
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 101, "复制");
+  AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(popup, MF_GRAYED, 102, "粘贴");
+  answer = 101;
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr), 101);
+  EXPECT_EQ(offered, (std::vector<UINT_PTR>{101}));
+  EXPECT_TRUE(DestroyMenu(popup));
+  EXPECT_FALSE(DestroyMenu(menu)) << "the system menu belongs to the window";
+  SetPopupMenuHook(previous);
+}
+
 TEST_F(WindowProcedures, WorkAreaAndScreenSizeComeFromTheScreen) {
   RECT work;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));

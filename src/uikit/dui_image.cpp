@@ -52,6 +52,14 @@ GpImage* DuiImage::FromIcon(HICON icon) {
   return handle_;
 }
 
+GpImage* DuiImage::FromHBitmap(HBITMAP bitmap) {
+  Dispose();
+  GpBitmap* converted = nullptr;
+  if (bitmap && GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &converted) == Ok)
+    handle_ = reinterpret_cast<GpImage*>(converted);
+  return handle_;
+}
+
 GpImage* DuiImage::SetHandle(GpImage* handle) {
   handle_ = handle;
   return handle_;

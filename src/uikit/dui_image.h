@@ -24,6 +24,7 @@ class DuiImage {
   platform::gdip::GpImage* LoadFromFile(const std::string& path);
   bool CreateBitmap(int width, int height);
   platform::gdip::GpImage* FromIcon(platform::win::HICON icon);
+  platform::gdip::GpImage* FromHBitmap(platform::win::HBITMAP bitmap);
 
   platform::gdip::GpImage* GetHandle() const { return handle_; }
   // Adopts a handle without releasing the previous one.

@@ -8,6 +8,7 @@
 #include "kit_fixture.h"
 #include "support/test_support.h"
 #include "uikit/caption_button.h"
+#include "uikit/draw_primitives.h"
 #include "uikit/dui_picture.h"
 
 using namespace platform::win;
@@ -286,4 +287,51 @@ TEST_F(ComposeTest, ScreenshotOfASkinnedWindow) {
   const QImage image = shot.toImage();
   EXPECT_TRUE(Near(image.pixel(60, 95), QColor(40, 120, 200)));  // a control
   EXPECT_EQ(image.pixel(60, 95), FrameImage(window).pixel(60, 95));
+}
+
+TEST_F(ComposeTest, RepairFrameBandBringsBackFrameLinesAndTheLayeredMargin) {
+  AttachOptions options;
+  options.CaptionFlags = 0;
+  options.Alpha = 200;
+  options.ThemeColour = 0x00FFFFFF;
+  DuiWindow& window = AttachedWindow(400, 300, options);
+  DuiWindowRecord* record = window.Record();
+  const QImage composed = FrameImage(window);
+  auto smear = [&] {  // a control that painted over the whole window, margin included
+    FillRect(record->FrameGraphics, MakeRect(0, 0, 401, 301), 0xFF00C000);
+  };
+
+  smear();
+  RepairFrameBand(*kit, window.WindowIndex, MakeRect(20, 20, 50, 50), true);  // clear of the band: nothing
+  EXPECT_EQ(qGreen(FrameImage(window).pixel(1, 150)), 0xC0);
+
+  smear();
+  RepairFrameBand(*kit, window.WindowIndex, MakeRect(6, 20, 50, 50), true);
+  QImage frame = FrameImage(window);
+  EXPECT_EQ(frame.pixel(1, 150), composed.pixel(1, 150));    // margin cleared, rings drawn again
+  EXPECT_EQ(frame.pixel(200, 2), composed.pixel(200, 2));    // the whole band, also far from the rectangle
+  EXPECT_GT(qRed(frame.pixel(6, 40)), 20);                   // the light frame line inside the rectangle
+  EXPECT_EQ(qRed(frame.pixel(6, 10)), 0);                    // but not outside it
+  EXPECT_EQ(qGreen(frame.pixel(200, 150)), 0xC0);            // the inside is left alone
+
+  smear();
+  RepairFrameBand(*kit, window.WindowIndex, MakeRect(6, 20, 50, 50), false);
+  frame = FrameImage(window);
+  EXPECT_EQ(qAlpha(frame.pixel(1, 150)), 0);                 // cleared, no rings
+  EXPECT_EQ(frame.pixel(6, 40), qRgb(0, 0xC0, 0));            // no frame lines either
+}
+
+TEST_F(ComposeTest, ShadowRingRectanglesGrowOnePixelPerRing) {
+  QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+  image.fill(0);
+  platform::gdip::GpGraphics* g = nullptr;
+  platform::gdip::GdipCreateFromQImage(&image, &g);
+  platform::gdip::GdipSetSmoothingMode(g, platform::gdip::SmoothingModeAntiAlias);
+  DrawShadowRings(g, MakeRect(5, 5, 390, 290), 0, 0);  // square style: small corners
+  platform::gdip::GdipDeleteGraphics(g);
+  const int expected[5] = {15, 25, 55, 75, 0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(qAlpha(image.pixel(200, 1 + i)), expected[i], 4) << "top row " << 1 + i;
+    EXPECT_NEAR(qAlpha(image.pixel(398 - i, 150)), expected[i], 4) << "right column " << 398 - i;
+  }
 }

@@ -400,3 +400,16 @@ TEST_F(InputRoutingTest, DraggingTheBackgroundMovesTheWindowUnlessSwitchedOff) {
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.top, before.top);
 }
+
+TEST_F(InputRoutingTest, LosingTheSystemFocusWhileActiveDropsTheKitFocus) {
+  ShowWindow(hwnd, SW_SHOW);
+  SetForegroundWindow(hwnd);
+  WidgetFromWindow(hwnd)->activateWindow();
+  Pump(20);
+  FocusByPress(*b);
+  log.clear();
+  ASSERT_EQ(GetActiveWindow(), hwnd);
+  Send(*window, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(window->FocusIndex, 0);
+  EXPECT_EQ(Events(), (EventLog{"B:paint(2)"}));
+}

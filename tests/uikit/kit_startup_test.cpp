@@ -85,6 +85,21 @@ TEST_F(KitStartupTest, ImagesLoadReloadAndDispose) {
 
   EXPECT_TRUE(image.CreateBitmap(4, 3));
   EXPECT_EQ(image.Height(), 3);
+
+  QImage pixels(5, 4, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(QColor(0, 255, 0));
+  HBITMAP bitmap = CreateBitmapFromImage(pixels);
+  ASSERT_NE(image.FromHBitmap(bitmap), nullptr);
+  EXPECT_EQ(image.Width(), 5);
+  EXPECT_EQ(image.GetPixel(2, 2), 0xFF00FF00u);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(QColor(255, 0, 0, 128));  // half transparent: the alpha is kept
+  HICON hicon = CreateIconFromImage(icon);
+  ASSERT_NE(image.FromIcon(hicon), nullptr);
+  EXPECT_EQ(image.GetPixel(3, 3) >> 24, 128u);
+  DestroyIcon(hicon);
 }
 
 TEST_F(KitStartupTest, AnimatedGifAnswersFramesAndDelays) {

@@ -137,6 +137,8 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
 }
 
 Form::~Form() {
+  ForgetForm(this);
+  if (impl_->modalLoop) impl_->modalLoop->quit();
   if (impl_->window) delete impl_->window.data();
 }
 

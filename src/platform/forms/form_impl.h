@@ -74,6 +74,8 @@ void BuildMenus(Form* form);
 // Runtime side of closing (runtime.cpp): QueryClose, then FinishClose.
 bool FormMayClose(Form* form);
 void FinishClose(Form* form);
+// Drops a form that is deleted while still open from the open list.
+void ForgetForm(Form* form);
 // Starts the timer controls with a non-zero interval (when the form opens).
 void StartTimers(Form* form);
 

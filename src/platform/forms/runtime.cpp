@@ -124,7 +124,7 @@ void FinishClose(Form* form) {
     if (entry.timer) entry.timer->stop();
   }
   impl->open = false;
-  Open().erase(std::remove(Open().begin(), Open().end(), form), Open().end());
+  ForgetForm(form);
   Event destroyed;
   destroyed.kind = EventKind::Destroyed;
   form->Fire(destroyed);
@@ -138,6 +138,8 @@ void FinishClose(Form* form) {
   DeleteLater(form);
 }
 
+void ForgetForm(Form* form) { Open().erase(std::remove(Open().begin(), Open().end(), form), Open().end()); }
+
 Form* FindForm(const std::string& name) {
   for (Form* form : Open()) {
     if (form->Name() == name) return form;
@@ -150,8 +152,13 @@ std::vector<Form*> OpenForms() { return Open(); }
 
 // ---- program -------------------------------------------------------------------------
 
+// An EndProgram before the loop runs still ends it, as a posted quit would.
+bool g_endRequested = false;
+int g_endCode = 0;
+
 int RunMessageLoop() {
-  int code = QApplication::exec();
+  int code = g_endRequested ? g_endCode : QApplication::exec();
+  g_endRequested = false;
   RunEndRoutineOnce();
   return code;
 }
@@ -165,6 +172,8 @@ void EndProgram(int exitCode) {
     if (form->Window()) form->Window()->close();
   }
   RunEndRoutineOnce();
+  g_endRequested = true;
+  g_endCode = exitCode;
   QCoreApplication::exit(exitCode);
 }
 

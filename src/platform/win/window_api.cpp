@@ -300,12 +300,11 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
 BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
-  ++g_getMessageDepth;
-  while (!g_quitPending) {
+  if (!g_quitPending) {
+    ++g_getMessageDepth;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    break;
+    --g_getMessageDepth;
   }
-  --g_getMessageDepth;
   if (msg) *msg = MSG{};
   if (g_quitPending) {
     g_quitPending = false;

@@ -217,6 +217,22 @@ TEST_F(FormRuntime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
   RegisterEndRoutine(nullptr);
 }
 
+TEST_F(FormRuntime, EndingBeforeTheLoopRunsStillEndsIt) {
+  int runs = 0;
+  RegisterEndRoutine([&] { ++runs; });
+  EndProgram(3);  // e.g. from the main form's created event, before the loop starts
+  EXPECT_EQ(RunMessageLoop(), 3);
+  EXPECT_EQ(runs, 1);
+  RegisterEndRoutine(nullptr);
+}
+
+TEST_F(FormRuntime, DeletingAnOpenFormForgetsIt) {
+  auto* form = new Form(formtest::SampleSpec("临时"));
+  OpenForm(form, nullptr, false);
+  delete form;
+  EXPECT_FALSE(FormIsLoaded("临时"));
+}
+
 TEST_F(FormRuntime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -69,7 +69,7 @@ class Paginator {
           break;
         }
         case StreamItem::Kind::Row: {
-          const bool full = grid.rowsPerPage > 0 && rows_ >= grid.rowsPerPage * Blocks();
+          const bool full = grid.rowsPerPage > 0 && rows_ >= Capacity();
           const bool blockStart = Blocks() > 1 && rows_ % grid.rowsPerPage == 0 && rows_ > 0;
           if ((full || (!blockStart && y_ + grid.rowHeight > Limit())) && (contentPlaced_ || rows_ > 0))
             StartForm(true);
@@ -78,7 +78,7 @@ class Paginator {
         }
         case StreamItem::Kind::FillBlank:
           if (grid.present && grid.rowsPerPage > 0 && grid.rowHeight > 0) {
-            while (rows_ < grid.rowsPerPage * Blocks() && RowY() + grid.rowHeight <= Limit() + 1e-9)
+            while (rows_ < Capacity() && RowY() + grid.rowHeight <= Limit() + 1e-9)
               PlaceRow(Placement::Kind::BlankRow, -1);
           }
           break;
@@ -103,6 +103,8 @@ class Paginator {
     const DetailGrid& grid = model_.detail;
     return grid.rowsPerPage > 0 && grid.pageColumns > 1 ? grid.pageColumns : 1;
   }
+  // Fixed rows a form holds (set by a program, the numbers may be large).
+  long long Capacity() const { return static_cast<long long>(model_.detail.rowsPerPage) * Blocks(); }
   // Where the next row goes: one after the other, or in the current block.
   double RowY() const {
     if (Blocks() == 1 || rows_ == 0) return y_;

@@ -243,9 +243,12 @@ class Builder {
     out = *v;
     return true;
   }
-  bool ReadInt(const Setting& s, int& out) {
+  // A whole number in [low, high]; the bounds keep later arithmetic in range.
+  bool ReadInt(const Setting& s, int& out, int low, int high) {
     double d = 0;
     if (!ReadNumber(s, d)) return false;
+    if (d < low || d > high)
+      return Fail(s.line, "\"" + s.key + "\" must be from " + std::to_string(low) + " to " + std::to_string(high));
     out = static_cast<int>(d);
     return true;
   }
@@ -352,17 +355,15 @@ class Builder {
                         {"Orientation", [&](const Setting& s) {
                            if (s.value == "Portrait") p.orientation = kOrientationPortrait;
                            else if (s.value == "Landscape") p.orientation = kOrientationLandscape;
-                           else if (!ReadInt(s, p.orientation)) return false;
+                           else if (!ReadInt(s, p.orientation, 0, 2)) return false;
                            return true;
                          }},
                         {"PaperName", [&](const Setting& s) { p.paperName = s.value; return true; }},
-                        {"PaperSize", [&](const Setting& s) { return ReadInt(s, p.paperSize); }},
+                        {"PaperSize", [&](const Setting& s) { return ReadInt(s, p.paperSize, 0, 1000); }},
                         {"PaperWidth", [&](const Setting& s) { return ReadNumber(s, p.paperWidth); }},
                         {"PaperHeight", [&](const Setting& s) { return ReadNumber(s, p.paperHeight); }},
                         {"PageDivideCount", [&](const Setting& s) {
-                           if (!ReadInt(s, p.pageDivideCount)) return false;
-                           if (p.pageDivideCount < 1) return Fail(s.line, "PageDivideCount must be 1 or more");
-                           return true;
+                           return ReadInt(s, p.pageDivideCount, 1, 20);
                          }},
                         {"DivideLine", [&](const Setting& s) { return ReadBool(s, p.divideLine); }}});
   }
@@ -438,7 +439,7 @@ class Builder {
         {"Width", [&](const Setting& s) { return ReadNumber(s, box.width); }},
         {"Height", [&](const Setting& s) { return ReadNumber(s, box.height); }},
         {"Dock", [&](const Setting& s) { return ReadDock(s, box.dock); }},
-        {"Center", [&](const Setting& s) { return ReadInt(s, box.center); }},
+        {"Center", [&](const Setting& s) { return ReadInt(s, box.center, 0, 3); }},
         {"Align", [&](const Setting& s) { return ReadAlign(s, box.align); }},
         {"Font", [&](const Setting& s) { return ReadOptionalFont(s, box.font); }},
         {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, box.shrinkToFit); }},
@@ -471,14 +472,14 @@ class Builder {
     if (g.present) return Fail(n.line, "more than one DetailGrid");
     g.present = true;
     if (!Settings(n, {{"RowHeight", [&](const Setting& s) { return ReadNumber(s, g.rowHeight); }},
-                      {"RowsPerPage", [&](const Setting& s) { return ReadInt(s, g.rowsPerPage); }},
-                      {"PageColumns", [&](const Setting& s) { return ReadInt(s, g.pageColumns); }},
+                      {"RowsPerPage", [&](const Setting& s) { return ReadInt(s, g.rowsPerPage, 0, 10000); }},
+                      {"PageColumns", [&](const Setting& s) { return ReadInt(s, g.pageColumns, 1, 20); }},
                       {"PageColumnGap", [&](const Setting& s) { return ReadNumber(s, g.pageColumnGap); }},
                       {"FitWidth", [&](const Setting& s) { return ReadBool(s, g.fitWidth); }},
                       {"GridLines", [&](const Setting& s) { return ReadBool(s, g.gridLines); }},
                       {"Font", [&](const Setting& s) { return ReadOptionalFont(s, g.font); }},
                       {"TitleHeight", [&](const Setting& s) { return ReadNumber(s, g.titleHeight); }},
-                      {"RepeatStyle", [&](const Setting& s) { return ReadInt(s, g.repeatStyle); }}}))
+                      {"RepeatStyle", [&](const Setting& s) { return ReadInt(s, g.repeatStyle, 0, 255); }}}))
       return false;
     // Columns first: title groups and group bands refer to them.
     for (const Node& c : n.children) {
@@ -511,7 +512,7 @@ class Builder {
                       {"ContentAlign", [&](const Setting& s) { return ReadAlign(s, c.contentAlign); }},
                       {"Format", [&](const Setting& s) { c.format = s.value; return true; }},
                       {"WordWrap", [&](const Setting& s) { return ReadBool(s, c.wordWrap); }},
-                      {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells); }},
+                      {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells, 0, 20); }},
                       {"TitleFont", [&](const Setting& s) { return ReadOptionalFont(s, c.titleFont); }},
                       {"ContentFont", [&](const Setting& s) { return ReadOptionalFont(s, c.contentFont); }},
                       {"TitleBackground", [&](const Setting& s) { return ReadColor(s, c.titleBackground); }},

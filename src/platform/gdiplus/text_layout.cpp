@@ -170,6 +170,9 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
 
 qreal CaretX(const LaidOutLine& line, const QFont& font, int position) {
   QTextLayout layout(line.text, font);
+  QTextOption option;
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
   layout.beginLayout();
   QTextLine l = layout.createLine();
   l.setLineWidth(kUnbounded);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "drawing_fixtures.h"
 
 using namespace platform::gdip;
@@ -29,6 +31,20 @@ TEST(DeviceContexts, GraphicsFromAMemoryDCDrawsIntoTheSelectedBitmap) {
   win::DeleteObject(first);
   win::DeleteObject(second);
   win::DeleteDC(dc);
+}
+
+TEST(DeviceContexts, GraphicsFromAWindowDCDrawsIntoItsBackBuffer) {
+  QWidget widget;
+  widget.resize(30, 20);
+  win::HWND hwnd = win::WindowFromWidget(&widget);
+  win::HDC dc = win::GetDC(hwnd);
+  ASSERT_NE(win::DCImage(dc), nullptr);
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  GdipFillRectangle(g, MakeBrush(0xFFFF8000).get(), 10, 5, 4, 4);
+  GdipDeleteGraphics(g);
+  EXPECT_EQ(win::DCImage(dc)->pixel(11, 6), 0xFFFF8000u);
+  win::ReleaseDC(hwnd, dc);
 }
 
 TEST(DeviceContexts, BitmapsConvertBothWays) {

@@ -261,4 +261,35 @@ TEST_F(TextTest, CharacterRangesCountPrefixCharactersOfTheCallersText) {
   GdipDeleteRegion(region);
 }
 
+// The single-line text box: the extent is measured without a layout width,
+// then every character is measured inside a rectangle of exactly that extent.
+TEST_F(TextTest, TextBoxCaretsWalkTheMeasuredExtentIncludingTrailingSpaces) {
+  const std::string text = "ab 会计 ";
+  const int n = 6;
+  GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap | StringFormatFlagsMeasureTrailingSpaces);
+  const RectF extent = Measure(text, RectF{}, typographic_.get());
+  const RectF layout{0, 0, extent.Width, extent.Height};
+  GpRegion* region = nullptr;
+  GdipCreateRegion(&region);
+  float previousRight = 0;
+  for (int p = 0; p <= n; ++p) {
+    const CharacterRange range{p, 1};
+    GdipSetStringFormatMeasurableCharacterRanges(typographic_.get(), 1, &range);
+    const GpStatus status =
+        GdipMeasureCharacterRanges(graphics_, text, -1, font_.get(), layout, typographic_.get(), 1, &region);
+    if (p == n) {
+      EXPECT_EQ(status, InvalidParameter) << "a caret after the last character is measured on that character";
+      break;
+    }
+    ASSERT_EQ(status, Ok) << p;
+    RectF box;
+    GdipGetRegionBounds(region, graphics_, &box);
+    EXPECT_NEAR(box.X, previousRight, 0.01) << p;
+    EXPECT_GT(box.Width, 1) << p;
+    previousRight = box.X + box.Width;
+  }
+  EXPECT_NEAR(previousRight, extent.Width, 0.5) << "the trailing space counts";
+  GdipDeleteRegion(region);
+}
+
 }  // namespace

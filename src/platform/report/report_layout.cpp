@@ -482,6 +482,7 @@ class Emitter {
     c.font = font;
     c.align = align;
     c.border = model_.detail.gridLines;
+    c.lineColor = model_.detail.lineColor;
     return c;
   }
 

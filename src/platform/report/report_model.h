@@ -160,6 +160,7 @@ struct DetailGrid {
   double pageColumnGap = 0.5;
   bool fitWidth = false;  // columns scaled down to the page width when wider
   bool gridLines = true;
+  unsigned lineColor = 0xFF000000;  // the cells' frames
   std::optional<FontSpec> font;
   std::vector<Group> groups;  // outermost first
 };

@@ -93,7 +93,7 @@ void DrawText(QPainter& p, const LaidItem& item) {
   const QRectF box = Units(item.x, item.y, item.w, item.h);
   if (item.background >> 24) p.fillRect(box, Argb(item.background));
   if (item.border) {
-    QPen pen(Qt::black);
+    QPen pen(Argb(item.lineColor));
     pen.setWidthF(0.02 * kUnitsPerCm);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);

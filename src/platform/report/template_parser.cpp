@@ -26,6 +26,7 @@
 //   DetailGrid:         RowHeight, RowsPerPage (0: as many as fit, else fixed
 //                       with blank rows), PageColumns (blocks of RowsPerPage
 //                       rows side by side), PageColumnGap, FitWidth, GridLines,
+//                       LineColor (of the cells' frames),
 //                       Font, TitleHeight, RepeatStyle (0 none, 2 every page,
 //                       8 every group)
 //     Column <name>:    Title, DataField (default: the name), Width, Visible,
@@ -477,6 +478,7 @@ class Builder {
                       {"PageColumnGap", [&](const Setting& s) { return ReadNumber(s, g.pageColumnGap); }},
                       {"FitWidth", [&](const Setting& s) { return ReadBool(s, g.fitWidth); }},
                       {"GridLines", [&](const Setting& s) { return ReadBool(s, g.gridLines); }},
+                      {"LineColor", [&](const Setting& s) { return ReadColor(s, g.lineColor); }},
                       {"Font", [&](const Setting& s) { return ReadOptionalFont(s, g.font); }},
                       {"TitleHeight", [&](const Setting& s) { return ReadNumber(s, g.titleHeight); }},
                       {"RepeatStyle", [&](const Setting& s) { return ReadInt(s, g.repeatStyle, 0, 255); }}}))

@@ -39,6 +39,7 @@ Report 小表
       Align = TopCenter
   DetailGrid
     RowsPerPage = 20
+    LineColor = 16750848
     Column 名称
       Title = "名\n称"
     Column 数量
@@ -80,6 +81,7 @@ TEST(ReportTemplateParser, ReadsSectionsSettingsAndBoxes) {
   // Colours as #RRGGBB, or as the number 0x00BBGGRR that callers pass.
   EXPECT_EQ(model.detail.columns[1].titleBackground, 0xFFEEF2FFu);
   EXPECT_EQ(model.detail.columns[1].contentBackground, 0xFFF5F5F5u);
+  EXPECT_EQ(model.detail.lineColor, 0xFF0099FFu);  // the sky blue of voucher forms, 0x00FF9900
   ASSERT_EQ(model.freeBoxes.size(), 1u);
   EXPECT_EQ(model.freeBoxes[0].kind, BoxKind::Memo);
 }

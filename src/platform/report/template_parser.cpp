@@ -502,6 +502,7 @@ class Builder {
 
   bool BuildColumn(const Node& n) {
     if (n.name.empty()) return Fail(n.line, "a column needs a name");
+    if (FindColumn(model_->detail, n.name)) return Fail(n.line, "column \"" + n.name + "\" declared twice");
     Column c;
     c.name = c.title = c.dataField = n.name;
     int dataLine = n.line;

@@ -118,6 +118,7 @@ TEST(ReportTemplateParser, RejectsMalformedTemplatesNamingTheLine) {
       {"Report\n  DetailGrid\n    RowsPerPage = 1e12\n", "line 3: \"RowsPerPage\" must be from 0 to 10000"},
       {"Report\n  Field 月\n  Field 月\n", "line 3: field \"月\" declared twice"},
       {"Report\n  Field 月\n    Type = Money\n", "line 3: unknown type \"Money\""},
+      {"Report\n  Field 月\n  DetailGrid\n    Column 月\n    Column 月\n", "line 5: column \"月\" declared twice"},
       {"Report\n  DetailGrid\n    Column 金额\n", "line 3: field \"金额\" of column \"金额\" is not declared"},
       {"Report\n  ReportFooter\n    SummaryBox 合计\n      Field = 金额\n", "line 4: field \"金额\" is not declared"},
       {"Report\n  ReportFooter\n    SummaryBox 合计\n", "line 3: SummaryBox needs a declared Field"},

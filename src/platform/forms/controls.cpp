@@ -136,8 +136,10 @@ class ControlEvents : public QObject {
       case QEvent::MouseButtonDblClick: {
         ControlEntry* entry = form_->impl()->Find(name);
         // Lists and trees report the item through their own signal.
-        if (!entry || entry->spec.kind != ControlKind::ListBox && entry->spec.kind != ControlKind::CheckListBox &&
-            entry->spec.kind != ControlKind::TreeView) {
+        bool reportsItems = entry && (entry->spec.kind == ControlKind::ListBox ||
+                                      entry->spec.kind == ControlKind::CheckListBox ||
+                                      entry->spec.kind == ControlKind::TreeView);
+        if (!reportsItems) {
           auto* me = static_cast<QMouseEvent*>(event);
           e.kind = EventKind::DoubleClick;
           e.x = static_cast<int>(me->position().x());

@@ -41,6 +41,13 @@ enum class ControlKind {
 // PictureBox that holds the control; its position is then relative to it),
 // "tooltip".
 struct ControlSpec {
+  ControlSpec() = default;
+  ControlSpec(std::string name, ControlKind kind, int x, int y, int width, int height,
+              std::map<std::string, std::string> properties = {},
+              std::function<QWidget*(QWidget* parent)> create = {})
+      : name(std::move(name)), kind(kind), x(x), y(y), width(width), height(height),
+        properties(std::move(properties)), create(std::move(create)) {}
+
   std::string name;
   ControlKind kind = ControlKind::Label;
   int x = 0;
@@ -54,6 +61,12 @@ struct ControlSpec {
 // A menu item; items with children are sub-menus. A top-level item of the
 // form's menu is a group that PopupMenu can show at the cursor.
 struct MenuSpec {
+  MenuSpec() = default;
+  MenuSpec(std::string name, std::string caption, std::string shortcut = "", bool checkable = false,
+           std::vector<MenuSpec> items = {})
+      : name(std::move(name)), caption(std::move(caption)), shortcut(std::move(shortcut)), checkable(checkable),
+        items(std::move(items)) {}
+
   std::string name;
   std::string caption;  // "-" makes a separator
   std::string shortcut;  // e.g. "Ctrl+N", "F5"

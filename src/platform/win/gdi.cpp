@@ -1,5 +1,6 @@
 // Device contexts over QImage, DIB sections, blits and blends, layered
 // presents and window regions.
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -267,6 +268,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, 
     p.drawImage(QPoint(0, 0), *source, QRect(from, target));
     p.end();
     window->layerImage = std::move(layer);
+    if (!CompositionAvailable() && w->isWindow()) {
+      // Nothing can show through: keep the window to its clearly visible pixels.
+      window->widget->setMask(QBitmap::fromImage(window->layerImage.createAlphaMask(Qt::ThresholdAlphaDither)));
+    }
   }
   w->update();
   return TRUE;

@@ -30,7 +30,8 @@
 //   DCImage() of a window DC by other means call MarkDCDirty). A top-level
 //   window without WS_EX_LAYERED shows its buffer opaque (alpha ignored, as
 //   Win32 does); a layered one shows the last UpdateLayeredWindow bitmap with
-//   its per-pixel alpha.
+//   its per-pixel alpha (see DwmIsCompositionEnabled for X11 without a
+//   compositing manager).
 // - Device-independent bitmaps are always stored top-down; the bits pointer
 //   addresses the top row whatever the sign of biHeight.
 #include <cstdint>
@@ -79,9 +80,12 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+using HRESULT = std::int32_t;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -576,6 +580,10 @@ COLORREF GetPixel(HDC hdc, int x, int y);  // stored (premultiplied) RGB
 // window; dstPos and size (when given) move and resize it.
 BOOL UpdateLayeredWindow(HWND hwnd, HDC hdcDst, const POINT* dstPos, const SIZE* size, HDC hdcSrc,
                          const POINT* srcPos, COLORREF colorKey, const BLENDFUNCTION* blend, DWORD flags);
+// FALSE when translucent windows cannot be shown (X11 without a compositing
+// manager). Layered windows are then shown opaque, cut to the pixels of the
+// presented bitmap whose alpha is at least 128.
+HRESULT DwmIsCompositionEnabled(BOOL* enabled);
 // The window takes ownership of the region; null removes the shape.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);

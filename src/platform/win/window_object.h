@@ -107,6 +107,9 @@ void NoteMouseWindow(WindowObject* window);
 void NoteMousePosition(QPoint global);
 QPoint LastMousePosition();
 
+// True unless X11 runs without a compositing manager (composition.cpp).
+bool CompositionAvailable();
+
 // Keyboard helpers (keys.cpp).
 int VirtualKeyFromQt(int qtKey, const QString& text);
 void SetKeyDown(int virtualKey, bool down);

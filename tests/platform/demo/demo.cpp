@@ -110,7 +110,7 @@ HWND CreateLayeredWindow() {
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 320, 0);
     g.setColorAt(0, QColor(20, 120, 60, 230));
-    g.setColorAt(1, QColor(20, 120, 60, 70));
+    g.setColorAt(1, QColor(20, 120, 60, 140));
     p.setBrush(g);
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(0.5, 0.5, 319, 199), 18, 18);

@@ -30,7 +30,9 @@ class FormControls : public ::testing::Test {
 TEST_F(FormControls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
   for (const ControlSpec& c : formtest::SampleSpec().controls) {
     EXPECT_TRUE(form.Has(c.name)) << c.name;
-    if (c.kind == ControlKind::Timer) EXPECT_EQ(form.Control(c.name), nullptr);
+    if (c.kind == ControlKind::Timer) {
+      EXPECT_EQ(form.Control(c.name), nullptr);
+    }
   }
   EXPECT_EQ(form.Geometry("按钮1"), QRect(10, 40, 80, 26));
   EXPECT_EQ(form.Control("编辑框1")->parentWidget(), form.Control("分组框1")) << "placed inside its holder";

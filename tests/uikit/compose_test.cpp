@@ -335,3 +335,26 @@ TEST_F(ComposeTest, ShadowRingRectanglesGrowOnePixelPerRing) {
     EXPECT_NEAR(qAlpha(image.pixel(398 - i, 150)), expected[i], 4) << "right column " << 398 - i;
   }
 }
+
+TEST_F(ComposeTest, ScreenshotOfALayeredWindow) {
+  AttachOptions options;
+  options.Alpha = 170;
+  DuiWindow& window = AttachedWindow(360, 240, options, SkinBytes(360, 240, "JPG"));
+  window.Record()->AnimateControls = 0;
+  TestControl& a = AddControl(window, "A", 40, 80, 120, 30);
+  a.Redraw();
+  // The layer as the window shows it, laid over a checkerboard so the translucency and the rings show.
+  const QImage layer = DCImage(window.Record()->LayerDC)->copy();
+  QImage shot(layer.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&shot);
+  for (int y = 0; y < shot.height(); y += 10)
+    for (int x = 0; x < shot.width(); x += 10)
+      p.fillRect(x, y, 10, 10, ((x + y) / 10) % 2 ? QColor(230, 230, 230) : QColor(255, 255, 255));
+  p.drawImage(0, 0, layer);
+  p.end();
+  const std::string path = testsupport::OutputFolder("uikit") + "/layered_window.png";
+  ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+  EXPECT_NEAR(qAlpha(layer.pixel(60, 95)), 254, 1);   // a control is drawn opaque over the translucent skin
+  // The skin at alpha 170 lies over the theme fill at alpha 170: 1 - (1 - 2/3)^2 of full cover.
+  EXPECT_NEAR(qAlpha(layer.pixel(200, 200)), 227, 2);
+}

@@ -7,6 +7,7 @@
 #include "kit_fixture.h"
 #include "support/test_support.h"
 #include "uikit/caption_sprite.h"
+#include "uikit/draw_primitives.h"
 #include "uikit/dui_image.h"
 
 using namespace platform::win;
@@ -148,4 +149,26 @@ TEST(ProgramLifetime, SevenInstancesStartInTheirOrderAndFinaliseOnce) {
   core::InitializeAll();
   core::FinalizeAll();
   EXPECT_FALSE(core::GlobalsExist());
+}
+
+TEST_F(KitStartupTest, MeasuringTextAndStringFormats) {
+  QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+  GpGraphics* g = nullptr;
+  GdipCreateFromQImage(&canvas, &g);
+  KitRect one, two;
+  ASSERT_TRUE(MeasureString(g, "财务", kit->DefaultKitFont, nullptr, KitRect{}, one));
+  ASSERT_TRUE(MeasureString(g, "财务财务", kit->DefaultKitFont, nullptr, KitRect{}, two));
+  EXPECT_GT(one.width, 10);
+  EXPECT_GT(two.width, one.width * 1.5);   // no wrapping width: one line
+  EXPECT_NEAR(two.height, one.height, 1);
+  GdipDeleteGraphics(g);
+
+  DuiStringFormat format;
+  EXPECT_FALSE(format.SetAlign(StringAlignmentCenter));  // nothing to set yet
+  format.CreateGenericTypographic();
+  EXPECT_TRUE(format.SetAlign(StringAlignmentFar));
+  EXPECT_EQ(format.GetAlign(), StringAlignmentFar);
+  EXPECT_TRUE(format.SetFlags(StringFormatFlagsNoWrap));
+  format.Delete();
+  EXPECT_EQ(format.Handle(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/report/report_api.h"
 
+#include <QFile>
 #include <QPrinter>
 
 #include "platform/report/report_painter.h"
@@ -13,6 +14,14 @@ void ReportBindEvents(Report& report, ReportEvents events) { report.BindEvents(s
 void ReportTitle(Report& report, const std::string& title) { report.SetTitle(title); }
 
 bool LoadReportTemplate(Report& report, std::string_view templateBytes) { return report.LoadFromText(templateBytes); }
+
+bool EmbeddedReportTemplate(const std::string& name, std::string& text) {
+  QFile file(":/reports/" + QString::fromStdString(name) + ".rpt");
+  if (name.empty() || !file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  text.assign(bytes.constData(), bytes.size());
+  return true;
+}
 
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner) {
   if (!report) return nullptr;

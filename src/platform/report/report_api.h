@@ -37,6 +37,10 @@ void ReportTitle(Report& report, const std::string& title);
 // is then left as it was.
 bool LoadReportTemplate(Report& report, std::string_view templateBytes);
 
+// The text of a template carried inside the program, by its file name under
+// resources/reports without ".rpt" ("travel_claim"); false when there is none.
+bool EmbeddedReportTemplate(const std::string& name, std::string& text);
+
 // Generates the report and shows it in a new preview window, not modal; the
 // window closes and frees itself. Null when the report cannot be generated.
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner = nullptr);

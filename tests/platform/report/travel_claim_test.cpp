@@ -40,8 +40,11 @@ Claim EightLegClaim(const std::string& advance) {
 platform::ReportHandle TravelReport(const Claim& claim) {
   platform::ReportHandle report;
   platform::ReportCreate(report);
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(reporttest::TravelClaimTemplatePath(), bytes));
+  // The template as the program carries it, the same text as the source file.
+  std::string bytes, source;
+  EXPECT_TRUE(platform::EmbeddedReportTemplate("travel_claim", bytes));
+  EXPECT_TRUE(platform::ReadFileBytes(reporttest::TravelClaimTemplatePath(), source));
+  EXPECT_EQ(bytes, source);
   EXPECT_TRUE(platform::LoadReportTemplate(*report, bytes)) << report->LastError();
   platform::ReportTitle(*report, "Tavrin软件表格打印");
   platform::Report* r = report.get();
@@ -95,6 +98,12 @@ TEST(ReportTravelClaim, EightLegsRunOverTwoFormsOfSixRowsOnOneSheet) {
   EXPECT_EQ(reporttest::Texts(laid, 0, "小 计").at(0), "38.75");
   EXPECT_EQ(reporttest::Texts(laid, 0, "天数").at(0), "1");
   EXPECT_EQ(reporttest::Texts(laid, 1, "小 计"), (std::vector<std::string>{"38.75", "38.75", "", "", "", ""}));
+}
+
+TEST(ReportTravelClaim, OnlyCarriedTemplatesAreFound) {
+  std::string text;
+  EXPECT_FALSE(platform::EmbeddedReportTemplate("no_such_form", text));
+  EXPECT_FALSE(platform::EmbeddedReportTemplate("", text));
 }
 
 TEST(ReportTravelClaim, ATotalAboveTheAdvanceOwesTheDifference) {

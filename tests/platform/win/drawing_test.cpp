@@ -163,6 +163,27 @@ TEST(WindowDrawing, DrawingDuringWmPaintDoesNotAskForAnotherPaint) {
   DestroyWindow(hwnd);
 }
 
+LRESULT PaintRedAndKeep(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  PAINTSTRUCT ps;
+  DCImage(BeginPaint(h, &ps))->fill(0xFFFF0000);
+  EndPaint(h, &ps);
+  return 0;  // not passed on: the window shows what was drawn
+}
+
+TEST(WindowDrawing, AdoptedWidgetPaintsItselfUntilAProcedureTakesWmPaint) {
+  QWidget form;
+  form.setAutoFillBackground(true);
+  QPalette palette = form.palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 255));
+  form.setPalette(palette);
+  form.resize(30, 20);
+  HWND hwnd = WindowFromWidget(&form);
+  EXPECT_EQ(form.grab().toImage().pixel(5, 5), 0xFF0000FFu) << "the default procedure leaves painting to Qt";
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintRedAndKeep));
+  EXPECT_EQ(form.grab().toImage().pixel(5, 5), 0xFFFF0000u);
+}
+
 TEST(WindowDrawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
   MemoryDC frame(20, 10, qPremultiply(qRgba(200, 100, 50, 254)));

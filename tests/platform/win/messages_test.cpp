@@ -186,6 +186,24 @@ TEST_F(WindowMessages, SizeMoveAndTitleMessages) {
   EXPECT_EQ(GetWindowText(hwnd, small, 4), 3);
 }
 
+TEST_F(WindowMessages, ShowingActivatesAndFocusesAndMaximisingReportsIt) {
+  hwnd = MakeWindow(WS_POPUP);
+  ShowWindow(hwnd, SW_SHOW);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Only({WM_ACTIVATE}).empty());
+  EXPECT_EQ(Only({WM_ACTIVATE}).front().wParam, WA_ACTIVE);
+  EXPECT_FALSE(Only({WM_SETFOCUS}).empty());
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+  Log().clear();
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  QCoreApplication::processEvents();
+  std::vector<Message> sizes = Only({WM_SIZE});
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().wParam, SIZE_MAXIMIZED);
+  EXPECT_FALSE(Only({WM_GETMINMAXINFO}).empty()) << "asked before maximising";
+}
+
 TEST_F(WindowMessages, MinMaxInfoFromTheProcedureLimitsTheWindow) {
   static const WNDPROC limitProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_GETMINMAXINFO) {

@@ -491,6 +491,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Queues the message; it runs from the event loop after the caller returns, in
 // posting order. A null hwnd posts a thread message (only WM_QUIT has meaning).
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Ends the GetMessage loop that is running (a window's own modal loop); when
+// none runs it has no effect.
 void PostQuitMessage(int exitCode);
 // A message loop in Win32 form: waits for and runs events; returns 0 once
 // WM_QUIT was posted (msg->wParam = the exit code), else 1 with msg->message

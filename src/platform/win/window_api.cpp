@@ -55,13 +55,12 @@ class PostReceiver : public QObject {
     if (e->type() != kPostedMessageEvent) return QObject::event(e);
     auto* m = static_cast<PostedMessage*>(e);
     if (m->hwnd == nullptr) {
-      if (m->msg == WM_QUIT) {
-        if (g_getMessageDepth > 0) {
-          g_quitPending = true;
-          g_quitCode = static_cast<int>(m->wParam);
-        } else {
-          QCoreApplication::exit(static_cast<int>(m->wParam));
-        }
+      // WM_QUIT ends the GetMessage loop that is waiting. With none waiting it
+      // is dropped: the program itself ends through the form runtime, never
+      // because a window's private loop quit a moment too late.
+      if (m->msg == WM_QUIT && g_getMessageDepth > 0) {
+        g_quitPending = true;
+        g_quitCode = static_cast<int>(m->wParam);
       }
       return true;
     }
@@ -71,11 +70,7 @@ class PostReceiver : public QObject {
 };
 
 PostReceiver* Poster() {
-  static PostReceiver* poster = [] {
-    auto* p = new PostReceiver;
-    p->moveToThread(QCoreApplication::instance()->thread());
-    return p;
-  }();
+  static PostReceiver* poster = new PostReceiver;
   return poster;
 }
 

@@ -97,6 +97,8 @@ TEST_F(WindowProcedures, PostToADestroyedWindowIsDropped) {
 
 TEST_F(WindowProcedures, GetMessageLoopEndsOnQuit) {
   hwnd = MakeWindow();
+  PostQuitMessage(9);  // no loop waits: dropped, not kept for the next loop
+  QCoreApplication::processEvents();
   PostMessage(hwnd, 0x2804, 0, 0);
   PostQuitMessage(3);
   MSG msg;

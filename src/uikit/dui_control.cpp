@@ -11,12 +11,9 @@ using namespace platform::win;
 namespace uikit {
 namespace {
 
-// Control timer ids are unique in the process and never the fade-in timer's id.
 std::uintptr_t NextTimerId() {
-  static std::atomic<std::uintptr_t> next{0x10000};
-  std::uintptr_t id = next++;
-  if (id == KitFadeInTimerId) id = next++;
-  return id;
+  static std::atomic<std::uintptr_t> next{kControlTimerIdBase};
+  return next++;
 }
 
 }  // namespace

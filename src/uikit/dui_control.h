@@ -28,6 +28,10 @@ constexpr platform::win::LPARAM PaintFocusLost = 2;
 constexpr platform::win::LPARAM PaintMouseLeft = 1;
 constexpr platform::win::LPARAM PaintSizingBorder = 0;
 constexpr int kIdcArrow = 32512;
+// Control timer ids are unique in the process and lie above this value, clear
+// of the fade-in timer and of the small ids applications give their own timers.
+constexpr std::uintptr_t kControlTimerIdBase = 0x7F000000;
+inline bool IsControlTimerId(std::uintptr_t id) { return id >= kControlTimerIdBase; }
 
 class DuiControl {
  public:

@@ -300,8 +300,9 @@ void DuiWindow::OnTimer(HWND hwnd, std::uintptr_t timerId, LPARAM lParam) {
       return;
     }
   }
-  // No control of this window owns the timer any more (removed): stop it.
-  KillTimer(hwnd, timerId);
+  // A control timer whose control left this window (removed) stops; the
+  // application's own timers are only passed on.
+  if (IsControlTimerId(timerId)) KillTimer(hwnd, timerId);
 }
 
 void DuiWindow::OnKeyDown(HWND hwnd, int key, LPARAM lParam) {

@@ -267,6 +267,20 @@ TEST_F(ComposeTest, ControlTimersFollowTheirControlsAcrossRenumbering) {
   Pump(100);
 }
 
+TEST_F(ComposeTest, TheWindowsOwnTimersPassThroughUntouched) {
+  DuiWindow& window = AttachedWindow(200, 150);
+  int ticks = 0;
+  window.SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message == WM_TIMER && wParam == 5) ++ticks;
+    return -1;
+  });
+  SetTimer(window.Record()->Hwnd, 5, 20, nullptr);
+  Pump(150);
+  KillTimer(window.Record()->Hwnd, 5);
+  window.SetMessageHook();
+  EXPECT_GE(ticks, 3);
+}
+
 TEST_F(ComposeTest, ScreenshotOfASkinnedWindow) {
   AttachOptions options;
   DuiWindow& window = AttachedWindow(480, 320, options, SkinBytes(480, 320, "JPG"));

@@ -22,6 +22,7 @@
 
 #include "platform/forms/form_impl.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/gbk.h"
 
 namespace platform::forms {
 namespace {
@@ -445,8 +446,8 @@ bool Form::TreeSetItemText(const std::string& name, int index, const std::string
 
 int Form::TreeItemLevel(const std::string& name, int index) const {
   QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
-  if (item == nullptr) return -1;
-  int level = 0;
+  if (item == nullptr) return 0;
+  int level = 1;
   for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++level;
   return level;
 }
@@ -462,17 +463,87 @@ bool Form::TreeHasChildren(const std::string& name, int index) const {
   return item && item->childCount() > 0;
 }
 
-std::string Form::TreeItemValue(const std::string& name, int index) const {
+int Form::TreeItemValue(const std::string& name, int index) const {
   QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
-  if (item == nullptr) return {};
-  QByteArray bytes = item->data(0, kValueRole).toByteArray();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return item ? item->data(0, kValueRole).toInt() : 0;
 }
 
-bool Form::TreeSetItemValue(const std::string& name, int index, const std::string& value) {
+bool Form::TreeSetItemValue(const std::string& name, int index, int value) {
   QTreeWidgetItem* item = TreeItemAt(TreeOf(this, name), index);
   if (item == nullptr) return false;
-  item->setData(0, kValueRole, QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+  item->setData(0, kValueRole, value);
+  return true;
+}
+
+namespace {
+
+void PutInt32(std::string& out, std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+std::int32_t GetInt32(const std::string& in, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+}  // namespace
+
+bool Form::TreeSetItemsImage(const std::string& name, const std::string& image) {
+  QTreeWidget* tree = TreeOf(this, name);
+  if (tree == nullptr) return false;
+  tree->clear();
+  const ControlEntry* entry = impl_->Find(name);
+  std::vector<QTreeWidgetItem*> lastAtLevel;  // the latest item of each depth
+  std::size_t at = 0;
+  while (at < image.size()) {
+    std::size_t zero = image.find('\0', at);
+    if (zero == std::string::npos || zero + 1 + 20 > image.size()) break;  // incomplete entry
+    std::string text = platform::FromGbk(std::string_view(image).substr(at, zero - at));
+    std::size_t numbers = zero + 1;
+    int level = std::max(1, GetInt32(image, numbers + 16));
+    // An item hangs under the latest item one level up (or the deepest there is).
+    std::size_t depth = std::min<std::size_t>(static_cast<std::size_t>(level - 1), lastAtLevel.size());
+    QTreeWidgetItem* item = depth == 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(lastAtLevel[depth - 1]);
+    item->setText(0, Q(text));
+    item->setData(0, kImageRole, GetInt32(image, numbers));
+    item->setData(0, kSelectedImageRole, GetInt32(image, numbers + 4));
+    item->setData(0, kValueRole, GetInt32(image, numbers + 8));
+    SetItemImage(entry, item);
+    lastAtLevel.resize(depth);
+    lastAtLevel.push_back(item);
+    at = numbers + 20;
+  }
+  return true;
+}
+
+std::string Form::TreeItemsImage(const std::string& name) const {
+  QTreeWidget* tree = TreeOf(this, name);
+  std::string out;
+  if (tree == nullptr) return out;
+  int count = TreeItemCount(name);
+  int i = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+    QTreeWidgetItem* item = *it;
+    out += platform::ToGbk(S(item->text(0)));
+    out.push_back('\0');
+    PutInt32(out, item->data(0, kImageRole).toInt());
+    PutInt32(out, item->data(0, kSelectedImageRole).toInt());
+    PutInt32(out, item->data(0, kValueRole).toInt());
+    PutInt32(out, i == 0 ? 3 : i == count - 1 ? 0 : 2);
+    PutInt32(out, TreeItemLevel(name, i));
+  }
+  return out;
+}
+
+bool Form::TreeEditItem(const std::string& name, int index) {
+  QTreeWidget* tree = TreeOf(this, name);
+  QTreeWidgetItem* item = TreeItemAt(tree, index);
+  if (item == nullptr) return false;
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  tree->setCurrentItem(item);
+  tree->editItem(item, 0);
   return true;
 }
 

@@ -189,11 +189,19 @@ class Form {
   int TreeItemCount(const std::string& name) const;
   std::string TreeItemText(const std::string& name, int index) const;
   bool TreeSetItemText(const std::string& name, int index, const std::string& text);
-  int TreeItemLevel(const std::string& name, int index) const;  // 0 top, -1 unknown index
+  int TreeItemLevel(const std::string& name, int index) const;  // 1 for top-level items, 0 for no item
   int TreeParentItem(const std::string& name, int index) const;  // -1 for top-level items
   bool TreeHasChildren(const std::string& name, int index) const;
-  std::string TreeItemValue(const std::string& name, int index) const;  // item data (bytes)
-  bool TreeSetItemValue(const std::string& name, int index, const std::string& value);
+  int TreeItemValue(const std::string& name, int index) const;  // 0 for no item
+  bool TreeSetItemValue(const std::string& name, int index, int value);
+  // All items at once as a byte image: per item its text (GBK), a zero byte,
+  // then image, selected image, value, position flag (3 first, 0 last, 2
+  // between; 3 for a single item) and level (1 = top), each a 32-bit
+  // little-endian integer. Setting it replaces the items; a short image gives
+  // the items its complete entries describe.
+  bool TreeSetItemsImage(const std::string& name, const std::string& image);
+  std::string TreeItemsImage(const std::string& name) const;
+  bool TreeEditItem(const std::string& name, int index);  // opens the item's text for editing
   int TreeItemImage(const std::string& name, int index) const;
   int TreeItemSelectedImage(const std::string& name, int index) const;
   bool TreeExpandItem(const std::string& name, int index, bool expand = true);

@@ -155,17 +155,17 @@ TEST_F(FormControls, TreeItemsAreNumberedTopDownWithParentsFirst) {
     parents.push_back(form.TreeParentItem(t, i));
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"管理部", "财务科", "出纳组", "销售部"}));
-  EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 1}));
   EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, -1}));
   EXPECT_TRUE(form.TreeHasChildren(t, 1));
   EXPECT_FALSE(form.TreeHasChildren(t, 3));
   EXPECT_EQ(form.TreeItemImage(t, 2), 2);
   EXPECT_EQ(form.TreeItemSelectedImage(t, 2), 3);
-  EXPECT_EQ(form.TreeItemLevel(t, 9), -1);
+  EXPECT_EQ(form.TreeItemLevel(t, 9), 0) << "no such item";
 
-  std::string bytes("\x01\x00\xFF" "9", 4);  // item data is bytes, zeros included
-  EXPECT_TRUE(form.TreeSetItemValue(t, 2, bytes));
-  EXPECT_EQ(form.TreeItemValue(t, 2), bytes);
+  EXPECT_TRUE(form.TreeSetItemValue(t, 2, 42));
+  EXPECT_EQ(form.TreeItemValue(t, 2), 42);
+  EXPECT_FALSE(form.TreeSetItemValue(t, 9, 1));
 
   EXPECT_TRUE(form.TreeExpandItem(t, 0));
   EXPECT_TRUE(form.TreeItemExpanded(t, 0));
@@ -183,6 +183,53 @@ TEST_F(FormControls, TreeItemsAreNumberedTopDownWithParentsFirst) {
   form.TreeClear(t);
   EXPECT_EQ(form.TreeItemCount(t), 0);
   EXPECT_EQ(form.TreeCurrentItem(t), -1);
+}
+
+// One entry of the tree's byte image.
+std::string Entry(const std::string& gbkText, int image, int selected, int value, int flag, int level) {
+  std::string out = gbkText;
+  out.push_back('\0');
+  for (int v : {image, selected, value, flag, level}) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF));
+  }
+  return out;
+}
+
+TEST_F(FormControls, TreeTakesAllItemsFromAByteImageAndGivesItBack) {
+  const std::string t = "树型框1";
+  form.TreeAddItem(t, -1, "旧项目");
+  // 管理部 > 财务科 > 出纳组, 管理部 > 人事科, 销售部 (texts in GBK).
+  std::string image = Entry("\xB9\xDC\xC0\xED\xB2\xBF", 1, 2, 10, 3, 1) +  // 管理部
+                      Entry("\xB2\xC6\xCE\xF1\xBF\xC6", 3, 4, 11, 2, 2) +  // 财务科
+                      Entry("\xB3\xF6\xC4\xC9\xD7\xE9", 5, 6, 12, 2, 3) +  // 出纳组
+                      Entry("\xC8\xCB\xCA\xC2\xBF\xC6", 0, 0, 13, 2, 2) +  // 人事科
+                      Entry("\xCF\xFA\xCA\xDB\xB2\xBF", 0, 0, 14, 0, 1);   // 销售部
+  ASSERT_TRUE(form.TreeSetItemsImage(t, image));
+  ASSERT_EQ(form.TreeItemCount(t), 5) << "the image replaces the items";
+  std::vector<std::string> texts;
+  std::vector<int> levels, parents, values;
+  for (int i = 0; i < 5; ++i) {
+    texts.push_back(form.TreeItemText(t, i));
+    levels.push_back(form.TreeItemLevel(t, i));
+    parents.push_back(form.TreeParentItem(t, i));
+    values.push_back(form.TreeItemValue(t, i));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"管理部", "财务科", "出纳组", "人事科", "销售部"}));
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 2, 1}));
+  EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 0, -1}));
+  EXPECT_EQ(values, (std::vector<int>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(form.TreeItemImage(t, 2), 5);
+  EXPECT_EQ(form.TreeItemSelectedImage(t, 2), 6);
+  EXPECT_EQ(form.TreeItemsImage(t), image) << "same layout and position flags back";
+
+  // A short image gives the items of its complete entries.
+  ASSERT_TRUE(form.TreeSetItemsImage(t, image.substr(0, image.size() - 3)));
+  EXPECT_EQ(form.TreeItemCount(t), 4);
+  ASSERT_TRUE(form.TreeSetItemsImage(t, ""));
+  EXPECT_EQ(form.TreeItemCount(t), 0);
+  // One item alone is flagged 3.
+  form.TreeAddItem(t, -1, "A");
+  EXPECT_EQ(form.TreeItemsImage(t), Entry("A", -1, -1, 0, 3, 1));  // added without images
 }
 
 TEST_F(FormControls, KeyDownCanKeepAKeyFromTheControlAndCharsAreReported) {

@@ -23,6 +23,8 @@ struct FaceGroup {
   QStringList candidates;  // installed faces to try, best first
 };
 
+enum GroupIndex { kSongGroup = 0, kSansGroup = 1 };
+
 const std::vector<FaceGroup>& Groups() {
   static const std::vector<FaceGroup> groups = {
       {{"宋体", "SimSun", "新宋体", "NSimSun"},
@@ -36,6 +38,7 @@ const std::vector<FaceGroup>& Groups() {
 }
 
 QString FirstInstalled(const QStringList& candidates) {
+  if (!HasFontDatabase()) return QString();
   for (const QString& face : candidates)
     if (QFontDatabase::hasFamily(face)) return face;
   return QString();
@@ -50,7 +53,10 @@ QStringList InstalledOf(const QStringList& candidates) {
 
 }  // namespace
 
+bool HasFontDatabase() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 QString ResolveFace(const QString& name) {
+  if (!HasFontDatabase()) return QString();
   for (const FaceGroup& group : Groups())
     if (group.windowsNames.contains(name, Qt::CaseInsensitive)) {
       const QString face = FirstInstalled(group.candidates);
@@ -60,11 +66,13 @@ QString ResolveFace(const QString& name) {
   return QString();
 }
 
-QString SansFace() { return FirstInstalled(Groups()[1].candidates); }
+QString SansFace() { return FirstInstalled(Groups()[kSansGroup].candidates); }
 
-QString SerifFace() { return FirstInstalled(Groups()[0].candidates); }
+QString SerifFace() { return FirstInstalled(Groups()[kSongGroup].candidates); }
 
 void InstallFontSubstitutes() {
+  // The font database needs the GUI application; the program creates it first.
+  if (!HasFontDatabase()) return;
   static std::once_flag once;
   std::call_once(once, [] {
     for (const FaceGroup& group : Groups()) {
@@ -74,7 +82,6 @@ void InstallFontSubstitutes() {
     }
   });
   // The application font may be replaced after start-up; keep it Chinese-capable.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const QString sans = SansFace();
   if (sans.isEmpty()) return;
   QFont font = QGuiApplication::font();

@@ -58,6 +58,7 @@ void GdiplusShutdown(std::uintptr_t) {}
 GpStatus GdipCreateFontFamilyFromName(const std::string& name, GpFontCollection*, GpFontFamily** family) {
   if (!family) return InvalidParameter;
   *family = nullptr;
+  if (!HasFontDatabase()) return GdiplusNotInitialized;
   const QString face = ResolveFace(ToQString(name));
   if (face.isEmpty()) return FontFamilyNotFound;
   return NewFamily(name, face, family);

@@ -43,6 +43,8 @@ struct ClipCase {
   QRegion expected;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
 class CombineTest : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(CombineTest, FillingTheWholeImagePaintsOnlyTheClip) {

@@ -51,6 +51,8 @@ struct FormatCase {
   bool lossless;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.format; }
+
 class DecodeTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(DecodeTest, BytesGiveSizeAndPixels) {

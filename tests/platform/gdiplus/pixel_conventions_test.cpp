@@ -35,6 +35,8 @@ struct GoldenCase {
   std::function<void(GpGraphics*)> draw;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenTest, MatchesGdiplusRasterisation) {

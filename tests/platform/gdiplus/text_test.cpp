@@ -62,6 +62,8 @@ struct FaceCase {
   const char* expectedPart;  // of the installed family
 };
 
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.windowsName; }
+
 class FaceTest : public ::testing::TestWithParam<FaceCase> {
  protected:
   static void SetUpTestSuite() { InstallFontSubstitutes(); }

@@ -198,6 +198,7 @@ void Delay(int ms) {
 
 void BeginUpdate() {}
 void EndUpdate() {}
+void EnableVisualStyles(bool) {}
 
 void SetBusyPointer(bool busy) {
   if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -40,6 +40,8 @@ void Delay(int ms);
 // Kept for callers that bracket long work; they change nothing on screen.
 void BeginUpdate();
 void EndUpdate();
+// The visual-style switch: Qt draws with the platform style already.
+void EnableVisualStyles(bool enable);
 void SetBusyPointer(bool busy);
 
 // Starts a program by absolute path with its arguments, without a shell and

@@ -250,6 +250,17 @@ struct PropertyItem {
   void* value;
 };
 
+enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
+
+struct BitmapData {
+  UINT Width = 0;
+  UINT Height = 0;
+  INT Stride = 0;
+  platform::gdip::PixelFormat PixelFormat = 0;
+  void* Scan0 = nullptr;
+  std::uintptr_t Reserved = 0;
+};
+
 struct ColorMatrix {
   REAL m[5][5];
 };
@@ -362,6 +373,11 @@ GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
 // Straight (not premultiplied) ARGB of the active frame.
 GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
 GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);
+// A copy of the pixels in the requested format (32bppARGB, 32bppPARGB,
+// 32bppRGB, 24bppRGB); written back on unlock when locked for writing.
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const RectI* rect, UINT flags, PixelFormat format,
+                            BitmapData* lockedData);
+GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData);
 GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, UINT* count);
 GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, UINT frameIndex);
 GpStatus GdipGetPropertyItemSize(GpImage* image, PROPID propId, UINT* size);

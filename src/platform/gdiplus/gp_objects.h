@@ -23,6 +23,9 @@ class ImageData final : public GpBitmap {
   bool animatedSource = false;       // frames run along the time dimension
   std::size_t active = 0;
   PixelFormat format = PixelFormat32bppARGB;
+  std::optional<QImage> locked;  // pixels handed out by GdipBitmapLockBits
+  QRect lockedArea;
+  UINT lockFlags = 0;
 
   QImage& current() { return frames[active]; }
 };

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -166,12 +167,8 @@ GpStatus GdipDisposeImage(GpImage* image) {
 
 GpStatus GdipCloneImage(GpImage* image, GpImage** clone) {
   if (!image || !clone) return InvalidParameter;
-  auto* c = new ImageData;
-  c->delays = Data(image)->delays;
-  c->animatedSource = Data(image)->animatedSource;
-  c->active = Data(image)->active;
-  c->format = Data(image)->format;
-  for (const QImage& frame : Data(image)->frames) c->frames.push_back(frame.copy());  // never shares scan0 memory
+  auto* c = new ImageData(*Data(image));
+  for (QImage& frame : c->frames) frame = frame.copy();  // never shares the caller's scan0 memory
   *clone = c;
   return Ok;
 }
@@ -266,10 +263,45 @@ GpStatus GdipImageRotateFlip(GpImage* image, RotateFlipType rfType) {
   if (!image || rfType < RotateNoneFlipNone || rfType > Rotate270FlipX) return InvalidParameter;
   const int quarterTurns = rfType % 4;  // clockwise
   const bool flipX = rfType >= RotateNoneFlipX;
+  if (quarterTurns == 0 && !flipX) return Ok;
   for (QImage& frame : Data(image)->frames) {
     QImage turned = quarterTurns ? frame.transformed(QTransform().rotate(90.0 * quarterTurns)) : frame.copy();
     frame = flipX ? turned.mirrored(true, false) : turned;
   }
+  return Ok;
+}
+
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const RectI* rect, UINT flags, PixelFormat format,
+                            BitmapData* lockedData) {
+  if (!bitmap || !lockedData || Data(bitmap)->frames.empty()) return InvalidParameter;
+  ImageData* data = Data(bitmap);
+  if (data->locked) return WrongState;
+  const QImage& frame = data->current();
+  const QRect area = rect ? QRect(rect->X, rect->Y, rect->Width, rect->Height) : frame.rect();
+  const QImage::Format qformat = Scan0Format(format);
+  if (area.isEmpty() || !frame.rect().contains(area) || qformat == QImage::Format_Invalid) return InvalidParameter;
+  data->locked = frame.copy(area).convertToFormat(qformat);
+  data->lockedArea = area;
+  data->lockFlags = flags;
+  lockedData->Width = static_cast<UINT>(area.width());
+  lockedData->Height = static_cast<UINT>(area.height());
+  lockedData->Stride = static_cast<INT>(data->locked->bytesPerLine());
+  lockedData->PixelFormat = format;
+  lockedData->Scan0 = data->locked->bits();
+  lockedData->Reserved = 0;
+  return Ok;
+}
+
+GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData) {
+  if (!bitmap || !lockedData) return InvalidParameter;
+  ImageData* data = Data(bitmap);
+  if (!data->locked) return WrongState;
+  if (data->lockFlags & ImageLockModeWrite) {
+    QPainter painter(&data->current());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(data->lockedArea.topLeft(), *data->locked);
+  }
+  data->locked.reset();
   return Ok;
 }
 

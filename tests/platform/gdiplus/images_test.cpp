@@ -179,6 +179,25 @@ TEST(Bitmaps, Scan0BitmapDrawsIntoTheCallersMemory) {
   GdipDisposeImage(bitmap);
 }
 
+TEST(Bitmaps, LockBitsHandsOutStraightPixelsAndWritesThemBack) {
+  GpImage* image = Load(EncodeImage(Sample(), "png"));
+  auto* bitmap = static_cast<GpBitmap*>(image);
+  const RectI bottomRow{0, 1, 3, 1};
+  BitmapData data;
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, &bottomRow, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB,
+                               &data),
+            Ok);
+  EXPECT_EQ(data.Width, 3u);
+  EXPECT_GE(data.Stride, 12);
+  auto* row = static_cast<std::uint32_t*>(data.Scan0);
+  EXPECT_EQ(row[2], 0x80FF0000u) << "straight, not premultiplied";
+  EXPECT_EQ(GdipBitmapLockBits(bitmap, &bottomRow, ImageLockModeRead, PixelFormat32bppARGB, &data), WrongState);
+  row[0] = 0xFF123456;
+  ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+  EXPECT_EQ(Pixel(image, 0, 1), 0xFF123456u);
+  GdipDisposeImage(image);
+}
+
 TEST(Bitmaps, RotateFlipTurnsClockwise) {
   struct Case {
     RotateFlipType type;

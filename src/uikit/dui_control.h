@@ -27,7 +27,6 @@ constexpr platform::win::LPARAM PaintOrdinary = -1;
 constexpr platform::win::LPARAM PaintFocusLost = 2;
 constexpr platform::win::LPARAM PaintMouseLeft = 1;
 constexpr platform::win::LPARAM PaintSizingBorder = 0;
-constexpr int kIdcArrow = 32512;
 // Control timer ids are unique in the process and lie above this value, clear
 // of the fade-in timer and of the small ids applications give their own timers.
 constexpr std::uintptr_t kControlTimerIdBase = 0x7F000000;
@@ -49,7 +48,7 @@ class DuiControl {
   // others, with the first free id. Nothing when already created; a host that
   // is no window of this instance leaves the control unattached.
   void Create(platform::win::HWND host, const KitRect& rect, int kind, int enabled, int focusable,
-              int cursor = kIdcArrow);
+              int cursor = platform::win::IDC_ARROW);
 
   int GetWindowIndex() const { return windowIndex_; }
   KitRect GetRect() const { return rect_; }

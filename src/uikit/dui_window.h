@@ -136,9 +136,9 @@ class DuiWindow {
   void SetOnDoubleClick(ControlCallback routine) { OnDoubleClick = std::move(routine); }
   void SetOnRightDown(ControlCallback routine) { OnRightDown = std::move(routine); }
   void SetOnRightUp(ControlCallback routine) { OnRightUp = std::move(routine); }
-  void SetOnKeyDown(KeyCallback routine) { OnKeyDown_ = std::move(routine); }
-  void SetOnKeyUp(KeyCallback routine) { OnKeyUp_ = std::move(routine); }
-  void SetOnChar(KeyCallback routine) { OnChar_ = std::move(routine); }
+  void SetOnKeyDown(KeyCallback routine) { OnKeyDownRoutine = std::move(routine); }
+  void SetOnKeyUp(KeyCallback routine) { OnKeyUpRoutine = std::move(routine); }
+  void SetOnChar(KeyCallback routine) { OnCharRoutine = std::move(routine); }
   void SetOnFocusGained(ControlCallback routine) { OnFocusGained = std::move(routine); }
   void SetOnFocusLost(ControlCallback routine) { OnFocusLost = std::move(routine); }
   void SetMessageHook(MessageHookRoutine routine = {}) { MessageHook = std::move(routine); }
@@ -174,7 +174,8 @@ class DuiWindow {
   ControlCallback OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp, OnClick, OnRightDown, OnRightUp,
       OnDoubleClick, OnFocusGained, OnFocusLost;
   SizedCallback OnSized;
-  KeyCallback OnKeyDown_, OnKeyUp_, OnChar_;
+  // The key filters (the names OnKeyDown, OnKeyUp and OnChar are the handlers above).
+  KeyCallback OnKeyDownRoutine, OnKeyUpRoutine, OnCharRoutine;
   PaintCallback OnPaintBackground, OnPaintOverlay;
   MessageHookRoutine MessageHook;
 

@@ -308,8 +308,8 @@ void DuiWindow::OnTimer(HWND hwnd, std::uintptr_t timerId, LPARAM lParam) {
 void DuiWindow::OnKeyDown(HWND hwnd, int key, LPARAM lParam) {
   DuiControlRecord* focused = kit_.Registry.ControlAt(WindowIndex, FocusIndex);
   if (!focused) return;
-  if (OnKeyDown_) {
-    const KeyCallback copy = OnKeyDown_;
+  if (OnKeyDownRoutine) {
+    const KeyCallback copy = OnKeyDownRoutine;
     if (copy(hwnd, focused->Id, key, lParam) != -1) return;
     focused = kit_.Registry.ControlAt(WindowIndex, FocusIndex);
     if (!focused) return;
@@ -333,8 +333,8 @@ void DuiWindow::OnKeyUp(HWND hwnd, int key, LPARAM lParam) {
   DuiControlRecord* focused = kit_.Registry.ControlAt(WindowIndex, FocusIndex);
   if (!focused) return;
   if (key != VK_TAB) {
-    if (OnKeyUp_) {
-      const KeyCallback copy = OnKeyUp_;
+    if (OnKeyUpRoutine) {
+      const KeyCallback copy = OnKeyUpRoutine;
       if (copy(hwnd, focused->Id, key, lParam) != -1) return;
     }
     Send(FocusIndex, WM_KEYUP, WPARAM(key), lParam);
@@ -373,8 +373,8 @@ void DuiWindow::MoveFocusByTab() {
 void DuiWindow::OnChar(HWND hwnd, int character, LPARAM lParam) {
   DuiControlRecord* focused = kit_.Registry.ControlAt(WindowIndex, FocusIndex);
   if (!focused) return;
-  if (OnChar_) {
-    const KeyCallback copy = OnChar_;
+  if (OnCharRoutine) {
+    const KeyCallback copy = OnCharRoutine;
     if (copy(hwnd, focused->Id, character, lParam) != -1) return;
   }
   Send(FocusIndex, WM_CHAR, WPARAM(character), lParam);

@@ -95,6 +95,41 @@ void Elide(LaidOutLine& line, const QString& rest, const QFontMetricsF& metrics,
   std::erase_if(line.underlined, [kept](int p) { return p >= kept; });
 }
 
+// Lines that show: partly visible ones too, unless LineLimit; always the
+// first, so that text never vanishes when the font is taller than the box.
+int VisibleLineCount(int lineCount, const RectF& rect, qreal lineSpacing, INT flags) {
+  if (rect.Height <= 0) return lineCount;
+  const qreal fit = rect.Height / lineSpacing;
+  const int limit = (flags & StringFormatFlagsLineLimit) ? int(std::floor(fit + kEpsilon)) : int(std::ceil(fit - kEpsilon));
+  return std::clamp(limit, 1, lineCount);
+}
+
+// Places each line horizontally and the block vertically; answers the
+// bounding box GdipMeasureString reports (padding included).
+QRectF PlaceLines(std::vector<LaidOutLine>& lines, const RectF& rect, qreal pad, qreal innerW, qreal lineSpacing,
+                  const GpStringFormat& format) {
+  const bool boundedW = rect.Width > 0, boundedH = rect.Height > 0;
+  const qreal blockH = lines.size() * lineSpacing;
+  qreal top = rect.Y;
+  if (format.lineAlign == StringAlignmentCenter) top = boundedH ? rect.Y + (rect.Height - blockH) / 2 : rect.Y - blockH / 2;
+  if (format.lineAlign == StringAlignmentFar) top = boundedH ? rect.Y + rect.Height - blockH : rect.Y - blockH;
+  qreal minX = 0, maxW = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    LaidOutLine& line = lines[i];
+    const qreal left = rect.X + pad;
+    if (format.align == StringAlignmentNear)
+      line.x = left;
+    else if (format.align == StringAlignmentCenter)
+      line.x = boundedW ? left + (innerW - line.width) / 2 : rect.X - line.width / 2;
+    else
+      line.x = boundedW ? left + innerW - line.width : rect.X - line.width;
+    line.top = top + i * lineSpacing;
+    minX = i == 0 ? line.x : std::min(minX, line.x);
+    maxW = std::max(maxW, line.width);
+  }
+  return QRectF(minX - pad, top, maxW + 2 * pad, blockH);
+}
+
 }  // namespace
 
 LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& rect, const GpStringFormat& format) {
@@ -105,21 +140,14 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
   out.lineSpacing = metrics.lineSpacing();
 
   const qreal pad = format.typographic ? 0.0 : font.pixelSize() / 6.0;
-  const bool boundedW = rect.Width > 0, boundedH = rect.Height > 0;
+  const bool boundedW = rect.Width > 0;
   const qreal innerW = std::max<qreal>(0.0, rect.Width - 2 * pad);
   const bool noWrap = format.flags & StringFormatFlagsNoWrap;
   const bool wrap = boundedW && !noWrap;
   const std::vector<RawLine> raw =
       BreakLines(prepared.text, font, innerW, wrap, format.flags & StringFormatFlagsMeasureTrailingSpaces);
 
-  // Lines that show: partly visible ones too, unless LineLimit; always the first.
-  int shown = static_cast<int>(raw.size());
-  if (boundedH) {
-    const qreal fit = rect.Height / out.lineSpacing;
-    const int limit = (format.flags & StringFormatFlagsLineLimit) ? int(std::floor(fit + kEpsilon))
-                                                                  : int(std::ceil(fit - kEpsilon));
-    shown = std::clamp(limit, 1, shown);
-  }
+  const int shown = VisibleLineCount(static_cast<int>(raw.size()), rect, out.lineSpacing, format.flags);
   const bool hiddenLines = shown < static_cast<int>(raw.size());
 
   for (int i = 0; i < shown; ++i) {
@@ -139,23 +167,7 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
     out.lines.push_back(std::move(line));
   }
 
-  // Horizontal placement per line, vertical placement of the block.
-  const qreal blockH = shown * out.lineSpacing;
-  qreal top = rect.Y;
-  if (format.lineAlign == StringAlignmentCenter) top = boundedH ? rect.Y + (rect.Height - blockH) / 2 : rect.Y - blockH / 2;
-  if (format.lineAlign == StringAlignmentFar) top = boundedH ? rect.Y + rect.Height - blockH : rect.Y - blockH;
-  qreal minX = 0, maxW = 0;
-  for (int i = 0; i < shown; ++i) {
-    LaidOutLine& line = out.lines[i];
-    const qreal left = rect.X + pad;
-    if (format.align == StringAlignmentNear) line.x = left;
-    else if (format.align == StringAlignmentCenter) line.x = boundedW ? left + (innerW - line.width) / 2 : rect.X - line.width / 2;
-    else line.x = boundedW ? left + innerW - line.width : rect.X - line.width;
-    line.top = top + i * out.lineSpacing;
-    minX = i == 0 ? line.x : std::min(minX, line.x);
-    maxW = std::max(maxW, line.width);
-  }
-  out.box = QRectF(minX - pad, top, maxW + 2 * pad, blockH);
+  out.box = PlaceLines(out.lines, rect, pad, innerW, out.lineSpacing, format);
 
   // Characters laid out, in the caller's units.
   const int lastShown = out.lines.empty() ? 0 : (hiddenLines ? raw[shown - 1].end : int(prepared.text.size()));
@@ -163,7 +175,7 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
   while (fitted < original.size() && out.shownIndex[fitted] < lastShown) ++fitted;
   out.fittedOriginal = fitted;
 
-  if (!(format.flags & StringFormatFlagsNoClip) && boundedW && boundedH)
+  if (!(format.flags & StringFormatFlagsNoClip) && boundedW && rect.Height > 0)
     out.clip = QRectF(rect.X, rect.Y, rect.Width, rect.Height);
   return out;
 }

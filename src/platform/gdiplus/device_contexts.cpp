@@ -1,10 +1,8 @@
 // Graphics over device contexts and conversions from and to GDI handles.
 
-#include "platform/gdiplus/gp_objects.h"
-
-#ifdef TAVRIN_GDIPLUS_HAS_WIN
-
 #include <QPainter>
+
+#include "platform/gdiplus/gp_objects.h"
 
 namespace platform::gdip {
 
@@ -51,5 +49,3 @@ GpStatus GdipCreateBitmapFromHICON(platform::win::HICON hicon, GpBitmap** bitmap
 }
 
 }  // namespace platform::gdip
-
-#endif

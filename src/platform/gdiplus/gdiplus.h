@@ -19,10 +19,7 @@
 class QImage;
 class QWidget;
 
-#if __has_include("platform/win/win.h")
 #include "platform/win/win.h"
-#define TAVRIN_GDIPLUS_HAS_WIN 1
-#endif
 
 namespace platform::gdip {
 
@@ -559,7 +556,6 @@ GpStatus GdipMeasureCharacterRanges(GpGraphics* graphics, const std::string& str
                                     const RectF& layoutRect, const GpStringFormat* format, INT regionCount,
                                     GpRegion** regions);
 
-#ifdef TAVRIN_GDIPLUS_HAS_WIN
 // ---- device contexts (platform::win) ------------------------------------------
 // Draws into whatever image the DC shows at the time of each call; drawing
 // into a window DC schedules the window's repaint.
@@ -567,6 +563,5 @@ GpStatus GdipCreateFromHDC(platform::win::HDC hdc, GpGraphics** graphics);
 GpStatus GdipCreateBitmapFromHBITMAP(platform::win::HBITMAP hbm, void* hpal, GpBitmap** bitmap);
 GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, platform::win::HBITMAP* hbmReturn, ARGB background);
 GpStatus GdipCreateBitmapFromHICON(platform::win::HICON hicon, GpBitmap** bitmap);
-#endif
 
 }  // namespace platform::gdip

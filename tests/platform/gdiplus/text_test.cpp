@@ -170,6 +170,24 @@ TEST_F(TextTest, SetFlagsReplacesEveryFlagSoTheTextIsClippedAgain) {
   EXPECT_LE(Draw("会计凭证会计凭证", narrow, typographic_.get()).right(), 40);
 }
 
+// The text box clips to its text area and draws a scrolled layout rectangle
+// that is wider than it.
+TEST_F(TextTest, TextStaysInsideTheGraphicsClip) {
+  canvas_ = Canvas(200, 100);
+  Graphics g(&canvas_);
+  GdipSetClipRect(g, 10, 0, 30, 40, CombineModeReplace);
+  GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap);
+  const RectF layout{0, 10, 150, 20};
+  GdipDrawString(g, "会计凭证会计凭证", -1, font_.get(), &layout, typographic_.get(), MakeBrush(kBlack).get());
+  QRect painted;
+  for (int y = 0; y < canvas_.height(); ++y)
+    for (int x = 0; x < canvas_.width(); ++x)
+      if (qAlpha(canvas_.pixel(x, y))) painted |= QRect(x, y, 1, 1);
+  EXPECT_GE(painted.left(), 10);
+  EXPECT_LE(painted.right(), 39);
+  EXPECT_GT(painted.width(), 20);
+}
+
 TEST_F(TextTest, WrappingBreaksIntoLinesOfTheLineSpacing) {
   INT lines = 0, fitted = 0;
   const RectF box = Measure("会计凭证会计凭证会计凭证", RectF{0, 0, 50, 0}, typographic_.get(), &fitted, &lines);

@@ -372,3 +372,21 @@ TEST_F(ComposeTest, ScreenshotOfALayeredWindow) {
   // The skin at alpha 170 lies over the theme fill at alpha 170: 1 - (1 - 2/3)^2 of full cover.
   EXPECT_NEAR(qAlpha(layer.pixel(200, 200)), 227, 2);
 }
+
+TEST_F(ComposeTest, SwitchingTheSkinTakesTheNewThemeColourUnlessOneIsGiven) {
+  AttachOptions options;
+  options.ThemeColour = 0x00112233;
+  DuiWindow& window = AttachedWindow(300, 200, options, SolidBytes(40, 40, QColor(0, 0, 255)));
+  EXPECT_EQ(window.ThemeColour, 0x00112233u);
+  const auto green = SolidBytes(40, 40, QColor(0, 255, 0));
+  ASSERT_TRUE(window.Compose(&green));
+  EXPECT_EQ(window.ThemeColour, 0x0000FF00u);
+  ASSERT_TRUE(window.Compose(nullptr, ColorRef(-1)));  // -1 counts as not given
+  EXPECT_EQ(window.ThemeColour, 0x0000FF00u);
+  ASSERT_TRUE(window.Compose(nullptr, 0x00445566));
+  EXPECT_EQ(window.ThemeColour, 0x00445566u);
+  const std::vector<std::uint8_t> junk{1, 2, 3};
+  ASSERT_TRUE(window.Compose(&junk));  // no image: the theme stays, the background is the plain fill
+  EXPECT_EQ(window.ThemeColour, 0x00445566u);
+  EXPECT_TRUE(Near(BackImage(window).pixel(20, 20), QColor(0x66, 0x55, 0x44)));
+}

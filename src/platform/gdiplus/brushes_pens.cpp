@@ -20,6 +20,9 @@ QBrush GradientBrush(const LineGradientData& b) {
   QLinearGradient gradient(QPointF(b.start.X, b.start.Y), QPointF(b.end.X, b.end.Y));
   gradient.setColorAt(0, ToQColor(b.color1));
   gradient.setColorAt(1, ToQColor(b.color2));
+  // GDI+ blends the straight ARGB components: a fade from transparent white
+  // passes through translucent grey, not translucent black.
+  gradient.setInterpolationMode(QGradient::ComponentInterpolation);
   switch (b.wrap) {
     case WrapModeClamp: gradient.setSpread(QGradient::PadSpread); break;
     case WrapModeTile: gradient.setSpread(QGradient::RepeatSpread); break;

@@ -65,7 +65,9 @@ GpStatus GdipDrawString(GpGraphics* graphics, const std::string& string, INT len
   QPainter& painter = gp.painter();
   if (laid.clip) painter.setClipRect(*laid.clip, graphics->clip ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.setPen(QPen(ToQBrush(*brush), 0));
-  for (const LaidOutLine& line : laid.lines) DrawLine(painter, line, font->qfont);
+  QFont drawn = font->qfont;
+  if (!painter.testRenderHint(QPainter::TextAntialiasing)) drawn.setStyleStrategy(QFont::NoAntialias);
+  for (const LaidOutLine& line : laid.lines) DrawLine(painter, line, drawn);
   return Ok;
 }
 

@@ -183,6 +183,20 @@ TEST(Gradient, HorizontalAndVerticalBrushesRunFromFirstToSecondColour) {
   }
 }
 
+TEST(Gradient, ColoursBlendAsStraightComponents) {
+  QImage image = Canvas(101, 4);
+  Graphics g(&image);
+  const RectF rect{0, 0, 100, 4};
+  GpLineGradient* brush = nullptr;
+  GdipCreateLineBrushFromRect(&rect, 0x00FFFFFF, 0xFF000000, LinearGradientModeHorizontal, WrapModeTileFlipXY,
+                              &brush);
+  GdipFillRectangle(g, brush, 0, 0, 101, 4);
+  GdipDeleteBrush(brush);
+  const QColor middle = image.pixelColor(50, 1);
+  EXPECT_NEAR(middle.alpha(), 128, 4);
+  EXPECT_NEAR(middle.red(), 128, 6) << "translucent grey, not translucent black";
+}
+
 TEST(Gradient, DiagonalBrushGivesTheOtherCornersTheMiddleColour) {
   QImage image = Canvas(200, 50);
   Graphics g(&image);

@@ -1,10 +1,13 @@
 // A writer process killed at random points while it rewrites a table: every
-// reopen finds one whole generation of the table, never a torn one, and never an
-// older generation than the last reopen found.
+// reopen finds one whole generation of the table, never a torn one, and exactly
+// the generation the writer had completed (or the one it was finishing).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <random>
 
@@ -20,9 +23,10 @@ const char* const kPassword = "写入口令";
 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代" + std::string(40, '.'); }
 
-// Child: rewrite the table generation after generation until killed. Generation
-// g holds kBaseRecords + g records, each with 号 = g and the memo of g.
-[[noreturn]] void RewriteForever(const std::string& path) {
+// Child: rewrite the table generation after generation until killed, writing one
+// byte to `done` after each completed generation. Generation g holds
+// kBaseRecords + g records, each with 号 = g and the memo of g.
+[[noreturn]] void RewriteForever(const std::string& path, int done) {
   for (;;) {
     TableHandle h = TableOpen(path, kPassword);
     if (!h) _exit(2);
@@ -30,6 +34,7 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
     TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"备注", Value(MemoOf(g))}});
     TableAppendRecord(h, {Value(2026), Value(1), Value(g), Value("追加"), Value(1.0), Value(true), Value(MemoOf(g))});
     if (!TableClose(h)) _exit(3);
+    if (write(done, "g", 1) != 1) _exit(4);
   }
 }
 
@@ -60,20 +65,39 @@ TEST_F(TableDb, KilledWriterLeavesOldOrNewTable) {
     ASSERT_TRUE(TableClose(h));
   }
   std::mt19937 random(20261212);
-  std::uniform_int_distribution<int> pause(0, 30000);  // microseconds before the kill
   int last = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    auto started = std::chrono::steady_clock::now();
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) RewriteForever(path);
-    usleep(static_cast<useconds_t>(2000 + pause(random)));
+    if (child == 0) {
+      close(done[0]);
+      RewriteForever(path, done[1]);
+    }
+    close(done[1]);
+    // Once the writer has completed a generation, kill it somewhere in the next
+    // one: after a random part of the time one generation took.
+    pollfd ready{done[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "the writer completed no generation";
+    auto generation = std::chrono::steady_clock::now() - started;
+    std::uniform_real_distribution<double> part(0.0, 1.2);
+    usleep(static_cast<useconds_t>(std::chrono::duration<double, std::micro>(generation).count() * part(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with " << WEXITSTATUS(status);
+    char buffer[64];
+    int completed = 0;
+    fcntl(done[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(done[0], buffer, sizeof buffer)) > 0;) completed += static_cast<int>(n);
+    close(done[0]);
+
     int g = CheckWhole(path);
-    ASSERT_GE(g, last) << "round " << round << " went back to an older table";
+    // The kill may fall between replacing the file and reporting it.
+    EXPECT_TRUE(g == last + completed || g == last + completed + 1)
+        << "round " << round << ": table at generation " << g << " after " << last << " + " << completed;
     last = g;
   }
-  EXPECT_GT(last, 0) << "the writer never completed a generation";
 }

@@ -10,6 +10,7 @@
 #include "uikit/kit_buffers.h"
 #include "uikit/kit_instance.h"
 #include "uikit/sizing_border.h"
+#include "uikit/system_menu.h"
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -94,8 +95,10 @@ void DuiWindow::TakeSystemFocus() {
   SetFocus(record->Hwnd);
 }
 
-void DuiWindow::ShowSystemMenu(int, int) {
-  // The window layer has no system menu; the caption icon's menu is not shown.
+void DuiWindow::ShowSystemMenu(int x, int y) {
+  DuiWindowRecord* record = Record();
+  if (!record) return;
+  uikit::ShowSystemMenu(record->Hwnd, record->WindowRect.left + x + 5, record->WindowRect.top + y + 10);
 }
 
 LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,9 @@
 // Mouse routing, focus and keyboard handling of a kit window, seen through the
 // messages its controls receive and the callbacks it makes, in their order.
 #include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -412,4 +414,24 @@ TEST_F(InputRoutingTest, LosingTheSystemFocusWhileActiveDropsTheKitFocus) {
   Send(*window, WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(window->FocusIndex, 0);
   EXPECT_EQ(Events(), (EventLog{"B:paint(2)"}));
+}
+
+TEST_F(InputRoutingTest, RightPressOnTheCaptionIconOpensTheSystemMenu) {
+  DuiWindow& captioned = AttachedWindow(400, 300);
+  const HWND h = captioned.Record()->Hwnd;
+  ShowWindow(h, SW_SHOW);
+  Send(captioned, WM_RBUTTONDOWN, MK_RBUTTON, Point(15, 15));
+  Pump(20);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> actions = menu->actions();
+  QStringList enabled;
+  for (QAction* action : actions)
+    if (!action->isSeparator() && action->isEnabled()) enabled << action->text();
+  EXPECT_EQ(enabled, (QStringList{"移动(&M)", "大小(&S)", "最小化(&N)", "最大化(&X)", "关闭(&C)"}));
+  for (QAction* action : actions)
+    if (action->text() == "最大化(&X)") action->trigger();
+  menu->close();
+  Pump(30);
+  EXPECT_TRUE(IsZoomed(h));
 }

@@ -31,11 +31,27 @@ void Touched(HDC hdc, const QRect& rect) {
   window->widget->update(rect);
 }
 
-// The source rectangle as its own image, so that overlapping copies within
-// one bitmap read the pixels as they were before the copy.
-QImage SourceCopy(HDC src, const QRect& rect) {
-  QImage* image = TargetOf(src);
-  return image ? image->copy(rect) : QImage();
+// Draws a rectangle of one DC's image into another's. Overlapping copies
+// within one bitmap read the pixels as they were before the copy.
+BOOL Compose(HDC dst, const QRect& to, HDC src, const QRect& from, QPainter::CompositionMode mode, double opacity) {
+  QImage* target = TargetOf(dst);
+  QImage* source = TargetOf(src);
+  if (target == nullptr || source == nullptr || to.isEmpty() || from.isEmpty()) return FALSE;
+  QImage copy;
+  QRect sourceRect = from;
+  if (source == target) {
+    copy = source->copy(from);
+    source = &copy;
+    sourceRect = copy.rect();
+  }
+  QPainter p(target);
+  p.setCompositionMode(mode);
+  p.setOpacity(opacity);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, to.size() != from.size());
+  p.drawImage(to, *source, sourceRect);
+  p.end();
+  Touched(dst, to);
+  return TRUE;
 }
 
 HDC MakeMemoryDC() {
@@ -210,34 +226,19 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD) {
-  QImage* target = TargetOf(dst);
-  if (target == nullptr || TargetOf(src) == nullptr || width <= 0 || height <= 0) return FALSE;
-  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight));
-  QPainter p(target);
-  p.setCompositionMode(QPainter::CompositionMode_Source);  // all 32 bits, alpha too
-  p.drawImage(QRect(x, y, width, height), source);
-  p.end();
-  Touched(dst, QRect(x, y, width, height));
-  return TRUE;
+  // All 32 bits are copied, alpha too.
+  return Compose(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, srcWidth, srcHeight),
+                 QPainter::CompositionMode_Source, 1.0);
 }
 
 BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, BLENDFUNCTION blend) {
-  QImage* target = TargetOf(dst);
-  if (target == nullptr || TargetOf(src) == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
-    return FALSE;
-  QImage source = SourceCopy(src, QRect(srcX, srcY, srcWidth, srcHeight));
-  QPainter p(target);
   // Source with an opacity interpolates every channel; SourceOver lays a
   // premultiplied source over the destination.
-  p.setCompositionMode((blend.AlphaFormat & AC_SRC_ALPHA) ? QPainter::CompositionMode_SourceOver
-                                                            : QPainter::CompositionMode_Source);
-  p.setOpacity(blend.SourceConstantAlpha / 255.0);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, srcWidth != width || srcHeight != height);
-  p.drawImage(QRect(x, y, width, height), source);
-  p.end();
-  Touched(dst, QRect(x, y, width, height));
-  return TRUE;
+  QPainter::CompositionMode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? QPainter::CompositionMode_SourceOver
+                                                                       : QPainter::CompositionMode_Source;
+  return Compose(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, srcWidth, srcHeight), mode,
+                 blend.SourceConstantAlpha / 255.0);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {

@@ -553,6 +553,15 @@ SHORT GetAsyncKeyState(int virtualKey);  // high bit set while down
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfo(UINT action, UINT param, void* pvParam, UINT winIni);
 
+// ---- Caret (for input methods) ---------------------------------------------
+// The system caret is never drawn here (windows draw their own); its place,
+// in client coordinates, tells an input method where to show its candidate
+// list while the window has the focus.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
+
 // ---- Painting ---------------------------------------------------------------
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);  // paints now when something is invalid

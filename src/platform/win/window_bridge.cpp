@@ -90,6 +90,19 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       return KeyRelease(event);
     case QEvent::InputMethod:
       return InputMethod(event);
+    case QEvent::InputMethodQuery: {
+      // Windows with a procedure of their own take input-method text and
+      // place its candidate list at their caret.
+      if (w->adopted && w->proc == &DefWindowProc) return false;
+      auto* query = static_cast<QInputMethodQueryEvent*>(event);
+      if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, true);
+      if (query->queries() & Qt::ImCursorRectangle) {
+        QRect caret = CaretRectOf(w);
+        query->setValue(Qt::ImCursorRectangle, caret.isNull() ? QRect(0, 0, 1, widget->height()) : caret);
+      }
+      query->accept();
+      return true;
+    }
     case QEvent::Paint:
       return Paint(event);
     case QEvent::Resize: {

@@ -107,6 +107,9 @@ void NoteMouseWindow(WindowObject* window);
 void NoteMousePosition(QPoint global);
 QPoint LastMousePosition();
 
+// The caret rectangle of a window (empty when it has none), for input methods.
+QRect CaretRectOf(HWND hwnd);
+
 // True unless X11 runs without a compositing manager (composition.cpp).
 bool CompositionAvailable();
 

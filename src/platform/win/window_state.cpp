@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -351,6 +352,46 @@ void StopTimers(WindowObject* window) {
     timer->deleteLater();
   }
   window->timers.clear();
+}
+
+// ---- caret -------------------------------------------------------------------------
+
+namespace {
+HWND g_caretWindow = nullptr;
+QRect g_caret;
+void CaretMoved() {
+  if (QInputMethod* im = QGuiApplication::inputMethod()) im->update(Qt::ImCursorRectangle);
+}
+}  // namespace
+
+QRect CaretRectOf(HWND hwnd) { return hwnd == g_caretWindow && Live(hwnd) ? g_caret : QRect(); }
+
+BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+  if (!Live(hwnd)) return FALSE;
+  g_caretWindow = hwnd;
+  g_caret = QRect(0, 0, std::max(width, 1), std::max(height, 1));
+  CaretMoved();
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  if (g_caretWindow == nullptr) return FALSE;
+  g_caretWindow = nullptr;
+  g_caret = QRect();
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  if (!Live(g_caretWindow)) return FALSE;
+  g_caret.moveTo(x, y);
+  CaretMoved();
+  return TRUE;
+}
+
+BOOL GetCaretPos(POINT* point) {
+  if (point == nullptr || !Live(g_caretWindow)) return FALSE;
+  *point = POINT{g_caret.x(), g_caret.y()};
+  return TRUE;
 }
 
 // ---- texts and misc ---------------------------------------------------------------

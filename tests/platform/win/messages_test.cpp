@@ -167,6 +167,21 @@ TEST_F(WindowMessages, ChineseTextArrivesAsGbkLeadAndTrailBytes) {
   EXPECT_TRUE(Only({WM_CHAR}).empty());
 }
 
+TEST_F(WindowMessages, InputMethodsAreToldWhereTheCaretIs) {
+  hwnd = MakeWindow();
+  ASSERT_TRUE(CreateCaret(hwnd, nullptr, 1, 14));
+  ASSERT_TRUE(SetCaretPos(30, 12));
+  POINT at;
+  ASSERT_TRUE(GetCaretPos(&at));
+  EXPECT_EQ(at.x, 30);
+  QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
+  QCoreApplication::sendEvent(widget(), &query);
+  EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+  EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), QRect(30, 12, 1, 14));
+  EXPECT_TRUE(DestroyCaret());
+  EXPECT_FALSE(SetCaretPos(1, 1));
+}
+
 TEST_F(WindowMessages, SizeMoveAndTitleMessages) {
   hwnd = MakeWindow();
   MoveWindow(hwnd, 30, 40, 120, 90, TRUE);

@@ -45,9 +45,9 @@ struct ClipCase {
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
-class CombineTest : public ::testing::TestWithParam<ClipCase> {};
+class GdipClipCombine : public ::testing::TestWithParam<ClipCase> {};
 
-TEST_P(CombineTest, FillingTheWholeImagePaintsOnlyTheClip) {
+TEST_P(GdipClipCombine, FillingTheWholeImagePaintsOnlyTheClip) {
   const ClipCase& c = GetParam();
   QImage image = Canvas(20, 20);
   Graphics g(&image);
@@ -58,7 +58,7 @@ TEST_P(CombineTest, FillingTheWholeImagePaintsOnlyTheClip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, CombineTest,
+    Modes, GdipClipCombine,
     ::testing::Values(
         ClipCase{"Replace", {{{2, 3, 5, 4}, CombineModeReplace}}, QRegion(2, 3, 5, 4)},
         ClipCase{"ReplaceDropsEarlier", {{{0, 0, 4, 4}, CombineModeReplace}, {{10, 10, 2, 2}, CombineModeReplace}},
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"FractionalEdges", {{{1.5f, 0.25f, 3, 2}, CombineModeReplace}}, QRegion(2, 1, 3, 2)}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
-TEST(Clip, ResetAndBounds) {
+TEST(GdipClip, ResetAndBounds) {
   QImage image = Canvas(20, 20);
   Graphics g(&image);
   RectF bounds;
@@ -94,7 +94,7 @@ TEST(Clip, ResetAndBounds) {
   EXPECT_TRUE(SameArea(PaintedRegion(image), QRegion(0, 0, 20, 20)));
 }
 
-TEST(Clip, EachGraphicsObjectKeepsItsOwnClip) {
+TEST(GdipClip, EachGraphicsObjectKeepsItsOwnClip) {
   QImage image = Canvas(20, 20);
   Graphics first(&image), second(&image);
   GdipSetClipRect(first, 0, 0, 5, 5, CombineModeReplace);
@@ -102,7 +102,7 @@ TEST(Clip, EachGraphicsObjectKeepsItsOwnClip) {
   EXPECT_TRUE(SameArea(PaintedRegion(image), QRegion(10, 10, 2, 2)));
 }
 
-TEST(Clip, EmptyClipDrawsNothing) {
+TEST(GdipClip, EmptyClipDrawsNothing) {
   QImage image = Canvas(20, 20);
   Graphics g(&image);
   GdipSetClipRect(g, 0, 0, 5, 5, CombineModeReplace);
@@ -117,7 +117,7 @@ TEST(Clip, EmptyClipDrawsNothing) {
 
 // The window-frame repair: exclude the inner rectangle, clear the band to
 // transparent white, reset.
-TEST(Clip, ClearHonoursAnExcludedRectangleAndStoresTransparentWhiteAsZero) {
+TEST(GdipClip, ClearHonoursAnExcludedRectangleAndStoresTransparentWhiteAsZero) {
   QImage image = Canvas(20, 20, 0xFF808080);
   Graphics g(&image);
   GdipSetClipRect(g, 5, 5, 10, 10, CombineModeExclude);
@@ -128,7 +128,7 @@ TEST(Clip, ClearHonoursAnExcludedRectangleAndStoresTransparentWhiteAsZero) {
   EXPECT_EQ(image.pixel(5, 5), 0xFF808080u);
 }
 
-TEST(Clip, RoundedClipPathCutsTheCorners) {
+TEST(GdipClip, RoundedClipPathCutsTheCorners) {
   QImage image = Canvas(40, 30);
   Graphics g(&image);
   GpPath* path = nullptr;
@@ -152,7 +152,7 @@ TEST(Clip, RoundedClipPathCutsTheCorners) {
   EXPECT_FALSE(painted.contains(QPoint(4, 15)));
 }
 
-TEST(Compositing, SourceCopyReplacesPixelsIncludingAlpha) {
+TEST(GdipCompositing, SourceCopyReplacesPixelsIncludingAlpha) {
   QImage image = Canvas(4, 4, 0xFFFFFFFF);
   Graphics g(&image);
   GdipSetCompositingMode(g, CompositingModeSourceCopy);
@@ -163,7 +163,7 @@ TEST(Compositing, SourceCopyReplacesPixelsIncludingAlpha) {
   EXPECT_EQ(qAlpha(image.pixel(3, 3)), 0xFF);
 }
 
-TEST(Gradient, HorizontalAndVerticalBrushesRunFromFirstToSecondColour) {
+TEST(GdipGradient, HorizontalAndVerticalBrushesRunFromFirstToSecondColour) {
   struct Case {
     LinearGradientMode mode;
     QPoint first, last;
@@ -183,7 +183,7 @@ TEST(Gradient, HorizontalAndVerticalBrushesRunFromFirstToSecondColour) {
   }
 }
 
-TEST(Gradient, ColoursBlendAsStraightComponents) {
+TEST(GdipGradient, ColoursBlendAsStraightComponents) {
   QImage image = Canvas(101, 4);
   Graphics g(&image);
   const RectF rect{0, 0, 100, 4};
@@ -197,7 +197,7 @@ TEST(Gradient, ColoursBlendAsStraightComponents) {
   EXPECT_NEAR(middle.red(), 128, 6) << "translucent grey, not translucent black";
 }
 
-TEST(Gradient, DiagonalBrushGivesTheOtherCornersTheMiddleColour) {
+TEST(GdipGradient, DiagonalBrushGivesTheOtherCornersTheMiddleColour) {
   QImage image = Canvas(200, 50);
   Graphics g(&image);
   const RectF rect{0, 0, 200, 50};
@@ -212,7 +212,7 @@ TEST(Gradient, DiagonalBrushGivesTheOtherCornersTheMiddleColour) {
   EXPECT_LT(qRed(image.pixel(0, 0)), 8);
 }
 
-TEST(Gradient, EmptyRectangleIsRefused) {
+TEST(GdipGradient, EmptyRectangleIsRefused) {
   const RectF rect{0, 0, 0, 10};
   GpLineGradient* brush = nullptr;
   EXPECT_NE(GdipCreateLineBrushFromRect(&rect, 0, 0, LinearGradientModeVertical, WrapModeTile, &brush), Ok);

@@ -12,7 +12,7 @@ namespace win = platform::win;
 
 namespace {
 
-TEST(DeviceContexts, GraphicsFromAMemoryDCDrawsIntoTheSelectedBitmap) {
+TEST(GdipDeviceContexts, GraphicsFromAMemoryDCDrawsIntoTheSelectedBitmap) {
   win::HDC dc = win::CreateCompatibleDC(nullptr);
   win::HBITMAP first = win::CreateBitmapFromImage(Canvas(10, 10));
   win::HBITMAP second = win::CreateBitmapFromImage(Canvas(10, 10));
@@ -33,7 +33,7 @@ TEST(DeviceContexts, GraphicsFromAMemoryDCDrawsIntoTheSelectedBitmap) {
   win::DeleteDC(dc);
 }
 
-TEST(DeviceContexts, GraphicsFromAWindowDCDrawsIntoItsBackBuffer) {
+TEST(GdipDeviceContexts, GraphicsFromAWindowDCDrawsIntoItsBackBuffer) {
   QWidget widget;
   widget.resize(30, 20);
   win::HWND hwnd = win::WindowFromWidget(&widget);
@@ -47,7 +47,7 @@ TEST(DeviceContexts, GraphicsFromAWindowDCDrawsIntoItsBackBuffer) {
   win::ReleaseDC(hwnd, dc);
 }
 
-TEST(DeviceContexts, BitmapsConvertBothWays) {
+TEST(GdipDeviceContexts, BitmapsConvertBothWays) {
   QImage source = Canvas(3, 2, 0x80FF0000);
   win::HBITMAP hbm = win::CreateBitmapFromImage(source);
   GpBitmap* fromGdi = nullptr;
@@ -64,7 +64,7 @@ TEST(DeviceContexts, BitmapsConvertBothWays) {
   win::DeleteObject(back);
 }
 
-TEST(DeviceContexts, IconKeepsItsAlpha) {
+TEST(GdipDeviceContexts, IconKeepsItsAlpha) {
   win::HICON icon = win::CreateIconFromImage(Canvas(16, 16, 0x80336699));
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromHICON(icon, &bitmap), Ok);

@@ -53,9 +53,9 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.format; }
 
-class DecodeTest : public ::testing::TestWithParam<FormatCase> {};
+class GdipDecode : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(DecodeTest, BytesGiveSizeAndPixels) {
+TEST_P(GdipDecode, BytesGiveSizeAndPixels) {
   const FormatCase& c = GetParam();
   QImage source = Sample();
   if (!c.lossless || std::strcmp(c.format, "bmp") == 0) source = source.convertToFormat(QImage::Format_RGB32);
@@ -76,14 +76,14 @@ TEST_P(DecodeTest, BytesGiveSizeAndPixels) {
   GdipDisposeImage(image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest,
+INSTANTIATE_TEST_SUITE_P(Formats, GdipDecode,
                          ::testing::Values(FormatCase{"png", true}, FormatCase{"bmp", true},
                                            FormatCase{"ico", true}, FormatCase{"jpg", false}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) {
                            return std::string(info.param.format);
                          });
 
-TEST(Images, GetPixelAnswersStraightAlpha) {
+TEST(GdipImages, GetPixelAnswersStraightAlpha) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Pixel(image, 2, 1), 0x80FF0000u);
@@ -93,7 +93,7 @@ TEST(Images, GetPixelAnswersStraightAlpha) {
   GdipDisposeImage(image);
 }
 
-TEST(Images, BytesThatAreNoImageAreRefused) {
+TEST(GdipImages, BytesThatAreNoImageAreRefused) {
   const std::string junk = "not a picture at all";
   GpImage* image = nullptr;
   EXPECT_EQ(GdipLoadImageFromStream(junk.data(), junk.size(), &image), UnknownImageFormat);
@@ -103,7 +103,7 @@ TEST(Images, BytesThatAreNoImageAreRefused) {
   EXPECT_EQ(image, nullptr);
 }
 
-TEST(Images, LoadsFromAFileWithAChineseName) {
+TEST(GdipImages, LoadsFromAFileWithAChineseName) {
   testsupport::ScopedProgramFolder folder;
   const std::string path = folder / "皮肤.png";
   ASSERT_TRUE(Sample().save(QString::fromStdString(path)));
@@ -113,7 +113,7 @@ TEST(Images, LoadsFromAFileWithAChineseName) {
   GdipDisposeImage(image);
 }
 
-TEST(Images, AnimatedGifAnswersFramesAndDelays) {
+TEST(GdipImages, AnimatedGifAnswersFramesAndDelays) {
   GpImage* image = Load(ReadData("three_frames.gif"));
   ASSERT_NE(image, nullptr);
   UINT frames = 0;
@@ -140,14 +140,14 @@ TEST(Images, AnimatedGifAnswersFramesAndDelays) {
   GdipDisposeImage(image);
 }
 
-TEST(Images, StillPictureHasNoFrameDelays) {
+TEST(GdipImages, StillPictureHasNoFrameDelays) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   UINT size = 0;
   EXPECT_EQ(GdipGetPropertyItemSize(image, PropertyTagFrameDelay, &size), PropertyNotFound);
   GdipDisposeImage(image);
 }
 
-TEST(Bitmaps, BlankBitmapIsTransparentAndTakesPixels) {
+TEST(GdipBitmaps, BlankBitmapIsTransparentAndTakesPixels) {
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(4, 3, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
   ARGB argb = 1;
@@ -162,7 +162,7 @@ TEST(Bitmaps, BlankBitmapIsTransparentAndTakesPixels) {
   GdipDisposeImage(bitmap);
 }
 
-TEST(Bitmaps, Scan0BitmapDrawsIntoTheCallersMemory) {
+TEST(GdipBitmaps, Scan0BitmapDrawsIntoTheCallersMemory) {
   std::vector<std::uint32_t> pixels(4 * 2, 0);
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(4, 2, 16, PixelFormat32bppARGB,
@@ -179,7 +179,7 @@ TEST(Bitmaps, Scan0BitmapDrawsIntoTheCallersMemory) {
   GdipDisposeImage(bitmap);
 }
 
-TEST(Bitmaps, LockBitsHandsOutStraightPixelsAndWritesThemBack) {
+TEST(GdipBitmaps, LockBitsHandsOutStraightPixelsAndWritesThemBack) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   auto* bitmap = static_cast<GpBitmap*>(image);
   const RectI bottomRow{0, 1, 3, 1};
@@ -198,7 +198,7 @@ TEST(Bitmaps, LockBitsHandsOutStraightPixelsAndWritesThemBack) {
   GdipDisposeImage(image);
 }
 
-TEST(Bitmaps, RotateFlipTurnsClockwise) {
+TEST(GdipBitmaps, RotateFlipTurnsClockwise) {
   struct Case {
     RotateFlipType type;
     int width, height;
@@ -219,7 +219,7 @@ TEST(Bitmaps, RotateFlipTurnsClockwise) {
   }
 }
 
-TEST(Bitmaps, CloneAreaCopiesAndStaysWithinTheSource) {
+TEST(GdipBitmaps, CloneAreaCopiesAndStaysWithinTheSource) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   auto* source = static_cast<GpBitmap*>(image);
   GpBitmap* part = nullptr;
@@ -233,7 +233,7 @@ TEST(Bitmaps, CloneAreaCopiesAndStaysWithinTheSource) {
   GdipDisposeImage(image);
 }
 
-TEST(ImageDrawing, ColourMatrixBeyondAlphaRecolours) {
+TEST(GdipImageDrawing, ColourMatrixBeyondAlphaRecolours) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   GpImageAttributes* attributes = nullptr;
   GdipCreateImageAttributes(&attributes);
@@ -255,7 +255,7 @@ TEST(ImageDrawing, ColourMatrixBeyondAlphaRecolours) {
   GdipDisposeImage(image);
 }
 
-TEST(ImageDrawing, StretchesTheSourceRectangleOverTheTarget) {
+TEST(GdipImageDrawing, StretchesTheSourceRectangleOverTheTarget) {
   GpImage* image = Load(EncodeImage(Sample(), "png"));
   QImage target = Canvas(12, 8);
   {

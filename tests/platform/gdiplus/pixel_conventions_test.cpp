@@ -37,9 +37,9 @@ struct GoldenCase {
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
-class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+class GdipGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenTest, MatchesGdiplusRasterisation) {
+TEST_P(GdipGolden, MatchesGdiplusRasterisation) {
   const GoldenCase& c = GetParam();
   QImage image = Canvas(c.width, c.height, c.background);
   {
@@ -60,7 +60,7 @@ GpImageAttributes* HalfAlpha() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, GoldenTest,
+    Shapes, GdipGolden,
     ::testing::Values(
         GoldenCase{"fill_rect_aliased", 24, 24, 0, 0,
                    [](GpGraphics* g) { GdipFillRectangle(g, MakeBrush(kBlack).get(), 2, 2, 20, 20); }},
@@ -112,7 +112,7 @@ QRect Painted(const QImage& image) {
   return r;
 }
 
-TEST(PixelConventions, AliasedOutlinesAndLinesSitOnTheirIntegerCoordinates) {
+TEST(GdipPixels, AliasedOutlinesAndLinesSitOnTheirIntegerCoordinates) {
   QImage image = Canvas(30, 30);
   {
     Graphics g(&image);
@@ -131,7 +131,7 @@ TEST(PixelConventions, AliasedOutlinesAndLinesSitOnTheirIntegerCoordinates) {
   EXPECT_EQ(r.bottom(), 10);
 }
 
-TEST(PixelConventions, HalfPixelOffsetModeUsesPixelCornersInstead) {
+TEST(GdipPixels, HalfPixelOffsetModeUsesPixelCornersInstead) {
   QImage image = Canvas(10, 10);
   {
     Graphics g(&image, SmoothingModeAntiAlias);
@@ -142,7 +142,7 @@ TEST(PixelConventions, HalfPixelOffsetModeUsesPixelCornersInstead) {
   EXPECT_EQ(qAlpha(image.pixel(2, 2)), 255);
 }
 
-TEST(PixelConventions, ImageCopiedOneToOneKeepsEveryPixel) {
+TEST(GdipPixels, ImageCopiedOneToOneKeepsEveryPixel) {
   QImage picture(7, 5, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) picture.setPixel(x, y, qRgba(x * 30, y * 50, 90, 255));
@@ -160,7 +160,7 @@ TEST(PixelConventions, ImageCopiedOneToOneKeepsEveryPixel) {
   GdipDisposeImage(bitmap);
 }
 
-TEST(PixelConventions, EmptyAndNegativeRectanglesDrawNothing) {
+TEST(GdipPixels, EmptyAndNegativeRectanglesDrawNothing) {
   QImage image = Canvas(10, 10);
   {
     Graphics g(&image, SmoothingModeAntiAlias);

@@ -30,7 +30,7 @@ GpPath* RoundRect(float x, float y, float w, float h, float r) {
   return path;
 }
 
-TEST(SampleSheet, DrawsEveryKindOfDrawing) {
+TEST(GdipSampleSheet, DrawsEveryKindOfDrawing) {
   std::uintptr_t token = 0;
   GdiplusStartupInput input;
   GdiplusStartup(&token, &input, nullptr);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr ARGB kBlack = 0xFF000000;
 
-class TextTest : public ::testing::Test {
+class GdipText : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::uintptr_t token = 0;
@@ -64,12 +64,12 @@ struct FaceCase {
 
 void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.windowsName; }
 
-class FaceTest : public ::testing::TestWithParam<FaceCase> {
+class GdipFaces : public ::testing::TestWithParam<FaceCase> {
  protected:
   static void SetUpTestSuite() { InstallFontSubstitutes(); }
 };
 
-TEST_P(FaceTest, WindowsFaceMapsToAnInstalledChineseFace) {
+TEST_P(GdipFaces, WindowsFaceMapsToAnInstalledChineseFace) {
   const FaceCase& c = GetParam();
   EXPECT_NE(SubstituteFaceName(c.windowsName).find(c.expectedPart), std::string::npos)
       << SubstituteFaceName(c.windowsName);
@@ -84,13 +84,13 @@ TEST_P(FaceTest, WindowsFaceMapsToAnInstalledChineseFace) {
   GdipDeleteFontFamily(family);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
+INSTANTIATE_TEST_SUITE_P(Faces, GdipFaces,
                          ::testing::Values(FaceCase{"宋体", "Serif CJK"}, FaceCase{"SimSun", "Serif CJK"},
                                            FaceCase{"Tahoma", "Sans CJK"}, FaceCase{"微软雅黑", "Sans CJK"},
                                            FaceCase{"黑体", "Sans CJK"}, FaceCase{"仿宋", "CJK"},
                                            FaceCase{"楷体", "CJK"}));
 
-TEST(Fonts, UnknownFaceIsNotFoundAndApplicationFontShowsChinese) {
+TEST(GdipFonts, UnknownFaceIsNotFoundAndApplicationFontShowsChinese) {
   InstallFontSubstitutes();
   GpFontFamily* family = nullptr;
   EXPECT_EQ(GdipCreateFontFamilyFromName("No Such Face 42", nullptr, &family), FontFamilyNotFound);
@@ -98,7 +98,7 @@ TEST(Fonts, UnknownFaceIsNotFoundAndApplicationFontShowsChinese) {
   EXPECT_TRUE(QFontInfo(QGuiApplication::font()).family().contains("CJK"));
 }
 
-TEST(Fonts, FontKeepsSizeStyleAndFamily) {
+TEST(GdipFonts, FontKeepsSizeStyleAndFamily) {
   Font font = MakeFont("黑体", 22, FontStyleBold | FontStyleUnderline);
   ASSERT_TRUE(font);
   REAL size = 0;
@@ -119,7 +119,7 @@ TEST(Fonts, FontKeepsSizeStyleAndFamily) {
   GdipDeleteFontFamily(family);
 }
 
-TEST_F(TextTest, FourChineseCharactersMeasureFourEmsOnOneLine) {
+TEST_F(GdipText, FourChineseCharactersMeasureFourEmsOnOneLine) {
   INT fitted = 0, lines = 0;
   const RectF box = Measure("会计凭证", RectF{}, typographic_.get(), &fitted, &lines);
   EXPECT_NEAR(box.Width, 48, 4);
@@ -132,7 +132,7 @@ TEST_F(TextTest, FourChineseCharactersMeasureFourEmsOnOneLine) {
   EXPECT_NEAR(Measure("会计凭证", RectF{}, typographic_.get(), nullptr, nullptr, 2).Width, 24, 2);
 }
 
-TEST_F(TextTest, GenericDefaultFormatPadsBothSides) {
+TEST_F(GdipText, GenericDefaultFormatPadsBothSides) {
   GpStringFormat* standard = nullptr;
   GdipCreateStringFormat(0, 0, &standard);
   const float plain = Measure("会计凭证", RectF{}, typographic_.get()).Width;
@@ -140,7 +140,7 @@ TEST_F(TextTest, GenericDefaultFormatPadsBothSides) {
   GdipDeleteStringFormat(standard);
 }
 
-TEST_F(TextTest, AlignmentPlacesTheTextInTheRectangle) {
+TEST_F(GdipText, AlignmentPlacesTheTextInTheRectangle) {
   const RectF layout{20, 10, 160, 60};
   struct Case {
     StringAlignment align, lineAlign;
@@ -157,7 +157,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInTheRectangle) {
   }
 }
 
-TEST_F(TextTest, SetFlagsReplacesEveryFlagSoTheTextIsClippedAgain) {
+TEST_F(GdipText, SetFlagsReplacesEveryFlagSoTheTextIsClippedAgain) {
   INT flags = 0;
   GdipGetStringFormatFlags(typographic_.get(), &flags);
   EXPECT_EQ(flags, StringFormatFlagsNoClip | StringFormatFlagsLineLimit | StringFormatFlagsNoFitBlackBox);
@@ -172,7 +172,7 @@ TEST_F(TextTest, SetFlagsReplacesEveryFlagSoTheTextIsClippedAgain) {
 
 // The text box clips to its text area and draws a scrolled layout rectangle
 // that is wider than it.
-TEST_F(TextTest, TextStaysInsideTheGraphicsClip) {
+TEST_F(GdipText, TextStaysInsideTheGraphicsClip) {
   canvas_ = Canvas(200, 100);
   Graphics g(&canvas_);
   GdipSetClipRect(g, 10, 0, 30, 40, CombineModeReplace);
@@ -188,7 +188,7 @@ TEST_F(TextTest, TextStaysInsideTheGraphicsClip) {
   EXPECT_GT(painted.width(), 20);
 }
 
-TEST_F(TextTest, WrappingBreaksIntoLinesOfTheLineSpacing) {
+TEST_F(GdipText, WrappingBreaksIntoLinesOfTheLineSpacing) {
   INT lines = 0, fitted = 0;
   const RectF box = Measure("会计凭证会计凭证会计凭证", RectF{0, 0, 50, 0}, typographic_.get(), &fitted, &lines);
   EXPECT_EQ(lines, 3);
@@ -205,7 +205,7 @@ TEST_F(TextTest, WrappingBreaksIntoLinesOfTheLineSpacing) {
   EXPECT_EQ(lines, 2) << "without LineLimit a partly visible line shows";
 }
 
-TEST_F(TextTest, EllipsisTrimmingKeepsAnOverlongLineInsideTheRectangle) {
+TEST_F(GdipText, EllipsisTrimmingKeepsAnOverlongLineInsideTheRectangle) {
   GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap);
   const RectF layout{0, 0, 40, 20};
   const float untrimmed = Measure("会计凭证会计凭证", layout, typographic_.get()).Width;
@@ -217,7 +217,7 @@ TEST_F(TextTest, EllipsisTrimmingKeepsAnOverlongLineInsideTheRectangle) {
   EXPECT_NEAR(Measure("会计", layout, typographic_.get()).Width, 24, 2);
 }
 
-TEST_F(TextTest, HotkeyPrefixIsHiddenOrUnderlined) {
+TEST_F(GdipText, HotkeyPrefixIsHiddenOrUnderlined) {
   const float plain = Measure("File", RectF{}, typographic_.get()).Width;
   const float literal = Measure("&File", RectF{}, typographic_.get()).Width;
   EXPECT_GT(literal, plain);
@@ -234,7 +234,7 @@ TEST_F(TextTest, HotkeyPrefixIsHiddenOrUnderlined) {
   EXPECT_GT(shown.bottom(), hidden.bottom()) << "the underline below the F";
 }
 
-TEST_F(TextTest, CharacterRangesGiveCaretBoxesWhereTheTextIsDrawn) {
+TEST_F(GdipText, CharacterRangesGiveCaretBoxesWhereTheTextIsDrawn) {
   const std::string text = "ab会计";
   std::vector<CharacterRange> ranges = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 4}};
   GdipSetStringFormatMeasurableCharacterRanges(typographic_.get(), INT(ranges.size()), ranges.data());
@@ -265,7 +265,7 @@ TEST_F(TextTest, CharacterRangesGiveCaretBoxesWhereTheTextIsDrawn) {
   GdipDeleteRegion(one);
 }
 
-TEST_F(TextTest, CharacterRangesCountPrefixCharactersOfTheCallersText) {
+TEST_F(GdipText, CharacterRangesCountPrefixCharactersOfTheCallersText) {
   GdipSetStringFormatHotkeyPrefix(typographic_.get(), HotkeyPrefixShow);
   const CharacterRange afterPrefix{1, 1};  // the "F" of "&File"
   GdipSetStringFormatMeasurableCharacterRanges(typographic_.get(), 1, &afterPrefix);
@@ -283,7 +283,7 @@ TEST_F(TextTest, CharacterRangesCountPrefixCharactersOfTheCallersText) {
 
 // The single-line text box: the extent is measured without a layout width,
 // then every character is measured inside a rectangle of exactly that extent.
-TEST_F(TextTest, TextBoxCaretsWalkTheMeasuredExtentIncludingTrailingSpaces) {
+TEST_F(GdipText, TextBoxCaretsWalkTheMeasuredExtentIncludingTrailingSpaces) {
   const std::string text = "ab 会计 ";
   const int n = 6;
   GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap | StringFormatFlagsMeasureTrailingSpaces);

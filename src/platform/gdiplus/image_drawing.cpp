@@ -43,6 +43,18 @@ QImage ApplyColorMatrix(const QImage& source, const ColorMatrix& m) {
   return out;
 }
 
+bool HighQuality(InterpolationMode mode) {
+  return mode == InterpolationModeHighQuality || mode == InterpolationModeHighQualityBilinear ||
+         mode == InterpolationModeHighQualityBicubic;
+}
+
+// The high-quality modes of GDI+ average every source pixel when shrinking;
+// a bilinear draw samples only four, which leaves a strongly shrunk image
+// (the blurred halo behind text) speckled.
+bool ShrinksStrongly(const QRectF& source, const QRectF& target) {
+  return std::abs(target.width()) * 2 < source.width() || std::abs(target.height()) * 2 < source.height();
+}
+
 }  // namespace
 
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
@@ -69,6 +81,14 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
     }
   }
   if (opacity <= 0) return Ok;
+  QImage shrunk;
+  if (HighQuality(graphics->interpolation) && ShrinksStrongly(source, target) && target.width() > 0 &&
+      target.height() > 0) {
+    const QSize size(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
+    shrunk = drawn->copy(source.toAlignedRect()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    source = QRectF(shrunk.rect());
+    drawn = &shrunk;
+  }
 
   GraphicsPainter gp(graphics, PaintKind::Image);
   if (!gp.active()) return Ok;

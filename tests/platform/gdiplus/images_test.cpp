@@ -269,4 +269,20 @@ TEST(GdipImageDrawing, StretchesTheSourceRectangleOverTheTarget) {
   GdipDisposeImage(image);
 }
 
+TEST(GdipImageDrawing, HighQualityShrinkAveragesEverySourcePixel) {
+  QImage checker(30, 30, QImage::Format_ARGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) checker.setPixel(x, y, (x + y) % 2 ? 0xFF000000 : 0xFFFFFFFF);
+  GpBitmap* bitmap = nullptr;
+  GdipCreateBitmapFromQImage(checker, &bitmap);
+  QImage target = Canvas(10, 10);
+  {
+    Graphics g(&target, SmoothingModeAntiAlias);
+    GdipSetInterpolationMode(g, InterpolationModeHighQualityBilinear);
+    GdipDrawImageRectRect(g, bitmap, 0, 0, 10, 10, 0, 0, 30, 30, UnitPixel);
+  }
+  for (QPoint p : {QPoint(0, 0), QPoint(4, 5), QPoint(9, 9)}) EXPECT_NEAR(qRed(target.pixel(p)), 128, 20) << p.x();
+  GdipDisposeImage(bitmap);
+}
+
 }  // namespace

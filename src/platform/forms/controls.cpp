@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -398,6 +400,35 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       auto* bar = new QProgressBar(parent);
       bar->setRange(Int(spec, "min", 0), Int(spec, "max", 100));
       bar->setValue(Int(spec, "value", 0));
+      widget = bar;
+      break;
+    }
+    case ControlKind::TabBox: {
+      auto* tabs = new QTabWidget(parent);
+      int page = 0;
+      for (const QString& title : Q(Prop(spec, "tabs")).split('\n', Qt::SkipEmptyParts)) {
+        auto* pageWidget = new QWidget(tabs);
+        pageWidget->setObjectName(QStringLiteral("page%1").arg(page++));
+        tabs->addTab(pageWidget, title);
+      }
+      QObject::connect(tabs, &QTabWidget::currentChanged, [form, name](int index) {
+        FireSimple(form, name, EventKind::Change, index);
+      });
+      widget = tabs;
+      break;
+    }
+    case ControlKind::ToolBar: {
+      auto* bar = new QToolBar(parent);
+      int index = 0;
+      for (const QString& item : Items(spec)) {
+        if (item == "-") {
+          bar->addSeparator();
+          continue;
+        }
+        QAction* action = bar->addAction(item);
+        int i = index++;
+        QObject::connect(action, &QAction::triggered, [form, name, i] { FireSimple(form, name, EventKind::Click, i); });
+      }
       widget = bar;
       break;
     }

@@ -2,7 +2,9 @@
 #include "platform/forms/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -178,6 +180,53 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, const s
 
 bool FolderDialog(const std::string& prompt, const std::string& initialPath, std::string* path, QWidget* owner) {
   return AskPath(PathKind::Folder, prompt, "", initialPath, path, owner);
+}
+
+bool FontDialog(FontChoice* font, QWidget* owner) {
+  if (font == nullptr) return false;
+  ModalRequest request;
+  request.kind = ModalKind::Font;
+  request.font = *font;
+  request.owner = owner;
+  if (auto answer = AskModalHandler(request)) {
+    if (!answer->accepted) return false;
+    *font = answer->font;
+    return true;
+  }
+  QFont initial(Q(font->name));
+  if (font->size > 0) initial.setPointSizeF(font->size);
+  initial.setBold(font->bold);
+  initial.setItalic(font->italic);
+  initial.setUnderline(font->underline);
+  initial.setStrikeOut(font->strikeout);
+  bool ok = false;
+  QFont chosen = QFontDialog::getFont(&ok, initial, owner);
+  if (!ok) return false;
+  font->name = chosen.family().toStdString();
+  font->size = chosen.pointSizeF();
+  font->bold = chosen.bold();
+  font->italic = chosen.italic();
+  font->underline = chosen.underline();
+  font->strikeout = chosen.strikeOut();
+  return true;
+}
+
+bool ColourDialog(unsigned* colour, QWidget* owner) {
+  if (colour == nullptr) return false;
+  ModalRequest request;
+  request.kind = ModalKind::Colour;
+  request.colour = *colour;
+  request.owner = owner;
+  if (auto answer = AskModalHandler(request)) {
+    if (!answer->accepted) return false;
+    *colour = answer->colour & 0x00FFFFFF;
+    return true;
+  }
+  QColor initial(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
+  QColor chosen = QColorDialog::getColor(initial, owner);
+  if (!chosen.isValid()) return false;
+  *colour = static_cast<unsigned>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+  return true;
 }
 
 }  // namespace platform::forms

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/modal.h"
+
 class QWidget;
 
 namespace platform::forms {
@@ -48,6 +50,11 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, const s
                     std::string* path, QWidget* owner = nullptr);
 bool FolderDialog(const std::string& prompt, const std::string& initialPath, std::string* path,
                   QWidget* owner = nullptr);
+
+// font holds the initial font and, when confirmed (true), the chosen one.
+bool FontDialog(FontChoice* font, QWidget* owner = nullptr);
+// colour (0x00BBGGRR) holds the initial colour and, when confirmed, the chosen one.
+bool ColourDialog(unsigned* colour, QWidget* owner = nullptr);
 
 // Buttons of a style, as captions, in display order, with their result codes.
 struct BoxButton {

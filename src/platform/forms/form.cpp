@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -130,7 +132,14 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
     impl_->order.push_back(c.name);
     QWidget* parent = impl_->client;
     if (auto it = c.properties.find("parent"); it != c.properties.end()) {
-      if (ControlEntry* holder = impl_->Find(it->second); holder && holder->widget) parent = holder->widget;
+      if (ControlEntry* holder = impl_->Find(it->second); holder && holder->widget) {
+        parent = holder->widget;
+        if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
+          auto page = c.properties.find("page");
+          int index = page == c.properties.end() ? 0 : QString::fromStdString(page->second).toInt();
+          if (QWidget* pageWidget = tabs->widget(index)) parent = pageWidget;
+        }
+      }
     }
     BuildControl(this, entry, parent);
   }
@@ -285,6 +294,95 @@ void Form::SetFont(const std::string& name, const std::string& face, int pixelSi
   if (pixelSize > 0) font.setPixelSize(pixelSize);
   font.setBold(bold);
   w->setFont(font);
+}
+
+void Form::BringToFront(const std::string& name) {
+  if (QWidget* w = Control(name)) w->raise();
+}
+
+void Form::SendToBack(const std::string& name) {
+  if (QWidget* w = Control(name)) w->lower();
+}
+
+// ---- edit box -------------------------------------------------------------------------
+
+namespace {
+
+int GbkBytes(const QString& text) { return static_cast<int>(platform::GbkLength(text.toStdString())); }
+
+// The character position that a GBK byte position falls on (rounded down).
+int CharsForBytes(const QString& text, int bytes) {
+  int used = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    int next = used + GbkBytes(text.mid(i, 1));
+    if (next > bytes) return i;
+    used = next;
+  }
+  return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+void Form::EditSelection(const std::string& name, int* start, int* length) const {
+  int s = 0;
+  int n = 0;
+  QWidget* w = Control(name);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    int from = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    s = GbkBytes(line->text().left(from));
+    n = GbkBytes(line->selectedText());
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+    QTextCursor cursor = text->textCursor();
+    QString all = text->toPlainText();
+    s = GbkBytes(all.left(cursor.selectionStart()));
+    n = GbkBytes(all.mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()));
+  }
+  if (start) *start = s;
+  if (length) *length = n;
+}
+
+void Form::SetEditSelection(const std::string& name, int start, int length) {
+  QWidget* w = Control(name);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    int from = CharsForBytes(line->text(), std::max(0, start));
+    int to = CharsForBytes(line->text(), std::max(0, start) + std::max(0, length));
+    line->setSelection(from, to - from);
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+    QString all = text->toPlainText();
+    int from = CharsForBytes(all, std::max(0, start));
+    int to = CharsForBytes(all, std::max(0, start) + std::max(0, length));
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+  }
+}
+
+void Form::MoveCaretToEnd(const std::string& name) {
+  QWidget* w = Control(name);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->end(false);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) text->moveCursor(QTextCursor::End);
+}
+
+// ---- tab box ----------------------------------------------------------------------------
+
+int Form::TabIndex(const std::string& name) const {
+  auto* tabs = qobject_cast<QTabWidget*>(Control(name));
+  return tabs ? tabs->currentIndex() : -1;
+}
+
+void Form::SetTabIndex(const std::string& name, int index) {
+  auto* tabs = qobject_cast<QTabWidget*>(Control(name));
+  if (tabs && index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
+}
+
+void Form::SetTabEnabled(const std::string& name, int index, bool enabled) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(Control(name))) tabs->setTabEnabled(index, enabled);
+}
+
+bool Form::TabEnabled(const std::string& name, int index) const {
+  auto* tabs = qobject_cast<QTabWidget*>(Control(name));
+  return tabs && index >= 0 && index < tabs->count() && tabs->isTabEnabled(index);
 }
 
 // ---- lists --------------------------------------------------------------------------------

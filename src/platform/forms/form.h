@@ -33,13 +33,15 @@ enum class ControlKind {
   Timer,        // "interval" in ms; 0 = stopped. No widget
   PictureBox,   // "picture" (image file), "stretch"; a container
   ProgressBar,  // "min", "max", "value"
+  TabBox,       // "tabs" (one per line); a container: a control with "parent" = the tab box and "page" = n lies on page n
+  ToolBar,      // "items" (one per line, "-" a separator); Click reports the item's index
   Custom,       // a widget made by ControlSpec::create (grid, report viewer)
 };
 
 // Properties every widget kind understands: "visible", "enabled" ("0"/"1"),
-// "font" (face), "fontsize" (pixels), "bold", "parent" (name of a GroupBox or
-// PictureBox that holds the control; its position is then relative to it),
-// "tooltip".
+// "font" (face), "fontsize" (pixels), "bold", "parent" (name of a GroupBox,
+// PictureBox or TabBox that holds the control; its position is then relative
+// to it), "page" (the TabBox page), "tooltip".
 struct ControlSpec {
   ControlSpec() = default;
   ControlSpec(std::string name, ControlKind kind, int x, int y, int width, int height,
@@ -95,7 +97,7 @@ enum class EventKind {
   Resized,      // form
   Click,        // button, check box, radio, label, picture, list item
   DoubleClick,  // list item (index), tree item (index), edit, label
-  Change,       // edit text, list/combo/check-list/tree selection (index), check state, date
+  Change,       // edit text, list/combo/check-list/tree selection (index), check state, date, tab page (index)
   EditChange,   // editable combo: the typed text
   DropDown,     // combo: its list is about to open
   ItemCheck,    // check list: an item's tick changed (index)
@@ -167,6 +169,20 @@ class Form {
   int Value(const std::string& name) const;  // progress bar
   void SetValue(const std::string& name, int value);
   void SetFont(const std::string& name, const std::string& face, int pixelSize, bool bold = false);
+  // Stacking among the controls of the same holder.
+  void BringToFront(const std::string& name);
+  void SendToBack(const std::string& name);
+
+  // ---- edit box: positions and lengths in GBK bytes (a Chinese character counts 2)
+  void EditSelection(const std::string& name, int* start, int* length) const;
+  void SetEditSelection(const std::string& name, int start, int length);
+  void MoveCaretToEnd(const std::string& name);
+
+  // ---- tab box ----------------------------------------------------------------------
+  int TabIndex(const std::string& name) const;  // -1 when none
+  void SetTabIndex(const std::string& name, int index);
+  void SetTabEnabled(const std::string& name, int index, bool enabled);
+  bool TabEnabled(const std::string& name, int index) const;
 
   // ---- list box, combo box, check-list box ------------------------------------
   void ListClear(const std::string& name);

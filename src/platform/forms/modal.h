@@ -14,6 +14,17 @@ namespace platform::forms {
 
 class Form;
 
+// A font as the font dialog shows and returns it.
+struct FontChoice {
+  std::string name;
+  double size = 9;  // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  unsigned colour = 0;  // 0x00BBGGRR
+};
+
 enum class ModalKind {
   MessageBox,     // RuntimeMessageBox
   KitMessageBox,  // the UI kit's own message box
@@ -24,6 +35,8 @@ enum class ModalKind {
   PopupMenu,      // a form's menu group (choices = item names) or a window-layer
                   // popup such as the system menu (choices = item texts)
   About,
+  Font,
+  Colour,
   Form,           // a form opened modally: the handler drives it
 };
 
@@ -37,6 +50,8 @@ struct ModalRequest {
   bool password = false;             // input box masks its text
   std::vector<std::string> choices;  // button captions, or menu item names
   platform::forms::Form* form = nullptr;  // ModalKind::Form
+  FontChoice font;                   // the font dialog's initial font
+  unsigned colour = 0;               // the colour dialog's initial colour (0x00BBGGRR)
   QWidget* owner = nullptr;
 };
 
@@ -44,6 +59,8 @@ struct ModalAnswer {
   int button = 0;         // message boxes: the result code of the chosen button
   bool accepted = false;  // input box, dialogs: confirmed
   std::string text;       // input box text, chosen path, chosen menu item ("" = none)
+  FontChoice font;        // font dialog
+  unsigned colour = 0;    // colour dialog
 };
 
 // For ModalKind::Form the handler drives the form (texts, clicks) and may close

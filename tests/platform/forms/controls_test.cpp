@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -304,6 +305,48 @@ TEST_F(FormControls, MenuItemsFireUnlessDisabled) {
   EXPECT_TRUE(form.HasMenuItem("备份"));
   EXPECT_FALSE(form.HasMenuItem("工具"));  // a group, not an item
   EXPECT_EQ(events, (std::vector<std::string>{"new:-1"}));
+}
+
+TEST_F(FormControls, EditSelectionCountsGbkBytes) {
+  form.SetText("编辑框1", "中文ab");
+  form.SetEditSelection("编辑框1", 2, 3);  // 文 and a
+  int start = -1, length = -1;
+  form.EditSelection("编辑框1", &start, &length);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(static_cast<QLineEdit*>(form.Control("编辑框1"))->selectedText(), QString::fromUtf8("文a"));
+  form.SetEditSelection("编辑框1", 1, 2);  // inside 中: rounded down to a character boundary
+  form.EditSelection("编辑框1", &start, &length);
+  EXPECT_EQ(start, 0);
+  form.MoveCaretToEnd("多行框");
+  form.EditSelection("多行框", &start, &length);
+  EXPECT_EQ(start, 5) << "甲, newline, 乙";
+  EXPECT_EQ(length, 0);
+}
+
+TEST(FormsTabsAndToolBars, PagesHoldControlsAndReportTheirIndex) {
+  FormSpec spec;
+  spec.name = "上年初始化";
+  spec.controls = {
+      {"选择夹", ControlKind::TabBox, 0, 0, 300, 200, {{"tabs", "总账\n明细\n往来"}}},
+      {"编辑框4", ControlKind::Edit, 10, 10, 80, 22, {{"parent", "选择夹"}, {"page", "1"}}},
+      {"工具条1", ControlKind::ToolBar, 0, 200, 300, 30, {{"items", "新建\n打开\n保存\n-\n打印"}}},
+  };
+  Form form(spec);
+  std::vector<int> pages, tools;
+  form.On("选择夹", EventKind::Change, [&](Event& e) { pages.push_back(e.index); });
+  form.On("工具条1", EventKind::Click, [&](Event& e) { tools.push_back(e.index); });
+  auto* tabs = form.Control("选择夹");
+  EXPECT_TRUE(tabs->isAncestorOf(form.Control("编辑框4")));
+  EXPECT_EQ(form.TabIndex("选择夹"), 0);
+  form.SetTabEnabled("选择夹", 2, false);
+  EXPECT_FALSE(form.TabEnabled("选择夹", 2));
+  form.SetTabIndex("选择夹", 1);
+  EXPECT_EQ(pages, (std::vector<int>{1}));
+  auto actions = form.Control("工具条1")->actions();
+  ASSERT_EQ(actions.size(), 5);
+  actions[4]->trigger();  // 打印, after the separator
+  EXPECT_EQ(tools, (std::vector<int>{3}));
 }
 
 TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {

@@ -116,6 +116,36 @@ TEST(FileDialogsTest, PathsComeFromTheHandler) {
   }
 }
 
+TEST(FontAndColourDialogsTest, InitialValuesGoInAndChoicesComeBack) {
+  ModalRequest seen;
+  bool accept = true;
+  ScopedModalHandler handler([&](const ModalRequest& r) {
+    seen = r;
+    ModalAnswer a;
+    a.accepted = accept;
+    a.font = FontChoice{"仿宋_GB2312", 12, true, false, true, false, 0x0000FF};
+    a.colour = 0xFF123456;  // stray high byte is not a colour
+    return a;
+  });
+  FontChoice font{"宋体", 9};
+  ASSERT_TRUE(FontDialog(&font));
+  EXPECT_EQ(seen.kind, ModalKind::Font);
+  EXPECT_EQ(seen.font.name, "宋体");
+  EXPECT_EQ(font.name, "仿宋_GB2312");
+  EXPECT_TRUE(font.bold);
+  EXPECT_TRUE(font.underline);
+  unsigned colour = 0x00ECECEC;
+  ASSERT_TRUE(ColourDialog(&colour));
+  EXPECT_EQ(seen.colour, 0x00ECECECu);
+  EXPECT_EQ(colour, 0x00123456u);
+  accept = false;
+  FontChoice kept{"宋体", 9};
+  EXPECT_FALSE(FontDialog(&kept));
+  EXPECT_EQ(kept.name, "宋体");
+  EXPECT_FALSE(ColourDialog(&colour));
+  EXPECT_EQ(colour, 0x00123456u);
+}
+
 TEST(ModalHandlerTest, ScopedHandlersNestAndRestore) {
   EXPECT_FALSE(AskModalHandler(ModalRequest{}).has_value());
   {

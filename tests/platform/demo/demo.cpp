@@ -155,6 +155,9 @@ forms::Form* CreateControlsForm(const QImage& skin) {
       {"树型框1", ControlKind::TreeView, 392, 12, 150, 238, {}},
       {"分组框1", ControlKind::GroupBox, 552, 12, 136, 120, {{"text", "图片框"}}},
       {"图片框1", ControlKind::PictureBox, 8, 22, 120, 88, {{"parent", "分组框1"}, {"stretch", "1"}}},
+      {"选择夹1", ControlKind::TabBox, 12, 298, 370, 70, {{"tabs", "总账\n明细账\n往来"}}},
+      {"标签3", ControlKind::Label, 10, 12, 200, 22, {{"parent", "选择夹1"}, {"text", "选择夹的第一页"}}},
+      {"工具条1", ControlKind::ToolBar, 392, 258, 296, 30, {{"items", "新建\n打开\n保存\n-\n打印"}}},
       {"时钟1", ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}},
       {"状态条", ControlKind::StatusBar, 0, 0, 0, 0, {{"parts", "200,200,0"}, {"text", "就绪"}}},
   };

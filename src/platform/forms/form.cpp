@@ -144,9 +144,14 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
     BuildControl(this, entry, parent);
   }
   WatchFormWindow(this);
+  // A window destroyed directly (DestroyWindow on its handle) ends the form too.
+  impl_->windowGone = QObject::connect(impl_->window, &QObject::destroyed, [this] {
+    if (impl_->open) FinishClose(this);
+  });
 }
 
 Form::~Form() {
+  QObject::disconnect(impl_->windowGone);
   ForgetForm(this);
   if (impl_->modalLoop) impl_->modalLoop->quit();
   if (impl_->window) delete impl_->window.data();

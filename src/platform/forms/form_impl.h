@@ -57,7 +57,8 @@ struct Form::Impl {
   Form* owner = nullptr;
   QEventLoop* modalLoop = nullptr;
   QObject* controlEvents = nullptr;
-  int wheelRemainder = 0;  // the form's own wheel notches  // the filter that reports control events (controls.cpp)
+  int wheelRemainder = 0;  // the form's own wheel notches
+  QMetaObject::Connection windowGone;  // the window deleted behind the runtime's back  // the filter that reports control events (controls.cpp)
 
   ControlEntry* Find(const std::string& name);
   const ControlEntry* Find(const std::string& name) const;

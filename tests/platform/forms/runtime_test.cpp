@@ -188,6 +188,25 @@ TEST_F(FormRuntime, CharactersTheKitPassesOnReachTheFormsOwnEvent) {
   CloseForm(form);
 }
 
+TEST_F(FormRuntime, DestroyingTheWindowHandleEndsTheForm) {
+  using namespace platform::win;
+  // Modeless: the form goes once the window is gone.
+  auto* form = new Form(formtest::SampleSpec("查询"));
+  bool destroyed = false;
+  form->On("", EventKind::Destroyed, [&](Event&) { destroyed = true; });
+  OpenForm(form, nullptr, false);
+  DestroyWindow(form->Handle());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(FormIsLoaded("查询"));
+  // Modal: the wait ends instead of hanging on a window that is gone.
+  auto* modal = new Form(formtest::SampleSpec("下载"));
+  QTimer::singleShot(0, [modal] { DestroyWindow(modal->Handle()); });
+  OpenForm(modal, nullptr, true);
+  EXPECT_FALSE(FormIsLoaded("下载"));
+}
+
 TEST_F(FormRuntime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
   auto* form = new Form(formtest::SampleSpec());
   std::string fired;

@@ -31,7 +31,7 @@ struct GoldenCase {
   const char* name;
   int width, height;
   ARGB background;
-  int tolerance;
+  int tolerance;  // per channel; curved edges differ a little (arcs are drawn as Bezier curves)
   std::function<void(GpGraphics*)> draw;
 };
 
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                      GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
                      GdipDrawLine(g, MakePen(kBlack).get(), 2, 10, 22, 10);
                    }},
-        GoldenCase{"round_rect", 32, 24, 0, 40,
+        GoldenCase{"round_rect", 32, 24, 0, 24,
                    [](GpGraphics* g) {
                      GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
                      GpPath* path = RoundRectPath(2, 2, 28, 20, 7);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      GdipDrawPath(g, MakePen(kBlack).get(), path);
                      GdipDeletePath(path);
                    }},
-        GoldenCase{"arc", 20, 20, 0, 40,
+        GoldenCase{"arc", 20, 20, 0, 24,
                    [](GpGraphics* g) {
                      GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
                      GdipDrawArc(g, MakePen(kBlack).get(), 4, 4, 24, 24, 180, 90);

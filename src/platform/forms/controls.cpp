@@ -215,8 +215,9 @@ void ApplyCommon(QWidget* w, const ControlSpec& spec) {
 }  // namespace
 
 void WatchFormWindow(Form* form) {
+  // Mouse events on the empty client area go on to the window (a plain widget
+  // ignores them), so the window alone reports them, once.
   EventsOf(form)->Watch(form->Window(), "");
-  EventsOf(form)->Watch(form->impl()->client, "");
 }
 
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {

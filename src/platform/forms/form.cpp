@@ -121,6 +121,9 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
   if (impl_->menuBar) layout->setMenuBar(impl_->menuBar);
   impl_->client = new QWidget(window);
   impl_->client->setObjectName("client");
+  // Moves over the empty client area go on to the window (and a procedure
+  // attached to it), as they would reach a window without child controls.
+  impl_->client->setMouseTracking(true);
   layout->addWidget(impl_->client);
   window->resize(s.width, s.height);
   if (!s.resizable) window->setFixedSize(s.width, s.height);

@@ -473,8 +473,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_WNDPROC:
       window->proc = value ? reinterpret_cast<WNDPROC>(value) : &DefWindowProc;
       if (window->adopted && window->widget) {
-        // A procedure of its own means it wants keys and input-method text.
+        // A procedure of its own means it wants keys, input-method text and
+        // mouse moves without a button.
         window->widget->setAttribute(Qt::WA_InputMethodEnabled);
+        window->widget->setMouseTracking(true);
         if (window->widget->focusPolicy() == Qt::NoFocus) window->widget->setFocusPolicy(Qt::StrongFocus);
       }
       break;

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
@@ -185,6 +187,39 @@ TEST_F(FormRuntime, CharactersTheKitPassesOnReachTheFormsOwnEvent) {
   }
   EXPECT_EQ(keyDowns, 3) << "the attached procedure sees every key first";
   EXPECT_EQ(typed, "oc");
+  CloseForm(form);
+}
+
+TEST_F(FormRuntime, KitAttachedToAFormSeesMouseMovesOverTheClientArea) {
+  using namespace platform::win;
+  static std::vector<LPARAM> moves;
+  moves.clear();
+  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  OpenForm(form, nullptr, false);
+  HWND hwnd = form->Handle();
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_MOUSEMOVE) moves.push_back(l);
+    return DefWindowProc(h, m, w, l);
+  }));
+  QWidget* client = form->impl()->client;  // the area below the menu bar
+  QPointF local(300, 300);  // no control there
+  QMouseEvent move(QEvent::MouseMove, local, client->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(client, &move);
+  ASSERT_EQ(moves.size(), 1u);
+  QPoint inWindow = client->mapTo(form->Window(), QPoint(300, 300));
+  EXPECT_EQ(moves[0], MAKELPARAM(inWindow.x(), inWindow.y())) << "window coordinates";
+
+  int downs = 0, clicks = 0;
+  form->On("", EventKind::MouseDown, [&](Event&) { ++downs; });
+  form->On("", EventKind::Click, [&](Event&) { ++clicks; });
+  QMouseEvent press(QEvent::MouseButtonPress, local, client->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, client->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(client, &press);
+  QCoreApplication::sendEvent(client, &release);
+  EXPECT_EQ(downs, 1) << "the form's own events, once";
+  EXPECT_EQ(clicks, 1);
   CloseForm(form);
 }
 

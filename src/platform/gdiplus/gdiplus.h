@@ -16,10 +16,9 @@
 #include <cstdint>
 #include <string>
 
-class QImage;
-class QWidget;
-
 #include "platform/win/win.h"
+
+class QImage;
 
 namespace platform::gdip {
 

@@ -66,9 +66,22 @@ WindowBridge::WindowBridge(WindowObject* window, QWidget* widget) : QObject(widg
 
 bool WindowBridge::Consume(bool passedOn) const { return !(window_->adopted && passedOn); }
 
+void WindowBridge::WatchChildrenForEnter() {
+  if (!window_->widget) return;
+  for (QWidget* child : window_->widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
   WindowObject* w = Live(window_);
-  if (w == nullptr || watched != w->widget.data()) return false;
+  if (w == nullptr) return false;
+  if (watched != w->widget.data()) {
+    // Entering a child widget (or child window) leaves this window, as on Win32.
+    if (event->type() == QEvent::Enter && w->trackLeave) {
+      w->trackLeave = false;
+      DispatchFromEvent(w, WM_MOUSELEAVE, 0, 0);
+    }
+    return false;
+  }
   QWidget* widget = w->widget;
   switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -24,6 +24,8 @@ class WindowBridge : public QObject {
  public:
   WindowBridge(WindowObject* window, QWidget* widget);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // While the window tracks the mouse leaving it, entering a child counts as leaving.
+  void WatchChildrenForEnter();
 
  private:
   bool Mouse(QEvent* event);

@@ -277,6 +277,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   WindowObject* window = Live(track->hwndTrack);
   if (window == nullptr) return FALSE;
   if (track->dwFlags & TME_LEAVE) window->trackLeave = !(track->dwFlags & TME_CANCEL);
+  if (window->trackLeave && window->bridge) window->bridge->WatchChildrenForEnter();
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QWidget>
 
@@ -82,6 +83,21 @@ TEST_F(WindowMessages, MouseLeaveOnlyAfterTrackMouseEventAndOncePerCall) {
   ASSERT_TRUE(TrackMouseEvent(&tme));
   QCoreApplication::sendEvent(widget(), &leave);
   QCoreApplication::sendEvent(widget(), &leave);
+  EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);
+}
+
+TEST_F(WindowMessages, EnteringAChildWidgetLeavesTheWindow) {
+  hwnd = MakeWindow();
+  QWidget* control = new QWidget(widget());  // e.g. a form control over a drawn area
+  control->setGeometry(10, 10, 20, 20);
+  TRACKMOUSEEVENT tme;
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = hwnd;
+  TrackMouseEvent(&tme);
+  QEnterEvent enter(QPointF(1, 1), QPointF(11, 11), control->mapToGlobal(QPointF(1, 1)));
+  QCoreApplication::sendEvent(control, &enter);
+  EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);
+  QCoreApplication::sendEvent(control, &enter);  // not tracked any more
   EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);
 }
 

@@ -35,6 +35,16 @@ int DuiControl::OwnIndex() const {
 
 DuiControlRecord* DuiControl::OwnRecord() const { return kit_.Registry.ControlAt(windowIndex_, OwnIndex()); }
 
+POINT DuiControl::CursorInHost() const {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (const DuiWindowRecord* window = HostRecord()) {
+    cursor.x -= window->WindowRect.left;
+    cursor.y -= window->WindowRect.top;
+  }
+  return cursor;
+}
+
 void DuiControl::Create(HWND host, const KitRect& rect, int kind, int enabled, int focusable, int cursor) {
   if (id_ != 0) return;
   DuiControlRecord record;

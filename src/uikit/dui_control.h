@@ -101,6 +101,9 @@ class DuiControl {
   DuiWindowRecord* HostRecord() const;
   DuiControlRecord* OwnRecord() const;
   int OwnIndex() const;
+  // The mouse position of the message being handled, in host client
+  // coordinates (the screen cursor minus the host's window rectangle).
+  platform::win::POINT CursorInHost() const;
 
  private:
   friend class DuiWindow;

@@ -97,6 +97,8 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
         DispatchFromEvent(w, WM_MOUSELEAVE, 0, 0);
       }
       return false;
+    case QEvent::ShortcutOverride:
+      return ShortcutOverride(event);
     case QEvent::KeyPress:
       return KeyPress(event);
     case QEvent::KeyRelease:
@@ -254,6 +256,26 @@ void WindowBridge::SendChars(const QString& text, bool system) {
   }
 }
 
+// Alt+key gets to the window before Qt's shortcuts (a menu bar's access
+// keys): the procedure has the first refusal, and only what it passes on
+// reaches the menu.
+bool WindowBridge::ShortcutOverride(QEvent* event) {
+  WindowObject* w = window_;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  if (!(ke->modifiers() & Qt::AltModifier) || (w->adopted && w->proc == &DefWindowProc)) return false;
+  int vk = VirtualKeyFromQt(ke->key(), ke->text());
+  if (vk == 0 || vk == VK_MENU) return false;
+  NoteModifiers(ke->modifiers());
+  SetKeyDown(vk, true);
+  bool passedOn = DispatchFromEvent(w, WM_SYSKEYDOWN, static_cast<WPARAM>(vk), KeyLParam(vk, ke->isAutoRepeat(), true, false));
+  if (!Live(w)) return true;
+  w->offeredSysKey = vk;
+  w->sysKeyTaken = !passedOn;
+  if (passedOn) return false;  // a shortcut may have it now
+  event->accept();             // no shortcut: the key press comes to us
+  return true;
+}
+
 bool WindowBridge::KeyPress(QEvent* event) {
   WindowObject* w = window_;
   auto* ke = static_cast<QKeyEvent*>(event);
@@ -262,7 +284,11 @@ bool WindowBridge::KeyPress(QEvent* event) {
   NoteModifiers(ke->modifiers());
   if (vk != 0) SetKeyDown(vk, true);
   bool passedOn = true;
-  if (vk != 0) {
+  bool offered = vk != 0 && alt && w->offeredSysKey == vk;
+  w->offeredSysKey = 0;
+  if (offered) {
+    passedOn = !w->sysKeyTaken;  // WM_SYSKEYDOWN went out with the shortcut check
+  } else if (vk != 0) {
     passedOn = DispatchFromEvent(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk),
                                  KeyLParam(vk, ke->isAutoRepeat(), alt, false));
   }

@@ -30,6 +30,7 @@ class WindowBridge : public QObject {
  private:
   bool Mouse(QEvent* event);
   bool Wheel(QEvent* event);
+  bool ShortcutOverride(QEvent* event);
   bool KeyPress(QEvent* event);
   bool KeyRelease(QEvent* event);
   bool InputMethod(QEvent* event);

@@ -77,6 +77,8 @@ struct WindowObject {
   bool closingByDefault = false;  // a Qt close started by DefWindowProc(WM_CLOSE)
   bool settingTitle = false;      // DefWindowProc(WM_SETTEXT) is changing the title
   bool backBufferUsed = false;    // a DC was handed out over the back buffer
+  int offeredSysKey = 0;          // Alt+key already sent as WM_SYSKEYDOWN before Qt's shortcuts
+  bool sysKeyTaken = false;       // ...and the procedure kept it
   QSize lastSize{-1, -1};
   QPoint lastPos{INT32_MIN, INT32_MIN};
   QRect paintRect;          // rectangle of the WM_PAINT being handled

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QWidget>
 
 #include "recorder.h"
@@ -126,6 +128,34 @@ TEST_F(WindowMessages, KeysGiveVirtualKeysAndCharacters) {
     Key(widget(), true, c.qtKey, c.text, c.mods);
     EXPECT_EQ(Only({WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR}), c.expected) << c.what;
   }
+}
+
+LRESULT KeepAltS(HWND h, UINT m, WPARAM w, LPARAM l) {
+  Log().push_back(Message{m, w, l});
+  if (m == WM_SYSKEYDOWN && w == 'S') return 0;  // the window's own access key
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(WindowMessages, AltKeysGoToTheWindowBeforeMenuShortcuts) {
+  QWidget form;
+  form.resize(100, 60);
+  form.show();
+  int altS = 0, altF = 0;
+  QShortcut shortcutS(QKeySequence("Alt+S"), &form, [&] { ++altS; });
+  QShortcut shortcutF(QKeySequence("Alt+F"), &form, [&] { ++altF; });
+  shortcutS.setContext(Qt::ApplicationShortcut);
+  shortcutF.setContext(Qt::ApplicationShortcut);
+  HWND h = WindowFromWidget(&form);
+  SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepAltS));
+  Log().clear();
+  Key(&form, true, Qt::Key_S, "s", Qt::AltModifier);  // kept by the procedure: the shortcut stays quiet
+  Key(&form, true, Qt::Key_F, "f", Qt::AltModifier);  // passed on: the shortcut (a menu's access key) takes it
+  EXPECT_EQ(altS, 0);
+  EXPECT_EQ(altF, 1);
+  std::vector<Message> sys = Only({WM_SYSKEYDOWN});
+  ASSERT_EQ(sys.size(), 2u) << "each key offered once";
+  EXPECT_EQ(sys[0].wParam, static_cast<WPARAM>('S'));
+  EXPECT_EQ(sys[1].wParam, static_cast<WPARAM>('F'));
 }
 
 TEST_F(WindowMessages, KeyUpSetsTransitionBitsAndAutoRepeatReleasesAreDropped) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -124,6 +125,27 @@ class DuiWindow {
   void RedrawControls(std::optional<int> controlId, int paintFlag);
   int Margin() const;
 
+  // --- settings: a given value is stored; the current value is returned ---
+  int Alpha(std::optional<int> alpha = {});
+  int StretchSkin(std::optional<int> flag = {});
+  int FrameStyle(std::optional<int> style = {}, bool recompose = true);
+  // Operation 1 custom use (int), 2 tooltip text (string), 3 move to a rectangle (KitRect).
+  using CaptionButtonValue = std::variant<int, std::string, KitRect>;
+  int CaptionButtonOp(int style, int operation, const CaptionButtonValue& value);
+  // The style of the caption button with that id, 0 for any other control.
+  int CaptionButtonId(int controlId) const;
+  bool Resizable(std::optional<bool> resizable = {});
+  bool DragByBackground(std::optional<bool> drag = {});
+  // Gives the kit focus to a control without focus callbacks.
+  void SetFocusControl(int controlId);
+  int SetCloseEffect(int effect) { return CloseEffect = effect; }
+  int AnimateControls(std::optional<int> flag = {});
+  platform::gdip::GpImage* SkinImage(std::optional<platform::gdip::GpImage*> handle = {});
+  // Shows the window; effect 1 fades it in. Returns when the fade has ended;
+  // the event loop runs meanwhile.
+  void ShowWithEffect(int effect);
+  KitRect TitleRect() const;
+
   // --- callbacks ---
   void SetOnPaintBackground(PaintCallback routine) { OnPaintBackground = std::move(routine); }
   void SetOnPaintOverlay(PaintCallback routine) { OnPaintOverlay = std::move(routine); }
@@ -170,6 +192,7 @@ class DuiWindow {
   int NoBackgroundDrag = 0;
   int BlendSkinEdges = 1;
   int TrackingLeave = 0;
+  int EffectRunning = 0;  // a show or close effect is playing
 
   ControlCallback OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp, OnClick, OnRightDown, OnRightUp,
       OnDoubleClick, OnFocusGained, OnFocusLost;

@@ -166,11 +166,6 @@ void DuiWindow::DrawCaptionIcon(int m) {
   if (Icon && Icon->IsCreated()) Icon->Move(m + 6, m + 6);
 }
 
-void DuiWindow::DrawTitle(const std::string&, bool, bool) {
-  // The caption text is drawn by the title drawing of the caption features;
-  // the foundation leaves the caption band as the skin shows it.
-}
-
 void DuiWindow::LayoutCaptionButtons(int m) {
   if (CaptionFlags == 0) return;
   int x = Trunc(float(Width - m - 3));

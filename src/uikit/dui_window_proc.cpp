@@ -11,6 +11,7 @@
 #include "uikit/kit_instance.h"
 #include "uikit/sizing_border.h"
 #include "uikit/system_menu.h"
+#include "uikit/window_effects.h"
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -146,7 +147,12 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (record) PaintWindowFromFrame(hwnd, record->FrameDC);
       return PassOn(hwnd, message, wParam, lParam, 0);
     case WM_CLOSE:
-      // The close effects come with the window effects; the window closes at once.
+      // A close asked for while an effect plays waits for it to end.
+      if (EffectRunning) return 0;
+      if (CloseEffect != 0) {
+        PlayCloseEffect(kit_, WindowIndex, CloseEffect);
+        if (!IsWindow(hwnd)) return 0;
+      }
       return PassOn(hwnd, message, wParam, lParam);
     case WM_GETMINMAXINFO: {
       if (record) GetWindowRect(hwnd, &record->WindowRect);

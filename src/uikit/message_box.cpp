@@ -1,0 +1,270 @@
+#include "uikit/message_box.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <memory>
+
+#include "platform/forms/modal.h"
+#include "uikit/draw_primitives.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window.h"
+#include "uikit/kit_instance.h"
+#include "uikit/message_box_icons.h"
+
+using namespace platform::win;
+using namespace platform::gdip;
+
+namespace uikit {
+namespace {
+
+constexpr char kIconProperty[] = "msg_wnd";
+constexpr char kWindowProperty[] = "addr_wnd";
+constexpr DWORD kBoxStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;  // 0x80880000
+constexpr ColorRef kBoxTheme = 0xFF8800;
+constexpr int kBoxWidth = 320, kBoxHeight = 150;
+constexpr int kVkF4 = 0x73;
+
+// The objects of one box.
+struct MessageBoxSession {
+  explicit MessageBoxSession(KitInstance& kit) : window(kit), label(kit) {
+    for (auto& button : buttons) button = std::make_unique<DuiButton>(kit);
+  }
+  DuiWindow window;
+  DuiLabel label;
+  std::unique_ptr<DuiButton> buttons[3];  // right, middle, left
+  HWND box = nullptr;
+  HWND owner = nullptr;
+  int result = MbCancel;
+};
+
+struct OpenBox {
+  const KitInstance* kit;
+  HWND box;
+};
+std::vector<OpenBox>& OpenBoxes() {
+  static std::vector<OpenBox> boxes;
+  return boxes;
+}
+
+void EnableOwner(const MessageBoxSession& session) {
+  if (session.owner) EnableWindow(session.owner, TRUE);
+}
+
+HICON WindowIconHandle(HWND hwnd) {
+  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
+  return icon;
+}
+
+void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h) {
+  const ColorRef white = 0xFFFFFF;
+  FillGradientRect(g, KitRect{5, 5, float(w - 10), 40.1f}, ColorToArgb(white, 1), ColorToArgb(white, 190), 1);
+  FillGradientRect(g, KitRect{5, 44, float(w - 10), float(h - 84)}, ColorToArgb(white, 188), ColorToArgb(white, 240),
+                   1);
+  FillGradientRect(g, KitRect{5, float(h - 40), float(w - 10), 35}, ColorToArgb(white, 190), ColorToArgb(white, 1), 1);
+  DrawLine(g, ColorToArgb(white, 210), 6, float(h - 40), float(w - 6), float(h - 40));
+  const int iconType = int(reinterpret_cast<std::intptr_t>(GetProp(hwnd, kIconProperty)));
+  if (iconType == 0) return;
+  DuiImage sprite;
+  if (GpImage* image = sprite.LoadFromMemory(MessageBoxIconSpritePng()))
+    GdipDrawImageRectRect(g, image, 30, 40, 40, 40, float(MessageBoxIconCellX(iconType)), 0, 40, 40, UnitPixel);
+}
+
+void PlaceMessageBoxButtons(MessageBoxSession& session, int w, int h) {
+  const int offsets[3] = {85, 165, 245};
+  for (int i = 0; i < 3; ++i)
+    if (session.buttons[i]->GetId() != 0) session.buttons[i]->Move(w - offsets[i], h - 36);
+}
+
+void ChooseButton(MessageBoxSession& session, DuiControl* button) {
+  session.result = std::atoi(button->Tag().c_str());
+  RemoveProp(session.box, kIconProperty);
+  EnableOwner(session);
+  PostMessage(session.box, WM_CLOSE, 0, 0);
+}
+
+// An owner that is a kit window with a skin lends the box a copy of it; the
+// box window owns that copy alone and frees it when it goes.
+void BorrowOwnerSkin(MessageBoxSession& session) {
+  auto* skin = reinterpret_cast<GpImage*>(SendMessage(session.owner, KitMsgGetSkinImage, 0, 0));
+  const auto theme = ColorRef(SendMessage(session.owner, KitMsgGetThemeColour, 0, 0));
+  const auto* ownerWindow = static_cast<const DuiWindow*>(GetProp(session.owner, kWindowProperty));
+  if (!skin || !ownerWindow || ownerWindow->FrameStyleValue == 1) return;
+  UINT w = 0, h = 0;
+  PixelFormat format = PixelFormat32bppARGB;
+  GdipGetImageWidth(skin, &w);
+  GdipGetImageHeight(skin, &h);
+  GdipGetImagePixelFormat(skin, &format);
+  GpBitmap* copy = nullptr;
+  if (GdipCloneBitmapAreaI(0, 0, int(w), int(h), format, reinterpret_cast<GpBitmap*>(skin), &copy) != Ok) return;
+  session.window.Skin.Dispose();
+  session.window.SkinImage(reinterpret_cast<GpImage*>(copy));
+  session.window.FrameStyle(ownerWindow->FrameStyleValue, false);
+  session.window.Compose(nullptr, theme);
+}
+
+void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& text, int& W, int& H,
+             KitRect& label) {
+  const DuiWindowRecord* record = session.window.Record();
+  if (!record) return;
+  KitRect bounds;
+  if (!MeasureString(record->FrameGraphics, text, kit.DefaultKitFont, nullptr, KitRect{}, bounds)) return;
+  const float mx = float(W) - label.width, my = float(H) - label.height;
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  if (bounds.width > label.width) {
+    W = Trunc(bounds.width + mx);
+    MoveWindow(session.box, (sw - W) / 2, (sh - H) / 2, W, H, FALSE);
+    label.width = bounds.width + 10;
+  }
+  if (bounds.height > label.height) {
+    H = Trunc(bounds.height + my);
+    MoveWindow(session.box, (sw - W) / 2, (sh - H) / 2, W, H, FALSE);
+    label.height = bounds.height + 5;
+  }
+  if (30 - bounds.height > kKitTolerance) label.y += 4;
+}
+
+void ConnectCallbacks(MessageBoxSession& session) {
+  session.window.SetOnClick([&session](HWND, int id, DuiControl* control, int kind) {
+    if (kind == KindCaptionButton) {
+      EnableOwner(session);
+    } else if (kind == KindButton && control) {
+      ChooseButton(session, control);
+    }
+    (void)id;
+  });
+  session.window.SetOnKeyDown([&session](HWND, int, int key, LPARAM) -> std::intptr_t {
+    if (key != VK_ESCAPE) return -1;
+    EnableOwner(session);
+    PostMessage(session.box, WM_CLOSE, 0, 0);
+    return 0;
+  });
+  // Alt+F4 closes the box as the system menu's close does.
+  session.window.SetMessageHook([&session](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message == WM_SYSKEYDOWN && wParam == WPARAM(kVkF4)) {
+      PostMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    }
+    return -1;
+  });
+}
+
+// Lets the modal handler answer or drive the box.
+void AskHandler(MessageBoxSession& session, const std::string& text, const std::string& title, int buttonSet) {
+  platform::forms::ModalRequest request;
+  request.kind = platform::forms::ModalKind::KitMessageBox;
+  request.text = text;
+  request.title = title;
+  request.style = buttonSet;
+  for (const MessageBoxButtonSpec& spec : MessageBoxButtons(buttonSet)) request.choices.push_back(spec.Caption);
+  request.owner = session.owner ? WidgetFromWindow(session.owner) : nullptr;
+  const std::optional<platform::forms::ModalAnswer> answer = platform::forms::AskModalHandler(request);
+  if (!answer) return;
+  // What the handler did to the box (keys, clicks) takes effect first.
+  QCoreApplication::processEvents();
+  if (!IsWindow(session.box)) return;
+  for (auto& button : session.buttons)
+    if (button->GetId() != 0 && std::atoi(button->Tag().c_str()) == answer->button) {
+      ChooseButton(session, button.get());
+      return;
+    }
+  PostMessage(session.box, WM_CLOSE, 0, 0);
+}
+
+void RunModalLoop(MessageBoxSession& session) {
+  while (IsWindow(session.box)) {
+    MSG msg{};
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      // A quit asked for while the box shows still ends the program.
+      DestroyWindow(session.box);
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+}  // namespace
+
+std::vector<MessageBoxButtonSpec> MessageBoxButtons(int buttonSet) {
+  switch (buttonSet) {
+    case 0: return {{"确认", MbConfirm}};
+    case 1: return {{"取消", MbCancel}, {"确认", MbConfirm}};
+    case 2: return {{"放弃", MbAbort}, {"重试", MbRetry}, {"忽略", MbIgnore}};
+    case 3: return {{"取消", MbCancel}, {"否", MbNo}, {"是", MbYes}};
+    case 4: return {{"否", MbNo}, {"是", MbYes}};
+    case 5: return {{"取消", MbCancel}, {"重试", MbRetry}};
+    default: return {};
+  }
+}
+
+HWND ActiveMessageBox(const KitInstance& kit) {
+  const auto& boxes = OpenBoxes();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+    if (it->kit == &kit) return it->box;
+  return nullptr;
+}
+
+int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int buttonSet, const std::string& title,
+                   int iconType, const MessageBoxRoutine& routine, bool beep) {
+  auto session = std::make_unique<MessageBoxSession>(kit);
+  session->owner = owner;
+  int W = kBoxWidth, H = kBoxHeight;
+  KitRect label = iconType != 0 ? KitRect{85, 43, float(W - 120), float(H - 100)}
+                                : KitRect{30, 43, float(W - 60), float(H - 100)};
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  session->box = CreateWindowEx(WS_EX_TOPMOST | WS_EX_APPWINDOW, "DuiHost", title.c_str(), kBoxStyle, (sw - W) / 2,
+                                (sh - H) / 2, W, H, owner, nullptr, nullptr, nullptr);
+  if (!session->box) return MbCancel;
+  const HWND box = session->box;
+  if (owner)
+    if (HICON icon = WindowIconHandle(owner)) SendMessage(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SetProp(box, kIconProperty, reinterpret_cast<HANDLE>(std::intptr_t(iconType)));
+
+  DuiWindow& window = session->window;
+  MessageBoxSession& s = *session;
+  window.SetOnPaintBackground([](HWND hwnd, GpGraphics* g, HDC, int w, int h) { PaintMessageBoxFace(hwnd, g, w, h); });
+  window.SetOnSized([&s](HWND, int w, int h) { PlaceMessageBoxButtons(s, w, h); });
+  AttachOptions options;
+  options.ThemeColour = kBoxTheme;
+  options.CaptionFlags = CaptionTitle | CaptionClose;
+  options.Alpha = 170;
+  options.AnimateControls = 0;
+  options.FixedSize = true;
+  window.Attach(box, {}, options);
+  ConnectCallbacks(s);
+
+  FitText(kit, s, text, W, H, label);
+  if (owner) BorrowOwnerSkin(s);
+
+  const std::vector<MessageBoxButtonSpec> specs = MessageBoxButtons(buttonSet);
+  const int offsets[3] = {83, 158, 233};
+  for (size_t i = 0; i < specs.size(); ++i) {
+    s.buttons[i]->Create(box, specs[i].Caption, W - offsets[i], H - 36, 70, 24);
+    s.buttons[i]->Tag(std::to_string(specs[i].Code));
+  }
+  LabelOptions labelOptions;
+  labelOptions.TextColour = ColorToArgb(0x000000, 210);
+  labelOptions.Alignment = 0;
+  labelOptions.FormatFlags = 0x800;
+  s.label.Create(box, text, Trunc(label.x), Trunc(label.y), Trunc(label.width), Trunc(label.height), labelOptions);
+
+  if (routine) routine(box, W, H);
+  if (iconType != 0 && beep) MessageBeep(UINT(iconType));
+  if (!specs.empty()) window.SetFocusControl(s.buttons[0]->GetId());
+  ShowWindow(box, SW_SHOWNORMAL);
+  if (owner) EnableWindow(owner, FALSE);
+
+  OpenBoxes().push_back(OpenBox{&kit, box});
+  AskHandler(s, text, title, buttonSet);
+  RunModalLoop(s);
+  auto& boxes = OpenBoxes();
+  boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const OpenBox& b) { return b.box == box; }),
+              boxes.end());
+  EnableOwner(s);
+  return s.result;
+}
+
+}  // namespace uikit

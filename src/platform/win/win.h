@@ -131,6 +131,14 @@ struct MINMAXINFO {
   POINT ptMaxTrackSize;
 };
 
+// WM_NCCALCSIZE with wParam TRUE: rgrc[0] comes in as the window rectangle
+// and goes out as the client rectangle. A top-level window whose procedure
+// leaves it whole has no system frame (the window draws its own).
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  void* lppos = nullptr;
+};
+
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
   HINSTANCE hInstance = nullptr;
@@ -435,6 +443,7 @@ inline constexpr UINT DIB_RGB_COLORS = 0;
 // System metrics and parameters
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYCAPTION = 4;
 inline constexpr int SM_CXFULLSCREEN = 16;
 inline constexpr int SM_CYFULLSCREEN = 17;
 inline constexpr int SM_CXDOUBLECLK = 36;
@@ -503,7 +512,9 @@ LRESULT DispatchMessage(const MSG* msg);
 
 // GWLP_WNDPROC (returns the previous procedure), GWLP_USERDATA, GWL_STYLE,
 // GWL_EXSTYLE (WS_CAPTION, WS_EX_LAYERED, WS_EX_TOPMOST take effect after
-// creation too; WS_VISIBLE and WS_DISABLED are read from the widget).
+// creation too; WS_VISIBLE and WS_DISABLED are read from the widget). A new
+// procedure or style, and SetWindowPos with SWP_FRAMECHANGED, ask the window
+// for its frame with WM_NCCALCSIZE.
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 LONG GetWindowLong(HWND hwnd, int index);

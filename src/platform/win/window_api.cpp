@@ -435,6 +435,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_NCCALCSIZE:
+      // The system frame keeps a caption at the top of the window.
+      if (wParam && lParam && (window->style & WS_CAPTION) == WS_CAPTION)
+        reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0].top += GetSystemMetrics(SM_CYCAPTION);
+      return 0;
     default:
       MarkPassedOn(window, msg);
       return 0;
@@ -472,6 +477,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
   switch (index) {
     case GWLP_WNDPROC:
       window->proc = value ? reinterpret_cast<WNDPROC>(value) : &DefWindowProc;
+      ApplyStyles(window);  // the new procedure may draw the frame itself
+      if (!Live(window)) return previous;
       if (window->adopted && window->widget) {
         // A procedure of its own means it wants keys, input-method text and
         // mouse moves without a button.
@@ -508,13 +515,31 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   return static_cast<LONG>(SetWindowLongPtr(hwnd, index, v));
 }
 
+namespace {
+// Asks the procedure for the client area: a window that keeps all of it
+// (or has no full caption) draws its own frame.
+bool WantsSystemFrame(WindowObject* window) {
+  if ((window->style & WS_CAPTION) != WS_CAPTION) return false;
+  QRect r = window->widget->geometry();
+  NCCALCSIZE_PARAMS params;
+  params.rgrc[0] = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  params.rgrc[1] = params.rgrc[0];
+  params.rgrc[2] = params.rgrc[0];
+  RECT before = params.rgrc[0];
+  SendMessage(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+  const RECT& after = params.rgrc[0];
+  return after.left != before.left || after.top != before.top || after.right != before.right ||
+         after.bottom != before.bottom;
+}
+}  // namespace
+
 void ApplyStyles(WindowObject* window) {
   QWidget* w = window->widget;
   if (w == nullptr || !w->isWindow()) return;
   Qt::WindowFlags flags = w->windowFlags();
   Qt::WindowFlags wanted = flags;
-  // Only a full caption (border + dialog frame) gets a system frame.
-  wanted.setFlag(Qt::FramelessWindowHint, (window->style & WS_CAPTION) != WS_CAPTION);
+  wanted.setFlag(Qt::FramelessWindowHint, !WantsSystemFrame(window));
+  if (!Live(window) || !window->widget) return;
   wanted.setFlag(Qt::WindowStaysOnTopHint, (window->exStyle & WS_EX_TOPMOST) != 0);
   if (window->exStyle & WS_EX_TOOLWINDOW) wanted |= Qt::Tool;
   bool layered = (window->exStyle & WS_EX_LAYERED) != 0;

@@ -149,6 +149,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       w->raise();
     }
   }
+  if (flags & SWP_FRAMECHANGED) ApplyStyles(window);
+  if (!Live(window)) return FALSE;
   if (!(flags & SWP_NOMOVE)) w->move(x, y);
   if (!(flags & SWP_NOSIZE)) w->resize(std::max(cx, w->isWindow() ? 1 : 0), std::max(cy, w->isWindow() ? 1 : 0));
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -437,6 +439,7 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return full.width();
     case SM_CYSCREEN: return full.height();
+    case SM_CYCAPTION: return 23;
     case SM_CXFULLSCREEN: return work.width();
     case SM_CYFULLSCREEN: return work.height();
     case SM_CXDOUBLECLK:

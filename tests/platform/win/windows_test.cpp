@@ -226,6 +226,23 @@ TEST_F(WindowProcedures, CaptionAndLayeredBitsSwitchTheFrameAfterCreation) {
   EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
 }
 
+LRESULT WholeWindowIsClient(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NCCALCSIZE && w) return 0;  // rgrc[0] left whole
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(WindowProcedures, AProcedureThatKeepsTheWholeWindowAsClientDrawsItsOwnFrame) {
+  QWidget form;  // a form window with a caption
+  form.resize(120, 80);
+  HWND h = WindowFromWidget(&form);
+  EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+  WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WholeWindowIsClient)));
+  EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_CAPTION) << "the style keeps its caption bit";
+  SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+}
+
 TEST_F(WindowProcedures, DisablingTheOwnerLeavesOwnedWindowsEnabled) {
   hwnd = MakeWindow();
   HWND box = CreateWindowEx(WS_EX_TOPMOST, "Recorder", "", WS_POPUP | WS_BORDER | WS_SYSMENU | WS_VISIBLE, 0, 0, 320,

@@ -140,6 +140,8 @@ TEST_F(WindowMessages, AltKeysGoToTheWindowBeforeMenuShortcuts) {
   QWidget form;
   form.resize(100, 60);
   form.show();
+  QApplication::setActiveWindow(&form);  // shortcuts only work in the active window
+  ASSERT_TRUE(form.isActiveWindow());
   int altS = 0, altF = 0;
   QShortcut shortcutS(QKeySequence("Alt+S"), &form, [&] { ++altS; });
   QShortcut shortcutF(QKeySequence("Alt+F"), &form, [&] { ++altF; });

@@ -36,6 +36,7 @@ struct MessageBoxSession {
   HWND box = nullptr;
   HWND owner = nullptr;
   int result = MbCancel;
+  int width = 0, height = 0;  // the size the buttons were placed for
 };
 
 struct OpenBox {
@@ -72,6 +73,10 @@ void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h) {
 }
 
 void PlaceMessageBoxButtons(MessageBoxSession& session, int w, int h) {
+  // A hidden window hears of a size it already has once more when it shows.
+  if (w == session.width && h == session.height) return;
+  session.width = w;
+  session.height = h;
   const int offsets[3] = {85, 165, 245};
   for (int i = 0; i < 3; ++i)
     if (session.buttons[i]->GetId() != 0) session.buttons[i]->Move(w - offsets[i], h - 36);
@@ -123,6 +128,9 @@ void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& te
     label.height = bounds.height + 5;
   }
   if (30 - bounds.height > kKitTolerance) label.y += 4;
+  // The box is still hidden, and a hidden window hears of its new size only
+  // when it shows; the kit window must know it now, before anything presents.
+  if (W != kBoxWidth || H != kBoxHeight) SendMessage(session.box, WM_SIZE, 0, MAKELPARAM(W, H));
 }
 
 void ConnectCallbacks(MessageBoxSession& session) {
@@ -239,6 +247,8 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
   FitText(kit, s, text, W, H, label);
   if (owner) BorrowOwnerSkin(s);
 
+  s.width = W;
+  s.height = H;
   const std::vector<MessageBoxButtonSpec> specs = MessageBoxButtons(buttonSet);
   const int offsets[3] = {83, 158, 233};
   for (size_t i = 0; i < specs.size(); ++i) {

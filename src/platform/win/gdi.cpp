@@ -257,6 +257,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, 
   QSize target = size ? QSize(size->cx, size->cy) : w->size();
   if (target.isEmpty()) return FALSE;
   if (size && w->size() != target) w->resize(target);
+  ReportGeometry(window);
+  if (!Live(window)) return FALSE;
   if (hdcSrc) {
     QImage* source = TargetOf(hdcSrc);
     if (source == nullptr) return FALSE;

@@ -102,6 +102,8 @@ void SetOwnerTransient(WindowObject* window);
 // passed it on to DefWindowProc.
 bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 void SendMinMaxInfo(WindowObject* window);
+// Sends WM_SIZE / WM_MOVE for a geometry the procedure has not heard of yet.
+void ReportGeometry(WindowObject* window);
 void StopTimers(WindowObject* window);
 // The window the mouse was last over (SetCursor applies to it) and where the
 // mouse was, in screen coordinates, at the last mouse event.

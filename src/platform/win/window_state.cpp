@@ -80,6 +80,26 @@ void SendMinMaxInfo(WindowObject* window) {
 
 // ---- geometry ------------------------------------------------------------------
 
+// WM_SIZE and WM_MOVE as soon as the geometry changes, as Win32 sends them
+// from MoveWindow and SetWindowPos, hidden windows included (Qt tells a hidden
+// widget only when it shows). The Qt events that follow find nothing new.
+void ReportGeometry(WindowObject* window) {
+  QWidget* w = window->widget;
+  if (w == nullptr) return;
+  if (w->size() != window->lastSize) {
+    window->lastSize = w->size();
+    EnsureBackBuffer(window);
+    WPARAM kind = w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessage(window, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
+    if (!Live(window) || !window->widget) return;
+  }
+  if (w->pos() != window->lastPos) {
+    window->lastPos = w->pos();
+    QPoint origin = w->isWindow() ? w->geometry().topLeft() : w->pos();
+    SendMessage(window, WM_MOVE, 0, MAKELPARAM(origin.x(), origin.y()));
+  }
+}
+
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   QWidget* w = LiveWidget(hwnd);
   if (w == nullptr || rect == nullptr) return FALSE;
@@ -127,7 +147,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   } else {
     w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   }
-  if (repaint) w->update();
+  ReportGeometry(Live(hwnd));
+  if (repaint && LiveWidget(hwnd)) w->update();
   return TRUE;
 }
 
@@ -153,6 +174,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!Live(window)) return FALSE;
   if (!(flags & SWP_NOMOVE)) w->move(x, y);
   if (!(flags & SWP_NOSIZE)) w->resize(std::max(cx, w->isWindow() ? 1 : 0), std::max(cy, w->isWindow() ? 1 : 0));
+  ReportGeometry(window);
+  if (!Live(window)) return TRUE;
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   return TRUE;

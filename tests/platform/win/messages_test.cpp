@@ -230,6 +230,19 @@ TEST_F(WindowMessages, InputMethodsAreToldWhereTheCaretIs) {
   EXPECT_FALSE(SetCaretPos(1, 1));
 }
 
+TEST_F(WindowMessages, HiddenWindowsHearOfNewGeometryAtOnce) {
+  hwnd = MakeWindow(WS_POPUP);  // not shown
+  MoveWindow(hwnd, 30, 40, 556, 150, FALSE);
+  EXPECT_EQ(Only({WM_SIZE, WM_MOVE}),
+            (std::vector<Message>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(556, 150)}, {WM_MOVE, 0, MAKELPARAM(30, 40)}}));
+  Log().clear();
+  ShowWindow(hwnd, SW_SHOW);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Only({WM_SIZE}).empty()) << "nothing new when it shows";
+  SetWindowPos(hwnd, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Only({WM_SIZE}), (std::vector<Message>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 100)}}));
+}
+
 TEST_F(WindowMessages, SizeMoveAndTitleMessages) {
   hwnd = MakeWindow();
   MoveWindow(hwnd, 30, 40, 120, 90, TRUE);

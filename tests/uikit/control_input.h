@@ -47,11 +47,14 @@ inline void RightPressAt(platform::win::HWND hwnd, int x, int y, Qt::KeyboardMod
   SendMouse(hwnd, QEvent::MouseButtonPress, x, y, modifiers, Qt::RightButton);
   SendMouse(hwnd, QEvent::MouseButtonRelease, x, y, modifiers, Qt::RightButton);
 }
-// Press, release, double click, release: what the system delivers for a double click.
+// Press, release, double click, release: what the system delivers for a double
+// click to a window class with double clicks (the test hosts have none, so the
+// double click is sent as the message).
 inline void DoubleClickAt(platform::win::HWND hwnd, int x, int y) {
   PressMouse(hwnd, x, y);
   ReleaseMouse(hwnd, x, y);
-  SendMouse(hwnd, QEvent::MouseButtonDblClick, x, y);
+  platform::win::SendMessage(hwnd, platform::win::WM_LBUTTONDBLCLK, platform::win::MK_LBUTTON,
+                             platform::win::MAKELPARAM(x, y));
   ReleaseMouse(hwnd, x, y);
 }
 

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "platform/forms/form_impl.h"
@@ -48,6 +49,14 @@ int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (*it == item) return i;
   }
   return -1;
+}
+
+// A setter called from a worker thread (a download reporting progress) runs
+// later in the GUI thread, where widgets live; true when it was deferred.
+bool DeferredToGuiThread(QObject* window, std::function<void()> call) {
+  if (window == nullptr || QThread::currentThread() == window->thread()) return false;
+  QMetaObject::invokeMethod(window, std::move(call), Qt::QueuedConnection);
+  return true;
 }
 
 constexpr int kValueRole = Qt::UserRole;
@@ -207,6 +216,7 @@ std::string Form::Text(const std::string& name) const {
 }
 
 void Form::SetText(const std::string& name, const std::string& text) {
+  if (DeferredToGuiThread(impl_->window, [this, name, text] { SetText(name, text); })) return;
   QWidget* w = Control(name);
   if (w == nullptr) return;
   QString t = Q(text);
@@ -228,6 +238,7 @@ void Form::SetText(const std::string& name, const std::string& text) {
 
 std::string Form::Caption() const { return impl_->window ? S(impl_->window->windowTitle()) : std::string(); }
 void Form::SetCaption(const std::string& text) {
+  if (DeferredToGuiThread(impl_->window, [this, text] { SetCaption(text); })) return;
   if (impl_->window) impl_->window->setWindowTitle(Q(text));
 }
 
@@ -237,6 +248,7 @@ bool Form::Visible(const std::string& name) const {
 }
 
 void Form::SetVisible(const std::string& name, bool visible) {
+  if (DeferredToGuiThread(impl_->window, [this, name, visible] { SetVisible(name, visible); })) return;
   if (QWidget* w = Control(name)) w->setVisible(visible);
 }
 
@@ -247,6 +259,7 @@ bool Form::Enabled(const std::string& name) const {
 }
 
 void Form::SetEnabled(const std::string& name, bool enabled) {
+  if (DeferredToGuiThread(impl_->window, [this, name, enabled] { SetEnabled(name, enabled); })) return;
   if (QWidget* w = Control(name)) w->setEnabled(enabled);
 }
 
@@ -291,6 +304,7 @@ int Form::Value(const std::string& name) const {
 }
 
 void Form::SetValue(const std::string& name, int value) {
+  if (DeferredToGuiThread(impl_->window, [this, name, value] { SetValue(name, value); })) return;
   if (auto* bar = qobject_cast<QProgressBar*>(Control(name))) bar->setValue(value);
 }
 
@@ -707,6 +721,7 @@ void Form::TreeSetImages(const std::string& name, const std::vector<QImage>& ima
 // ---- status bar, date box, timer, picture ----------------------------------------------------
 
 void Form::StatusBarSetPart(const std::string& name, int part, const std::string& text) {
+  if (DeferredToGuiThread(impl_->window, [this, name, part, text] { StatusBarSetPart(name, part, text); })) return;
   QWidget* bar = impl_->WidgetOf(name, ControlKind::StatusBar);
   if (bar == nullptr) return;
   if (auto* label = bar->findChild<QLabel*>(QStringLiteral("part%1").arg(part))) label->setText(Q(text));

@@ -147,6 +147,9 @@ class Form {
   void On(const std::string& control, EventKind kind, EventHandler handler);
 
   // ---- any control -----------------------------------------------------------
+  // Everything here belongs to the GUI thread, except SetText, SetCaption,
+  // SetVisible, SetEnabled, SetValue and StatusBarSetPart: called from another
+  // thread they take effect shortly after, in the GUI thread.
   QWidget* Control(const std::string& name) const;  // nullptr for unknown names and timers
   bool Has(const std::string& name) const;
   // Text of a label, button, check box, radio, group box, edit, combo (its

@@ -499,6 +499,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Queues the message; it runs from the event loop after the caller returns, in
 // posting order. A null hwnd posts a thread message (only WM_QUIT has meaning).
+// The one call here that other threads may make: the message then runs in the
+// GUI thread. Everything else belongs to the GUI thread.
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Ends the GetMessage loop that is running (a window's own modal loop); when
 // none runs it has no effect.

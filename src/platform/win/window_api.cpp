@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QThread>
 #include <QWindow>
 #include <unordered_set>
 
@@ -70,7 +71,13 @@ class PostReceiver : public QObject {
 };
 
 PostReceiver* Poster() {
-  static PostReceiver* poster = new PostReceiver;
+  // Lives in the GUI thread whoever posts first, so posts from worker
+  // threads run in the GUI thread.
+  static PostReceiver* poster = [] {
+    auto* p = new PostReceiver;
+    p->moveToThread(QCoreApplication::instance()->thread());
+    return p;
+  }();
   return poster;
 }
 
@@ -287,7 +294,9 @@ bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (hwnd != nullptr && !Live(hwnd)) return FALSE;
+  // From a worker thread the handle is checked on delivery, in the GUI thread.
+  bool guiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+  if (guiThread && hwnd != nullptr && !Live(hwnd)) return FALSE;
   QCoreApplication::postEvent(Poster(), new PostedMessage(hwnd, msg, wParam, lParam));
   return TRUE;
 }

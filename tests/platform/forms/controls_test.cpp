@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
+#include <thread>
 
 #include "platform/forms/form.h"
 #include "sample_form.h"
@@ -347,6 +348,18 @@ TEST(FormsTabsAndToolBars, PagesHoldControlsAndReportTheirIndex) {
   ASSERT_EQ(actions.size(), 5);
   actions[4]->trigger();  // 打印, after the separator
   EXPECT_EQ(tools, (std::vector<int>{3}));
+}
+
+TEST_F(FormControls, AWorkerThreadMayReportProgressAndStatus) {
+  std::thread worker([this] {
+    form.SetText("标签1", "下载中");
+    form.SetValue("进度条1", 90);
+  });
+  worker.join();
+  EXPECT_EQ(form.Text("标签1"), "姓名：") << "not yet: widgets change in the GUI thread";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Text("标签1"), "下载中");
+  EXPECT_EQ(form.Value("进度条1"), 90);
 }
 
 TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {

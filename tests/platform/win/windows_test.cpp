@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolTip>
 #include <QWidget>
+#include <thread>
 
 #include "recorder.h"
 
@@ -82,6 +83,19 @@ TEST_F(WindowProcedures, PostedMessagesRunLaterInOrderAfterTheSenderReturns) {
   EXPECT_EQ(g_order, (std::vector<UINT>{0x2800, 0x2801, 0}));
   QCoreApplication::processEvents();
   EXPECT_EQ(g_order, (std::vector<UINT>{0x2800, 0x2801, 0, 0x2802, 0x2803}));
+}
+
+TEST_F(WindowProcedures, MessagesPostedByAWorkerThreadRunInTheGuiThread) {
+  hwnd = MakeWindow();
+  static std::thread::id ranOn;
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == 0x2805) ranOn = std::this_thread::get_id();
+    return DefWindowProc(h, m, w, l);
+  }));
+  std::thread worker([h = hwnd] { PostMessage(h, 0x2805, 1, 2); });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST_F(WindowProcedures, PostToADestroyedWindowIsDropped) {

@@ -15,10 +15,16 @@
 //   A double click arrives as DOWN, UP, DBLCLK, UP (DBLCLK only for windows
 //   whose class has CS_DBLCLKS, and for adopted widgets). WM_MOUSEWHEEL comes
 //   once per notch (120), lParam in screen coordinates. WM_MOUSELEAVE only after
-//   TrackMouseEvent(TME_LEAVE), once per call.
+//   TrackMouseEvent(TME_LEAVE), once per call, also when the mouse enters a
+//   child widget.
 // - Keys: WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is held) with
 //   VK_* codes; auto-repeat releases are dropped, repeats set lParam bit 30.
-//   Tab reaches the window (Qt does not move focus with it).
+//   Tab reaches the window (Qt does not move focus with it). Alt+key reaches a
+//   window with a procedure of its own before Qt's shortcuts (menu access
+//   keys), which get it only when it is passed on.
+// - Geometry: MoveWindow and SetWindowPos send WM_SIZE and WM_MOVE before they
+//   return, hidden windows included; WM_GETMINMAXINFO is asked when a top-level
+//   window shows or maximises.
 // - Characters: WM_CHAR carries bytes of the GBK form, as an ANSI Win32 window
 //   receives them. A character outside ASCII (typed or committed by an input
 //   method) arrives as two WM_CHAR messages, lead byte then trail byte, both

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -124,6 +125,8 @@ bool InputBox(const std::string& prompt, const std::string& title, const std::st
     dialog.setOkButtonText(QStringLiteral("确认"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
     if (mode == InputMode::Password) dialog.setTextEchoMode(QLineEdit::Password);
+    if (auto* edit = dialog.findChild<QLineEdit*>(); edit && mode == InputMode::Number)
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d*\\.?\\d*"), edit));
     ModalAnswer real;
     real.accepted = dialog.exec() == QDialog::Accepted;
     real.text = dialog.textValue().toStdString();

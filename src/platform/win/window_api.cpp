@@ -215,11 +215,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   if (!Live(window)) return nullptr;
-  window->lastSize = widget->size();
-  SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
-  if (!Live(window)) return nullptr;
-  window->lastPos = widget->pos();
-  SendMessage(window, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
+  ReportGeometry(window);  // WM_SIZE, WM_MOVE
   if (!Live(window)) return nullptr;
   if (style & WS_DISABLED) widget->setEnabled(false);
   if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);

@@ -66,6 +66,12 @@ WindowBridge::WindowBridge(WindowObject* window, QWidget* widget) : QObject(widg
 
 bool WindowBridge::Consume(bool passedOn) const { return !(window_->adopted && passedOn); }
 
+void WindowBridge::EndMouseTracking() {
+  if (!window_->trackLeave) return;
+  window_->trackLeave = false;
+  DispatchFromEvent(window_, WM_MOUSELEAVE, 0, 0);
+}
+
 void WindowBridge::WatchChildrenForEnter() {
   if (!window_->widget) return;
   for (QWidget* child : window_->widget->findChildren<QWidget*>()) child->installEventFilter(this);
@@ -76,10 +82,7 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
   if (w == nullptr) return false;
   if (watched != w->widget.data()) {
     // Entering a child widget (or child window) leaves this window, as on Win32.
-    if (event->type() == QEvent::Enter && w->trackLeave) {
-      w->trackLeave = false;
-      DispatchFromEvent(w, WM_MOUSELEAVE, 0, 0);
-    }
+    if (event->type() == QEvent::Enter) EndMouseTracking();
     return false;
   }
   QWidget* widget = w->widget;
@@ -92,10 +95,7 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       return Wheel(event);
     case QEvent::Leave:
-      if (w->trackLeave) {
-        w->trackLeave = false;
-        DispatchFromEvent(w, WM_MOUSELEAVE, 0, 0);
-      }
+      EndMouseTracking();
       return false;
     case QEvent::ShortcutOverride:
       return ShortcutOverride(event);
@@ -120,21 +120,13 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Paint:
       return Paint(event);
-    case QEvent::Resize: {
+    case QEvent::Resize:
       EnsureBackBuffer(w);
-      if (widget->size() == w->lastSize) return false;
-      w->lastSize = widget->size();
-      WPARAM kind = widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-      DispatchFromEvent(w, WM_SIZE, kind, MAKELPARAM(widget->width(), widget->height()));
+      ReportGeometry(w);
       return false;
-    }
-    case QEvent::Move: {
-      if (widget->pos() == w->lastPos) return false;
-      w->lastPos = widget->pos();
-      QPoint origin = widget->isWindow() ? widget->geometry().topLeft() : widget->pos();
-      DispatchFromEvent(w, WM_MOVE, 0, MAKELPARAM(origin.x(), origin.y()));
+    case QEvent::Move:
+      ReportGeometry(w);
       return false;
-    }
     case QEvent::WindowStateChange:
       if (widget->isMinimized()) {
         w->lastSize = QSize(0, 0);

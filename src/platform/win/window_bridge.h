@@ -36,6 +36,8 @@ class WindowBridge : public QObject {
   bool InputMethod(QEvent* event);
   bool Paint(QEvent* event);
   void SendChars(const QString& text, bool system);
+  // WM_MOUSELEAVE once, when TrackMouseEvent asked for it.
+  void EndMouseTracking();
   // Consumes the Qt event unless the message was passed on in an adopted widget.
   bool Consume(bool passedOn) const;
 

@@ -187,15 +187,6 @@ void FireSimple(Form* form, const std::string& name, EventKind kind, int index =
   form->Fire(e);
 }
 
-int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
-  if (item == nullptr) return -1;
-  int i = 0;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
-    if (*it == item) return i;
-  }
-  return -1;
-}
-
 void ApplyCommon(QWidget* w, const ControlSpec& spec) {
   std::string face = Prop(spec, "font");
   std::string size = Prop(spec, "fontsize");

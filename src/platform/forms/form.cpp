@@ -33,24 +33,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-QTreeWidgetItem* TreeItemAt(QTreeWidget* tree, int index) {
-  if (tree == nullptr || index < 0) return nullptr;
-  int i = 0;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
-    if (i == index) return *it;
-  }
-  return nullptr;
-}
-
-int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
-  if (item == nullptr) return -1;
-  int i = 0;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
-    if (*it == item) return i;
-  }
-  return -1;
-}
-
 // A setter called from a worker thread (a download reporting progress) runs
 // later in the GUI thread, where widgets live; true when it was deferred.
 bool DeferredToGuiThread(QObject* window, std::function<void()> call) {
@@ -64,6 +46,26 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
 }  // namespace
+
+// ---- tree item numbering --------------------------------------------------------------
+
+QTreeWidgetItem* TreeItemAt(QTreeWidget* tree, int index) {
+  if (tree == nullptr || index < 0) return nullptr;
+  int i = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+    if (i == index) return *it;
+  }
+  return nullptr;
+}
+
+int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
+  if (tree == nullptr || item == nullptr) return -1;
+  int i = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+    if (*it == item) return i;
+  }
+  return -1;
+}
 
 // ---- window -------------------------------------------------------------------------
 

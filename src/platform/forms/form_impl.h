@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <map>
 
@@ -64,6 +65,10 @@ struct Form::Impl {
   const ControlEntry* Find(const std::string& name) const;
   QWidget* WidgetOf(const std::string& name, ControlKind kind) const;
 };
+
+// Tree items are numbered 0..n-1 from the top, parents before children.
+QTreeWidgetItem* TreeItemAt(QTreeWidget* tree, int index);  // nullptr for no item
+int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item);   // -1 for none
 
 // Builds one control's widget (or timer) and connects its events (controls.cpp).
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent);

@@ -16,7 +16,8 @@ namespace platform::forms {
 // Modal: returns when the form has closed (a modal handler, if installed,
 // drives it instead of the user). Modeless: returns at once. An owned form
 // stays above its owner and closes with it. Returns false when the form could
-// not be opened (a null form, or a form of that name already open).
+// not be opened (a null form, or a form of that name already open); the form
+// then stays the caller's.
 bool OpenForm(Form* form, Form* owner, bool modal);
 // Asks the form to close: QueryClose may refuse (false).
 bool CloseForm(Form* form);

@@ -56,7 +56,8 @@ TEST_F(FormRuntime, ModelessFormLifecycle) {
   ASSERT_TRUE(OpenForm(form, nullptr, false));
   EXPECT_TRUE(form->Window()->isVisible());
   EXPECT_TRUE(FormIsLoaded("登录"));
-  EXPECT_FALSE(OpenForm(new Form(formtest::SampleSpec("登录")), nullptr, false)) << "one form of a name at a time";
+  Form second(formtest::SampleSpec("登录"));
+  EXPECT_FALSE(OpenForm(&second, nullptr, false)) << "one form of a name at a time";
   EXPECT_FALSE(CloseForm(form)) << "query-close refused";
   EXPECT_TRUE(FormIsLoaded("登录"));
   refuse = false;

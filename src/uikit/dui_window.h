@@ -193,6 +193,7 @@ class DuiWindow {
   int BlendSkinEdges = 1;
   int TrackingLeave = 0;
   int EffectRunning = 0;  // a show or close effect is playing
+  int CloseRequested = 0;  // a close that arrived during the show effect
 
   ControlCallback OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp, OnClick, OnRightDown, OnRightUp,
       OnDoubleClick, OnFocusGained, OnFocusLost;

@@ -148,7 +148,10 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return PassOn(hwnd, message, wParam, lParam, 0);
     case WM_CLOSE:
       // A close asked for while an effect plays waits for it to end.
-      if (EffectRunning) return 0;
+      if (EffectRunning) {
+        CloseRequested = 1;
+        return 0;
+      }
       if (CloseEffect != 0) {
         PlayCloseEffect(kit_, WindowIndex, CloseEffect);
         if (!IsWindow(hwnd)) return 0;

@@ -91,6 +91,10 @@ void DuiWindow::ShowWithEffect(int effect) {
   Composing = 0;
   record = Record();
   if (!record) return;
+  if (CloseRequested) {
+    CloseRequested = 0;
+    PostMessage(hwnd, WM_CLOSE, 0, 0);
+  }
   if (!wasLayered) {
     // A window that is not layered paints through WM_PAINT again.
     SetWindowLongPtr(hwnd, GWL_EXSTYLE, GetWindowLongPtr(hwnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
@@ -201,10 +205,10 @@ void PlayCloseEffect(KitInstance& kit, int windowIndex, int effect) {
       PresentLayeredWindow(hwnd, scratch.dc, w, h);
     }
   }
-  if (LiveRecord(kit, windowIndex, hwnd)) {
-    window.Composing = 0;
-    window.EffectRunning = 0;
-  }
+  // The window object outlives a window destroyed meanwhile; it must not stay busy.
+  window.Composing = 0;
+  window.EffectRunning = 0;
+  window.CloseRequested = 0;
 }
 
 }  // namespace uikit

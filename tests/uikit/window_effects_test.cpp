@@ -93,6 +93,23 @@ TEST_F(WindowEffectsTest, FadeInShowsTheWindowWithoutBlockingTheEventLoop) {
   EXPECT_FALSE(GetWindowLongPtr(plain.Record()->Hwnd, GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
+TEST_F(WindowEffectsTest, ACloseDuringTheFadeInWaitsForItsEnd) {
+  AttachOptions layered;
+  layered.Alpha = 200;
+  DuiWindow& window = AttachedWindow(300, 200, layered, SkinBytes(300, 200));
+  const HWND hwnd = window.Record()->Hwnd;
+  bool openDuringFade = false;
+  QTimer::singleShot(30, [&] {
+    PostMessage(hwnd, WM_CLOSE, 0, 0);
+    QTimer::singleShot(20, [&] { openDuringFade = IsWindow(hwnd); });
+  });
+  window.ShowWithEffect(1);
+  EXPECT_TRUE(openDuringFade);
+  ASSERT_TRUE(IsWindow(hwnd));
+  Pump(30);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(WindowEffectsTest, EveryCloseEffectPlaysThenClosesTheWindow) {
   for (int effect : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(effect);

@@ -126,11 +126,10 @@ TEST_F(CaptionButtonTest, MaximisedWindowRestoresAndIconicWindowIgnoresMinimise)
   commands.clear();
   ShowWindow(hwnd, SW_MINIMIZE);
   Pump(20);
-  if (IsIconic(hwnd)) {
-    ButtonOfStyle(window, 16)->HandleMessage(hwnd, KitNotifyClick, 0, 0, window.WindowIndex, 3, 1);
-    Pump(20);
-    EXPECT_TRUE(commands.empty());
-  }
+  ASSERT_TRUE(IsIconic(hwnd));
+  ButtonOfStyle(window, 16)->HandleMessage(hwnd, KitNotifyClick, 0, 0, window.WindowIndex, 3, 1);
+  Pump(20);
+  EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(CaptionButtonTest, ExtraButtonsReportClicksAndCustomUseDropsActionAndLooks) {
@@ -167,7 +166,11 @@ TEST_F(CaptionButtonTest, CaptionButtonOpsAndIds) {
   EXPECT_EQ(window.CaptionButtonId(plain.GetId()), 0);
   EXPECT_EQ(window.CaptionButtonOp(64, 1, 1), 0);  // no such button: nothing
   window.CaptionButtonOp(16, 2, std::string("最小化"));
-  EXPECT_EQ(ButtonOfStyle(window, 16)->TooltipText(), "最小化");
+  DuiCaptionButton& minimise = *ButtonOfStyle(window, 16);
+  EXPECT_EQ(minimise.TooltipText(), "最小化");
+  EXPECT_FALSE(minimise.ToolRegistered()) << "applied only when the mouse enters";
+  Send(window, WM_MOUSEMOVE, 0, Centre(minimise));
+  EXPECT_TRUE(minimise.ToolRegistered());
   window.CaptionButtonOp(16, 3, KitRect{10.9f, 20.5f, 30.2f, 19.7f});
   EXPECT_EQ(ButtonOfStyle(window, 16)->GetRect(), (KitRect{10, 20, 30, 19}));
   window.CaptionButtonOp(8, 1, 7);

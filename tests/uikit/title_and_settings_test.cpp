@@ -130,10 +130,12 @@ TEST_F(TitleAndSettingsTest, PropertySettingsStoreAndRecomposeAsNeeded) {
   AttachOptions layered;
   layered.Alpha = 170;
   DuiWindow& translucent = AttachedWindow(400, 300, layered, SkinBytes(400, 300));
+  window.SetOnPaintBackground({});
   int& layeredComposed = CountCompositions(translucent);
+  layeredComposed = 0;
   EXPECT_EQ(translucent.Alpha(), 170);
   EXPECT_EQ(translucent.Alpha(200), 200);
-  EXPECT_GE(layeredComposed, 1);
+  EXPECT_EQ(layeredComposed, 1);
   EXPECT_EQ(translucent.Record()->Alpha, 200);
 }
 

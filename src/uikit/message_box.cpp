@@ -134,13 +134,12 @@ void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& te
 }
 
 void ConnectCallbacks(MessageBoxSession& session) {
-  session.window.SetOnClick([&session](HWND, int id, DuiControl* control, int kind) {
+  session.window.SetOnClick([&session](HWND, int, DuiControl* control, int kind) {
     if (kind == KindCaptionButton) {
-      EnableOwner(session);
+      EnableOwner(session);  // the caption button closes the box itself
     } else if (kind == KindButton && control) {
       ChooseButton(session, control);
     }
-    (void)id;
   });
   session.window.SetOnKeyDown([&session](HWND, int, int key, LPARAM) -> std::intptr_t {
     if (key != VK_ESCAPE) return -1;

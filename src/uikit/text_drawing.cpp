@@ -117,16 +117,6 @@ bool IsBackdropDark(KitInstance& kit, int windowIndex, const KitRect& rect) {
   return true;
 }
 
-RECT RectFToRect(const KitRect& r) {
-  return RECT{Trunc(r.x), Trunc(r.y), Trunc(r.x + r.width), Trunc(r.y + r.height)};
-}
-
-std::string GetWindowTitle(HWND hwnd) {
-  char buffer[256] = {};
-  const int n = GetWindowText(hwnd, buffer, 256);
-  return std::string(buffer, n > 0 ? size_t(n) : 0);
-}
-
 KitRect TitleRect(int width, int m, int captionFlags, int captionButtonCount) {
   const int left = (captionFlags & CaptionIcon) ? m + 28 : m + 8;
   int reserve = m + 5 + 28 * captionButtonCount;

@@ -40,10 +40,6 @@ bool IsDarkColor(Argb colour);
 // rectangle (at 20, 50 and 80 % of its width); dark only when all three are.
 bool IsBackdropDark(KitInstance& kit, int windowIndex, const KitRect& rect);
 
-platform::win::RECT RectFToRect(const KitRect& rect);
-// At most 255 bytes of the window's text.
-std::string GetWindowTitle(platform::win::HWND hwnd);
-
 // Where the title of a window of the given width goes: after the icon (or a
 // small indent), short of the caption buttons.
 KitRect TitleRect(int width, int margin, int captionFlags, int captionButtonCount);

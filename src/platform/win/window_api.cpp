@@ -364,20 +364,20 @@ int SizeCodeFromHitTest(int ht) {
   }
 }
 
-void StartSystemMove(WindowObject* window) {
+// The window manager moves or sizes the window; without one the window
+// follows the mouse itself until the button goes up.
+void StartSystemDrag(WindowObject* window, Qt::Edges edges) {
   QWidget* top = window->widget ? window->widget->window() : nullptr;
   if (top == nullptr) return;
   QWindow* handle = top->windowHandle();
-  if (handle && handle->startSystemMove()) return;
-  // No window manager help: move with the mouse until the button goes up.
-  window->manualMove = true;
-  window->manualMoveOffset = LastMousePosition() - top->pos();
+  if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
+  window->drag = WindowObject::ManualDrag{true, edges, LastMousePosition(), top->geometry()};
 }
 
+void StartSystemMove(WindowObject* window) { StartSystemDrag(window, {}); }
+
 void StartSystemResize(WindowObject* window, int sizeCode) {
-  QWidget* top = window->widget ? window->widget->window() : nullptr;
-  if (top == nullptr || sizeCode == 0) return;
-  if (QWindow* handle = top->windowHandle()) handle->startSystemResize(EdgesFromSizeCode(sizeCode));
+  if (Qt::Edges edges = EdgesFromSizeCode(sizeCode)) StartSystemDrag(window, edges);
 }
 
 }  // namespace

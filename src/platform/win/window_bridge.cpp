@@ -46,6 +46,25 @@ QString CharacterForKey(int virtualKey, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+// Moves the top-level window, or moves its dragged edges, by how far the
+// mouse went since the drag started; a window keeps its minimum size.
+void FollowDrag(WindowObject* w, QPoint cursor) {
+  QWidget* top = w->widget->window();
+  const WindowObject::ManualDrag& d = w->drag;
+  QPoint delta = cursor - d.cursor;
+  if (!d.edges) {
+    top->move(d.geometry.topLeft() + delta);
+    return;
+  }
+  QRect r = d.geometry;
+  QSize least = top->minimumSize().expandedTo(QSize(1, 1));
+  if (d.edges & Qt::LeftEdge) r.setLeft(std::min(r.left() + delta.x(), r.right() + 1 - least.width()));
+  if (d.edges & Qt::RightEdge) r.setRight(std::max(r.right() + delta.x(), r.left() + least.width() - 1));
+  if (d.edges & Qt::TopEdge) r.setTop(std::min(r.top() + delta.y(), r.bottom() + 1 - least.height()));
+  if (d.edges & Qt::BottomEdge) r.setBottom(std::max(r.bottom() + delta.y(), r.top() + least.height() - 1));
+  top->setGeometry(r);
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -177,9 +196,8 @@ bool WindowBridge::Mouse(QEvent* event) {
   UINT msg = WM_NULL;
   switch (event->type()) {
     case QEvent::MouseMove:
-      if (w->manualMove && w->widget) {
-        QWidget* top = w->widget->window();
-        top->move(me->globalPosition().toPoint() - w->manualMoveOffset);
+      if (w->drag.active && w->widget) {
+        FollowDrag(w, me->globalPosition().toPoint());
         return true;
       }
       msg = WM_MOUSEMOVE;
@@ -196,8 +214,8 @@ bool WindowBridge::Mouse(QEvent* event) {
       break;
     }
     case QEvent::MouseButtonRelease:
-      if (w->manualMove && me->button() == Qt::LeftButton) {
-        w->manualMove = false;
+      if (w->drag.active && me->button() == Qt::LeftButton) {
+        w->drag.active = false;
         DispatchFromEvent(w, WM_EXITSIZEMOVE, 0, 0);
         if (!Live(w)) return true;
       }

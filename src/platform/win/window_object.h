@@ -83,8 +83,14 @@ struct WindowObject {
   QPoint lastPos{INT32_MIN, INT32_MIN};
   QRect paintRect;          // rectangle of the WM_PAINT being handled
   QRegion invalid;          // InvalidateRect not yet painted
-  bool manualMove = false;  // drag fallback where the system move is unavailable
-  QPoint manualMoveOffset;
+  // Moving or sizing with the mouse where the window manager cannot (no
+  // edges: a move); the top-level geometry and cursor where it started.
+  struct ManualDrag {
+    bool active = false;
+    Qt::Edges edges;
+    QPoint cursor;
+    QRect geometry;
+  } drag;
 };
 
 // Live handle check and lookup helpers.

@@ -311,6 +311,32 @@ TEST_F(WindowProcedures, CaptionDragMovesTheWindowWhereTheSystemCannot) {
   EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), 1u);
 }
 
+TEST_F(WindowProcedures, SizingBorderDragResizesWhereTheSystemCannot) {
+  struct Case {
+    WPARAM command;
+    QPoint drag;
+    QRect expected;  // from (100, 100, 200, 150)
+  } cases[] = {
+      {SC_SIZE | WMSZ_BOTTOMRIGHT, QPoint(30, 20), QRect(100, 100, 230, 170)},
+      {SC_SIZE | WMSZ_LEFT, QPoint(-10, 50), QRect(90, 100, 210, 150)},
+      {SC_SIZE | WMSZ_TOP, QPoint(0, 140), QRect(100, 190, 200, 60)},  // stops at the minimum height
+  };
+  for (const Case& c : cases) {
+    hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+    QWidget* w = WidgetFromWindow(hwnd);
+    w->setMinimumSize(50, 60);
+    w->setGeometry(100, 100, 200, 150);
+    Press(w, Qt::LeftButton, QPoint(5, 5));
+    SendMessage(hwnd, WM_SYSCOMMAND, c.command, 0);
+    Move(w, QPoint(5, 5) + c.drag, Qt::LeftButton);
+    Release(w, Qt::LeftButton, QPoint(5, 5) + c.drag);
+    EXPECT_EQ(w->geometry(), c.expected) << c.command;
+    EXPECT_EQ(Only({WM_SIZE}).back().lParam, MAKELPARAM(c.expected.width(), c.expected.height()));
+    DestroyWindow(hwnd);
+    Log().clear();
+  }
+}
+
 TEST_F(WindowProcedures, TooltipShowsTheToolUnderTheMouseAfterTheDelay) {
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 200, 100);
   HWND tip = CreateToolTip(hwnd);

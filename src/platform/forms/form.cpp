@@ -166,6 +166,7 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
 
 Form::~Form() {
   QObject::disconnect(impl_->windowGone);
+  impl_->handlers.clear();  // widgets going away may still signal
   ForgetForm(this);
   if (impl_->modalLoop) impl_->modalLoop->quit();
   if (impl_->window) delete impl_->window.data();

@@ -1,12 +1,29 @@
-// Program entry.
+// Program entry: the globals and the kit instances before the first window,
+// the main window with its message loop, the globals released at the end.
 #include <QApplication>
-#include <QLabel>
+
+#include "core/installation_settings.h"
+#include "core/main_window.h"
+#include "core/program_lifetime.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
+#include "platform/gdiplus/gdiplus.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel window(QString::fromUtf8("Tavrin财务综合管理系统"));
-  window.setWindowTitle(QString::fromUtf8("Tavrin财务综合管理系统8.65.0.0"));
-  window.resize(640, 400);
-  window.show();
-  return app.exec();
+  platform::gdip::InstallFontSubstitutes();
+  core::InitializeAll();
+  core::RegisterFinalizeAtExit();
+  core::StartKitInstances();
+  {
+    const std::string folder = platform::ProgramFolder();
+    core::MainWindowSetup setup;
+    setup.programFolder = folder;
+    setup.settings = core::LoadInstallationSettings(folder);
+    setup.ended = [] { platform::forms::EndProgram(0); };
+    core::MainWindow window(std::move(setup));
+    if (window.Load()) platform::forms::RunMessageLoop();
+  }
+  core::FinalizeAll();
+  return 0;
 }

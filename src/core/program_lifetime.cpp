@@ -36,8 +36,8 @@ const char* GroupName(KitGroup group) {
 ProgramGlobals::ProgramGlobals() {
   for (int i = 0; i < kKitGroupCount; ++i) {
     const auto group = static_cast<KitGroup>(i);
-    Kits[i] = std::make_unique<uikit::KitInstance>(GroupName(group),
-                                                   group == KitGroup::Documents ? "DuiHost_MsgBox" : "");
+    Kits[i] = std::make_unique<uikit::KitInstance>(
+        GroupName(group), group == KitGroup::Documents ? uikit::DocumentsGroupSettings() : uikit::PlainGroupSettings());
   }
   MainDuiWindow = std::make_unique<uikit::DuiWindow>(*Kits[int(KitGroup::MainWindow)]);
 }

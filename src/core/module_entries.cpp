@@ -1,0 +1,66 @@
+#include "module_entries.h"
+
+#include "core/main_window.h"
+#include "core/sign_in_state.h"
+#include "platform/table/table.h"
+
+namespace core {
+
+namespace {
+
+std::function<void(const std::string&)>& Observer() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
+void Entered(const std::string& entry) {
+  if (Observer()) Observer()(entry);
+}
+
+}  // namespace
+
+void SetModuleEntryObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
+
+LedgerModuleState& LedgerState() {
+  static LedgerModuleState state;
+  return state;
+}
+
+void OpenLedgerWindow(int number) {
+  const SignInState& signIn = SignIn();
+  LedgerModuleState& ledger = LedgerState();
+  ledger.unitFolder = signIn.unitFolder;
+  ledger.operatorName = signIn.operatorName;
+  ledger.unitName = signIn.registeredUnitName;
+  ledger.dataStem = "cdk";
+  ledger.voucherTablePath = signIn.unitFolder + "/pz.edb";
+  ledger.flag = 1;
+  ledger.accountList = signIn.accountList;
+  platform::TableCloseAll();
+  Entered("ledger " + std::to_string(number));
+}
+
+void OpenAccountChartAndReload() {
+  OpenLedgerWindow(kAccountChart);
+  ReloadAccountList(SignIn());
+}
+
+void OpenTravelModule() { Entered("travel"); }
+void OpenPersonnelModule() { Entered("personnel"); }
+void OpenPayrollModule() { Entered("payroll"); }
+void OpenDocumentsModule() { Entered("documents"); }
+void OpenPermissionModule() { Entered("permissions"); }
+
+void OpenDataManagement(int operation) {
+  static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};
+  if (operation < 1 || operation > 4) return;
+  if (HasRight(kRights[operation - 1]) == 0) {
+    ShowNoRightMessage();
+    return;
+  }
+  Entered(std::string("data ") + kRights[operation - 1]);
+}
+
+void CheckForUpdate() { Entered("update"); }
+
+}  // namespace core

@@ -1,0 +1,288 @@
+#include "login_window.h"
+
+#include "operators/login_banner.h"
+#include "operators/password_change_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/byte_text.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_check_box.h"
+#include "uikit/dui_edit.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_picture.h"
+#include "uikit/dui_window.h"
+#include "uikit/kit_color.h"
+#include "uikit/message_box.h"
+
+using namespace platform::win;
+using platform::forms::ControlKind;
+using platform::forms::ControlSpec;
+using platform::forms::EventKind;
+
+namespace operators {
+
+namespace {
+
+constexpr const char* kGroupBox = "用户组框";
+constexpr const char* kNameBox = "姓名框";
+constexpr const char* kUnitBox = "单位组合框";
+constexpr const char* kUnitListsBox = "单位参考框";  // per operator of the group: its unit list
+constexpr const char* kUnitCodesBox = "列表框1";     // per item of 单位组合框: the unit code
+
+constexpr int kWidth = 490;
+constexpr int kHeight = 286;
+
+LoginWindow* g_active = nullptr;
+
+platform::forms::FormSpec LoginFormSpec() {
+  platform::forms::FormSpec spec;
+  spec.name = kLoginWindowName;
+  spec.caption = kLoginWindowName;
+  spec.x = 50;
+  spec.y = 50;
+  spec.width = kWidth;
+  spec.height = kHeight;
+  spec.frameless = true;  // the kit draws the frame
+  spec.resizable = false;
+  spec.controls = {
+      ControlSpec(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
+      ControlSpec(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}}),
+      ControlSpec(kUnitBox, ControlKind::ComboBox, 312, 160, 128, 22),
+      ControlSpec(kUnitListsBox, ControlKind::ComboBox, 184, 296, 120, 20, {{"visible", "0"}}),
+      ControlSpec(kUnitCodesBox, ControlKind::ListBox, 16, 304, 144, 16, {{"visible", "0"}}),
+  };
+  return spec;
+}
+
+// The chosen item of a combo box, or -1 when its text was typed instead.
+int ChosenIndex(const platform::forms::Form& form, const char* box) {
+  const int index = form.ListIndex(box);
+  if (index < 0 || form.ListItemText(box, index) != form.Text(box)) return -1;
+  return index;
+}
+
+}  // namespace
+
+LoginWindow::LoginWindow(LoginWindowSetup setup) : setup_(std::move(setup)) {}
+
+LoginWindow::~LoginWindow() {
+  if (g_active == this) g_active = nullptr;
+  // Controls leave their host before the host goes.
+  checkBox_.reset();
+  banner_.reset();
+  labels_.clear();
+  buttons_.clear();
+  passwordBox_.reset();
+  host_.reset();
+}
+
+LoginWindow* LoginWindow::Active() { return g_active; }
+
+LoginOutcome LoginWindow::Run() {
+  outcome_ = {};
+  form_ = new platform::forms::Form(LoginFormSpec());
+  form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
+  form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) { GroupChanged(); });
+  form_->On(kNameBox, EventKind::Change, [this](platform::forms::Event&) { NameChanged(); });
+  // The window closes only by a login or by 退出.
+  form_->On("", EventKind::QueryClose, [this](platform::forms::Event& e) {
+    if (!outcome_.signedIn && !outcome_.exitChosen) e.cancel = true;
+  });
+  form_->On("", EventKind::Destroyed, [this](platform::forms::Event&) {
+    if (host_ && host_->IsAttached()) host_->DetachNow();
+  });
+  LoginWindow* previous = g_active;
+  g_active = this;
+  if (!platform::forms::OpenForm(form_, nullptr, true)) delete form_;
+  g_active = previous;
+  form_ = nullptr;
+  // A window closed by other means (a test's handler) counts as 退出.
+  if (!outcome_.signedIn) outcome_.exitChosen = true;
+  return outcome_;
+}
+
+void LoginWindow::Created() {
+  uikit::KitInstance& kit = *setup_.kit;
+  const HWND hwnd = form_->Handle();
+  host_ = std::make_unique<uikit::DuiWindow>(kit);
+  host_->SetOnClick([this](HWND, int id, uikit::DuiControl*, int kind) { Click(id, kind); });
+  host_->SetOnKeyDown([this](HWND, int, int key, LPARAM) -> std::intptr_t {
+    if (key != VK_RETURN) return -1;
+    Ok();
+    return 0;
+  });
+  host_->SetOnChar([this](HWND, int focusedId, int character, LPARAM) { return Character(focusedId, character); });
+
+  const std::string dycc = setup_.programFolder + "/dycc.ini";
+  const std::string skinPath = platform::IniRead(dycc, "皮肤", platform::TextLeft(setup_.ownerCaption, 8),
+                                                 setup_.programFolder + "/skin/bk/2.jpg");
+  std::string skin;
+  platform::ReadFileBytes(skinPath, skin);
+  uikit::AttachOptions options;
+  options.ThemeColour = 0xFFFFFF;
+  options.CaptionFlags = 0;
+  options.FrameStyle = 0;
+  host_->Attach(hwnd, std::vector<std::uint8_t>(skin.begin(), skin.end()), options);
+
+  uikit::EditOptions edit;
+  edit.Mode = uikit::DuiEdit::ModePassword;
+  edit.PasswordCharacter = "*";
+  edit.Font.Size = 18;
+  passwordBox_ = std::make_unique<uikit::DuiEdit>(kit);
+  passwordBox_->Create(hwnd, "", 312, 183, 128, 22, edit);
+
+  const char* captions[] = {"登录", "修改密码", "退出"};
+  for (int i = 0; i < 3; ++i) {
+    buttons_.push_back(std::make_unique<uikit::DuiButton>(kit));
+    buttons_.back()->Create(hwnd, captions[i], 228 + 78 * i, 220, 76, 28);
+  }
+
+  auto label = [&](const std::string& text, int x, int y, int w, int h, const uikit::LabelOptions& o) {
+    labels_.push_back(std::make_unique<uikit::DuiLabel>(kit));
+    labels_.back()->Create(hwnd, text, x, y, w, h, o);
+  };
+  label("欢迎使用Tavrin" + setup_.welcomeWord + "管理软件", 20, 230, 200, 30, {});
+  uikit::LabelOptions field;
+  field.Font.Size = 14;
+  label("分    组：", 230, 112, 80, 22, field);
+  label("姓    名：", 230, 136, 80, 22, field);
+  label("核算单位：", 230, 160, 80, 22, field);
+  label("密    码：", 230, passwordBox_->Top(), 80, 22, field);
+
+  const std::string banner = LoginBannerImage();
+  banner_ = std::make_unique<uikit::DuiPicture>(kit);
+  banner_->Create(hwnd, 12, 16, 468, 88, std::vector<std::uint8_t>(banner.begin(), banner.end()), false, false, 0);
+
+  checkBox_ = std::make_unique<uikit::DuiCheckBox>(kit);
+  checkBox_->Create(hwnd, kLoginCheckBoxCaption, 20, kHeight - 28, kWidth - 40, 22);
+
+  LoadOperators();
+}
+
+void LoginWindow::LoadOperators() {
+  form_->ListClear(kGroupBox);
+  records_.clear();
+  ReadOperatorRecords(setup_.operatorTablePath, setup_.tablePassword(), records_);
+  for (const std::string& shown : GroupDisplayNames(records_)) form_->ListAddItem(kGroupBox, shown);
+  if (!records_.empty()) form_->Focus(kGroupBox);
+}
+
+void LoginWindow::GroupChanged() {
+  form_->ListClear(kNameBox);
+  form_->ListClear(kUnitListsBox);
+  const int group = form_->ListIndex(kGroupBox);
+  if (group < 0 || group >= int(records_.size())) return;
+  const OperatorRecord& record = records_[group];
+  for (std::size_t i = 0; i < record.names.size(); ++i) {
+    form_->ListAddItem(kNameBox, record.names[i]);
+    form_->ListAddItem(kUnitListsBox, i < record.unitLists.size() ? record.unitLists[i] : std::string());
+  }
+  // 单位组合框 keeps the previous name's units until a name is chosen.
+}
+
+void LoginWindow::NameChanged() {
+  form_->ListClear(kUnitBox);
+  form_->ListClear(kUnitCodesBox);
+  const int name = form_->ListIndex(kNameBox);
+  if (name < 0) return;
+  for (const UnitChoice& unit : UnitsOf(form_->ListItemText(kUnitListsBox, name))) {
+    form_->ListAddItem(kUnitBox, unit.name);
+    form_->ListAddItem(kUnitCodesBox, unit.code);
+  }
+  form_->SetListIndex(kUnitBox, -1);
+}
+
+void LoginWindow::Ok() {
+  if (!form_) return;
+  LoginForm entry;
+  entry.groupText = form_->Text(kGroupBox);
+  entry.groupIndex = ChosenIndex(*form_, kGroupBox);
+  entry.nameText = form_->Text(kNameBox);
+  entry.nameIndex = entry.groupIndex < 0 ? -1 : ChosenIndex(*form_, kNameBox);
+  entry.password = passwordBox_->Text();
+  entry.unitIndex = form_->ListIndex(kUnitBox);
+  LoginResult result = CheckLogin(records_, entry);
+  if (!result.ok) {
+    Message(result.message, result.icon);
+    return;
+  }
+  outcome_.signedIn = true;
+  outcome_.login = std::move(result);
+  if (setup_.relogin && setup_.ownerWindow) ShowWindow(setup_.ownerWindow, SW_SHOW);
+  platform::forms::CloseForm(form_);
+}
+
+void LoginWindow::ChangePassword() {
+  if (!form_) return;
+  PasswordChangeRequest request;
+  request.form.groupIndex = ChosenIndex(*form_, kGroupBox);
+  request.form.nameIndex = request.form.groupIndex < 0 ? -1 : ChosenIndex(*form_, kNameBox);
+  request.form.nameText = form_->Text(kNameBox);
+  request.form.currentPassword = passwordBox_->Text();
+  request.hideInput = checkBox_->Checked() != 0;
+  request.tablePath = setup_.operatorTablePath;
+  request.tablePassword = setup_.tablePassword;
+  request.hashCost = setup_.hashCost;
+  request.owner = form_->Window();
+  request.message = [this](const std::string& text, int icon) { Message(text, icon); };
+  if (ChangeOperatorPassword(request, records_)) passwordBox_->Text(std::string());
+}
+
+void LoginWindow::Exit() {
+  if (!form_) return;
+  outcome_.exitChosen = true;
+  platform::forms::CloseForm(form_);
+}
+
+void LoginWindow::Click(int controlId, int kind) {
+  if (kind == uikit::KindCheckBox) {
+    Ok();
+    return;
+  }
+  if (kind != uikit::KindButton) return;
+  for (int i = 0; i < int(buttons_.size()); ++i) {
+    if (buttons_[i]->GetId() != controlId) continue;
+    if (i == 0) Ok();
+    if (i == 1) ChangePassword();
+    if (i == 2) Exit();
+    return;
+  }
+}
+
+// The letters O, C and B are commands, but not while the password box has
+// the focus: there they are part of the password.
+std::intptr_t LoginWindow::Character(int focusedId, int character) {
+  if (passwordBox_ && focusedId == passwordBox_->GetId()) return -1;
+  switch (character) {
+    case 'O': Ok(); return 0;
+    case 'C': Exit(); return 0;
+    case 'B': ChangePassword(); return 0;
+    default: return -1;
+  }
+}
+
+void LoginWindow::Message(const std::string& text, int icon) {
+  uikit::ShowMessageBox(*setup_.kit, form_ ? form_->Handle() : nullptr, text, 0, "提示：", icon);
+}
+
+void LoginWindow::ClickAt(const uikit::DuiControl& control) {
+  const uikit::KitRect r = control.GetRect();
+  const LPARAM at = MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
+  SendMessage(form_->Handle(), WM_MOUSEMOVE, 0, at);
+  SendMessage(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (form_) SendMessage(form_->Handle(), WM_LBUTTONUP, 0, at);
+}
+
+void LoginWindow::ClickButton(int number) { ClickAt(Button(number)); }
+
+void LoginWindow::ClickCheckBox() { ClickAt(*checkBox_); }
+
+void LoginWindow::TypeCharacter(int character, bool intoPasswordBox) {
+  // Give the kit focus to the chosen drawn control, as a click on it would.
+  host_->SetFocusControl(intoPasswordBox ? passwordBox_->GetId() : buttons_[0]->GetId());
+  SendMessage(form_->Handle(), WM_CHAR, WPARAM(character), 1);
+}
+
+}  // namespace operators

@@ -82,6 +82,7 @@ TEST_F(ListTest, ContentWidthAndTheHorizontalBar) {
       {80, 100, 298, false},  // 182 is narrower than the inner width
       {195, 99, 296, true},   // 296: one pixel per column counts, below the inner 298 all the same
       {200, 300, 502, true},
+      {80, 100, 298, false},  // fits again: the bar goes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first + c.second);
@@ -93,12 +94,25 @@ TEST_F(ListTest, ContentWidthAndTheHorizontalBar) {
     EXPECT_EQ(list->HorizontalBar().GetId() != 0, c.needHorizontal);
   }
   // The bar runs along the bottom and scrolls the content sideways.
+  list->ColumnWidth(2, 300);
   DuiScrollBar& bar = list->HorizontalBar();
   EXPECT_EQ(bar.GetRect(), (KitRect{21, 215, 298, 14}));
-  EXPECT_EQ(bar.Maximum(), 502);
-  bar.Position(251);
+  EXPECT_EQ(bar.Maximum(), 382);  // 81 + 301
+  bar.Position(191);
   bar.NotifyScroll();
-  EXPECT_EQ(list->ScrollX(), int(251.0f / 502.0f * (502.0f - 298.0f)));
+  EXPECT_EQ(list->ScrollX(), int(191.0f / 382.0f * (382.0f - 298.0f)));
+}
+
+TEST_F(ListTest, GridLinesSeparateRowsUnlessSwitchedOff) {
+  AddRows(3);
+  const int x = kListX + 250;  // right of the columns: no text, no column line
+  const int lineY = kListY + list->HeaderHeight() + list->RowHeight();
+  const int middleY = lineY - list->RowHeight() / 2;
+  QImage frame = FrameImage(*window);
+  EXPECT_NE(frame.pixel(x, lineY), frame.pixel(x, middleY));
+  list->SetStyle(ListStyle{.GridLines = 0});
+  frame = FrameImage(*window);
+  EXPECT_EQ(frame.pixel(x, lineY), frame.pixel(x, middleY));
 }
 
 TEST_F(ListTest, ColumnsAndRowsAsTheOperationsSay) {

@@ -84,8 +84,12 @@ LoginOutcome LoginWindow::Run() {
   outcome_ = {};
   form_ = new platform::forms::Form(LoginFormSpec());
   form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
-  form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) { GroupChanged(); });
-  form_->On(kNameBox, EventKind::Change, [this](platform::forms::Event&) { NameChanged(); });
+  form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) {
+    if (!filling_) GroupChanged();
+  });
+  form_->On(kNameBox, EventKind::Change, [this](platform::forms::Event&) {
+    if (!filling_) NameChanged();
+  });
   // The window closes only by a login or by 退出.
   form_->On("", EventKind::QueryClose, [this](platform::forms::Event& e) {
     if (!outcome_.signedIn && !outcome_.exitChosen) e.cancel = true;
@@ -165,20 +169,28 @@ void LoginWindow::LoadOperators() {
   form_->ListClear(kGroupBox);
   records_.clear();
   ReadOperatorRecords(setup_.operatorTablePath, setup_.tablePassword(), records_);
+  filling_ = true;
   for (const std::string& shown : GroupDisplayNames(records_)) form_->ListAddItem(kGroupBox, shown);
+  form_->SetListIndex(kGroupBox, -1);
+  filling_ = false;
   if (!records_.empty()) form_->Focus(kGroupBox);
 }
 
 void LoginWindow::GroupChanged() {
+  // Filling a box chooses its first item by itself: no name is chosen yet.
+  filling_ = true;
   form_->ListClear(kNameBox);
   form_->ListClear(kUnitListsBox);
   const int group = form_->ListIndex(kGroupBox);
-  if (group < 0 || group >= int(records_.size())) return;
-  const OperatorRecord& record = records_[group];
-  for (std::size_t i = 0; i < record.names.size(); ++i) {
-    form_->ListAddItem(kNameBox, record.names[i]);
-    form_->ListAddItem(kUnitListsBox, i < record.unitLists.size() ? record.unitLists[i] : std::string());
+  if (group >= 0 && group < int(records_.size())) {
+    const OperatorRecord& record = records_[group];
+    for (std::size_t i = 0; i < record.names.size(); ++i) {
+      form_->ListAddItem(kNameBox, record.names[i]);
+      form_->ListAddItem(kUnitListsBox, i < record.unitLists.size() ? record.unitLists[i] : std::string());
+    }
   }
+  form_->SetListIndex(kNameBox, -1);
+  filling_ = false;
   // 单位组合框 keeps the previous name's units until a name is chosen.
 }
 
@@ -191,7 +203,7 @@ void LoginWindow::NameChanged() {
     form_->ListAddItem(kUnitBox, unit.name);
     form_->ListAddItem(kUnitCodesBox, unit.code);
   }
-  form_->SetListIndex(kUnitBox, -1);
+  form_->SetListIndex(kUnitBox, -1);  // no unit is chosen
 }
 
 void LoginWindow::Ok() {

@@ -99,6 +99,7 @@ class LoginWindow {
   std::unique_ptr<uikit::DuiCheckBox> checkBox_;
   std::vector<OperatorRecord> records_;
   LoginOutcome outcome_;
+  bool filling_ = false;  // the window itself is filling a combo box
 };
 
 }  // namespace operators

@@ -168,6 +168,11 @@ TEST_F(EditTest, ChineseInputIsOnePositionAndTwoBytesAndPasswordShowsTwoStars) {
   TypeKeys(Host(), "1001");
   EXPECT_EQ(edit->Text(), "会计1001");
   EXPECT_EQ(edit->Caret(), 6);
+  // A second byte below 128 (說 is D5 66) completes its character instead of
+  // arriving as the letter "f".
+  CommitText(Host(), QString::fromUtf8("說明"));
+  EXPECT_EQ(edit->Text(), "会计1001說明");
+  EXPECT_EQ(edit->Caret(), 8);
 
   edit->Text("");
   edit->Mode(DuiEdit::ModePassword);

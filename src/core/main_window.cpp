@@ -70,7 +70,9 @@ bool MainWindow::IsOpen() const { return form_ && form_->IsOpen(); }
 
 bool MainWindow::Load() {
   platform::forms::FormSpec spec;
-  spec.name = kMainWindowName;
+  // No form name: the runtime refuses a second form of one name, and a second
+  // copy must reach its own single-instance guard to say why it ends.
+  spec.name.clear();
   spec.caption = kProgramTitle;
   spec.width = 1000;
   spec.height = 680;

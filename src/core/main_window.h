@@ -25,8 +25,6 @@ class DuiLabel;
 
 namespace core {
 
-inline constexpr const char* kMainWindowName = "主窗口";
-
 struct MainWindowSetup {
   std::string programFolder;
   InstallationSettings settings;

@@ -1,0 +1,270 @@
+#include "core/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QWidget>
+
+#include "core/main_layout.h"
+#include "core/module_entries.h"
+#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/ini/ini_file.h"
+#include "platform/win/win.h"
+#include "support/test_support.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_edit.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window.h"
+#include "uikit/message_box.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+void CopyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(file, target);
+  }
+}
+
+// The real main window in a fresh program folder holding what the build puts
+// beside the program (template folder and skins). The login is answered as a
+// user would: group 管理员, operator "yyy", the first unit, the default password.
+class MainWindowFlow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (core::GlobalsExist()) return;
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+
+  void SetUp() override {
+    CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
+    CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
+    settings.hashCost = operators::PasswordHashCost::Minimum();
+    core::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
+  }
+
+  void TearDown() override {
+    core::SetModuleEntryObserver({});
+    for (auto& window : windows) Close(*window, uikit::MbYes);
+    platform::forms::ProcessEvents();
+  }
+
+  ModalAnswer Answer(const ModalRequest& request) {
+    if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
+      messages.push_back(request.text);
+      return ModalAnswer{boxAnswer};
+    }
+    if (request.kind == ModalKind::Form && request.form && request.form->Name() == operators::kLoginWindowName) {
+      ++logins;
+      operators::LoginWindow* login = operators::LoginWindow::Active();
+      if (!login) return {};
+      platform::forms::Form& form = login->Form();
+      form.SetListIndex("用户组框", 0);
+      form.SetListIndex("姓名框", 0);
+      form.SetListIndex("单位组合框", 0);
+      login->PasswordBox().Text(settings.defaultOperatorPassword);
+      if (!loginShot.empty()) platform::forms::GrabWindow(form.Window(), loginShot);
+      login->ClickButton(exitAtLogin ? 3 : 1);
+    }
+    return {};
+  }
+
+  core::MainWindow& Start(bool expectRunning = true) {
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    core::MainWindowSetup setup;
+    setup.programFolder = folder.path();
+    setup.settings = settings;
+    setup.ended = [this] { ++ended; };
+    windows.push_back(std::make_unique<core::MainWindow>(std::move(setup)));
+    EXPECT_EQ(windows.back()->Load(), expectRunning);
+    return *windows.back();
+  }
+
+  bool Close(core::MainWindow& window, int answer) {
+    if (!window.IsOpen()) return true;
+    boxAnswer = answer;
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    return platform::forms::CloseForm(window.Form());
+  }
+
+  // Runs a navigation control's click as the kit reports it.
+  void Click(core::MainWindow& window, uikit::DuiControl& control, int kind) {
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    window.NavClick(control.GetId(), kind);
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  core::InstallationSettings settings = core::DefaultInstallationSettings();
+  std::vector<std::unique_ptr<core::MainWindow>> windows;
+  std::vector<std::string> messages;
+  std::vector<std::string> entries;
+  int boxAnswer = uikit::MbConfirm;
+  int logins = 0;
+  int ended = 0;
+  bool exitAtLogin = false;
+  std::string loginShot;
+};
+
+TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
+  loginShot = testsupport::OutputFolder("e2e") + "/login_window.png";
+  core::MainWindow& window = Start();
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(platform::FileExists(folder / "cdk/cdk.edb")) << "the first run ran before the login";
+
+  EXPECT_EQ(platform::win::GetWindowText(window.Handle()), "Tavrin财务综合管理系统8.65.0.0");
+  EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
+  EXPECT_EQ(window.UnitLabel().Text(), "核算单位：演示单位");
+  EXPECT_EQ(core::HasRight("会计帐薄"), 1);
+  EXPECT_EQ(core::HasRight("不存在的权限"), 0);
+  EXPECT_EQ(core::SignIn().unitFolder, folder / "hsk/1001");
+  EXPECT_GT(core::SignIn().accountList.size(), 1u) << "the demo unit's chart is loaded";
+
+  // Maximised to the work area and laid out for that size.
+  platform::win::RECT client{};
+  platform::win::GetClientRect(window.Handle(), &client);
+  platform::win::RECT area{};
+  platform::win::SystemParametersInfo(platform::win::SPI_GETWORKAREA, 0, &area, 0);
+  EXPECT_EQ(client.right, area.right - area.left);
+  const core::MainLayout layout = core::LayoutMainLabels(client.right, client.bottom);
+  EXPECT_EQ(window.Tile(1).Left(), layout.tiles[0].x);
+  EXPECT_EQ(window.Link(10).Top(), layout.links[9].y);
+  EXPECT_EQ(window.Tool(2).Left(), layout.tools[1].x);
+
+  platform::forms::ProcessEvents();
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window.png"));
+}
+
+TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
+  Start();
+  ASSERT_EQ(logins, 1);
+  core::MainWindow& second = Start(false);
+  EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(logins, 1) << "the second copy shows no login";
+  EXPECT_FALSE(second.IsOpen());
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
+}
+
+TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {
+  exitAtLogin = true;
+  core::MainWindow& window = Start(false);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowFlow, TheCloseQuestionKeepsTheProgramOnNo) {
+  core::MainWindow& window = Start();
+  struct Case {
+    int answer;
+    bool closes;
+  };
+  // 否 keeps it; Esc or the box's close button (result 1) close like 是.
+  for (const Case c : {Case{uikit::MbNo, false}, Case{uikit::MbCancel, true}}) {
+    messages.clear();
+    EXPECT_EQ(Close(window, c.answer), c.closes);
+    EXPECT_EQ(messages, std::vector<std::string>{"是否关闭程序?"});
+    EXPECT_EQ(window.IsOpen(), !c.closes);
+  }
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
+  core::MainWindow& window = Start();
+  struct Case {
+    const char* what;
+    std::function<uikit::DuiControl&()> control;
+    int kind;
+    const char* right;  // taken away for the refused click; nullptr: none needed
+    const char* entry;  // what runs when allowed; nullptr: nothing at all
+  };
+  const Case cases[] = {
+      {"link 总分类账", [&]() -> uikit::DuiControl& { return window.Link(1); }, uikit::KindButton, "会计帐薄", "ledger 3"},
+      {"link 多栏科目账簿", [&]() -> uikit::DuiControl& { return window.Link(3); }, uikit::KindButton, "会计帐薄", "ledger 6"},
+      {"link 报表设计", [&]() -> uikit::DuiControl& { return window.Link(6); }, uikit::KindButton, "会计报表", "ledger 9"},
+      {"link 凭证汇总", [&]() -> uikit::DuiControl& { return window.Link(8); }, uikit::KindButton, "凭证汇总", "ledger 2"},
+      {"link 差旅专管", [&]() -> uikit::DuiControl& { return window.Link(9); }, uikit::KindButton, "差旅专管", "travel"},
+      {"link 单位权限", [&]() -> uikit::DuiControl& { return window.Link(10); }, uikit::KindButton, "管理员权", "permissions"},
+      {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, uikit::KindImageButton, "会计凭证", "ledger 1"},
+      {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, uikit::KindImageButton, "人事档案", "personnel"},
+      {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, uikit::KindImageButton, "工资管理", "payroll"},
+      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, nullptr, "documents"},
+      {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, uikit::KindImageButton, nullptr, nullptr},
+  };
+  const operators::RightsList granted = core::SignIn().rights;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::SignIn().rights = granted;
+    entries.clear();
+    messages.clear();
+    Click(window, c.control(), c.kind);
+    EXPECT_EQ(entries, c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
+    EXPECT_TRUE(messages.empty());
+
+    // Every right refused: the controls that need one say so and do nothing.
+    for (int& flag : core::SignIn().rights.flags) flag = 0;
+    entries.clear();
+    Click(window, c.control(), c.kind);
+    EXPECT_EQ(messages, c.right ? std::vector<std::string>{"你没有操作权限"} : std::vector<std::string>{});
+    EXPECT_EQ(entries.empty(), c.right != nullptr || c.entry == nullptr);
+  }
+  core::SignIn().rights = granted;
+}
+
+TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
+  core::MainWindow& window = Start();
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  window.Form()->TriggerMenu("一级科目分类账");
+  EXPECT_EQ(entries, std::vector<std::string>{"ledger 3"});
+  for (int& flag : core::SignIn().rights.flags) flag = 0;
+  entries.clear();
+  window.Form()->TriggerMenu("一级科目分类账");
+  window.Form()->TriggerMenu("数据备份");
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
+}
+
+TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
+  core::MainWindow& window = Start();
+  window.SwitchSkin(4);
+  const std::string dycc = folder / "dycc.ini";
+  EXPECT_EQ(platform::IniRead(dycc, "皮肤", "Tavrin财", ""), folder / "skin/bk/4.jpg");
+  window.SwitchSkin(9);  // no such picture: the empty skin, the entry all the same
+  EXPECT_EQ(platform::IniRead(dycc, "皮肤", "Tavrin财", ""), folder / "skin/bk/9.jpg");
+}
+
+TEST_F(MainWindowFlow, HelpWithoutTheManualSaysSo) {
+  core::MainWindow& window = Start();
+  Click(window, window.Tool(1), uikit::KindButton);
+  EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
+}
+
+TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
+  core::MainWindow& window = Start();
+  for (int& flag : core::SignIn().rights.flags) flag = 0;
+  Click(window, window.Tool(2), uikit::KindButton);
+  EXPECT_EQ(logins, 2);
+  EXPECT_TRUE(window.Form()->Window()->isVisible()) << "the window shows again after the new login";
+  EXPECT_EQ(core::HasRight("会计帐薄"), 1);
+  EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
+  EXPECT_GT(core::SignIn().accountList.size(), 1u);
+}
+
+}  // namespace

@@ -362,6 +362,23 @@ TEST_F(EditTest, CaretBlinksOnlyWhileFocused) {
   EXPECT_TRUE(edit->HasFocus());
 }
 
+TEST_F(EditTest, OnALayeredWindowTheCaretGoesThroughTheLayer) {
+  AttachOptions options;
+  options.CaptionFlags = 0;
+  options.Alpha = 200;
+  DuiWindow& layered = AttachedWindow(300, 200, options);
+  DuiEdit box(*kit);
+  box.Create(layered.Record()->Hwnd, "分层", 20, 40, 150, 24);
+  ClickAt(layered.Record()->Hwnd, 60, 52);
+  EXPECT_TRUE(box.HasFocus());
+  EXPECT_TRUE(box.CaretVisible());
+  TypeKeys(layered.Record()->Hwnd, "ab");
+  EXPECT_EQ(box.Text(), "分层ab");
+  const int index = kit->Registry.ControlIndexById(layered.WindowIndex, box.GetId());
+  DispatchControlMessage(*kit, layered.WindowIndex, index, layered.Record()->Hwnd, WM_TIMER, box.TimerId(), 0, 1);
+  EXPECT_FALSE(box.CaretVisible());
+}
+
 TEST_F(EditTest, HorizontalScrollingKeepsTheCaretInView) {
   edit.reset();
   edit = std::make_unique<DuiEdit>(*kit);

@@ -186,6 +186,20 @@ TEST_F(ScrollBarTest, WheelStepsOncePerMessageAndReportsEvenAtTheBound) {
   EXPECT_EQ(notified, (std::vector<int>{0}));
 }
 
+TEST_F(ScrollBarTest, AnIdlePaintFadesInOverTwoTicksAndTheThirdStopsTheTimer) {
+  window->Record()->AnimateControls = 1;
+  bar->Redraw();
+  EXPECT_TRUE(TimerWasRunning());
+  bar->Redraw();
+  Tick();  // 204
+  Tick();  // 255
+  EXPECT_TRUE(TimerWasRunning());
+  bar->Redraw();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_FALSE(TimerWasRunning());
+  EXPECT_TRUE(notified.empty());
+}
+
 TEST_F(ScrollBarTest, ABarShorterThanItsThumbHasNoThumbToDrag) {
   DuiScrollBar small(*kit);
   small.Create(Host(), 300, 40, 28, 14, DuiScrollBar::Horizontal);

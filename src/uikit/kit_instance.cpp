@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 
 #include "uikit/caption_sprite.h"
+#include "uikit/menu_skin.h"
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -27,9 +28,19 @@ GpFont* FontFromFamily(const std::string& typeface, float size, int style) {
 }  // namespace
 
 KitInstance::KitInstance(std::string groupName, std::string messageBoxClass)
-    : groupName_(std::move(groupName)), messageBoxClass_(std::move(messageBoxClass)) {}
+    : groupName_(std::move(groupName)), messageBoxClass_(std::move(messageBoxClass)) {
+  if (!messageBoxClass_.empty()) settings_.MessageBoxClass = messageBoxClass_;
+}
 
-KitInstance::~KitInstance() = default;  // the default font is never deleted: controls may still hold it
+KitInstance::KitInstance(std::string groupName, KitGroupSettings settings)
+    : groupName_(std::move(groupName)), settings_(std::move(settings)) {
+  if (settings_.MessageBoxClass != "DuiHost") messageBoxClass_ = settings_.MessageBoxClass;
+}
+
+// The default font is never deleted: controls may still hold it.
+KitInstance::~KitInstance() {
+  if (settings_.SkinPopupMenus) RemovePopupMenuSkin(*this);
+}
 
 int KitInstance::DuiModuleInit() {
   DuiStartup();
@@ -48,6 +59,7 @@ void KitInstance::DuiStartup(int gdiplusVersion) {
   // Only the first registration of a class name takes effect; later ones fail quietly.
   RegisterKitWindowClass(&KitDefWindowProc, "DuiHost");
   if (!messageBoxClass_.empty()) RegisterKitWindowClass(&KitDefWindowProc, messageBoxClass_);
+  if (settings_.SkinPopupMenus) InstallPopupMenuSkin(*this);
 }
 
 LRESULT KitDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

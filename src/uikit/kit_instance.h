@@ -8,6 +8,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "uikit/dui_image.h"
 #include "uikit/dui_window_registry.h"
+#include "uikit/kit_groups.h"
 
 namespace uikit {
 
@@ -16,6 +17,7 @@ class KitInstance {
   // messageBoxClass: a second window class this group's start-up registers
   // for its message boxes (the documents group's "DuiHost_MsgBox").
   explicit KitInstance(std::string groupName, std::string messageBoxClass = {});
+  KitInstance(std::string groupName, KitGroupSettings settings);
   ~KitInstance();
   KitInstance(const KitInstance&) = delete;
   KitInstance& operator=(const KitInstance&) = delete;
@@ -27,6 +29,7 @@ class KitInstance {
   void DuiStartup(int gdiplusVersion = 1);
 
   const std::string& GroupName() const { return groupName_; }
+  const KitGroupSettings& Settings() const { return settings_; }
 
   std::uintptr_t KitGdiplusToken = 0;
   int KitOsMajorVersion = 0;
@@ -44,6 +47,7 @@ class KitInstance {
  private:
   std::string groupName_;
   std::string messageBoxClass_;
+  KitGroupSettings settings_;
 };
 
 // Kit window class registration (message boxes create their windows with it).

@@ -1,6 +1,7 @@
 #include "uikit/message_box.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "uikit/dui_window.h"
 #include "uikit/kit_instance.h"
 #include "uikit/message_box_icons.h"
+#include "uikit/message_box_look.h"
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -20,22 +22,23 @@ namespace {
 
 constexpr char kIconProperty[] = "msg_wnd";
 constexpr char kWindowProperty[] = "addr_wnd";
-constexpr DWORD kBoxStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;  // 0x80880000
 constexpr ColorRef kBoxTheme = 0xFF8800;
 constexpr int kBoxWidth = 320, kBoxHeight = 150;
 constexpr int kVkF4 = 0x73;
 
 // The objects of one box.
 struct MessageBoxSession {
-  explicit MessageBoxSession(KitInstance& kit) : window(kit), label(kit) {
+  explicit MessageBoxSession(KitInstance& kit) : look(BoxLookOf(kit)), window(kit), label(kit) {
     for (auto& button : buttons) button = std::make_unique<DuiButton>(kit);
   }
+  const MessageBoxLook& look;
   DuiWindow window;
   DuiLabel label;
   std::unique_ptr<DuiButton> buttons[3];  // right, middle, left
   HWND box = nullptr;
   HWND owner = nullptr;
   int result = MbCancel;
+  QEventLoop* loop = nullptr;  // the box's wait, while it runs
   int width = 0, height = 0;  // the size the buttons were placed for
 };
 
@@ -58,13 +61,13 @@ HICON WindowIconHandle(HWND hwnd) {
   return icon;
 }
 
-void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h) {
+void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h, float lineInset) {
   const ColorRef white = 0xFFFFFF;
   FillGradientRect(g, KitRect{5, 5, float(w - 10), 40.1f}, ColorToArgb(white, 1), ColorToArgb(white, 190), 1);
   FillGradientRect(g, KitRect{5, 44, float(w - 10), float(h - 84)}, ColorToArgb(white, 188), ColorToArgb(white, 240),
                    1);
   FillGradientRect(g, KitRect{5, float(h - 40), float(w - 10), 35}, ColorToArgb(white, 190), ColorToArgb(white, 1), 1);
-  DrawLine(g, ColorToArgb(white, 210), 6, float(h - 40), float(w - 6), float(h - 40));
+  DrawLine(g, ColorToArgb(white, 210), lineInset, float(h - 40), float(w) - lineInset, float(h - 40));
   const int iconType = int(reinterpret_cast<std::intptr_t>(GetProp(hwnd, kIconProperty)));
   if (iconType == 0) return;
   DuiImage sprite;
@@ -77,9 +80,10 @@ void PlaceMessageBoxButtons(MessageBoxSession& session, int w, int h) {
   if (w == session.width && h == session.height) return;
   session.width = w;
   session.height = h;
-  const int offsets[3] = {85, 165, 245};
+  const MessageBoxLook& look = session.look;
   for (int i = 0; i < 3; ++i)
-    if (session.buttons[i]->GetId() != 0) session.buttons[i]->Move(w - offsets[i], h - 36);
+    if (session.buttons[i]->GetId() != 0)
+      session.buttons[i]->Move(w - look.PlaceOffsets[i], h - look.PlaceBottom);
 }
 
 void ChooseButton(MessageBoxSession& session, DuiControl* button) {
@@ -93,7 +97,8 @@ void ChooseButton(MessageBoxSession& session, DuiControl* button) {
 // box window owns that copy alone and frees it when it goes.
 void BorrowOwnerSkin(MessageBoxSession& session) {
   auto* skin = reinterpret_cast<GpImage*>(SendMessage(session.owner, KitMsgGetSkinImage, 0, 0));
-  const auto theme = ColorRef(SendMessage(session.owner, KitMsgGetThemeColour, 0, 0));
+  const bool withTheme = session.look.BorrowThemeAndFrame;
+  const auto theme = withTheme ? ColorRef(SendMessage(session.owner, KitMsgGetThemeColour, 0, 0)) : kBoxTheme;
   const auto* ownerWindow = static_cast<const DuiWindow*>(GetProp(session.owner, kWindowProperty));
   if (!skin || !ownerWindow || ownerWindow->FrameStyleValue == 1) return;
   UINT w = 0, h = 0;
@@ -105,7 +110,9 @@ void BorrowOwnerSkin(MessageBoxSession& session) {
   if (GdipCloneBitmapAreaI(0, 0, int(w), int(h), format, reinterpret_cast<GpBitmap*>(skin), &copy) != Ok) return;
   session.window.Skin.Dispose();
   session.window.SkinImage(reinterpret_cast<GpImage*>(copy));
-  session.window.FrameStyle(ownerWindow->FrameStyleValue, false);
+  // The documents box keeps its own theme colour over the borrowed skin
+  // rather than sampling one from it.
+  if (withTheme) session.window.FrameStyle(ownerWindow->FrameStyleValue, false);
   session.window.Compose(nullptr, theme);
 }
 
@@ -141,15 +148,20 @@ void ConnectCallbacks(MessageBoxSession& session) {
       ChooseButton(session, control);
     }
   });
-  session.window.SetOnKeyDown([&session](HWND, int, int key, LPARAM) -> std::intptr_t {
-    if (key != VK_ESCAPE) return -1;
-    EnableOwner(session);
-    PostMessage(session.box, WM_CLOSE, 0, 0);
-    return 0;
-  });
-  // Alt+F4 closes the box as the system menu's close does.
+  if (!session.look.EscAlwaysCloses)
+    session.window.SetOnKeyDown([&session](HWND, int, int key, LPARAM) -> std::intptr_t {
+      if (key != VK_ESCAPE) return -1;
+      EnableOwner(session);
+      PostMessage(session.box, WM_CLOSE, 0, 0);
+      return 0;
+    });
+  // Alt+F4 closes the box as the system menu's close does; so does Esc in
+  // boxes that close on it with or without a focused button.
+  // The wait ends when the box goes, however it goes.
   session.window.SetMessageHook([&session](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
-    if (message == WM_SYSKEYDOWN && wParam == WPARAM(kVkF4)) {
+    if (message == WM_DESTROY && session.loop) session.loop->quit();
+    if ((message == WM_SYSKEYDOWN && wParam == WPARAM(kVkF4)) ||
+        (session.look.EscAlwaysCloses && message == WM_KEYDOWN && wParam == WPARAM(VK_ESCAPE))) {
       PostMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
     }
@@ -179,18 +191,16 @@ void AskHandler(MessageBoxSession& session, const std::string& text, const std::
   PostMessage(session.box, WM_CLOSE, 0, 0);
 }
 
+// The box's own loop. A WM_QUIT belongs to the loop that waits for it, so
+// none can end this one early or be used up by it. A program exit ends every
+// running loop, this one included, and the box goes with it.
 void RunModalLoop(MessageBoxSession& session) {
-  while (IsWindow(session.box)) {
-    MSG msg{};
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      // A quit asked for while the box shows still ends the program.
-      DestroyWindow(session.box);
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  if (!IsWindow(session.box)) return;
+  QEventLoop loop;
+  session.loop = &loop;
+  loop.exec();
+  session.loop = nullptr;
+  if (IsWindow(session.box)) DestroyWindow(session.box);
 }
 
 }  // namespace
@@ -221,23 +231,27 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
   int W = kBoxWidth, H = kBoxHeight;
   KitRect label = iconType != 0 ? KitRect{85, 43, float(W - 120), float(H - 100)}
                                 : KitRect{30, 43, float(W - 60), float(H - 100)};
+  const MessageBoxLook& look = session->look;
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  session->box = CreateWindowEx(WS_EX_TOPMOST | WS_EX_APPWINDOW, "DuiHost", title.c_str(), kBoxStyle, (sw - W) / 2,
-                                (sh - H) / 2, W, H, owner, nullptr, nullptr, nullptr);
+  session->box = CreateWindowEx(WS_EX_TOPMOST | WS_EX_APPWINDOW, kit.Settings().MessageBoxClass.c_str(), title.c_str(),
+                                look.Style, (sw - W) / 2, (sh - H) / 2, W, H, owner, nullptr, nullptr, nullptr);
   if (!session->box) return MbCancel;
   const HWND box = session->box;
-  if (owner)
+  if (owner && look.CopyOwnerIcon)
     if (HICON icon = WindowIconHandle(owner)) SendMessage(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SetProp(box, kIconProperty, reinterpret_cast<HANDLE>(std::intptr_t(iconType)));
 
   DuiWindow& window = session->window;
   MessageBoxSession& s = *session;
-  window.SetOnPaintBackground([](HWND hwnd, GpGraphics* g, HDC, int w, int h) { PaintMessageBoxFace(hwnd, g, w, h); });
+  window.SetOnPaintBackground([inset = look.LineInset](HWND hwnd, GpGraphics* g, HDC, int w, int h) {
+    PaintMessageBoxFace(hwnd, g, w, h, inset);
+  });
   window.SetOnSized([&s](HWND, int w, int h) { PlaceMessageBoxButtons(s, w, h); });
   AttachOptions options;
   options.ThemeColour = kBoxTheme;
   options.CaptionFlags = CaptionTitle | CaptionClose;
   options.Alpha = 170;
+  options.StretchSkin = look.StretchSkin;
   options.AnimateControls = 0;
   options.FixedSize = true;
   window.Attach(box, {}, options);
@@ -249,9 +263,8 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
   s.width = W;
   s.height = H;
   const std::vector<MessageBoxButtonSpec> specs = MessageBoxButtons(buttonSet);
-  const int offsets[3] = {83, 158, 233};
   for (size_t i = 0; i < specs.size(); ++i) {
-    s.buttons[i]->Create(box, specs[i].Caption, W - offsets[i], H - 36, 70, 24);
+    s.buttons[i]->Create(box, specs[i].Caption, W - look.CreateOffsets[i], H - look.CreateBottom, 70, 24);
     s.buttons[i]->Tag(std::to_string(specs[i].Code));
   }
   LabelOptions labelOptions;
@@ -261,10 +274,11 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
   s.label.Create(box, text, Trunc(label.x), Trunc(label.y), Trunc(label.width), Trunc(label.height), labelOptions);
 
   if (routine) routine(box, W, H);
-  if (iconType != 0 && beep) MessageBeep(UINT(iconType));
+  if (iconType != 0 && (beep || look.BeepAlways)) MessageBeep(UINT(iconType));
   if (!specs.empty()) window.SetFocusControl(s.buttons[0]->GetId());
   ShowWindow(box, SW_SHOWNORMAL);
   if (owner) EnableWindow(owner, FALSE);
+  if (look.ActivateOwnerAfter) SetForegroundWindow(box);
 
   OpenBoxes().push_back(OpenBox{&kit, box});
   AskHandler(s, text, title, buttonSet);
@@ -273,6 +287,7 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
   boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const OpenBox& b) { return b.box == box; }),
               boxes.end());
   EnableOwner(s);
+  if (owner && look.ActivateOwnerAfter && IsWindow(owner)) SetForegroundWindow(owner);
   return s.result;
 }
 

@@ -10,6 +10,9 @@
 // KitMessageBox) is asked once the box is visible. It may drive the box itself
 // (ActiveMessageBox gives its window) or answer with a result code, which
 // presses the button with that code (no such button: the box closes with 1).
+//
+// The box takes the look of the instance's group (message_box_look.h); the
+// documents group's box beeps for an icon whatever beep says.
 #include <functional>
 #include <string>
 #include <vector>

@@ -3,9 +3,23 @@
 #include <QKeySequence>
 
 #include "platform/forms/form_impl.h"
+#include "platform/forms/runtime.h"
 
 namespace platform::forms {
 namespace {
+
+PopupMenuSkin& Skin() {
+  static PopupMenuSkin skin;
+  return skin;
+}
+
+// Each menu asks for its look just before it shows, so a skin switched on or
+// off between two showings takes effect on the next one.
+void FollowSkin(QMenu* menu) {
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    if (Skin()) Skin()(menu);
+  });
+}
 
 void AddItems(Form* form, QMenu* menu, const std::vector<MenuSpec>& items) {
   Form::Impl* impl = form->impl();
@@ -16,6 +30,7 @@ void AddItems(Form* form, QMenu* menu, const std::vector<MenuSpec>& items) {
     }
     if (!item.items.empty()) {
       QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
+      FollowSkin(sub);
       if (!item.name.empty()) impl->menuGroups[item.name] = sub;
       AddItems(form, sub, item.items);
       continue;
@@ -41,9 +56,16 @@ void BuildMenus(Form* form) {
   impl->menuBar = new QMenuBar(impl->window);
   for (const MenuSpec& group : impl->spec.menus) {
     QMenu* menu = impl->menuBar->addMenu(QString::fromStdString(group.caption));
+    FollowSkin(menu);
     if (!group.name.empty()) impl->menuGroups[group.name] = menu;
     AddItems(form, menu, group.items);
   }
+}
+
+PopupMenuSkin SetPopupMenuSkin(PopupMenuSkin skin) {
+  PopupMenuSkin previous = std::move(Skin());
+  Skin() = std::move(skin);
+  return previous;
 }
 
 bool Form::HasMenuItem(const std::string& item) const { return impl_->menuItems.count(item) != 0; }

@@ -1,0 +1,137 @@
+// The window groups as kit instances side by side: each group numbers its own
+// windows, and a box of one group over a window of another borrows its skin.
+#include <gtest/gtest.h>
+
+#include "control_input.h"
+#include "core/program_lifetime.h"
+#include "kit_fixture.h"
+#include "platform/forms/modal.h"
+#include "uikit/dui_button.h"
+#include "uikit/message_box.h"
+
+using namespace platform::win;
+using namespace uikit;
+using core::KitGroup;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalRequest;
+using platform::forms::ScopedModalHandler;
+
+namespace kittest {
+namespace {
+
+DuiWindow* BoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
+
+// The program's seven instances, started as at program start.
+class KitGroupsTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+  void TearDown() override {
+    for (HWND host : hosts)
+      if (IsWindow(host)) DestroyWindow(host);
+    windows.clear();
+    controls.clear();
+    core::FinalizeAll();
+    KitTest::TearDown();
+  }
+
+  DuiWindow& GroupWindow(KitGroup group, AttachOptions options = {}, std::vector<std::uint8_t> skin = {}) {
+    HWND hwnd = NewHostWindow(400, 300);
+    windows.push_back(std::make_unique<DuiWindow>(core::Kit(group)));
+    windows.back()->Attach(hwnd, skin, options);
+    return *windows.back();
+  }
+  TestControl& GroupControl(KitGroup group, DuiWindow& window, const std::string& name) {
+    controls.push_back(std::make_unique<TestControl>(core::Kit(group), name, log));
+    controls.back()->Create(window.Record()->Hwnd, 20, 40, 50, 20);
+    return *controls.back();
+  }
+
+  // Shows a box of the group over the owner; the handler sees the box first.
+  int ShowBox(KitGroup group, HWND owner, int set, const std::function<void(HWND)>& drive) {
+    ScopedModalHandler handler([&](const ModalRequest&) {
+      drive(ActiveMessageBox(core::Kit(group)));
+      ModalAnswer answer;
+      answer.button = -100;  // matches no button: only what drive did counts
+      return answer;
+    });
+    return ShowMessageBox(core::Kit(group), owner, "内容", set, "提示：", 0, {}, false);
+  }
+};
+
+TEST_F(KitGroupsTest, EachGroupNumbersItsOwnWindowsAndRenumbersOnClose) {
+  DuiWindow& main = GroupWindow(KitGroup::MainWindow);
+  DuiWindow& first = GroupWindow(KitGroup::System);
+  DuiWindow& second = GroupWindow(KitGroup::System);
+  TestControl& control = GroupControl(KitGroup::System, second, "S");
+  RecordCallbacks(second);
+  EXPECT_EQ(main.WindowIndex, 1);
+  EXPECT_EQ(first.WindowIndex, 1);
+  EXPECT_EQ(second.WindowIndex, 2);
+  EXPECT_EQ(control.GetWindowIndex(), 2);
+
+  DestroyWindow(first.Record()->Hwnd);
+  EXPECT_EQ(core::Kit(KitGroup::System).Registry.Count(), 1);
+  EXPECT_EQ(second.WindowIndex, 1);
+  EXPECT_EQ(control.GetWindowIndex(), 1);
+  EXPECT_EQ(main.WindowIndex, 1);
+  EXPECT_EQ(core::Kit(KitGroup::MainWindow).Registry.Count(), 1);
+
+  // The renumbered window's control still answers the mouse and the keys.
+  const HWND hwnd = second.Record()->Hwnd;
+  log.clear();
+  ClickAt(hwnd, 25, 45);
+  EXPECT_EQ(Filtered({"cb:click", "S:click"}), (EventLog{"S:click", "cb:click S"}));
+  log.clear();
+  TapKey(hwnd, Qt::Key_Return);
+  EXPECT_EQ(Filtered({"cb:click", "S:click"}), (EventLog{"S:click", "cb:click S"}));
+}
+
+TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndWhiteTheme) {
+  AttachOptions options;
+  options.FrameStyle = 0;
+  options.ThemeColour = 0xFFFFFF;
+  DuiWindow& owner = GroupWindow(KitGroup::System, options, SkinBytes(400, 300));
+  const HWND ownerHwnd = owner.Record()->Hwnd;
+  const int result = ShowBox(KitGroup::System, ownerHwnd, 1, [&](HWND box) {
+    DuiWindow* window = BoxWindow(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->SkinImage(), nullptr);
+    EXPECT_NE(window->SkinImage(), owner.SkinImage());  // a copy of its own
+    EXPECT_EQ(window->FrameStyleValue, 0);
+    EXPECT_EQ(window->ThemeColour, 0xFFFFFFu);
+    EXPECT_FALSE(IsWindowEnabled(ownerHwnd));
+    SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(result, MbCancel);
+  EXPECT_TRUE(IsWindowEnabled(ownerHwnd));
+}
+
+TEST_F(KitGroupsTest, EnterPressesTheRightMostButton) {
+  struct Case {
+    int set;
+    const char* rightMost;
+    int code;
+  };
+  const Case cases[] = {{0, "确认", MbConfirm}, {1, "取消", MbCancel}, {4, "否", MbNo}};
+  DuiWindow& owner = GroupWindow(KitGroup::System);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    std::string focused;
+    const int result = ShowBox(KitGroup::System, owner.Record()->Hwnd, c.set, [&](HWND box) {
+      const DuiWindow* window = BoxWindow(box);
+      const auto& records = window->Record()->Controls;
+      if (window->FocusIndex >= 1 && window->FocusIndex <= int(records.size()))
+        if (auto* button = dynamic_cast<DuiButton*>(records[window->FocusIndex - 1].Object)) focused = button->Text();
+      TapKey(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(focused, c.rightMost);
+    EXPECT_EQ(result, c.code);
+  }
+}
+
+}  // namespace
+}  // namespace kittest

@@ -62,13 +62,7 @@ LRESULT DuiCaptionButton::HandleMessage(HWND host, UINT message, WPARAM wParam, 
   const bool pressedHere = record && record->Owner && record->Owner->PressedIndex == controlIndex;
   switch (message) {
     case WM_TIMER:
-      if (fadeAlpha_ >= 255) {
-        fadeAlpha_ = 0;
-        KillTimer(host, wParam);
-      } else {
-        fadeAlpha_ += 51;
-        PresentRect(Kit(), windowIndex, GetRect(), fadeAlpha_);
-      }
+      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
       break;
     case KitNotifyClick:
       Act(host);

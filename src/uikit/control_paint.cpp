@@ -93,4 +93,15 @@ void PresentRect(KitInstance& kit, int windowIndex, const KitRect& rect, int alp
   }
 }
 
+void StepControlFade(KitInstance& kit, platform::win::HWND host, platform::win::WPARAM timerId, int windowIndex,
+                     const KitRect& rect, int& alpha) {
+  if (alpha >= 255) {
+    platform::win::KillTimer(host, timerId);
+    alpha = 0;
+    return;
+  }
+  alpha += 51;
+  PresentRect(kit, windowIndex, rect, alpha);
+}
+
 }  // namespace uikit

@@ -4,6 +4,7 @@
 // CompleteControlPaint; the screen gets the rectangle from PresentRect, at
 // once or step by step from the control's fade timer.
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/win/win.h"
 #include "uikit/kit_geometry.h"
 
 namespace uikit {
@@ -26,5 +27,10 @@ void CompleteControlPaint(KitInstance& kit, int windowIndex, int controlIndex, c
 
 // Blends the rectangle of the frame buffer onto the screen with a constant alpha.
 void PresentRect(KitInstance& kit, int windowIndex, const KitRect& rect, int alpha);
+
+// One tick of a control's fade timer: the new look comes in by +51 alpha per
+// tick; at full alpha the timer stops and the alpha is reset for the next fade.
+void StepControlFade(KitInstance& kit, platform::win::HWND host, platform::win::WPARAM timerId, int windowIndex,
+                     const KitRect& rect, int& alpha);
 
 }  // namespace uikit

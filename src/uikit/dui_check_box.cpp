@@ -77,13 +77,7 @@ LRESULT DuiCheckBox::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARA
       font_.Release();
       break;
     case WM_TIMER:
-      if (fadeAlpha_ < 255) {
-        fadeAlpha_ += 51;
-        PresentRect(Kit(), windowIndex, GetRect(), fadeAlpha_);
-      } else {
-        KillTimer(host, wParam);
-        fadeAlpha_ = 0;
-      }
+      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
       break;
     case KitNotifyClick:
       if (UserData() != 0) break;

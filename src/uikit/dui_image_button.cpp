@@ -162,13 +162,7 @@ LRESULT DuiImageButton::HandleMessage(HWND host, UINT message, WPARAM wParam, LP
       font_.Release();
       break;
     case WM_TIMER:
-      if (fadeAlpha_ >= 255) {
-        KillTimer(host, wParam);
-        fadeAlpha_ = 0;
-      } else {
-        fadeAlpha_ += 51;
-        PresentRect(Kit(), windowIndex, GetRect(), fadeAlpha_);
-      }
+      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
       break;
     case WM_PAINT:
     case WM_MOUSEMOVE:

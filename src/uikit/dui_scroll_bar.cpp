@@ -203,13 +203,7 @@ LRESULT DuiScrollBar::HandleMessage(HWND host, UINT message, WPARAM wParam, LPAR
     }
     case WM_TIMER:
       if (lastMessage_ == WM_PAINT && pressState_ != PressFirstArrow && pressState_ != PressSecondArrow) {
-        if (fadeAlpha_ >= 255) {
-          KillTimer(host, wParam);
-          fadeAlpha_ = 0;
-        } else {
-          fadeAlpha_ += 51;
-          PresentRect(Kit(), windowIndex, GetRect(), fadeAlpha_);
-        }
+        StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
       } else if (pressState_ == PressFirstArrow || pressState_ == PressSecondArrow) {
         StepToward(pressState_ == PressFirstArrow, host, wParam);
         RepaintSelf(windowIndex, controlIndex, 0, 0);

@@ -211,13 +211,7 @@ LRESULT DuiTab::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, in
       ReleaseStrip();
       return 0;
     case WM_TIMER:
-      if (fadeAlpha_ >= 255) {
-        KillTimer(host, wParam);
-        fadeAlpha_ = 0;
-      } else {
-        fadeAlpha_ += 51;
-        PresentRect(Kit(), windowIndex, GetRect(), fadeAlpha_);
-      }
+      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
       return 0;
     case WM_PAINT:
       Paint(windowIndex, controlIndex, paintFlag);

@@ -12,6 +12,7 @@
 #include "kit_fixture.h"
 #include "platform/forms/modal.h"
 #include "support/test_support.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/kit_groups.h"
 #include "uikit/message_box.h"
@@ -93,16 +94,36 @@ TEST_F(DocumentsMessageBoxTest, AWidenedBoxKeepsItsButtonsAtTheRightEdge) {
   });
 }
 
-TEST_F(DocumentsMessageBoxTest, EscClosesABoxWithoutButtonsAndFreesTheOwner) {
+TEST_F(DocumentsMessageBoxTest, ABoxWithoutButtonsClosesByEscOrCaptionButtonAndFreesTheOwner) {
   DuiWindow& owner = AttachedWindow();
   const HWND ownerHwnd = owner.Record()->Hwnd;
-  const int result = Show(*documents, ownerHwnd, "没有按钮", 9, 0, [&](HWND box) {
-    EXPECT_EQ(ButtonCaptioned(box, "确认"), nullptr);
-    EXPECT_FALSE(IsWindowEnabled(ownerHwnd));
-    TapKey(box, Qt::Key_Escape);
-  });
-  EXPECT_EQ(result, MbCancel);
-  EXPECT_TRUE(IsWindowEnabled(ownerHwnd));
+  const std::vector<std::pair<const char*, std::function<void(HWND)>>> ways = {
+      {"Esc", [](HWND box) { TapKey(box, Qt::Key_Escape); }},
+      {"close button",
+       [](HWND box) {
+         for (const DuiControlRecord& record : BoxWindow(box)->Record()->Controls)
+           if (auto* button = dynamic_cast<DuiCaptionButton*>(record.Object); button && button->Style() == 4) {
+             const KitRect r = button->GetRect();
+             ClickAt(box, int(r.x + r.width / 2), int(r.y + r.height / 2));
+           }
+       }},
+  };
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    bool ownerWasDisabled = false;
+    HWND shown = nullptr;
+    const int result = Show(*documents, ownerHwnd, "没有按钮", 9, 0, [&](HWND box) {
+      shown = box;
+      EXPECT_EQ(ButtonCaptioned(box, "确认"), nullptr);
+      ownerWasDisabled = !IsWindowEnabled(ownerHwnd);
+      way(box);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(IsWindow(box));  // closed by the way itself, not by the handler's answer
+    });
+    EXPECT_EQ(result, MbCancel);
+    EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_TRUE(IsWindowEnabled(ownerHwnd));
+  }
 }
 
 TEST_F(DocumentsMessageBoxTest, TheBoxStretchesACopyOfTheOwnersSkinAndKeepsItsOwnTheme) {

@@ -21,7 +21,6 @@ namespace uikit {
 namespace {
 
 constexpr char kIconProperty[] = "msg_wnd";
-constexpr char kWindowProperty[] = "addr_wnd";
 constexpr ColorRef kBoxTheme = 0xFF8800;
 constexpr int kBoxWidth = 320, kBoxHeight = 150;
 constexpr int kVkF4 = 0x73;
@@ -95,12 +94,19 @@ void ChooseButton(MessageBoxSession& session, DuiControl* button) {
 
 // An owner that is a kit window with a skin lends the box a copy of it; the
 // box window owns that copy alone and frees it when it goes.
+// The owner's frame style as the box's own group sees it: a window of another
+// group is not in its registry and counts as square (0).
+int OwnerFrameStyle(const KitInstance& kit, HWND owner) {
+  const DuiWindowRecord* record = kit.Registry.At(kit.Registry.WindowIndexByHandle(owner));
+  return record && record->Owner ? record->Owner->FrameStyleValue : 0;
+}
+
 void BorrowOwnerSkin(MessageBoxSession& session) {
   auto* skin = reinterpret_cast<GpImage*>(SendMessage(session.owner, KitMsgGetSkinImage, 0, 0));
   const bool withTheme = session.look.BorrowThemeAndFrame;
   const auto theme = withTheme ? ColorRef(SendMessage(session.owner, KitMsgGetThemeColour, 0, 0)) : kBoxTheme;
-  const auto* ownerWindow = static_cast<const DuiWindow*>(GetProp(session.owner, kWindowProperty));
-  if (!skin || !ownerWindow || ownerWindow->FrameStyleValue == 1) return;
+  const int ownerFrameStyle = OwnerFrameStyle(session.window.Kit(), session.owner);
+  if (!skin || ownerFrameStyle == 1) return;
   UINT w = 0, h = 0;
   PixelFormat format = PixelFormat32bppARGB;
   GdipGetImageWidth(skin, &w);
@@ -112,7 +118,7 @@ void BorrowOwnerSkin(MessageBoxSession& session) {
   session.window.SkinImage(reinterpret_cast<GpImage*>(copy));
   // The documents box keeps its own theme colour over the borrowed skin
   // rather than sampling one from it.
-  if (withTheme) session.window.FrameStyle(ownerWindow->FrameStyleValue, false);
+  if (withTheme) session.window.FrameStyle(ownerFrameStyle, false);
   session.window.Compose(nullptr, theme);
 }
 

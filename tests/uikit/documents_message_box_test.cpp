@@ -128,14 +128,18 @@ TEST_F(DocumentsMessageBoxTest, ABoxWithoutButtonsClosesByEscOrCaptionButtonAndF
 
 TEST_F(DocumentsMessageBoxTest, TheBoxStretchesACopyOfTheOwnersSkinAndKeepsItsOwnTheme) {
   struct Case {
+    bool ownerOfThisGroup;
     int ownerFrameStyle;
     bool borrows;
   };
-  for (const Case c : {Case{5, true}, Case{0, true}, Case{1, false}}) {
-    SCOPED_TRACE(c.ownerFrameStyle);
+  // A window of another group is not in this group's registry: its frame style counts as 0.
+  for (const Case c : {Case{true, 5, true}, Case{true, 1, false}, Case{false, 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.ownerOfThisGroup) + " " + std::to_string(c.ownerFrameStyle));
     AttachOptions options;
     options.FrameStyle = c.ownerFrameStyle;
-    DuiWindow& owner = AttachedWindow(400, 300, options, SkinBytes(400, 300));
+    windows.push_back(std::make_unique<DuiWindow>(c.ownerOfThisGroup ? *documents : *kit));
+    DuiWindow& owner = *windows.back();
+    owner.Attach(NewHostWindow(), SkinBytes(400, 300), options);
     ASSERT_NE(owner.ThemeColour, 0xFF8800u);  // sampled from the skin: red
     Show(*documents, owner.Record()->Hwnd, "内容", 0, 0, [&](HWND box) {
       DuiWindow* window = BoxWindow(box);

@@ -110,6 +110,44 @@ TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndWhiteTh
   EXPECT_TRUE(IsWindowEnabled(ownerHwnd));
 }
 
+TEST_F(KitGroupsTest, ABoxOverAWindowOfAnotherGroupTakesItsSkinWithSquareCorners) {
+  struct Case {
+    KitGroup boxGroup;
+    int ownerFrameStyle;
+    bool borrows;
+    int boxFrameStyle;
+  };
+  // The owner's frame style is read in the box's own registry, where a window
+  // of another group is not found and counts as 0.
+  const Case cases[] = {{KitGroup::System, 5, true, 5},
+                        {KitGroup::System, 1, false, 5},
+                        {KitGroup::MainWindow, 5, true, 0},
+                        {KitGroup::MainWindow, 1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.boxGroup)) + " " + std::to_string(c.ownerFrameStyle));
+    AttachOptions options;
+    options.FrameStyle = c.ownerFrameStyle;
+    options.ThemeColour = 0xFFFFFF;
+    DuiWindow& owner = GroupWindow(KitGroup::System, options, SkinBytes(400, 300));
+    ShowBox(c.boxGroup, owner.Record()->Hwnd, 0, [&](HWND box) {
+      DuiWindow* window = BoxWindow(box);
+      EXPECT_EQ(window->SkinImage() != nullptr, c.borrows);
+      EXPECT_EQ(window->FrameStyleValue, c.boxFrameStyle);
+      EXPECT_EQ(window->ThemeColour, c.borrows ? 0xFFFFFFu : 0xFF8800u);
+      SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+  }
+}
+
+TEST_F(KitGroupsTest, AControlMadeForAnotherGroupsWindowStaysOutOfIt) {
+  DuiWindow& window = GroupWindow(KitGroup::System);
+  const size_t captionParts = window.Record()->Controls.size();
+  TestControl& stray = GroupControl(KitGroup::Travel, window, "T");
+  EXPECT_EQ(stray.GetWindowIndex(), 0);
+  EXPECT_EQ(stray.GetId(), 0);
+  EXPECT_EQ(window.Record()->Controls.size(), captionParts);
+}
+
 TEST_F(KitGroupsTest, EnterPressesTheRightMostButton) {
   struct Case {
     int set;

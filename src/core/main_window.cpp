@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/first_run.h"
@@ -155,8 +156,11 @@ bool MainWindow::Start() {
   }
 
   if (!SignInThroughLogin(false)) return false;
-  ToggleMaximizeToWorkArea(hwnd);
-  host.RedrawControls(std::nullopt, 1);
+  // Maximised once the window shows: showing it would otherwise restore it.
+  QTimer::singleShot(0, form_->Window(), [this, hwnd] {
+    ToggleMaximizeToWorkArea(hwnd);
+    Host().RedrawControls(std::nullopt, 1);
+  });
   return true;
 }
 

@@ -94,6 +94,7 @@ class MainWindowFlow : public ::testing::Test {
     setup.ended = [this] { ++ended; };
     windows.push_back(std::make_unique<core::MainWindow>(std::move(setup)));
     EXPECT_EQ(windows.back()->Load(), expectRunning);
+    platform::forms::ProcessEvents();  // the window shows and is maximised
     return *windows.back();
   }
 

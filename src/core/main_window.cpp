@@ -7,6 +7,7 @@
 #include "core/first_run.h"
 #include "core/main_layout.h"
 #include "core/main_menu.h"
+#include "core/module_entries.h"
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
@@ -142,9 +143,7 @@ bool MainWindow::Start() {
   SetProgramFolders(signIn, setup_.programFolder);
 
   SetWindowText(hwnd, std::string(kProgramTitle) + kVersionText);
-  // The backups themselves belong to data management, which is not part of
-  // this build: the checks run, nothing is backed up yet.
-  StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime());
+  if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {
     FirstRunInputs inputs;
@@ -284,8 +283,7 @@ bool MainWindow::QueryClose() {
   if (quitting_) return true;
   const int answer = uikit::ShowMessageBox(Kit(KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
   if (answer == uikit::MbNo) return false;
-  // The shutdown backup belongs to data management (not in this build).
-  ShutdownBackupCheck(setup_.programFolder, SignIn().passwords);
+  if (ShutdownBackupCheck(setup_.programFolder, SignIn().passwords)) RunAutoBackup(2);
   return true;
 }
 

@@ -62,5 +62,6 @@ void OpenDataManagement(int operation) {
 }
 
 void CheckForUpdate() { Entered("update"); }
+void RunAutoBackup(int kind) { Entered("backup " + std::to_string(kind)); }
 
 }  // namespace core

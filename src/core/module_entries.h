@@ -54,6 +54,8 @@ void OpenPermissionModule();
 // right of the same name first ("你没有操作权限").
 void OpenDataManagement(int operation);
 void CheckForUpdate();
+// The automatic backup: 1 at the first start of a day, 2 at shutdown.
+void RunAutoBackup(int kind);
 
 // Tells an observer (a test) which entry ran, e.g. "ledger 3" or "payroll".
 void SetModuleEntryObserver(std::function<void(const std::string&)> observer);

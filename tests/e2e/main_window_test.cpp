@@ -16,6 +16,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
 #include "support/test_support.h"
@@ -266,6 +267,81 @@ TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
   EXPECT_EQ(core::HasRight("会计帐薄"), 1);
   EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
   EXPECT_GT(core::SignIn().accountList.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class MainWindowBackups : public MainWindowFlow {
+ protected:
+  void WriteSetting(const char* section, const char* key, const char* value) {
+    ASSERT_TRUE(platform::WriteEncryptedIni(folder / "cdk.ini", settings.settingsPassword, section, key, value));
+  }
+};
+
+TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
+  WriteSetting("是否开机备份", "1", "0");
+  WriteSetting("是否关机备份", "1", "0");
+  core::MainWindow& window = Start();
+  EXPECT_EQ(entries, std::vector<std::string>{"backup 1"}) << "no start-up backup recorded yet today";
+  entries.clear();
+  EXPECT_FALSE(Close(window, uikit::MbNo));
+  EXPECT_TRUE(entries.empty()) << "否 runs no shutdown backup";
+  EXPECT_TRUE(Close(window, uikit::MbYes));
+  EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
+}
+
+TEST_F(MainWindowBackups, StayOffByDefault) {
+  core::MainWindow& window = Start();
+  EXPECT_TRUE(Close(window, uikit::MbYes));
+  EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
+  core::MainWindow& window = Start();
+  std::vector<std::string> popups;
+  std::string choice = "科目设置";
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::PopupMenu) {
+      popups.push_back(r.title);
+      return ModalAnswer{0, true, choice};
+    }
+    if (r.kind == ModalKind::About) popups.push_back("about " + r.title);
+    return Answer(r);
+  });
+  core::SignIn().accountList.clear();
+  window.NavClick(window.Link(7).GetId(), uikit::KindButton);
+  EXPECT_EQ(entries, std::vector<std::string>{"ledger 4"});
+  EXPECT_GT(core::SignIn().accountList.size(), 1u) << "the chart is read again after 科目设置";
+
+  // The caption buttons: the menu pops up 工具帮助, the about box names the program.
+  entries.clear();
+  choice = "数据备份";
+  int menuButton = 0, aboutButton = 0;
+  for (int id = 1; id < 64; ++id) {
+    if (window.Host().CaptionButtonId(id) == 32) menuButton = id;
+    if (window.Host().CaptionButtonId(id) == 128) aboutButton = id;
+  }
+  ASSERT_NE(menuButton, 0);
+  window.NavClick(menuButton, uikit::KindCaptionButton);
+  EXPECT_EQ(entries, std::vector<std::string>{"data 数据备份"});
+  window.NavClick(aboutButton, uikit::KindCaptionButton);
+  ASSERT_FALSE(popups.empty());
+  EXPECT_EQ(popups.back(), "about Tavrin财务综合管理系统");
+}
+
+TEST_F(MainWindowFlow, TheLedgerWindowGetsItsOwnCopyOfTheSignIn) {
+  Start();
+  core::OpenLedgerWindow(core::kVoucherWindow);
+  const core::LedgerModuleState& ledger = core::LedgerState();
+  EXPECT_EQ(ledger.voucherTablePath, folder / "hsk/1001/pz.edb");
+  EXPECT_EQ(ledger.operatorName, "yyy");
+  EXPECT_EQ(ledger.unitName, "演示单位");
+  EXPECT_EQ(ledger.flag, 1);
+  EXPECT_EQ(ledger.accountList, core::SignIn().accountList);
+  core::SignIn().accountList.clear();
+  EXPECT_FALSE(ledger.accountList.empty()) << "a deep copy";
 }
 
 }  // namespace

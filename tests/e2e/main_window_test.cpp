@@ -74,6 +74,7 @@ class MainWindowFlow : public ::testing::Test {
     }
     if (request.kind == ModalKind::Form && request.form && request.form->Name() == operators::kLoginWindowName) {
       ++logins;
+      if (core::TheMainWindow()) labelAtLogin = core::TheMainWindow()->OperatorLabel().Text();
       operators::LoginWindow* login = operators::LoginWindow::Active();
       if (!login) return {};
       platform::forms::Form& form = login->Form();
@@ -122,12 +123,14 @@ class MainWindowFlow : public ::testing::Test {
   int ended = 0;
   bool exitAtLogin = false;
   std::string loginShot;
+  std::string labelAtLogin;
 };
 
 TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   loginShot = testsupport::OutputFolder("e2e") + "/login_window.png";
   core::MainWindow& window = Start();
   EXPECT_EQ(logins, 1);
+  EXPECT_EQ(labelAtLogin, "尚未登录");
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(platform::FileExists(folder / "cdk/cdk.edb")) << "the first run ran before the login";
 
@@ -228,6 +231,16 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
     EXPECT_EQ(entries.empty(), c.right != nullptr || c.entry == nullptr);
   }
   core::SignIn().rights = granted;
+}
+
+TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
+  core::MainWindow& window = Start();
+  const uikit::KitRect r = window.Link(2).GetRect();
+  const auto at = platform::win::MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
+  platform::win::SendMessage(window.Handle(), platform::win::WM_MOUSEMOVE, 0, at);
+  platform::win::SendMessage(window.Handle(), platform::win::WM_LBUTTONDOWN, platform::win::MK_LBUTTON, at);
+  platform::win::SendMessage(window.Handle(), platform::win::WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(entries, std::vector<std::string>{"ledger 5"});
 }
 
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {

@@ -243,6 +243,24 @@ TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
   EXPECT_EQ(entries, std::vector<std::string>{"ledger 5"});
 }
 
+TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
+  core::MainWindow& window = Start();
+  const std::pair<const char*, const char*> items[] = {
+      {"凭证制作", "ledger 1"},       {"凭证汇总", "ledger 2"},       {"一级科目分类账", "ledger 3"},
+      {"三栏科目分类账", "ledger 5"}, {"多栏科目分类账", "ledger 6"}, {"综合报表", "ledger 7"},
+      {"辅助报表", "ledger 8"},       {"报表设计", "ledger 9"},       {"检查并升级版本", "update"},
+      {"数据备份", "data 数据备份"},  {"数据清理", "data 数据清理"},  {"数据修复", "data 数据修复"},
+      {"数据转移", "data 数据转移"},  {"科目设置", "ledger 4"},       {"余额初始化", "ledger 10"},
+  };
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  for (const auto& [item, entry] : items) {
+    entries.clear();
+    window.Form()->TriggerMenu(item);
+    EXPECT_EQ(entries, std::vector<std::string>{entry}) << item;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
   core::MainWindow& window = Start();
   platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });

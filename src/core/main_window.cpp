@@ -71,10 +71,9 @@ uikit::DuiWindow& MainWindow::Host() const { return *Globals().MainDuiWindow; }
 bool MainWindow::IsOpen() const { return form_ && form_->IsOpen(); }
 
 bool MainWindow::Load() {
+  // The form has no name: the runtime refuses a second form of one name, and a
+  // second copy must reach its own single-instance guard to say why it ends.
   platform::forms::FormSpec spec;
-  // No form name: the runtime refuses a second form of one name, and a second
-  // copy must reach its own single-instance guard to say why it ends.
-  spec.name.clear();
   spec.caption = kProgramTitle;
   spec.width = 1000;
   spec.height = 680;

@@ -102,8 +102,15 @@ int main(int argc, char** argv) {
 
   // Closing after one changed record against one plain atomic write of the file's
   // own bytes (sealed bytes, so the disk cannot compress or deduplicate them).
-  // Best of three each, since other processes share the disk.
+  // Best of three each, since other processes share the disk. The copy exists
+  // before the first timed write, so that every write replaces a file of the same
+  // size, as the close does (dropping the old file's blocks is part of the cost).
+  // Sealing runs on every core, so the figure depends on how busy the machine is.
   double bestClose = 1e9, bestWrite = 1e9;
+  {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes) || !WriteFileBytes((folder / "copy.edb").string(), bytes)) Die("first copy");
+  }
   for (int round = 0; round < 3; ++round) {
     h = TableOpen(path, password);
     if (!h || !TableGoTo(h, records / 2 + round) || !TableWriteField(h, "摘要", Value("改过的一行"))) Die("change");

@@ -2,8 +2,9 @@
 
 #include <sodium.h>
 
-#include <array>
-#include <mutex>
+#include <algorithm>
+
+#include "platform/crypto/cipher_key.h"
 
 namespace platform {
 namespace {
@@ -11,24 +12,9 @@ namespace {
 constexpr std::string_view kTag = "TVC1";
 constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kMac = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-using Key = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
-
-void EnsureSodium() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (sodium_init() < 0) std::abort();
-  });
-}
-
-// The key texts are program secrets, not user passwords: a keyed BLAKE2b hash
-// is enough to turn them into a 256-bit key and keeps every open cheap.
-Key DeriveKey(std::string_view keyText) {
-  static constexpr unsigned char kContext[] = "tavrin-cipher-key-v1";
-  Key key{};
-  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(keyText.data()),
-                     keyText.size(), kContext, sizeof kContext - 1);
-  return key;
-}
+using cipherkey::DeriveKey;
+using cipherkey::EnsureSodium;
+using cipherkey::Key;
 
 }  // namespace
 

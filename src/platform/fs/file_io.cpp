@@ -75,13 +75,24 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  return WriteFileByPieces(path, [&](const FilePieceWriter& put) { return put(bytes); });
+}
+
+bool WriteFileByPieces(const std::string& path, const std::function<bool(const FilePieceWriter& put)>& produce) {
   std::string folder = FolderOf(path);
   std::random_device rd;
   std::string temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail("cannot create", temp);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    int saved = errno;
+  int writeError = 0;  // the producer may run code that changes errno after a failed write
+  const FilePieceWriter put = [&](std::string_view piece) {
+    if (writeError == 0 && !WriteAll(fd, piece)) writeError = errno != 0 ? errno : EIO;
+    return writeError == 0;
+  };
+  bool produced = produce(put);
+  if (produced && writeError == 0 && ::fsync(fd) != 0) writeError = errno;
+  if (!produced || writeError != 0) {
+    int saved = writeError != 0 ? writeError : EIO;
     ::close(fd);
     ::unlink(temp.c_str());
     errno = saved;

@@ -1,12 +1,14 @@
-// Table file format (".edb"), version 1.
+// Table file format (".edb"), version 2.
 //
-// The file is either the plain image below, or, for a table with a password, that
-// image sealed whole by EncryptBytes under the password (authenticated, so a wrong
-// password or any changed byte fails the open as a whole).
+// The file is either the plain image below followed by its checksum, or, for a
+// table with a password, that image sealed in chunks by SealChunkedInPlace
+// (platform/crypto/chunked_cipher.h) under the password: every chunk is
+// authenticated, so a wrong password or any changed, moved or missing byte fails
+// the open as a whole, and the chunks are sealed and opened on several threads.
 //
 // Plain image, all integers little-endian:
 //   "TVTB"                     4 bytes, signature
-//   u32 version                1
+//   u32 version                2
 //   u32 field count            n >= 1
 //   n field entries:           u8 type code, u32 text width (0 for other types),
 //                              u16 name length, name (UTF-8)
@@ -18,22 +20,32 @@
 //   16 bytes                   BLAKE2b-128 of everything before it (plain files
 //                              only; a sealed image has no checksum of its own)
 // The rows come last so that a loaded image becomes the table's row buffer
-// without a second copy of it.
+// without a second copy of it; a sealed file keeps the plain image's bytes at
+// their places after the seal's header, so sealing and opening happen in place.
 #include "platform/table/table_file.h"
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cstring>
 
-#include "platform/crypto/cipher.h"
+#include "platform/crypto/chunked_cipher.h"
 #include "platform/fs/file_io.h"
 
 namespace platform::tabledata {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'V', 'T', 'B'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kChecksum = 16;
+std::atomic<std::size_t> sealChunkSize{kDefaultSealChunk};
+
+// Bytes in front of the plain image while it is built: room for the seal's header.
+std::size_t RoomFor(const TableData& table) { return table.password.empty() ? 0 : kChunkedSealHeader; }
+// Bytes the file adds after the plain image.
+std::size_t TailFor(const TableData& table, std::size_t imageSize) {
+  return table.password.empty() ? kChecksum : ChunkedSealOverhead(imageSize, sealChunkSize) - kChunkedSealHeader;
+}
 
 template <typename T>
 void Put(std::string& out, T v) {
@@ -89,26 +101,32 @@ void PutHeader(std::string& out, const TableData& table) {
   Put<std::uint64_t>(out, table.Count());
 }
 
-// Seals or checksums a plain image and replaces the file with it.
+// Seals or checksums a plain image (after RoomFor(table) bytes of room) and
+// replaces the file with it.
 bool WriteImage(std::string& image, const TableData& table, std::string& error) {
+  bool written;
   if (table.password.empty()) {
     unsigned char sum[kChecksum];
     Checksum(image, sum);
     image.append(reinterpret_cast<const char*>(sum), kChecksum);
+    written = WriteFileBytes(table.path, image);
   } else {
-    EncryptInPlace(image, table.password);
+    // The file is written while the later chunks are still being sealed.
+    written = WriteFileByPieces(table.path, [&](const FilePieceWriter& put) {
+      return SealChunkedInPlace(image, table.password, sealChunkSize, put);
+    });
   }
-  if (!WriteFileBytes(table.path, image)) {
+  if (!written) {
     error = "写入数据表文件失败：" + FsLastError();
     return false;
   }
   return true;
 }
 
-// Parses a plain image (without its checksum) into `out`, taking the image's
-// buffer over as the row buffer.
-bool ParseImage(std::string& image, TableData& out, std::string& error) {
-  Reader in(image);
+// Parses the plain image that starts at `start` (and has no checksum after it)
+// into `out`, taking the buffer over as the row buffer.
+bool ParseImage(std::string& image, std::size_t start, TableData& out, std::string& error) {
+  Reader in(std::string_view(image).substr(start));
   std::string_view magic;
   std::uint32_t version = 0, fieldCount = 0;
   if (!in.Take(4, magic) || std::memcmp(magic.data(), kMagic, 4) != 0) {
@@ -163,7 +181,7 @@ bool ParseImage(std::string& image, TableData& out, std::string& error) {
     error = truncated;
     return false;
   }
-  image.erase(0, in.Pos());
+  image.erase(0, start + in.Pos());
   out.RowBytes() = std::move(image);
   if (!out.AdoptLoadedRows(count, error)) {
     error = "数据表文件已损坏：" + error;
@@ -187,16 +205,18 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
   }
   TableData loaded;
   loaded.path = path;
-  if (LooksEncrypted(bytes)) {
+  std::size_t start = 0;
+  if (LooksChunkSealed(bytes)) {
     if (password.empty()) {
       error = "数据表有密码，未提供密码：" + path;
       return false;
     }
-    if (!DecryptInPlace(bytes, password)) {
+    if (!OpenChunkedInPlace(bytes, password)) {
       error = "数据表密码错误或文件已被改动：" + path;
       return false;
     }
     loaded.password = password;
+    start = kChunkedSealHeader;
   } else {
     if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
       error = "不是数据表文件：" + path;
@@ -211,7 +231,7 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
     }
     bytes.resize(imageSize);
   }
-  if (!ParseImage(bytes, loaded, error)) {
+  if (!ParseImage(bytes, start, loaded, error)) {
     error += "：" + path;
     return false;
   }
@@ -219,26 +239,28 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
   return true;
 }
 
+void SetSealChunkSize(std::size_t bytes) { sealChunkSize = bytes == 0 ? kDefaultSealChunk : bytes; }
+
 bool SaveTableFile(const TableData& table, std::string& error) {
-  std::string image;
-  image.reserve(table.RowBytes().size() + 4096);
+  std::string image(RoomFor(table), '\0');
   PutHeader(image, table);
+  const std::size_t imageSize = image.size() - RoomFor(table) + table.RowBytes().size();
+  image.reserve(RoomFor(table) + imageSize + TailFor(table, imageSize));
   image += table.RowBytes();
   return WriteImage(image, table, error);
 }
 
 bool SaveTableFileReleasing(TableData& table, std::string& error) {
-  std::string header;
+  std::string header(RoomFor(table), '\0');
   PutHeader(header, table);
   // The row buffer becomes the image: the header moves in front of the rows
   // within the buffer's spare capacity when it has enough, so a large table is
   // not copied to a second buffer.
   std::string image = std::move(table.RowBytes());
   table.Clear();
-  const std::size_t overhead = 44;  // the seal's tag, nonce and MAC, or the checksum
-  if (image.capacity() < image.size() + header.size() + overhead) {
-    image.reserve(image.size() + header.size() + overhead);
-  }
+  const std::size_t imageSize = header.size() - RoomFor(table) + image.size();
+  const std::size_t needed = RoomFor(table) + imageSize + TailFor(table, imageSize);
+  if (image.capacity() < needed) image.reserve(needed);
   image.insert(0, header);
   return WriteImage(image, table, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Reading and writing a whole table file (format described in table_file.cpp).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ bool SaveTableFile(const TableData& table, std::string& error);
 // The same for a table that is being dropped: its rows are moved into the file
 // image instead of copied, and the table is left empty.
 bool SaveTableFileReleasing(TableData& table, std::string& error);
+
+// Plain bytes per sealed chunk in files written from now on (0: the default of
+// 1 MiB). Tests set a small size to see many chunks in a small table.
+void SetSealChunkSize(std::size_t bytes);
 
 }  // namespace platform::tabledata

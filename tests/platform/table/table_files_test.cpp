@@ -97,9 +97,11 @@ TEST_F(TableDb, PasswordEncryptsTheWholeFile) {
   EXPECT_EQ(TableRecordCount(h), 3u);
 }
 
-// Every cut and every changed byte of a small table, plain and sealed, fails the
-// open as a whole with a reason; the intact file opens afterwards.
+// Every cut and every changed byte of a small table, plain and sealed (in several
+// small chunks), fails the open as a whole with a reason; the intact file opens
+// afterwards.
 TEST_F(TableDb, DamagedFilesFailWholeWithAReason) {
+  tabledata::SetSealChunkSize(48);
   for (const std::string password : {"", "口令"}) {
     TableHandle h = OpenLines("d.edb", kThree, password);
     TableGoTo(h, 1);
@@ -133,32 +135,35 @@ TEST_F(TableDb, DamagedFilesFailWholeWithAReason) {
 }
 
 TEST_F(TableDb, FailedWriteBackLeavesThePreviousFile) {
-  TableHandle h = OpenLines("w.edb", kThree);
-  ASSERT_TRUE(TableClose(h));
-  const std::string before = Bytes(Path("w.edb"));
-  h = TableOpen(Path("w.edb"));
-  for (int i = 0; i < 200; ++i) TableAppendRecord(h, {Value(2026), Value(3), Value(100 + i), Value("新增")});
+  for (const std::string password : {"", "口令"}) {
+    TableHandle h = OpenLines("w.edb", kThree, password);
+    ASSERT_TRUE(TableClose(h));
+    const std::string before = Bytes(Path("w.edb"));
+    h = TableOpen(Path("w.edb"), password);
+    for (int i = 0; i < 200; ++i) TableAppendRecord(h, {Value(2026), Value(3), Value(100 + i), Value("新增")});
 
-  // Let the file system refuse anything larger than the old file.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = before.size() + 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool closed = TableClose(h);
-  std::string error = TableLastError();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+    // Let the file system refuse anything larger than the old file.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = before.size() + 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool closed = TableClose(h);
+    std::string error = TableLastError();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(closed);
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(Bytes(Path("w.edb")), before);
-  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+    EXPECT_FALSE(closed) << password;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Bytes(Path("w.edb")), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+    }
+    h = TableOpen(Path("w.edb"), password);
+    EXPECT_EQ(TableRecordCount(h), 3u);
+    TableCloseAll();
   }
-  h = TableOpen(Path("w.edb"));
-  EXPECT_EQ(TableRecordCount(h), 3u);
 }
 
 TEST_F(TableDb, ExclusiveUseAndRenamingAField) {

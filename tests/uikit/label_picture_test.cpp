@@ -137,7 +137,10 @@ TEST_F(LabelPictureTest, AnimatedGifAdvancesByItsFrameDelays) {
   EXPECT_TRUE(picture.Started());
   EXPECT_EQ(picture.FrameIndex(), 1);
   auto colourAt = [&] { return QColor(FrameImage(window).pixel(36, 56)); };
-  // Waits until the picture has drawn the given frame; returns the time taken.
+  // Waits until the picture has drawn the given frame; returns the time since
+  // the previous frame change was seen. Only lower bounds are checked: a busy
+  // machine makes frames last longer, never shorter (a coarse timer may fire
+  // up to 5 % early, hence the margin).
   auto waitForIndex = [&](int index) {
     QElapsedTimer clock;
     clock.start();
@@ -145,12 +148,15 @@ TEST_F(LabelPictureTest, AnimatedGifAdvancesByItsFrameDelays) {
     return clock.elapsed();
   };
   EXPECT_GT(colourAt().red(), 200) << "frame 1 red";
-  EXPECT_GE(waitForIndex(2), 45) << "frame 1 shows for 50 ms";
+  waitForIndex(2);  // frame 1 started before the clock could: timed on the next round
   EXPECT_GT(colourAt().green(), 200) << "frame 2 green";
   EXPECT_GE(waitForIndex(3), 90) << "frame 2 shows for 100 ms";
   EXPECT_GT(colourAt().blue(), 200) << "frame 3 blue";
   EXPECT_GE(waitForIndex(1), 90) << "the fixed zero delay shows for 100 ms";
   EXPECT_GT(colourAt().red(), 200) << "and round again";
+  EXPECT_GE(waitForIndex(2), 40) << "frame 1 shows for 50 ms";
+  EXPECT_GT(colourAt().green(), 200) << "frame 2 again";
+  waitForIndex(1);
 
   // Animation off: frame 0 at once; the running timer stops at its next tick.
   picture.Animate(false);

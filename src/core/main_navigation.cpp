@@ -6,6 +6,7 @@
 #include "core/module_entries.h"
 #include "core/program_identity.h"
 #include "core/sign_in_state.h"
+#include "platform/fs/program_folder.h"
 #include "platform/fs/file_io.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -98,7 +99,7 @@ void MainWindow::NavLink(int position) { Run(*this, kLinks[position - 1]); }
 void MainWindow::NavTile(int position) { Run(*this, kTiles[position - 1]); }
 
 void MainWindow::SwitchSkin(int number) {
-  const std::string path = setup_.programFolder + "/skin/bk/" + std::to_string(number) + ".jpg";
+  const std::string path = platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
   std::string bytes;
   platform::ReadFileBytes(path, bytes);  // a missing picture gives the empty skin
   const std::vector<std::uint8_t> skin(bytes.begin(), bytes.end());

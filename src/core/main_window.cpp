@@ -9,6 +9,7 @@
 #include "core/main_menu.h"
 #include "core/module_entries.h"
 #include "core/program_identity.h"
+#include "platform/fs/program_folder.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "core/startup_backup.h"
@@ -122,7 +123,7 @@ bool MainWindow::Start() {
   // skin switch writes under too.
   const std::string skinPath =
       platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", platform::TextLeft(form_->Caption(), 8),
-                        setup_.programFolder + "/skin/bk/2.jpg");
+                        platform::InstalledPath(setup_.programFolder, "skin/bk/2.jpg"));
   uikit::AttachOptions options;
   options.ThemeColour = 0;
   options.CaptionFlags = 255;
@@ -169,7 +170,7 @@ void MainWindow::CreateNavigation() {
   for (int i = 1; i <= 10; ++i) {
     if (i <= 6) {
       uikit::ImageButtonOptions tile;
-      tile.Image = FileBytes(setup_.programFolder + "/skin/" + std::to_string(i) + ".png");
+      tile.Image = FileBytes(platform::InstalledPath(setup_.programFolder, "skin/" + std::to_string(i) + ".png"));
       tile.ImageAbove = i != 2 && i != 3;
       tile.TextColour = captionColour;
       tile.Font.Size = 16;

@@ -1,13 +1,12 @@
 #include "template_folder.h"
 
-#include <QCoreApplication>
-
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 
@@ -34,11 +33,7 @@ std::vector<platform::TableDef> TemplateTables() {
   return tables;
 }
 
-std::string InstalledTemplateFolder(const std::string& programFolder) {
-  const std::string own = programFolder + "/ys";
-  if (platform::IsDirectory(own) || QCoreApplication::instance() == nullptr) return own;
-  return QCoreApplication::applicationDirPath().toStdString() + "/ys";
-}
+std::string InstalledTemplateFolder(const std::string& programFolder) { return platform::InstalledPath(programFolder, "ys"); }
 
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
                         const std::string& tablePassword, std::string* error) {

@@ -2,9 +2,11 @@
 
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/byte_text.h"
 #include "uikit/dui_button.h"
@@ -14,7 +16,6 @@
 #include "uikit/dui_picture.h"
 #include "uikit/dui_window.h"
 #include "uikit/kit_color.h"
-#include "uikit/message_box.h"
 
 using namespace platform::win;
 using platform::forms::ControlKind;
@@ -121,7 +122,7 @@ void LoginWindow::Created() {
 
   const std::string dycc = setup_.programFolder + "/dycc.ini";
   const std::string skinPath = platform::IniRead(dycc, "皮肤", platform::TextLeft(setup_.ownerCaption, 8),
-                                                 setup_.programFolder + "/skin/bk/2.jpg");
+                                                 platform::InstalledPath(setup_.programFolder, "skin/bk/2.jpg"));
   std::string skin;
   platform::ReadFileBytes(skinPath, skin);
   uikit::AttachOptions options;
@@ -275,8 +276,9 @@ std::intptr_t LoginWindow::Character(int focusedId, int character) {
   }
 }
 
+// The login window's messages go to the runtime message box, without a title.
 void LoginWindow::Message(const std::string& text, int icon) {
-  uikit::ShowMessageBox(*setup_.kit, form_ ? form_->Handle() : nullptr, text, 0, "提示：", icon);
+  platform::forms::RuntimeMessageBox(text, icon, "", form_ ? form_->Window() : nullptr);
 }
 
 void LoginWindow::ClickAt(const uikit::DuiControl& control) {

@@ -90,9 +90,11 @@ TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {
   testsupport::ScopedProgramFolder programBeside;
   fixture::MakeTemplate(programBeside, settings);
   EXPECT_EQ(core::InstalledTemplateFolder(programBeside.path()), programBeside / "ys");
-  // A data folder without its own copy is set up from the executable's "ys".
+  // A data folder without its own copy looks beside the executable; where that
+  // has none either (a test program's folder), its own path names what is missing.
+  const bool besideExecutable = platform::IsDirectory(QCoreApplication::applicationDirPath().toStdString() + "/ys");
   EXPECT_EQ(core::InstalledTemplateFolder(folder.path()),
-            QCoreApplication::applicationDirPath().toStdString() + "/ys");
+            besideExecutable ? QCoreApplication::applicationDirPath().toStdString() + "/ys" : folder / "ys");
 
   auto in = Inputs();
   in.templateFolder = programBeside / "ys";

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <cstdio>
+
 #include "accounts/account_chart.h"
 #include "accounts/default_chart.h"
 #include "core/template_folder.h"
 #include "core_fixture.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/text_ops.h"
@@ -62,3 +66,19 @@ TEST(TemplateFolder, ARebuildStartsFromAnEmptyFolder) {
 }
 
 }  // namespace
+
+// Files shipped with the program are found in the program folder first, then
+// beside the executable (a data folder named by TAVRIN_HOME carries no skins).
+TEST(TemplateFolder, InstalledPathPrefersTheProgramFolderThenTheExecutableFolder) {
+  testsupport::ScopedProgramFolder folder;
+  const std::string exeFolder = QCoreApplication::applicationDirPath().toStdString();
+  const std::string name = "installed-path-" + std::to_string(QCoreApplication::applicationPid()) + ".jpg";
+  ASSERT_TRUE(platform::WriteFileBytes(exeFolder + "/" + name, "shipped"));
+
+  EXPECT_EQ(platform::InstalledPath(folder.path(), name), exeFolder + "/" + name);
+  ASSERT_TRUE(platform::WriteFileBytes(folder / name, "own"));
+  EXPECT_EQ(platform::InstalledPath(folder.path(), name), folder / name);
+  EXPECT_EQ(platform::InstalledPath(folder.path(), "skin/bk/9.jpg"), folder / "skin/bk/9.jpg") << "missing everywhere";
+
+  std::remove((exeFolder + "/" + name).c_str());
+}

@@ -32,11 +32,11 @@ class LoginWindowTest : public ::testing::Test {
                                    "会计凭证|管理员权", "1|0")});
   }
 
-  // Runs the window; `drive` acts as the user once it shows. Kit message
-  // boxes are answered with their default and their texts kept.
+  // Runs the window; `drive` acts as the user once it shows. Message boxes
+  // are answered with their default and their texts kept.
   operators::LoginOutcome Run(std::function<void(operators::LoginWindow&)> drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-      if (request.kind == ModalKind::KitMessageBox) messages.push_back(request.text);
+      if (request.kind == ModalKind::MessageBox) messages.push_back(request.text);
       if (request.kind == ModalKind::InputBox) {
         inputPasswordMasked = request.password;
         return ModalAnswer{0, newPassword.has_value(), newPassword.value_or("")};

@@ -10,6 +10,14 @@ namespace platform {
 // No trailing separator.
 std::string ProgramFolder();
 
+// The folder of the running executable. No trailing separator.
+std::string ExecutableFolder();
+
+// A file or folder shipped with the program ("skin/bk/2.jpg", "ys"): the program
+// folder's own copy when it has one, else the one beside the executable; when
+// neither exists, the program folder's path (which then names what is missing).
+std::string InstalledPath(const std::string& programFolder, std::string_view relative);
+
 // Turns backslashes into native separators.
 std::string ToNativeSeparators(std::string_view path);
 

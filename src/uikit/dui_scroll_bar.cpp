@@ -157,46 +157,25 @@ void DuiScrollBar::RepaintSelf(int windowIndex, int controlIndex, WPARAM wParam,
     DispatchControlMessage(Kit(), windowIndex, controlIndex, record->Hwnd, WM_PAINT, wParam, lParam, 1);
 }
 
-void DuiScrollBar::StepToward(bool towardMinimum, HWND host, WPARAM timerId) {
-  if (towardMinimum) {
-    if (position_ > minimum_) {
-      position_ -= step_;
-      ClampPosition();
-    } else {
-      KillTimer(host, timerId);
-      position_ = minimum_;
-    }
-  } else {
-    if (position_ < maximum_) {
-      position_ += step_;
-      ClampPosition();
-    } else {
-      KillTimer(host, timerId);
-      position_ = maximum_;
-    }
+bool DuiScrollBar::StepPosition(bool towardMinimum) {
+  if (towardMinimum ? position_ > minimum_ : position_ < maximum_) {
+    position_ += towardMinimum ? -step_ : step_;
+    ClampPosition();
+    return true;
   }
+  position_ = towardMinimum ? minimum_ : maximum_;
+  return false;
+}
+
+void DuiScrollBar::StepToward(bool towardMinimum, HWND host, WPARAM timerId) {
+  if (!StepPosition(towardMinimum)) KillTimer(host, timerId);
 }
 
 LRESULT DuiScrollBar::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
                                     int controlIndex, int paintFlag) {
   switch (message) {
     case WM_MOUSEWHEEL: {
-      const bool up = HighWord(std::intptr_t(wParam)) > 0;
-      if (up) {
-        if (position_ > minimum_) {
-          position_ -= step_;
-          ClampPosition();
-        } else {
-          position_ = minimum_;
-        }
-      } else {
-        if (position_ < maximum_) {
-          position_ += step_;
-          ClampPosition();
-        } else {
-          position_ = maximum_;
-        }
-      }
+      StepPosition(HighWord(std::intptr_t(wParam)) > 0);
       RepaintSelf(windowIndex, controlIndex, wParam, lParam);
       NotifyScroll();
       return 0;

@@ -68,6 +68,9 @@ class DuiScrollBar : public DuiControl {
   // Start and length of the track along the bar.
   float TrackStart(const KitRect& track) const { return IsHorizontal() ? track.x : track.y; }
   float TrackLength(const KitRect& track) const { return IsHorizontal() ? track.width : track.height; }
+  // One step toward the minimum or the maximum; false (and the position on
+  // that bound) when it was already there.
+  bool StepPosition(bool towardMinimum);
   void StepToward(bool towardMinimum, platform::win::HWND host, platform::win::WPARAM timerId);
   void RepaintSelf(int windowIndex, int controlIndex, platform::win::WPARAM wParam, platform::win::LPARAM lParam);
   void Paint(platform::win::UINT message, int windowIndex, int controlIndex, int paintFlag);

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds Tavrin into ./build (used by run.sh and test.sh).
+# JOBS sets the number of parallel compile jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-jobs=$(nproc)
-# Qt-heavy translation units need memory; keep two cores' worth of headroom.
-cmake --build build -j "$jobs"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # Paths below the checkout are hashed relative to it, so copies of the tree share the cache.
+  export CCACHE_BASEDIR="$PWD"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
+cmake --build build -j "${JOBS:-$(nproc)}"

@@ -6,7 +6,7 @@
 #include "platform/forms/runtime.h"
 
 using platform::forms::ControlKind;
-using platform::forms::ControlSpec;
+using platform::forms::ControlDefinition;
 using platform::forms::EventKind;
 using platform::forms::Form;
 
@@ -39,18 +39,18 @@ void Tick(Form* popup) {
 void ShowBusyWindow(Form* watched, const std::string& watchedTimer, Form* owner) {
   g_busy = {watched, watchedTimer};
   if (platform::forms::FormIsLoaded(kBusyWindowName)) return;
-  platform::forms::FormSpec spec;
-  spec.name = kBusyWindowName;
-  spec.caption = kBusyWindowName;
-  spec.width = 500;
-  spec.height = 30;
-  spec.frameless = true;
-  spec.resizable = false;
-  spec.controls = {
-      ControlSpec(kClock, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}),
-      ControlSpec("提示", ControlKind::Label, 0, 0, 500, 30, {{"text", "正在处理，请稍候……"}, {"align", "center"}}),
+  platform::forms::FormDefinition definition;
+  definition.name = kBusyWindowName;
+  definition.caption = kBusyWindowName;
+  definition.width = 500;
+  definition.height = 30;
+  definition.frameless = true;
+  definition.resizable = false;
+  definition.controls = {
+      ControlDefinition(kClock, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}),
+      ControlDefinition("提示", ControlKind::Label, 0, 0, 500, 30, {{"text", "正在处理，请稍候……"}, {"align", "center"}}),
   };
-  auto* popup = new Form(spec);
+  auto* popup = new Form(definition);
   popup->On("", EventKind::Created, [](platform::forms::Event&) { platform::forms::BeginUpdate(); });
   popup->On("", EventKind::Destroyed, [](platform::forms::Event&) { platform::forms::EndUpdate(); });
   popup->On(kClock, EventKind::Timer, [popup](platform::forms::Event&) { Tick(popup); });

@@ -7,16 +7,16 @@
 #include "core/module_entries.h"
 #include "core/sign_in_state.h"
 
-using platform::forms::MenuSpec;
+using platform::forms::MenuDefinition;
 
 namespace core {
 
 namespace {
 
 // Item names are their captions: every caption of the menu is unique.
-MenuSpec Item(const char* caption) { return MenuSpec(caption, caption); }
-MenuSpec Group(const char* caption, std::vector<MenuSpec> items) {
-  return MenuSpec(caption, caption, "", false, std::move(items));
+MenuDefinition Item(const char* caption) { return MenuDefinition(caption, caption); }
+MenuDefinition Group(const char* caption, std::vector<MenuDefinition> items) {
+  return MenuDefinition(caption, caption, "", false, std::move(items));
 }
 
 // The ledger items check the same right as the navigation control that opens
@@ -49,7 +49,7 @@ const std::map<std::string, MenuAction>& Actions() {
 
 }  // namespace
 
-std::vector<MenuSpec> MainMenuSpec() {
+std::vector<MenuDefinition> MainMenuDefinition() {
   return {
       Group("财务凭证", {Item("凭证制作"), Item("凭证汇总")}),
       Group("财务帐薄", {Item("一级科目分类账"), Item("三栏科目分类账"), Item("多栏科目分类账")}),

@@ -12,7 +12,7 @@ namespace core {
 inline constexpr const char* kToolsMenuGroup = "工具帮助";
 inline constexpr const char* kSettingsMenuGroup = "会计设置";
 
-std::vector<platform::forms::MenuSpec> MainMenuSpec();
+std::vector<platform::forms::MenuDefinition> MainMenuDefinition();
 // The names of the items that run an action.
 std::vector<std::string> MainMenuItems();
 

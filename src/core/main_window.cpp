@@ -74,13 +74,13 @@ bool MainWindow::IsOpen() const { return form_ && form_->IsOpen(); }
 bool MainWindow::Load() {
   // The form has no name: the runtime refuses a second form of one name, and a
   // second copy must reach its own single-instance guard to say why it ends.
-  platform::forms::FormSpec spec;
-  spec.caption = kProgramTitle;
-  spec.width = 1000;
-  spec.height = 680;
-  spec.frameless = true;  // the kit draws frame and caption
-  spec.menus = MainMenuSpec();
-  form_ = new platform::forms::Form(spec);
+  platform::forms::FormDefinition definition;
+  definition.caption = kProgramTitle;
+  definition.width = 1000;
+  definition.height = 680;
+  definition.frameless = true;  // the kit draws frame and caption
+  definition.menus = MainMenuDefinition();
+  form_ = new platform::forms::Form(definition);
   // The menu groups are popped up from the drawn navigation; no menu bar shows.
   if (auto* bar = form_->Window()->findChild<QMenuBar*>()) bar->hide();
   for (const std::string& item : MainMenuItems())

@@ -19,7 +19,7 @@
 
 using namespace platform::win;
 using platform::forms::ControlKind;
-using platform::forms::ControlSpec;
+using platform::forms::ControlDefinition;
 using platform::forms::EventKind;
 
 namespace operators {
@@ -37,24 +37,24 @@ constexpr int kHeight = 286;
 
 LoginWindow* g_active = nullptr;
 
-platform::forms::FormSpec LoginFormSpec() {
-  platform::forms::FormSpec spec;
-  spec.name = kLoginWindowName;
-  spec.caption = kLoginWindowName;
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = kWidth;
-  spec.height = kHeight;
-  spec.frameless = true;  // the kit draws the frame
-  spec.resizable = false;
-  spec.controls = {
-      ControlSpec(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
-      ControlSpec(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}}),
-      ControlSpec(kUnitBox, ControlKind::ComboBox, 312, 160, 128, 22),
-      ControlSpec(kUnitListsBox, ControlKind::ComboBox, 184, 296, 120, 20, {{"visible", "0"}}),
-      ControlSpec(kUnitCodesBox, ControlKind::ListBox, 16, 304, 144, 16, {{"visible", "0"}}),
+platform::forms::FormDefinition LoginFormDefinition() {
+  platform::forms::FormDefinition definition;
+  definition.name = kLoginWindowName;
+  definition.caption = kLoginWindowName;
+  definition.x = 50;
+  definition.y = 50;
+  definition.width = kWidth;
+  definition.height = kHeight;
+  definition.frameless = true;  // the kit draws the frame
+  definition.resizable = false;
+  definition.controls = {
+      ControlDefinition(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
+      ControlDefinition(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}}),
+      ControlDefinition(kUnitBox, ControlKind::ComboBox, 312, 160, 128, 22),
+      ControlDefinition(kUnitListsBox, ControlKind::ComboBox, 184, 296, 120, 20, {{"visible", "0"}}),
+      ControlDefinition(kUnitCodesBox, ControlKind::ListBox, 16, 304, 144, 16, {{"visible", "0"}}),
   };
-  return spec;
+  return definition;
 }
 
 // The chosen item of a combo box, or -1 when its text was typed instead.
@@ -83,7 +83,7 @@ LoginWindow* LoginWindow::Active() { return g_active; }
 
 LoginOutcome LoginWindow::Run() {
   outcome_ = {};
-  form_ = new platform::forms::Form(LoginFormSpec());
+  form_ = new platform::forms::Form(LoginFormDefinition());
   form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
   form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) {
     if (!filling_) GroupChanged();

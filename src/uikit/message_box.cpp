@@ -182,7 +182,7 @@ void AskHandler(MessageBoxSession& session, const std::string& text, const std::
   request.text = text;
   request.title = title;
   request.style = buttonSet;
-  for (const MessageBoxButtonSpec& spec : MessageBoxButtons(buttonSet)) request.choices.push_back(spec.Caption);
+  for (const MessageBoxButtonDefinition& definition : MessageBoxButtons(buttonSet)) request.choices.push_back(definition.Caption);
   request.owner = session.owner ? WidgetFromWindow(session.owner) : nullptr;
   const std::optional<platform::forms::ModalAnswer> answer = platform::forms::AskModalHandler(request);
   if (!answer) return;
@@ -211,7 +211,7 @@ void RunModalLoop(MessageBoxSession& session) {
 
 }  // namespace
 
-std::vector<MessageBoxButtonSpec> MessageBoxButtons(int buttonSet) {
+std::vector<MessageBoxButtonDefinition> MessageBoxButtons(int buttonSet) {
   switch (buttonSet) {
     case 0: return {{"确认", MbConfirm}};
     case 1: return {{"取消", MbCancel}, {"确认", MbConfirm}};
@@ -268,10 +268,10 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
 
   s.width = W;
   s.height = H;
-  const std::vector<MessageBoxButtonSpec> specs = MessageBoxButtons(buttonSet);
-  for (size_t i = 0; i < specs.size(); ++i) {
-    s.buttons[i]->Create(box, specs[i].Caption, W - look.CreateOffsets[i], H - look.CreateBottom, 70, 24);
-    s.buttons[i]->Tag(std::to_string(specs[i].Code));
+  const std::vector<MessageBoxButtonDefinition> definitions = MessageBoxButtons(buttonSet);
+  for (size_t i = 0; i < definitions.size(); ++i) {
+    s.buttons[i]->Create(box, definitions[i].Caption, W - look.CreateOffsets[i], H - look.CreateBottom, 70, 24);
+    s.buttons[i]->Tag(std::to_string(definitions[i].Code));
   }
   LabelOptions labelOptions;
   labelOptions.TextColour = ColorToArgb(0x000000, 210);
@@ -281,7 +281,7 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
 
   if (routine) routine(box, W, H);
   if (iconType != 0 && (beep || look.BeepAlways)) MessageBeep(UINT(iconType));
-  if (!specs.empty()) window.SetFocusControl(s.buttons[0]->GetId());
+  if (!definitions.empty()) window.SetFocusControl(s.buttons[0]->GetId());
   ShowWindow(box, SW_SHOWNORMAL);
   if (owner) EnableWindow(owner, FALSE);
   if (look.ActivateOwnerAfter) SetForegroundWindow(box);

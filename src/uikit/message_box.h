@@ -26,12 +26,12 @@ class KitInstance;
 // Result codes.
 enum MessageBoxCode : int { MbConfirm = 0, MbCancel = 1, MbAbort = 2, MbRetry = 3, MbIgnore = 4, MbYes = 5, MbNo = 6 };
 
-struct MessageBoxButtonSpec {
+struct MessageBoxButtonDefinition {
   const char* Caption;
   int Code;
 };
 // The buttons of a set from right to left; none for a set outside 0..5.
-std::vector<MessageBoxButtonSpec> MessageBoxButtons(int buttonSet);
+std::vector<MessageBoxButtonDefinition> MessageBoxButtons(int buttonSet);
 
 // Called once with (box window, width, height) after the box is built and
 // before it shows.

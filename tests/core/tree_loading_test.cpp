@@ -13,7 +13,7 @@
 
 using platform::forms::ControlKind;
 using platform::forms::Form;
-using platform::forms::FormSpec;
+using platform::forms::FormDefinition;
 
 namespace {
 
@@ -25,10 +25,10 @@ struct Row {
 class TreeLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormSpec spec;
-    spec.name = "tree_test";
-    spec.controls.push_back({"树", ControlKind::TreeView, 10, 10, 200, 200});
-    form = std::make_unique<Form>(spec);
+    FormDefinition definition;
+    definition.name = "tree_test";
+    definition.controls.push_back({"树", ControlKind::TreeView, 10, 10, 200, 200});
+    form = std::make_unique<Form>(definition);
     path = platform::NativePath("\\bmk.edb");
   }
   void TearDown() override {

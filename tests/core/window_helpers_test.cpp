@@ -13,18 +13,18 @@ namespace {
 
 using namespace platform::win;
 using platform::forms::ControlKind;
-using platform::forms::ControlSpec;
+using platform::forms::ControlDefinition;
 using platform::forms::Form;
 
-Form* OpenPlainForm(const char* name, std::vector<ControlSpec> controls = {}) {
-  platform::forms::FormSpec spec;
-  spec.name = name;
-  spec.x = 40;
-  spec.y = 30;
-  spec.width = 320;
-  spec.height = 200;
-  spec.controls = std::move(controls);
-  auto* form = new Form(spec);
+Form* OpenPlainForm(const char* name, std::vector<ControlDefinition> controls = {}) {
+  platform::forms::FormDefinition definition;
+  definition.name = name;
+  definition.x = 40;
+  definition.y = 30;
+  definition.width = 320;
+  definition.height = 200;
+  definition.controls = std::move(controls);
+  auto* form = new Form(definition);
   EXPECT_TRUE(platform::forms::OpenForm(form, nullptr, false));
   return form;
 }
@@ -67,7 +67,7 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
 }
 
 TEST(BusyWindow, StaysWhileTheWatchedTimerRunsAndClosesAfterItStops) {
-  Form* caller = OpenPlainForm("长时间操作", {ControlSpec("忙碌标志", ControlKind::Timer, 0, 0, 0, 0)});
+  Form* caller = OpenPlainForm("长时间操作", {ControlDefinition("忙碌标志", ControlKind::Timer, 0, 0, 0, 0)});
   caller->SetTimerInterval("忙碌标志", 500);
   core::ShowBusyWindow(caller, "忙碌标志", caller);
   ASSERT_TRUE(platform::forms::FormIsLoaded(core::kBusyWindowName));

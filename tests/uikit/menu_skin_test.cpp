@@ -17,8 +17,8 @@
 
 using namespace platform::win;
 using namespace uikit;
-using platform::forms::FormSpec;
-using platform::forms::MenuSpec;
+using platform::forms::FormDefinition;
+using platform::forms::MenuDefinition;
 
 namespace kittest {
 namespace {
@@ -29,14 +29,14 @@ class MenuSkinTest : public KitTest {
     KitTest::SetUp();
     documents = std::make_unique<KitInstance>("documents", DocumentsGroupSettings());
     documents->DuiModuleInit();
-    FormSpec spec;
-    spec.name = "frmMenuHost";
-    spec.menus = {MenuSpec("mnuEdit", "编辑",  "", false,
-                           {MenuSpec("mnuNew", "新建(&N)", "Ctrl+N"), MenuSpec("mnuSave", "保存(&S)", "Ctrl+S"),
-                            MenuSpec("", "-"), MenuSpec("mnuLock", "锁定", "", true),
-                            MenuSpec("mnuMore", "更多", "", false, {MenuSpec("mnuPrint", "打印")}),
-                            MenuSpec("mnuOff", "作废")})};
-    form = std::make_unique<platform::forms::Form>(spec);
+    FormDefinition definition;
+    definition.name = "frmMenuHost";
+    definition.menus = {MenuDefinition("mnuEdit", "编辑",  "", false,
+                           {MenuDefinition("mnuNew", "新建(&N)", "Ctrl+N"), MenuDefinition("mnuSave", "保存(&S)", "Ctrl+S"),
+                            MenuDefinition("", "-"), MenuDefinition("mnuLock", "锁定", "", true),
+                            MenuDefinition("mnuMore", "更多", "", false, {MenuDefinition("mnuPrint", "打印")}),
+                            MenuDefinition("mnuOff", "作废")})};
+    form = std::make_unique<platform::forms::Form>(definition);
     form->SetMenuChecked("mnuLock", true);
     form->SetMenuEnabled("mnuOff", false);
     for (QMenu* m : form->Window()->findChildren<QMenu*>())

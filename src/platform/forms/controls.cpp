@@ -26,28 +26,28 @@ namespace {
 
 constexpr const char* kControlProperty = "tavrinControl";
 
-bool Flag(const ControlSpec& spec, const char* key, bool fallback = false) {
-  auto it = spec.properties.find(key);
-  if (it == spec.properties.end()) return fallback;
+bool Flag(const ControlDefinition& definition, const char* key, bool fallback = false) {
+  auto it = definition.properties.find(key);
+  if (it == definition.properties.end()) return fallback;
   return it->second == "1" || it->second == "true";
 }
 
-std::string Prop(const ControlSpec& spec, const char* key, const std::string& fallback = "") {
-  auto it = spec.properties.find(key);
-  return it == spec.properties.end() ? fallback : it->second;
+std::string Prop(const ControlDefinition& definition, const char* key, const std::string& fallback = "") {
+  auto it = definition.properties.find(key);
+  return it == definition.properties.end() ? fallback : it->second;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A number property; the fallback when it is missing or not a number.
-int Int(const ControlSpec& spec, const char* key, int fallback) {
+int Int(const ControlDefinition& definition, const char* key, int fallback) {
   bool ok = false;
-  int value = Q(Prop(spec, key)).trimmed().toInt(&ok);
+  int value = Q(Prop(definition, key)).trimmed().toInt(&ok);
   return ok ? value : fallback;
 }
 
-QStringList Items(const ControlSpec& spec) {
-  std::string items = Prop(spec, "items");
+QStringList Items(const ControlDefinition& definition) {
+  std::string items = Prop(definition, "items");
   if (items.empty()) return {};
   return Q(items).split('\n');
 }
@@ -128,7 +128,7 @@ class ControlEvents : public QObject {
       case QEvent::MouseButtonRelease: {
         // Labels, pictures and the form have no click signal of their own.
         ControlEntry* entry = form_->impl()->Find(name);
-        if ((!entry || entry->spec.kind == ControlKind::Label || entry->spec.kind == ControlKind::PictureBox) &&
+        if ((!entry || entry->definition.kind == ControlKind::Label || entry->definition.kind == ControlKind::PictureBox) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
           e.kind = EventKind::Click;
           form_->Fire(e);
@@ -138,9 +138,9 @@ class ControlEvents : public QObject {
       case QEvent::MouseButtonDblClick: {
         ControlEntry* entry = form_->impl()->Find(name);
         // Lists and trees report the item through their own signal.
-        bool reportsItems = entry && (entry->spec.kind == ControlKind::ListBox ||
-                                      entry->spec.kind == ControlKind::CheckListBox ||
-                                      entry->spec.kind == ControlKind::TreeView);
+        bool reportsItems = entry && (entry->definition.kind == ControlKind::ListBox ||
+                                      entry->definition.kind == ControlKind::CheckListBox ||
+                                      entry->definition.kind == ControlKind::TreeView);
         if (!reportsItems) {
           auto* me = static_cast<QMouseEvent*>(event);
           e.kind = EventKind::DoubleClick;
@@ -187,20 +187,20 @@ void FireSimple(Form* form, const std::string& name, EventKind kind, int index =
   form->Fire(e);
 }
 
-void ApplyCommon(QWidget* w, const ControlSpec& spec) {
-  std::string face = Prop(spec, "font");
-  std::string size = Prop(spec, "fontsize");
-  if (!face.empty() || !size.empty() || Flag(spec, "bold")) {
+void ApplyCommon(QWidget* w, const ControlDefinition& definition) {
+  std::string face = Prop(definition, "font");
+  std::string size = Prop(definition, "fontsize");
+  if (!face.empty() || !size.empty() || Flag(definition, "bold")) {
     QFont font = w->font();
     if (!face.empty()) font.setFamily(Q(face));
-    if (!size.empty()) font.setPixelSize(std::max(1, Int(spec, "fontsize", 12)));
-    font.setBold(Flag(spec, "bold"));
+    if (!size.empty()) font.setPixelSize(std::max(1, Int(definition, "fontsize", 12)));
+    font.setBold(Flag(definition, "bold"));
     w->setFont(font);
   }
-  if (!Prop(spec, "tooltip").empty()) w->setToolTip(Q(Prop(spec, "tooltip")));
-  w->setEnabled(Flag(spec, "enabled", true));
-  w->setGeometry(spec.x, spec.y, spec.width, spec.height);
-  w->setVisible(Flag(spec, "visible", true));
+  if (!Prop(definition, "tooltip").empty()) w->setToolTip(Q(Prop(definition, "tooltip")));
+  w->setEnabled(Flag(definition, "enabled", true));
+  w->setGeometry(definition.x, definition.y, definition.width, definition.height);
+  w->setVisible(Flag(definition, "visible", true));
 }
 
 }  // namespace
@@ -212,39 +212,39 @@ void WatchFormWindow(Form* form) {
 }
 
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
-  const ControlSpec& spec = entry.spec;
-  const std::string name = spec.name;
+  const ControlDefinition& definition = entry.definition;
+  const std::string name = definition.name;
   QWidget* widget = nullptr;
-  switch (spec.kind) {
+  switch (definition.kind) {
     case ControlKind::Label: {
-      auto* label = new QLabel(Q(Prop(spec, "text")), parent);
-      std::string align = Prop(spec, "align", "left");
+      auto* label = new QLabel(Q(Prop(definition, "text")), parent);
+      std::string align = Prop(definition, "align", "left");
       Qt::Alignment h = align == "center" ? Qt::AlignHCenter : align == "right" ? Qt::AlignRight : Qt::AlignLeft;
       label->setAlignment(h | Qt::AlignVCenter);
-      label->setWordWrap(Flag(spec, "wrap"));
+      label->setWordWrap(Flag(definition, "wrap"));
       widget = label;
       break;
     }
     case ControlKind::Button: {
-      auto* button = new QPushButton(Q(Prop(spec, "text")), parent);
+      auto* button = new QPushButton(Q(Prop(definition, "text")), parent);
       button->setAutoDefault(false);
-      button->setDefault(Flag(spec, "default"));
+      button->setDefault(Flag(definition, "default"));
       QObject::connect(button, &QPushButton::clicked, [form, name] { FireSimple(form, name, EventKind::Click); });
       widget = button;
       break;
     }
     case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(Q(Prop(spec, "text")), parent);
-      box->setChecked(Flag(spec, "checked"));
+      auto* box = new QCheckBox(Q(Prop(definition, "text")), parent);
+      box->setChecked(Flag(definition, "checked"));
       QObject::connect(box, &QCheckBox::clicked, [form, name] { FireSimple(form, name, EventKind::Click); });
       QObject::connect(box, &QCheckBox::toggled, [form, name](bool on) { FireSimple(form, name, EventKind::Change, on ? 1 : 0); });
       widget = box;
       break;
     }
     case ControlKind::RadioButton: {
-      auto* radio = new QRadioButton(Q(Prop(spec, "text")), parent);
-      radio->setChecked(Flag(spec, "checked"));
-      std::string group = Prop(spec, "group");
+      auto* radio = new QRadioButton(Q(Prop(definition, "text")), parent);
+      radio->setChecked(Flag(definition, "checked"));
+      std::string group = Prop(definition, "group");
       if (!group.empty()) {
         QButtonGroup*& g = form->impl()->radioGroups[group];
         if (g == nullptr) g = new QButtonGroup(form->Window());
@@ -256,22 +256,22 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       break;
     }
     case ControlKind::GroupBox:
-      widget = new QGroupBox(Q(Prop(spec, "text")), parent);
+      widget = new QGroupBox(Q(Prop(definition, "text")), parent);
       break;
     case ControlKind::Edit: {
-      if (Flag(spec, "multiline")) {
+      if (Flag(definition, "multiline")) {
         auto* edit = new QPlainTextEdit(parent);
-        edit->setPlainText(Q(Prop(spec, "text")));
-        edit->setReadOnly(Flag(spec, "readonly"));
+        edit->setPlainText(Q(Prop(definition, "text")));
+        edit->setReadOnly(Flag(definition, "readonly"));
         QObject::connect(edit, &QPlainTextEdit::textChanged, [form, name] { FireSimple(form, name, EventKind::Change); });
         EventsOf(form)->Watch(edit->viewport(), name);
         widget = edit;
       } else {
-        auto* edit = new QLineEdit(Q(Prop(spec, "text")), parent);
-        if (Flag(spec, "password")) edit->setEchoMode(QLineEdit::Password);
-        edit->setReadOnly(Flag(spec, "readonly"));
-        if (Int(spec, "maxlength", 0) > 0) edit->setMaxLength(Int(spec, "maxlength", 0));
-        std::string input = Prop(spec, "input", "text");
+        auto* edit = new QLineEdit(Q(Prop(definition, "text")), parent);
+        if (Flag(definition, "password")) edit->setEchoMode(QLineEdit::Password);
+        edit->setReadOnly(Flag(definition, "readonly"));
+        if (Int(definition, "maxlength", 0) > 0) edit->setMaxLength(Int(definition, "maxlength", 0));
+        std::string input = Prop(definition, "input", "text");
         if (input == "integer") {
           edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d*"), edit));
         } else if (input == "decimal") {
@@ -285,8 +285,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     case ControlKind::ListBox:
     case ControlKind::CheckListBox: {
       auto* list = new QListWidget(parent);
-      bool checks = spec.kind == ControlKind::CheckListBox;
-      for (const QString& text : Items(spec)) {
+      bool checks = definition.kind == ControlKind::CheckListBox;
+      for (const QString& text : Items(definition)) {
         auto* item = new QListWidgetItem(text, list);
         if (checks) {
           item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -311,9 +311,9 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     }
     case ControlKind::ComboBox: {
       auto* combo = new DropDownCombo(form, name, parent);
-      combo->setEditable(Flag(spec, "editable"));
-      combo->addItems(Items(spec));
-      if (!Prop(spec, "text").empty()) combo->setCurrentText(Q(Prop(spec, "text")));
+      combo->setEditable(Flag(definition, "editable"));
+      combo->addItems(Items(definition));
+      if (!Prop(definition, "text").empty()) combo->setCurrentText(Q(Prop(definition, "text")));
       else combo->setCurrentIndex(-1);
       QObject::connect(combo, &QComboBox::currentIndexChanged, [form, name](int index) {
         FireSimple(form, name, EventKind::Change, index);
@@ -347,7 +347,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     case ControlKind::StatusBar: {
       auto* bar = new QStatusBar(parent);
       bar->setSizeGripEnabled(false);
-      QStringList widths = Q(Prop(spec, "parts")).split(',', Qt::SkipEmptyParts);
+      QStringList widths = Q(Prop(definition, "parts")).split(',', Qt::SkipEmptyParts);
       if (widths.isEmpty()) widths << "0";
       for (int i = 0; i < widths.size(); ++i) {
         auto* part = new QLabel(bar);
@@ -357,15 +357,15 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         if (!last && w > 0) part->setFixedWidth(w);
         bar->addWidget(part, last ? 1 : 0);
       }
-      if (!Prop(spec, "text").empty()) bar->findChild<QLabel*>("part0")->setText(Q(Prop(spec, "text")));
+      if (!Prop(definition, "text").empty()) bar->findChild<QLabel*>("part0")->setText(Q(Prop(definition, "text")));
       widget = bar;
       break;
     }
     case ControlKind::DateBox: {
       auto* date = new QDateEdit(parent);
       date->setCalendarPopup(true);
-      date->setDisplayFormat(Q(Prop(spec, "format", "yyyy-MM-dd")));
-      QDate initial = QDate::fromString(Q(Prop(spec, "date")), "yyyy-MM-dd");
+      date->setDisplayFormat(Q(Prop(definition, "format", "yyyy-MM-dd")));
+      QDate initial = QDate::fromString(Q(Prop(definition, "date")), "yyyy-MM-dd");
       date->setDate(initial.isValid() ? initial : QDate::currentDate());
       QObject::connect(date, &QDateEdit::dateChanged, [form, name](QDate d) {
         FireSimple(form, name, EventKind::Change, -1, d.toString("yyyy-MM-dd").toStdString());
@@ -377,28 +377,28 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       auto* timer = new QTimer(form->Window());
       QObject::connect(timer, &QTimer::timeout, [form, name] { FireSimple(form, name, EventKind::Timer); });
       entry.timer = timer;
-      entry.interval = Flag(spec, "enabled", true) ? std::max(0, Int(spec, "interval", 0)) : 0;
+      entry.interval = Flag(definition, "enabled", true) ? std::max(0, Int(definition, "interval", 0)) : 0;
       return;
     }
     case ControlKind::PictureBox: {
       auto* picture = new QLabel(parent);
       picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      picture->setScaledContents(Flag(spec, "stretch"));
-      if (!Prop(spec, "picture").empty()) picture->setPixmap(QPixmap(Q(Prop(spec, "picture"))));
+      picture->setScaledContents(Flag(definition, "stretch"));
+      if (!Prop(definition, "picture").empty()) picture->setPixmap(QPixmap(Q(Prop(definition, "picture"))));
       widget = picture;
       break;
     }
     case ControlKind::ProgressBar: {
       auto* bar = new QProgressBar(parent);
-      bar->setRange(Int(spec, "min", 0), Int(spec, "max", 100));
-      bar->setValue(Int(spec, "value", 0));
+      bar->setRange(Int(definition, "min", 0), Int(definition, "max", 100));
+      bar->setValue(Int(definition, "value", 0));
       widget = bar;
       break;
     }
     case ControlKind::TabBox: {
       auto* tabs = new QTabWidget(parent);
       int page = 0;
-      for (const QString& title : Q(Prop(spec, "tabs")).split('\n', Qt::SkipEmptyParts)) {
+      for (const QString& title : Q(Prop(definition, "tabs")).split('\n', Qt::SkipEmptyParts)) {
         auto* pageWidget = new QWidget(tabs);
         pageWidget->setObjectName(QStringLiteral("page%1").arg(page++));
         tabs->addTab(pageWidget, title);
@@ -412,7 +412,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     case ControlKind::ToolBar: {
       auto* bar = new QToolBar(parent);
       int index = 0;
-      for (const QString& item : Items(spec)) {
+      for (const QString& item : Items(definition)) {
         if (item == "-") {
           bar->addSeparator();
           continue;
@@ -425,13 +425,13 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       break;
     }
     case ControlKind::Custom:
-      widget = spec.create ? spec.create(parent) : new QWidget(parent);
+      widget = definition.create ? definition.create(parent) : new QWidget(parent);
       if (widget->parentWidget() != parent) widget->setParent(parent);
       break;
   }
   widget->setObjectName(Q(name));
   EventsOf(form)->Watch(widget, name);
-  ApplyCommon(widget, spec);
+  ApplyCommon(widget, definition);
   entry.widget = widget;
 }
 

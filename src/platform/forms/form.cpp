@@ -86,7 +86,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A status bar without its own size keeps to the bottom edge.
   for (auto& [name, entry] : form_->impl()->controls) {
-    if (entry.spec.kind == ControlKind::StatusBar && entry.spec.width == 0 && entry.widget) {
+    if (entry.definition.kind == ControlKind::StatusBar && entry.definition.width == 0 && entry.widget) {
       QWidget* client = form_->impl()->client;
       entry.widget->setGeometry(0, client->height() - 22, client->width(), 22);
     }
@@ -110,14 +110,14 @@ const ControlEntry* Form::Impl::Find(const std::string& name) const {
 
 QWidget* Form::Impl::WidgetOf(const std::string& name, ControlKind kind) const {
   const ControlEntry* entry = Find(name);
-  return entry && entry->spec.kind == kind ? entry->widget.data() : nullptr;
+  return entry && entry->definition.kind == kind ? entry->widget.data() : nullptr;
 }
 
-Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
+Form::Form(FormDefinition definition) : impl_(std::make_unique<Impl>()) {
   EnsureChineseFont();
   impl_->self = this;
-  impl_->spec = std::move(spec);
-  const FormSpec& s = impl_->spec;
+  impl_->definition = std::move(definition);
+  const FormDefinition& s = impl_->definition;
   Qt::WindowFlags flags = Qt::Window;
   if (s.frameless) flags |= Qt::FramelessWindowHint;
   impl_->window = new FormWindow(this, nullptr, flags);
@@ -139,10 +139,10 @@ Form::Form(FormSpec spec) : impl_(std::make_unique<Impl>()) {
   window->resize(s.width, s.height);
   if (!s.resizable) window->setFixedSize(s.width, s.height);
 
-  for (const ControlSpec& c : s.controls) {
+  for (const ControlDefinition& c : s.controls) {
     if (c.name.empty() || impl_->controls.count(c.name)) continue;  // names are unique
     ControlEntry& entry = impl_->controls[c.name];
-    entry.spec = c;
+    entry.definition = c;
     impl_->order.push_back(c.name);
     QWidget* parent = impl_->client;
     if (auto it = c.properties.find("parent"); it != c.properties.end()) {
@@ -172,7 +172,7 @@ Form::~Form() {
   if (impl_->window) delete impl_->window.data();
 }
 
-const std::string& Form::Name() const { return impl_->spec.name; }
+const std::string& Form::Name() const { return impl_->definition.name; }
 QWidget* Form::Window() const { return impl_->window; }
 
 platform::win::HWND Form::Handle() const {
@@ -428,7 +428,7 @@ bool Form::ListInsertItem(const std::string& name, int index, const std::string&
   if (index < 0 || index > count) return false;
   if (auto* list = qobject_cast<QListWidget*>(w)) {
     auto* item = new QListWidgetItem(Q(text));
-    if (impl_->Find(name)->spec.kind == ControlKind::CheckListBox) {
+    if (impl_->Find(name)->definition.kind == ControlKind::CheckListBox) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
     }

@@ -35,16 +35,16 @@ enum class ControlKind {
   ProgressBar,  // "min", "max", "value"
   TabBox,       // "tabs" (one per line); a container: a control with "parent" = the tab box and "page" = n lies on page n
   ToolBar,      // "items" (one per line, "-" a separator); Click reports the item's index
-  Custom,       // a widget made by ControlSpec::create (grid, report viewer)
+  Custom,       // a widget made by ControlDefinition::create (grid, report viewer)
 };
 
 // Properties every widget kind understands: "visible", "enabled" ("0"/"1"),
 // "font" (face), "fontsize" (pixels), "bold", "parent" (name of a GroupBox,
 // PictureBox or TabBox that holds the control; its position is then relative
 // to it), "page" (the TabBox page), "tooltip".
-struct ControlSpec {
-  ControlSpec() = default;
-  ControlSpec(std::string name, ControlKind kind, int x, int y, int width, int height,
+struct ControlDefinition {
+  ControlDefinition() = default;
+  ControlDefinition(std::string name, ControlKind kind, int x, int y, int width, int height,
               std::map<std::string, std::string> properties = {},
               std::function<QWidget*(QWidget* parent)> create = {})
       : name(std::move(name)), kind(kind), x(x), y(y), width(width), height(height),
@@ -62,10 +62,10 @@ struct ControlSpec {
 
 // A menu item; items with children are sub-menus. A top-level item of the
 // form's menu is a group that PopupMenu can show at the cursor.
-struct MenuSpec {
-  MenuSpec() = default;
-  MenuSpec(std::string name, std::string caption, std::string shortcut = "", bool checkable = false,
-           std::vector<MenuSpec> items = {})
+struct MenuDefinition {
+  MenuDefinition() = default;
+  MenuDefinition(std::string name, std::string caption, std::string shortcut = "", bool checkable = false,
+           std::vector<MenuDefinition> items = {})
       : name(std::move(name)), caption(std::move(caption)), shortcut(std::move(shortcut)), checkable(checkable),
         items(std::move(items)) {}
 
@@ -73,10 +73,10 @@ struct MenuSpec {
   std::string caption;  // "-" makes a separator
   std::string shortcut;  // e.g. "Ctrl+N", "F5"
   bool checkable = false;
-  std::vector<MenuSpec> items;
+  std::vector<MenuDefinition> items;
 };
 
-struct FormSpec {
+struct FormDefinition {
   std::string name;
   std::string caption;
   int x = -1;  // -1: centred
@@ -86,8 +86,8 @@ struct FormSpec {
   bool frameless = false;
   bool resizable = true;
   bool maximized = false;
-  std::vector<ControlSpec> controls;
-  std::vector<MenuSpec> menus;
+  std::vector<ControlDefinition> controls;
+  std::vector<MenuDefinition> menus;
 };
 
 enum class EventKind {
@@ -132,7 +132,7 @@ class FormWindow;
 
 class Form {
  public:
-  explicit Form(FormSpec spec);
+  explicit Form(FormDefinition definition);
   ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;

@@ -16,7 +16,7 @@
 namespace platform::forms {
 
 struct ControlEntry {
-  ControlSpec spec;
+  ControlDefinition definition;
   QPointer<QWidget> widget;
   QPointer<QTimer> timer;  // ControlKind::Timer
   int interval = 0;        // timer interval; 0 = stopped. Runs while the form is open
@@ -40,7 +40,7 @@ class FormWindow : public QWidget {
 
 struct Form::Impl {
   Form* self = nullptr;
-  FormSpec spec;
+  FormDefinition definition;
   QPointer<FormWindow> window;
   QWidget* client = nullptr;  // controls live here, below the menu bar
   QMenuBar* menuBar = nullptr;

@@ -21,9 +21,9 @@ void FollowSkin(QMenu* menu) {
   });
 }
 
-void AddItems(Form* form, QMenu* menu, const std::vector<MenuSpec>& items) {
+void AddItems(Form* form, QMenu* menu, const std::vector<MenuDefinition>& items) {
   Form::Impl* impl = form->impl();
-  for (const MenuSpec& item : items) {
+  for (const MenuDefinition& item : items) {
     if (item.caption == "-") {
       menu->addSeparator();
       continue;
@@ -52,9 +52,9 @@ void AddItems(Form* form, QMenu* menu, const std::vector<MenuSpec>& items) {
 
 void BuildMenus(Form* form) {
   Form::Impl* impl = form->impl();
-  if (impl->spec.menus.empty()) return;
+  if (impl->definition.menus.empty()) return;
   impl->menuBar = new QMenuBar(impl->window);
-  for (const MenuSpec& group : impl->spec.menus) {
+  for (const MenuDefinition& group : impl->definition.menus) {
     QMenu* menu = impl->menuBar->addMenu(QString::fromStdString(group.caption));
     FollowSkin(menu);
     if (!group.name.empty()) impl->menuGroups[group.name] = menu;

@@ -61,10 +61,10 @@ bool OpenForm(Form* form, Form* owner, bool modal) {
   }
   if (modal) window->setWindowModality(Qt::ApplicationModal);
 
-  const FormSpec& spec = impl->spec;
+  const FormDefinition& definition = impl->definition;
   QRect area = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  int x = spec.x >= 0 ? spec.x : area.x() + (area.width() - spec.width) / 2;
-  int y = spec.y >= 0 ? spec.y : area.y() + (area.height() - spec.height) / 2;
+  int x = definition.x >= 0 ? definition.x : area.x() + (area.width() - definition.width) / 2;
+  int y = definition.y >= 0 ? definition.y : area.y() + (area.height() - definition.height) / 2;
   window->move(x, y);
 
   Event created;
@@ -72,7 +72,7 @@ bool OpenForm(Form* form, Form* owner, bool modal) {
   form->Fire(created);
   if (!impl->open) return true;  // it closed itself while loading
   StartTimers(form);
-  if (spec.maximized) window->showMaximized();
+  if (definition.maximized) window->showMaximized();
   else window->show();
 
   if (!modal) return true;

@@ -378,7 +378,7 @@ class Emitter {
     return finalCopy_;
   }
 
-  const FontSpec& FontOf(const std::optional<FontSpec>& own, const std::optional<FontSpec>& outer) const {
+  const FontDescription& FontOf(const std::optional<FontDescription>& own, const std::optional<FontDescription>& outer) const {
     if (own) return *own;
     if (outer) return *outer;
     return model_.font;
@@ -472,7 +472,7 @@ class Emitter {
     }
   }
 
-  LaidItem Cell(const std::string& name, double x, double y, double w, double h, const FontSpec& font, int align) const {
+  LaidItem Cell(const std::string& name, double x, double y, double w, double h, const FontDescription& font, int align) const {
     LaidItem c;
     c.name = name;
     c.x = x;

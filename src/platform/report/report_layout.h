@@ -41,7 +41,7 @@ struct LaidItem {
   std::string name;  // box, column or band name
   double x = 0, y = 0, w = 0, h = 0;
   std::string text;
-  FontSpec font;
+  FontDescription font;
   int align = kAlignMiddleLeft;
   bool wordWrap = false, shrinkToFit = false, vertical = false, border = false;
   int digitCells = 0;  // the text's digits one to a cell, with rules (money columns)

@@ -37,7 +37,7 @@ enum Align {
 // Dock codes of a box inside its band.
 enum Dock { kDockNone = 0, kDockLeft = 1, kDockTop = 2, kDockRight = 3, kDockBottom = 4, kDockFill = 5 };
 
-struct FontSpec {
+struct FontDescription {
   std::string family = "宋体";
   double size = 10.5;
   bool bold = false;
@@ -81,7 +81,7 @@ struct Box {
   int dock = kDockNone;
   int center = 0;  // 1 horizontally, 2 vertically, 3 both, inside the band
   int align = kAlignMiddleLeft;
-  std::optional<FontSpec> font;  // none: the band's or report's font
+  std::optional<FontDescription> font;  // none: the band's or report's font
   bool shrinkToFit = false;      // smaller font until the text fits the box
   bool wordWrap = false;
   bool vertical = false;  // characters stacked top to bottom
@@ -102,7 +102,7 @@ struct Band {
   bool atBottom = false;      // report footer: at the bottom of the form
   bool keepWithDetail = false;  // group header: not alone at the foot of a page
   unsigned background = 0;      // 0xAARRGGBB; 0 alpha draws none
-  std::optional<FontSpec> font;
+  std::optional<FontDescription> font;
   std::vector<Box> boxes;
 };
 
@@ -119,8 +119,8 @@ struct Column {
   // Money column of ledger paper: the amount's digits one to a cell, the last
   // two cells 角 and 分, with rules between the cells (0: plain text).
   int digitCells = 0;
-  std::optional<FontSpec> titleFont;
-  std::optional<FontSpec> contentFont;
+  std::optional<FontDescription> titleFont;
+  std::optional<FontDescription> contentFont;
   unsigned titleBackground = 0;    // 0xAARRGGBB, 0 alpha: none
   unsigned contentBackground = 0;
 };
@@ -131,7 +131,7 @@ struct TitleGroup {
   std::string text;
   std::vector<std::string> columns;
   int align = kAlignMiddleCenter;
-  std::optional<FontSpec> font;
+  std::optional<FontDescription> font;
   unsigned background = 0;
 };
 
@@ -161,14 +161,14 @@ struct DetailGrid {
   bool fitWidth = false;  // columns scaled down to the page width when wider
   bool gridLines = true;
   unsigned lineColor = 0xFF000000;  // the cells' frames
-  std::optional<FontSpec> font;
+  std::optional<FontDescription> font;
   std::vector<Group> groups;  // outermost first
 };
 
 struct ReportModel {
   std::string name;
   std::string title;  // document name given to printers
-  FontSpec font;
+  FontDescription font;
   PrinterSettings printer;
   std::vector<Parameter> parameters;
   std::vector<FieldDef> fields;

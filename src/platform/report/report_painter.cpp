@@ -18,12 +18,12 @@ constexpr double kCellPadding = 0.05;  // cm between a cell's frame and its text
 
 QColor Argb(unsigned argb) { return QColor::fromRgba(argb); }
 
-QFont MakeFont(const FontSpec& spec, double points) {
-  QFont font(QString::fromStdString(spec.family));
+QFont MakeFont(const FontDescription& definition, double points) {
+  QFont font(QString::fromStdString(definition.family));
   font.setPixelSize(std::max(1, static_cast<int>(points / kPointsPerCm * kUnitsPerCm + 0.5)));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+  font.setBold(definition.bold);
+  font.setItalic(definition.italic);
+  font.setUnderline(definition.underline);
   return font;
 }
 

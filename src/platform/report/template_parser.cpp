@@ -309,10 +309,10 @@ class Builder {
     }
     return Fail(s.line, "unknown colour \"" + v + "\"");
   }
-  bool ReadFont(const Setting& s, FontSpec& out) {
+  bool ReadFont(const Setting& s, FontDescription& out) {
     std::vector<std::string> parts = SplitList(s.value);
     if (parts.empty() || parts[0].empty()) return Fail(s.line, "a font needs a family");
-    FontSpec f = model_ ? model_->font : FontSpec{};
+    FontDescription f = model_ ? model_->font : FontDescription{};
     f.family = parts[0];
     for (size_t i = 1; i < parts.size(); ++i) {
       if (parts[i] == "Bold") f.bold = true;
@@ -324,8 +324,8 @@ class Builder {
     out = f;
     return true;
   }
-  bool ReadOptionalFont(const Setting& s, std::optional<FontSpec>& out) {
-    FontSpec f;
+  bool ReadOptionalFont(const Setting& s, std::optional<FontDescription>& out) {
+    FontDescription f;
     if (!ReadFont(s, f)) return false;
     out = f;
     return true;

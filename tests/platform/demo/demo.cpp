@@ -128,14 +128,14 @@ HWND CreateLayeredWindow() {
 
 forms::Form* CreateControlsForm(const QImage& skin) {
   using forms::ControlKind;
-  forms::FormSpec spec;
-  spec.name = "控件样例";
-  spec.caption = "控件样例 — 表单运行库";
-  spec.x = 60;
-  spec.y = 500;
-  spec.width = 700;
-  spec.height = 420;
-  spec.controls = {
+  forms::FormDefinition definition;
+  definition.name = "控件样例";
+  definition.caption = "控件样例 — 表单运行库";
+  definition.x = 60;
+  definition.y = 500;
+  definition.width = 700;
+  definition.height = 420;
+  definition.controls = {
       {"标签1", ControlKind::Label, 12, 12, 90, 22, {{"text", "姓名："}}},
       {"编辑框1", ControlKind::Edit, 100, 12, 140, 22, {{"text", "张三"}}},
       {"标签2", ControlKind::Label, 12, 42, 90, 22, {{"text", "密码："}}},
@@ -161,10 +161,10 @@ forms::Form* CreateControlsForm(const QImage& skin) {
       {"时钟1", ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}},
       {"状态条", ControlKind::StatusBar, 0, 0, 0, 0, {{"parts", "200,200,0"}, {"text", "就绪"}}},
   };
-  spec.menus = {{"财务凭证", "财务凭证", "", false, {{"凭证制作", "凭证制作", "Ctrl+N", false, {}}, {"凭证汇总", "凭证汇总", "", false, {}}}},
+  definition.menus = {{"财务凭证", "财务凭证", "", false, {{"凭证制作", "凭证制作", "Ctrl+N", false, {}}, {"凭证汇总", "凭证汇总", "", false, {}}}},
                 {"工具帮助", "工具帮助", "", false,
                  {{"数据管理", "数据管理", "", false, {{"数据备份", "数据备份", "", false, {}}, {"数据清理", "数据清理", "", false, {}}}}}}};
-  auto* form = new forms::Form(spec);
+  auto* form = new forms::Form(definition);
   int dept = form->TreeAddItem("树型框1", -1, "管理部");
   form->TreeAddItem("树型框1", dept, "财务科");
   form->TreeAddItem("树型框1", dept, "人事科");

@@ -19,7 +19,7 @@ namespace {
 
 class FormControls : public ::testing::Test {
  protected:
-  Form form{formtest::SampleSpec()};
+  Form form{formtest::SampleFormDefinition()};
   std::vector<std::string> events;
 
   void Record(const std::string& control, EventKind kind, const std::string& tag) {
@@ -30,7 +30,7 @@ class FormControls : public ::testing::Test {
 };
 
 TEST_F(FormControls, EveryControlOfTheTableExistsWhereTheTablePutsIt) {
-  for (const ControlSpec& c : formtest::SampleSpec().controls) {
+  for (const ControlDefinition& c : formtest::SampleFormDefinition().controls) {
     EXPECT_TRUE(form.Has(c.name)) << c.name;
     if (c.kind == ControlKind::Timer) {
       EXPECT_EQ(form.Control(c.name), nullptr);
@@ -326,14 +326,14 @@ TEST_F(FormControls, EditSelectionCountsGbkBytes) {
 }
 
 TEST(FormsTabsAndToolBars, PagesHoldControlsAndReportTheirIndex) {
-  FormSpec spec;
-  spec.name = "上年初始化";
-  spec.controls = {
+  FormDefinition definition;
+  definition.name = "上年初始化";
+  definition.controls = {
       {"选择夹", ControlKind::TabBox, 0, 0, 300, 200, {{"tabs", "总账\n明细\n往来"}}},
       {"编辑框4", ControlKind::Edit, 10, 10, 80, 22, {{"parent", "选择夹"}, {"page", "1"}}},
       {"工具条1", ControlKind::ToolBar, 0, 200, 300, 30, {{"items", "新建\n打开\n保存\n-\n打印"}}},
   };
-  Form form(spec);
+  Form form(definition);
   std::vector<int> pages, tools;
   form.On("选择夹", EventKind::Change, [&](Event& e) { pages.push_back(e.index); });
   form.On("工具条1", EventKind::Click, [&](Event& e) { tools.push_back(e.index); });
@@ -363,12 +363,12 @@ TEST_F(FormControls, AWorkerThreadMayReportProgressAndStatus) {
 }
 
 TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {
-  FormSpec spec;
-  spec.name = "宿主";
-  ControlSpec grid{"表格1", ControlKind::Custom, 5, 5, 200, 100, {}};
+  FormDefinition definition;
+  definition.name = "宿主";
+  ControlDefinition grid{"表格1", ControlKind::Custom, 5, 5, 200, 100, {}};
   grid.create = [](QWidget* parent) { return new QPlainTextEdit(parent); };
-  spec.controls.push_back(grid);
-  Form form(spec);
+  definition.controls.push_back(grid);
+  Form form(definition);
   ASSERT_NE(qobject_cast<QPlainTextEdit*>(form.Control("表格1")), nullptr);
   EXPECT_EQ(form.Geometry("表格1"), QRect(5, 5, 200, 100));
 }

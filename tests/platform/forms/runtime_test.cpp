@@ -45,7 +45,7 @@ class FormRuntime : public ::testing::Test {
 
 TEST_F(FormRuntime, ModelessFormLifecycle) {
   std::vector<std::string> log;
-  auto* form = new Form(formtest::SampleSpec("登录"));
+  auto* form = new Form(formtest::SampleFormDefinition("登录"));
   form->On("", EventKind::Created, [&](Event&) { log.push_back(form->Window()->isVisible() ? "created-visible" : "created"); });
   bool refuse = true;
   form->On("", EventKind::QueryClose, [&](Event& e) {
@@ -56,7 +56,7 @@ TEST_F(FormRuntime, ModelessFormLifecycle) {
   ASSERT_TRUE(OpenForm(form, nullptr, false));
   EXPECT_TRUE(form->Window()->isVisible());
   EXPECT_TRUE(FormIsLoaded("登录"));
-  Form second(formtest::SampleSpec("登录"));
+  Form second(formtest::SampleFormDefinition("登录"));
   EXPECT_FALSE(OpenForm(&second, nullptr, false)) << "one form of a name at a time";
   EXPECT_FALSE(CloseForm(form)) << "query-close refused";
   EXPECT_TRUE(FormIsLoaded("登录"));
@@ -69,7 +69,7 @@ TEST_F(FormRuntime, ModelessFormLifecycle) {
 }
 
 TEST_F(FormRuntime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
-  auto* form = new Form(formtest::SampleSpec("修改密码"));
+  auto* form = new Form(formtest::SampleFormDefinition("修改密码"));
   std::string saved;
   form->On("按钮1", EventKind::Click, [&](Event&) {
     saved = form->Text("编辑框1");
@@ -91,7 +91,7 @@ TEST_F(FormRuntime, ModalFormIsDrivenByTheHandlerAndReturnsAfterClosing) {
 }
 
 TEST_F(FormRuntime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
-  auto* form = new Form(formtest::SampleSpec("科目设置"));
+  auto* form = new Form(formtest::SampleFormDefinition("科目设置"));
   bool destroyed = false;
   form->On("", EventKind::QueryClose, [](Event& e) { e.cancel = true; });  // not asked
   form->On("", EventKind::Destroyed, [&](Event&) { destroyed = true; });
@@ -102,7 +102,7 @@ TEST_F(FormRuntime, ModalFormLeftOpenByTheHandlerIsClosedAfterIt) {
 }
 
 TEST_F(FormRuntime, FormClosingItselfWhileLoadingIsNeverShown) {
-  auto* form = new Form(formtest::SampleSpec("打印宿主"));
+  auto* form = new Form(formtest::SampleFormDefinition("打印宿主"));
   form->On("", EventKind::Created, [&](Event&) { CloseForm(form); });
   bool asked = false;
   ScopedModalHandler handler([&](const ModalRequest&) {
@@ -115,8 +115,8 @@ TEST_F(FormRuntime, FormClosingItselfWhileLoadingIsNeverShown) {
 }
 
 TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
-  auto* owner = new Form(formtest::SampleSpec("主窗口"));
-  auto* owned = new Form(formtest::SampleSpec("花名册编辑"));
+  auto* owner = new Form(formtest::SampleFormDefinition("主窗口"));
+  auto* owned = new Form(formtest::SampleFormDefinition("花名册编辑"));
   bool ownedAsked = false;
   owned->On("", EventKind::QueryClose, [&](Event&) { ownedAsked = true; });
   OpenForm(owner, nullptr, false);
@@ -128,7 +128,7 @@ TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
 }
 
 TEST_F(FormRuntime, TimerControlRunsWhileItsIntervalIsNotZero) {
-  auto* form = new Form(formtest::SampleSpec("忙"));
+  auto* form = new Form(formtest::SampleFormDefinition("忙"));
   int ticks = 0;
   form->On("时钟1", EventKind::Timer, [&](Event&) { ++ticks; });
   OpenForm(form, nullptr, false);
@@ -151,7 +151,7 @@ TEST_F(FormRuntime, KitAttachedToAFormHearsCloseAndDestroy) {
   static std::vector<UINT> heard;
   static WNDPROC previous = nullptr;
   heard.clear();
-  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  auto* form = new Form(formtest::SampleFormDefinition("主窗口"));
   OpenForm(form, nullptr, false);
   HWND hwnd = form->Handle();
   ASSERT_TRUE(IsWindow(hwnd));
@@ -168,7 +168,7 @@ TEST_F(FormRuntime, KitAttachedToAFormHearsCloseAndDestroy) {
 
 TEST_F(FormRuntime, CharactersTheKitPassesOnReachTheFormsOwnEvent) {
   using namespace platform::win;
-  auto* form = new Form(formtest::SampleSpec("操作员登录"));
+  auto* form = new Form(formtest::SampleFormDefinition("操作员登录"));
   std::string typed;
   form->On("", EventKind::Char, [&](Event& e) { typed += e.text; });
   OpenForm(form, nullptr, false);
@@ -195,7 +195,7 @@ TEST_F(FormRuntime, KitAttachedToAFormSeesMouseMovesOverTheClientArea) {
   using namespace platform::win;
   static std::vector<LPARAM> moves;
   moves.clear();
-  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  auto* form = new Form(formtest::SampleFormDefinition("主窗口"));
   OpenForm(form, nullptr, false);
   HWND hwnd = form->Handle();
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -227,7 +227,7 @@ TEST_F(FormRuntime, KitAttachedToAFormSeesMouseMovesOverTheClientArea) {
 TEST_F(FormRuntime, DestroyingTheWindowHandleEndsTheForm) {
   using namespace platform::win;
   // Modeless: the form goes once the window is gone.
-  auto* form = new Form(formtest::SampleSpec("查询"));
+  auto* form = new Form(formtest::SampleFormDefinition("查询"));
   bool destroyed = false;
   form->On("", EventKind::Destroyed, [&](Event&) { destroyed = true; });
   OpenForm(form, nullptr, false);
@@ -237,14 +237,14 @@ TEST_F(FormRuntime, DestroyingTheWindowHandleEndsTheForm) {
   EXPECT_TRUE(destroyed);
   EXPECT_FALSE(FormIsLoaded("查询"));
   // Modal: the wait ends instead of hanging on a window that is gone.
-  auto* modal = new Form(formtest::SampleSpec("下载"));
+  auto* modal = new Form(formtest::SampleFormDefinition("下载"));
   QTimer::singleShot(0, [modal] { DestroyWindow(modal->Handle()); });
   OpenForm(modal, nullptr, true);
   EXPECT_FALSE(FormIsLoaded("下载"));
 }
 
 TEST_F(FormRuntime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
-  auto* form = new Form(formtest::SampleSpec());
+  auto* form = new Form(formtest::SampleFormDefinition());
   std::string fired;
   form->On("清理", EventKind::Menu, [&](Event& e) { fired = e.control; });
   std::vector<std::string> offered;
@@ -262,7 +262,7 @@ TEST_F(FormRuntime, PopupMenuOffersTheGroupsItemsAndFiresTheChosenOne) {
 TEST_F(FormRuntime, EndProgramRunsTheEndRoutineOnceAndEndsTheLoopWithTheCode) {
   int runs = 0;
   RegisterEndRoutine([&] { ++runs; });
-  auto* form = new Form(formtest::SampleSpec("主窗口"));
+  auto* form = new Form(formtest::SampleFormDefinition("主窗口"));
   form->On("", EventKind::QueryClose, [](Event& e) { e.cancel = true; });
   OpenForm(form, nullptr, false);
   QTimer::singleShot(0, [] { EndProgram(7); });
@@ -282,7 +282,7 @@ TEST_F(FormRuntime, EndingBeforeTheLoopRunsStillEndsIt) {
 }
 
 TEST_F(FormRuntime, DeletingAnOpenFormForgetsIt) {
-  auto* form = new Form(formtest::SampleSpec("临时"));
+  auto* form = new Form(formtest::SampleFormDefinition("临时"));
   OpenForm(form, nullptr, false);
   delete form;
   EXPECT_FALSE(FormIsLoaded("临时"));
@@ -304,7 +304,7 @@ TEST_F(FormRuntime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
 }
 
 TEST_F(FormRuntime, GrabWindowWritesAPng) {
-  Form form(formtest::SampleSpec("截图"));
+  Form form(formtest::SampleFormDefinition("截图"));
   std::string path = testsupport::OutputFolder("forms") + "/sample_form.png";
   ASSERT_TRUE(GrabWindow(form.Window(), path));
   QImage png(QString::fromStdString(path));

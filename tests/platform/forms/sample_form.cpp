@@ -6,13 +6,13 @@ namespace formtest {
 
 using namespace platform::forms;
 
-FormSpec SampleSpec(const std::string& name) {
-  FormSpec spec;
-  spec.name = name;
-  spec.caption = "样例窗口";
-  spec.width = 480;
-  spec.height = 360;
-  spec.controls = {
+FormDefinition SampleFormDefinition(const std::string& name) {
+  FormDefinition definition;
+  definition.name = name;
+  definition.caption = "样例窗口";
+  definition.width = 480;
+  definition.height = 360;
+  definition.controls = {
       {"标签1", ControlKind::Label, 10, 10, 100, 20, {{"text", "姓名："}}},
       {"按钮1", ControlKind::Button, 10, 40, 80, 26, {{"text", "保存(&W)"}}},
       {"选择框1", ControlKind::CheckBox, 100, 40, 80, 20, {{"text", "全部"}}},
@@ -34,12 +34,12 @@ FormSpec SampleSpec(const std::string& name) {
       {"进度条1", ControlKind::ProgressBar, 200, 250, 120, 18, {{"value", "30"}}},
       {"状态条", ControlKind::StatusBar, 0, 0, 0, 0, {{"parts", "120,120,0"}, {"text", "就绪"}}},
   };
-  spec.menus = {{"文件", "文件(&F)", "", false,
+  definition.menus = {{"文件", "文件(&F)", "", false,
                  {{"新建", "&新建", "Ctrl+N", false, {}},
                   {"", "-", "", false, {}},
                   {"网格", "显示网格", "", true, {}}}},
                 {"工具", "工具", "", false, {{"备份", "数据备份", "", false, {}}, {"清理", "数据清理", "", false, {}}}}};
-  return spec;
+  return definition;
 }
 
 }  // namespace formtest

@@ -3,5 +3,5 @@
 #include "platform/forms/form.h"
 
 namespace formtest {
-platform::forms::FormSpec SampleSpec(const std::string& name = "样例");
+platform::forms::FormDefinition SampleFormDefinition(const std::string& name = "样例");
 }

@@ -29,7 +29,7 @@ ReportHandle Payslips(const std::vector<std::vector<std::string>>& rows) {
   titleBox.dock = kDockFill;
   titleBox.center = 3;
   titleBox.align = kAlignMiddleCenter;
-  titleBox.font = FontSpec{"宋体", 18, true};
+  titleBox.font = FontDescription{"宋体", 18, true};
 
   Band& footer = EnsurePageFooter(m, 0.5);
   Box& pageBox = AddBox(footer, BoxKind::Memo, "页码", "第[#SystemVar(PageNumber)#]页/共[#SystemVar(PageCount)#]页");

@@ -23,7 +23,7 @@ T ReadCount(const std::string& path, const char* section, const char* key, T fal
 }  // namespace
 
 InstallationSettings DefaultInstallationSettings() {
-  return {"tvr-settings-2f9c7e51", "tvr-tables-8d41a3c6", "168", operators::PasswordHashCost::Interactive()};
+  return {"tvr-settings-2f9c7e51", "tvr-tables-8d41a3c6", "168", PasswordHashCost::Interactive()};
 }
 
 InstallationSettings LoadInstallationSettings(const std::string& folder) {
@@ -32,7 +32,7 @@ InstallationSettings LoadInstallationSettings(const std::string& folder) {
   s.settingsPassword = ReadOr(path, "passwords", "settings", s.settingsPassword);
   s.tablePassword = ReadOr(path, "passwords", "tables", s.tablePassword);
   s.defaultOperatorPassword = ReadOr(path, "passwords", "default_operator", s.defaultOperatorPassword);
-  const auto minimum = operators::PasswordHashCost::Minimum();
+  const auto minimum = PasswordHashCost::Minimum();
   s.hashCost.opsLimit = ReadCount(path, "password_hashing", "ops_limit", s.hashCost.opsLimit, minimum.opsLimit);
   s.hashCost.memLimit = ReadCount(path, "password_hashing", "mem_limit", s.hashCost.memLimit, minimum.memLimit);
   return s;

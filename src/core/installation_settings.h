@@ -4,7 +4,7 @@
 // built-in default, so a missing file or key changes nothing.
 #include <string>
 
-#include "operators/operator_password.h"
+#include "core/password_hash_cost.h"
 
 namespace core {
 
@@ -14,7 +14,7 @@ struct InstallationSettings {
   std::string settingsPassword;         // [passwords] settings: the encrypted settings files
   std::string tablePassword;            // [passwords] tables: every data table
   std::string defaultOperatorPassword;  // [passwords] default_operator: first run's operator "yyy"
-  operators::PasswordHashCost hashCost;  // [password_hashing] ops_limit, mem_limit
+  PasswordHashCost hashCost;   // [password_hashing] ops_limit, mem_limit
 };
 
 InstallationSettings DefaultInstallationSettings();

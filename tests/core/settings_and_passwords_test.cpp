@@ -14,8 +14,8 @@ TEST(InstallationSettings, DefaultsWithoutAFile) {
   EXPECT_EQ(s.settingsPassword, d.settingsPassword);
   EXPECT_EQ(s.tablePassword, d.tablePassword);
   EXPECT_EQ(s.defaultOperatorPassword, d.defaultOperatorPassword);
-  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Interactive().opsLimit);
-  EXPECT_EQ(s.hashCost.memLimit, operators::PasswordHashCost::Interactive().memLimit);
+  EXPECT_EQ(s.hashCost.opsLimit, core::PasswordHashCost::Interactive().opsLimit);
+  EXPECT_EQ(s.hashCost.memLimit, core::PasswordHashCost::Interactive().memLimit);
   EXPECT_EQ(d.defaultOperatorPassword.size(), 3u);
   EXPECT_NE(d.settingsPassword, d.tablePassword);
 }
@@ -29,7 +29,7 @@ TEST(InstallationSettings, FileValuesWinAndTheCostHasAFloor) {
   EXPECT_EQ(s.settingsPassword, "s-1");
   EXPECT_EQ(s.tablePassword, "t-2");
   EXPECT_EQ(s.defaultOperatorPassword, core::DefaultInstallationSettings().defaultOperatorPassword);  // blank keeps it
-  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Minimum().opsLimit);
+  EXPECT_EQ(s.hashCost.opsLimit, core::PasswordHashCost::Minimum().opsLimit);
   EXPECT_EQ(s.hashCost.memLimit, 1048576u);
 }
 

@@ -1,18 +1,18 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
-#include "core/first_run.h"
-#include "core/main_layout.h"
-#include "core/main_menu.h"
-#include "core/module_entries.h"
+#include "app/first_run.h"
+#include "app/main_layout.h"
+#include "app/main_menu.h"
+#include "app/module_entries.h"
 #include "core/program_identity.h"
 #include "platform/fs/program_folder.h"
 #include "core/program_lifetime.h"
-#include "core/sign_in_state.h"
-#include "core/startup_backup.h"
+#include "app/sign_in.h"
+#include "app/startup_backup.h"
 #include "core/window_helpers.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
@@ -32,7 +32,7 @@
 using namespace platform::win;
 using platform::forms::EventKind;
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -56,7 +56,7 @@ MainWindow* TheMainWindow() { return g_mainWindow; }
 
 void ShowNoRightMessage() {
   const HWND owner = g_mainWindow ? g_mainWindow->Handle() : nullptr;
-  uikit::ShowMessageBox(Kit(KitGroup::MainWindow), owner, "你没有操作权限", 0, "系统提示:", 64);
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), owner, "你没有操作权限", 0, "系统提示:", 64);
 }
 
 MainWindow::MainWindow(MainWindowSetup setup) : setup_(std::move(setup)) {}
@@ -67,7 +67,7 @@ MainWindow::~MainWindow() {
 
 HWND MainWindow::Handle() const { return form_ ? form_->Handle() : nullptr; }
 
-uikit::DuiWindow& MainWindow::Host() const { return *Globals().MainDuiWindow; }
+uikit::DuiWindow& MainWindow::Host() const { return *core::Globals().MainDuiWindow; }
 
 bool MainWindow::IsOpen() const { return form_ && form_->IsOpen(); }
 
@@ -75,7 +75,7 @@ bool MainWindow::Load() {
   // The form has no name: the runtime refuses a second form of one name, and a
   // second copy must reach its own single-instance guard to say why it ends.
   platform::forms::FormDefinition definition;
-  definition.caption = kProgramTitle;
+  definition.caption = core::kProgramTitle;
   definition.width = 1000;
   definition.height = 680;
   definition.frameless = true;  // the kit draws frame and caption
@@ -104,10 +104,10 @@ void MainWindow::Created() {
 
 bool MainWindow::Start() {
   const HWND hwnd = form_->Handle();
-  uikit::KitInstance& kit = Kit(KitGroup::MainWindow);
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
 
   // One copy per program folder.
-  lock_ = std::make_unique<platform::SingleInstanceLock>(std::string(kProgramTitle) + "|" + setup_.programFolder,
+  lock_ = std::make_unique<platform::SingleInstanceLock>(std::string(core::kProgramTitle) + "|" + setup_.programFolder,
                                                          setup_.lockFolder);
   if (!lock_->TryAcquire()) {
     lock_.reset();
@@ -138,11 +138,11 @@ bool MainWindow::Start() {
   CreateLabels(client.right, client.bottom);
   platform::forms::EnableVisualStyles(true);
 
-  SignInState& signIn = SignIn();
-  signIn.passwords = BuildPasswordStore(setup_.settings);
+  core::SignInState& signIn = core::SignIn();
+  signIn.passwords = core::BuildPasswordStore(setup_.settings);
   SetProgramFolders(signIn, setup_.programFolder);
 
-  SetWindowText(hwnd, std::string(kProgramTitle) + kVersionText);
+  SetWindowText(hwnd, std::string(core::kProgramTitle) + core::kVersionText);
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {
@@ -157,14 +157,14 @@ bool MainWindow::Start() {
   if (!SignInThroughLogin(false)) return false;
   // Maximised once the window shows: showing it would otherwise restore it.
   QTimer::singleShot(0, form_->Window(), [this, hwnd] {
-    ToggleMaximizeToWorkArea(hwnd);
+    core::ToggleMaximizeToWorkArea(hwnd);
     Host().RedrawControls(std::nullopt, 1);
   });
   return true;
 }
 
 void MainWindow::CreateNavigation() {
-  uikit::KitInstance& kit = Kit(KitGroup::MainWindow);
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
   const HWND hwnd = form_->Handle();
   const uikit::Argb captionColour = uikit::ColorToArgb(0xFFFFFF, 200);
   for (int i = 1; i <= 10; ++i) {
@@ -197,7 +197,7 @@ void MainWindow::CreateNavigation() {
 }
 
 void MainWindow::CreateLabels(int width, int height) {
-  uikit::KitInstance& kit = Kit(KitGroup::MainWindow);
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
   const HWND hwnd = form_->Handle();
   uikit::LabelOptions unit;
   unit.TextColour = uikit::ColorToArgb(0xFFFFFF, 200);
@@ -236,16 +236,16 @@ void MainWindow::CreateLabels(int width, int height) {
 }
 
 bool MainWindow::SignInThroughLogin(bool relogin) {
-  SignInState& signIn = SignIn();
-  const PasswordStore passwords = signIn.passwords;
+  core::SignInState& signIn = core::SignIn();
+  const core::PasswordStore passwords = signIn.passwords;
   for (;;) {
     operators::LoginWindowSetup login;
-    login.kit = &Kit(KitGroup::System);
+    login.kit = &core::Kit(core::KitGroup::System);
     login.programFolder = setup_.programFolder;
     login.operatorTablePath = signIn.operatorTablePath;
-    login.tablePassword = [passwords] { return RevealPassword(passwords, kTablePasswordIndex); };
+    login.tablePassword = [passwords] { return core::RevealPassword(passwords, core::kTablePasswordIndex); };
     login.ownerCaption = form_->Caption();
-    login.welcomeWord = kWelcomeWord;
+    login.welcomeWord = core::kWelcomeWord;
     login.hashCost = setup_.settings.hashCost;
     login.ownerWindow = form_->Handle();
     login.relogin = relogin;
@@ -260,8 +260,8 @@ bool MainWindow::SignInThroughLogin(bool relogin) {
 }
 
 void MainWindow::ShowSignInLabels() {
-  operatorLabel_->Text(OperatorLabelText(SignIn()));
-  unitLabel_->Text(UnitLabelText(SignIn()));
+  operatorLabel_->Text(core::OperatorLabelText(core::SignIn()));
+  unitLabel_->Text(core::UnitLabelText(core::SignIn()));
 }
 
 void MainWindow::LayOut(int width, int height) {
@@ -281,16 +281,16 @@ void MainWindow::LayOut(int width, int height) {
 
 bool MainWindow::QueryClose() {
   if (quitting_) return true;
-  const int answer = uikit::ShowMessageBox(Kit(KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
+  const int answer = uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
   if (answer == uikit::MbNo) return false;
-  if (ShutdownBackupCheck(setup_.programFolder, SignIn().passwords)) RunAutoBackup(2);
+  if (ShutdownBackupCheck(setup_.programFolder, core::SignIn().passwords)) RunAutoBackup(2);
   return true;
 }
 
 void MainWindow::SwitchOperator() {
   const HWND hwnd = Handle();
   ShowWindow(hwnd, SW_HIDE);
-  BeginOperatorSwitch(SignIn());
+  core::BeginOperatorSwitch(core::SignIn());
   if (!SignInThroughLogin(true)) {
     Quit();
     return;
@@ -320,4 +320,4 @@ void MainWindow::Destroyed() {
   if (setup_.ended) setup_.ended();
 }
 
-}  // namespace core
+}  // namespace app

@@ -5,8 +5,8 @@
 
 #include "accounts/account_chart.h"
 #include "accounts/default_chart.h"
-#include "core/template_folder.h"
-#include "core_fixture.h"
+#include "app/template_folder.h"
+#include "app_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
@@ -19,7 +19,7 @@ TEST(TemplateFolder, EveryTableOpensOnlyWithTheTablePassword) {
   testsupport::ScopedProgramFolder folder;
   const auto settings = fixture::CheapSettings();
   fixture::MakeTemplate(folder, settings);
-  for (const auto& def : core::TemplateTables()) {
+  for (const auto& def : app::TemplateTables()) {
     const std::string path = folder / ("ys/" + def.file);
     EXPECT_EQ(platform::TableOpen(path, "wrong"), 0) << def.file;
     platform::TableHandle h = platform::TableOpen(path, settings.tablePassword);
@@ -61,7 +61,7 @@ TEST(TemplateFolder, ARebuildStartsFromAnEmptyFolder) {
   EXPECT_FALSE(platform::FileExists(folder / "ys/stale.edb"));
 
   std::string error;
-  EXPECT_FALSE(core::MakeTemplateFolder(folder.path(), folder / "missing.ini", settings.tablePassword, &error));
+  EXPECT_FALSE(app::MakeTemplateFolder(folder.path(), folder / "missing.ini", settings.tablePassword, &error));
   EXPECT_FALSE(error.empty());
 }
 

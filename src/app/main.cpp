@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "core/installation_settings.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -17,11 +17,11 @@ int main(int argc, char** argv) {
   core::StartKitInstances();
   {
     const std::string folder = platform::ProgramFolder();
-    core::MainWindowSetup setup;
+    app::MainWindowSetup setup;
     setup.programFolder = folder;
     setup.settings = core::LoadInstallationSettings(folder);
     setup.ended = [] { platform::forms::EndProgram(0); };
-    core::MainWindow window(std::move(setup));
+    app::MainWindow window(std::move(setup));
     if (window.Load()) platform::forms::RunMessageLoop();
   }
   core::FinalizeAll();

@@ -7,7 +7,7 @@
 #include "core/password_store.h"
 #include "platform/text/date_time.h"
 
-namespace core {
+namespace app {
 
 // The start-of-day backup is due when [是否开机备份] 1 is "0" and the last one
 // (备份时间1) is empty or from a day before `now`.
@@ -17,8 +17,8 @@ bool ShutdownBackupDue(std::string_view switchValue);
 
 // Makes sure the backup folder "bfk" exists and answers StartupBackupDue from
 // the settings file.
-bool StartupBackupCheck(const std::string& programFolder, const PasswordStore& passwords,
+bool StartupBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords,
                         const platform::DateTime& now);
-bool ShutdownBackupCheck(const std::string& programFolder, const PasswordStore& passwords);
+bool ShutdownBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords);
 
-}  // namespace core
+}  // namespace app

@@ -7,7 +7,7 @@
 
 #include "platform/table/table_types.h"
 
-namespace core {
+namespace app {
 
 // Every table of the template folder, `file` relative to it. A module adds its
 // tables to its own list; a new module adds its list here.
@@ -24,4 +24,4 @@ std::string InstalledTemplateFolder(const std::string& programFolder);
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
                         const std::string& tablePassword, std::string* error = nullptr);
 
-}  // namespace core
+}  // namespace app

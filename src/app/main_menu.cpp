@@ -1,15 +1,15 @@
-#include "main_menu.h"
+#include "app/main_menu.h"
 
 #include <functional>
 #include <map>
 
-#include "core/main_window.h"
-#include "core/module_entries.h"
+#include "app/main_window.h"
+#include "app/module_entries.h"
 #include "core/sign_in_state.h"
 
 using platform::forms::MenuDefinition;
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -71,7 +71,7 @@ bool RunMainMenuItem(const std::string& item) {
   const auto it = Actions().find(item);
   if (it == Actions().end()) return false;
   const MenuAction& action = it->second;
-  if (action.right && HasRight(action.right) == 0) {
+  if (action.right && core::HasRight(action.right) == 0) {
     ShowNoRightMessage();
     return true;
   }
@@ -79,4 +79,4 @@ bool RunMainMenuItem(const std::string& item) {
   return true;
 }
 
-}  // namespace core
+}  // namespace app

@@ -1,9 +1,9 @@
 // What the main window's drawn navigation does when clicked: the right each
 // control needs, the module it opens, the skin switch, the about box, the
 // menu groups and the manual.
-#include "core/main_menu.h"
-#include "core/main_window.h"
-#include "core/module_entries.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/module_entries.h"
 #include "core/program_identity.h"
 #include "core/sign_in_state.h"
 #include "platform/fs/program_folder.h"
@@ -18,7 +18,7 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -53,7 +53,7 @@ const NavAction kTiles[6] = {
 
 void Run(MainWindow& window, const NavAction& action) {
   if (!action.run) return;
-  if (action.right && HasRight(action.right) == 0) {
+  if (action.right && core::HasRight(action.right) == 0) {
     ShowNoRightMessage();
     return;
   }
@@ -86,7 +86,7 @@ void MainWindow::NavClick(int controlId, int kind) {
   } else if (kind == uikit::KindCaptionButton) {
     switch (Host().CaptionButtonId(controlId)) {
       case 64: SwitchSkin(platform::RandomNumber(1, 6)); break;
-      case 128: platform::forms::ShowAboutBox(kProgramTitle, kAuthorLine); break;
+      case 128: platform::forms::ShowAboutBox(core::kProgramTitle, kAuthorLine); break;
       case 32: platform::forms::PopupMenu(form_, kToolsMenuGroup); break;
       default: break;
     }
@@ -121,4 +121,4 @@ void MainWindow::OpenHelpFile(const std::string& page) {
   (void)page;
 }
 
-}  // namespace core
+}  // namespace app

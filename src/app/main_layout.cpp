@@ -1,6 +1,6 @@
-#include "main_layout.h"
+#include "app/main_layout.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -31,4 +31,4 @@ MainLayout LayoutMainLabels(int w, int h) {
   return m;
 }
 
-}  // namespace core
+}  // namespace app

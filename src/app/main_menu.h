@@ -7,7 +7,7 @@
 
 #include "platform/forms/form.h"
 
-namespace core {
+namespace app {
 
 inline constexpr const char* kToolsMenuGroup = "工具帮助";
 inline constexpr const char* kSettingsMenuGroup = "会计设置";
@@ -19,4 +19,4 @@ std::vector<std::string> MainMenuItems();
 // Runs the action of a menu item (by its name); false for an unknown name.
 bool RunMainMenuItem(const std::string& item);
 
-}  // namespace core
+}  // namespace app

@@ -1,9 +1,9 @@
-#include "startup_backup.h"
+#include "app/startup_backup.h"
 
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -19,20 +19,20 @@ bool StartupBackupDue(std::string_view switchValue, std::string_view lastBackup,
 
 bool ShutdownBackupDue(std::string_view switchValue) { return switchValue == "0"; }
 
-bool StartupBackupCheck(const std::string& programFolder, const PasswordStore& passwords,
+bool StartupBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords,
                         const platform::DateTime& now) {
   platform::CreateFolder(programFolder + "/bfk");
   const std::string path = SettingsPath(programFolder);
-  const std::string password = RevealPassword(passwords, kSettingsPasswordIndex);
+  const std::string password = core::RevealPassword(passwords, core::kSettingsPasswordIndex);
   const std::string enabled = platform::ReadEncryptedIni(path, password, "是否开机备份", "1", "1");
   if (enabled != "0") return false;
   return StartupBackupDue(enabled, platform::ReadEncryptedIni(path, password, "自动备份", "备份时间1"), now);
 }
 
-bool ShutdownBackupCheck(const std::string& programFolder, const PasswordStore& passwords) {
+bool ShutdownBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords) {
   return ShutdownBackupDue(platform::ReadEncryptedIni(SettingsPath(programFolder),
-                                                      RevealPassword(passwords, kSettingsPasswordIndex),
+                                                      core::RevealPassword(passwords, core::kSettingsPasswordIndex),
                                                       "是否关机备份", "1"));
 }
 
-}  // namespace core
+}  // namespace app

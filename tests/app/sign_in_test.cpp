@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/sign_in_state.h"
+#include "app/sign_in.h"
 #include "support/test_support.h"
 
 namespace {
@@ -18,7 +18,7 @@ operators::LoginResult Login(const std::string& unitCode) {
 
 TEST(SignInState, LoginSetsOperatorUnitFolderAndRights) {
   core::SignInState state;
-  ASSERT_TRUE(core::ApplyLogin(state, Login("1002"), "/data/tavrin"));
+  ASSERT_TRUE(app::ApplyLogin(state, Login("1002"), "/data/tavrin"));
   EXPECT_EQ(state.unitFolder, "/data/tavrin/hsk/1002");
   EXPECT_EQ(state.registeredUnitName, "分公司");
   EXPECT_EQ(state.operatorTablePath, "/data/tavrin/cdk/pswd.edb");
@@ -31,19 +31,19 @@ TEST(SignInState, AUnitCodeThatIsNotANumberNeverBecomesAFolder) {
   for (const char* code : {"", "..", "../..", "10/01", "1001 ", "-1"}) {
     core::SignInState state;
     state.unitFolder = "before";
-    EXPECT_FALSE(core::ApplyLogin(state, Login(code), "/data/tavrin")) << code;
+    EXPECT_FALSE(app::ApplyLogin(state, Login(code), "/data/tavrin")) << code;
     EXPECT_EQ(state.unitFolder, "before");
     EXPECT_TRUE(state.rights.names.empty());
   }
   core::SignInState state;
   auto refused = Login("1001");
   refused.ok = false;
-  EXPECT_FALSE(core::ApplyLogin(state, refused, "/data/tavrin"));
+  EXPECT_FALSE(app::ApplyLogin(state, refused, "/data/tavrin"));
 }
 
 TEST(SignInState, SwitchDropsRightsAndChartAndTheGlobalCheckFollows) {
   core::SignInState& state = core::SignIn();
-  ASSERT_TRUE(core::ApplyLogin(state, Login("1001"), "/data/tavrin"));
+  ASSERT_TRUE(app::ApplyLogin(state, Login("1001"), "/data/tavrin"));
   state.accountList = {{"库存现金", "真", "kcxj", "1"}};
   EXPECT_EQ(core::HasRight("会计凭证"), 1);
   EXPECT_EQ(core::HasRight("管理员权"), 0);
@@ -51,7 +51,7 @@ TEST(SignInState, SwitchDropsRightsAndChartAndTheGlobalCheckFollows) {
   EXPECT_EQ(core::HasRight("会计凭证"), 0);
   EXPECT_TRUE(state.accountList.empty());
 
-  core::SetProgramFolders(state, "/p");
+  app::SetProgramFolders(state, "/p");
   EXPECT_EQ(state.operatorTablePath, "/p/cdk/pswd.edb");
   EXPECT_EQ(state.personnelFolder, "/p/rsk");
 }

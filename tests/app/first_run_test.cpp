@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
-#include "core/first_run.h"
-#include "core/sign_in_state.h"
-#include "core/template_folder.h"
-#include "core_fixture.h"
+#include "app/first_run.h"
+#include "app/sign_in.h"
+#include "app/template_folder.h"
+#include "app_fixture.h"
 #include "operators/login.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -20,8 +20,8 @@ namespace {
 
 class FirstRun : public ::testing::Test {
  protected:
-  core::FirstRunInputs Inputs() {
-    core::FirstRunInputs in;
+  app::FirstRunInputs Inputs() {
+    app::FirstRunInputs in;
     in.programFolder = folder.path();
     in.passwords = core::BuildPasswordStore(settings);
     in.defaultOperatorPassword = settings.defaultOperatorPassword;
@@ -44,27 +44,27 @@ class FirstRun : public ::testing::Test {
 };
 
 TEST_F(FirstRun, NeededOnlyWhenBothMarkersAreMissing) {
-  EXPECT_TRUE(core::NeedsFirstRun(folder.path()));
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
   ASSERT_TRUE(platform::CreateFolder(folder / "hsk"));
   ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/pz.edb", ""));
-  EXPECT_FALSE(core::NeedsFirstRun(folder.path()));
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
 
   testsupport::ScopedProgramFolder other;
   ASSERT_TRUE(platform::CreateFolder(other / "cdk"));
   ASSERT_TRUE(platform::WriteFileBytes(other / "cdk/cdk.edb", ""));
-  EXPECT_FALSE(core::NeedsFirstRun(other.path()));
+  EXPECT_FALSE(app::NeedsFirstRun(other.path()));
 }
 
 TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   fixture::MakeTemplate(folder, settings);
   std::string error;
-  ASSERT_TRUE(core::FirstRunSetup(Inputs(), &error)) << error;
+  ASSERT_TRUE(app::FirstRunSetup(Inputs(), &error)) << error;
 
   for (const char* sub : {"lsk", "bfk", "cdk", "hsk/1001", "spk"}) EXPECT_TRUE(platform::IsDirectory(folder / sub)) << sub;
   std::string marker = "x";
   ASSERT_TRUE(platform::ReadFileBytes(folder / "cdk/cdk.edb", marker));
   EXPECT_TRUE(marker.empty());
-  EXPECT_FALSE(core::NeedsFirstRun(folder.path()));
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
   EXPECT_EQ(platform::ReadEncryptedIni(folder / "cdk/cdk.ini", settings.settingsPassword, "开始", "打开"), "1");
   EXPECT_EQ(calls, (std::vector<std::string>{"shift", "generate 5"}));
 
@@ -77,7 +77,7 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   // The sign-in state after that login: unit folder, labels, rights and the demo unit's chart.
   core::SignInState state;
   state.passwords = core::BuildPasswordStore(settings);
-  ASSERT_TRUE(core::FinishSignIn(state, login, folder.path()));
+  ASSERT_TRUE(app::FinishSignIn(state, login, folder.path()));
   EXPECT_EQ(state.unitFolder, folder / "hsk/1001");
   EXPECT_EQ(core::OperatorLabelText(state), "分 组：管理员    姓 名：yyy");
   EXPECT_EQ(core::UnitLabelText(state), "核算单位：演示单位");
@@ -89,17 +89,17 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
 TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {
   testsupport::ScopedProgramFolder programBeside;
   fixture::MakeTemplate(programBeside, settings);
-  EXPECT_EQ(core::InstalledTemplateFolder(programBeside.path()), programBeside / "ys");
+  EXPECT_EQ(app::InstalledTemplateFolder(programBeside.path()), programBeside / "ys");
   // A data folder without its own copy looks beside the executable; where that
   // has none either (a test program's folder), its own path names what is missing.
   const bool besideExecutable = platform::IsDirectory(QCoreApplication::applicationDirPath().toStdString() + "/ys");
-  EXPECT_EQ(core::InstalledTemplateFolder(folder.path()),
+  EXPECT_EQ(app::InstalledTemplateFolder(folder.path()),
             besideExecutable ? QCoreApplication::applicationDirPath().toStdString() + "/ys" : folder / "ys");
 
   auto in = Inputs();
   in.templateFolder = programBeside / "ys";
   std::string error;
-  ASSERT_TRUE(core::FirstRunSetup(in, &error)) << error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
   EXPECT_TRUE(platform::FileExists(folder / "hsk/1001/zzkm.edb"));
   EXPECT_FALSE(platform::IsDirectory(folder / "ys"));
 }
@@ -108,9 +108,9 @@ TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
   auto in = Inputs();
   in.templateFolder = folder / "ys";
   std::string error;
-  EXPECT_FALSE(core::FirstRunSetup(in, &error));
+  EXPECT_FALSE(app::FirstRunSetup(in, &error));
   EXPECT_NE(error.find("ys"), std::string::npos) << error;
-  EXPECT_TRUE(core::NeedsFirstRun(folder.path()));
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
   EXPECT_TRUE(calls.empty());
 }
 
@@ -119,21 +119,21 @@ TEST_F(FirstRun, AFailedStepLeavesNoMarker) {
   // The group tree of the template cannot be opened under this password.
   settings.tablePassword = "another";
   std::string error;
-  EXPECT_FALSE(core::FirstRunSetup(Inputs(), &error));
+  EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(platform::FileExists(folder / "cdk/cdk.edb"));
-  EXPECT_TRUE(core::NeedsFirstRun(folder.path()));  // the template's "hsk\pz.edb" was taken back
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));  // the template's "hsk\pz.edb" was taken back
 }
 
 TEST_F(FirstRun, RunningOverOldDataLeavesOnlyTheDefaultOperator) {
   fixture::MakeTemplate(folder, settings);
-  ASSERT_TRUE(core::FirstRunSetup(Inputs()));
+  ASSERT_TRUE(app::FirstRunSetup(Inputs()));
   platform::TableHandle h = platform::TableOpen(folder / "cdk/pswd.edb", settings.tablePassword);
   ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value("会计")}));
   platform::TableClose(h);
   ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/mine.txt", "kept"));
 
-  ASSERT_TRUE(core::FirstRunSetup(Inputs()));
+  ASSERT_TRUE(app::FirstRunSetup(Inputs()));
   std::vector<operators::OperatorRecord> records;
   ASSERT_TRUE(operators::ReadOperatorRecords(folder / "cdk/pswd.edb", settings.tablePassword, records));
   EXPECT_EQ(records.size(), 1u);

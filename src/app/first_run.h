@@ -8,7 +8,7 @@
 #include "core/password_store.h"
 #include "operators/operator_password.h"
 
-namespace core {
+namespace app {
 
 // True when neither "cdk\cdk.edb" nor "hsk\pz.edb" exists below the folder.
 bool NeedsFirstRun(const std::string& programFolder);
@@ -26,9 +26,9 @@ struct DemoDataSteps {
 struct FirstRunInputs {
   std::string programFolder;
   std::string templateFolder;  // empty: InstalledTemplateFolder(programFolder)
-  PasswordStore passwords;
+  core::PasswordStore passwords;
   std::string defaultOperatorPassword;
-  operators::PasswordHashCost hashCost = operators::PasswordHashCost::Interactive();
+  core::PasswordHashCost hashCost = core::PasswordHashCost::Interactive();
   DemoDataSteps demoData;
 };
 
@@ -38,4 +38,4 @@ struct FirstRunInputs {
 // runs again at the next start.
 bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error = nullptr);
 
-}  // namespace core
+}  // namespace app

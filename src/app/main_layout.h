@@ -2,7 +2,7 @@
 // Where the main window's drawn navigation stands for a window size.
 #include <array>
 
-namespace core {
+namespace app {
 
 struct LayoutRect {
   int x = 0;
@@ -29,4 +29,4 @@ struct MainLayout {
 // and 3 stand under link 1, links 4 to 6 under tile 3.
 MainLayout LayoutMainLabels(int width, int height);
 
-}  // namespace core
+}  // namespace app

@@ -1,7 +1,7 @@
-#include "first_run.h"
+#include "app/first_run.h"
 
 #include "core/program_identity.h"
-#include "core/template_folder.h"
+#include "app/template_folder.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -10,7 +10,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -49,7 +49,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   const std::string& folder = inputs.programFolder;
   const std::string templateRoot =
       inputs.templateFolder.empty() ? InstalledTemplateFolder(folder) : inputs.templateFolder;
-  const std::string tablePassword = RevealPassword(inputs.passwords, kTablePasswordIndex);
+  const std::string tablePassword = core::RevealPassword(inputs.passwords, core::kTablePasswordIndex);
   const bool hadVoucherTable = platform::FileExists(RootVoucherTablePath(folder));
   StepLog log(error);
 
@@ -64,7 +64,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   log.Check(platform::TableCreate(operators::OperatorTablePath(folder), operators::OperatorTableDef().fields),
             [] { return "操作员表: " + platform::TableLastError(); });
   operators::DefaultOperatorsSetup setup{folder, templateRoot, tablePassword, inputs.defaultOperatorPassword,
-                                         inputs.hashCost, kEditionCode};
+                                         inputs.hashCost, core::kEditionCode};
   std::string operatorsError;
   log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
 
@@ -72,12 +72,12 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
 
   if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
   const std::string markPath = operators::SystemFolder(folder) + "/" + operators::kDataStem + ".ini";
-  log.Check(platform::WriteEncryptedIni(markPath, RevealPassword(inputs.passwords, kSettingsPasswordIndex), "开始",
+  log.Check(platform::WriteEncryptedIni(markPath, core::RevealPassword(inputs.passwords, core::kSettingsPasswordIndex), "开始",
                                         "打开", "1"),
             fsError(markPath));
   if (inputs.demoData.generate)
     inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
-                             kProductLineCode);
+                             core::kProductLineCode);
 
   if (log.ok()) log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError(MarkerPath(folder)));
   // The template's "hsk\pz.edb" also counts as a marker: take it back so that a failed set-up runs again.
@@ -85,4 +85,4 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   return log.ok();
 }
 
-}  // namespace core
+}  // namespace app

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/first_run.h"
-#include "core/sign_in_state.h"
-#include "core_fixture.h"
+#include "app/first_run.h"
+#include "app/sign_in.h"
+#include "app_fixture.h"
 #include "operators/login.h"
 #include "operators/operator_password.h"
 #include "operators/operator_store.h"
@@ -16,12 +16,12 @@ class OperatorSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::MakeTemplate(folder, settings);
-    core::FirstRunInputs in;
+    app::FirstRunInputs in;
     in.programFolder = folder.path();
     in.passwords = core::BuildPasswordStore(settings);
     in.defaultOperatorPassword = settings.defaultOperatorPassword;
     in.hashCost = settings.hashCost;
-    ASSERT_TRUE(core::FirstRunSetup(in));
+    ASSERT_TRUE(app::FirstRunSetup(in));
 
     platform::TableHandle h = platform::TableOpen(folder / "cdk/pswd.edb", settings.tablePassword);
     using platform::Value;
@@ -31,7 +31,7 @@ class OperatorSwitch : public ::testing::Test {
     ASSERT_TRUE(platform::TableClose(h));
 
     state.passwords = core::BuildPasswordStore(settings);
-    core::SetProgramFolders(state, folder.path());
+    app::SetProgramFolders(state, folder.path());
   }
 
   operators::LoginResult Login(const char* group, const char* name, const char* password) {
@@ -48,7 +48,7 @@ class OperatorSwitch : public ::testing::Test {
 };
 
 TEST_F(OperatorSwitch, TheNewGroupsRightsReplaceTheOldOnesAtOnce) {
-  ASSERT_TRUE(core::FinishSignIn(state, Login("管理员", "yyy", settings.defaultOperatorPassword.c_str()), folder.path()));
+  ASSERT_TRUE(app::FinishSignIn(state, Login("管理员", "yyy", settings.defaultOperatorPassword.c_str()), folder.path()));
   EXPECT_EQ(operators::HasRight(state.rights, "管理员权"), 1);
 
   core::BeginOperatorSwitch(state);
@@ -57,9 +57,9 @@ TEST_F(OperatorSwitch, TheNewGroupsRightsReplaceTheOldOnesAtOnce) {
 
   auto refused = Login("会计", "张三", "wrong");
   EXPECT_EQ(refused.message, "密码错误");
-  EXPECT_FALSE(core::FinishSignIn(state, refused, folder.path()));
+  EXPECT_FALSE(app::FinishSignIn(state, refused, folder.path()));
 
-  ASSERT_TRUE(core::FinishSignIn(state, Login("会计", "张三", "zs"), folder.path()));
+  ASSERT_TRUE(app::FinishSignIn(state, Login("会计", "张三", "zs"), folder.path()));
   EXPECT_EQ(core::OperatorLabelText(state), "分 组：会计    姓 名：张三");
   EXPECT_EQ(operators::HasRight(state.rights, "会计凭证"), 1);
   EXPECT_EQ(operators::HasRight(state.rights, "管理员权"), 0);

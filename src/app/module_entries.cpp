@@ -1,10 +1,11 @@
-#include "module_entries.h"
+#include "app/module_entries.h"
 
-#include "core/main_window.h"
-#include "core/sign_in_state.h"
+#include "app/main_window.h"
+#include "app/sign_in.h"
+#include "core/module_state.h"
 #include "platform/table/table.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -21,14 +22,9 @@ void Entered(const std::string& entry) {
 
 void SetModuleEntryObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
 
-LedgerModuleState& LedgerState() {
-  static LedgerModuleState state;
-  return state;
-}
-
 void OpenLedgerWindow(int number) {
-  const SignInState& signIn = SignIn();
-  LedgerModuleState& ledger = LedgerState();
+  const core::SignInState& signIn = core::SignIn();
+  core::LedgerModuleState& ledger = core::LedgerState();
   ledger.unitFolder = signIn.unitFolder;
   ledger.operatorName = signIn.operatorName;
   ledger.unitName = signIn.registeredUnitName;
@@ -42,7 +38,7 @@ void OpenLedgerWindow(int number) {
 
 void OpenAccountChartAndReload() {
   OpenLedgerWindow(kAccountChart);
-  ReloadAccountList(SignIn());
+  ReloadAccountList(core::SignIn());
 }
 
 void OpenTravelModule() { Entered("travel"); }
@@ -54,7 +50,7 @@ void OpenPermissionModule() { Entered("permissions"); }
 void OpenDataManagement(int operation) {
   static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};
   if (operation < 1 || operation > 4) return;
-  if (HasRight(kRights[operation - 1]) == 0) {
+  if (core::HasRight(kRights[operation - 1]) == 0) {
     ShowNoRightMessage();
     return;
   }
@@ -64,4 +60,4 @@ void OpenDataManagement(int operation) {
 void CheckForUpdate() { Entered("update"); }
 void RunAutoBackup(int kind) { Entered("backup " + std::to_string(kind)); }
 
-}  // namespace core
+}  // namespace app

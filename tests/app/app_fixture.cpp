@@ -1,14 +1,14 @@
-#include "core_fixture.h"
+#include "app_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include "core/template_folder.h"
+#include "app/template_folder.h"
 
 namespace fixture {
 
 core::InstallationSettings CheapSettings() {
   auto s = core::DefaultInstallationSettings();
-  s.hashCost = operators::PasswordHashCost::Minimum();
+  s.hashCost = core::PasswordHashCost::Minimum();
   return s;
 }
 
@@ -16,7 +16,7 @@ std::string ChartSource() { return std::string(TAVRIN_SOURCE_DIR) + "/resources/
 
 void MakeTemplate(const testsupport::ScopedProgramFolder& folder, const core::InstallationSettings& settings) {
   std::string error;
-  ASSERT_TRUE(core::MakeTemplateFolder(folder.path(), ChartSource(), settings.tablePassword, &error)) << error;
+  ASSERT_TRUE(app::MakeTemplateFolder(folder.path(), ChartSource(), settings.tablePassword, &error)) << error;
 }
 
 }  // namespace fixture

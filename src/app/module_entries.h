@@ -7,11 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "accounts/account_chart.h"
 
-namespace core {
+namespace app {
 
-struct SignInState;
 
 // The ledger windows by number.
 enum LedgerWindow {
@@ -26,18 +24,6 @@ enum LedgerWindow {
   kReportDesigner = 9,      // "报表编辑"
   kOpeningBalances = 10,    // "上年初始化"
 };
-
-// The ledger module's own copy of the sign-in values, rewritten by every entry.
-struct LedgerModuleState {
-  std::string unitFolder;
-  std::string operatorName;      // maker of new vouchers
-  std::string unitName;          // printed in ledger headers
-  std::string dataStem;
-  std::string voucherTablePath;  // unit folder + "/pz.edb"
-  int flag = 0;
-  accounts::AccountList accountList;
-};
-LedgerModuleState& LedgerState();
 
 // Copies the sign-in values into the ledger state, closes every table and
 // opens ledger window `number` modally.
@@ -60,4 +46,4 @@ void RunAutoBackup(int kind);
 // Tells an observer (a test) which entry ran, e.g. "ledger 3" or "payroll".
 void SetModuleEntryObserver(std::function<void(const std::string&)> observer);
 
-}  // namespace core
+}  // namespace app

@@ -23,11 +23,11 @@ class DuiImageButton;
 class DuiLabel;
 }  // namespace uikit
 
-namespace core {
+namespace app {
 
 struct MainWindowSetup {
   std::string programFolder;
-  InstallationSettings settings;
+  core::InstallationSettings settings;
   // Folder of the single-instance lock; empty: the user's runtime folder. The
   // lock is keyed by the title and the program folder, so copies working on
   // different program folders do not block each other.
@@ -102,4 +102,4 @@ MainWindow* TheMainWindow();
 // "你没有操作权限" over the main window.
 void ShowNoRightMessage();
 
-}  // namespace core
+}  // namespace app

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/startup_backup.h"
+#include "app/startup_backup.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 #include "support/test_support.h"
@@ -26,10 +26,10 @@ TEST(StartupBackupDue, OnlyWhenSwitchedOnAndNotYetToday) {
       {"00", "", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(core::StartupBackupDue(c.switchValue, c.last, now), c.due) << c.switchValue << " / " << c.last;
-  EXPECT_TRUE(core::ShutdownBackupDue("0"));
-  EXPECT_FALSE(core::ShutdownBackupDue(""));
-  EXPECT_FALSE(core::ShutdownBackupDue("1"));
+    EXPECT_EQ(app::StartupBackupDue(c.switchValue, c.last, now), c.due) << c.switchValue << " / " << c.last;
+  EXPECT_TRUE(app::ShutdownBackupDue("0"));
+  EXPECT_FALSE(app::ShutdownBackupDue(""));
+  EXPECT_FALSE(app::ShutdownBackupDue("1"));
 }
 
 TEST(StartupBackupCheck, ReadsTheEncryptedSettingsFile) {
@@ -39,17 +39,17 @@ TEST(StartupBackupCheck, ReadsTheEncryptedSettingsFile) {
   const auto now = MakeDateTime(2026, 3, 1, 9, 30);
   const std::string ini = folder / "cdk.ini";
 
-  EXPECT_FALSE(core::StartupBackupCheck(folder.path(), store, now));  // no file: the default "1"
+  EXPECT_FALSE(app::StartupBackupCheck(folder.path(), store, now));  // no file: the default "1"
   EXPECT_TRUE(platform::IsDirectory(folder / "bfk"));
-  EXPECT_FALSE(core::ShutdownBackupCheck(folder.path(), store));
+  EXPECT_FALSE(app::ShutdownBackupCheck(folder.path(), store));
 
   ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "是否开机备份", "1", "0"));
-  EXPECT_TRUE(core::StartupBackupCheck(folder.path(), store, now));
+  EXPECT_TRUE(app::StartupBackupCheck(folder.path(), store, now));
   ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "自动备份", "备份时间1", "2026-03-01 08:00:00"));
-  EXPECT_FALSE(core::StartupBackupCheck(folder.path(), store, now));
+  EXPECT_FALSE(app::StartupBackupCheck(folder.path(), store, now));
 
   ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "是否关机备份", "1", "0"));
-  EXPECT_TRUE(core::ShutdownBackupCheck(folder.path(), store));
+  EXPECT_TRUE(app::ShutdownBackupCheck(folder.path(), store));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/installation_settings.h"
-#include "core/template_folder.h"
+#include "app/template_folder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   std::string error;
-  if (!core::MakeTemplateFolder(folder, argv[2], core::LoadInstallationSettings(folder).tablePassword, &error)) {
+  if (!app::MakeTemplateFolder(folder, argv[2], core::LoadInstallationSettings(folder).tablePassword, &error)) {
     std::fprintf(stderr, "tavrin_make_ys: %s\n", error.c_str());
     return 1;
   }

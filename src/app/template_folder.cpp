@@ -1,4 +1,4 @@
-#include "template_folder.h"
+#include "app/template_folder.h"
 
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
@@ -10,7 +10,7 @@
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 
-namespace core {
+namespace app {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
   return true;
 }
 
-}  // namespace core
+}  // namespace app

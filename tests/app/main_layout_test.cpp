@@ -3,16 +3,16 @@
 #include <functional>
 #include <ostream>
 
-#include "core/main_layout.h"
+#include "app/main_layout.h"
 
-namespace core {
+namespace app {
 void PrintTo(const LayoutRect& r, std::ostream* out) { *out << r.x << "," << r.y << " " << r.width << "x" << r.height; }
-}  // namespace core
+}  // namespace app
 
 namespace {
 
-using core::LayoutRect;
-using core::MainLayout;
+using app::LayoutRect;
+using app::MainLayout;
 
 struct Case {
   int width;
@@ -57,7 +57,7 @@ TEST(LayoutMainLabels, PlacesOverWindowSizes) {
       {300, 200, "帮助", [](auto& m) { return m.tools[0]; }, {150, 100, 70, 32}},
   };
   for (const auto& c : cases) {
-    const LayoutRect r = c.pick(core::LayoutMainLabels(c.width, c.height));
+    const LayoutRect r = c.pick(app::LayoutMainLabels(c.width, c.height));
     EXPECT_EQ(r, c.expected) << c.width << "x" << c.height << " " << c.control;
   }
 }

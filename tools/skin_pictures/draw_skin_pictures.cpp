@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -25,18 +26,36 @@ QPen Stroke(const QColor& colour, double width) {
   return pen;
 }
 
+// Strokes without fill from now on.
+void Outline(QPainter& p, const QColor& ink, double width = 2) {
+  p.setPen(Stroke(ink, width));
+  p.setBrush(Qt::NoBrush);
+}
+
+// Lines through the points in order; `closed` joins the last back to the first.
+void Lines(QPainter& p, std::initializer_list<QPointF> points, bool closed = false) {
+  QPainterPath path;
+  for (const QPointF& point : points) {
+    if (path.elementCount() == 0)
+      path.moveTo(point);
+    else
+      path.lineTo(point);
+  }
+  if (closed) path.closeSubpath();
+  p.drawPath(path);
+}
+
 // ---- tile glyphs, drawn on a 48 x 48 canvas; `ink` is the glyph, `cut` the tile's colour ----
 
 void VoucherGlyph(QPainter& p, const QColor& cut) {  // 会计凭证: a voucher slip with a stamp
   p.setPen(Qt::NoPen);
   p.setBrush(kWhite);
   p.drawRoundedRect(QRectF(11, 12, 26, 25), 3, 3);
-  p.setPen(Stroke(cut, 2.4));
-  p.drawLine(QPointF(16, 19), QPointF(32, 19));
-  p.drawLine(QPointF(16, 25), QPointF(27, 25));
-  p.drawLine(QPointF(16, 31), QPointF(24, 31));
-  p.setPen(Stroke(cut, 2));
-  p.setBrush(Qt::NoBrush);
+  Outline(p, cut, 2.4);
+  Lines(p, {{16, 19}, {32, 19}});
+  Lines(p, {{16, 25}, {27, 25}});
+  Lines(p, {{16, 31}, {24, 31}});
+  Outline(p, cut);
   p.drawEllipse(QPointF(31, 30.5), 3.2, 3.2);
 }
 
@@ -107,23 +126,15 @@ void DocumentsGlyph(QPainter& p, const QColor& cut) {  // 单据中心: stacked 
   p.setPen(Stroke(kWhite, 2.2));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(18, 10, 19, 24), 2.5, 2.5);
-  QPainterPath front;
-  front.moveTo(11, 16);
-  front.lineTo(23, 16);
-  front.lineTo(29, 22);
-  front.lineTo(29, 38);
-  front.lineTo(11, 38);
-  front.closeSubpath();
   p.setPen(Qt::NoPen);
   p.setBrush(cut);
   p.drawRect(QRectF(10, 14.5, 21, 25));
   p.setBrush(kWhite);
-  p.drawPath(front);
-  p.setPen(Stroke(cut, 1.8));
-  p.drawLine(QPointF(14.5, 27), QPointF(25.5, 27));
-  p.drawLine(QPointF(14.5, 32), QPointF(25.5, 32));
-  p.drawLine(QPointF(23, 16), QPointF(23, 22));
-  p.drawLine(QPointF(23, 22), QPointF(29, 22));
+  Lines(p, {{11, 16}, {23, 16}, {29, 22}, {29, 38}, {11, 38}}, true);
+  Outline(p, cut, 1.8);
+  Lines(p, {{14.5, 27}, {25.5, 27}});
+  Lines(p, {{14.5, 32}, {25.5, 32}});
+  Lines(p, {{23, 16}, {23, 22}, {29, 22}});
 }
 
 using TileGlyph = std::function<void(QPainter&, const QColor&)>;
@@ -145,109 +156,68 @@ QImage Tile(const QColor& colour, const TileGlyph& glyph) {
 using ToolGlyph = std::function<void(QPainter&, const QColor& ink)>;
 
 void NewGlyph(QPainter& p, const QColor& ink) {  // a fresh page with a plus
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
-  QPainterPath page;
-  page.moveTo(17, 28);
-  page.lineTo(7, 28);
-  page.lineTo(7, 4);
-  page.lineTo(18, 4);
-  page.lineTo(24, 10);
-  page.lineTo(24, 16);
-  p.drawPath(page);
-  p.drawLine(QPointF(18, 4), QPointF(18, 10));
-  p.drawLine(QPointF(18, 10), QPointF(24, 10));
-  p.setPen(Stroke(ink, 2.6));
-  p.drawLine(QPointF(23, 18), QPointF(23, 28));
-  p.drawLine(QPointF(18, 23), QPointF(28, 23));
+  Outline(p, ink);
+  Lines(p, {{17, 28}, {7, 28}, {7, 4}, {18, 4}, {24, 10}, {24, 16}});
+  Lines(p, {{18, 4}, {18, 10}, {24, 10}});
+  Outline(p, ink, 2.6);
+  Lines(p, {{23, 18}, {23, 28}});
+  Lines(p, {{18, 23}, {28, 23}});
 }
 
 void EditGlyph(QPainter& p, const QColor& ink) {  // a pencil over a line
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
-  QPainterPath pencil;
-  pencil.moveTo(7, 21);
-  pencil.lineTo(20, 8);
-  pencil.lineTo(24, 12);
-  pencil.lineTo(11, 25);
-  pencil.lineTo(6, 26);
-  pencil.closeSubpath();
-  p.drawPath(pencil);
-  p.drawLine(QPointF(17, 11), QPointF(21, 15));
-  p.drawLine(QPointF(16, 27), QPointF(27, 27));
+  Outline(p, ink);
+  Lines(p, {{7, 21}, {20, 8}, {24, 12}, {11, 25}, {6, 26}}, true);
+  Lines(p, {{17, 11}, {21, 15}});
+  Lines(p, {{16, 27}, {27, 27}});
 }
 
 void DeleteGlyph(QPainter& p, const QColor& ink) {  // a waste bin
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawLine(QPointF(6, 8), QPointF(26, 8));
-  p.drawLine(QPointF(13, 8), QPointF(13, 5));
-  p.drawLine(QPointF(13, 5), QPointF(19, 5));
-  p.drawLine(QPointF(19, 5), QPointF(19, 8));
-  QPainterPath bin;
-  bin.moveTo(8.5, 11);
-  bin.lineTo(10, 27);
-  bin.lineTo(22, 27);
-  bin.lineTo(23.5, 11);
-  p.drawPath(bin);
-  p.drawLine(QPointF(13.5, 14), QPointF(14, 23));
-  p.drawLine(QPointF(18.5, 14), QPointF(18, 23));
+  Outline(p, ink);
+  Lines(p, {{6, 8}, {26, 8}});
+  Lines(p, {{13, 8}, {13, 5}, {19, 5}, {19, 8}});
+  Lines(p, {{8.5, 11}, {10, 27}, {22, 27}, {23.5, 11}});
+  Lines(p, {{13.5, 14}, {14, 23}});
+  Lines(p, {{18.5, 14}, {18, 23}});
 }
 
 void PrintGlyph(QPainter& p, const QColor& ink) {  // a printer with its sheet
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawLine(QPointF(10, 11), QPointF(10, 5));
-  p.drawLine(QPointF(10, 5), QPointF(22, 5));
-  p.drawLine(QPointF(22, 5), QPointF(22, 11));
+  Outline(p, ink);
+  Lines(p, {{10, 11}, {10, 5}, {22, 5}, {22, 11}});
   p.drawRoundedRect(QRectF(5, 11, 22, 11), 2.5, 2.5);
   p.drawRect(QRectF(10, 18, 12, 9));
   p.drawPoint(QPointF(23, 14.5));
 }
 
 void SaveGlyph(QPainter& p, const QColor& ink) {  // a disk
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
-  QPainterPath disk;
-  disk.moveTo(6, 5);
-  disk.lineTo(22, 5);
-  disk.lineTo(27, 10);
-  disk.lineTo(27, 27);
-  disk.lineTo(6, 27);
-  disk.closeSubpath();
-  p.drawPath(disk);
+  Outline(p, ink);
+  Lines(p, {{6, 5}, {22, 5}, {27, 10}, {27, 27}, {6, 27}}, true);
   p.drawRect(QRectF(11, 5, 9, 6));
   p.drawRect(QRectF(10, 17, 13, 10));
 }
 
 void AdjustGlyph(QPainter& p, const QColor& ink) {  // a window with a sizing arrow
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
+  Outline(p, ink);
   p.drawRoundedRect(QRectF(4, 6, 24, 20), 2.5, 2.5);
-  p.drawLine(QPointF(4, 11), QPointF(28, 11));
-  p.drawLine(QPointF(11, 15), QPointF(22, 23));
-  p.drawLine(QPointF(22, 23), QPointF(22, 18.5));
-  p.drawLine(QPointF(22, 23), QPointF(17, 23));
+  Lines(p, {{4, 11}, {28, 11}});
+  Lines(p, {{11, 15}, {22, 23}});
+  Lines(p, {{22, 18.5}, {22, 23}, {17, 23}});
 }
 
 void SheetGlyph(QPainter& p, const QColor& ink) {  // a ruled table
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
+  Outline(p, ink);
   p.drawRoundedRect(QRectF(5, 6, 22, 20), 2, 2);
-  p.drawLine(QPointF(5, 12.5), QPointF(27, 12.5));
-  p.drawLine(QPointF(5, 19), QPointF(27, 19));
-  p.drawLine(QPointF(12.5, 6), QPointF(12.5, 26));
+  Lines(p, {{5, 12.5}, {27, 12.5}});
+  Lines(p, {{5, 19}, {27, 19}});
+  Lines(p, {{12.5, 6}, {12.5, 26}});
 }
 
 void ArrowGlyph(QPainter& p, const QColor& ink, bool forward) {  // a round arrow button
-  p.setPen(Stroke(ink, 2));
-  p.setBrush(Qt::NoBrush);
+  Outline(p, ink);
   p.drawEllipse(QPointF(16, 16), 11, 11);
   const double s = forward ? 1 : -1;
-  p.setPen(Stroke(ink, 2.4));
-  p.drawLine(QPointF(16 - 5 * s, 16), QPointF(16 + 5 * s, 16));
-  p.drawLine(QPointF(16 + 5 * s, 16), QPointF(16 + 0.5 * s, 11.5));
-  p.drawLine(QPointF(16 + 5 * s, 16), QPointF(16 + 0.5 * s, 20.5));
+  Outline(p, ink, 2.4);
+  Lines(p, {{16 - 5 * s, 16}, {16 + 5 * s, 16}});
+  Lines(p, {{16 + 0.5 * s, 11.5}, {16 + 5 * s, 16}, {16 + 0.5 * s, 20.5}});
 }
 
 QImage ToolPicture(const ToolGlyph& glyph) {

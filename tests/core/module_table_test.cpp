@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core_fixture.h"
+#include "core/installation_settings.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
 
@@ -13,7 +13,7 @@ namespace {
 class ModuleTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings_ = fixture::CheapSettings();
+    settings_.settingsPassword = "settings-secret";
     settings_.tablePassword = "unit-secret";
     path_ = folder_ / "zzkm.edb";
     ASSERT_TRUE(platform::TableCreate(path_, {{"总账科目", platform::FieldType::Text, 40}}, "unit-secret"))

@@ -7,8 +7,7 @@ namespace core {
 
 using platform::grid::GridControl;
 
-std::string GridToRecordList(const GridControl& grid, std::string_view rowSeparator,
-                             std::string_view cellSeparator) {
+std::string GridToRecordList(const GridControl& grid, std::string_view rowSeparator, std::string_view cellSeparator) {
   TextTable rows;
   const int columns = platform::GridColumnCount(grid);
   for (int r = 1; r < platform::GridRowCount(grid); ++r) {

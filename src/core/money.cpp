@@ -224,8 +224,7 @@ std::vector<Money> Allocate(Money total, const std::vector<double>& weights, Mon
     for (double weight : weights) base += weight;
   std::vector<Money> shares;
   shares.reserve(weights.size());
-  for (double weight : weights)
-    shares.push_back(base == 0 ? Money() : total.MultiplyByRatio(weight / base, step));
+  for (double weight : weights) shares.push_back(base == 0 ? Money() : total.MultiplyByRatio(weight / base, step));
   for (const Money& share : shares)
     if (!share.IsValid() || !total.IsValid()) return std::vector<Money>(weights.size(), Money::Invalid());
   AdjustAllocationDifference(shares, total);

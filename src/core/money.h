@@ -72,7 +72,7 @@ class Money {
   constexpr explicit Money(std::int64_t units) : units_(units) {}
   constexpr Money(std::int64_t count, Scale scale)
       : units_(count > INT64_MAX / scale.factor || count < -(INT64_MAX / scale.factor) ? kInvalidUnits
-                                                                                        : count * scale.factor) {}
+                                                                                       : count * scale.factor) {}
 
   std::int64_t units_ = 0;
 };

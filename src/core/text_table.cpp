@@ -14,18 +14,16 @@ int GivenCount(int lastIndex) { return lastIndex > 0 ? std::min(lastIndex, kMost
 
 }  // namespace
 
-TextTable SplitTo2D(std::string_view text, std::string_view rowSeparator, std::string_view cellSeparator,
-                    int lastRow, int lastColumn) {
+TextTable SplitTo2D(std::string_view text, std::string_view rowSeparator, std::string_view cellSeparator, int lastRow,
+                    int lastColumn) {
   const int givenRows = GivenCount(lastRow);
   const int givenColumns = GivenCount(lastColumn);
-  if (text.empty())
-    return TextTable(std::max(givenRows, 1), std::vector<std::string>(std::max(givenColumns, 1)));
+  if (text.empty()) return TextTable(std::max(givenRows, 1), std::vector<std::string>(std::max(givenColumns, 1)));
   std::vector<std::string> rows = platform::SplitText(text, rowSeparator);
   if (givenRows > 0) rows.resize(givenRows);
   // A text that starts with the row separator has an empty first row: one cell.
   const int columns =
-      givenColumns > 0 ? givenColumns
-                       : std::max<int>(1, platform::SplitText(rows.front(), cellSeparator).size());
+      givenColumns > 0 ? givenColumns : std::max<int>(1, platform::SplitText(rows.front(), cellSeparator).size());
   TextTable table;
   table.reserve(rows.size());
   for (const std::string& row : rows) {

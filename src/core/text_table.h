@@ -17,7 +17,8 @@ using TextTable = std::vector<std::vector<std::string>>;  // [row][cell], from 0
 // every row has as many cells as the first row (at least one). Rows are cut or
 // padded with empty rows, cells with empty texts, to those counts. An empty text
 // gives lastRow + 1 rows of lastColumn + 1 empty cells. The table always has at
-// least one row and one cell.
+// least one row and one cell; a given count is held to 65536 (a larger one can
+// only come from a damaged file).
 TextTable SplitTo2D(std::string_view text, std::string_view rowSeparator, std::string_view cellSeparator,
                     int lastRow = 0, int lastColumn = 0);
 

@@ -35,15 +35,14 @@ class LedgerHooks : public platform::report::ReportHooks {
   void Record(Report& report, int record) override {
     const Money debit = RecordAmount(report, record, "借方金额");
     const Money credit = RecordAmount(report, record, "贷方金额");
-    const Money change = Money::FromDouble(report.ParameterNumber("变动余额")) +
-                         (debitSide_ ? debit - credit : credit - debit);
+    const Money change =
+        Money::FromDouble(report.ParameterNumber("变动余额")) + (debitSide_ ? debit - credit : credit - debit);
     const Money balance = change + Money::FromDouble(report.ParameterNumber("转上年余"));
     // Once a balance has left the range, every later one would be wrong too.
     overflowed_ = overflowed_ || !balance.IsValid();
     if (!overflowed_) report.SetParameterNumber("变动余额", change.ToDouble());
     if (FieldIndex(report.Model(), "余额") >= 0)
-      report.SetRecordText(record, "余额",
-                           overflowed_ ? std::string() : balance.ToText());
+      report.SetRecordText(record, "余额", overflowed_ ? std::string() : balance.ToText());
   }
 
   void GroupEnd(Report& report, const Group& group, const GroupTotals& totals) override {

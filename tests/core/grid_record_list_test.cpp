@@ -28,7 +28,11 @@ TEST(GridToRecordList, RowsBelowTheTitlesWithABlankAfterATrailingSeparator) {
     const char* cell;
     const char* text;
   } cases[] = {
-      {"formula terms", {{"1001", "", "+", "期末", "借方", "1"}, {"1002", "01", "-", "期初", "余额", "2"}}, 6, "#", "*",
+      {"formula terms",
+       {{"1001", "", "+", "期末", "借方", "1"}, {"1002", "01", "-", "期初", "余额", "2"}},
+       6,
+       "#",
+       "*",
        "1001**+*期末*借方*1#1002*01*-*期初*余额*2"},
       {"an empty last cell", {{"3", "5", ""}}, 3, "#", "*", "3*5* "},
       {"an empty last row", {{"a", "b"}, {"", ""}}, 2, "&", "!", "a!b&! "},

@@ -46,8 +46,8 @@ TEST_F(ModuleTableTest, AWrongOrDamagedCopyOpensNothing) {
   staleKey.key = core::BuildPasswordStore(settings_).key;  // the key of another run
   for (const auto& copy : {wrong, damaged, staleKey, core::ModuleTablePassword{}})
     EXPECT_EQ(core::OpenModuleTable(path_, copy), 0);
-  EXPECT_EQ(core::OpenModuleTable(folder_ / "missing.edb", core::CopyTablePassword(core::BuildPasswordStore(settings_))),
-            0);
+  EXPECT_EQ(
+      core::OpenModuleTable(folder_ / "missing.edb", core::CopyTablePassword(core::BuildPasswordStore(settings_))), 0);
   EXPECT_FALSE(platform::TableLastError().empty());
 }
 

@@ -96,9 +96,9 @@ TEST(Money, TextIsTheExactDecimalWithoutTrailingZeros) {
     std::int64_t units;
     const char* text;
   } cases[] = {
-      {125000, "12.5"},       {-1, "-0.0001"},       {1000000, "100"},          {0, "0"},
-      {-125000, "-12.5"},     {1234, "0.1234"},      {-10000, "-1"},            {100, "0.01"},
-      {INT64_MAX, "922337203685477.5807"},
+      {125000, "12.5"}, {-1, "-0.0001"},    {1000000, "100"},
+      {0, "0"},         {-125000, "-12.5"}, {1234, "0.1234"},
+      {-10000, "-1"},   {100, "0.01"},      {INT64_MAX, "922337203685477.5807"},
   };
   for (const auto& c : cases) EXPECT_EQ(Money::FromUnits(c.units).ToText(), c.text) << c.units;
   EXPECT_EQ(Money::Invalid().ToText(), "");
@@ -127,7 +127,7 @@ TEST(Money, MultipliesByARatioRoundingOnceOnTheDecimalProduct) {
     Money step;
     const char* product;
   } cases[] = {
-      {"1", 0.145, Money::Cents(1), "0.15"},   // 0.145 is stored as 0.14499999...
+      {"1", 0.145, Money::Cents(1), "0.15"},  // 0.145 is stored as 0.14499999...
       {"-1", 0.145, Money::Cents(1), "-0.15"},
       {"0.10", 0.33, Money::Cents(1), "0.03"},
       {"0.5", 0.01, Money::Cents(1), "0.01"},

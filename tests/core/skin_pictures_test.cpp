@@ -1,8 +1,8 @@
 // The pictures shipped in the skin folder: every one the windows name is there,
 // decodes, and has the size the button layouts leave for it.
-#include <QImage>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <string>
 
 namespace {

@@ -35,8 +35,7 @@ TEST(SplitTo2D, RowsAndCellsByTheGivenOrTheFirstRowsCounts) {
   };
   for (const auto& c : cases) {
     const bool twoChar = std::string_view(c.text).find("||") != std::string_view::npos;
-    EXPECT_EQ(core::SplitTo2D(c.text, twoChar ? "||" : "&", twoChar ? "::" : "!", c.lastRow, c.lastColumn),
-              c.expected)
+    EXPECT_EQ(core::SplitTo2D(c.text, twoChar ? "||" : "&", twoChar ? "::" : "!", c.lastRow, c.lastColumn), c.expected)
         << c.name;
   }
 }
@@ -77,7 +76,7 @@ TEST(DigitsToLetters, OneLetterPerCharacter) {
     const char* text;
     const char* letters;
   } cases[] = {
-      {"2010", "bjaj"}, {"2024", "bjbd"}, {"1999", "aiii"}, {"2000", "bjjj"}, {"123456789", "abcdefghi"},
+      {"2010", "bjaj"}, {"2024", "bjbd"}, {"1999", "aiii"}, {"2000", "bjjj"},     {"123456789", "abcdefghi"},
       {"", ""},         {"20 1", "bjja"}, {"x9", "ji"},     {"二〇一〇", "jjjj"},
   };
   for (const auto& c : cases) EXPECT_EQ(core::DigitsToLetters(c.text), c.letters) << c.text;

@@ -255,9 +255,9 @@ int main(int argc, char** argv) {
     QColor colour;
     TileGlyph glyph;
   } tiles[] = {
-      {QColor(0xf2, 0xa5, 0x41), VoucherGlyph},    {QColor(0x3f, 0xb9, 0xd6), LedgerGlyph},
-      {QColor(0x7b, 0xc9, 0x6f), StatementGlyph},  {QColor(0xe0, 0x60, 0x7e), PersonnelGlyph},
-      {QColor(0x9b, 0x7f, 0xd1), PayrollGlyph},    {QColor(0xf0, 0x7f, 0x3c), DocumentsGlyph},
+      {QColor(0xf2, 0xa5, 0x41), VoucherGlyph},   {QColor(0x3f, 0xb9, 0xd6), LedgerGlyph},
+      {QColor(0x7b, 0xc9, 0x6f), StatementGlyph}, {QColor(0xe0, 0x60, 0x7e), PersonnelGlyph},
+      {QColor(0x9b, 0x7f, 0xd1), PayrollGlyph},   {QColor(0xf0, 0x7f, 0x3c), DocumentsGlyph},
   };
   bool ok = true;
   for (int i = 0; i < 6; ++i)
@@ -265,7 +265,13 @@ int main(int argc, char** argv) {
 
   // The tool buttons' pictures by number; each window puts its own caption under them.
   const ToolGlyph tools[] = {
-      NewGlyph,   EditGlyph,  DeleteGlyph, PrintGlyph, SaveGlyph, AdjustGlyph, SheetGlyph,
+      NewGlyph,
+      EditGlyph,
+      DeleteGlyph,
+      PrintGlyph,
+      SaveGlyph,
+      AdjustGlyph,
+      SheetGlyph,
       [](QPainter& p, const QColor& ink) { ArrowGlyph(p, ink, false); },
       [](QPainter& p, const QColor& ink) { ArrowGlyph(p, ink, true); },
   };

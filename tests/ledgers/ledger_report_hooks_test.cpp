@@ -1,6 +1,6 @@
 // The ledger templates' computations: running balance per record, cumulative
 // sums at each month's end, shown in the month footers.
-#include "platform/report/ledger_hooks.h"
+#include "ledgers/ledger_report_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,13 @@ platform::report::LaidReport RunLedger(platform::report::Report& report, const s
   return laid;
 }
 
-TEST(ReportLedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
-  auto report = reporttest::FromText(LedgerTemplate(platform::report::kLedgerDebitHooks));
+std::shared_ptr<platform::report::Report> LedgerReport(const char* hooks) {
+  ledgers::RegisterLedgerReportHooks();
+  return reporttest::FromText(LedgerTemplate(hooks));
+}
+
+TEST(LedgerReportHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
+  auto report = LedgerReport(ledgers::kLedgerDebitHooks);
   const auto laid = RunLedger(*report, {{"3", "10", ""}, {"3", "", "30"}, {"4", "", "20"}});
   EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
   EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "560.00");
@@ -159,17 +164,43 @@ TEST(ReportLedgerHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
   // The balance column is ledger paper: one digit a cell.
   reporttest::UseChineseFonts();
   EXPECT_TRUE(platform::report::RenderSheet(laid, 0, 100)
-                  .save(QString::fromStdString(testsupport::OutputFolder("report") + "/ledger.png")));
+                  .save(QString::fromStdString(testsupport::OutputFolder("ledgers") + "/ledger.png")));
 }
 
-TEST(ReportLedgerHooks, CreditSideTurnsTheSignAndGenerationsStartAfresh) {
-  auto report = reporttest::FromText(LedgerTemplate(platform::report::kLedgerCreditHooks));
+TEST(LedgerReportHooks, CreditSideTurnsTheSignAndGenerationsStartAfresh) {
+  auto report = LedgerReport(ledgers::kLedgerCreditHooks);
   auto laid = RunLedger(*report, {{"1", "100", ""}});
   EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "460.00");
   // A second generation (viewer refresh) starts from the carried values again.
   laid = RunLedger(*report, {{"1", "100", ""}});
   EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "460.00");
   EXPECT_EQ(reporttest::Text(laid, 0, "累计借"), "700.00");
+}
+
+TEST(LedgerReportHooks, CentsAddUpExactlyAndAnOutOfRangeBalanceShowsBlank) {
+  auto report = LedgerReport(ledgers::kLedgerDebitHooks);
+  auto laid = RunLedger(*report, {{"5", "0.1", ""}, {"5", "0.2", ""}, {"5", "", "0.3"}, {"6", "0.07", ""}});
+  EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(2), "560.00");
+  EXPECT_EQ(reporttest::Texts(laid, 0, "累计借"), (std::vector<std::string>{"600.30", "600.37"}));
+  EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), (std::vector<std::string>{"40.30", "40.30"}));
+
+  // Beyond about 9.2e14 yuan no balance is right any more: blank, never a wrong figure.
+  laid = RunLedger(*report, {{"1", "920000000000000", ""}, {"1", "9000000000000", ""}, {"1", "", "10"}});
+  const auto balances = reporttest::Texts(laid, 0, "余额");
+  EXPECT_NE(balances.at(0), "");
+  EXPECT_EQ(balances.at(1), "");
+  EXPECT_EQ(balances.at(2), "");
+}
+
+TEST(LedgerReportHooks, ALedgerTemplateLoadsOnceTheLedgersRegisteredTheirHooks) {
+  platform::report::Report report;
+  // ctest runs each test in a process of its own: nothing has registered them yet.
+  if (!platform::report::HasReportHooks(ledgers::kLedgerDebitHooks))
+    EXPECT_FALSE(report.LoadFromText(LedgerTemplate(ledgers::kLedgerDebitHooks)));
+  ledgers::RegisterLedgerReportHooks();
+  ledgers::RegisterLedgerReportHooks();
+  EXPECT_TRUE(report.LoadFromText(LedgerTemplate(ledgers::kLedgerDebitHooks))) << report.LastError();
+  EXPECT_TRUE(report.LoadFromText(LedgerTemplate(ledgers::kLedgerCreditHooks))) << report.LastError();
 }
 
 }  // namespace

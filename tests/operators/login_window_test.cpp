@@ -5,6 +5,7 @@
 #include "operator_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
+#include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
@@ -91,6 +92,19 @@ TEST_F(LoginWindowTest, ListsTheGroupsAndCascadesToNamesAndUnits) {
     EXPECT_EQ(f.ListCount(kUnitBox), 2) << "the units stay until a name is chosen";
     w.ClickButton(3);
   });
+}
+
+TEST_F(LoginWindowTest, AnUnreadableOperatorTableIsReportedWithTheTableError) {
+  ASSERT_TRUE(platform::WriteFileBytes(tablePath, std::string("WEDB") + std::string(40, '\x7f')));
+  Run([](operators::LoginWindow& w) {
+    EXPECT_EQ(w.Form().ListCount(kGroupBox), 0);
+    w.ClickButton(3);
+  });
+  std::vector<operators::OperatorRecord> records;
+  std::string tableError;
+  ASSERT_FALSE(operators::ReadOperatorRecords(tablePath, fixture::kTablePassword, records, &tableError));
+  ASSERT_FALSE(tableError.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{tableError});
 }
 
 TEST_F(LoginWindowTest, ChecksRunInTheirOrderAndAFailureKeepsTheWindow) {

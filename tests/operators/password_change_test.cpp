@@ -81,4 +81,19 @@ TEST(PasswordChange, AFailedWriteKeepsTheOldPassword) {
   EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
 }
 
+TEST(PasswordChange, AnEmptyNewPasswordIsRefusedAndTheOldOneStillSignsIn) {
+  testsupport::ScopedProgramFolder folder;
+  const std::string path = folder / "pswd.edb";
+  auto records = Records();
+  fixture::WriteOperatorTable(path, records);
+
+  auto result = WriteNewPassword(path, fixture::kTablePassword, records, 0, 0, "", fixture::kCheap);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, kEmptyNewPasswordMessage);
+  std::vector<OperatorRecord> stored;
+  ASSERT_TRUE(ReadOperatorRecords(path, fixture::kTablePassword, stored));
+  EXPECT_TRUE(CheckLogin(stored, "管理员", "yyy", "168", "演示单位").ok) << "the only operator can still sign in";
+  EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     const std::string folder = platform::ProgramFolder();
     app::MainWindowSetup setup;
     setup.programFolder = folder;
-    setup.settings = core::LoadInstallationSettings(folder);
+    setup.settings = core::LoadProgramSettings(folder);
     setup.ended = [] { platform::forms::EndProgram(0); };
     app::MainWindow window(std::move(setup));
     if (window.Load()) platform::forms::RunMessageLoop();

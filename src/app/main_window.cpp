@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <filesystem>
+
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
@@ -13,8 +15,10 @@
 #include "core/program_lifetime.h"
 #include "app/sign_in.h"
 #include "app/startup_backup.h"
+#include "app/template_folder.h"
 #include "core/window_helpers.h"
 #include "operators/login_window.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -53,6 +57,12 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 }  // namespace
 
 MainWindow* TheMainWindow() { return g_mainWindow; }
+
+std::string SingleInstanceKey(const std::string& programFolder) {
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(programFolder, error);
+  return std::string(core::kProgramTitle) + "|" + (error ? programFolder : resolved.string());
+}
 
 void ShowNoRightMessage() {
   const HWND owner = g_mainWindow ? g_mainWindow->Handle() : nullptr;
@@ -107,8 +117,7 @@ bool MainWindow::Start() {
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
 
   // One copy per program folder.
-  lock_ = std::make_unique<platform::SingleInstanceLock>(std::string(core::kProgramTitle) + "|" + setup_.programFolder,
-                                                         setup_.lockFolder);
+  lock_ = std::make_unique<platform::SingleInstanceLock>(SingleInstanceKey(setup_.programFolder), setup_.lockFolder);
   if (!lock_->TryAcquire()) {
     lock_.reset();
     uikit::ShowMessageBox(kit, hwnd, "系统正在运行！不能重复启动");
@@ -118,6 +127,9 @@ bool MainWindow::Start() {
   uikit::DuiWindow& host = Host();
   host.SetOnSized([this](HWND, int width, int height) { LayOut(width, height); });
   host.SetOnClick([this](HWND, int id, uikit::DuiControl*, int kind) { NavClick(id, kind); });
+  host.SetMessageHook([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    return message == WM_SYSCOMMAND && TogglePlacement(hwnd, wParam & 0xFFF0) ? 0 : -1;
+  });
 
   // The skin is remembered under the first 8 bytes of the title, the key the
   // skin switch writes under too.
@@ -151,15 +163,52 @@ bool MainWindow::Start() {
     inputs.passwords = signIn.passwords;
     inputs.defaultOperatorPassword = setup_.settings.defaultOperatorPassword;
     inputs.hashCost = setup_.settings.hashCost;
-    FirstRunSetup(inputs);
+    inputs.templatePassword = TemplatePasswordOf(InstalledTemplateFolder(setup_.programFolder));
+    inputs.message = [this](const std::string& text) { platform::forms::RuntimeMessageBox(text, 16, "", form_->Window()); };
+    std::string error;
+    if (!FirstRunSetup(inputs, &error)) {
+      platform::forms::RuntimeMessageBox("首次运行设置失败，程序文件夹未作改动，程序将退出。\n" + error, 16, "",
+                                         form_->Window());
+      return false;
+    }
   }
 
   if (!SignInThroughLogin(false)) return false;
   // Maximised once the window shows: showing it would otherwise restore it.
-  QTimer::singleShot(0, form_->Window(), [this, hwnd] {
-    core::ToggleMaximizeToWorkArea(hwnd);
-    Host().RedrawControls(std::nullopt, 1);
-  });
+  QTimer::singleShot(0, form_->Window(), [this] { ShowMaximised(); });
+  return true;
+}
+
+void MainWindow::ShowMaximised() {
+  const HWND hwnd = Handle();
+  if (!hwnd) return;
+  if (IsZoomed(hwnd)) {
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);  // keeps the work-area size it was given
+  } else {
+    if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
+    TogglePlacement(hwnd, SC_MAXIMIZE);
+  }
+  LayOutNow();
+}
+
+void MainWindow::LayOutNow() {
+  RECT client{};
+  if (!GetClientRect(Handle(), &client)) return;
+  LayOut(client.right, client.bottom);
+  Host().RedrawControls(std::nullopt, 1);
+}
+
+// The caption's maximise button, a double click on the caption and the window
+// menu all come here, so that the window fills the work area (and is laid out
+// again) also where no window manager does it.
+bool MainWindow::TogglePlacement(HWND hwnd, WPARAM command) {
+  if (togglingPlacement_ || IsIconic(hwnd)) return false;
+  const bool zoomed = IsZoomed(hwnd) != FALSE;
+  if (!(command == SC_MAXIMIZE && !zoomed) && !(command == SC_RESTORE && zoomed)) return false;
+  togglingPlacement_ = true;
+  core::ToggleMaximizeToWorkArea(hwnd);
+  togglingPlacement_ = false;
+  if (Handle()) LayOutNow();
   return true;
 }
 
@@ -289,13 +338,20 @@ bool MainWindow::QueryClose() {
 
 void MainWindow::SwitchOperator() {
   const HWND hwnd = Handle();
+  const bool wasMaximised = IsZoomed(hwnd) != FALSE;
   ShowWindow(hwnd, SW_HIDE);
   core::BeginOperatorSwitch(core::SignIn());
   if (!SignInThroughLogin(true)) {
     Quit();
     return;
   }
-  ShowWindow(hwnd, SW_SHOW);
+  // Back as it was before the lock, never minimised, laid out and painted anew.
+  if (wasMaximised) {
+    ShowMaximised();
+  } else {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    LayOutNow();
+  }
 }
 
 void MainWindow::Quit() {

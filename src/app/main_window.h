@@ -80,6 +80,14 @@ class MainWindow {
   // Shows the login modally and takes it over; false when 退出 was chosen.
   bool SignInThroughLogin(bool relogin);
   void ShowSignInLabels();
+  // Maximised to the work area, shown and laid out: after the login at the
+  // start and after the login of 锁定.
+  void ShowMaximised();
+  // Lays the navigation out for the window's present size and repaints it.
+  void LayOutNow();
+  // Maximise (SC_MAXIMIZE) or restore (SC_RESTORE) through
+  // ToggleMaximizeToWorkArea; false when the command is not one this handles.
+  bool TogglePlacement(platform::win::HWND hwnd, platform::win::WPARAM command);
   void NavLink(int position);
   void NavTile(int position);
   void Quit();
@@ -94,7 +102,12 @@ class MainWindow {
   std::unique_ptr<uikit::DuiLabel> unitLabel_, footerLabel_, operatorLabel_, noticeLabel_;
   bool quitting_ = false;  // closing without the close question
   bool started_ = false;
+  bool togglingPlacement_ = false;
 };
+
+// The single-instance lock's key: the title and the program folder with ".",
+// ".." and symbolic links resolved, so one folder written two ways is one key.
+std::string SingleInstanceKey(const std::string& programFolder);
 
 // The main window that is open, or null.
 MainWindow* TheMainWindow();

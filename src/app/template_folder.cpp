@@ -1,6 +1,7 @@
 #include "app/template_folder.h"
 
 #include "accounts/account_tables.h"
+#include "core/installation_settings.h"
 #include "accounts/default_chart.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -34,6 +35,24 @@ std::vector<platform::TableDef> TemplateTables() {
 }
 
 std::string InstalledTemplateFolder(const std::string& programFolder) { return platform::InstalledPath(programFolder, "ys"); }
+
+std::string TemplatePasswordOf(const std::string& templateFolder) {
+  return core::LoadInstallationSettings(ParentOf(templateFolder)).tablePassword;
+}
+
+bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
+                          std::string* error) {
+  if (from == to) return true;
+  for (const auto& def : TemplateTables()) {
+    const std::string path = folder + "/" + def.file;
+    if (!platform::FileExists(path)) continue;
+    platform::TableHandle h = platform::TableOpen(path, from);
+    if (h == 0) return Fail(error, path + ": " + platform::TableLastError());
+    const bool sealed = platform::TableSetPassword(h, to);
+    if (!platform::TableClose(h) || !sealed) return Fail(error, path + ": " + platform::TableLastError());
+  }
+  return true;
+}
 
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
                         const std::string& tablePassword, std::string* error) {

@@ -1,5 +1,6 @@
 #include "installation_settings.h"
 
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
 
@@ -36,6 +37,11 @@ InstallationSettings LoadInstallationSettings(const std::string& folder) {
   s.hashCost.opsLimit = ReadCount(path, "password_hashing", "ops_limit", s.hashCost.opsLimit, minimum.opsLimit);
   s.hashCost.memLimit = ReadCount(path, "password_hashing", "mem_limit", s.hashCost.memLimit, minimum.memLimit);
   return s;
+}
+
+InstallationSettings LoadProgramSettings(const std::string& programFolder) {
+  const std::string path = platform::InstalledPath(programFolder, kInstallationSettingsFile);
+  return LoadInstallationSettings(path.substr(0, path.rfind('/')));
 }
 
 }  // namespace core

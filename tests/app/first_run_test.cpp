@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
@@ -114,30 +117,81 @@ TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(FirstRun, AFailedStepLeavesNoMarker) {
+// Every path below the folder, files and folders, relative to it.
+std::vector<std::string> Listing(const std::string& root) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    paths.push_back(std::filesystem::relative(entry.path(), root).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST_F(FirstRun, AFailedStepLeavesTheFolderAsItFoundIt) {
   fixture::MakeTemplate(folder, settings);
-  // The group tree of the template cannot be opened under this password.
+  ASSERT_TRUE(platform::CreateFolder(folder / "spk"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "spk/flsz.edb", "earlier"));
+  const std::vector<std::string> before = Listing(folder.path());
+  // The template's tables cannot be opened under this password.
   settings.tablePassword = "another";
   std::string error;
   EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(platform::FileExists(folder / "cdk/cdk.edb"));
-  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));  // the template's "hsk\pz.edb" was taken back
+  EXPECT_EQ(Listing(folder.path()), before);
+  std::string kept;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "spk/flsz.edb", kept));
+  EXPECT_EQ(kept, "earlier");
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
+  EXPECT_TRUE(calls.empty()) << "no demo data over a failed set-up";
 }
 
-TEST_F(FirstRun, RunningOverOldDataLeavesOnlyTheDefaultOperator) {
+TEST_F(FirstRun, NeverRunsOverExistingOperatorsOrUnits) {
   fixture::MakeTemplate(folder, settings);
   ASSERT_TRUE(app::FirstRunSetup(Inputs()));
   platform::TableHandle h = platform::TableOpen(folder / "cdk/pswd.edb", settings.tablePassword);
   ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value("会计")}));
   platform::TableClose(h);
-  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/mine.txt", "kept"));
-
-  ASSERT_TRUE(app::FirstRunSetup(Inputs()));
+  // Both markers gone (by hand, or by an earlier set-up that failed): the data is still the user's.
+  ASSERT_TRUE(platform::DeleteFileAt(folder / "cdk/cdk.edb"));
+  ASSERT_TRUE(platform::DeleteFileAt(folder / "hsk/pz.edb"));
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
+  std::string error;
+  EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
+  EXPECT_FALSE(error.empty());
   std::vector<operators::OperatorRecord> records;
   ASSERT_TRUE(operators::ReadOperatorRecords(folder / "cdk/pswd.edb", settings.tablePassword, records));
-  EXPECT_EQ(records.size(), 1u);
-  EXPECT_TRUE(platform::FileExists(folder / "hsk/1001/mine.txt"));
+  EXPECT_EQ(records.size(), 2u);
+
+  // Units alone count too.
+  testsupport::ScopedProgramFolder unitsOnly;
+  ASSERT_TRUE(platform::CreateFolder(unitsOnly / "hsk/1002"));
+  EXPECT_FALSE(app::NeedsFirstRun(unitsOnly.path()));
+}
+
+TEST_F(FirstRun, ATemplateSealedWithAnotherTablePasswordIsResealed) {
+  // The template beside the program, sealed with that installation's password.
+  testsupport::ScopedProgramFolder programBeside;
+  core::InstallationSettings shipped = settings;
+  shipped.tablePassword = "shipped-tables";
+  ASSERT_TRUE(platform::WriteFileBytes(programBeside / "tavrin.conf", "[passwords]\ntables=shipped-tables\n"));
+  fixture::MakeTemplate(programBeside, shipped);
+  EXPECT_EQ(app::TemplatePasswordOf(programBeside / "ys"), "shipped-tables");
+
+  // The data folder's own password differs.
+  settings.tablePassword = "data-folder-tables";
+  auto in = Inputs();
+  in.templateFolder = programBeside / "ys";
+  in.templatePassword = app::TemplatePasswordOf(in.templateFolder);
+  in.demoData = {};
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  for (const char* table : {"hsk/1001/zzkm.edb", "hsk/pz.edb", "spk/flsz.edb", "cdk/pswd.edb"}) {
+    platform::TableHandle t = platform::TableOpen(folder / table, "data-folder-tables");
+    EXPECT_NE(t, 0) << table << ": " << platform::TableLastError();
+    if (t != 0) platform::TableClose(t);
+  }
+  EXPECT_NE(platform::TableOpen(programBeside / "ys/hsk/1001/zzkm.edb", "shipped-tables"), 0)
+      << "the template itself is left as shipped";
+  platform::TableCloseAll();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
 
@@ -89,16 +90,50 @@ class MainWindowFlow : public ::testing::Test {
     return {};
   }
 
-  app::MainWindow& Start(bool expectRunning = true) {
+  app::MainWindow& Start(bool expectRunning = true, const std::string& programFolder = {}) {
     platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
     app::MainWindowSetup setup;
-    setup.programFolder = folder.path();
+    setup.programFolder = programFolder.empty() ? folder.path() : programFolder;
     setup.settings = settings;
     setup.ended = [this] { ++ended; };
     windows.push_back(std::make_unique<app::MainWindow>(std::move(setup)));
     EXPECT_EQ(windows.back()->Load(), expectRunning);
-    platform::forms::ProcessEvents();  // the window shows and is maximised
+    // The window shows and is maximised; on a real X server its new size comes a moment later.
+    if (expectRunning) WaitFor([&] { return FillsTheWorkArea(*windows.back()); });
+    platform::forms::ProcessEvents();
     return *windows.back();
+  }
+
+  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) platform::forms::ProcessEvents();
+    return condition();
+  }
+
+  static platform::win::RECT WorkArea() {
+    platform::win::RECT area{};
+    platform::win::SystemParametersInfo(platform::win::SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+  }
+
+  static bool FillsTheWorkArea(app::MainWindow& window) {
+    platform::win::RECT r{};
+    const platform::win::RECT area = WorkArea();
+    return window.IsOpen() && platform::win::GetWindowRect(window.Handle(), &r) && r.left == area.left &&
+           r.top == area.top && r.right == area.right && r.bottom == area.bottom;
+  }
+
+  // The navigation stands where the layout puts it for the window's present size.
+  static void ExpectLaidOut(app::MainWindow& window) {
+    platform::win::RECT client{};
+    platform::win::GetClientRect(window.Handle(), &client);
+    const app::MainLayout layout = app::LayoutMainLabels(client.right, client.bottom);
+    EXPECT_EQ(window.Tile(1).Left(), layout.tiles[0].x);
+    EXPECT_EQ(window.Tile(1).Top(), layout.tiles[0].y);
+    EXPECT_EQ(window.Link(10).Top(), layout.links[9].y);
+    EXPECT_EQ(window.Tool(2).Left(), layout.tools[1].x);
+    EXPECT_EQ(window.FooterLabel().Top(), layout.footerLabel.y);
   }
 
   bool Close(app::MainWindow& window, int answer) {
@@ -144,15 +179,9 @@ TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   EXPECT_GT(core::SignIn().accountList.size(), 1u) << "the demo unit's chart is loaded";
 
   // Maximised to the work area and laid out for that size.
-  platform::win::RECT client{};
-  platform::win::GetClientRect(window.Handle(), &client);
-  platform::win::RECT area{};
-  platform::win::SystemParametersInfo(platform::win::SPI_GETWORKAREA, 0, &area, 0);
-  EXPECT_EQ(client.right, area.right - area.left);
-  const app::MainLayout layout = app::LayoutMainLabels(client.right, client.bottom);
-  EXPECT_EQ(window.Tile(1).Left(), layout.tiles[0].x);
-  EXPECT_EQ(window.Link(10).Top(), layout.links[9].y);
-  EXPECT_EQ(window.Tool(2).Left(), layout.tools[1].x);
+  EXPECT_TRUE(FillsTheWorkArea(window));
+  EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
+  ExpectLaidOut(window);
 
   platform::forms::ProcessEvents();
   EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window.png"));
@@ -167,6 +196,49 @@ TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
+}
+
+TEST_F(MainWindowFlow, TheSameFolderWrittenAnotherWayIsTheSameCopy) {
+  Start();
+  ASSERT_EQ(logins, 1);
+  app::MainWindow& second = Start(false, folder.path() + "/./");
+  EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_FALSE(second.IsOpen());
+  EXPECT_EQ(app::SingleInstanceKey(folder.path() + "/."), app::SingleInstanceKey(folder.path()));
+}
+
+TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
+  app::MainWindow& window = Start();
+  const platform::win::HWND hwnd = window.Handle();
+  // As the caption's maximise button and a double click on the caption ask for it.
+  platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_RESTORE, 0);
+  ASSERT_TRUE(WaitFor([&] { return !FillsTheWorkArea(window); }));
+  EXPECT_FALSE(platform::win::IsZoomed(hwnd));
+  platform::win::RECT restored{};
+  platform::win::GetWindowRect(hwnd, &restored);
+  EXPECT_EQ(restored.right - restored.left, 1000);
+  ExpectLaidOut(window);
+  // A person's next click comes long after the X server has answered the restore.
+  WaitFor([] { return false; }, 300);
+
+  platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MAXIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); }));
+  EXPECT_TRUE(platform::win::IsZoomed(hwnd));
+  ExpectLaidOut(window);
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(),
+                                          testsupport::OutputFolder("e2e") + "/main_window_maximised_again.png"));
+}
+
+TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
+  ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
+  const QStringList before = QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  Start(false);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("首次运行设置失败", 0), 0u) << messages[0];
+  EXPECT_EQ(logins, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {
@@ -296,6 +368,10 @@ TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
   Click(window, window.Tool(2), uikit::KindButton);
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(window.Form()->Window()->isVisible()) << "the window shows again after the new login";
+  EXPECT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); })) << "maximised as before the lock";
+  EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
+  ExpectLaidOut(window);
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window_after_lock.png"));
   EXPECT_EQ(core::HasRight("会计帐薄"), 1);
   EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
   EXPECT_GT(core::SignIn().accountList.size(), 1u);

@@ -11,11 +11,6 @@
 
 namespace platform::print {
 
-namespace {
-
-// The stored name of a printer's paper form: the table's row of that name,
-// else the first row of the same size (within a millimetre), else the
-// printer's own name.
 std::string StoredPaperName(const QPageSize& size) {
   if (const PaperSize* p = FindPaperSize(size.key().toStdString())) return p->name;
   const QSizeF mm = size.size(QPageSize::Millimeter);
@@ -23,8 +18,6 @@ std::string StoredPaperName(const QPageSize& size) {
     if (std::abs(p.widthCm * 10 - mm.width()) < 1.0 && std::abs(p.heightCm * 10 - mm.height()) < 1.0) return p.name;
   return size.name().toStdString();
 }
-
-}  // namespace
 
 bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 

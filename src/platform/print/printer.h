@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QPageSize;
 class QPrinter;
 
 namespace platform::print {
@@ -16,6 +17,11 @@ bool HasPrinter();
 // them ("A4", "B5", "Letter", "Ledger"...); names without such a form keep the
 // printer's own name. Empty when no printer is installed.
 std::vector<std::string> PrinterPaperNames();
+
+// The name a page layout stores for a printer's paper form: the paper-size
+// table's row of that name, else the first row of the same size (within a
+// millimetre), else the printer's own name for it.
+std::string StoredPaperName(const QPageSize& size);
 
 // One print job at a time on the default printer.
 class Printer {

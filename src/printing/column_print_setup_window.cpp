@@ -4,7 +4,6 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
@@ -29,16 +28,10 @@ struct WindowState {
 };
 
 void Open(const char* windowName, const ColumnPrintSetup& setup) {
-  platform::forms::FormDefinition definition;
-  definition.name = windowName;
-  definition.caption = kSetupCaption;
-  definition.width = 420;
-  definition.height = 290;
-  definition.resizable = false;
+  platform::forms::FormDefinition definition = SetupFormDefinition(windowName, 290);
   definition.controls = LayoutBlockControls(10, 10, "方向");
   definition.controls.push_back(ControlDefinition("分组框2", ControlKind::GroupBox, 10, 170, 400, 64, {{"text", "表格设置"}}));
-  definition.controls.push_back(ControlDefinition("标签缩放", ControlKind::Label, 14, 26, 110, 22,
-                                                  {{"text", "同步缩放列宽："}, {"parent", "分组框2"}}));
+  definition.controls.push_back(SetupLabel("标签缩放", 14, 26, "同步缩放列宽：", "分组框2", 110));
   definition.controls.push_back(ControlDefinition(kScaleBox, ControlKind::Edit, 124, 26, 70, 22, {{"parent", "分组框2"}}));
   definition.controls.push_back(ControlDefinition(kRestoreWidthsButton, ControlKind::Button, 230, 24, 140, 26,
                                                   {{"text", "恢复列宽默认值"}, {"parent", "分组框2"}}));
@@ -52,10 +45,7 @@ void Open(const char* windowName, const ColumnPrintSetup& setup) {
   auto block = std::make_shared<LayoutBlock>(*form, "方向");
   block->Wire();
   form->On("", EventKind::Created, [=](platform::forms::Event&) {
-    const LayoutFields fields = ReadPageLayout(setup.iniFile, setup.section, kGridLayoutDefault, kPageLayoutFields);
-    block->SetOpeningFields(fields);
-    block->FillPaperList();
-    block->Show(fields);
+    block->Open(ReadPageLayout(setup.iniFile, setup.section, kGridLayoutDefault, kPageLayoutFields));
   });
   form->On(kDefaultsButton, EventKind::Click,
            [=](platform::forms::Event&) { block->Show(FitLayoutFields(kGridLayoutDefault, kPageLayoutFields)); });
@@ -77,11 +67,7 @@ void Open(const char* windowName, const ColumnPrintSetup& setup) {
     if (setup.fixedColumns == 1) return;
     ScaleColumnWidths(setup.grid, state->current, platform::ToNumber(form->Text(kScaleBox)));
   });
-  form->On(kExitButton, EventKind::Click, [form](platform::forms::Event&) { platform::forms::CloseForm(form); });
-  if (!platform::forms::OpenForm(form, nullptr, true)) {
-    delete form;
-    return;
-  }
+  if (!RunSetupForm(form)) return;
   if (state->defaultsUsed && setup.currentWidths) *setup.currentWidths = setup.defaultWidths;
 }
 

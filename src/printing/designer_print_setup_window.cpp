@@ -7,6 +7,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/number_text.h"
+#include "printing/layout_block.h"
 
 namespace printing {
 
@@ -27,10 +28,6 @@ int WholeNumber(const std::string& text) {
   return std::abs(n) > 10000 ? 0 : static_cast<int>(n);
 }
 
-ControlDefinition Label(const std::string& name, int x, int y, const std::string& text, const char* parent) {
-  return ControlDefinition(name, ControlKind::Label, x, y, 70, 22, {{"text", text}, {"parent", parent}});
-}
-
 ControlDefinition Edit(const std::string& name, int x, int y, int width, const char* parent, const std::string& text = "") {
   return ControlDefinition(name, ControlKind::Edit, x, y, width, 22, {{"text", text}, {"parent", parent}});
 }
@@ -38,11 +35,11 @@ ControlDefinition Edit(const std::string& name, int x, int y, int width, const c
 std::vector<ControlDefinition> Controls() {
   return {
       ControlDefinition(kHeadingGroup, ControlKind::GroupBox, 10, 10, 400, 150, {{"text", "打印表头"}}),
-      Label("标签标题", 14, 24, "表头标题：", kHeadingGroup),
+      SetupLabel("标签标题", 14, 24, "表头标题：", kHeadingGroup),
       Edit("表头名称编辑框", 86, 24, 290, kHeadingGroup),
-      Label("标签字体名称", 14, 54, "字体名称：", kHeadingGroup),
+      SetupLabel("标签字体名称", 14, 54, "字体名称：", kHeadingGroup),
       Edit("字体名称编辑框", 86, 54, 110, kHeadingGroup),
-      Label("标签字体尺寸", 206, 54, "字体尺寸：", kHeadingGroup),
+      SetupLabel("标签字体尺寸", 206, 54, "字体尺寸：", kHeadingGroup),
       Edit("字体尺寸编辑框", 278, 54, 60, kHeadingGroup),
       ControlDefinition("加粗选择框", ControlKind::CheckBox, 14, 86, 80, 22, {{"text", "加粗"}, {"parent", kHeadingGroup}}),
       ControlDefinition("左对齐单选框", ControlKind::RadioButton, 14, 116, 90, 22,
@@ -52,13 +49,13 @@ std::vector<ControlDefinition> Controls() {
       ControlDefinition("右对齐单选框", ControlKind::RadioButton, 234, 116, 90, 22,
                         {{"text", "右对齐"}, {"group", "对齐"}, {"parent", kHeadingGroup}}),
       ControlDefinition(kMarginGroup, ControlKind::GroupBox, 10, 170, 400, 90, {{"text", "页边距"}}),
-      Label("标签左", 14, 24, "左：", kMarginGroup),
+      SetupLabel("标签左", 14, 24, "左：", kMarginGroup),
       Edit("左编辑框", 50, 24, 70, kMarginGroup, "19.05"),
-      Label("标签右", 200, 24, "右：", kMarginGroup),
+      SetupLabel("标签右", 200, 24, "右：", kMarginGroup),
       Edit("右编辑框", 236, 24, 70, kMarginGroup, "19.05"),
-      Label("标签上", 14, 56, "上：", kMarginGroup),
+      SetupLabel("标签上", 14, 56, "上：", kMarginGroup),
       Edit("上编辑框", 50, 56, 70, kMarginGroup, "19.05"),
-      Label("标签下", 200, 56, "下：", kMarginGroup),
+      SetupLabel("标签下", 200, 56, "下：", kMarginGroup),
       Edit("下编辑框", 236, 56, 70, kMarginGroup, "19.05"),
       ControlDefinition("显示打印对话框选择框", ControlKind::CheckBox, 20, 270, 190, 22, {{"text", "打印时显示打印对话框"}}),
       ControlDefinition("显示打印按钮选择框", ControlKind::CheckBox, 220, 270, 190, 22, {{"text", "打印预览显示打印按钮"}}),
@@ -86,12 +83,7 @@ void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
 }  // namespace
 
 Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid) {
-  platform::forms::FormDefinition definition;
-  definition.name = kDesignerPrintSetupWindowName;
-  definition.caption = "打印设置";
-  definition.width = 420;
-  definition.height = 346;
-  definition.resizable = false;
+  platform::forms::FormDefinition definition = SetupFormDefinition(kDesignerPrintSetupWindowName, 346);
   definition.controls = Controls();
   auto* form = new Form(definition);
   platform::grid::GridControl* target = &grid;

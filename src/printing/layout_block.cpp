@@ -6,6 +6,7 @@
 
 #include "core/program_lifetime.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/runtime.h"
 #include "platform/print/printer.h"
 #include "uikit/message_box.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kGroupBox = "分组框1";
 uikit::KitInstance* g_kit = nullptr;
 
 ControlDefinition Label(const std::string& name, int x, int y, const std::string& text, int width = 40) {
-  return ControlDefinition(name, ControlKind::Label, x, y, width, 22, {{"text", text}, {"parent", kGroupBox}});
+  return SetupLabel(name, x, y, text, kGroupBox, width);
 }
 
 ControlDefinition Edit(const std::string& name, int x, int y, const std::string& input, int width = 70) {
@@ -70,6 +71,29 @@ std::vector<ControlDefinition> LayoutBlockControls(int x, int y, const std::stri
   };
 }
 
+platform::forms::FormDefinition SetupFormDefinition(const std::string& name, int height) {
+  platform::forms::FormDefinition definition;
+  definition.name = name;
+  definition.caption = kSetupCaption;
+  definition.width = 420;
+  definition.height = height;
+  definition.resizable = false;
+  return definition;
+}
+
+ControlDefinition SetupLabel(const std::string& name, int x, int y, const std::string& text, const std::string& parent,
+                             int width) {
+  std::map<std::string, std::string> properties = {{"text", text}};
+  if (!parent.empty()) properties["parent"] = parent;
+  return ControlDefinition(name, ControlKind::Label, x, y, width, 22, properties);
+}
+
+bool RunSetupForm(platform::forms::Form* form) {
+  if (platform::forms::OpenForm(form, nullptr, true)) return true;
+  delete form;
+  return false;
+}
+
 std::vector<ControlDefinition> SetupButtons(int x, int y) {
   return {
       ControlDefinition(kDefaultsButton, ControlKind::Button, x, y, 130, 28, {{"text", "恢复边距默认值"}}),
@@ -94,7 +118,15 @@ void LayoutBlock::Wire() {
   form_.On(kPaperList, EventKind::Change, [this](platform::forms::Event& e) {
     if (!filling_ && e.index >= 0) ChoosePaper(e.index);
   });
+  platform::forms::Form* form = &form_;
+  form_.On(kExitButton, EventKind::Click, [form](platform::forms::Event&) { platform::forms::CloseForm(form); });
   SetPaperBoxesEditable(false);
+}
+
+void LayoutBlock::Open(const LayoutFields& fields) {
+  SetOpeningFields(fields);
+  FillPaperList();
+  Show(fields);
 }
 
 void LayoutBlock::FillPaperList() {

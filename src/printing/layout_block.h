@@ -37,6 +37,17 @@ const std::vector<std::string>& BuiltInPaperNames();
 // `orientationList` names the orientation list (间隔 or 方向).
 std::vector<platform::forms::ControlDefinition> LayoutBlockControls(int x, int y, const std::string& orientationList);
 
+// A set-up window: caption "打印设置", 420 pixels wide, fixed size.
+platform::forms::FormDefinition SetupFormDefinition(const std::string& name, int height);
+
+// A label of the set-up windows, inside `parent` when one is named.
+platform::forms::ControlDefinition SetupLabel(const std::string& name, int x, int y, const std::string& text,
+                                              const std::string& parent = "", int width = 70);
+
+// Opens the form modally without an owner and returns when it has closed;
+// false (the form deleted) when it could not open.
+bool RunSetupForm(platform::forms::Form* form);
+
 // The three buttons 恢复边距默认值, 保存 and 退出 in a row at (x, y).
 std::vector<platform::forms::ControlDefinition> SetupButtons(int x, int y);
 
@@ -45,8 +56,11 @@ class LayoutBlock {
   LayoutBlock(platform::forms::Form& form, std::string orientationList)
       : form_(form), orientationList_(std::move(orientationList)) {}
 
-  // Wires the paper choice to the 纸张 list.
+  // Wires the paper choice to the 纸张 list and 退出 to closing the window.
   void Wire();
+  // At opening: keeps the fields read, fills the paper list from the
+  // printer, then shows the fields.
+  void Open(const LayoutFields& fields);
   // The printer's paper forms replace the built-in entries, after "自定义";
   // a printer that names none leaves the list as it is.
   void FillPaperList();

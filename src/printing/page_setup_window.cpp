@@ -1,7 +1,6 @@
 #include "printing/page_setup_window.h"
 
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "printing/layout_block.h"
 
 namespace printing {
@@ -9,12 +8,7 @@ namespace printing {
 using platform::forms::EventKind;
 
 void OpenPageSetup(const std::string& iniFile, const std::string& section, const std::string& defaultLayout) {
-  platform::forms::FormDefinition definition;
-  definition.name = kPageSetupWindowName;
-  definition.caption = kSetupCaption;
-  definition.width = 420;
-  definition.height = 220;
-  definition.resizable = false;
+  platform::forms::FormDefinition definition = SetupFormDefinition(kPageSetupWindowName, 220);
   definition.controls = LayoutBlockControls(10, 10, "间隔");
   for (auto& button : SetupButtons(30, 176)) definition.controls.push_back(button);
 
@@ -22,18 +16,14 @@ void OpenPageSetup(const std::string& iniFile, const std::string& section, const
   auto block = std::make_shared<LayoutBlock>(*form, "间隔");
   block->Wire();
   form->On("", EventKind::Created, [=](platform::forms::Event&) {
-    const LayoutFields fields = ReadPageLayout(iniFile, section, defaultLayout, kPageLayoutFields);
-    block->SetOpeningFields(fields);
-    block->FillPaperList();
-    block->Show(fields);
+    block->Open(ReadPageLayout(iniFile, section, defaultLayout, kPageLayoutFields));
   });
   form->On(kDefaultsButton, EventKind::Click,
            [=](platform::forms::Event&) { block->Show(FitLayoutFields(defaultLayout, kPageLayoutFields)); });
   form->On(kSaveButton, EventKind::Click, [=](platform::forms::Event&) {
     ShowKitSaveMessage(*form, WritePageLayout(iniFile, section, block->Take()));
   });
-  form->On(kExitButton, EventKind::Click, [form](platform::forms::Event&) { platform::forms::CloseForm(form); });
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  RunSetupForm(form);
 }
 
 }  // namespace printing

@@ -2,7 +2,6 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "platform/ini/ini_file.h"
 #include "printing/layout_block.h"
 
@@ -30,33 +29,27 @@ constexpr int kSplitMode = 1;  // 分割套打
 // Signer keys and their boxes.
 constexpr const char* kSigners[] = {"主管", "出纳", "审核"};
 
-ControlDefinition Label(const std::string& name, int x, int y, const std::string& text, const char* parent = "") {
-  std::map<std::string, std::string> p = {{"text", text}};
-  if (*parent) p["parent"] = parent;
-  return ControlDefinition(name, ControlKind::Label, x, y, 70, 22, p);
-}
-
 std::vector<ControlDefinition> VoucherControls() {
   std::vector<ControlDefinition> c = LayoutBlockControls(10, 10, "间隔");
   const std::vector<ControlDefinition> extra = {
-      Label("标签方式", 20, 170, "打印方式："),
+      SetupLabel("标签方式", 20, 170, "打印方式："),
       ControlDefinition(kModeList, ControlKind::ComboBox, 90, 170, 100, 22, {{"items", "分页套打\n分割套打\n整页打印"}}),
-      Label("标签分割", 210, 170, "分割："),
+      SetupLabel("标签分割", 210, 170, "分割："),
       ControlDefinition(kSplitBox, ControlKind::Edit, 260, 170, 60, 22, {{"readonly", "1"}}),
-      Label("标签字体", 20, 200, "字体："),
+      SetupLabel("标签字体", 20, 200, "字体："),
       ControlDefinition(kFontBox, ControlKind::Edit, 90, 200, 100, 22, {{"readonly", "1"}, {"text", kDefaultFont}}),
       ControlDefinition(kFontButton, ControlKind::Button, 192, 200, 30, 22, {{"text", ">>"}}),
-      Label("标签颜色", 230, 200, "颜色："),
+      SetupLabel("标签颜色", 230, 200, "颜色："),
       ControlDefinition(kColourList, ControlKind::ComboBox, 280, 200, 90, 22, {{"items", "天蓝色\n墨绿色"}}),
-      Label("标签行数", 20, 230, "每页行数："),
+      SetupLabel("标签行数", 20, 230, "每页行数："),
       ControlDefinition(kRowsBox, ControlKind::Edit, 90, 230, 60, 22, {{"input", "integer"}}),
       ControlDefinition(kSignerGroup, ControlKind::GroupBox, 10, 262, 400, 96, {{"text", "表尾设置"}}),
       ControlDefinition(kFixedCheck, ControlKind::CheckBox, 14, 22, 200, 22, {{"text", kNotFixedCaption}, {"parent", kSignerGroup}}),
-      Label("标签主管", 14, 56, "会计主管", kSignerGroup),
+      SetupLabel("标签主管", 14, 56, "会计主管", kSignerGroup),
       ControlDefinition("主管", ControlKind::ComboBox, 70, 56, 70, 22, {{"editable", "1"}, {"parent", kSignerGroup}}),
-      Label("标签出纳", 150, 56, "出纳", kSignerGroup),
+      SetupLabel("标签出纳", 150, 56, "出纳", kSignerGroup),
       ControlDefinition("出纳", ControlKind::ComboBox, 190, 56, 70, 22, {{"editable", "1"}, {"parent", kSignerGroup}}),
-      Label("标签审核", 270, 56, "审核", kSignerGroup),
+      SetupLabel("标签审核", 270, 56, "审核", kSignerGroup),
       ControlDefinition("审核", ControlKind::ComboBox, 310, 56, 70, 22, {{"editable", "1"}, {"parent", kSignerGroup}}),
   };
   c.insert(c.end(), extra.begin(), extra.end());
@@ -81,12 +74,7 @@ void ShowVoucherFields(platform::forms::Form& form, const LayoutFields& f, bool 
 }  // namespace
 
 void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& section) {
-  platform::forms::FormDefinition definition;
-  definition.name = kVoucherPrintSetupWindowName;
-  definition.caption = kSetupCaption;
-  definition.width = 420;
-  definition.height = 410;
-  definition.resizable = false;
+  platform::forms::FormDefinition definition = SetupFormDefinition(kVoucherPrintSetupWindowName, 410);
   definition.controls = VoucherControls();
 
   auto* form = new platform::forms::Form(definition);
@@ -94,9 +82,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
   block->Wire();
   form->On("", EventKind::Created, [=](platform::forms::Event&) {
     const LayoutFields fields = ReadPageLayout(iniFile, section, kVoucherLayoutDefault, kVoucherLayoutFields);
-    block->SetOpeningFields(fields);
-    block->FillPaperList();
-    block->Show(fields);
+    block->Open(fields);
     ShowVoucherFields(*form, fields, true);
     const bool fixed = platform::IniRead(iniFile, section, "固定", "否") == "是";
     form->SetChecked(kFixedCheck, fixed);
@@ -139,8 +125,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
     }
     ShowKitSaveMessage(*form, WritePageLayout(iniFile, section, fields));
   });
-  form->On(kExitButton, EventKind::Click, [form](platform::forms::Event&) { platform::forms::CloseForm(form); });
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  RunSetupForm(form);
 }
 
 }  // namespace printing

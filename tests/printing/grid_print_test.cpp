@@ -134,6 +134,17 @@ TEST(GridPrintReport, SavedLayoutAndRepeatedColumnNames) {
   EXPECT_EQ(report->Model().reportHeaders[0].boxes[0].align, rpt::kAlignBottom | rpt::kAlignCenter);
 }
 
+TEST(GridPrintReport, PreviewShowsEveryPage) {
+  std::vector<std::vector<std::string>> rows = {{"科目"}};
+  for (int i = 0; i < 80; ++i) rows.push_back({"科目" + std::to_string(i)});
+  const GridModel grid = MakeGrid(rows, 1);
+  rpt::ReportPreviewWindow* preview = OpenGridPrint({"科目表"}, grid);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->SheetCount(), 2);
+  preview->close();  // frees itself
+}
+
 TEST(GridPrintReport, NoPrinterIsSaidClearly) {
   std::vector<std::string> messages;
   platform::forms::ScopedModalHandler handler([&](const platform::forms::ModalRequest& r) {

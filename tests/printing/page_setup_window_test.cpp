@@ -1,6 +1,7 @@
 #include "printing/page_setup_window.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/print/printer.h"
 #include "printing/layout_block.h"
 #include "setup_window_fixture.h"
 
@@ -56,6 +57,11 @@ TEST_F(PageSetupWindowTest, EditsSavesAndReadsBack) {
 TEST_F(PageSetupWindowTest, WithoutDefaultEverythingIsEmptyAndResetStoresNothing) {
   Run([&] { OpenPageSetup(ini, "总账"); },
       [&](Form& f) {
+        if (!platform::print::HasPrinter()) {  // no printer: the built-in papers, silently
+          std::vector<std::string> papers;
+          for (int i = 0; i < f.ListCount(kPaperList); ++i) papers.push_back(f.ListItemText(kPaperList, i));
+          EXPECT_EQ(papers, BuiltInPaperNames());
+        }
         for (const char* box : {kLeftBox, kRightBox, kTopBox, kBottomBox, kHeaderBox, kFooterBox, kPaperWidthBox})
           EXPECT_EQ(f.Text(box), "") << box;
         EXPECT_EQ(f.ListIndex("间隔"), 0);

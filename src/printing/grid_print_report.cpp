@@ -94,13 +94,15 @@ rpt::Box& AddHeaderBox(rpt::Band& band, const std::string& text, double width, i
   return box;
 }
 
-void SetGridPrintPage(rpt::PrinterSettings& printer, const GridPrintRequest& request) {
-  const bool saved = !request.iniFile.empty() && HasSavedPageLayout(request.iniFile, request.section);
-  const LayoutFields fields = request.iniFile.empty()
-                                  ? FitLayoutFields(kGridLayoutDefault, kPageLayoutFields)
-                                  : ReadPageLayout(request.iniFile, request.section, kGridLayoutDefault, kPageLayoutFields);
+// The layout in use: the saved one of the section, else the default.
+LayoutFields GridPrintLayout(const GridPrintRequest& request) {
+  if (request.iniFile.empty()) return FitLayoutFields(kGridLayoutDefault, kPageLayoutFields);
+  return ReadPageLayout(request.iniFile, request.section, kGridLayoutDefault, kPageLayoutFields);
+}
+
+void SetGridPrintPage(rpt::PrinterSettings& printer, const GridPrintRequest& request, const LayoutFields& fields) {
   SetLayoutMargins(printer, fields);
-  if (saved) {
+  if (!request.iniFile.empty() && HasSavedPageLayout(request.iniFile, request.section)) {
     SetSavedLayoutPaper(printer, fields);
   } else {
     printer.orientation = request.orientation;
@@ -169,7 +171,7 @@ void BuildColumns(rpt::ReportModel& model, const platform::grid::GridModel& grid
   }
   for (int c = 0; c < columns; ++c) {
     const std::vector<std::string> items = SplitAt(titles.groups[c], '/');
-    if (items.size() < 2) continue;  // no columns to span
+    if (items.size() < 2 || IsBlank(items[0])) continue;  // no title, or no columns to span
     rpt::TitleGroup group;
     group.name = "项目";
     group.text = items[0];
@@ -244,10 +246,8 @@ rpt::ReportHandle BuildGridPrintReport(const GridPrintRequest& request, const pl
   auto report = std::make_shared<rpt::Report>();
   report->SetTitle(kGridPrintDocumentName);
   rpt::ReportModel& model = report->Model();
-  SetGridPrintPage(model.printer, request);
-  const LayoutFields fields = request.iniFile.empty()
-                                  ? FitLayoutFields(kGridLayoutDefault, kPageLayoutFields)
-                                  : ReadPageLayout(request.iniFile, request.section, kGridLayoutDefault, kPageLayoutFields);
+  const LayoutFields fields = GridPrintLayout(request);
+  SetGridPrintPage(model.printer, request, fields);
   BuildHeaders(model, request, rpt::PixelsToCm(grid.totalWidth()), LayoutNumber(fields[kFooterDistance]));
   BuildColumns(model, grid);
   // The rows are copied now, so a preview outliving its grid window stays whole.

@@ -46,6 +46,8 @@ TEST_F(ColumnPrintSetupTest, ScalingCompoundsPerKeystrokeAndSkipsHiddenColumns) 
         f.SetText(kScaleBox, "1");   // x 1.01
         f.SetText(kScaleBox, "10");  // x 1.10 on top
         EXPECT_EQ(GridWidths(), (std::vector<int>{111, 0, 88, 66}));
+        f.SetText(kLeftBox, "25");
+        f.SetListIndex("方向", 1);
         f.Click(kSaveButton);
         Screenshot(f, "column_print_setup");
         f.Click(kExitButton);
@@ -55,8 +57,15 @@ TEST_F(ColumnPrintSetupTest, ScalingCompoundsPerKeystrokeAndSkipsHiddenColumns) 
   EXPECT_EQ(messages[0].style, platform::forms::kIconInformation);
   EXPECT_FALSE(messages[0].kit);
   EXPECT_EQ(platform::IniRead(ini, "科目汇总表", kColumnWidthsKey), "111,50,88,66");
-  EXPECT_EQ(platform::IniRead(ini, "科目汇总表", kLayoutKey), "20,20,15,15,8,5,0,A4,21.0,29.7");
+  EXPECT_EQ(platform::IniRead(ini, "科目汇总表", kLayoutKey), "25,20,15,15,8,5,1,A4,21.0,29.7");
   EXPECT_EQ(current, (Widths{"100", "50", "80", "60"}));  // scaling alone hands nothing back
+
+  Run([&] { OpenColumnPrintSetup(Setup(0)); },
+      [&](Form& f) {
+        EXPECT_EQ(f.Text(kLeftBox), "25");
+        EXPECT_EQ(f.ListIndex("方向"), 1);
+        EXPECT_EQ(f.Text(kScaleBox), "");
+      });
 }
 
 TEST_F(ColumnPrintSetupTest, PastedPercentageAndRestoredDefaults) {

@@ -41,7 +41,7 @@ std::optional<PaperCm> PaperSizeCm(std::string_view name) {
   if (const PaperSize* p = FindPaperSize(name)) return PaperCm{p->widthCm, p->heightCm};
   if (name.empty()) return std::nullopt;
   const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  for (int id = 0; id < QPageSize::LastPageSize; ++id) {
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
     const QPageSize::PageSizeId sizeId = static_cast<QPageSize::PageSizeId>(id);
     if (sizeId == QPageSize::Custom) continue;
     if (QPageSize::name(sizeId) == wanted || QPageSize::key(sizeId) == wanted) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/grid_painter.h"
+#include "platform/print/paper_sizes.h"
 
 namespace platform::grid {
 
@@ -115,14 +116,12 @@ void DrawPage(QPainter& p, const GridModel& m, const PrintPage& page, int number
 }  // namespace
 
 void ApplyPageSetup(const PrintSettings& s, QPrinter& printer) {
-  static const std::pair<const char*, QPageSize::PageSizeId> kPapers[] = {
-      {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
-      {"B4", QPageSize::B4}, {"B5", QPageSize::B5},         {"Letter", QPageSize::Letter},
-      {"Legal", QPageSize::Legal}, {"16K", QPageSize::Custom}};
-  QPageSize size(QPageSize::A4);
-  for (const auto& [name, id] : kPapers)
-    if (s.paperName == name) size = id == QPageSize::Custom ? QPageSize(QSizeF(184, 260), QPageSize::Millimeter, "16K")
-                                                            : QPageSize(id);
+  // A paper name that is neither in the paper table nor a standard size keeps
+  // the printer's own paper.
+  QPageSize size = printer.pageLayout().pageSize();
+  if (const auto paper = print::PaperSizeCm(s.paperName))
+    size = QPageSize(QSizeF(paper->width * 10, paper->height * 10), QPageSize::Millimeter,
+                     QString::fromStdString(s.paperName), QPageSize::ExactMatch);
   const QPageLayout layout(size, s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom), QPageLayout::Millimeter);
   printer.setPageLayout(layout);

@@ -4,19 +4,11 @@
 #include <map>
 
 #include "platform/report/expression.h"
+#include "platform/print/paper_sizes.h"
 #include "platform/report/number_format.h"
 
 namespace platform::report {
 namespace {
-
-struct PaperSize {
-  const char* name;
-  double width, height;
-};
-const PaperSize kPapers[] = {
-    {"A3", 29.7, 42.0}, {"A4", 21.0, 29.7}, {"A5", 14.8, 21.0}, {"A6", 10.5, 14.8},
-    {"B4", 25.7, 36.4}, {"B5", 18.2, 25.7}, {"16K", 18.4, 26.0}, {"8K", 26.0, 36.8},
-    {"Letter", 21.59, 27.94}, {"Legal", 21.59, 35.56}};
 
 // ---------------------------------------------------------------------------
 // First pass: what goes on which form, and where.
@@ -340,7 +332,7 @@ class Emitter {
           break;
         }
         case Placement::Kind::ColumnTitle:
-          EmitColumnTitle(form, p.y, p.block * blockStride_);
+          EmitColumnTitle(form, p.y, p.block * blockStride_, pageValues);
           break;
         case Placement::Kind::Row:
         case Placement::Kind::BlankRow:
@@ -486,7 +478,7 @@ class Emitter {
     return c;
   }
 
-  void EmitColumnTitle(LaidForm& form, double y, double dx) {
+  void EmitColumnTitle(LaidForm& form, double y, double dx, const ValueResolver& values) {
     const DetailGrid& grid = model_.detail;
     const double h = grid.titleHeight;
     for (const TitleGroup& tg : grid.titleGroups) {
@@ -499,7 +491,7 @@ class Emitter {
       }
       if (right <= left) continue;
       LaidItem cell = Cell(tg.name, dx + left, y, right - left, h / 2, FontOf(tg.font, grid.font), tg.align);
-      cell.text = tg.text;
+      cell.text = ExpandExpressions(tg.text, values);
       cell.background = tg.background;
       form.items.push_back(cell);
     }
@@ -563,11 +555,9 @@ std::vector<const LaidItem*> LaidReport::ItemsNamed(int form, const std::string&
 SheetGeometry ComputeSheetGeometry(const PrinterSettings& printer) {
   double w = printer.paperWidth, h = printer.paperHeight;
   if (printer.paperSize != kPaperSizeCustom) {
-    for (const PaperSize& p : kPapers) {
-      if (printer.paperName == p.name) {
-        w = p.width;
-        h = p.height;
-      }
+    if (const auto paper = print::PaperSizeCm(printer.paperName)) {
+      w = paper->width;
+      h = paper->height;
     }
   }
   // An unknown paper name keeps the width and height given with it.

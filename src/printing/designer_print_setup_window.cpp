@@ -1,0 +1,112 @@
+#include "printing/designer_print_setup_window.h"
+
+#include <QWidget>
+#include <cmath>
+
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/text/number_text.h"
+#include "printing/layout_block.h"
+
+namespace printing {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+namespace {
+
+constexpr const char* kHeadingGroup = "分组框1";
+constexpr const char* kMarginGroup = "分组框2";
+
+// A box's number with its fraction dropped; not a number, or beyond any
+// sensible size, gives 0.
+int WholeNumber(const std::string& text) {
+  const double n = std::trunc(platform::ToNumber(text));
+  return std::abs(n) > 10000 ? 0 : static_cast<int>(n);
+}
+
+ControlDefinition Edit(const std::string& name, int x, int y, int width, const char* parent, const std::string& text = "") {
+  return ControlDefinition(name, ControlKind::Edit, x, y, width, 22, {{"text", text}, {"parent", parent}});
+}
+
+std::vector<ControlDefinition> Controls() {
+  return {
+      ControlDefinition(kHeadingGroup, ControlKind::GroupBox, 10, 10, 400, 150, {{"text", "打印表头"}}),
+      SetupLabel("标签标题", 14, 24, "表头标题：", kHeadingGroup),
+      Edit("表头名称编辑框", 86, 24, 290, kHeadingGroup),
+      SetupLabel("标签字体名称", 14, 54, "字体名称：", kHeadingGroup),
+      Edit("字体名称编辑框", 86, 54, 110, kHeadingGroup),
+      SetupLabel("标签字体尺寸", 206, 54, "字体尺寸：", kHeadingGroup),
+      Edit("字体尺寸编辑框", 278, 54, 60, kHeadingGroup),
+      ControlDefinition("加粗选择框", ControlKind::CheckBox, 14, 86, 80, 22, {{"text", "加粗"}, {"parent", kHeadingGroup}}),
+      ControlDefinition("左对齐单选框", ControlKind::RadioButton, 14, 116, 90, 22,
+                        {{"text", "左对齐"}, {"group", "对齐"}, {"parent", kHeadingGroup}}),
+      ControlDefinition("居中单选框", ControlKind::RadioButton, 124, 116, 90, 22,
+                        {{"text", "居中对齐"}, {"group", "对齐"}, {"parent", kHeadingGroup}}),
+      ControlDefinition("右对齐单选框", ControlKind::RadioButton, 234, 116, 90, 22,
+                        {{"text", "右对齐"}, {"group", "对齐"}, {"parent", kHeadingGroup}}),
+      ControlDefinition(kMarginGroup, ControlKind::GroupBox, 10, 170, 400, 90, {{"text", "页边距"}}),
+      SetupLabel("标签左", 14, 24, "左：", kMarginGroup),
+      Edit("左编辑框", 50, 24, 70, kMarginGroup, "19.05"),
+      SetupLabel("标签右", 200, 24, "右：", kMarginGroup),
+      Edit("右编辑框", 236, 24, 70, kMarginGroup, "19.05"),
+      SetupLabel("标签上", 14, 56, "上：", kMarginGroup),
+      Edit("上编辑框", 50, 56, 70, kMarginGroup, "19.05"),
+      SetupLabel("标签下", 200, 56, "下：", kMarginGroup),
+      Edit("下编辑框", 236, 56, 70, kMarginGroup, "19.05"),
+      ControlDefinition("显示打印对话框选择框", ControlKind::CheckBox, 20, 270, 190, 22, {{"text", "打印时显示打印对话框"}}),
+      ControlDefinition("显示打印按钮选择框", ControlKind::CheckBox, 220, 270, 190, 22, {{"text", "打印预览显示打印按钮"}}),
+      ControlDefinition("确定按钮", ControlKind::Button, 90, 306, 100, 28, {{"text", "确定"}}),
+      ControlDefinition("取消按钮", ControlKind::Button, 230, 306, 100, 28, {{"text", "取消"}}),
+  };
+}
+
+void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
+  const int alignment = form.Checked("左对齐单选框")   ? 1
+                        : form.Checked("居中单选框") ? 2
+                        : form.Checked("右对齐单选框") ? 3
+                                                     : 0;
+  platform::GridPrintHeading(grid, form.Text("表头名称编辑框"), form.Text("字体名称编辑框"),
+                             WholeNumber(form.Text("字体尺寸编辑框")), form.Checked("加粗选择框"), alignment);
+  form.Window()->hide();
+  platform::GridPrintPreviewButton(grid, form.Checked("显示打印按钮选择框"));
+  platform::GridPrintShowDialog(grid, form.Checked("显示打印对话框选择框"));
+  platform::GridPrintMargin(grid, platform::kMarginLeft, WholeNumber(form.Text("左编辑框")));
+  platform::GridPrintMargin(grid, platform::kMarginRight, WholeNumber(form.Text("右编辑框")));
+  platform::GridPrintMargin(grid, platform::kMarginTop, WholeNumber(form.Text("上编辑框")));
+  platform::GridPrintMargin(grid, platform::kMarginBottom, WholeNumber(form.Text("下编辑框")));
+}
+
+}  // namespace
+
+Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid) {
+  platform::forms::FormDefinition definition = SetupFormDefinition(kDesignerPrintSetupWindowName, 346);
+  definition.controls = Controls();
+  auto* form = new Form(definition);
+  platform::grid::GridControl* target = &grid;
+  form->On("确定按钮", EventKind::Click, [form, target](platform::forms::Event&) { ApplyPrintHeading(*form, *target); });
+  form->On("取消按钮", EventKind::Click, [form](platform::forms::Event&) { form->Window()->hide(); });
+  // The frame's close button hides it too, so the boxes keep their texts.
+  form->On("", EventKind::QueryClose, [form](platform::forms::Event& e) {
+    if (form->Window()->isVisible()) {
+      e.cancel = true;
+      form->Window()->hide();
+    }
+  });
+  if (!platform::forms::OpenForm(form, nullptr, false)) {
+    delete form;
+    return nullptr;
+  }
+  form->Window()->hide();
+  return form;
+}
+
+void ShowDesignerPrintSetup(Form& form) {
+  form.Window()->show();
+  form.Window()->raise();
+}
+
+}  // namespace printing

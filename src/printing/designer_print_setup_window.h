@@ -1,0 +1,24 @@
+#pragma once
+// The designer print set-up window "打印设置": the print heading, margins and
+// print options of the table designer's grid. It stores nothing in files; the
+// designer loads it hidden when it opens and shows it from its menu, and the
+// window hides (never closes) so its boxes keep what was last entered.
+namespace platform::forms {
+class Form;
+}
+namespace platform::grid {
+class GridControl;
+}
+
+namespace printing {
+
+inline constexpr const char* kDesignerPrintSetupWindowName = "设计打印设置";
+
+// Loads the window hidden, not modal and without an owner, for that grid; the
+// form lives until it is closed with the program (or by the caller).
+platform::forms::Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid);
+
+// The menu item 设置打印表头: makes the window visible.
+void ShowDesignerPrintSetup(platform::forms::Form& form);
+
+}  // namespace printing

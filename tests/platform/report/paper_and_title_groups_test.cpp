@@ -1,0 +1,54 @@
+// The paper table the engine shares with the set-up windows, and expressions
+// in the title cells that span several columns.
+#include <gtest/gtest.h>
+
+#include "platform/report/report.h"
+#include "platform/report/report_layout.h"
+
+namespace {
+
+namespace rpt = platform::report;
+
+TEST(ReportPaper, SizesFollowTheSharedPaperTable) {
+  struct Case {
+    const char* name;
+    double width, height;
+  } cases[] = {{"B4", 25.0, 35.3}, {"B5", 17.6, 25.0}, {"8K", 29.0, 42.2}, {"32K", 13.0, 18.4},
+               {"C5", 16.2, 22.9}, {"Tabloid", 27.94, 43.18}, {"A4Small", 20.99, 29.7}};
+  for (const Case& c : cases) {
+    rpt::PrinterSettings p;
+    p.paperName = c.name;
+    p.orientation = rpt::kOrientationPortrait;
+    const rpt::SheetGeometry g = rpt::ComputeSheetGeometry(p);
+    EXPECT_DOUBLE_EQ(g.width, c.width) << c.name;
+    EXPECT_DOUBLE_EQ(g.height, c.height) << c.name;
+  }
+  rpt::PrinterSettings ledger;
+  ledger.paperName = "Ledger";  // stored wider than high: portrait turns it
+  ledger.orientation = rpt::kOrientationDefault;
+  EXPECT_DOUBLE_EQ(rpt::ComputeSheetGeometry(ledger).width, 43.18);
+}
+
+TEST(ReportTitleGroups, TextExpressionsAreExpanded) {
+  rpt::Report report;
+  ASSERT_TRUE(report.LoadFromText(R"(Report 多栏
+  Parameter 明细1
+  Field 甲
+  Field 乙
+  DetailGrid
+    Column 甲
+    Column 乙
+    TitleGroup 组
+      Text = [#明细1#]合计[#SystemVar(PageNumber)#]
+      Columns = 甲, 乙
+)")) << report.LastError();
+  ASSERT_TRUE(report.SetParameter("明细1", "差旅费"));
+  rpt::LaidReport laid;
+  ASSERT_TRUE(report.Generate(laid));
+  ASSERT_FALSE(laid.forms.empty());
+  const auto cells = laid.ItemsNamed(0, "组");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0]->text, "差旅费合计1");
+}
+
+}  // namespace

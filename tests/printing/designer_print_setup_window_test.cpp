@@ -1,0 +1,82 @@
+#include "printing/designer_print_setup_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "support/test_support.h"
+
+namespace printing {
+namespace {
+
+using platform::forms::Form;
+
+class DesignerPrintSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = LoadDesignerPrintSetup(grid);
+    ASSERT_NE(form, nullptr);
+  }
+  void TearDown() override {
+    if (form) {
+      form->Window()->hide();  // hidden, so the frame lets it close
+      platform::forms::CloseForm(form);
+    }
+  }
+  const platform::grid::PrintSettings& Settings() const { return grid.model().printSettings(); }
+
+  platform::grid::GridControl grid;
+  Form* form = nullptr;
+};
+
+TEST_F(DesignerPrintSetupTest, LoadsHiddenAndAppliesTheBoxes) {
+  EXPECT_FALSE(form->Window()->isVisible());
+  ShowDesignerPrintSetup(*form);
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_EQ(form->Text("左编辑框"), "19.05");
+  form->SetText("表头名称编辑框", "资产负债表");
+  form->SetText("字体名称编辑框", "黑体");
+  form->SetText("字体尺寸编辑框", "10.5");
+  form->SetChecked("加粗选择框", true);
+  form->SetChecked("右对齐单选框", true);
+  form->SetText("左编辑框", "30");
+  form->SetChecked("显示打印对话框选择框", true);
+  form->SetChecked("显示打印按钮选择框", false);
+  EXPECT_TRUE(platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("printing") + "/designer_print_setup.png"));
+  form->Click("确定按钮");
+  EXPECT_FALSE(form->Window()->isVisible());
+  EXPECT_EQ(Settings().headingText, "资产负债表");
+  EXPECT_EQ(Settings().headingFont, "黑体");
+  EXPECT_EQ(Settings().headingSize, 10);
+  EXPECT_TRUE(Settings().headingBold);
+  EXPECT_EQ(Settings().headingAlignment, 3);
+  EXPECT_EQ(Settings().marginLeft, 30);  // each box sets only its own side
+  EXPECT_EQ(Settings().marginRight, 19);
+  EXPECT_EQ(Settings().marginTop, 19);
+  EXPECT_EQ(Settings().marginBottom, 19);
+  EXPECT_TRUE(Settings().showPrintDialog);
+  EXPECT_FALSE(Settings().previewPrintButton);
+}
+
+TEST_F(DesignerPrintSetupTest, NoAlignmentAndCancelKeepTheGrid) {
+  ShowDesignerPrintSetup(*form);
+  form->SetText("上编辑框", "大");  // not a number: 0
+  form->Click("确定按钮");
+  EXPECT_EQ(Settings().headingAlignment, 0);
+  EXPECT_EQ(Settings().marginTop, 0);
+  EXPECT_EQ(Settings().marginLeft, 19);
+  const platform::grid::PrintSettings before = Settings();
+  ShowDesignerPrintSetup(*form);
+  form->SetText("表头名称编辑框", "不要的标题");
+  form->Click("取消按钮");
+  EXPECT_FALSE(form->Window()->isVisible());
+  EXPECT_EQ(Settings(), before);
+  ShowDesignerPrintSetup(*form);
+  EXPECT_EQ(form->Text("表头名称编辑框"), "不要的标题");  // the boxes keep what was entered
+}
+
+}  // namespace
+}  // namespace printing

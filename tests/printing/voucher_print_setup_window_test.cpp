@@ -1,0 +1,130 @@
+#include "printing/voucher_print_setup_window.h"
+
+#include <QLineEdit>
+
+#include "platform/ini/ini_file.h"
+#include "printing/layout_block.h"
+#include "setup_window_fixture.h"
+
+namespace printing {
+namespace {
+
+using platform::forms::Form;
+
+bool ReadOnly(Form& f, const char* box) {
+  auto* edit = qobject_cast<QLineEdit*>(f.Control(box));
+  return edit && edit->isReadOnly();
+}
+
+class VoucherPrintSetupTest : public testing::SetupWindowTest {
+ protected:
+  std::string Key(const char* key) { return platform::IniRead(ini, kVoucherSection, key, "<none>"); }
+};
+
+TEST_F(VoucherPrintSetupTest, EmptySectionOpensWithTheOpeningDefaults) {
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        EXPECT_EQ(f.Text(kHeaderBox), "0.8");
+        EXPECT_EQ(f.ListIndex("方式框"), 0);  // 分页套打
+        EXPECT_EQ(f.Text("分割框"), "2");
+        EXPECT_EQ(f.Text("字体框"), "仿宋");
+        EXPECT_EQ(f.ListIndex("颜色框"), 0);
+        EXPECT_EQ(f.Text("每页行"), "6");
+        EXPECT_FALSE(f.Checked("选择框1"));
+        EXPECT_EQ(f.Text("选择框1"), "不固定填列表尾");
+        EXPECT_EQ(f.Text("主管"), "");
+        Screenshot(f, "voucher_print_setup");
+      });
+}
+
+TEST_F(VoucherPrintSetupTest, ModeFontSignersSavedAndReadBack) {
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        f.SetListIndex("方式框", 1);
+        EXPECT_FALSE(ReadOnly(f, "分割框"));
+        f.SetText("分割框", "3");
+        f.SetListIndex("方式框", 2);
+        EXPECT_TRUE(ReadOnly(f, "分割框"));
+        fontChoice = "Noto Sans CJK";
+        f.Click("按钮3");
+        EXPECT_EQ(fontOffered, "仿宋");
+        EXPECT_EQ(f.Text("字体框"), "Noto Sans CJK");
+        f.SetListIndex("颜色框", 1);
+        f.SetText("每页行", "8");
+        f.Click("选择框1");
+        EXPECT_EQ(f.Text("选择框1"), "固定填列表尾");
+        f.SetText("主管", "王 五");
+        f.SetText("出纳", "李四");
+        f.Click(kSaveButton);
+      });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "完成");
+  EXPECT_TRUE(messages[0].kit);
+  EXPECT_EQ(Key(kLayoutKey), "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,2,3,NotoSansCJK,1,8");
+  EXPECT_EQ(Key("固定"), "是");
+  EXPECT_EQ(Key("主管"), "王 五");  // signer names keep their blanks
+  EXPECT_EQ(Key("审核"), "");
+
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        EXPECT_EQ(f.ListIndex("方式框"), 2);
+        EXPECT_EQ(f.Text("字体框"), "NotoSansCJK");
+        EXPECT_EQ(f.ListIndex("颜色框"), 1);
+        EXPECT_EQ(f.Text("每页行"), "8");
+        EXPECT_TRUE(f.Checked("选择框1"));
+        EXPECT_EQ(f.Text("主管"), "王 五");
+        EXPECT_EQ(f.Text("出纳"), "李四");
+        f.Click("选择框1");  // no longer fixed: only 固定 is written
+        EXPECT_EQ(f.Text("主管"), "王 五");  // neither cleared nor disabled
+        f.Click(kSaveButton);
+      });
+  EXPECT_EQ(Key("固定"), "否");
+  EXPECT_EQ(Key("主管"), "王 五");
+
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        EXPECT_EQ(f.Text("主管"), "");  // not fixed: the boxes stay empty
+        f.Click("选择框1");
+        f.Click(kSaveButton);
+      });
+  EXPECT_EQ(Key("固定"), "是");
+  EXPECT_EQ(Key("主管"), "");
+}
+
+TEST_F(VoucherPrintSetupTest, ResetGivesSplitModeAndKeepsRowsAndSigners) {
+  ASSERT_TRUE(platform::IniWrite(ini, kVoucherSection, kLayoutKey, "10,10,10,10,1,1,1,B5,25.0,17.6,2,4,黑体,1,9"));
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        f.SetText("主管", "赵六");
+        f.Click(kDefaultsButton);
+        EXPECT_EQ(f.Text(kLeftBox), "20");
+        EXPECT_EQ(f.ListIndex("间隔"), 0);
+        EXPECT_EQ(f.Text(kPaperList), "A4");
+        EXPECT_EQ(f.ListIndex("方式框"), 1);  // 分割套打
+        EXPECT_EQ(f.Text("分割框"), "2");
+        EXPECT_EQ(f.Text("字体框"), "仿宋");
+        EXPECT_EQ(f.ListIndex("颜色框"), 0);
+        EXPECT_EQ(f.Text("每页行"), "9");
+        EXPECT_EQ(f.Text("主管"), "赵六");
+        f.Click(kExitButton);
+      });
+  EXPECT_EQ(Key(kLayoutKey), "10,10,10,10,1,1,1,B5,25.0,17.6,2,4,黑体,1,9");  // nothing written
+}
+
+TEST_F(VoucherPrintSetupTest, TenFieldLayoutOpensWithEmptyVoucherFields) {
+  ASSERT_TRUE(platform::IniWrite(ini, kVoucherSection, kLayoutKey, "20,20,15,15,8,5,0,A4,21.0,29.7"));
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        EXPECT_EQ(f.ListIndex("方式框"), 0);
+        EXPECT_EQ(f.Text("分割框"), "");
+        EXPECT_EQ(f.Text("字体框"), "");
+        EXPECT_EQ(f.Text("每页行"), "");
+        EXPECT_EQ(f.ListIndex("颜色框"), 0);
+        fontChoice = "宋体";
+        f.Click("按钮3");
+        EXPECT_EQ(fontOffered, "仿宋");  // an empty font box starts from 仿宋
+      });
+}
+
+}  // namespace
+}  // namespace printing

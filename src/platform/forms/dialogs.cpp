@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "platform/colour/colour.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 
@@ -20,10 +21,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+std::string& DefaultTitle() {
+  static std::string title;
+  return title;
+}
+
 QString TitleOr(const std::string& title) {
   if (!title.empty()) return Q(title);
-  QString name = QGuiApplication::applicationDisplayName();
-  return name.isEmpty() ? QStringLiteral("提示") : name;
+  return DefaultTitle().empty() ? QStringLiteral("提示") : Q(DefaultTitle());
 }
 
 // "图片|*.JPG;*.BMP|所有文件|*.*" -> "图片 (*.JPG *.BMP);;所有文件 (*.*)"; Qt filters pass unchanged.
@@ -41,6 +46,9 @@ QString QtFilter(const std::string& filter) {
 }
 
 }  // namespace
+
+void SetDefaultMessageBoxTitle(const std::string& title) { DefaultTitle() = title; }
+const std::string& DefaultMessageBoxTitle() { return DefaultTitle(); }
 
 std::vector<BoxButton> ButtonsOfStyle(int style) {
   switch (style & 0x0F) {
@@ -225,10 +233,9 @@ bool ColourDialog(unsigned* colour, QWidget* owner) {
     *colour = answer->colour & 0x00FFFFFF;
     return true;
   }
-  QColor initial(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
-  QColor chosen = QColorDialog::getColor(initial, owner);
+  QColor chosen = QColorDialog::getColor(platform::BgrToQColor(*colour & 0xFFFFFF), owner, QStringLiteral("颜色"));
   if (!chosen.isValid()) return false;
-  *colour = static_cast<unsigned>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+  *colour = static_cast<unsigned>(platform::QColorToBgr(chosen));
   return true;
 }
 

@@ -71,4 +71,6 @@ void ReportViewer::Stop() {
 
 void ReportViewer::SetZoom(double zoom) { canvas_->SetZoom(zoom); }
 
+QWidget* ReportViewer::Surface() const { return canvas_; }
+
 }  // namespace platform::report

@@ -36,6 +36,9 @@ class ReportViewer : public QWidget {
   int SelectedRow() const { return selected_; }
   void SelectRow(int row);
 
+  // The widget that takes the mouse over the sheets (a form reports its clicks).
+  QWidget* Surface() const;
+
  signals:
   // The selected row changed (by a click or SelectRow).
   void currentRowChanged(int row);

@@ -319,6 +319,16 @@ std::int64_t ColourProperty(const ControlDefinition& definition, const char* key
   return ok && value >= 0 && value <= 0xFFFFFF ? value : fallback;
 }
 
+void FireCell(Form* form, const std::string& name, EventKind kind, int index, int row, int column) {
+  Event e;
+  e.kind = kind;
+  e.control = name;
+  e.index = index;
+  e.row = row;
+  e.column = column;
+  form->Fire(e);
+}
+
 void ApplyCommon(QWidget* w, const ControlDefinition& definition) {
   std::string face = Prop(definition, "font");
   std::string size = Prop(definition, "fontsize");
@@ -471,7 +481,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         });
       }
       EventsOf(form)->Watch(list->viewport(), name, Watched::MouseOnly);
-        mouseElsewhere = true;
+      mouseElsewhere = true;
       widget = list;
       break;
     }
@@ -507,7 +517,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         FireSimple(form, name, EventKind::DoubleClick, TreeIndexOf(tree, item));
       });
       EventsOf(form)->Watch(tree->viewport(), name, Watched::MouseOnly);
-        mouseElsewhere = true;
+      mouseElsewhere = true;
       widget = tree;
       break;
     }
@@ -597,22 +607,10 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       const auto scheme = platform::grid::GridEventSchemeNamed(Prop(definition, "events"));
       QObject::connect(grid, &platform::grid::GridControl::gridEvent, [form, name, scheme](int code, int row, int column) {
         const int number = platform::grid::GridEventNumber(scheme, code);
-        if (number < 0) return;
-        Event e;
-        e.kind = EventKind::GridEvent;
-        e.control = name;
-        e.index = number;
-        e.row = row;
-        e.column = column;
-        form->Fire(e);
+        if (number >= 0) FireCell(form, name, EventKind::GridEvent, number, row, column);
       });
       QObject::connect(grid, &platform::grid::GridControl::contentChanged, [form, name](int row, int column) {
-        Event e;
-        e.kind = EventKind::Change;
-        e.control = name;
-        e.row = row;
-        e.column = column;
-        form->Fire(e);
+        FireCell(form, name, EventKind::Change, -1, row, column);
       });
       EventsOf(form)->Watch(grid->viewport(), name, Watched::MouseOnly);
       mouseElsewhere = true;

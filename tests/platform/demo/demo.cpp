@@ -129,15 +129,20 @@ HWND CreateLayeredWindow() {
   return hwnd;
 }
 
+forms::FormDefinition Definition(const char* name, const char* caption, QRect place) {
+  forms::FormDefinition definition;
+  definition.name = name;
+  definition.caption = caption;
+  definition.x = place.x();
+  definition.y = place.y();
+  definition.width = place.width();
+  definition.height = place.height();
+  return definition;
+}
+
 forms::Form* CreateControlsForm(const QImage& skin) {
   using forms::ControlKind;
-  forms::FormDefinition definition;
-  definition.name = "控件样例";
-  definition.caption = "控件样例 — 表单运行库";
-  definition.x = 60;
-  definition.y = 500;
-  definition.width = 700;
-  definition.height = 420;
+  forms::FormDefinition definition = Definition("控件样例", "控件样例 — 表单运行库", QRect(60, 500, 700, 420));
   definition.controls = {
       {"标签1", ControlKind::Label, 12, 12, 90, 22, {{"text", "姓名："}}},
       {"编辑框1", ControlKind::Edit, 100, 12, 140, 22, {{"text", "张三"}}},
@@ -213,13 +218,8 @@ const char kVoucherList[] = R"(Report 凭证清单
 // controls of the property windows.
 forms::Form* CreateHostedForm(platform::ReportHandle& report) {
   using forms::ControlKind;
-  forms::FormDefinition definition;
-  definition.name = "宿主样例";
-  definition.caption = "宿主样例 — 表格、报表与属性控件";
-  definition.x = 780;
-  definition.y = 500;
-  definition.width = 720;
-  definition.height = 470;
+  forms::FormDefinition definition =
+      Definition("宿主样例", "宿主样例 — 表格、报表与属性控件", QRect(780, 500, 720, 470));
   definition.controls = {
       {"外形框1", ControlKind::Shape, 8, 8, 704, 206, {{"colour", "0x999999"}, {"fill", "0xFAF4EE"}}},
       {"工资表", ControlKind::Grid, 16, 16, 420, 190, {{"events", "paysheet"}}},

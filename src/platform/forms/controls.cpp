@@ -1,4 +1,5 @@
 // The widgets behind each control kind, and their events.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
@@ -168,10 +169,20 @@ class ControlEvents : public QObject {
         return false;
       }
       case QEvent::FocusIn:
+        // Back from the control's own in-place editor: the control never lost the focus.
+        if (entry && entry->focusInside) {
+          entry->focusInside = false;
+          return false;
+        }
         e.kind = EventKind::FocusIn;
         form_->Fire(e);
         return false;
       case QEvent::FocusOut:
+        if (auto* control = qobject_cast<QWidget*>(watched); entry && control && QApplication::focusWidget() &&
+                                                              control->isAncestorOf(QApplication::focusWidget())) {
+          entry->focusInside = true;  // into the control's own editor
+          return false;
+        }
         e.kind = EventKind::FocusOut;
         form_->Fire(e);
         return false;

@@ -27,6 +27,7 @@ struct ControlEntry {
   std::int64_t colour = 0;       // colour picker value
   EditInput input = EditInput::Any;
   int wheelRemainder = 0;
+  bool focusInside = false;  // the focus went on to a widget inside the control (its editor)
   std::vector<QIcon> images;  // tree view image list
 };
 

@@ -178,6 +178,22 @@ TEST_F(HostedControls, FocusEventsOnAGrid) {
   QFocusEvent out(QEvent::FocusOut);
   QApplication::sendEvent(form.Grid("工资表"), &out);
   EXPECT_EQ(log, (std::vector<std::string>{"in -1 -1,-1", "out -1 -1,-1"}));
+
+  // The grid's own cell editor taking the focus and giving it back is no focus change.
+  GridControl* g = form.Grid("工资表");
+  form.Window()->activateWindow();
+  g->setFocus();
+  QApplication::processEvents();
+  if (!g->hasFocus()) GTEST_SKIP() << "the window could not take the focus here";
+  log.clear();
+  platform::GridSetCurrentCell(*g, 2, 1);
+  ASSERT_TRUE(g->beginEdit("5"));
+  SendKey(g->editor(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(log.empty()) << log.front();
+  form.Control("标签1")->setFocusPolicy(Qt::StrongFocus);
+  form.Focus("标签1");
+  EXPECT_EQ(log, std::vector<std::string>{"out -1 -1,-1"});
 }
 
 // A user's edit of cell (2, 1): typed, then Enter.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -29,6 +30,14 @@ std::string& DefaultTitle() {
 QString TitleOr(const std::string& title) {
   if (!title.empty()) return Q(title);
   return DefaultTitle().empty() ? QStringLiteral("提示") : Q(DefaultTitle());
+}
+
+// The colour and font dialogs speak Chinese like every other box.
+void UseChineseButtons(QDialog& dialog) {
+  for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QStringLiteral("取消"));
+  }
 }
 
 // "图片|*.JPG;*.BMP|所有文件|*.*" -> "图片 (*.JPG *.BMP);;所有文件 (*.*)"; Qt filters pass unchanged.
@@ -210,9 +219,12 @@ bool FontDialog(FontChoice* font, QWidget* owner) {
   initial.setItalic(font->italic);
   initial.setUnderline(font->underline);
   initial.setStrikeOut(font->strikeout);
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, initial, owner);
-  if (!ok) return false;
+  QFontDialog dialog(initial, owner);
+  dialog.setWindowTitle(QStringLiteral("字体"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  UseChineseButtons(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
   font->name = chosen.family().toStdString();
   font->size = chosen.pointSizeF();
   font->bold = chosen.bold();
@@ -233,7 +245,12 @@ bool ColourDialog(unsigned* colour, QWidget* owner) {
     *colour = answer->colour & 0x00FFFFFF;
     return true;
   }
-  QColor chosen = QColorDialog::getColor(platform::BgrToQColor(*colour & 0xFFFFFF), owner, QStringLiteral("颜色"));
+  QColorDialog dialog(platform::BgrToQColor(*colour & 0xFFFFFF), owner);
+  dialog.setWindowTitle(QStringLiteral("颜色"));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  UseChineseButtons(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return false;
   *colour = static_cast<unsigned>(platform::QColorToBgr(chosen));
   return true;

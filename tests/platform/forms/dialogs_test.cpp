@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -188,6 +190,30 @@ TEST(ModalHandlerTest, WindowLayerPopupMenusAreAnsweredToo) {
   AppendMenu(menu, MF_STRING, 8, "粘贴");
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 8);
   DestroyMenu(menu);
+}
+
+TEST(FontAndColourDialogsTest, ShowChineseButtons) {
+  auto captionsOf = [](const std::function<void()>& open) {
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+          for (QAbstractButton* b : box->buttons()) seen << b->text();
+        }
+        dialog->reject();
+      }
+    });
+    open();
+    return seen;
+  };
+  unsigned colour = 0xFF;
+  EXPECT_EQ(captionsOf([&] { EXPECT_FALSE(ColourDialog(&colour)); }), (QStringList{"确定", "取消"}));
+  EXPECT_EQ(colour, 0xFFu) << "cancelled: unchanged";
+  FontChoice font;
+  font.name = "宋体";
+  EXPECT_EQ(captionsOf([&] { EXPECT_FALSE(FontDialog(&font)); }), (QStringList{"确定", "取消"}));
 }
 
 TEST(AboutBoxTest, ItsOnlyButtonIsChinese) {

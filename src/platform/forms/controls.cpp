@@ -398,6 +398,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
   const std::string name = definition.name;
   QWidget* widget = nullptr;
   bool mouseElsewhere = false;  // the mouse is reported by a surface inside the control
+  bool watchSelf = true;
   switch (definition.kind) {
     case ControlKind::Label: {
       auto* label = new QLabel(Q(Prop(definition, "text")), parent);
@@ -634,8 +635,10 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
                        [form, name](int row) { FireSimple(form, name, EventKind::Change, row); });
       QObject::connect(viewer, &platform::report::ReportViewer::rowDoubleClicked,
                        [form, name](int row) { FireSimple(form, name, EventKind::DoubleClick, row); });
-      EventsOf(form)->Watch(viewer->Surface(), name, Watched::MouseOnly);
-      mouseElsewhere = true;
+      // The viewer itself is not watched: what reaches it came through these two.
+      EventsOf(form)->Watch(viewer->MouseSurface(), name, Watched::MouseOnly);
+      EventsOf(form)->Watch(viewer->FocusSurface(), name, Watched::AllButMouse);
+      watchSelf = false;
       widget = viewer;
       break;
     }
@@ -664,7 +667,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       break;
   }
   widget->setObjectName(Q(name));
-  EventsOf(form)->Watch(widget, name, mouseElsewhere ? Watched::AllButMouse : Watched::Everything);
+  if (watchSelf) EventsOf(form)->Watch(widget, name, mouseElsewhere ? Watched::AllButMouse : Watched::Everything);
   ApplyCommon(widget, definition);
   if (definition.kind == ControlKind::ColourPicker) PaintColourSwatch(widget, entry.colour);
   entry.widget = widget;

@@ -31,7 +31,8 @@ enum class ControlKind {
   CheckBox,     // "text", "checked"
   RadioButton,  // "text", "checked", "group" (radio buttons of one group exclude each other)
   GroupBox,     // "text"; a container
-  Edit,         // "text", "password", "multiline", "readonly", "maxlength", "input" (text|integer|decimal),
+  Edit,         // "text", "password", "multiline", "readonly", "maxlength", "input" (text, integer =
+                // digits only, decimal = digits and one "."),
                 // "spin" ("min,max": arrows that step the number within the range;
                 // typed text and the wheel are not bounded by it)
   ListBox,      // "items" (one per line)

@@ -168,6 +168,14 @@ TEST_F(HostedControls, KeysOnAGridUseWindowsCodesAndCanBeConsumed) {
   SendKey(g, Qt::Key_Return);
   EXPECT_TRUE(g->isEditing());
   g->cancelEdit();
+
+  // A character the form's handler drops does not start an edit.
+  form.On("工资表", EventKind::Char, [](Event& e) { e.handled = e.text == "x"; });
+  SendKey(g, Qt::Key_X, "x");
+  EXPECT_FALSE(g->isEditing());
+  SendKey(g, Qt::Key_Y, "y");
+  EXPECT_TRUE(g->isEditing());
+  g->cancelEdit();
 }
 
 TEST_F(HostedControls, FocusEventsOnAGrid) {
@@ -243,11 +251,23 @@ TEST_F(HostedControls, ViewerRowsAndMouseReachTheForm) {
   Record("查询显示器1", EventKind::DoubleClick, "double");
   Record("查询显示器1", EventKind::MouseDown, "down");
   viewer->SelectRow(3);
-  QWidget* surface = viewer->Surface();
+  QWidget* surface = viewer->MouseSurface();
   SendMouse(surface, QEvent::MouseButtonPress, QPoint(1, 1));  // on the desk
   auto* canvas = static_cast<platform::report::SheetCanvas*>(surface);
   SendMouse(surface, QEvent::MouseButtonDblClick, canvas->RecordRect(5).center());
   EXPECT_EQ(log, (std::vector<std::string>{"row 3 -1,-1", "down -1 -1,-1", "row 5 -1,-1", "double 5 -1,-1"}));
+
+  // Keys and focus reach the form once, as the viewer's.
+  log.clear();
+  std::vector<int> keys;
+  form.On("查询显示器1", EventKind::KeyDown, [&](Event& e) { keys.push_back(e.key); });
+  Record("查询显示器1", EventKind::FocusIn, "in");
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(viewer->FocusSurface(), &in);
+  SendKey(viewer->FocusSurface(), Qt::Key_Down);
+  SendKey(viewer->FocusSurface(), Qt::Key_F5);
+  EXPECT_EQ(keys, (std::vector<int>{40, 116}));
+  EXPECT_EQ(log, std::vector<std::string>{"in -1 -1,-1"});
 }
 
 }  // namespace

@@ -210,15 +210,14 @@ class ControlEvents : public QObject {
     }
   }
 
-  // The point in the control's own coordinates, and the grid cell under it.
+  // The point in the control's client area (inside its frame, where the
+  // mouse surface is), and the grid cell under it.
   static void PlaceMouse(Event& e, const ControlEntry* entry, QObject* watched, QPoint point) {
-    auto* surface = qobject_cast<QWidget*>(watched);
-    QWidget* control = entry && entry->widget ? entry->widget.data() : surface;
-    if (surface && control && surface != control && control->isAncestorOf(surface)) point = surface->mapTo(control, point);
     e.x = point.x();
     e.y = point.y();
-    if (auto* grid = qobject_cast<platform::grid::GridControl*>(control); grid && surface == grid->viewport()) {
-      const auto [row, column] = grid->cellAt(grid->viewport()->mapFrom(grid, point));
+    auto* grid = entry ? qobject_cast<platform::grid::GridControl*>(entry->widget.data()) : nullptr;
+    if (grid && watched == grid->viewport()) {
+      const auto [row, column] = grid->cellAt(point);
       e.row = row;
       e.column = column;
     }

@@ -139,7 +139,8 @@ enum class EventKind {
   KeyDown,      // key = Windows key code (Enter 13, Esc 27, arrows 37-40, Delete 46,
                 // F1-F12 112-123, letters 65-90); set handled to keep the key from the control
   Char,         // text = the character typed; set handled to drop it
-  MouseDown,    // x, y (in the control), button (1 left, 2 right); grids add row, column
+  MouseDown,    // x, y (in the control's client area, inside its frame), button (1 left,
+                // 2 right); grids add row, column
   MouseUp,      // as MouseDown
   Wheel,        // delta = +1 per notch away from the user, -1 towards; a control that
                 // scrolls (grid, list, tree, viewer) still scrolls unless handled is set

@@ -109,8 +109,8 @@ TEST_F(HostedControls, MouseOnAGridReachesTheFormOnceWithTheCell) {
   }
   const QRect cell = g->cellRect(2, 1);
   const QPoint inViewport = cell.center();
-  const QPoint inGrid = g->viewport()->mapTo(g, inViewport);
-  const std::string where = " 2,1 @" + std::to_string(inGrid.x()) + "," + std::to_string(inGrid.y());
+  // Positions are in the client area (inside the frame), where cellRect counts too.
+  const std::string where = " 2,1 @" + std::to_string(inViewport.x()) + "," + std::to_string(inViewport.y());
   SendMouse(g->viewport(), QEvent::MouseButtonPress, inViewport);
   SendMouse(g->viewport(), QEvent::MouseButtonRelease, inViewport);
   SendMouse(g->viewport(), QEvent::MouseButtonDblClick, inViewport);

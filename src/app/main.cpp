@@ -5,6 +5,8 @@
 #include "core/installation_settings.h"
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
+#include "core/program_identity.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -12,6 +14,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::gdip::InstallFontSubstitutes();
+  platform::forms::SetDefaultMessageBoxTitle(core::kProgramTitle);
   core::InitializeAll();
   core::RegisterFinalizeAtExit();
   core::StartKitInstances();

@@ -1,6 +1,10 @@
 // The widgets behind each control kind, and their events.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,12 +23,27 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "platform/colour/colour.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
+#include "platform/grid/grid_control.h"
+#include "platform/report/report_viewer.h"
 
 namespace platform::forms {
 namespace {
 
 constexpr const char* kControlProperty = "tavrinControl";
+// What a watched widget reports. A control that scrolls takes the mouse on a
+// surface of its own (the viewport, the viewer's sheets): that surface reports
+// the mouse and the wheel, the control itself the keys and the focus, so no
+// event is reported twice as it travels from the surface to the control.
+constexpr const char* kRoleProperty = "tavrinEvents";
+enum class Watched { Everything, MouseOnly, AllButMouse };
+
+bool IsMouseEvent(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+}
 
 bool Flag(const ControlDefinition& definition, const char* key, bool fallback = false) {
   auto it = definition.properties.find(key);
@@ -77,7 +96,11 @@ class ControlEvents : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     QVariant tag = watched->property(kControlProperty);
     if (!tag.isValid()) return false;
+    const auto role = static_cast<Watched>(watched->property(kRoleProperty).toInt());
+    if (role == Watched::MouseOnly && !IsMouseEvent(event->type())) return false;
+    if (role == Watched::AllButMouse && IsMouseEvent(event->type())) return false;
     std::string name = tag.toString().toStdString();
+    ControlEntry* entry = form_->impl()->Find(name);
     Event e;
     e.control = name;
     switch (event->type()) {
@@ -101,10 +124,10 @@ class ControlEvents : public QObject {
       }
       case QEvent::Wheel: {
         if (!form_->impl()->handlers.count({name, EventKind::Wheel})) return false;
-        ControlEntry* entry = form_->impl()->Find(name);
         int& remainder = entry ? entry->wheelRemainder : form_->impl()->wheelRemainder;
         auto* we = static_cast<QWheelEvent*>(event);
         remainder += we->angleDelta().y();
+        bool handled = false;
         while (std::abs(remainder) >= 120) {
           int step = remainder > 0 ? 1 : -1;
           remainder -= step * 120;
@@ -113,48 +136,53 @@ class ControlEvents : public QObject {
           w.control = name;
           w.delta = step;
           form_->Fire(w);
+          handled = handled || w.handled;
         }
-        return true;
+        // A control that scrolls keeps its wheel unless the handler took it.
+        return role == Watched::MouseOnly ? handled : true;
       }
-      case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        e.kind = EventKind::MouseDown;
-        e.x = static_cast<int>(me->position().x());
-        e.y = static_cast<int>(me->position().y());
-        e.button = me->button() == Qt::RightButton ? 2 : 1;
-        form_->Fire(e);
-        return false;
-      }
-      case QEvent::MouseButtonRelease: {
-        // Labels, pictures and the form have no click signal of their own.
-        ControlEntry* entry = form_->impl()->Find(name);
-        if ((!entry || entry->definition.kind == ControlKind::Label || entry->definition.kind == ControlKind::PictureBox) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-          e.kind = EventKind::Click;
-          form_->Fire(e);
-        }
-        return false;
-      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick: {
-        ControlEntry* entry = form_->impl()->Find(name);
-        // Lists and trees report the item through their own signal.
-        bool reportsItems = entry && (entry->definition.kind == ControlKind::ListBox ||
-                                      entry->definition.kind == ControlKind::CheckListBox ||
-                                      entry->definition.kind == ControlKind::TreeView);
-        if (!reportsItems) {
-          auto* me = static_cast<QMouseEvent*>(event);
+        auto* me = static_cast<QMouseEvent*>(event);
+        PlaceMouse(e, entry, watched, me->position().toPoint());
+        e.button = me->button() == Qt::RightButton ? 2 : 1;
+        if (event->type() == QEvent::MouseButtonPress) {
+          e.kind = EventKind::MouseDown;
+          form_->Fire(e);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+          e.kind = EventKind::MouseUp;
+          form_->Fire(e);
+          // Labels, pictures and the form have no click signal of their own.
+          if ((!entry || entry->definition.kind == ControlKind::Label ||
+               entry->definition.kind == ControlKind::PictureBox) &&
+              me->button() == Qt::LeftButton) {
+            Event click;
+            click.kind = EventKind::Click;
+            click.control = name;
+            form_->Fire(click);
+          }
+        } else if (!ReportsItems(entry)) {
           e.kind = EventKind::DoubleClick;
-          e.x = static_cast<int>(me->position().x());
-          e.y = static_cast<int>(me->position().y());
           form_->Fire(e);
         }
         return false;
       }
       case QEvent::FocusIn:
+        // Back from the control's own in-place editor: the control never lost the focus.
+        if (entry && entry->focusInside) {
+          entry->focusInside = false;
+          return false;
+        }
         e.kind = EventKind::FocusIn;
         form_->Fire(e);
         return false;
       case QEvent::FocusOut:
+        if (auto* control = qobject_cast<QWidget*>(watched); entry && control && QApplication::focusWidget() &&
+                                                              control->isAncestorOf(QApplication::focusWidget())) {
+          entry->focusInside = true;  // into the control's own editor
+          return false;
+        }
         e.kind = EventKind::FocusOut;
         form_->Fire(e);
         return false;
@@ -163,12 +191,38 @@ class ControlEvents : public QObject {
     }
   }
 
-  void Watch(QWidget* widget, const std::string& name) {
+  void Watch(QWidget* widget, const std::string& name, Watched role = Watched::Everything) {
     widget->setProperty(kControlProperty, Q(name));
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
     widget->installEventFilter(this);
   }
 
  private:
+  // Lists, trees and viewers report double clicks on their items through their own signal.
+  static bool ReportsItems(const ControlEntry* entry) {
+    if (entry == nullptr) return false;
+    switch (entry->definition.kind) {
+      case ControlKind::ListBox:
+      case ControlKind::CheckListBox:
+      case ControlKind::TreeView:
+      case ControlKind::ReportViewer: return true;
+      default: return false;
+    }
+  }
+
+  // The point in the control's client area (inside its frame, where the
+  // mouse surface is), and the grid cell under it.
+  static void PlaceMouse(Event& e, const ControlEntry* entry, QObject* watched, QPoint point) {
+    e.x = point.x();
+    e.y = point.y();
+    auto* grid = entry ? qobject_cast<platform::grid::GridControl*>(entry->widget.data()) : nullptr;
+    if (grid && watched == grid->viewport()) {
+      const auto [row, column] = grid->cellAt(point);
+      e.row = row;
+      e.column = column;
+    }
+  }
+
   Form* form_;
 };
 
@@ -184,6 +238,104 @@ void FireSimple(Form* form, const std::string& name, EventKind kind, int index =
   e.control = name;
   e.index = index;
   e.text = text;
+  form->Fire(e);
+}
+
+// A drawn rectangle or rule; the mouse passes through it to what lies below.
+class ShapeWidget : public QWidget {
+ public:
+  ShapeWidget(bool line, std::int64_t colour, std::int64_t fill, QWidget* parent)
+      : QWidget(parent), line_(line), colour_(colour), fill_(fill) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QColor pen = platform::BgrToQColor(colour_);
+    p.setPen(pen.isValid() ? pen : palette().color(QPalette::Mid));
+    if (line_) {
+      if (width() >= height()) p.drawLine(0, height() / 2, width() - 1, height() / 2);
+      else p.drawLine(width() / 2, 0, width() / 2, height() - 1);
+      return;
+    }
+    if (QColor fill = platform::BgrToQColor(fill_); fill.isValid()) p.fillRect(rect(), fill);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  bool line_;
+  std::int64_t colour_;
+  std::int64_t fill_;
+};
+
+// Up and down arrows at the right end of an edit box, stepping its number by
+// one within a range. Typed text is not held to the range.
+class SpinArrows : public QObject {
+ public:
+  SpinArrows(QLineEdit* edit, int minimum, int maximum)
+      : QObject(edit), edit_(edit), minimum_(std::min(minimum, maximum)), maximum_(std::max(minimum, maximum)) {
+    up_ = MakeArrow(Qt::UpArrow, +1);
+    down_ = MakeArrow(Qt::DownArrow, -1);
+    edit->setTextMargins(0, 0, kWidth, 0);
+    edit->installEventFilter(this);
+    Place();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Place();
+    return false;
+  }
+
+ private:
+  static constexpr int kWidth = 16;
+
+  QToolButton* MakeArrow(Qt::ArrowType arrow, int step) {
+    auto* button = new QToolButton(edit_);
+    button->setObjectName(step > 0 ? "spinUp" : "spinDown");
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    QObject::connect(button, &QToolButton::clicked, this, [this, step] { Step(step); });
+    return button;
+  }
+
+  void Step(int step) {
+    if (edit_->isReadOnly() || !edit_->isEnabled()) return;
+    bool ok = false;
+    const double value = edit_->text().trimmed().toDouble(&ok);
+    long long next = ok ? static_cast<long long>(std::floor(value)) + step : minimum_;
+    next = std::clamp<long long>(next, minimum_, maximum_);
+    edit_->setText(QString::number(next));
+  }
+
+  void Place() {
+    const int h = edit_->height() / 2;
+    up_->setGeometry(edit_->width() - kWidth - 1, 1, kWidth, h - 1);
+    down_->setGeometry(edit_->width() - kWidth - 1, h, kWidth, edit_->height() - h - 1);
+  }
+
+  QLineEdit* edit_;
+  int minimum_;
+  int maximum_;
+  QToolButton* up_ = nullptr;
+  QToolButton* down_ = nullptr;
+};
+
+std::int64_t ColourProperty(const ControlDefinition& definition, const char* key, std::int64_t fallback) {
+  bool ok = false;
+  const qlonglong value = Q(Prop(definition, key)).trimmed().toLongLong(&ok, 0);
+  return ok && value >= 0 && value <= 0xFFFFFF ? value : fallback;
+}
+
+void FireCell(Form* form, const std::string& name, EventKind kind, int index, int row, int column) {
+  Event e;
+  e.kind = kind;
+  e.control = name;
+  e.index = index;
+  e.row = row;
+  e.column = column;
   form->Fire(e);
 }
 
@@ -205,6 +357,35 @@ void ApplyCommon(QWidget* w, const ControlDefinition& definition) {
 
 }  // namespace
 
+void ApplyEditInput(QWidget* widget, EditInput input) {
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (edit == nullptr) return;
+  const QValidator* old = edit->validator();
+  switch (input) {
+    case EditInput::Any: edit->setValidator(nullptr); break;
+    case EditInput::Digits:
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+      break;
+    case EditInput::DigitsAndPoint:
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*\\.?[0-9]*"), edit));
+      break;
+  }
+  delete old;
+}
+
+void PaintColourSwatch(QWidget* picker, std::int64_t colour) {
+  auto* button = qobject_cast<QToolButton*>(picker);
+  if (button == nullptr) return;
+  QPixmap swatch(std::max(8, button->width() - 10), std::max(8, button->height() - 10));
+  swatch.fill(platform::BgrToQColor(colour));
+  QPainter p(&swatch);
+  p.setPen(Qt::darkGray);
+  p.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+  p.end();
+  button->setIconSize(swatch.size());
+  button->setIcon(QIcon(swatch));
+}
+
 void WatchFormWindow(Form* form) {
   // Mouse events on the empty client area go on to the window (a plain widget
   // ignores them), so the window alone reports them, once.
@@ -215,6 +396,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
   const ControlDefinition& definition = entry.definition;
   const std::string name = definition.name;
   QWidget* widget = nullptr;
+  bool mouseElsewhere = false;  // the mouse is reported by a surface inside the control
+  bool watchSelf = true;
   switch (definition.kind) {
     case ControlKind::Label: {
       auto* label = new QLabel(Q(Prop(definition, "text")), parent);
@@ -264,7 +447,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         edit->setPlainText(Q(Prop(definition, "text")));
         edit->setReadOnly(Flag(definition, "readonly"));
         QObject::connect(edit, &QPlainTextEdit::textChanged, [form, name] { FireSimple(form, name, EventKind::Change); });
-        EventsOf(form)->Watch(edit->viewport(), name);
+        EventsOf(form)->Watch(edit->viewport(), name, Watched::MouseOnly);
+        mouseElsewhere = true;
         widget = edit;
       } else {
         auto* edit = new QLineEdit(Q(Prop(definition, "text")), parent);
@@ -272,10 +456,12 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         edit->setReadOnly(Flag(definition, "readonly"));
         if (Int(definition, "maxlength", 0) > 0) edit->setMaxLength(Int(definition, "maxlength", 0));
         std::string input = Prop(definition, "input", "text");
-        if (input == "integer") {
-          edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d*"), edit));
-        } else if (input == "decimal") {
-          edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d*\\.?\\d*"), edit));
+        entry.input = input == "integer" ? EditInput::Digits : input == "decimal" ? EditInput::DigitsAndPoint : EditInput::Any;
+        ApplyEditInput(edit, entry.input);
+        if (QStringList range = Q(Prop(definition, "spin")).split(','); range.size() == 2) {
+          bool okMin = false, okMax = false;
+          int minimum = range[0].trimmed().toInt(&okMin), maximum = range[1].trimmed().toInt(&okMax);
+          if (okMin && okMax) new SpinArrows(edit, minimum, maximum);
         }
         QObject::connect(edit, &QLineEdit::textChanged, [form, name] { FireSimple(form, name, EventKind::Change); });
         widget = edit;
@@ -305,7 +491,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
           FireSimple(form, name, EventKind::ItemCheck, list->row(item));
         });
       }
-      EventsOf(form)->Watch(list->viewport(), name);
+      EventsOf(form)->Watch(list->viewport(), name, Watched::MouseOnly);
+      mouseElsewhere = true;
       widget = list;
       break;
     }
@@ -340,7 +527,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       QObject::connect(tree, &QTreeWidget::itemDoubleClicked, [form, name, tree](QTreeWidgetItem* item) {
         FireSimple(form, name, EventKind::DoubleClick, TreeIndexOf(tree, item));
       });
-      EventsOf(form)->Watch(tree->viewport(), name);
+      EventsOf(form)->Watch(tree->viewport(), name, Watched::MouseOnly);
+      mouseElsewhere = true;
       widget = tree;
       break;
     }
@@ -377,7 +565,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       auto* timer = new QTimer(form->Window());
       QObject::connect(timer, &QTimer::timeout, [form, name] { FireSimple(form, name, EventKind::Timer); });
       entry.timer = timer;
-      entry.interval = Flag(definition, "enabled", true) ? std::max(0, Int(definition, "interval", 0)) : 0;
+      entry.interval = std::max(0, Int(definition, "interval", 0));
+      entry.timerEnabled = Flag(definition, "enabled", true);
       return;
     }
     case ControlKind::PictureBox: {
@@ -424,14 +613,62 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       widget = bar;
       break;
     }
+    case ControlKind::Grid: {
+      auto* grid = new platform::grid::GridControl(parent);
+      const auto scheme = platform::grid::GridEventSchemeNamed(Prop(definition, "events"));
+      QObject::connect(grid, &platform::grid::GridControl::gridEvent, [form, name, scheme](int code, int row, int column) {
+        const int number = platform::grid::GridEventNumber(scheme, code);
+        if (number >= 0) FireCell(form, name, EventKind::GridEvent, number, row, column);
+      });
+      QObject::connect(grid, &platform::grid::GridControl::contentChanged, [form, name](int row, int column) {
+        FireCell(form, name, EventKind::Change, -1, row, column);
+      });
+      EventsOf(form)->Watch(grid->viewport(), name, Watched::MouseOnly);
+      mouseElsewhere = true;
+      widget = grid;
+      break;
+    }
+    case ControlKind::ReportViewer: {
+      auto* viewer = new platform::report::ReportViewer(parent);
+      QObject::connect(viewer, &platform::report::ReportViewer::currentRowChanged,
+                       [form, name](int row) { FireSimple(form, name, EventKind::Change, row); });
+      QObject::connect(viewer, &platform::report::ReportViewer::rowDoubleClicked,
+                       [form, name](int row) { FireSimple(form, name, EventKind::DoubleClick, row); });
+      // The viewer itself is not watched: what reaches it came through these two.
+      EventsOf(form)->Watch(viewer->MouseSurface(), name, Watched::MouseOnly);
+      EventsOf(form)->Watch(viewer->FocusSurface(), name, Watched::AllButMouse);
+      watchSelf = false;
+      widget = viewer;
+      break;
+    }
+    case ControlKind::ColourPicker: {
+      auto* picker = new QToolButton(parent);
+      entry.colour = ColourProperty(definition, "colour", 0);
+      QObject::connect(picker, &QToolButton::clicked, [form, name, picker] {
+        ControlEntry* e = form->impl()->Find(name);
+        if (e == nullptr) return;
+        unsigned chosen = static_cast<unsigned>(e->colour);
+        if (!ColourDialog(&chosen, form->Window())) return;
+        e->colour = chosen;
+        PaintColourSwatch(picker, e->colour);
+        FireSimple(form, name, EventKind::Change);
+      });
+      widget = picker;
+      break;
+    }
+    case ControlKind::Shape:
+      widget = new ShapeWidget(Prop(definition, "shape") == "line", ColourProperty(definition, "colour", -1),
+                               ColourProperty(definition, "fill", -1), parent);
+      break;
     case ControlKind::Custom:
       widget = definition.create ? definition.create(parent) : new QWidget(parent);
       if (widget->parentWidget() != parent) widget->setParent(parent);
       break;
   }
   widget->setObjectName(Q(name));
-  EventsOf(form)->Watch(widget, name);
+  if (watchSelf) EventsOf(form)->Watch(widget, name, mouseElsewhere ? Watched::AllButMouse : Watched::Everything);
   ApplyCommon(widget, definition);
+  if (definition.kind == ControlKind::ColourPicker) PaintColourSwatch(widget, entry.colour);
   entry.widget = widget;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "platform/colour/colour.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 
@@ -20,10 +22,22 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+std::string& DefaultTitle() {
+  static std::string title;
+  return title;
+}
+
 QString TitleOr(const std::string& title) {
   if (!title.empty()) return Q(title);
-  QString name = QGuiApplication::applicationDisplayName();
-  return name.isEmpty() ? QStringLiteral("提示") : name;
+  return DefaultTitle().empty() ? QStringLiteral("提示") : Q(DefaultTitle());
+}
+
+// The colour and font dialogs speak Chinese like every other box.
+void UseChineseButtons(QDialog& dialog) {
+  for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QStringLiteral("取消"));
+  }
 }
 
 // "图片|*.JPG;*.BMP|所有文件|*.*" -> "图片 (*.JPG *.BMP);;所有文件 (*.*)"; Qt filters pass unchanged.
@@ -41,6 +55,9 @@ QString QtFilter(const std::string& filter) {
 }
 
 }  // namespace
+
+void SetDefaultMessageBoxTitle(const std::string& title) { DefaultTitle() = title; }
+const std::string& DefaultMessageBoxTitle() { return DefaultTitle(); }
 
 std::vector<BoxButton> ButtonsOfStyle(int style) {
   switch (style & 0x0F) {
@@ -202,9 +219,12 @@ bool FontDialog(FontChoice* font, QWidget* owner) {
   initial.setItalic(font->italic);
   initial.setUnderline(font->underline);
   initial.setStrikeOut(font->strikeout);
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, initial, owner);
-  if (!ok) return false;
+  QFontDialog dialog(initial, owner);
+  dialog.setWindowTitle(QStringLiteral("字体"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  UseChineseButtons(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
   font->name = chosen.family().toStdString();
   font->size = chosen.pointSizeF();
   font->bold = chosen.bold();
@@ -225,10 +245,14 @@ bool ColourDialog(unsigned* colour, QWidget* owner) {
     *colour = answer->colour & 0x00FFFFFF;
     return true;
   }
-  QColor initial(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF);
-  QColor chosen = QColorDialog::getColor(initial, owner);
+  QColorDialog dialog(platform::BgrToQColor(*colour & 0xFFFFFF), owner);
+  dialog.setWindowTitle(QStringLiteral("颜色"));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  UseChineseButtons(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return false;
-  *colour = static_cast<unsigned>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+  *colour = static_cast<unsigned>(platform::QColorToBgr(chosen));
   return true;
 }
 

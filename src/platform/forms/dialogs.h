@@ -34,7 +34,12 @@ inline constexpr int kResultIgnore = 4;
 inline constexpr int kResultYes = 5;
 inline constexpr int kResultNo = 6;
 
-// An empty title shows the program's name. Beeps by icon type.
+// The title of boxes called without one: the program's title, which the
+// program sets once at start ("提示" until then).
+void SetDefaultMessageBoxTitle(const std::string& title);
+const std::string& DefaultMessageBoxTitle();
+
+// An empty title shows the default title above. Beeps by icon type.
 int RuntimeMessageBox(const std::string& text, int style = 0, const std::string& title = "", QWidget* owner = nullptr);
 
 enum class InputMode { Text, Password, Number };

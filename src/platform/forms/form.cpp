@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,9 +23,13 @@
 #include <QTreeWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "platform/colour/colour.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/report/report_viewer.h"
 #include "platform/text/gbk.h"
 
 namespace platform::forms {
@@ -71,7 +76,12 @@ int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), form_(form) {}
 
+FormWindow::~FormWindow() {
+  if (form_ && form_->IsOpen()) FinishClose(form_);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
+  if (form_ == nullptr) return;
   Form::Impl* impl = form_->impl();
   if (impl->closing) return;  // already finishing
   if (!impl->forceClose && !FormMayClose(form_)) {
@@ -84,6 +94,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (form_ == nullptr) return;
   // A status bar without its own size keeps to the bottom edge.
   for (auto& [name, entry] : form_->impl()->controls) {
     if (entry.definition.kind == ControlKind::StatusBar && entry.definition.width == 0 && entry.widget) {
@@ -158,18 +169,16 @@ Form::Form(FormDefinition definition) : impl_(std::make_unique<Impl>()) {
     BuildControl(this, entry, parent);
   }
   WatchFormWindow(this);
-  // A window destroyed directly (DestroyWindow on its handle) ends the form too.
-  impl_->windowGone = QObject::connect(impl_->window, &QObject::destroyed, [this] {
-    if (impl_->open) FinishClose(this);
-  });
 }
 
 Form::~Form() {
-  QObject::disconnect(impl_->windowGone);
   impl_->handlers.clear();  // widgets going away may still signal
   ForgetForm(this);
   if (impl_->modalLoop) impl_->modalLoop->quit();
-  if (impl_->window) delete impl_->window.data();
+  if (impl_->window) {
+    impl_->window->DetachForm();
+    delete impl_->window.data();
+  }
 }
 
 const std::string& Form::Name() const { return impl_->definition.name; }
@@ -203,6 +212,14 @@ QWidget* Form::Control(const std::string& name) const {
 }
 
 bool Form::Has(const std::string& name) const { return impl_->Find(name) != nullptr; }
+
+platform::grid::GridControl* Form::Grid(const std::string& name) const {
+  return static_cast<platform::grid::GridControl*>(impl_->WidgetOf(name, ControlKind::Grid));
+}
+
+platform::report::ReportViewer* Form::ReportViewer(const std::string& name) const {
+  return static_cast<platform::report::ReportViewer*>(impl_->WidgetOf(name, ControlKind::ReportViewer));
+}
 
 std::string Form::Text(const std::string& name) const {
   QWidget* w = Control(name);
@@ -257,13 +274,102 @@ void Form::SetVisible(const std::string& name, bool visible) {
 
 bool Form::Enabled(const std::string& name) const {
   const ControlEntry* entry = impl_->Find(name);
-  if (entry && entry->timer) return entry->interval > 0;
+  if (entry && entry->timer) return entry->timerEnabled;
   return entry && entry->widget && entry->widget->isEnabled();
 }
 
 void Form::SetEnabled(const std::string& name, bool enabled) {
   if (DeferredToGuiThread(impl_->window, [this, name, enabled] { SetEnabled(name, enabled); })) return;
-  if (QWidget* w = Control(name)) w->setEnabled(enabled);
+  ControlEntry* entry = impl_->Find(name);
+  if (entry && entry->timer) {
+    entry->timerEnabled = enabled;
+    UpdateTimer(this, *entry);
+  } else if (QWidget* w = Control(name)) {
+    w->setEnabled(enabled);
+  }
+}
+
+void Form::SetColours(const std::string& name, std::int64_t text, std::int64_t back) {
+  ControlEntry* entry = impl_->Find(name);
+  if (entry == nullptr || !entry->widget) return;
+  QWidget* w = entry->widget;
+  entry->textColour = text < 0 ? -1 : (text & 0xFFFFFF);
+  entry->backColour = back < 0 ? -1 : (back & 0xFFFFFF);
+  // Start from the palette the widget would have by itself, then colour the
+  // roles that carry text and ground for every kind of control.
+  QPalette palette = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette(w);
+  if (QColor c = platform::BgrToQColor(entry->textColour); c.isValid()) {
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) palette.setColor(role, c);
+  }
+  QColor ground = platform::BgrToQColor(entry->backColour);
+  if (ground.isValid()) {
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) palette.setColor(role, ground);
+  }
+  w->setPalette(palette);
+  w->setAutoFillBackground(ground.isValid());
+}
+
+std::int64_t Form::TextColour(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry ? entry->textColour : -1;
+}
+
+std::int64_t Form::BackColour(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry ? entry->backColour : -1;
+}
+
+namespace {
+
+// The shape of a pointer number; nullopt for the control's own pointer.
+std::optional<Qt::CursorShape> PointerShape(int pointer) {
+  switch (pointer) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    case 16: return Qt::PointingHandCursor;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void Form::SetMousePointer(const std::string& name, int pointer) {
+  QWidget* w = name.empty() ? impl_->window.data() : Control(name);
+  if (w == nullptr) return;
+  std::optional<Qt::CursorShape> shape = PointerShape(pointer);
+  if (name.empty()) impl_->pointer = shape ? pointer : 0;
+  else impl_->Find(name)->pointer = shape ? pointer : 0;
+  if (auto* grid = qobject_cast<platform::grid::GridControl*>(w)) {
+    grid->setCellCursor(shape ? QCursor(*shape) : QCursor(Qt::ArrowCursor));
+  } else if (shape) {
+    w->setCursor(*shape);
+  } else {
+    w->unsetCursor();
+  }
+}
+
+int Form::MousePointer(const std::string& name) const {
+  if (name.empty()) return impl_->pointer;
+  const ControlEntry* entry = impl_->Find(name);
+  return entry ? entry->pointer : 0;
+}
+
+void Form::SetToolTip(const std::string& name, const std::string& text) {
+  if (QWidget* w = Control(name)) w->setToolTip(Q(text));
+}
+
+std::string Form::ToolTip(const std::string& name) const {
+  QWidget* w = Control(name);
+  return w ? S(w->toolTip()) : std::string();
 }
 
 QRect Form::Geometry(const std::string& name) const {
@@ -330,6 +436,31 @@ void Form::SendToBack(const std::string& name) {
 }
 
 // ---- edit box -------------------------------------------------------------------------
+
+bool Form::ReadOnly(const std::string& name) const {
+  QWidget* w = impl_->WidgetOf(name, ControlKind::Edit);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isReadOnly();
+  if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return text->isReadOnly();
+  return false;
+}
+
+void Form::SetReadOnly(const std::string& name, bool readOnly) {
+  QWidget* w = impl_->WidgetOf(name, ControlKind::Edit);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->setReadOnly(readOnly);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) text->setReadOnly(readOnly);
+}
+
+EditInput Form::InputMode(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry && entry->definition.kind == ControlKind::Edit ? entry->input : EditInput::Any;
+}
+
+void Form::SetInputMode(const std::string& name, EditInput input) {
+  ControlEntry* entry = impl_->Find(name);
+  if (entry == nullptr || !qobject_cast<QLineEdit*>(impl_->WidgetOf(name, ControlKind::Edit))) return;
+  entry->input = input;
+  ApplyEditInput(entry->widget, input);
+}
 
 namespace {
 
@@ -737,13 +868,17 @@ std::string Form::StatusBarPart(const std::string& name, int part) const {
   return label ? S(label->text()) : std::string();
 }
 
-QDate Form::DateValue(const std::string& name) const {
+platform::DateTime Form::DateValue(const std::string& name) const {
   auto* date = qobject_cast<QDateEdit*>(Control(name));
-  return date ? date->date() : QDate();
+  if (date == nullptr) return {};
+  const QDate d = date->date();
+  return platform::MakeDateTime(d.year(), d.month(), d.day());
 }
 
-void Form::SetDateValue(const std::string& name, const QDate& value) {
-  if (auto* date = qobject_cast<QDateEdit*>(Control(name)); date && value.isValid()) date->setDate(value);
+void Form::SetDateValue(const std::string& name, const platform::DateTime& value) {
+  auto* date = qobject_cast<QDateEdit*>(Control(name));
+  const QDate d(value.year, value.month, value.day);
+  if (date && value.IsValid() && d.isValid()) date->setDate(d);
 }
 
 int Form::TimerInterval(const std::string& name) const {
@@ -755,15 +890,30 @@ void Form::SetTimerInterval(const std::string& name, int ms) {
   ControlEntry* entry = impl_->Find(name);
   if (entry == nullptr || !entry->timer) return;
   entry->interval = std::max(0, ms);
+  UpdateTimer(this, *entry);
+}
+
+void UpdateTimer(Form* form, ControlEntry& entry) {
+  if (!entry.timer) return;
   // 0 stops the timer (a running QTimer with interval 0 would fire continuously).
-  if (entry->interval == 0) entry->timer->stop();
-  else if (impl_->open) entry->timer->start(entry->interval);
+  if (entry.interval > 0 && entry.timerEnabled && form->impl()->open) entry.timer->start(entry.interval);
+  else entry.timer->stop();
 }
 
 void StartTimers(Form* form) {
-  for (auto& [name, entry] : form->impl()->controls) {
-    if (entry.timer && entry.interval > 0) entry.timer->start(entry.interval);
-  }
+  for (auto& [name, entry] : form->impl()->controls) UpdateTimer(form, entry);
+}
+
+std::int64_t Form::ColourValue(const std::string& name) const {
+  const ControlEntry* entry = impl_->Find(name);
+  return entry && entry->definition.kind == ControlKind::ColourPicker ? entry->colour : -1;
+}
+
+void Form::SetColourValue(const std::string& name, std::int64_t colour) {
+  ControlEntry* entry = impl_->Find(name);
+  if (entry == nullptr || entry->definition.kind != ControlKind::ColourPicker || colour < 0 || colour > 0xFFFFFF) return;
+  entry->colour = colour;
+  PaintColourSwatch(entry->widget, colour);
 }
 
 bool Form::SetPicture(const std::string& name, const QImage& image) {

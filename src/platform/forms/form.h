@@ -2,18 +2,26 @@
 // Forms built from a control table: each control has a name, a kind, a
 // position and size in the form's client area, and properties given as texts.
 // Controls are reached by name; events go to handlers registered per control.
-#include <QDate>
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/text/date_time.h"
 #include "platform/win/win.h"
 
 class QWidget;
+
+namespace platform::grid {
+class GridControl;
+}
+namespace platform::report {
+class ReportViewer;
+}
 
 namespace platform::forms {
 
@@ -23,25 +31,51 @@ enum class ControlKind {
   CheckBox,     // "text", "checked"
   RadioButton,  // "text", "checked", "group" (radio buttons of one group exclude each other)
   GroupBox,     // "text"; a container
-  Edit,         // "text", "password", "multiline", "readonly", "maxlength", "input" (text|integer|decimal)
+  Edit,         // "text", "password", "multiline", "readonly", "maxlength", "input" (text, integer =
+                // digits only, decimal = digits and one "."),
+                // "spin" ("min,max": arrows that step the number within the range;
+                // typed text and the wheel are not bounded by it)
   ListBox,      // "items" (one per line)
   ComboBox,     // "items", "editable", "text"
   CheckListBox, // "items"
   TreeView,     // (items are added in code)
   StatusBar,    // "parts" (widths, comma separated; the last takes the rest), "text"
-  DateBox,      // "date" (yyyy-MM-dd), "format"
+  DateBox,      // "date" (yyyy-MM-dd), "format"; the value is a platform::DateTime
   Timer,        // "interval" in ms; 0 = stopped. No widget
   PictureBox,   // "picture" (image file), "stretch"; a container
   ProgressBar,  // "min", "max", "value"
   TabBox,       // "tabs" (one per line); a container: a control with "parent" = the tab box and "page" = n lies on page n
   ToolBar,      // "items" (one per line, "-" a separator); Click reports the item's index
-  Custom,       // a widget made by ControlDefinition::create (grid, report viewer)
+  Grid,         // a grid control (Form::Grid); "events" names the caller's event
+                // numbering (see GridEventScheme in grid_control.h: "paysheet", else standard)
+  ReportViewer, // a report viewer (Form::ReportViewer)
+  ColourPicker, // "colour" (0x00BBGGRR as a number): a swatch button that opens the
+                // colour dialog; Change when the user chose a colour
+  Shape,        // "shape" (rectangle|line), "colour" (0x00BBGGRR), "fill" (0x00BBGGRR): a drawn
+                // frame or rule; a line runs along the longer side, through the middle
+  Custom,       // a widget made by ControlDefinition::create
 };
+
+// The input an edit box takes from the keyboard.
+enum class EditInput {
+  Any,
+  Digits,         // 0-9 only
+  DigitsAndPoint  // 0-9 and one "."
+};
+
+// Mouse pointers by number, as SetMousePointer takes them: 0 the control's own,
+// 1 arrow, 2 cross, 3 I-beam, 5 size all, 7 size up-down, 9 size left-right,
+// 11 busy (hourglass), 12 not allowed, 13 arrow and hourglass, 14 arrow and
+// question mark, 15 size all, 16 pointing hand. Other numbers act as 0.
+inline constexpr int kPointerDefault = 0;
+inline constexpr int kPointerArrow = 1;
+inline constexpr int kPointerBusy = 11;
 
 // Properties every widget kind understands: "visible", "enabled" ("0"/"1"),
 // "font" (face), "fontsize" (pixels), "bold", "parent" (name of a GroupBox,
 // PictureBox or TabBox that holds the control; its position is then relative
-// to it), "page" (the TabBox page), "tooltip".
+// to it), "page" (the TabBox page), "tooltip" (the balloon tip shown when the
+// mouse rests on the control).
 struct ControlDefinition {
   ControlDefinition() = default;
   ControlDefinition(std::string name, ControlKind kind, int x, int y, int width, int height,
@@ -96,19 +130,25 @@ enum class EventKind {
   Destroyed,    // form: after it closed
   Resized,      // form
   Click,        // button, check box, radio, label, picture, list item
-  DoubleClick,  // list item (index), tree item (index), edit, label
-  Change,       // edit text, list/combo/check-list/tree selection (index), check state, date, tab page (index)
+  DoubleClick,  // list item (index), tree item (index), viewer row (index), edit, label, grid (row, column, x, y)
+  Change,       // edit text, list/combo/check-list/tree selection (index), check state, date, tab page (index),
+                // colour picker, grid content after a user's edit (row, column), viewer row chosen (index)
   EditChange,   // editable combo: the typed text
   DropDown,     // combo: its list is about to open
   ItemCheck,    // check list: an item's tick changed (index)
-  KeyDown,      // key = virtual-key code; set handled to keep the key from the control
+  KeyDown,      // key = Windows key code (Enter 13, Esc 27, arrows 37-40, Delete 46,
+                // F1-F12 112-123, letters 65-90); set handled to keep the key from the control
   Char,         // text = the character typed; set handled to drop it
-  MouseDown,    // x, y, button (1 left, 2 right)
-  Wheel,        // delta = +1 per notch away from the user, -1 towards
+  MouseDown,    // x, y (in the control's client area, inside its frame), button (1 left,
+                // 2 right); grids add row, column
+  MouseUp,      // as MouseDown
+  Wheel,        // delta = +1 per notch away from the user, -1 towards; a control that
+                // scrolls (grid, list, tree, viewer) still scrolls unless handled is set
   FocusIn,
   FocusOut,
   Timer,        // timer control
   Menu,         // control = the menu item's name
+  GridEvent,    // grid: index = the event's number in the grid's scheme, row, column
 };
 
 struct Event {
@@ -121,6 +161,8 @@ struct Event {
   int y = 0;
   int button = 0;
   int delta = 0;
+  int row = -1;     // grid events
+  int column = -1;
   std::string text;
   bool handled = false;
   bool cancel = false;
@@ -152,6 +194,9 @@ class Form {
   // thread they take effect shortly after, in the GUI thread.
   QWidget* Control(const std::string& name) const;  // nullptr for unknown names and timers
   bool Has(const std::string& name) const;
+  // The grid or report viewer of that name; nullptr when there is none.
+  platform::grid::GridControl* Grid(const std::string& name) const;
+  platform::report::ReportViewer* ReportViewer(const std::string& name) const;
   // Text of a label, button, check box, radio, group box, edit, combo (its
   // edit text or chosen item), status bar (first part), date box; "" else.
   std::string Text(const std::string& name) const;
@@ -160,8 +205,18 @@ class Form {
   void SetCaption(const std::string& text);
   bool Visible(const std::string& name) const;
   void SetVisible(const std::string& name, bool visible);
+  // Any kind; a disabled timer keeps its interval and does not fire.
   bool Enabled(const std::string& name) const;
   void SetEnabled(const std::string& name, bool enabled);
+  // Colours 0x00BBGGRR; -1 gives back the control's own colour. -1 when unset.
+  void SetColours(const std::string& name, std::int64_t text, std::int64_t back);
+  std::int64_t TextColour(const std::string& name) const;
+  std::int64_t BackColour(const std::string& name) const;
+  // The pointer over the control ("" = the form), numbered as kPointer*.
+  void SetMousePointer(const std::string& name, int pointer);
+  int MousePointer(const std::string& name) const;
+  void SetToolTip(const std::string& name, const std::string& text);
+  std::string ToolTip(const std::string& name) const;
   QRect Geometry(const std::string& name) const;
   void Move(const std::string& name, int x, int y, int width, int height);
   void Focus(const std::string& name);
@@ -176,7 +231,13 @@ class Form {
   void BringToFront(const std::string& name);
   void SendToBack(const std::string& name);
 
-  // ---- edit box: positions and lengths in GBK bytes (a Chinese character counts 2)
+  // ---- edit box ---------------------------------------------------------------------
+  bool ReadOnly(const std::string& name) const;
+  void SetReadOnly(const std::string& name, bool readOnly);
+  // What typing may enter; text already in the box stays.
+  EditInput InputMode(const std::string& name) const;
+  void SetInputMode(const std::string& name, EditInput input);
+  // Positions and lengths in GBK bytes (a Chinese character counts 2).
   void EditSelection(const std::string& name, int* start, int* length) const;
   void SetEditSelection(const std::string& name, int start, int length);
   void MoveCaretToEnd(const std::string& name);
@@ -233,11 +294,15 @@ class Form {
   // ---- status bar, date box, timer, picture box --------------------------------
   void StatusBarSetPart(const std::string& name, int part, const std::string& text);
   std::string StatusBarPart(const std::string& name, int part) const;
-  QDate DateValue(const std::string& name) const;
-  void SetDateValue(const std::string& name, const QDate& date);
+  platform::DateTime DateValue(const std::string& name) const;  // the date alone; empty for no date box
+  void SetDateValue(const std::string& name, const platform::DateTime& date);  // an invalid date changes nothing
   int TimerInterval(const std::string& name) const;  // 0 = stopped
   void SetTimerInterval(const std::string& name, int ms);
   bool SetPicture(const std::string& name, const QImage& image);
+
+  // ---- colour picker (0x00BBGGRR) ----------------------------------------------------
+  std::int64_t ColourValue(const std::string& name) const;  // -1 for no picker
+  void SetColourValue(const std::string& name, std::int64_t colour);
 
   // ---- menus (by item name) -----------------------------------------------------
   bool HasMenuItem(const std::string& item) const;

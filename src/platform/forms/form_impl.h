@@ -19,8 +19,15 @@ struct ControlEntry {
   ControlDefinition definition;
   QPointer<QWidget> widget;
   QPointer<QTimer> timer;  // ControlKind::Timer
-  int interval = 0;        // timer interval; 0 = stopped. Runs while the form is open
+  int interval = 0;        // timer interval; 0 = stopped. Runs while the form is open and enabled
+  bool timerEnabled = true;
+  std::int64_t textColour = -1;  // set at run time (0x00BBGGRR), -1 unset
+  std::int64_t backColour = -1;
+  int pointer = 0;               // kPointer*
+  std::int64_t colour = 0;       // colour picker value
+  EditInput input = EditInput::Any;
   int wheelRemainder = 0;
+  bool focusInside = false;  // the focus went on to a widget inside the control (its editor)
   std::vector<QIcon> images;  // tree view image list
 };
 
@@ -28,7 +35,11 @@ struct ControlEntry {
 class FormWindow : public QWidget {
  public:
   FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags);
+  // A window destroyed behind the runtime's back (DestroyWindow on its handle)
+  // ends its form here, while it is still whole.
+  ~FormWindow() override;
   Form* form() const { return form_; }
+  void DetachForm() { form_ = nullptr; }  // the form itself is going
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -59,7 +70,7 @@ struct Form::Impl {
   QEventLoop* modalLoop = nullptr;
   QObject* controlEvents = nullptr;
   int wheelRemainder = 0;  // the form's own wheel notches
-  QMetaObject::Connection windowGone;  // the window deleted behind the runtime's back  // the filter that reports control events (controls.cpp)
+  int pointer = 0;         // the form's own mouse pointer (kPointer*)
 
   ControlEntry* Find(const std::string& name);
   const ControlEntry* Find(const std::string& name) const;
@@ -72,6 +83,12 @@ int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item);   // -1 for none
 
 // Builds one control's widget (or timer) and connects its events (controls.cpp).
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent);
+// The keyboard filter of an edit box for an input mode (controls.cpp).
+void ApplyEditInput(QWidget* edit, EditInput input);
+// Shows a colour picker's value on its swatch (controls.cpp).
+void PaintColourSwatch(QWidget* picker, std::int64_t colour);
+// Restarts or stops a timer control after its interval, its switch or the form changed.
+void UpdateTimer(Form* form, ControlEntry& entry);
 // Reports keys, characters, wheel, clicks and focus that reach the form's own
 // window as events of control "" (controls.cpp).
 void WatchFormWindow(Form* form);
@@ -84,5 +101,7 @@ void FinishClose(Form* form);
 void ForgetForm(Form* form);
 // Starts the timer controls with a non-zero interval (when the form opens).
 void StartTimers(Form* form);
+// Opens a form the way OpenForm does; `show` false leaves its window hidden (runtime.cpp).
+bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show);
 
 }  // namespace platform::forms

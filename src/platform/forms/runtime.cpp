@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
 
@@ -46,7 +47,27 @@ void DeleteLater(Form* form) {
 
 // ---- forms -----------------------------------------------------------------------
 
-bool OpenForm(Form* form, Form* owner, bool modal) {
+bool OpenForm(Form* form, Form* owner, bool modal) { return OpenFormWindow(form, owner, modal, true); }
+
+bool LoadFormHidden(Form* form, Form* owner) { return OpenFormWindow(form, owner, false, false); }
+
+bool ShowForm(Form* form) {
+  if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
+  QWidget* window = form->Window();
+  if (form->impl()->definition.maximized) window->showMaximized();
+  else window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+bool HideForm(Form* form) {
+  if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
+  form->Window()->hide();
+  return true;
+}
+
+bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   if (form == nullptr || form->IsOpen() || !form->Window()) return false;
   if (FormIsLoaded(form->Name()) && !form->Name().empty()) return false;
   Form::Impl* impl = form->impl();
@@ -72,6 +93,7 @@ bool OpenForm(Form* form, Form* owner, bool modal) {
   form->Fire(created);
   if (!impl->open) return true;  // it closed itself while loading
   StartTimers(form);
+  if (!show) return true;
   if (definition.maximized) window->showMaximized();
   else window->show();
 
@@ -249,13 +271,17 @@ std::string PopupMenu(Form* form, const std::string& group) {
 }
 
 void ShowAboutBox(const std::string& title, const std::string& text, QWidget* owner) {
+  const std::string shownTitle = title.empty() ? DefaultMessageBoxTitle() : title;
   ModalRequest request;
   request.kind = ModalKind::About;
-  request.title = title;
+  request.title = shownTitle;
   request.text = text;
   request.owner = owner;
   if (AskModalHandler(request)) return;
-  QMessageBox::about(owner, QString::fromStdString(title), QString::fromStdString(text));
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shownTitle), QString::fromStdString(text), QMessageBox::NoButton,
+                  owner);
+  box.addButton(QString::fromUtf8(kAboutButtonCaption), QMessageBox::AcceptRole);
+  box.exec();
 }
 
 bool GrabWindow(QWidget* widget, const std::string& pngPath) {

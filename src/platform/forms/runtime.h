@@ -20,6 +20,13 @@ namespace platform::forms {
 // not be opened (a null form, or a form of that name already open); the form
 // then stays the caller's.
 bool OpenForm(Form* form, Form* owner, bool modal);
+// Opens a form as OpenForm does, modeless, but leaves its window hidden: its
+// Created event runs and its timers start; ShowForm and HideForm show and hide
+// it later (a window whose close button only hides it refuses QueryClose and
+// calls HideForm). False as for OpenForm.
+bool LoadFormHidden(Form* form, Form* owner);
+bool ShowForm(Form* form);  // false for a form that is not open
+bool HideForm(Form* form);
 // Asks the form to close: QueryClose may refuse (false).
 bool CloseForm(Form* form);
 Form* FindForm(const std::string& name);
@@ -63,6 +70,8 @@ PopupMenuSkin SetPopupMenuSkin(PopupMenuSkin skin);
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);
 void Beep();
+// The about box: the title, the text and one button "确定".
+inline constexpr const char* kAboutButtonCaption = "确定";
 void ShowAboutBox(const std::string& title, const std::string& text, QWidget* owner = nullptr);
 
 // Saves the window (with its child widgets) as a PNG; false on failure.

@@ -9,13 +9,32 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "platform/colour/colour.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_painter.h"
+#include "platform/win/win.h"
 
 namespace platform::grid {
 
 namespace {
 constexpr int kResizeGrip = 3;  // pixels either side of a border that start a resize
+}
+
+int GridEventNumber(GridEventScheme scheme, int code) {
+  switch (scheme) {
+    case GridEventScheme::PaySheet: return code == kEventContentChanged ? 2 : -1;
+    case GridEventScheme::Standard: break;
+  }
+  return code;
+}
+
+GridEventScheme GridEventSchemeNamed(const std::string& name) {
+  return name == "paysheet" ? GridEventScheme::PaySheet : GridEventScheme::Standard;
+}
+
+void GridControl::setCellCursor(const QCursor& cursor) {
+  cellCursor_ = cursor;
+  viewport()->setCursor(cursor);
 }
 
 GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -72,7 +91,7 @@ void GridControl::scrollContentsBy(int, int) {
 void GridControl::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   const QRect area = event->rect();
-  p.fillRect(area, ToQColor(model_.settings().backColour));
+  p.fillRect(area, platform::BgrToQColor(model_.settings().backColour));
   if (model_.rowCount() == 0 || model_.columnCount() == 0) return;
 
   const QPoint off = scrollOffset();
@@ -202,7 +221,8 @@ void GridControl::mouseMoveEvent(QMouseEvent* event) {
   }
   if (!(event->buttons() & Qt::LeftButton)) {
     const Resize handle = resizeHandleAt(pt);
-    viewport()->setCursor(handle.index < 0 ? Qt::ArrowCursor : handle.columns ? Qt::SplitHCursor : Qt::SplitVCursor);
+    if (handle.index < 0) viewport()->setCursor(cellCursor_);
+    else viewport()->setCursor(handle.columns ? Qt::SplitHCursor : Qt::SplitVCursor);
     return;
   }
   const auto [r, c] = cellAt(pt);
@@ -231,7 +251,7 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
 // ---- keyboard ----
 
 void GridControl::keyPressEvent(QKeyEvent* event) {
-  emit keyPressed(event->key());
+  if (const int virtualKey = platform::win::VirtualKeyFromQtKey(event->key())) emit keyPressed(virtualKey);
   const int r = model_.currentRow(), c = model_.currentColumn();
   const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
   auto step = [&](int dr, int dc) {

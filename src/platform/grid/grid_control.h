@@ -7,6 +7,7 @@
 // Events report what the user did; changes made through the model or the
 // Grid* operations raise none, so a handler may change cells freely.
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QPointer>
 #include <string>
 
@@ -14,7 +15,9 @@
 
 namespace platform::grid {
 
-// Numbers of the events, also handed to gridEvent.
+// Numbers of the events, also handed to gridEvent. These are the numbers the
+// table designer's handlers use (0 current cell, 3 selection, 4 size, 7 edit
+// refused, 8 title click).
 enum GridEventCode : int {
   kEventCurrentCellChanged = 0,
   kEventCellValueChanged = 1,
@@ -27,6 +30,17 @@ enum GridEventCode : int {
   kEventTitleCellClicked = 8,  // a click on a cell of the fixed title rows
   kEventCellClicked = 9,       // any click on a cell, after the current cell moved there
 };
+
+// Callers that number the events their own way. A form hands its handlers the
+// number of the scheme named by the grid's "events" property:
+//   Standard  every GridEventCode as it is (the table designer).
+//   PaySheet  the pay sheet and the travel claim: 2 = content changed, once the
+//             user's edit is stored; no other event is numbered.
+enum class GridEventScheme { Standard, PaySheet };
+// The caller's number for an event, -1 when that caller has none for it.
+int GridEventNumber(GridEventScheme scheme, int code);
+// "paysheet" names PaySheet; anything else is Standard.
+GridEventScheme GridEventSchemeNamed(const std::string& name);
 
 class GridControl : public QAbstractScrollArea {
   Q_OBJECT
@@ -52,13 +66,16 @@ class GridControl : public QAbstractScrollArea {
   void commitEdit();
   void cancelEdit();
 
+  // The mouse pointer over the cells (the resize arrows still show over borders).
+  void setCellCursor(const QCursor& cursor);
+
  signals:
   void currentCellChanged(int row, int column);
   void cellValueChanged(int row, int column, const std::string& value);
   void cellEntered(int row, int column);
   void contentChanged(int row, int column);
   void doubleClicked(int row, int column, int x, int y);
-  void keyPressed(int key);
+  void keyPressed(int virtualKey);  // Windows key code: Enter 13, arrows 37-40, Delete 46, F1 112, ...
   void cellClicked(int row, int column);
   void gridEvent(int code, int row, int column);
 
@@ -104,6 +121,7 @@ class GridControl : public QAbstractScrollArea {
   int anchorRow_ = -1;
   int anchorColumn_ = -1;
   Resize resize_;
+  QCursor cellCursor_{Qt::ArrowCursor};
 };
 
 }  // namespace platform::grid

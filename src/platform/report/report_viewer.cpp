@@ -71,4 +71,7 @@ void ReportViewer::Stop() {
 
 void ReportViewer::SetZoom(double zoom) { canvas_->SetZoom(zoom); }
 
+QWidget* ReportViewer::MouseSurface() const { return canvas_; }
+QWidget* ReportViewer::FocusSurface() const { return scroll_; }
+
 }  // namespace platform::report

@@ -36,6 +36,11 @@ class ReportViewer : public QWidget {
   int SelectedRow() const { return selected_; }
   void SelectRow(int row);
 
+  // The widget that takes the mouse over the sheets, and the one that takes
+  // the focus and the keys (a form reports their events as the viewer's).
+  QWidget* MouseSurface() const;
+  QWidget* FocusSurface() const;
+
  signals:
   // The selected row changed (by a click or SelectRow).
   void currentRowChanged(int row);

@@ -1,6 +1,7 @@
 // Shows the window layer and the form runtime at work: a window painted from a
-// skin JPEG with a caption in the Song face, a layered translucent window, and
-// a form holding one of each standard control.
+// skin JPEG with a caption in the Song face, a layered translucent window, a
+// form holding one of each standard control, and a form hosting a grid, a
+// report viewer, colour pickers, spin boxes and shapes.
 // --screenshot <folder> saves a PNG of each window (and of the screen) and exits.
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/report/report_api.h"
 #include "platform/win/win.h"
 
 using namespace platform::win;
@@ -126,15 +129,20 @@ HWND CreateLayeredWindow() {
   return hwnd;
 }
 
+forms::FormDefinition Definition(const char* name, const char* caption, QRect place) {
+  forms::FormDefinition definition;
+  definition.name = name;
+  definition.caption = caption;
+  definition.x = place.x();
+  definition.y = place.y();
+  definition.width = place.width();
+  definition.height = place.height();
+  return definition;
+}
+
 forms::Form* CreateControlsForm(const QImage& skin) {
   using forms::ControlKind;
-  forms::FormDefinition definition;
-  definition.name = "控件样例";
-  definition.caption = "控件样例 — 表单运行库";
-  definition.x = 60;
-  definition.y = 500;
-  definition.width = 700;
-  definition.height = 420;
+  forms::FormDefinition definition = Definition("控件样例", "控件样例 — 表单运行库", QRect(60, 500, 700, 420));
   definition.controls = {
       {"标签1", ControlKind::Label, 12, 12, 90, 22, {{"text", "姓名："}}},
       {"编辑框1", ControlKind::Edit, 100, 12, 140, 22, {{"text", "张三"}}},
@@ -187,6 +195,92 @@ forms::Form* CreateControlsForm(const QImage& skin) {
   return form;
 }
 
+const char kVoucherList[] = R"(Report 凭证清单
+  Field 摘要
+  Field 金额
+  ReportHeader
+    Height = 0.9
+    StaticBox 标题
+      Text = 凭证清单
+      Font = 黑体, 14, Bold
+      Align = MiddleCenter
+  DetailGrid
+    RowHeight = 0.7
+    Column 摘要
+      Width = 6
+    Column 金额
+      Width = 3
+      Format = #,##0.00
+)";
+
+// A form with the controls that hold other engines: a grid with a user's
+// pointer and colours, a report viewer fed by its fetch event, and the small
+// controls of the property windows.
+forms::Form* CreateHostedForm(platform::ReportHandle& report) {
+  using forms::ControlKind;
+  forms::FormDefinition definition =
+      Definition("宿主样例", "宿主样例 — 表格、报表与属性控件", QRect(780, 500, 720, 470));
+  definition.controls = {
+      {"外形框1", ControlKind::Shape, 8, 8, 704, 206, {{"colour", "0x999999"}, {"fill", "0xFAF4EE"}}},
+      {"工资表", ControlKind::Grid, 16, 16, 420, 190, {{"events", "paysheet"}}},
+      {"标签1", ControlKind::Label, 450, 18, 90, 22, {{"text", "年："}}},
+      {"年框1", ControlKind::Edit, 530, 18, 90, 22, {{"spin", "2000,3000"}, {"text", "2024"}, {"input", "integer"}}},
+      {"标签2", ControlKind::Label, 450, 48, 90, 22, {{"text", "月："}}},
+      {"起月框1", ControlKind::Edit, 530, 48, 90, 22, {{"spin", "1,12"}, {"text", "3"}, {"input", "integer"}}},
+      {"标签3", ControlKind::Label, 450, 78, 90, 22, {{"text", "文字颜色："}}},
+      {"文字颜色选择器", ControlKind::ColourPicker, 530, 76, 60, 26, {{"colour", "255"}}},
+      {"标签4", ControlKind::Label, 450, 110, 90, 22, {{"text", "背景颜色："}}},
+      {"表背景颜色选择器", ControlKind::ColourPicker, 530, 108, 60, 26, {{"colour", "0xFAE6D5"}}},
+      {"标签5", ControlKind::Label, 450, 142, 90, 22, {{"text", "单据编号："}}},
+      {"单据编号框", ControlKind::Edit, 530, 142, 170, 22, {{"text", "NO.000123"}}},
+      {"日期框1", ControlKind::DateBox, 530, 174, 170, 24, {{"date", "2024-03-05"}}},
+      {"外形框2", ControlKind::Shape, 8, 222, 704, 2, {{"shape", "line"}, {"colour", "0x0000C0"}}},
+      {"查询显示器1", ControlKind::ReportViewer, 8, 232, 704, 230},
+  };
+  auto* form = new forms::Form(definition);
+  platform::GridControl& grid = *form->Grid("工资表");
+  platform::GridSetRowCount(grid, 8);
+  platform::GridSetColumnCount(grid, 5);
+  platform::GridSetFixedRows(grid, 1);
+  const char* titles[] = {"编号", "姓名", "基本工资", "奖金", "实发"};
+  for (int c = 0; c < 5; ++c) platform::GridSetCell(grid, 0, c, titles[c]);
+  const char* names[] = {"张三", "李四", "王五", "赵六", "钱七", "孙八", "周九"};
+  for (int r = 1; r < 8; ++r) {
+    platform::GridSetCell(grid, r, 0, std::to_string(r));
+    platform::GridSetCell(grid, r, 1, names[r - 1]);
+    platform::GridSetCell(grid, r, 2, std::to_string(3000 + 150 * r));
+    platform::GridSetCell(grid, r, 3, std::to_string(200 * (r % 3)));
+  }
+  for (int c : {2, 3, 4}) {
+    platform::GridColumnType(grid, c, platform::grid::kNumber);
+    platform::GridColumnDecimals(grid, c, 2);
+  }
+  platform::GridColumnFormula(grid, 4, 2, 3, 1);
+  platform::GridRangeBackColour(grid, 1, 4, 7, 4, 0xFAE6D5);  // RGB(213, 230, 250)
+  platform::GridSetCurrentCell(grid, 2, 2);
+  form->SetMousePointer("工资表", forms::kPointerArrow);
+  form->SetColours("单据编号框", 0x0000C0, 0xF0F0F0);
+  form->SetReadOnly("单据编号框", true);
+  form->SetToolTip("单据编号框", "系统自动填写不能手动填写");
+
+  platform::ReportCreate(report);
+  platform::LoadReportTemplate(*report, kVoucherList);
+  platform::Report* r = report.get();
+  platform::ReportBindEvents(*report, {nullptr, [r] {
+                                         const char* items[] = {"收到货款", "支付房租", "报销差旅费", "提取现金"};
+                                         const char* amounts[] = {"12800", "4500", "1260.5", "2000"};
+                                         for (int i = 0; i < 4; ++i) {
+                                           platform::ReportAppendRecord(*r);
+                                           platform::ReportFieldValue(*r, "摘要", items[i]);
+                                           platform::ReportFieldValue(*r, "金额", amounts[i]);
+                                           platform::ReportPostRecord(*r);
+                                         }
+                                       }});
+  platform::ReportViewerSetReport(*form->ReportViewer("查询显示器1"), report);
+  platform::ReportViewerStart(*form->ReportViewer("查询显示器1"));
+  return form;
+}
+
 void Pump(int ms) {
   QElapsedTimer t;
   t.start();
@@ -197,7 +291,7 @@ void Pump(int ms) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Tavrin");
+  forms::SetDefaultMessageBoxTitle("Tavrin财务综合管理系统");
   std::uintptr_t token = 0;
   GdiplusStartupInput input;
   GdiplusStartup(&token, &input, nullptr);
@@ -217,6 +311,9 @@ int main(int argc, char** argv) {
   HWND layered = CreateLayeredWindow();
   forms::Form* form = CreateControlsForm(skin);
   forms::OpenForm(form, nullptr, false);
+  platform::ReportHandle report;
+  forms::Form* hosted = CreateHostedForm(report);
+  forms::OpenForm(hosted, nullptr, false);
 
   if (shotFolder.isEmpty()) return forms::RunMessageLoop();
 
@@ -225,6 +322,7 @@ int main(int argc, char** argv) {
   bool ok = forms::GrabWindow(skinWindow, (shotFolder + "/skin_window.png").toStdString());
   ok = forms::GrabWindow(layered, (shotFolder + "/layered_window.png").toStdString()) && ok;
   ok = forms::GrabWindow(form->Window(), (shotFolder + "/controls_form.png").toStdString()) && ok;
+  ok = forms::GrabWindow(hosted->Window(), (shotFolder + "/hosted_form.png").toStdString()) && ok;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     screen->grabWindow(0).save(shotFolder + "/screen.png");  // as the display shows them
   }

@@ -284,9 +284,14 @@ TEST_F(FormControls, StatusBarDatePictureProgress) {
   form.StatusBarSetPart("状态条", 2, "第3栏");
   EXPECT_EQ(form.StatusBarPart("状态条", 2), "第3栏");
   EXPECT_EQ(form.StatusBarPart("状态条", 7), "");
-  EXPECT_EQ(form.DateValue("日期框1"), QDate(2024, 3, 5));
-  form.SetDateValue("日期框1", QDate(2025, 1, 31));
+  EXPECT_EQ(form.DateValue("日期框1"), platform::MakeDateTime(2024, 3, 5));
+  form.SetDateValue("日期框1", platform::MakeDateTime(2025, 1, 31, 13, 5));
   EXPECT_EQ(form.Text("日期框1"), "2025-01-31");
+  EXPECT_EQ(form.DateValue("日期框1"), platform::MakeDateTime(2025, 1, 31)) << "the date alone";
+  form.SetDateValue("日期框1", platform::DateTime{2025, 2, 30});  // no such day: unchanged
+  form.SetDateValue("日期框1", platform::DateTime{});
+  EXPECT_EQ(form.Text("日期框1"), "2025-01-31");
+  EXPECT_TRUE(form.DateValue("标签1").IsEmpty());
   QImage image(8, 8, QImage::Format_ARGB32);
   image.fill(Qt::red);
   EXPECT_TRUE(form.SetPicture("图片框1", image));

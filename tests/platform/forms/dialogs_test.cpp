@@ -1,6 +1,14 @@
 // Message box, input box and file dialogs answered through the modal handler.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
 #include "platform/forms/dialogs.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -52,8 +60,20 @@ TEST(RuntimeMessageBoxTest, TitleDefaultsToTheProgramName) {
   });
   RuntimeMessageBox("完成", kIconInformation, "错误");
   EXPECT_EQ(title, "错误");
+  const std::string before = DefaultMessageBoxTitle();
+  SetDefaultMessageBoxTitle("");
   RuntimeMessageBox("完成", kIconInformation);
-  EXPECT_FALSE(title.empty());
+  EXPECT_EQ(title, "提示") << "before the program sets its title";
+  SetDefaultMessageBoxTitle("Tavrin财务综合管理系统");
+  for (auto ask : std::vector<std::function<void()>>{
+           [] { RuntimeMessageBox("完成"); },
+           [] { InputBox("请输入修改密码", "", "", nullptr); },
+           [] { ShowAboutBox("", "版本"); }}) {
+    title.clear();
+    ask();
+    EXPECT_EQ(title, "Tavrin财务综合管理系统");
+  }
+  SetDefaultMessageBoxTitle(before);
 }
 
 TEST(InputBoxTest, ConfirmCancelPasswordAndNumbers) {
@@ -170,6 +190,45 @@ TEST(ModalHandlerTest, WindowLayerPopupMenusAreAnsweredToo) {
   AppendMenu(menu, MF_STRING, 8, "粘贴");
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 8);
   DestroyMenu(menu);
+}
+
+TEST(FontAndColourDialogsTest, ShowChineseButtons) {
+  auto captionsOf = [](const std::function<void()>& open) {
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+          for (QAbstractButton* b : box->buttons()) seen << b->text();
+        }
+        dialog->reject();
+      }
+    });
+    open();
+    return seen;
+  };
+  unsigned colour = 0xFF;
+  EXPECT_EQ(captionsOf([&] { EXPECT_FALSE(ColourDialog(&colour)); }), (QStringList{"确定", "取消"}));
+  EXPECT_EQ(colour, 0xFFu) << "cancelled: unchanged";
+  FontChoice font;
+  font.name = "宋体";
+  EXPECT_EQ(captionsOf([&] { EXPECT_FALSE(FontDialog(&font)); }), (QStringList{"确定", "取消"}));
+}
+
+TEST(AboutBoxTest, ItsOnlyButtonIsChinese) {
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box == nullptr || !box->isVisible()) continue;
+      for (QAbstractButton* b : box->buttons()) captions << b->text();
+      box->accept();
+    }
+  });
+  ShowAboutBox("Tavrin财务综合管理系统", "版本 8.65");
+  EXPECT_EQ(captions, QStringList{QString::fromUtf8(kAboutButtonCaption)});
+  EXPECT_EQ(captions, QStringList{"确定"});
 }
 
 TEST(ModalHandlerTest, AboutBoxIsAModalWait) {

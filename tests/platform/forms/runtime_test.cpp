@@ -114,6 +114,55 @@ TEST_F(FormRuntime, FormClosingItselfWhileLoadingIsNeverShown) {
   EXPECT_FALSE(FormIsLoaded("打印宿主"));
 }
 
+TEST_F(FormRuntime, FormClosingItselfInCreatedNeitherShowsNorCrashesHoweverOpened) {
+  enum class How { Modeless, Modal, Hidden };
+  for (How how : {How::Modeless, How::Modal, How::Hidden}) {
+    auto* form = new Form(formtest::SampleFormDefinition("凭证打印宿主"));
+    bool shown = false, destroyed = false;
+    form->On("", EventKind::Created, [&](Event&) { CloseForm(form); });
+    form->On("", EventKind::Destroyed, [&](Event&) { shown = form->Window()->isVisible(); destroyed = true; });
+    bool opened = how == How::Hidden ? LoadFormHidden(form, nullptr) : OpenForm(form, nullptr, how == How::Modal);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(FormIsLoaded("凭证打印宿主"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(FormRuntime, FormLoadedHiddenIsShownAndHiddenLater) {
+  auto* owner = new Form(formtest::SampleFormDefinition("报表编辑"));
+  OpenForm(owner, nullptr, false);
+  auto* form = new Form(formtest::SampleFormDefinition("表格属性"));
+  std::vector<std::string> log;
+  form->On("", EventKind::Created, [&](Event&) { log.push_back("created"); });
+  // Its close button only hides it.
+  form->On("", EventKind::QueryClose, [&](Event& e) {
+    e.cancel = true;
+    HideForm(form);
+  });
+  EXPECT_TRUE(LoadFormHidden(form, owner));
+  EXPECT_EQ(log, std::vector<std::string>{"created"});
+  EXPECT_TRUE(FormIsLoaded("表格属性"));
+  EXPECT_FALSE(form->Window()->isVisible());
+  EXPECT_FALSE(OpenForm(form, owner, false)) << "already loaded";
+  form->SetText("编辑框1", "30");
+  EXPECT_TRUE(ShowForm(form));
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_FALSE(CloseForm(form));
+  EXPECT_FALSE(form->Window()->isVisible());
+  EXPECT_TRUE(FormIsLoaded("表格属性"));
+  EXPECT_TRUE(ShowForm(form));
+  EXPECT_EQ(form->Text("编辑框1"), "30") << "what the user entered stays";
+  EXPECT_FALSE(ShowForm(nullptr));
+  // It goes with its owner.
+  form->On("", EventKind::QueryClose, nullptr);
+  CloseForm(owner);
+  EXPECT_FALSE(FormIsLoaded("表格属性"));
+  EXPECT_FALSE(FormIsLoaded("报表编辑"));
+}
+
 TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
   auto* owner = new Form(formtest::SampleFormDefinition("主窗口"));
   auto* owned = new Form(formtest::SampleFormDefinition("花名册编辑"));

@@ -269,7 +269,9 @@ TEST_F(GridUser, EnterIsReportedAndDoesNotMove) {
   GridRangeReadOnly(g, 2, 1, 2, 1, true);
   GridSetCurrentCell(g, 2, 1);
   key(Qt::Key_Return);
-  EXPECT_EQ(keys, std::vector<int>{Qt::Key_Return});
+  key(Qt::Key_F2);
+  g.cancelEdit();
+  EXPECT_EQ(keys, (std::vector<int>{13, 113})) << "Windows key codes";
   EXPECT_EQ(GridCurrentRow(g), 2);
   EXPECT_FALSE(g.isEditing());
 }

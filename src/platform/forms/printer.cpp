@@ -1,0 +1,120 @@
+// The runtime's printer object over QPrinter.
+#include "platform/forms/printer.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "platform/grid/grid_operations.h"
+#include "platform/report/report.h"
+#include "platform/report/report_painter.h"
+
+namespace platform::forms {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const QPageSize::PageSizeId kCommonPapers[] = {QPageSize::A3, QPageSize::A4,     QPageSize::A5,
+                                               QPageSize::B5, QPageSize::Letter, QPageSize::Legal};
+
+// The page size of a paper name ("a4" as well as "A4"); invalid when unknown.
+QPageSize PaperNamed(const std::string& name) {
+  const QString wanted = Q(name).trimmed();
+  if (wanted.isEmpty()) return {};
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+    if (size.isValid() && (QPageSize::name(size.id()).compare(wanted, Qt::CaseInsensitive) == 0 ||
+                           size.key().compare(wanted, Qt::CaseInsensitive) == 0))
+      return size;
+  }
+  return {};
+}
+
+}  // namespace
+
+PrintJob::PrintJob() = default;
+PrintJob::~PrintJob() = default;
+
+std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return std::unique_ptr<PrintJob>();
+  };
+  std::unique_ptr<PrintJob> job(new PrintJob());
+  job->printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& printer = *job->printer_;
+  if (!settings.pdfPath.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Q(settings.pdfPath));
+  } else {
+    QPrinterInfo info = settings.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(settings.printer));
+    if (info.isNull()) return fail(settings.printer.empty() ? "没有可用的打印机" : "找不到打印机：" + settings.printer);
+    printer.setPrinterName(info.printerName());
+  }
+  if (QPageSize paper = PaperNamed(settings.paperName); paper.isValid()) printer.setPageSize(paper);
+  if (settings.orientation == 1) printer.setPageOrientation(QPageLayout::Portrait);
+  if (settings.orientation == 2) printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setCopyCount(std::clamp(settings.copies, 1, 99));
+  printer.setDocName(Q(settings.documentName));
+  if (error) error->clear();
+  return job;
+}
+
+bool PrinterEndJob(std::unique_ptr<PrintJob>& job) {
+  if (!job) return false;
+  const bool printed = job->Pages() > 0;
+  job.reset();  // QPrinter finishes the document when its painter ended
+  return printed;
+}
+
+std::vector<std::string> PrinterPaperNames(const std::string& printer) {
+  QPrinterInfo info = printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(printer));
+  std::vector<std::string> names;
+  if (!info.isNull()) {
+    for (const QPageSize& size : info.supportedPageSizes()) names.push_back(size.name().toStdString());
+  }
+  if (names.empty()) {
+    for (QPageSize::PageSizeId id : kCommonPapers) names.push_back(QPageSize::name(id).toStdString());
+  }
+  return names;
+}
+
+QPrinter* PrinterOfJob(PrintJob& job) {
+  if (job.printed_) {
+    job.error_ = "这个打印作业已经打印过";
+    return nullptr;
+  }
+  return job.printer_.get();
+}
+
+void NotePrinted(PrintJob& job, int pages, const std::string& error) {
+  job.printed_ = true;
+  job.pages_ = pages;
+  job.error_ = error;
+}
+
+int GridPrintOnPrinter(platform::grid::GridControl& grid, PrintJob& job) {
+  QPrinter* printer = PrinterOfJob(job);
+  if (printer == nullptr) return 0;
+  const int pages = platform::GridPrintOnPrinter(grid, *printer);
+  NotePrinted(job, pages, pages > 0 ? "" : "打印机无法开始打印");
+  return pages;
+}
+
+bool ReportPrint(platform::report::Report& report, PrintJob& job) {
+  QPrinter* printer = PrinterOfJob(job);
+  if (printer == nullptr) return false;
+  platform::report::LaidReport laid;
+  std::string error;
+  if (!report.Generate(laid)) {
+    NotePrinted(job, 0, report.LastError());
+    return false;
+  }
+  const bool ok = platform::report::PrintReport(laid, *printer, error);
+  if (!ok) report.SetLastError(error);
+  NotePrinted(job, ok ? laid.SheetCount() : 0, error);
+  return ok;
+}
+
+}  // namespace platform::forms

@@ -2,10 +2,11 @@
 // the main window with its message loop, the globals released at the end.
 #include <QApplication>
 
-#include "core/installation_settings.h"
 #include "app/main_window.h"
+#include "core/installation_settings.h"
 #include "core/program_lifetime.h"
 #include "core/program_identity.h"
+#include "ledgers/ledger_report_hooks.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   core::InitializeAll();
   core::RegisterFinalizeAtExit();
   core::StartKitInstances();
+  // The ledger templates name these hooks; they must be known before any ledger prints.
+  ledgers::RegisterLedgerReportHooks();
   {
     const std::string folder = platform::ProgramFolder();
     app::MainWindowSetup setup;

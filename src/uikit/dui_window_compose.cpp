@@ -155,6 +155,9 @@ void DuiWindow::DrawCaptionIcon(int m) {
   DuiWindowRecord* record = Record();
   HICON icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_SMALL, 0));
   if (!icon) icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = GetClassIcon(record->Hwnd, true);
+  // A form's window has a class of its own; it shows the kit's class icon.
+  if (!icon) icon = GetClassIcon("DuiHost", true);
   if (icon) {
     DuiImage image;
     if (GpImage* handle = image.FromIcon(icon)) {

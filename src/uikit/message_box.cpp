@@ -23,7 +23,6 @@ namespace {
 constexpr char kIconProperty[] = "msg_wnd";
 constexpr ColorRef kBoxTheme = 0xFF8800;
 constexpr int kBoxWidth = 320, kBoxHeight = 150;
-constexpr int kVkF4 = 0x73;
 
 // The objects of one box.
 struct MessageBoxSession {
@@ -166,7 +165,7 @@ void ConnectCallbacks(MessageBoxSession& session) {
   // The wait ends when the box goes, however it goes.
   session.window.SetMessageHook([&session](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
     if (message == WM_DESTROY && session.loop) session.loop->quit();
-    if ((message == WM_SYSKEYDOWN && wParam == WPARAM(kVkF4)) ||
+    if ((message == WM_SYSKEYDOWN && wParam == WPARAM(VK_F4)) ||
         (session.look.EscAlwaysCloses && message == WM_KEYDOWN && wParam == WPARAM(VK_ESCAPE))) {
       PostMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;

@@ -1,16 +1,15 @@
 #pragma once
 // The in-memory chart of a unit that the sign-in state keeps for the ledger
 // windows, and its loader.
-#include <array>
 #include <string>
-#include <vector>
+
+#include "core/account_list.h"
 
 namespace accounts {
 
-// One row per "zzkm.edb" record in record order: 总账科目, 方向, 快捷方式 and the
-// record number as decimal text.
-using AccountRow = std::array<std::string, 4>;
-using AccountList = std::vector<AccountRow>;
+// One row per "zzkm.edb" record in record order.
+using core::AccountList;
+using core::AccountRow;
 
 // The list of a chart without accounts: one row ("", "真", "", "1").
 AccountList EmptyChartList();

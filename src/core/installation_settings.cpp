@@ -1,5 +1,6 @@
 #include "installation_settings.h"
 
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
 
@@ -23,7 +24,7 @@ T ReadCount(const std::string& path, const char* section, const char* key, T fal
 }  // namespace
 
 InstallationSettings DefaultInstallationSettings() {
-  return {"tvr-settings-2f9c7e51", "tvr-tables-8d41a3c6", "168", operators::PasswordHashCost::Interactive()};
+  return {"tvr-settings-2f9c7e51", "tvr-tables-8d41a3c6", "168", PasswordHashCost::Interactive()};
 }
 
 InstallationSettings LoadInstallationSettings(const std::string& folder) {
@@ -32,10 +33,15 @@ InstallationSettings LoadInstallationSettings(const std::string& folder) {
   s.settingsPassword = ReadOr(path, "passwords", "settings", s.settingsPassword);
   s.tablePassword = ReadOr(path, "passwords", "tables", s.tablePassword);
   s.defaultOperatorPassword = ReadOr(path, "passwords", "default_operator", s.defaultOperatorPassword);
-  const auto minimum = operators::PasswordHashCost::Minimum();
+  const auto minimum = PasswordHashCost::Minimum();
   s.hashCost.opsLimit = ReadCount(path, "password_hashing", "ops_limit", s.hashCost.opsLimit, minimum.opsLimit);
   s.hashCost.memLimit = ReadCount(path, "password_hashing", "mem_limit", s.hashCost.memLimit, minimum.memLimit);
   return s;
+}
+
+InstallationSettings LoadProgramSettings(const std::string& programFolder) {
+  const std::string path = platform::InstalledPath(programFolder, kInstallationSettingsFile);
+  return LoadInstallationSettings(path.substr(0, path.rfind('/')));
 }
 
 }  // namespace core

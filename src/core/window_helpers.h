@@ -5,7 +5,9 @@
 namespace core {
 
 // Maximises the window to the desktop's work area, or restores a maximised
-// one; a maximised window never covers the panels of the desktop.
+// one to the place it had before; a maximised window never covers the panels
+// of the desktop. Works with and without a window manager: the window's size
+// change (WM_SIZE) follows, at once or when the window system has moved it.
 void ToggleMaximizeToWorkArea(platform::win::HWND hwnd);
 
 }  // namespace core

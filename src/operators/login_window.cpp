@@ -1,5 +1,6 @@
 #include "login_window.h"
 
+#include "operators/keyboard_order.h"
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
 #include "platform/forms/dialogs.h"
@@ -70,6 +71,7 @@ LoginWindow::LoginWindow(LoginWindowSetup setup) : setup_(std::move(setup)) {}
 
 LoginWindow::~LoginWindow() {
   if (g_active == this) g_active = nullptr;
+  keyboardOrder_.reset();
   // Controls leave their host before the host goes.
   checkBox_.reset();
   banner_.reset();
@@ -96,6 +98,7 @@ LoginOutcome LoginWindow::Run() {
     if (!outcome_.signedIn && !outcome_.exitChosen) e.cancel = true;
   });
   form_->On("", EventKind::Destroyed, [this](platform::forms::Event&) {
+    keyboardOrder_.reset();
     if (host_ && host_->IsAttached()) host_->DetachNow();
   });
   LoginWindow* previous = g_active;
@@ -163,13 +166,25 @@ void LoginWindow::Created() {
   checkBox_ = std::make_unique<uikit::DuiCheckBox>(kit);
   checkBox_->Create(hwnd, kLoginCheckBoxCaption, 20, kHeight - 28, kWidth - 40, 22);
 
+  // Tab follows the visible controls in reading order, drawn ones included.
+  using Stop = KeyboardOrder::Stop;
+  keyboardOrder_ = std::make_unique<KeyboardOrder>(
+      form_->Window(), *host_,
+      std::vector<Stop>{{form_->Control(kGroupBox)}, {form_->Control(kNameBox)}, {form_->Control(kUnitBox)},
+                        {nullptr, passwordBox_->GetId()}, {nullptr, buttons_[0]->GetId()},
+                        {nullptr, buttons_[1]->GetId()}, {nullptr, buttons_[2]->GetId()},
+                        {nullptr, checkBox_->GetId()}});
+
   LoadOperators();
 }
 
 void LoginWindow::LoadOperators() {
   form_->ListClear(kGroupBox);
   records_.clear();
-  ReadOperatorRecords(setup_.operatorTablePath, setup_.tablePassword(), records_);
+  std::string error;
+  // A table that cannot be read (damaged, wrong password) is said, not shown as an empty list.
+  if (!ReadOperatorRecords(setup_.operatorTablePath, setup_.tablePassword(), records_, &error))
+    Message(error, kIconError);
   filling_ = true;
   for (const std::string& shown : GroupDisplayNames(records_)) form_->ListAddItem(kGroupBox, shown);
   form_->SetListIndex(kGroupBox, -1);

@@ -29,6 +29,8 @@ class DuiCheckBox;
 
 namespace operators {
 
+class KeyboardOrder;
+
 inline constexpr const char* kLoginWindowName = "操作员登录";
 
 struct LoginWindowSetup {
@@ -97,6 +99,7 @@ class LoginWindow {
   std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::unique_ptr<uikit::DuiCheckBox> checkBox_;
+  std::unique_ptr<KeyboardOrder> keyboardOrder_;
   std::vector<OperatorRecord> records_;
   LoginOutcome outcome_;
   bool filling_ = false;  // the window itself is filling a combo box

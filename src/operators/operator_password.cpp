@@ -15,12 +15,6 @@ bool SodiumReady() {
 
 }  // namespace
 
-PasswordHashCost PasswordHashCost::Interactive() {
-  return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-}
-
-PasswordHashCost PasswordHashCost::Minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
-
 std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost) {
   if (!SodiumReady()) return {};
   unsigned long long ops = std::clamp<unsigned long long>(cost.opsLimit, crypto_pwhash_OPSLIMIT_MIN,

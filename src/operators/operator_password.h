@@ -5,17 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/password_hash_cost.h"
+
 namespace operators {
 
-// The work a hash costs. The installation settings give the values; the
-// interactive limits are the default, tests use the minimum.
-struct PasswordHashCost {
-  unsigned long long opsLimit;
-  std::size_t memLimit;
-
-  static PasswordHashCost Interactive();
-  static PasswordHashCost Minimum();
-};
+using core::PasswordHashCost;
 
 // The hash string (self-describing: algorithm, cost, salt); empty when hashing
 // failed (out of memory).

@@ -74,7 +74,11 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
             platform::TableAppendRecord(h, {Value(kAdministratorGroup), Value(kDefaultOperatorName), Value(hash),
                                             Value(rights.names), Value(rights.flags), Value(std::string()),
                                             Value(units)});
-  if (!ok) Note(error, "操作员表: " + platform::TableLastError());
+  if (!ok) {
+    const std::string reason = platform::TableLastError();
+    Note(error, "操作员表: " + reason);
+    if (setup.editionCode == 21 && setup.message) setup.message(reason);
+  }
   if (!platform::TableSetPassword(h, setup.tablePassword)) {
     Note(error, "操作员表: " + platform::TableLastError());
     ok = false;

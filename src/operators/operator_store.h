@@ -1,6 +1,7 @@
 #pragma once
 // The operator table "pswd.edb": one record per operator group with its
 // operators, their password hashes, their units and the group's rights.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct DefaultOperatorsSetup {
   std::string defaultPassword;  // the default operator's password; only its hash is stored
   PasswordHashCost hashCost = PasswordHashCost::Interactive();
   int editionCode = 21;
+  // Shows the table's error text when the default operator's record cannot be
+  // appended (edition 21); the set-up goes on after it. May be empty.
+  std::function<void(const std::string&)> message;
 };
 
 // Lays down the group tree "ztfl.edb" with the group 管理员, fills the (empty)

@@ -40,6 +40,8 @@ PasswordChangeCheck CheckPasswordChange(const std::vector<OperatorRecord>& recor
 PasswordChangeResult WriteNewPassword(const std::string& tablePath, const std::string& tablePassword,
                                       std::vector<OperatorRecord>& records, int groupIndex, int position,
                                       const std::string& newPassword, const PasswordHashCost& cost) {
+  // The login refuses an empty password: one stored here would lock the operator out.
+  if (newPassword.empty()) return {false, kEmptyNewPasswordMessage, kIconExclamation};
   PasswordChangeResult failed{false, "修改失败", kIconError};
   if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= records.size() || position < 0) return failed;
   OperatorRecord& record = records[groupIndex];

@@ -30,12 +30,15 @@ PasswordChangeCheck CheckPasswordChange(const std::vector<OperatorRecord>& recor
 
 struct PasswordChangeResult {
   bool ok = false;
-  std::string message;  // "修改成功,请用新密码登陆" or "修改失败"
+  std::string message;  // "修改成功,请用新密码登陆", "修改失败" or kEmptyNewPasswordMessage
   int icon = 0;
 };
 
+inline constexpr const char* kEmptyNewPasswordMessage = "新密码不能为空，密码未修改";
+
 // Stores the hash of `newPassword` for the operator at `position` of the group
-// at `groupIndex`, in the table and, when that succeeded, in `records`.
+// at `groupIndex`, in the table and, when that succeeded, in `records`. An
+// empty new password is refused and nothing is written.
 PasswordChangeResult WriteNewPassword(const std::string& tablePath, const std::string& tablePassword,
                                       std::vector<OperatorRecord>& records, int groupIndex, int position,
                                       const std::string& newPassword, const PasswordHashCost& cost);

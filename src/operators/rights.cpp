@@ -64,10 +64,6 @@ RightsList ParseRights(std::string_view names, std::string_view flags) {
   return rights;
 }
 
-int HasRight(const RightsList& rights, std::string_view right) {
-  for (std::size_t i = 0; i < rights.names.size(); ++i)
-    if (rights.names[i] == right) return i < rights.flags.size() ? rights.flags[i] : 0;
-  return 0;
-}
+int HasRight(const RightsList& rights, std::string_view right) { return rights.Flag(right); }
 
 }  // namespace operators

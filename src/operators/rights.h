@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rights_list.h"
+
 namespace operators {
 
 // The catalogue as text (groups joined by "*", the rights of a group by "|") and
@@ -26,15 +28,7 @@ struct RightTexts {
 RightTexts BuildRightTexts(const PermissionCatalogue& catalogue, bool granted);
 
 // The parallel lists of a group's rights: flags are 1 where 权限 holds exactly "1".
-struct RightsList {
-  std::vector<std::string> names;
-  std::vector<int> flags;
-
-  void Clear() {
-    names.clear();
-    flags.clear();
-  }
-};
+using core::RightsList;
 RightsList ParseRights(std::string_view names, std::string_view flags);
 
 // The flag of the first entry named exactly `right`; 0 when there is none.

@@ -3,6 +3,8 @@
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/program_folder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -14,8 +16,8 @@ TEST(InstallationSettings, DefaultsWithoutAFile) {
   EXPECT_EQ(s.settingsPassword, d.settingsPassword);
   EXPECT_EQ(s.tablePassword, d.tablePassword);
   EXPECT_EQ(s.defaultOperatorPassword, d.defaultOperatorPassword);
-  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Interactive().opsLimit);
-  EXPECT_EQ(s.hashCost.memLimit, operators::PasswordHashCost::Interactive().memLimit);
+  EXPECT_EQ(s.hashCost.opsLimit, core::PasswordHashCost::Interactive().opsLimit);
+  EXPECT_EQ(s.hashCost.memLimit, core::PasswordHashCost::Interactive().memLimit);
   EXPECT_EQ(d.defaultOperatorPassword.size(), 3u);
   EXPECT_NE(d.settingsPassword, d.tablePassword);
 }
@@ -29,8 +31,22 @@ TEST(InstallationSettings, FileValuesWinAndTheCostHasAFloor) {
   EXPECT_EQ(s.settingsPassword, "s-1");
   EXPECT_EQ(s.tablePassword, "t-2");
   EXPECT_EQ(s.defaultOperatorPassword, core::DefaultInstallationSettings().defaultOperatorPassword);  // blank keeps it
-  EXPECT_EQ(s.hashCost.opsLimit, operators::PasswordHashCost::Minimum().opsLimit);
+  EXPECT_EQ(s.hashCost.opsLimit, core::PasswordHashCost::Minimum().opsLimit);
   EXPECT_EQ(s.hashCost.memLimit, 1048576u);
+}
+
+TEST(InstallationSettings, TheProgramFolderCopyWinsElseTheOneBesideTheExecutable) {
+  // A copy beside this test program stands for the installation's own.
+  const std::string beside = platform::ExecutableFolder() + "/tavrin.conf";
+  ASSERT_FALSE(platform::FileExists(beside)) << "left over: " << beside;
+  ASSERT_TRUE(platform::WriteFileBytes(beside, "[passwords]\ntables=beside-exe\n"));
+  testsupport::ScopedProgramFolder dataFolder;
+  const std::string withoutOwn = core::LoadProgramSettings(dataFolder.path()).tablePassword;
+  ASSERT_TRUE(platform::WriteFileBytes(dataFolder / "tavrin.conf", "[passwords]\ntables=data-folder\n"));
+  const std::string withOwn = core::LoadProgramSettings(dataFolder.path()).tablePassword;
+  platform::DeleteFileAt(beside);
+  EXPECT_EQ(withoutOwn, "beside-exe");
+  EXPECT_EQ(withOwn, "data-folder");
 }
 
 TEST(PasswordStore, SealedUnderAKeyOfThisRun) {

@@ -35,35 +35,38 @@ RECT WindowRect(HWND hwnd) {
   return r;
 }
 
-TEST(ToggleMaximizeToWorkArea, MaximisesToTheWorkAreaAndRestoresThePlace) {
-  Form* form = OpenPlainForm("窗口位置");
-  const HWND hwnd = form->Handle();
-  const RECT before = WindowRect(hwnd);
-
-  core::ToggleMaximizeToWorkArea(hwnd);
-  platform::forms::ProcessEvents();
-  RECT area{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  const RECT maximised = WindowRect(hwnd);
-  EXPECT_TRUE(IsZoomed(hwnd));
-  EXPECT_EQ(maximised.right - maximised.left, area.right - area.left);
-  EXPECT_EQ(maximised.bottom - maximised.top, area.bottom - area.top);
-
-  core::ToggleMaximizeToWorkArea(hwnd);
-  platform::forms::ProcessEvents();
-  const RECT after = WindowRect(hwnd);
-  EXPECT_FALSE(IsZoomed(hwnd));
-  EXPECT_EQ(after.right - after.left, before.right - before.left);
-  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
-  platform::forms::CloseForm(form);
-}
-
 // Runs the event loop until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
   while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return condition();
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Also on an X server without a window manager, where nothing but the routine
+// itself gives the window its maximised size (the size arrives a moment later).
+TEST(ToggleMaximizeToWorkArea, MaximisesToTheWorkAreaAndRestoresThePlace) {
+  Form* form = OpenPlainForm("窗口位置");
+  const HWND hwnd = form->Handle();
+  int sizeMessages = 0;
+  form->On("", platform::forms::EventKind::Resized, [&](platform::forms::Event&) { ++sizeMessages; });
+  const RECT before = WindowRect(hwnd);
+
+  core::ToggleMaximizeToWorkArea(hwnd);
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), area); }, 3000));
+  EXPECT_TRUE(IsZoomed(hwnd));
+  EXPECT_GT(sizeMessages, 0) << "the window hears of its new size";
+
+  core::ToggleMaximizeToWorkArea(hwnd);
+  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), before); }, 3000));
+  EXPECT_FALSE(IsZoomed(hwnd));
+  platform::forms::CloseForm(form);
 }
 
 TEST(BusyWindow, StaysWhileTheWatchedTimerRunsAndClosesAfterItStops) {

@@ -1,14 +1,16 @@
-#include "core/main_window.h"
+#include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
 
-#include "core/main_layout.h"
-#include "core/module_entries.h"
+#include "app/main_layout.h"
+#include "app/module_entries.h"
+#include "core/module_state.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "operators/login_window.h"
@@ -57,12 +59,12 @@ class MainWindowFlow : public ::testing::Test {
   void SetUp() override {
     CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
     CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
-    settings.hashCost = operators::PasswordHashCost::Minimum();
-    core::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
+    settings.hashCost = core::PasswordHashCost::Minimum();
+    app::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
   }
 
   void TearDown() override {
-    core::SetModuleEntryObserver({});
+    app::SetModuleEntryObserver({});
     for (auto& window : windows) Close(*window, uikit::MbYes);
     platform::forms::ProcessEvents();
   }
@@ -74,7 +76,7 @@ class MainWindowFlow : public ::testing::Test {
     }
     if (request.kind == ModalKind::Form && request.form && request.form->Name() == operators::kLoginWindowName) {
       ++logins;
-      if (core::TheMainWindow()) labelAtLogin = core::TheMainWindow()->OperatorLabel().Text();
+      if (app::TheMainWindow()) labelAtLogin = app::TheMainWindow()->OperatorLabel().Text();
       operators::LoginWindow* login = operators::LoginWindow::Active();
       if (!login) return {};
       platform::forms::Form& form = login->Form();
@@ -88,19 +90,53 @@ class MainWindowFlow : public ::testing::Test {
     return {};
   }
 
-  core::MainWindow& Start(bool expectRunning = true) {
+  app::MainWindow& Start(bool expectRunning = true, const std::string& programFolder = {}) {
     platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
-    core::MainWindowSetup setup;
-    setup.programFolder = folder.path();
+    app::MainWindowSetup setup;
+    setup.programFolder = programFolder.empty() ? folder.path() : programFolder;
     setup.settings = settings;
     setup.ended = [this] { ++ended; };
-    windows.push_back(std::make_unique<core::MainWindow>(std::move(setup)));
+    windows.push_back(std::make_unique<app::MainWindow>(std::move(setup)));
     EXPECT_EQ(windows.back()->Load(), expectRunning);
-    platform::forms::ProcessEvents();  // the window shows and is maximised
+    // The window shows and is maximised; on a real X server its new size comes a moment later.
+    if (expectRunning) WaitFor([&] { return FillsTheWorkArea(*windows.back()); });
+    platform::forms::ProcessEvents();
     return *windows.back();
   }
 
-  bool Close(core::MainWindow& window, int answer) {
+  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) platform::forms::ProcessEvents();
+    return condition();
+  }
+
+  static platform::win::RECT WorkArea() {
+    platform::win::RECT area{};
+    platform::win::SystemParametersInfo(platform::win::SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+  }
+
+  static bool FillsTheWorkArea(app::MainWindow& window) {
+    platform::win::RECT r{};
+    const platform::win::RECT area = WorkArea();
+    return window.IsOpen() && platform::win::GetWindowRect(window.Handle(), &r) && r.left == area.left &&
+           r.top == area.top && r.right == area.right && r.bottom == area.bottom;
+  }
+
+  // The navigation stands where the layout puts it for the window's present size.
+  static void ExpectLaidOut(app::MainWindow& window) {
+    platform::win::RECT client{};
+    platform::win::GetClientRect(window.Handle(), &client);
+    const app::MainLayout layout = app::LayoutMainLabels(client.right, client.bottom);
+    EXPECT_EQ(window.Tile(1).Left(), layout.tiles[0].x);
+    EXPECT_EQ(window.Tile(1).Top(), layout.tiles[0].y);
+    EXPECT_EQ(window.Link(10).Top(), layout.links[9].y);
+    EXPECT_EQ(window.Tool(2).Left(), layout.tools[1].x);
+    EXPECT_EQ(window.FooterLabel().Top(), layout.footerLabel.y);
+  }
+
+  bool Close(app::MainWindow& window, int answer) {
     if (!window.IsOpen()) return true;
     boxAnswer = answer;
     platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
@@ -108,14 +144,14 @@ class MainWindowFlow : public ::testing::Test {
   }
 
   // Runs a navigation control's click as the kit reports it.
-  void Click(core::MainWindow& window, uikit::DuiControl& control, int kind) {
+  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) {
     platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
     window.NavClick(control.GetId(), kind);
   }
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();
-  std::vector<std::unique_ptr<core::MainWindow>> windows;
+  std::vector<std::unique_ptr<app::MainWindow>> windows;
   std::vector<std::string> messages;
   std::vector<std::string> entries;
   int boxAnswer = uikit::MbConfirm;
@@ -128,7 +164,7 @@ class MainWindowFlow : public ::testing::Test {
 
 TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   loginShot = testsupport::OutputFolder("e2e") + "/login_window.png";
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(labelAtLogin, "尚未登录");
   EXPECT_TRUE(messages.empty());
@@ -143,15 +179,9 @@ TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   EXPECT_GT(core::SignIn().accountList.size(), 1u) << "the demo unit's chart is loaded";
 
   // Maximised to the work area and laid out for that size.
-  platform::win::RECT client{};
-  platform::win::GetClientRect(window.Handle(), &client);
-  platform::win::RECT area{};
-  platform::win::SystemParametersInfo(platform::win::SPI_GETWORKAREA, 0, &area, 0);
-  EXPECT_EQ(client.right, area.right - area.left);
-  const core::MainLayout layout = core::LayoutMainLabels(client.right, client.bottom);
-  EXPECT_EQ(window.Tile(1).Left(), layout.tiles[0].x);
-  EXPECT_EQ(window.Link(10).Top(), layout.links[9].y);
-  EXPECT_EQ(window.Tool(2).Left(), layout.tools[1].x);
+  EXPECT_TRUE(FillsTheWorkArea(window));
+  EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
+  ExpectLaidOut(window);
 
   platform::forms::ProcessEvents();
   EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window.png"));
@@ -160,7 +190,7 @@ TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
 TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
   Start();
   ASSERT_EQ(logins, 1);
-  core::MainWindow& second = Start(false);
+  app::MainWindow& second = Start(false);
   EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_EQ(logins, 1) << "the second copy shows no login";
   EXPECT_FALSE(second.IsOpen());
@@ -168,15 +198,58 @@ TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
   EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
 }
 
+TEST_F(MainWindowFlow, TheSameFolderWrittenAnotherWayIsTheSameCopy) {
+  Start();
+  ASSERT_EQ(logins, 1);
+  app::MainWindow& second = Start(false, folder.path() + "/./");
+  EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_FALSE(second.IsOpen());
+  EXPECT_EQ(app::SingleInstanceKey(folder.path() + "/."), app::SingleInstanceKey(folder.path()));
+}
+
+TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
+  app::MainWindow& window = Start();
+  const platform::win::HWND hwnd = window.Handle();
+  // As the caption's maximise button and a double click on the caption ask for it.
+  platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_RESTORE, 0);
+  ASSERT_TRUE(WaitFor([&] { return !FillsTheWorkArea(window); }));
+  EXPECT_FALSE(platform::win::IsZoomed(hwnd));
+  platform::win::RECT restored{};
+  platform::win::GetWindowRect(hwnd, &restored);
+  EXPECT_EQ(restored.right - restored.left, 1000);
+  ExpectLaidOut(window);
+  // A person's next click comes long after the X server has answered the restore.
+  WaitFor([] { return false; }, 300);
+
+  platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MAXIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); }));
+  EXPECT_TRUE(platform::win::IsZoomed(hwnd));
+  ExpectLaidOut(window);
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(),
+                                          testsupport::OutputFolder("e2e") + "/main_window_maximised_again.png"));
+}
+
+TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
+  ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
+  const QStringList before = QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  Start(false);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("首次运行设置失败", 0), 0u) << messages[0];
+  EXPECT_EQ(logins, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
 TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {
   exitAtLogin = true;
-  core::MainWindow& window = Start(false);
+  app::MainWindow& window = Start(false);
   EXPECT_FALSE(window.IsOpen());
   EXPECT_EQ(ended, 1);
 }
 
 TEST_F(MainWindowFlow, TheCloseQuestionKeepsTheProgramOnNo) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   struct Case {
     int answer;
     bool closes;
@@ -192,7 +265,7 @@ TEST_F(MainWindowFlow, TheCloseQuestionKeepsTheProgramOnNo) {
 }
 
 TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   struct Case {
     const char* what;
     std::function<uikit::DuiControl&()> control;
@@ -234,7 +307,7 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
 }
 
 TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   const uikit::KitRect r = window.Link(2).GetRect();
   const auto at = platform::win::MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
   platform::win::SendMessage(window.Handle(), platform::win::WM_MOUSEMOVE, 0, at);
@@ -244,7 +317,7 @@ TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
 }
 
 TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   const std::pair<const char*, const char*> items[] = {
       {"凭证制作", "ledger 1"},       {"凭证汇总", "ledger 2"},       {"一级科目分类账", "ledger 3"},
       {"三栏科目分类账", "ledger 5"}, {"多栏科目分类账", "ledger 6"}, {"综合报表", "ledger 7"},
@@ -262,7 +335,7 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
 }
 
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   window.Form()->TriggerMenu("一级科目分类账");
   EXPECT_EQ(entries, std::vector<std::string>{"ledger 3"});
@@ -275,7 +348,7 @@ TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
 }
 
 TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   window.SwitchSkin(4);
   const std::string dycc = folder / "dycc.ini";
   EXPECT_EQ(platform::IniRead(dycc, "皮肤", "Tavrin财", ""), folder / "skin/bk/4.jpg");
@@ -284,17 +357,21 @@ TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
 }
 
 TEST_F(MainWindowFlow, HelpWithoutTheManualSaysSo) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   Click(window, window.Tool(1), uikit::KindButton);
   EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
 }
 
 TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   for (int& flag : core::SignIn().rights.flags) flag = 0;
   Click(window, window.Tool(2), uikit::KindButton);
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(window.Form()->Window()->isVisible()) << "the window shows again after the new login";
+  EXPECT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); })) << "maximised as before the lock";
+  EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
+  ExpectLaidOut(window);
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window_after_lock.png"));
   EXPECT_EQ(core::HasRight("会计帐薄"), 1);
   EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
   EXPECT_GT(core::SignIn().accountList.size(), 1u);
@@ -314,7 +391,7 @@ class MainWindowBackups : public MainWindowFlow {
 TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   WriteSetting("是否开机备份", "1", "0");
   WriteSetting("是否关机备份", "1", "0");
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   EXPECT_EQ(entries, std::vector<std::string>{"backup 1"}) << "no start-up backup recorded yet today";
   entries.clear();
   EXPECT_FALSE(Close(window, uikit::MbNo));
@@ -324,13 +401,13 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
 }
 
 TEST_F(MainWindowBackups, StayOffByDefault) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   EXPECT_TRUE(Close(window, uikit::MbYes));
   EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
-  core::MainWindow& window = Start();
+  app::MainWindow& window = Start();
   std::vector<std::string> popups;
   std::string choice = "科目设置";
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
@@ -364,7 +441,7 @@ TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
 
 TEST_F(MainWindowFlow, TheLedgerWindowGetsItsOwnCopyOfTheSignIn) {
   Start();
-  core::OpenLedgerWindow(core::kVoucherWindow);
+  app::OpenLedgerWindow(app::kVoucherWindow);
   const core::LedgerModuleState& ledger = core::LedgerState();
   EXPECT_EQ(ledger.voucherTablePath, folder / "hsk/1001/pz.edb");
   EXPECT_EQ(ledger.operatorName, "yyy");

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "operator_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
@@ -93,6 +99,19 @@ TEST_F(LoginWindowTest, ListsTheGroupsAndCascadesToNamesAndUnits) {
   });
 }
 
+TEST_F(LoginWindowTest, AnUnreadableOperatorTableIsReportedWithTheTableError) {
+  ASSERT_TRUE(platform::WriteFileBytes(tablePath, std::string("WEDB") + std::string(40, '\x7f')));
+  Run([](operators::LoginWindow& w) {
+    EXPECT_EQ(w.Form().ListCount(kGroupBox), 0);
+    w.ClickButton(3);
+  });
+  std::vector<operators::OperatorRecord> records;
+  std::string tableError;
+  ASSERT_FALSE(operators::ReadOperatorRecords(tablePath, fixture::kTablePassword, records, &tableError));
+  ASSERT_FALSE(tableError.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{tableError});
+}
+
 TEST_F(LoginWindowTest, ChecksRunInTheirOrderAndAFailureKeepsTheWindow) {
   struct Case {
     int group, name, unit;
@@ -150,6 +169,56 @@ TEST_F(LoginWindowTest, CommandLettersActOnlyOutsideThePasswordBox) {
 
   const auto left = Run([](operators::LoginWindow& w) { w.TypeCharacter('C', false); });
   EXPECT_TRUE(left.exitChosen);
+}
+
+// A key pressed and released as the keyboard delivers it: to the widget with the focus.
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QWidget* focus = QApplication::focusWidget();
+    if (type == QEvent::KeyRelease && focus == nullptr) return;  // the press closed the window
+    ASSERT_NE(focus, nullptr) << "key " << key;
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(focus, &event);
+  }
+}
+
+bool HasFocus(QWidget* control) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+TEST_F(LoginWindowTest, TheKeyboardAloneSignsIn) {
+  const auto outcome = Run([](operators::LoginWindow& w) {
+    platform::forms::Form& f = w.Form();
+    QWidget* window = f.Window();
+    window->show();  // the modal handler drives the window without showing it
+    window->activateWindow();
+    platform::forms::ProcessEvents();
+    f.Focus(kGroupBox);
+    platform::forms::ProcessEvents();
+    ASSERT_TRUE(HasFocus(f.Control(kGroupBox)));
+    // Reading order: the three boxes, the password box, 登录, 修改密码, 退出, the check box.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(f.ListIndex(kGroupBox), 0);
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(HasFocus(f.Control(kNameBox)));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(f.ListIndex(kUnitBox), 0);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window) << "the hidden helper boxes are never reached";
+    // Round through the drawn controls to the first box, and back to the password box.
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Tab);
+    EXPECT_TRUE(HasFocus(f.Control(kGroupBox)));
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    for (QChar c : QString("168")) Key(c.unicode(), Qt::NoModifier, QString(c));
+    EXPECT_EQ(w.PasswordBox().Text(), "168") << "typed text goes into the password box";
+    Key(Qt::Key_Return);
+  });
+  ASSERT_TRUE(outcome.signedIn) << (messages.empty() ? "" : messages[0]);
+  EXPECT_EQ(outcome.login.operatorName, "yyy");
 }
 
 TEST_F(LoginWindowTest, PasswordChangeChecksThenStoresTheNewPassword) {

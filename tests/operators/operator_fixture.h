@@ -8,7 +8,7 @@
 
 namespace fixture {
 
-inline const operators::PasswordHashCost kCheap = operators::PasswordHashCost::Minimum();
+inline const core::PasswordHashCost kCheap = core::PasswordHashCost::Minimum();
 inline constexpr const char* kTablePassword = "table-secret";
 
 // A group record; `operators` is {name, password, unit list} per operator.

@@ -106,6 +106,21 @@ TEST_F(DefaultOperators, EarlierOperatorsAreReplacedAndAMissingTemplateIsReporte
   EXPECT_EQ(Records(UnitTablePath(folder.path())), 1u);
 }
 
+TEST_F(DefaultOperators, AFailedAppendShowsTheTableErrorAndStillProtectsTheTable) {
+  // An operator table of the wrong shape: the default operator's record does not fit.
+  ASSERT_TRUE(platform::TableCreate(OperatorTablePath(folder.path()), {{"分组", platform::FieldType::Text, 30}}));
+  std::vector<std::string> shown;
+  DefaultOperatorsSetup setup = Setup();
+  setup.message = [&](const std::string& text) { shown.push_back(text); };
+  std::string error;
+  EXPECT_FALSE(CreateDefaultOperators(setup, &error));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0].empty());
+  EXPECT_NE(error.find(shown[0]), std::string::npos) << error;
+  EXPECT_EQ(platform::TableOpen(OperatorTablePath(folder.path()), "wrong"), 0) << "the password is set all the same";
+  EXPECT_EQ(Records(OperatorTablePath(folder.path())), 0u);
+}
+
 TEST(OperatorStore, RightsAndPasswordsOfAGroup) {
   testsupport::ScopedProgramFolder folder;
   const std::string path = folder / "pswd.edb";

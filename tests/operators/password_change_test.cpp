@@ -47,12 +47,17 @@ TEST(PasswordChange, TheFirstOperatorOfTheNameIsChecked) {
   EXPECT_EQ(CheckPasswordChange(records, {1, 2, "张三", "aaa"}).position, 0);
 }
 
-TEST(PasswordChange, NewHashInTableAndMemoryOthersUnchanged) {
+// The operator records, also written into an operator table.
+class PasswordChangeOnTable : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture::WriteOperatorTable(path, records); }
+
   testsupport::ScopedProgramFolder folder;
   const std::string path = folder / "pswd.edb";
-  auto records = Records();
-  fixture::WriteOperatorTable(path, records);
+  std::vector<OperatorRecord> records = Records();
+};
 
+TEST_F(PasswordChangeOnTable, NewHashInTableAndMemoryOthersUnchanged) {
   auto result = WriteNewPassword(path, fixture::kTablePassword, records, 1, 1, "新密码|1", fixture::kCheap);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.message, "修改成功,请用新密码登陆");
@@ -78,6 +83,16 @@ TEST(PasswordChange, AFailedWriteKeepsTheOldPassword) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "修改失败");
   EXPECT_EQ(result.icon, 16);
+  EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
+}
+
+TEST_F(PasswordChangeOnTable, AnEmptyNewPasswordIsRefusedAndTheOldOneStillSignsIn) {
+  auto result = WriteNewPassword(path, fixture::kTablePassword, records, 0, 0, "", fixture::kCheap);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, kEmptyNewPasswordMessage);
+  std::vector<OperatorRecord> stored;
+  ASSERT_TRUE(ReadOperatorRecords(path, fixture::kTablePassword, stored));
+  EXPECT_TRUE(CheckLogin(stored, "管理员", "yyy", "168", "演示单位").ok) << "the only operator can still sign in";
   EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
 }
 

@@ -2,18 +2,11 @@
 
 #include <map>
 
-#include "platform/report/ledger_hooks.h"
-
 namespace platform::report {
 namespace {
 
 std::map<std::string, ReportHooksFactory>& Registry() {
-  static std::map<std::string, ReportHooksFactory> registry = [] {
-    std::map<std::string, ReportHooksFactory> r;
-    r[kLedgerDebitHooks] = [] { return MakeLedgerHooks(true); };
-    r[kLedgerCreditHooks] = [] { return MakeLedgerHooks(false); };
-    return r;
-  }();
+  static std::map<std::string, ReportHooksFactory> registry;
   return registry;
 }
 

@@ -1,0 +1,109 @@
+#include "app/first_run.h"
+
+#include "core/program_identity.h"
+#include "app/staged_folder.h"
+#include "app/template_folder.h"
+#include "operators/operator_store.h"
+#include "operators/operator_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/encrypted_ini.h"
+#include "platform/table/table.h"
+
+namespace app {
+
+namespace {
+
+std::string MarkerPath(const std::string& folder) {
+  return operators::SystemFolder(folder) + "/" + operators::kDataStem + ".edb";
+}
+std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/pz.edb"; }
+
+// Remembers whether every step succeeded and the first failure. The failure
+// text is made only after the step ran, so it reads the step's own error.
+class StepLog {
+ public:
+  explicit StepLog(std::string* error) : error_(error) {}
+  template <typename Describe>
+  bool Check(bool ok, Describe describe) {
+    if (!ok && ok_) {
+      ok_ = false;
+      if (error_ != nullptr) *error_ = describe();
+    }
+    return ok;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string* error_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool HoldsOperatorsOrUnits(const std::string& programFolder) {
+  if (platform::FileExists(operators::OperatorTablePath(programFolder))) return true;
+  std::vector<std::string> units;
+  return platform::ListFolders(programFolder + "/hsk", units) && !units.empty();
+}
+
+bool NeedsFirstRun(const std::string& programFolder) {
+  return !platform::FileExists(MarkerPath(programFolder)) && !platform::FileExists(RootVoucherTablePath(programFolder)) &&
+         !HoldsOperatorsOrUnits(programFolder);
+}
+
+bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
+  const std::string& folder = inputs.programFolder;
+  const std::string templateRoot =
+      inputs.templateFolder.empty() ? InstalledTemplateFolder(folder) : inputs.templateFolder;
+  const std::string tablePassword = core::RevealPassword(inputs.passwords, core::kTablePasswordIndex);
+  StepLog log(error);
+
+  // Nothing is written over an installation that already has operators or units.
+  if (!log.Check(!HoldsOperatorsOrUnits(folder), [&] { return "程序文件夹中已有操作员或核算单位: " + folder; }))
+    return false;
+  // Without the template there is nothing to set up from.
+  if (!log.Check(platform::IsDirectory(templateRoot), [&] { return "模板文件夹不存在: " + templateRoot; })) return false;
+
+  // Everything is made in a staging folder first and moved in only when complete.
+  const std::string staging = folder + "/" + kFirstRunStagingFolder;
+  const auto fsError = [](const std::string& what) { return [what] { return what + ": " + platform::FsLastError(); }; };
+  if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::CreateFolder(staging), fsError(staging)))
+    return false;
+  StagedMoveIn moveIn(staging, folder, staging + "-replaced");
+
+  log.Check(platform::CopyFolderTree(templateRoot, staging), fsError("模板复制失败"));
+  std::string resealError;
+  log.Check(ResealTemplateTables(staging, inputs.templatePassword.value_or(tablePassword), tablePassword, &resealError),
+            [&] { return resealError; });
+  for (const std::string& sub : {staging + "/lsk", staging + "/bfk", operators::SystemFolder(staging)})
+    log.Check(platform::CreateFolder(sub), fsError(sub));
+
+  // The operator table starts empty and without a password; the default operators fill and protect it.
+  log.Check(platform::TableCreate(operators::OperatorTablePath(staging), operators::OperatorTableDef().fields),
+            [] { return "操作员表: " + platform::TableLastError(); });
+  operators::DefaultOperatorsSetup setup{staging,         staging, tablePassword, inputs.defaultOperatorPassword,
+                                         inputs.hashCost, core::kEditionCode, inputs.message};
+  std::string operatorsError;
+  log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
+
+  const std::string markPath = operators::SystemFolder(staging) + "/" + operators::kDataStem + ".ini";
+  log.Check(platform::WriteEncryptedIni(markPath, core::RevealPassword(inputs.passwords, core::kSettingsPasswordIndex), "开始",
+                                        "打开", "1"),
+            fsError(markPath));
+  if (!log.ok()) return false;
+
+  std::string moveError;
+  if (!log.Check(moveIn.Run(&moveError), [&] { return "首次运行文件无法放入程序文件夹: " + moveError; })) return false;
+  if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
+  if (inputs.demoData.generate)
+    inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
+                             core::kProductLineCode);
+  // The marker last: a set-up that did not reach it is taken back whole and runs again.
+  if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError(MarkerPath(folder)))) return false;
+  moveIn.Commit();
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+// The set-up of a fresh installation: working folders, the operator table with
+// the default operator, the template folder copied over the program folder,
+// the first-run mark and the marker that later starts look for.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/password_store.h"
+#include "operators/operator_password.h"
+
+namespace app {
+
+// Whether the folder has an operator table or a unit folder below "hsk": the
+// user's own data, which a first run must never overwrite.
+bool HoldsOperatorsOrUnits(const std::string& programFolder);
+
+// True when neither "cdk\cdk.edb" nor "hsk\pz.edb" exists below the folder and
+// it holds no operators or units.
+bool NeedsFirstRun(const std::string& programFolder);
+
+// The folder inside the program folder where the first run prepares its files.
+inline constexpr const char* kFirstRunStagingFolder = ".first-run";
+
+// The demo-data steps belong to data management, which fills these in; empty
+// ones are skipped.
+struct DemoDataSteps {
+  std::function<void()> shiftDates;
+  // (table password, gyk, hsk, khk, spk folders, product-line code)
+  std::function<void(const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&, int)>
+      generate;
+};
+
+struct FirstRunInputs {
+  std::string programFolder;
+  std::string templateFolder;  // empty: InstalledTemplateFolder(programFolder)
+  // The table password the template's tables are sealed with (see
+  // TemplatePasswordOf); unset: the installation's own table password.
+  std::optional<std::string> templatePassword;
+  core::PasswordStore passwords;
+  std::string defaultOperatorPassword;
+  core::PasswordHashCost hashCost = core::PasswordHashCost::Interactive();
+  DemoDataSteps demoData;
+  // Shows a message of a step that goes on after it (the default operator's
+  // record that cannot be appended); may be empty.
+  std::function<void(const std::string&)> message;
+};
+
+// Runs the set-up: the template, the working folders, the operator table with
+// the default operator and the first-run mark are made in the staging folder
+// and moved over the program folder only when all of them succeeded; the
+// marker "cdk\cdk.edb" is written last. A failed set-up (no template folder, a
+// table that cannot be written, operators or units already there) leaves the
+// program folder as it found it, gives the first failure in `error` and runs
+// again at the next start.
+bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error = nullptr);
+
+}  // namespace app

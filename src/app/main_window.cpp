@@ -1,0 +1,379 @@
+#include "app/main_window.h"
+
+#include <filesystem>
+
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/first_run.h"
+#include "app/main_layout.h"
+#include "app/main_menu.h"
+#include "app/module_entries.h"
+#include "core/program_identity.h"
+#include "platform/fs/program_folder.h"
+#include "core/program_lifetime.h"
+#include "app/sign_in.h"
+#include "app/startup_backup.h"
+#include "app/template_folder.h"
+#include "core/window_helpers.h"
+#include "operators/login_window.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/ini/ini_file.h"
+#include "platform/instance/single_instance.h"
+#include "platform/text/byte_text.h"
+#include "platform/text/date_time.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window.h"
+#include "uikit/kit_color.h"
+#include "uikit/message_box.h"
+
+using namespace platform::win;
+using platform::forms::EventKind;
+
+namespace app {
+
+namespace {
+
+MainWindow* g_mainWindow = nullptr;
+
+constexpr const char* kTileCaptions[6] = {"会计凭证", "会计账簿", "会计报表", "人事管理", "工资管理", "单据中心"};
+constexpr const char* kLinkCaptions[10] = {"总分类账", "三栏明细账", "多栏科目账簿", "会计报表", "辅助报表",
+                                           "报表设计", "会计设置", "凭证汇总", "差旅专管", "单位权限"};
+constexpr const char* kToolCaptions[2] = {"帮助", "锁定"};
+constexpr const char* kPublisher = "Tavrin软件工作室";
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return {};
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+MainWindow* TheMainWindow() { return g_mainWindow; }
+
+std::string SingleInstanceKey(const std::string& programFolder) {
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(programFolder, error);
+  return std::string(core::kProgramTitle) + "|" + (error ? programFolder : resolved.string());
+}
+
+void ShowNoRightMessage() {
+  const HWND owner = g_mainWindow ? g_mainWindow->Handle() : nullptr;
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), owner, "你没有操作权限", 0, "系统提示:", 64);
+}
+
+MainWindow::MainWindow(MainWindowSetup setup) : setup_(std::move(setup)) {}
+
+MainWindow::~MainWindow() {
+  if (g_mainWindow == this) g_mainWindow = nullptr;
+}
+
+HWND MainWindow::Handle() const { return form_ ? form_->Handle() : nullptr; }
+
+uikit::DuiWindow& MainWindow::Host() const { return *core::Globals().MainDuiWindow; }
+
+bool MainWindow::IsOpen() const { return form_ && form_->IsOpen(); }
+
+bool MainWindow::Load() {
+  // The form has no name: the runtime refuses a second form of one name, and a
+  // second copy must reach its own single-instance guard to say why it ends.
+  platform::forms::FormDefinition definition;
+  definition.caption = core::kProgramTitle;
+  definition.width = 1000;
+  definition.height = 680;
+  definition.frameless = true;  // the kit draws frame and caption
+  definition.menus = MainMenuDefinition();
+  form_ = new platform::forms::Form(definition);
+  // The menu groups are popped up from the drawn navigation; no menu bar shows.
+  if (auto* bar = form_->Window()->findChild<QMenuBar*>()) bar->hide();
+  for (const std::string& item : MainMenuItems())
+    form_->On(item, EventKind::Menu, [item](platform::forms::Event&) { RunMainMenuItem(item); });
+  form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
+  form_->On("", EventKind::QueryClose, [this](platform::forms::Event& e) { e.cancel = !QueryClose(); });
+  form_->On("", EventKind::Destroyed, [this](platform::forms::Event&) { Destroyed(); });
+  g_mainWindow = this;
+  if (!platform::forms::OpenForm(form_, nullptr, false)) {
+    delete form_;
+    form_ = nullptr;
+    return false;
+  }
+  return started_;
+}
+
+void MainWindow::Created() {
+  started_ = Start();
+  if (!started_) Quit();
+}
+
+bool MainWindow::Start() {
+  const HWND hwnd = form_->Handle();
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
+
+  // One copy per program folder.
+  lock_ = std::make_unique<platform::SingleInstanceLock>(SingleInstanceKey(setup_.programFolder), setup_.lockFolder);
+  if (!lock_->TryAcquire()) {
+    lock_.reset();
+    uikit::ShowMessageBox(kit, hwnd, "系统正在运行！不能重复启动");
+    return false;
+  }
+
+  uikit::DuiWindow& host = Host();
+  host.SetOnSized([this](HWND, int width, int height) { LayOut(width, height); });
+  host.SetOnClick([this](HWND, int id, uikit::DuiControl*, int kind) { NavClick(id, kind); });
+  host.SetMessageHook([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    return message == WM_SYSCOMMAND && TogglePlacement(hwnd, wParam & 0xFFF0) ? 0 : -1;
+  });
+
+  // The skin is remembered under the first 8 bytes of the title, the key the
+  // skin switch writes under too.
+  const std::string skinPath =
+      platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", platform::TextLeft(form_->Caption(), 8),
+                        platform::InstalledPath(setup_.programFolder, "skin/bk/2.jpg"));
+  uikit::AttachOptions options;
+  options.ThemeColour = 0;
+  options.CaptionFlags = 255;
+  options.StretchSkin = 1;
+  options.FrameStyle = 5;
+  host.Attach(hwnd, FileBytes(skinPath), options);
+  host.CaptionButtonOp(64, 2, std::string("点我可以换肤哟"));
+
+  CreateNavigation();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  CreateLabels(client.right, client.bottom);
+  platform::forms::EnableVisualStyles(true);
+
+  core::SignInState& signIn = core::SignIn();
+  signIn.passwords = core::BuildPasswordStore(setup_.settings);
+  SetProgramFolders(signIn, setup_.programFolder);
+
+  SetWindowText(hwnd, std::string(core::kProgramTitle) + core::kVersionText);
+  if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
+
+  if (NeedsFirstRun(setup_.programFolder)) {
+    FirstRunInputs inputs;
+    inputs.programFolder = setup_.programFolder;
+    inputs.passwords = signIn.passwords;
+    inputs.defaultOperatorPassword = setup_.settings.defaultOperatorPassword;
+    inputs.hashCost = setup_.settings.hashCost;
+    inputs.templatePassword = TemplatePasswordOf(InstalledTemplateFolder(setup_.programFolder));
+    inputs.message = [this](const std::string& text) { platform::forms::RuntimeMessageBox(text, 16, "", form_->Window()); };
+    std::string error;
+    if (!FirstRunSetup(inputs, &error)) {
+      platform::forms::RuntimeMessageBox("首次运行设置失败，程序文件夹未作改动，程序将退出。\n" + error, 16, "",
+                                         form_->Window());
+      return false;
+    }
+  }
+
+  if (!SignInThroughLogin(false)) return false;
+  // Maximised once the window shows: showing it would otherwise restore it.
+  QTimer::singleShot(0, form_->Window(), [this] { ShowMaximised(); });
+  return true;
+}
+
+void MainWindow::ShowMaximised() {
+  const HWND hwnd = Handle();
+  if (!hwnd) return;
+  if (IsZoomed(hwnd)) {
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);  // keeps the work-area size it was given
+  } else {
+    if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
+    TogglePlacement(hwnd, SC_MAXIMIZE);
+  }
+  LayOutNow();
+}
+
+void MainWindow::LayOutNow() {
+  RECT client{};
+  if (!GetClientRect(Handle(), &client)) return;
+  LayOut(client.right, client.bottom);
+  Host().RedrawControls(std::nullopt, 1);
+}
+
+// The caption's maximise button, a double click on the caption and the window
+// menu all come here, so that the window fills the work area (and is laid out
+// again) also where no window manager does it.
+bool MainWindow::TogglePlacement(HWND hwnd, WPARAM command) {
+  if (togglingPlacement_ || IsIconic(hwnd)) return false;
+  const bool zoomed = IsZoomed(hwnd) != FALSE;
+  if (!(command == SC_MAXIMIZE && !zoomed) && !(command == SC_RESTORE && zoomed)) return false;
+  togglingPlacement_ = true;
+  core::ToggleMaximizeToWorkArea(hwnd);
+  togglingPlacement_ = false;
+  if (Handle()) LayOutNow();
+  return true;
+}
+
+void MainWindow::CreateNavigation() {
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
+  const HWND hwnd = form_->Handle();
+  const uikit::Argb captionColour = uikit::ColorToArgb(0xFFFFFF, 200);
+  for (int i = 1; i <= 10; ++i) {
+    if (i <= 6) {
+      uikit::ImageButtonOptions tile;
+      tile.Image = FileBytes(platform::InstalledPath(setup_.programFolder, "skin/" + std::to_string(i) + ".png"));
+      tile.ImageAbove = i != 2 && i != 3;
+      tile.TextColour = captionColour;
+      tile.Font.Size = 16;
+      tile.FormatFlags = 1;
+      const int width = i == 1 ? 160 : 100;
+      const int height = i == 2 || i == 3 ? 56 : 80;
+      tiles_[i - 1] = std::make_unique<uikit::DuiImageButton>(kit);
+      tiles_[i - 1]->Create(hwnd, kTileCaptions[i - 1], 0, 0, width, height, tile);
+    }
+    // Links 1 to 3 start under tile 2 (made at 0, 0 with 56 pixels height);
+    // the layout moves every control at the first size change anyway.
+    const int y = i <= 3 ? 56 + (i - 1) * 32 : 0;
+    const int height = i <= 3 ? 32 : 28;
+    links_[i - 1] = std::make_unique<uikit::DuiButton>(kit);
+    links_[i - 1]->Create(hwnd, kLinkCaptions[i - 1], 0, y, 100, height);
+    if (i <= 2) {
+      uikit::ButtonOptions tool;
+      tool.TextColour = uikit::ColorToArgb(0, 160);
+      tool.Font.Size = 14;
+      tools_[i - 1] = std::make_unique<uikit::DuiButton>(kit);
+      tools_[i - 1]->Create(hwnd, kToolCaptions[i - 1], 0, 0, 70, 32, tool);
+    }
+  }
+}
+
+void MainWindow::CreateLabels(int width, int height) {
+  uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
+  const HWND hwnd = form_->Handle();
+  uikit::LabelOptions unit;
+  unit.TextColour = uikit::ColorToArgb(0xFFFFFF, 200);
+  unit.Font.Name = "宋体";
+  unit.Font.Size = 20;
+  unit.Font.Style = 1;
+  unit.Alignment = 1;
+  unit.TextEffect = 2;
+  unitLabel_ = std::make_unique<uikit::DuiLabel>(kit);
+  unitLabel_->Create(hwnd, std::string("核算单位：") + kPublisher, (width - 120) / 2, 90, 399, 30, unit);
+
+  uikit::LabelOptions footer;
+  footer.TextColour = uikit::ColorToArgb(0, 200);
+  footer.GradientMode = 2;
+  footer.GradientStart = uikit::ColorToArgb(0x808080, 100);
+  footer.GradientEnd = uikit::ColorToArgb(0xFFFFFF, 100);
+  footer.Font.Size = 12;
+  footer.Alignment = 1;
+  footer.FormatFlags = 0;  // two lines
+  footerLabel_ = std::make_unique<uikit::DuiLabel>(kit);
+  footerLabel_->Create(hwnd, std::string("只要做好凭证  工作已经完成\n") + kPublisher, 0, height - 39, width, 39, footer);
+
+  uikit::LabelOptions operatorOptions;
+  operatorOptions.TextColour = uikit::ColorToArgb(0, 200);
+  operatorOptions.Alignment = 1;
+  operatorLabel_ = std::make_unique<uikit::DuiLabel>(kit);
+  operatorLabel_->Create(hwnd, "尚未登录", 0, height - 39, 200, 39, operatorOptions);
+
+  uikit::LabelOptions notice;
+  notice.TextColour = uikit::ColorToArgb(0xFFFFFF, 255);
+  notice.Font.Size = 16;
+  notice.Alignment = 1;
+  notice.TextEffect = 1;
+  noticeLabel_ = std::make_unique<uikit::DuiLabel>(kit);
+  noticeLabel_->Create(hwnd, "", 0, 0, 399, 28, notice);
+}
+
+bool MainWindow::SignInThroughLogin(bool relogin) {
+  core::SignInState& signIn = core::SignIn();
+  const core::PasswordStore passwords = signIn.passwords;
+  for (;;) {
+    operators::LoginWindowSetup login;
+    login.kit = &core::Kit(core::KitGroup::System);
+    login.programFolder = setup_.programFolder;
+    login.operatorTablePath = signIn.operatorTablePath;
+    login.tablePassword = [passwords] { return core::RevealPassword(passwords, core::kTablePasswordIndex); };
+    login.ownerCaption = form_->Caption();
+    login.welcomeWord = core::kWelcomeWord;
+    login.hashCost = setup_.settings.hashCost;
+    login.ownerWindow = form_->Handle();
+    login.relogin = relogin;
+    operators::LoginWindow window(std::move(login));
+    const operators::LoginOutcome outcome = window.Run();
+    if (!outcome.signedIn) return false;
+    // A unit whose code names no unit folder is not taken over: ask again.
+    if (FinishSignIn(signIn, outcome.login, setup_.programFolder)) break;
+  }
+  ShowSignInLabels();
+  return true;
+}
+
+void MainWindow::ShowSignInLabels() {
+  operatorLabel_->Text(core::OperatorLabelText(core::SignIn()));
+  unitLabel_->Text(core::UnitLabelText(core::SignIn()));
+}
+
+void MainWindow::LayOut(int width, int height) {
+  if (!tools_[1] || !noticeLabel_) return;  // sized before the controls exist
+  const MainLayout m = LayoutMainLabels(width, height);
+  auto move = [](uikit::DuiControl& control, const LayoutRect& r) { control.Move(r.x, r.y, r.width, r.height); };
+  unitLabel_->Move(m.unitLabel.x, m.unitLabel.y);
+  move(*footerLabel_, m.footerLabel);
+  move(*operatorLabel_, m.operatorLabel);
+  move(*noticeLabel_, m.noticeLabel);
+  for (int i = 0; i < 10; ++i) {
+    if (i < 6) move(*tiles_[i], m.tiles[i]);
+    move(*links_[i], m.links[i]);
+    if (i < 2) move(*tools_[i], m.tools[i]);
+  }
+}
+
+bool MainWindow::QueryClose() {
+  if (quitting_) return true;
+  const int answer = uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
+  if (answer == uikit::MbNo) return false;
+  if (ShutdownBackupCheck(setup_.programFolder, core::SignIn().passwords)) RunAutoBackup(2);
+  return true;
+}
+
+void MainWindow::SwitchOperator() {
+  const HWND hwnd = Handle();
+  const bool wasMaximised = IsZoomed(hwnd) != FALSE;
+  ShowWindow(hwnd, SW_HIDE);
+  core::BeginOperatorSwitch(core::SignIn());
+  if (!SignInThroughLogin(true)) {
+    Quit();
+    return;
+  }
+  // Back as it was before the lock, never minimised, laid out and painted anew.
+  if (wasMaximised) {
+    ShowMaximised();
+  } else {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    LayOutNow();
+  }
+}
+
+void MainWindow::Quit() {
+  quitting_ = true;
+  platform::forms::CloseForm(form_);
+}
+
+void MainWindow::Destroyed() {
+  for (auto& tile : tiles_) tile.reset();
+  for (auto& link : links_) link.reset();
+  for (auto& tool : tools_) tool.reset();
+  unitLabel_.reset();
+  footerLabel_.reset();
+  operatorLabel_.reset();
+  noticeLabel_.reset();
+  if (Host().IsAttached()) Host().DetachNow();
+  Host().SetOnSized({});
+  Host().SetOnClick({});
+  lock_.reset();
+  form_ = nullptr;
+  if (g_mainWindow == this) g_mainWindow = nullptr;
+  if (setup_.ended) setup_.ended();
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "app/module_entries.h"
+
+#include "app/main_window.h"
+#include "app/sign_in.h"
+#include "core/module_state.h"
+#include "platform/table/table.h"
+
+namespace app {
+
+namespace {
+
+std::function<void(const std::string&)>& Observer() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
+void Entered(const std::string& entry) {
+  if (Observer()) Observer()(entry);
+}
+
+}  // namespace
+
+void SetModuleEntryObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
+
+void OpenLedgerWindow(int number) {
+  const core::SignInState& signIn = core::SignIn();
+  core::LedgerModuleState& ledger = core::LedgerState();
+  ledger.unitFolder = signIn.unitFolder;
+  ledger.operatorName = signIn.operatorName;
+  ledger.unitName = signIn.registeredUnitName;
+  ledger.dataStem = "cdk";
+  ledger.voucherTablePath = signIn.unitFolder + "/pz.edb";
+  ledger.flag = 1;
+  ledger.accountList = signIn.accountList;
+  platform::TableCloseAll();
+  Entered("ledger " + std::to_string(number));
+}
+
+void OpenAccountChartAndReload() {
+  OpenLedgerWindow(kAccountChart);
+  ReloadAccountList(core::SignIn());
+}
+
+void OpenTravelModule() { Entered("travel"); }
+void OpenPersonnelModule() { Entered("personnel"); }
+void OpenPayrollModule() { Entered("payroll"); }
+void OpenDocumentsModule() { Entered("documents"); }
+void OpenPermissionModule() { Entered("permissions"); }
+
+void OpenDataManagement(int operation) {
+  static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};
+  if (operation < 1 || operation > 4) return;
+  if (core::HasRight(kRights[operation - 1]) == 0) {
+    ShowNoRightMessage();
+    return;
+  }
+  Entered(std::string("data ") + kRights[operation - 1]);
+}
+
+void CheckForUpdate() { Entered("update"); }
+void RunAutoBackup(int kind) { Entered("backup " + std::to_string(kind)); }
+
+}  // namespace app

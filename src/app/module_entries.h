@@ -1,0 +1,49 @@
+#pragma once
+// How the main window reaches the modules: the ledger window opener with the
+// ledger module's copy of the sign-in values, and the entries of the other
+// modules. A module that is not part of this build has an entry that does
+// nothing beyond what the main window itself owes it (state copied, tables
+// closed).
+#include <functional>
+#include <string>
+
+
+namespace app {
+
+
+// The ledger windows by number.
+enum LedgerWindow {
+  kVoucherWindow = 1,       // "Tavrin软件电子凭证"
+  kVoucherSummary = 2,      // "科目汇总表"
+  kGeneralLedger = 3,       // "总分类账"
+  kAccountChart = 4,        // "科目设置"
+  kThreeColumnLedger = 5,   // "三栏明细账"
+  kMultiColumnLedger = 6,   // "多栏帐薄打印"
+  kStatements = 7,          // "报表管理"
+  kAuxiliaryReports = 8,    // "辅助报表"
+  kReportDesigner = 9,      // "报表编辑"
+  kOpeningBalances = 10,    // "上年初始化"
+};
+
+// Copies the sign-in values into the ledger state, closes every table and
+// opens ledger window `number` modally.
+void OpenLedgerWindow(int number);
+// 科目设置, then the account list reloaded from the unit's chart.
+void OpenAccountChartAndReload();
+
+void OpenTravelModule();
+void OpenPersonnelModule();
+void OpenPayrollModule();
+void OpenDocumentsModule();
+void OpenPermissionModule();
+// Data management: 1 backup, 2 repair, 3 clean-up, 4 transfer; checks the
+// right of the same name first ("你没有操作权限").
+void OpenDataManagement(int operation);
+void CheckForUpdate();
+// The automatic backup: 1 at the first start of a day, 2 at shutdown.
+void RunAutoBackup(int kind);
+
+// Tells an observer (a test) which entry ran, e.g. "ledger 3" or "payroll".
+void SetModuleEntryObserver(std::function<void(const std::string&)> observer);
+
+}  // namespace app

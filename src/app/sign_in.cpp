@@ -1,0 +1,53 @@
+#include "app/sign_in.h"
+
+#include <algorithm>
+
+#include "accounts/account_chart.h"
+#include "accounts/account_tables.h"
+#include "operators/operator_tables.h"
+
+namespace app {
+
+namespace {
+
+bool IsPlainNumber(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void SetProgramFolders(core::SignInState& state, const std::string& programFolder) {
+  state.operatorTablePath = operators::OperatorTablePath(programFolder);
+  state.customerFolder = programFolder + "/khk";
+  state.personnelFolder = programFolder + "/rsk";
+  state.payrollFolder = programFolder + "/gzk";
+  state.commissionFolder = programFolder + "/tck";
+}
+
+bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
+  if (!login.ok || !IsPlainNumber(login.unitCode)) return false;
+  state.operatorName = login.operatorName;
+  state.operatorGroup = login.group;
+  state.unitName = login.unitName;
+  state.unitCode = login.unitCode;
+  state.unitFolder = accounts::UnitFolderOf(programFolder, login.unitCode);
+  // The ledger headers print the organisation: the unit signed in to.
+  state.registeredUnitName = login.unitName;
+  state.rights = login.rights;
+  SetProgramFolders(state, programFolder);
+  return true;
+}
+
+bool FinishSignIn(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
+  if (!ApplyLogin(state, login, programFolder)) return false;
+  ReloadAccountList(state);  // a unit without a readable chart shows the empty chart's row
+  return true;
+}
+
+bool ReloadAccountList(core::SignInState& state) {
+  return accounts::LoadAccountChart(state.unitFolder + "/" + accounts::AccountTableDef().file,
+                                    core::RevealPassword(state.passwords, core::kTablePasswordIndex),
+                                    state.accountList);
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/template_folder.h"
+
+#include "accounts/account_tables.h"
+#include "core/installation_settings.h"
+#include "accounts/default_chart.h"
+#include "operators/operator_store.h"
+#include "operators/operator_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/fs/program_folder.h"
+#include "platform/table/table.h"
+#include "platform/text/gbk.h"
+
+namespace app {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+  return false;
+}
+
+std::string ParentOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<platform::TableDef> TemplateTables() {
+  std::vector<platform::TableDef> tables;
+  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables()})
+    tables.insert(tables.end(), list.begin(), list.end());
+  return tables;
+}
+
+std::string InstalledTemplateFolder(const std::string& programFolder) { return platform::InstalledPath(programFolder, "ys"); }
+
+std::string TemplatePasswordOf(const std::string& templateFolder) {
+  return core::LoadInstallationSettings(ParentOf(templateFolder)).tablePassword;
+}
+
+bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
+                          std::string* error) {
+  if (from == to) return true;
+  for (const auto& def : TemplateTables()) {
+    const std::string path = folder + "/" + def.file;
+    if (!platform::FileExists(path)) continue;
+    platform::TableHandle h = platform::TableOpen(path, from);
+    if (h == 0) return Fail(error, path + ": " + platform::TableLastError());
+    const bool sealed = platform::TableSetPassword(h, to);
+    if (!platform::TableClose(h) || !sealed) return Fail(error, path + ": " + platform::TableLastError());
+  }
+  return true;
+}
+
+bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
+                        const std::string& tablePassword, std::string* error) {
+  std::string source;
+  std::string gbk;
+  if (!platform::ReadFileBytes(chartSourcePath, source)) return Fail(error, chartSourcePath + ": " + platform::FsLastError());
+  if (!platform::Utf8ToGbk(source, gbk)) return Fail(error, chartSourcePath + ": no GBK form");
+  const std::string chartPath = outputFolder + "/cspz.ini";
+  if (!platform::CreateFolder(outputFolder) || !platform::WriteFileBytes(chartPath, gbk))
+    return Fail(error, chartPath + ": " + platform::FsLastError());
+
+  const std::string root = outputFolder + "/ys";
+  if (!platform::RemoveFolderTree(root, outputFolder)) return Fail(error, root + ": " + platform::FsLastError());
+  for (const auto& def : TemplateTables()) {
+    const std::string path = root + "/" + def.file;
+    if (!platform::CreateFolder(ParentOf(path))) return Fail(error, path + ": " + platform::FsLastError());
+    if (!platform::TableCreate(path, def.fields, tablePassword)) return Fail(error, path + ": " + platform::TableLastError());
+  }
+  const std::string demoUnit = accounts::UnitFolderOf(root, operators::kDemoUnitCode);
+  std::string chartError;
+  if (!accounts::WriteChartTables(demoUnit, tablePassword, accounts::ReadDefaultChart(chartPath), &chartError))
+    return Fail(error, chartError);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The template folder "ys" beside the program: every module's pristine tables
+// and the demo unit "hsk\1001" with its chart. The build writes it with the
+// program tavrin_make_ys; the first run copies it over the program folder.
+#include <string>
+#include <vector>
+
+#include "platform/table/table_types.h"
+
+namespace app {
+
+// Every table of the template folder, `file` relative to it. A module adds its
+// tables to its own list; a new module adds its list here.
+std::vector<platform::TableDef> TemplateTables();
+
+// The template folder a program folder is set up from: its own "ys" when it has
+// one, else the "ys" beside the executable (a data folder named by TAVRIN_HOME
+// need not carry a copy of the template).
+std::string InstalledTemplateFolder(const std::string& programFolder);
+
+// The table password a template folder's tables are sealed with: the one of the
+// installation settings in the folder that holds it, as tavrin_make_ys wrote it.
+std::string TemplatePasswordOf(const std::string& templateFolder);
+
+// Gives every template table below `folder` (a copy of the template) the table
+// password `to` in place of `from`, so that a data folder with a table password
+// of its own can be set up from a template sealed with another one.
+bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
+                          std::string* error = nullptr);
+
+// Writes "<outputFolder>/cspz.ini" (the GBK form of the UTF-8 source) and a new
+// "<outputFolder>/ys": every template table, empty and under the table
+// password, and the demo unit's chart from that "cspz.ini".
+bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
+                        const std::string& tablePassword, std::string* error = nullptr);
+
+}  // namespace app

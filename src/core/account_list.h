@@ -1,0 +1,14 @@
+#pragma once
+// The in-memory chart of a unit that the sign-in state and the ledger module
+// keep: one row per "zzkm.edb" record (filled by the accounts module).
+#include <array>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// 总账科目, 方向, 快捷方式 and the record number as decimal text.
+using AccountRow = std::array<std::string, 4>;
+using AccountList = std::vector<AccountRow>;
+
+}  // namespace core

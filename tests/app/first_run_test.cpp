@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "app/first_run.h"
+#include "app/sign_in.h"
+#include "app/template_folder.h"
+#include "app_fixture.h"
+#include "operators/login.h"
+#include "operators/operator_store.h"
+#include "operators/operator_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/encrypted_ini.h"
+#include "platform/table/table.h"
+
+namespace {
+
+class FirstRun : public ::testing::Test {
+ protected:
+  app::FirstRunInputs Inputs() {
+    app::FirstRunInputs in;
+    in.programFolder = folder.path();
+    in.passwords = core::BuildPasswordStore(settings);
+    in.defaultOperatorPassword = settings.defaultOperatorPassword;
+    in.hashCost = settings.hashCost;
+    in.demoData.shiftDates = [this] { calls.push_back("shift"); };
+    in.demoData.generate = [this](const std::string& password, const std::string& gyk, const std::string& hsk,
+                                  const std::string&, const std::string& spk, int mode) {
+      calls.push_back("generate " + std::to_string(mode));
+      EXPECT_EQ(password, settings.tablePassword);
+      EXPECT_EQ(gyk, folder / "gyk");
+      EXPECT_EQ(hsk, folder / "hsk");
+      EXPECT_EQ(spk, folder / "spk");
+    };
+    return in;
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  core::InstallationSettings settings = fixture::CheapSettings();
+  std::vector<std::string> calls;
+};
+
+TEST_F(FirstRun, NeededOnlyWhenBothMarkersAreMissing) {
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
+  ASSERT_TRUE(platform::CreateFolder(folder / "hsk"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/pz.edb", ""));
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
+
+  testsupport::ScopedProgramFolder other;
+  ASSERT_TRUE(platform::CreateFolder(other / "cdk"));
+  ASSERT_TRUE(platform::WriteFileBytes(other / "cdk/cdk.edb", ""));
+  EXPECT_FALSE(app::NeedsFirstRun(other.path()));
+}
+
+TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
+  fixture::MakeTemplate(folder, settings);
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(Inputs(), &error)) << error;
+
+  for (const char* sub : {"lsk", "bfk", "cdk", "hsk/1001", "spk"}) EXPECT_TRUE(platform::IsDirectory(folder / sub)) << sub;
+  std::string marker = "x";
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "cdk/cdk.edb", marker));
+  EXPECT_TRUE(marker.empty());
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
+  EXPECT_EQ(platform::ReadEncryptedIni(folder / "cdk/cdk.ini", settings.settingsPassword, "开始", "打开"), "1");
+  EXPECT_EQ(calls, (std::vector<std::string>{"shift", "generate 5"}));
+
+  std::vector<operators::OperatorRecord> records;
+  ASSERT_TRUE(operators::ReadOperatorRecords(folder / "cdk/pswd.edb", settings.tablePassword, records));
+  ASSERT_EQ(records.size(), 1u);
+  auto login = operators::CheckLogin(records, "管理员", "yyy", settings.defaultOperatorPassword, "演示单位");
+  ASSERT_TRUE(login.ok) << login.message;
+
+  // The sign-in state after that login: unit folder, labels, rights and the demo unit's chart.
+  core::SignInState state;
+  state.passwords = core::BuildPasswordStore(settings);
+  ASSERT_TRUE(app::FinishSignIn(state, login, folder.path()));
+  EXPECT_EQ(state.unitFolder, folder / "hsk/1001");
+  EXPECT_EQ(core::OperatorLabelText(state), "分 组：管理员    姓 名：yyy");
+  EXPECT_EQ(core::UnitLabelText(state), "核算单位：演示单位");
+  EXPECT_EQ(operators::HasRight(state.rights, "会计帐薄"), 1);
+  EXPECT_GT(state.accountList.size(), 60u);
+  EXPECT_EQ(state.accountList[0][0], "库存现金");
+}
+
+TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {
+  testsupport::ScopedProgramFolder programBeside;
+  fixture::MakeTemplate(programBeside, settings);
+  EXPECT_EQ(app::InstalledTemplateFolder(programBeside.path()), programBeside / "ys");
+  // A data folder without its own copy looks beside the executable; where that
+  // has none either (a test program's folder), its own path names what is missing.
+  const bool besideExecutable = platform::IsDirectory(QCoreApplication::applicationDirPath().toStdString() + "/ys");
+  EXPECT_EQ(app::InstalledTemplateFolder(folder.path()),
+            besideExecutable ? QCoreApplication::applicationDirPath().toStdString() + "/ys" : folder / "ys");
+
+  auto in = Inputs();
+  in.templateFolder = programBeside / "ys";
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  EXPECT_TRUE(platform::FileExists(folder / "hsk/1001/zzkm.edb"));
+  EXPECT_FALSE(platform::IsDirectory(folder / "ys"));
+}
+
+TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
+  auto in = Inputs();
+  in.templateFolder = folder / "ys";
+  std::string error;
+  EXPECT_FALSE(app::FirstRunSetup(in, &error));
+  EXPECT_NE(error.find("ys"), std::string::npos) << error;
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
+  EXPECT_TRUE(calls.empty());
+}
+
+// Every path below the folder, files and folders, relative to it.
+std::vector<std::string> Listing(const std::string& root) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    paths.push_back(std::filesystem::relative(entry.path(), root).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST_F(FirstRun, AFailedStepLeavesTheFolderAsItFoundIt) {
+  fixture::MakeTemplate(folder, settings);
+  ASSERT_TRUE(platform::CreateFolder(folder / "spk"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "spk/flsz.edb", "earlier"));
+  const std::vector<std::string> before = Listing(folder.path());
+  // The template's tables cannot be opened under this password.
+  settings.tablePassword = "another";
+  std::string error;
+  EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Listing(folder.path()), before);
+  std::string kept;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "spk/flsz.edb", kept));
+  EXPECT_EQ(kept, "earlier");
+  EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
+  EXPECT_TRUE(calls.empty()) << "no demo data over a failed set-up";
+}
+
+TEST_F(FirstRun, NeverRunsOverExistingOperatorsOrUnits) {
+  fixture::MakeTemplate(folder, settings);
+  ASSERT_TRUE(app::FirstRunSetup(Inputs()));
+  platform::TableHandle h = platform::TableOpen(folder / "cdk/pswd.edb", settings.tablePassword);
+  ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value("会计")}));
+  platform::TableClose(h);
+  // Both markers gone (by hand, or by an earlier set-up that failed): the data is still the user's.
+  ASSERT_TRUE(platform::DeleteFileAt(folder / "cdk/cdk.edb"));
+  ASSERT_TRUE(platform::DeleteFileAt(folder / "hsk/pz.edb"));
+  EXPECT_FALSE(app::NeedsFirstRun(folder.path()));
+  std::string error;
+  EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
+  EXPECT_FALSE(error.empty());
+  std::vector<operators::OperatorRecord> records;
+  ASSERT_TRUE(operators::ReadOperatorRecords(folder / "cdk/pswd.edb", settings.tablePassword, records));
+  EXPECT_EQ(records.size(), 2u);
+
+  // Units alone count too.
+  testsupport::ScopedProgramFolder unitsOnly;
+  ASSERT_TRUE(platform::CreateFolder(unitsOnly / "hsk/1002"));
+  EXPECT_FALSE(app::NeedsFirstRun(unitsOnly.path()));
+}
+
+TEST_F(FirstRun, ATemplateSealedWithAnotherTablePasswordIsResealed) {
+  // The template beside the program, sealed with that installation's password.
+  testsupport::ScopedProgramFolder programBeside;
+  core::InstallationSettings shipped = settings;
+  shipped.tablePassword = "shipped-tables";
+  ASSERT_TRUE(platform::WriteFileBytes(programBeside / "tavrin.conf", "[passwords]\ntables=shipped-tables\n"));
+  fixture::MakeTemplate(programBeside, shipped);
+  EXPECT_EQ(app::TemplatePasswordOf(programBeside / "ys"), "shipped-tables");
+
+  // The data folder's own password differs.
+  settings.tablePassword = "data-folder-tables";
+  auto in = Inputs();
+  in.templateFolder = programBeside / "ys";
+  in.templatePassword = app::TemplatePasswordOf(in.templateFolder);
+  in.demoData = {};
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  for (const char* table : {"hsk/1001/zzkm.edb", "hsk/pz.edb", "spk/flsz.edb", "cdk/pswd.edb"}) {
+    platform::TableHandle t = platform::TableOpen(folder / table, "data-folder-tables");
+    EXPECT_NE(t, 0) << table << ": " << platform::TableLastError();
+    if (t != 0) platform::TableClose(t);
+  }
+  EXPECT_NE(platform::TableOpen(programBeside / "ys/hsk/1001/zzkm.edb", "shipped-tables"), 0)
+      << "the template itself is left as shipped";
+  platform::TableCloseAll();
+}
+
+}  // namespace

@@ -59,7 +59,7 @@ bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optiona
   DrawBackground(w, h, m);
   if (OnPaintBackground) {
     const PaintCallback copy = OnPaintBackground;
-    copy(hwnd, record->BackGraphics, record->BackDC, w, h);
+    copy(record->BackGraphics, w, h);
   }
   BitBlt(record->FrameDC, 0, 0, w, h, record->BackDC, 0, 0, SRCCOPY);
   if (FrameStyleValue != 1) {
@@ -69,7 +69,7 @@ bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optiona
   LayoutCaptionButtons(m);
   if (OnPaintOverlay) {
     const PaintCallback copy = OnPaintOverlay;
-    copy(hwnd, record->BackGraphics, record->BackDC, w, h);
+    copy(record->BackGraphics, w, h);
   }
   RedrawControls(std::nullopt, 0);
 

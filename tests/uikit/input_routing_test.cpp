@@ -236,9 +236,9 @@ TEST_F(InputRoutingTest, EnterAndSpaceClickTheFocusedControl) {
 TEST_F(InputRoutingTest, KeyFilterAnsweringSomethingStopsTheKitHandling) {
   FocusByPress(*a);
   std::vector<int> seen;
-  window->SetOnKeyDown([&](HWND, int id, int key, LPARAM) -> std::intptr_t {
-    seen.push_back(id * 1000 + key);
-    return key == VK_RETURN ? 0 : -1;
+  window->SetOnKeyDown([&](const KitKeyEvent& event) {
+    seen.push_back(event.FocusedControlId * 1000 + event.Key);
+    return event.Key == VK_RETURN;
   });
   log.clear();
   Tap(hwnd, Qt::Key_Return);

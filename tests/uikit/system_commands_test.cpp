@@ -26,7 +26,7 @@ class SystemCommandsTest : public KitTest {
  protected:
   DuiWindow& ShownWindow() {
     DuiWindow& window = AttachedWindow(400, 300, {}, SolidBytes(400, 300, QColor(200, 210, 220)));
-    window.SetOnSized([this](HWND, int width, int height) { sizes.push_back(QSize(width, height)); });
+    window.SetOnSized([this](int width, int height) { sizes.push_back(QSize(width, height)); });
     ShowWindow(window.Record()->Hwnd, SW_SHOW);
     Pump(20);
     sizes.clear();

@@ -100,5 +100,25 @@ TEST_F(SystemCommandsTest, SizingWithTheKeyboardKeepsOnEnterAndGoesBackOnEsc) {
   EXPECT_EQ(SizeOf(hwnd), QSize(408, 308)) << "after Enter the arrows are ordinary keys again";
 }
 
+// The code above the kit sees the window's system commands as typed events
+// and may carry one out itself.
+TEST_F(SystemCommandsTest, SystemCommandsReachTheWindowsRoutineFirst) {
+  DuiWindow& window = ShownWindow();
+  const KitWindowRef ref(window);
+  std::vector<KitSystemCommand> seen;
+  window.SetOnSystemCommand([&seen](KitSystemCommand command) {
+    seen.push_back(command);
+    return command == KitSystemCommand::Maximize;  // kept for itself: nothing happens
+  });
+  ref.Maximize();
+  EXPECT_FALSE(ref.IsMaximized());
+  SendMessage(window.Record()->Hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(ref.IsMinimized());
+  ref.Restore();
+  EXPECT_FALSE(ref.IsMinimized());
+  EXPECT_EQ(seen, (std::vector<KitSystemCommand>{KitSystemCommand::Maximize, KitSystemCommand::Minimize,
+                                                  KitSystemCommand::Restore}));
+}
+
 }  // namespace
 }  // namespace kittest

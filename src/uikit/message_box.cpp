@@ -229,8 +229,8 @@ HWND ActiveMessageBox(const KitInstance& kit) {
   return nullptr;
 }
 
-int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string& text, int buttonSet, const std::string& title,
-                   int iconType, const MessageBoxRoutine& routine, bool beep) {
+int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string& text, int buttonSet,
+                   const std::string& title, int iconType, const MessageBoxRoutine& routine, bool beep) {
   const HWND owner = ownerWindow;
   auto session = std::make_unique<MessageBoxSession>(kit);
   session->owner = owner;

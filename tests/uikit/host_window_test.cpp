@@ -309,7 +309,8 @@ TEST_F(HostWindowTest, TheCaptionShowsTheWindowsOwnIconElseTheProgramIcon) {
       ASSERT_TRUE(window.Compose());
     }
     const QImage frame = FrameImage(window);
-    if (!c.icon) frame.copy(0, 0, 120, 40).save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/caption_icon.png"));
+    const std::string shot = testsupport::OutputFolder("uikit") + "/caption_icon.png";
+    if (!c.icon) frame.copy(0, 0, 120, 40).save(QString::fromStdString(shot));
     // Lower left of the 16 x 16 icon at (11, 11): no longer the skin's grey.
     const QColor seen = frame.pixelColor(14, 23);
     EXPECT_NEAR(seen.red(), c.expected.red(), 60) << seen.name().toStdString();

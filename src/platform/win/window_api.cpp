@@ -150,7 +150,8 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   if (wc == nullptr || wc->lpszClassName == nullptr) return 0;
   std::string name = wc->lpszClassName;
   if (Classes().count(name)) return 0;
-  Classes()[name] = ClassInfo{wc->style, wc->lpfnWndProc, wc->hIcon, wc->hIconSm ? wc->hIconSm : wc->hIcon, wc->hCursor};
+  HICON small = wc->hIconSm ? wc->hIconSm : wc->hIcon;
+  Classes()[name] = ClassInfo{wc->style, wc->lpfnWndProc, wc->hIcon, small, wc->hCursor};
   return static_cast<ATOM>(0xC000 + Classes().size());
 }
 

@@ -33,7 +33,6 @@
 #include "uikit/kit_color.h"
 #include "uikit/message_box.h"
 
-using namespace platform::win;
 using platform::forms::EventKind;
 
 namespace app {
@@ -65,7 +64,7 @@ std::string SingleInstanceKey(const std::string& programFolder) {
 }
 
 void ShowNoRightMessage() {
-  const HWND owner = g_mainWindow ? g_mainWindow->Handle() : nullptr;
+  const uikit::KitWindowRef owner = g_mainWindow ? g_mainWindow->Handle() : uikit::KitWindowRef();
   uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), owner, "你没有操作权限", 0, "系统提示:", 64);
 }
 
@@ -75,7 +74,7 @@ MainWindow::~MainWindow() {
   if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 
-HWND MainWindow::Handle() const { return form_ ? form_->Handle() : nullptr; }
+uikit::KitWindowRef MainWindow::Handle() const { return uikit::KitWindowRef(form_); }
 
 uikit::DuiWindow& MainWindow::Host() const { return *core::Globals().MainDuiWindow; }
 
@@ -113,23 +112,21 @@ void MainWindow::Created() {
 }
 
 bool MainWindow::Start() {
-  const HWND hwnd = form_->Handle();
+  const uikit::KitWindowRef window(*form_);
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
 
   // One copy per program folder.
   lock_ = std::make_unique<platform::SingleInstanceLock>(SingleInstanceKey(setup_.programFolder), setup_.lockFolder);
   if (!lock_->TryAcquire()) {
     lock_.reset();
-    uikit::ShowMessageBox(kit, hwnd, "系统正在运行！不能重复启动");
+    uikit::ShowMessageBox(kit, window, "系统正在运行！不能重复启动");
     return false;
   }
 
   uikit::DuiWindow& host = Host();
-  host.SetOnSized([this](HWND, int width, int height) { LayOut(width, height); });
-  host.SetOnClick([this](HWND, int id, uikit::DuiControl*, int kind) { NavClick(id, kind); });
-  host.SetMessageHook([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
-    return message == WM_SYSCOMMAND && TogglePlacement(hwnd, wParam & 0xFFF0) ? 0 : -1;
-  });
+  host.SetOnSized([this](int width, int height) { LayOut(width, height); });
+  host.SetOnClick([this](const uikit::KitControlEvent& event) { NavClick(event.ControlId, event.Kind); });
+  host.SetOnSystemCommand([this](uikit::KitSystemCommand command) { return TogglePlacement(command); });
 
   // The skin is remembered under the first 8 bytes of the title, the key the
   // skin switch writes under too.
@@ -141,20 +138,18 @@ bool MainWindow::Start() {
   options.CaptionFlags = 255;
   options.StretchSkin = 1;
   options.FrameStyle = 5;
-  host.Attach(hwnd, FileBytes(skinPath), options);
+  host.Attach(window, FileBytes(skinPath), options);
   host.CaptionButtonOp(64, 2, std::string("点我可以换肤哟"));
 
   CreateNavigation();
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  CreateLabels(client.right, client.bottom);
+  CreateLabels(window.ClientWidth(), window.ClientHeight());
   platform::forms::EnableVisualStyles(true);
 
   core::SignInState& signIn = core::SignIn();
   signIn.passwords = core::BuildPasswordStore(setup_.settings);
   SetProgramFolders(signIn, setup_.programFolder);
 
-  SetWindowText(hwnd, std::string(core::kProgramTitle) + core::kVersionText);
+  window.SetTitle(std::string(core::kProgramTitle) + core::kVersionText);
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {
@@ -180,33 +175,36 @@ bool MainWindow::Start() {
 }
 
 void MainWindow::ShowMaximised() {
-  const HWND hwnd = Handle();
-  if (!hwnd) return;
-  if (IsZoomed(hwnd)) {
-    ShowWindow(hwnd, SW_SHOWMAXIMIZED);  // keeps the work-area size it was given
+  const uikit::KitWindowRef window = Handle();
+  if (!window) return;
+  if (window.IsMaximized()) {
+    window.ShowMaximized();  // keeps the work-area size it was given
   } else {
-    if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
-    TogglePlacement(hwnd, SC_MAXIMIZE);
+    if (!window.IsVisible() || window.IsMinimized()) window.ShowNormal();
+    TogglePlacement(uikit::KitSystemCommand::Maximize);
   }
   LayOutNow();
 }
 
 void MainWindow::LayOutNow() {
-  RECT client{};
-  if (!GetClientRect(Handle(), &client)) return;
-  LayOut(client.right, client.bottom);
+  const uikit::KitWindowRef window = Handle();
+  if (!window) return;
+  LayOut(window.ClientWidth(), window.ClientHeight());
   Host().RedrawControls(std::nullopt, 1);
 }
 
 // The caption's maximise button, a double click on the caption and the window
 // menu all come here, so that the window fills the work area (and is laid out
 // again) also where no window manager does it.
-bool MainWindow::TogglePlacement(HWND hwnd, WPARAM command) {
-  if (togglingPlacement_ || IsIconic(hwnd)) return false;
-  const bool zoomed = IsZoomed(hwnd) != FALSE;
-  if (!(command == SC_MAXIMIZE && !zoomed) && !(command == SC_RESTORE && zoomed)) return false;
+bool MainWindow::TogglePlacement(uikit::KitSystemCommand command) {
+  const uikit::KitWindowRef window = Handle();
+  if (togglingPlacement_ || !window || window.IsMinimized()) return false;
+  const bool zoomed = window.IsMaximized();
+  if (!(command == uikit::KitSystemCommand::Maximize && !zoomed) &&
+      !(command == uikit::KitSystemCommand::Restore && zoomed))
+    return false;
   togglingPlacement_ = true;
-  core::ToggleMaximizeToWorkArea(hwnd);
+  core::ToggleMaximizeToWorkArea(window);
   togglingPlacement_ = false;
   if (Handle()) LayOutNow();
   return true;
@@ -214,7 +212,7 @@ bool MainWindow::TogglePlacement(HWND hwnd, WPARAM command) {
 
 void MainWindow::CreateNavigation() {
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
-  const HWND hwnd = form_->Handle();
+  uikit::DuiWindow& host = Host();
   const uikit::Argb captionColour = uikit::ColorToArgb(0xFFFFFF, 200);
   for (int i = 1; i <= 10; ++i) {
     if (i <= 6) {
@@ -227,27 +225,27 @@ void MainWindow::CreateNavigation() {
       const int width = i == 1 ? 160 : 100;
       const int height = i == 2 || i == 3 ? 56 : 80;
       tiles_[i - 1] = std::make_unique<uikit::DuiImageButton>(kit);
-      tiles_[i - 1]->Create(hwnd, kTileCaptions[i - 1], 0, 0, width, height, tile);
+      tiles_[i - 1]->Create(host, kTileCaptions[i - 1], 0, 0, width, height, tile);
     }
     // Links 1 to 3 start under tile 2 (made at 0, 0 with 56 pixels height);
     // the layout moves every control at the first size change anyway.
     const int y = i <= 3 ? 56 + (i - 1) * 32 : 0;
     const int height = i <= 3 ? 32 : 28;
     links_[i - 1] = std::make_unique<uikit::DuiButton>(kit);
-    links_[i - 1]->Create(hwnd, kLinkCaptions[i - 1], 0, y, 100, height);
+    links_[i - 1]->Create(host, kLinkCaptions[i - 1], 0, y, 100, height);
     if (i <= 2) {
       uikit::ButtonOptions tool;
       tool.TextColour = uikit::ColorToArgb(0, 160);
       tool.Font.Size = 14;
       tools_[i - 1] = std::make_unique<uikit::DuiButton>(kit);
-      tools_[i - 1]->Create(hwnd, kToolCaptions[i - 1], 0, 0, 70, 32, tool);
+      tools_[i - 1]->Create(host, kToolCaptions[i - 1], 0, 0, 70, 32, tool);
     }
   }
 }
 
 void MainWindow::CreateLabels(int width, int height) {
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
-  const HWND hwnd = form_->Handle();
+  uikit::DuiWindow& host = Host();
   uikit::LabelOptions unit;
   unit.TextColour = uikit::ColorToArgb(0xFFFFFF, 200);
   unit.Font.Name = "宋体";
@@ -256,7 +254,7 @@ void MainWindow::CreateLabels(int width, int height) {
   unit.Alignment = 1;
   unit.TextEffect = 2;
   unitLabel_ = std::make_unique<uikit::DuiLabel>(kit);
-  unitLabel_->Create(hwnd, std::string("核算单位：") + kPublisher, (width - 120) / 2, 90, 399, 30, unit);
+  unitLabel_->Create(host, std::string("核算单位：") + kPublisher, (width - 120) / 2, 90, 399, 30, unit);
 
   uikit::LabelOptions footer;
   footer.TextColour = uikit::ColorToArgb(0, 200);
@@ -267,13 +265,13 @@ void MainWindow::CreateLabels(int width, int height) {
   footer.Alignment = 1;
   footer.FormatFlags = 0;  // two lines
   footerLabel_ = std::make_unique<uikit::DuiLabel>(kit);
-  footerLabel_->Create(hwnd, std::string("只要做好凭证  工作已经完成\n") + kPublisher, 0, height - 39, width, 39, footer);
+  footerLabel_->Create(host, std::string("只要做好凭证  工作已经完成\n") + kPublisher, 0, height - 39, width, 39, footer);
 
   uikit::LabelOptions operatorOptions;
   operatorOptions.TextColour = uikit::ColorToArgb(0, 200);
   operatorOptions.Alignment = 1;
   operatorLabel_ = std::make_unique<uikit::DuiLabel>(kit);
-  operatorLabel_->Create(hwnd, "尚未登录", 0, height - 39, 200, 39, operatorOptions);
+  operatorLabel_->Create(host, "尚未登录", 0, height - 39, 200, 39, operatorOptions);
 
   uikit::LabelOptions notice;
   notice.TextColour = uikit::ColorToArgb(0xFFFFFF, 255);
@@ -281,7 +279,7 @@ void MainWindow::CreateLabels(int width, int height) {
   notice.Alignment = 1;
   notice.TextEffect = 1;
   noticeLabel_ = std::make_unique<uikit::DuiLabel>(kit);
-  noticeLabel_->Create(hwnd, "", 0, 0, 399, 28, notice);
+  noticeLabel_->Create(host, "", 0, 0, 399, 28, notice);
 }
 
 bool MainWindow::SignInThroughLogin(bool relogin) {
@@ -296,7 +294,7 @@ bool MainWindow::SignInThroughLogin(bool relogin) {
     login.ownerCaption = form_->Caption();
     login.welcomeWord = core::kWelcomeWord;
     login.hashCost = setup_.settings.hashCost;
-    login.ownerWindow = form_->Handle();
+    login.ownerWindow = Handle();
     login.relogin = relogin;
     operators::LoginWindow window(std::move(login));
     const operators::LoginOutcome outcome = window.Run();
@@ -337,9 +335,9 @@ bool MainWindow::QueryClose() {
 }
 
 void MainWindow::SwitchOperator() {
-  const HWND hwnd = Handle();
-  const bool wasMaximised = IsZoomed(hwnd) != FALSE;
-  ShowWindow(hwnd, SW_HIDE);
+  const uikit::KitWindowRef window = Handle();
+  const bool wasMaximised = window.IsMaximized();
+  window.Hide();
   core::BeginOperatorSwitch(core::SignIn());
   if (!SignInThroughLogin(true)) {
     Quit();
@@ -349,7 +347,7 @@ void MainWindow::SwitchOperator() {
   if (wasMaximised) {
     ShowMaximised();
   } else {
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    window.ShowNormal();
     LayOutNow();
   }
 }

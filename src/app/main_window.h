@@ -8,7 +8,8 @@
 #include <string>
 
 #include "core/installation_settings.h"
-#include "platform/win/win.h"
+#include "uikit/kit_events.h"
+#include "uikit/kit_window_ref.h"
 
 namespace platform {
 class SingleInstanceLock;
@@ -49,7 +50,7 @@ class MainWindow {
   bool IsOpen() const;
 
   platform::forms::Form* Form() const { return form_; }
-  platform::win::HWND Handle() const;
+  uikit::KitWindowRef Handle() const;
   uikit::DuiWindow& Host() const;
   uikit::DuiImageButton& Tile(int position) const { return *tiles_.at(position - 1); }  // 1..6
   uikit::DuiButton& Link(int position) const { return *links_.at(position - 1); }       // 1..10
@@ -85,9 +86,9 @@ class MainWindow {
   void ShowMaximised();
   // Lays the navigation out for the window's present size and repaints it.
   void LayOutNow();
-  // Maximise (SC_MAXIMIZE) or restore (SC_RESTORE) through
-  // ToggleMaximizeToWorkArea; false when the command is not one this handles.
-  bool TogglePlacement(platform::win::HWND hwnd, platform::win::WPARAM command);
+  // Maximise or restore through ToggleMaximizeToWorkArea; false when the
+  // command is not one this handles.
+  bool TogglePlacement(uikit::KitSystemCommand command);
   void NavLink(int position);
   void NavTile(int position);
   void Quit();

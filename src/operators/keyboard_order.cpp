@@ -14,7 +14,7 @@ KeyboardOrder::KeyboardOrder(QWidget* window, uikit::DuiWindow& host, std::vecto
   for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!child->isVisibleTo(window_)) child->setFocusPolicy(Qt::NoFocus);
   // The kit focus moves by mouse presses too; it is followed here.
-  host_.SetOnFocusGained([this](platform::win::HWND, int id, uikit::DuiControl*, int) { kitFocusId_ = id; });
+  host_.SetOnFocusGained([this](const uikit::KitControlEvent& event) { kitFocusId_ = event.ControlId; });
   // Before every widget's own handling (a combo box would move the focus by
   // Qt's chain, the window would hand Tab to the kit's own cycle).
   qApp->installEventFilter(this);

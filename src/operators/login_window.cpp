@@ -16,9 +16,9 @@
 #include "uikit/dui_label.h"
 #include "uikit/dui_picture.h"
 #include "uikit/dui_window.h"
+#include "uikit/kit_input.h"
 #include "uikit/kit_color.h"
 
-using namespace platform::win;
 using platform::forms::ControlKind;
 using platform::forms::ControlDefinition;
 using platform::forms::EventKind;
@@ -113,15 +113,14 @@ LoginOutcome LoginWindow::Run() {
 
 void LoginWindow::Created() {
   uikit::KitInstance& kit = *setup_.kit;
-  const HWND hwnd = form_->Handle();
   host_ = std::make_unique<uikit::DuiWindow>(kit);
-  host_->SetOnClick([this](HWND, int id, uikit::DuiControl*, int kind) { Click(id, kind); });
-  host_->SetOnKeyDown([this](HWND, int, int key, LPARAM) -> std::intptr_t {
-    if (key != VK_RETURN) return -1;
+  host_->SetOnClick([this](const uikit::KitControlEvent& event) { Click(event.ControlId, event.Kind); });
+  host_->SetOnKeyDown([this](const uikit::KitKeyEvent& event) {
+    if (event.Key != uikit::kitkeys::Return) return false;
     Ok();
-    return 0;
+    return true;
   });
-  host_->SetOnChar([this](HWND, int focusedId, int character, LPARAM) { return Character(focusedId, character); });
+  host_->SetOnChar([this](const uikit::KitKeyEvent& event) { return Character(event.FocusedControlId, event.Key); });
 
   const std::string dycc = setup_.programFolder + "/dycc.ini";
   const std::string skinPath = platform::IniRead(dycc, "皮肤", platform::TextLeft(setup_.ownerCaption, 8),
@@ -132,24 +131,24 @@ void LoginWindow::Created() {
   options.ThemeColour = 0xFFFFFF;
   options.CaptionFlags = 0;
   options.FrameStyle = 0;
-  host_->Attach(hwnd, std::vector<std::uint8_t>(skin.begin(), skin.end()), options);
+  host_->Attach(*form_, std::vector<std::uint8_t>(skin.begin(), skin.end()), options);
 
   uikit::EditOptions edit;
   edit.Mode = uikit::DuiEdit::ModePassword;
   edit.PasswordCharacter = "*";
   edit.Font.Size = 18;
   passwordBox_ = std::make_unique<uikit::DuiEdit>(kit);
-  passwordBox_->Create(hwnd, "", 312, 183, 128, 22, edit);
+  passwordBox_->Create(*host_, "", 312, 183, 128, 22, edit);
 
   const char* captions[] = {"登录", "修改密码", "退出"};
   for (int i = 0; i < 3; ++i) {
     buttons_.push_back(std::make_unique<uikit::DuiButton>(kit));
-    buttons_.back()->Create(hwnd, captions[i], 228 + 78 * i, 220, 76, 28);
+    buttons_.back()->Create(*host_, captions[i], 228 + 78 * i, 220, 76, 28);
   }
 
   auto label = [&](const std::string& text, int x, int y, int w, int h, const uikit::LabelOptions& o) {
     labels_.push_back(std::make_unique<uikit::DuiLabel>(kit));
-    labels_.back()->Create(hwnd, text, x, y, w, h, o);
+    labels_.back()->Create(*host_, text, x, y, w, h, o);
   };
   label("欢迎使用Tavrin" + setup_.welcomeWord + "管理软件", 20, 230, 200, 30, {});
   uikit::LabelOptions field;
@@ -161,10 +160,10 @@ void LoginWindow::Created() {
 
   const std::string banner = LoginBannerImage();
   banner_ = std::make_unique<uikit::DuiPicture>(kit);
-  banner_->Create(hwnd, 12, 16, 468, 88, std::vector<std::uint8_t>(banner.begin(), banner.end()), false, false, 0);
+  banner_->Create(*host_, 12, 16, 468, 88, std::vector<std::uint8_t>(banner.begin(), banner.end()), false, false, 0);
 
   checkBox_ = std::make_unique<uikit::DuiCheckBox>(kit);
-  checkBox_->Create(hwnd, kLoginCheckBoxCaption, 20, kHeight - 28, kWidth - 40, 22);
+  checkBox_->Create(*host_, kLoginCheckBoxCaption, 20, kHeight - 28, kWidth - 40, 22);
 
   // Tab follows the visible controls in reading order, drawn ones included.
   using Stop = KeyboardOrder::Stop;
@@ -238,7 +237,7 @@ void LoginWindow::Ok() {
   }
   outcome_.signedIn = true;
   outcome_.login = std::move(result);
-  if (setup_.relogin && setup_.ownerWindow) ShowWindow(setup_.ownerWindow, SW_SHOW);
+  if (setup_.relogin && setup_.ownerWindow) setup_.ownerWindow.Show();
   platform::forms::CloseForm(form_);
 }
 
@@ -281,13 +280,13 @@ void LoginWindow::Click(int controlId, int kind) {
 
 // The letters O, C and B are commands, but not while the password box has
 // the focus: there they are part of the password.
-std::intptr_t LoginWindow::Character(int focusedId, int character) {
-  if (passwordBox_ && focusedId == passwordBox_->GetId()) return -1;
+bool LoginWindow::Character(int focusedId, int character) {
+  if (passwordBox_ && focusedId == passwordBox_->GetId()) return false;
   switch (character) {
-    case 'O': Ok(); return 0;
-    case 'C': Exit(); return 0;
-    case 'B': ChangePassword(); return 0;
-    default: return -1;
+    case 'O': Ok(); return true;
+    case 'C': Exit(); return true;
+    case 'B': ChangePassword(); return true;
+    default: return false;
   }
 }
 
@@ -296,22 +295,14 @@ void LoginWindow::Message(const std::string& text, int icon) {
   platform::forms::RuntimeMessageBox(text, icon, "", form_ ? form_->Window() : nullptr);
 }
 
-void LoginWindow::ClickAt(const uikit::DuiControl& control) {
-  const uikit::KitRect r = control.GetRect();
-  const LPARAM at = MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
-  SendMessage(form_->Handle(), WM_MOUSEMOVE, 0, at);
-  SendMessage(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-  if (form_) SendMessage(form_->Handle(), WM_LBUTTONUP, 0, at);
-}
+void LoginWindow::ClickButton(int number) { uikit::SimulateClick(Button(number)); }
 
-void LoginWindow::ClickButton(int number) { ClickAt(Button(number)); }
-
-void LoginWindow::ClickCheckBox() { ClickAt(*checkBox_); }
+void LoginWindow::ClickCheckBox() { uikit::SimulateClick(*checkBox_); }
 
 void LoginWindow::TypeCharacter(int character, bool intoPasswordBox) {
   // Give the kit focus to the chosen drawn control, as a click on it would.
   host_->SetFocusControl(intoPasswordBox ? passwordBox_->GetId() : buttons_[0]->GetId());
-  SendMessage(form_->Handle(), WM_CHAR, WPARAM(character), 1);
+  uikit::TypeCharacter(*host_, character);
 }
 
 }  // namespace operators

@@ -11,7 +11,7 @@
 #include "operators/login.h"
 #include "operators/operator_password.h"
 #include "operators/operator_store.h"
-#include "platform/win/win.h"
+#include "uikit/kit_window_ref.h"
 
 namespace platform::forms {
 class Form;
@@ -43,7 +43,7 @@ struct LoginWindowSetup {
   std::string welcomeWord;
   PasswordHashCost hashCost = PasswordHashCost::Interactive();
   // Shown again after a successful re-login (the operator switch).
-  platform::win::HWND ownerWindow = nullptr;
+  uikit::KitWindowRef ownerWindow;
   bool relogin = false;
 };
 
@@ -87,9 +87,8 @@ class LoginWindow {
   void ChangePassword();
   void Exit();
   void Click(int controlId, int kind);
-  std::intptr_t Character(int focusedId, int character);
+  bool Character(int focusedId, int character);
   void Message(const std::string& text, int icon);
-  void ClickAt(const uikit::DuiControl& control);
 
   LoginWindowSetup setup_;
   platform::forms::Form* form_ = nullptr;  // owned by the form runtime while open

@@ -8,7 +8,7 @@ using namespace platform::win;
 
 namespace uikit {
 
-int DuiCaptionButton::Create(HWND host, int x, int y, int width, int height, int style, bool enabled) {
+int DuiCaptionButton::Create(KitWindowRef host, int x, int y, int width, int height, int style, bool enabled) {
   style_ = style;
   DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindCaptionButton,
                      enabled ? 1 : 0, 1);

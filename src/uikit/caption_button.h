@@ -16,7 +16,7 @@ class DuiCaptionButton : public DuiControl {
   enum class Look { Normal, Hover, Pressed };
 
   // Returns the control id, 0 when the window is no kit window of this instance.
-  int Create(platform::win::HWND host, int x, int y, int width, int height, int style, bool enabled = true);
+  int Create(KitWindowRef host, int x, int y, int width, int height, int style, bool enabled = true);
   int Style() const { return style_; }
   int FadeAlpha() const { return fadeAlpha_; }
   platform::win::UINT LastMessage() const { return lastMessage_; }

@@ -90,7 +90,7 @@ void DrawButtonFace(GpGraphics* g, const KitRect& rect, const std::string& capti
                  kTrimmingEllipsisCharacter, kHotkeyPrefixShow, kFormatNoWrap, textEffect, Argb(-1));
 }
 
-int DuiButton::Create(HWND host, const std::string& caption, int x, int y, int width, int height,
+int DuiButton::Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
                       const ButtonOptions& options) {
   font_.Build(Kit(), options.Font);
   textColour_ = options.TextColour;

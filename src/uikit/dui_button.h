@@ -31,7 +31,7 @@ class DuiButton : public DuiControl {
  public:
   using DuiControl::DuiControl;
 
-  int Create(platform::win::HWND host, const std::string& caption, int x, int y, int width, int height,
+  int Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
              const ButtonOptions& options = {});
   std::string Text(std::optional<std::string> caption = {});
   bool Rounded() const { return rounded_; }

@@ -22,7 +22,7 @@ GpBitmap* CloneBitmapArea(GpImage* image, float x, float y, float width, float h
   return copy;
 }
 
-int DuiCheckBox::Create(HWND host, const std::string& caption, int x, int y, int width, int height, int checked,
+int DuiCheckBox::Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height, int checked,
                         const CheckBoxOptions& options) {
   // The first check box of the group loads the shared sprite.
   if (!Kit().CheckSprite.GetHandle()) Kit().CheckSprite.LoadFromMemory(CheckBoxSpritePng());

@@ -34,7 +34,7 @@ class DuiCheckBox : public DuiControl {
 
   using DuiControl::DuiControl;
 
-  int Create(platform::win::HWND host, const std::string& caption, int x, int y, int width, int height,
+  int Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
              int checked = 0, const CheckBoxOptions& options = {});
   std::string Text(std::optional<std::string> caption = {});
   int Checked(std::optional<int> value = {});

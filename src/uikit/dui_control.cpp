@@ -28,6 +28,11 @@ DuiControl::~DuiControl() {
 
 DuiWindowRecord* DuiControl::HostRecord() const { return kit_.Registry.At(windowIndex_); }
 
+KitWindowRef DuiControl::Host() const {
+  const DuiWindowRecord* record = id_ != 0 ? HostRecord() : nullptr;
+  return record ? KitWindowRef(record->Hwnd) : KitWindowRef();
+}
+
 int DuiControl::OwnIndex() const {
   if (id_ == 0) return 0;
   return kit_.Registry.ControlIndexById(windowIndex_, id_);
@@ -45,7 +50,7 @@ POINT DuiControl::CursorInHost() const {
   return cursor;
 }
 
-void DuiControl::Create(HWND host, const KitRect& rect, int kind, int enabled, int focusable, int cursor) {
+void DuiControl::Create(KitWindowRef host, const KitRect& rect, int kind, int enabled, int focusable, int cursor) {
   if (id_ != 0) return;
   DuiControlRecord record;
   record.Object = this;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/win.h"
+#include "uikit/kit_window_ref.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_geometry.h"
 
@@ -47,10 +48,12 @@ class DuiControl {
   // Attaches the control to a host window of this kit instance, on top of the
   // others, with the first free id. Nothing when already created; a host that
   // is no window of this instance leaves the control unattached.
-  void Create(platform::win::HWND host, const KitRect& rect, int kind, int enabled, int focusable,
+  void Create(KitWindowRef host, const KitRect& rect, int kind, int enabled, int focusable,
               int cursor = platform::win::IDC_ARROW);
 
   int GetWindowIndex() const { return windowIndex_; }
+  // The window the control is drawn on (none before Create).
+  KitWindowRef Host() const;
   KitRect GetRect() const { return rect_; }
   int GetId() const { return id_; }
   int UserData(std::optional<int> value = {});

@@ -32,7 +32,7 @@ void DuiEdit::ReleaseResources() {
   format_.Delete();
 }
 
-int DuiEdit::Create(HWND host, const std::string& text, int x, int y, int width, int height,
+int DuiEdit::Create(KitWindowRef host, const std::string& text, int x, int y, int width, int height,
                     const EditOptions& options) {
   font_.Build(Kit(), options.Font);
   const Argb textColour = options.TextColour.value_or(ColorToArgb(0, 230));

@@ -37,7 +37,7 @@ class DuiEdit : public DuiControl {
   explicit DuiEdit(KitInstance& kit) : DuiControl(kit) {}
   ~DuiEdit() override;
 
-  int Create(platform::win::HWND host, const std::string& text, int x, int y, int width, int height,
+  int Create(KitWindowRef host, const std::string& text, int x, int y, int width, int height,
              const EditOptions& options = {});
   std::string Text(std::optional<std::string> text = {});
   void SetTextColour(Argb colour);

@@ -45,7 +45,7 @@ ImageButtonLayout LayOutImageButton(const KitRect& rect, bool hasPicture, bool i
   return layout;
 }
 
-int DuiImageButton::Create(HWND host, const std::string& caption, int x, int y, int width, int height,
+int DuiImageButton::Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
                            const ImageButtonOptions& options) {
   if (image_.LoadFromMemory(options.Image)) {
     imageWidth_ = image_.Width();

@@ -50,7 +50,7 @@ class DuiImageButton : public DuiControl {
  public:
   using DuiControl::DuiControl;
 
-  int Create(platform::win::HWND host, const std::string& caption, int x, int y, int width, int height,
+  int Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
              const ImageButtonOptions& options = {});
   int Framed(std::optional<int> value = {});
   std::string Text(std::optional<std::string> caption = {});

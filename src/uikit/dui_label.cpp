@@ -14,7 +14,7 @@ Argb GradientColour(Argb colour) { return colour == kNoGradientColour ? 0 : colo
 
 }  // namespace
 
-int DuiLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
+int DuiLabel::Create(KitWindowRef host, const std::string& text, int x, int y, int width, int height,
                      const LabelOptions& options) {
   options_ = options;
   text_ = text;

@@ -31,7 +31,7 @@ class DuiLabel : public DuiControl {
  public:
   using DuiControl::DuiControl;
 
-  int Create(platform::win::HWND host, const std::string& text, int x, int y, int width, int height,
+  int Create(KitWindowRef host, const std::string& text, int x, int y, int width, int height,
              const LabelOptions& options = {});
   std::string Text(std::optional<std::string> text = {});
   void SetTextColour(Argb colour);

@@ -20,7 +20,7 @@ void DuiList::ClearContent() {
   contentImage_ = nullptr;
 }
 
-int DuiList::Create(HWND host, int x, int y, int width, int height, const ListOptions& options) {
+int DuiList::Create(KitWindowRef host, int x, int y, int width, int height, const ListOptions& options) {
   const bool enabled = options.Enabled.value_or(true);
   DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindList, enabled ? 1 : 0, 1);
   textColour_ = options.TextColour.value_or(ColorToArgb(0, 210));

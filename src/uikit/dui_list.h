@@ -56,7 +56,7 @@ class DuiList : public DuiControl {
   explicit DuiList(KitInstance& kit);
   ~DuiList() override;
 
-  int Create(platform::win::HWND host, int x, int y, int width, int height, const ListOptions& options = {});
+  int Create(KitWindowRef host, int x, int y, int width, int height, const ListOptions& options = {});
   void SetStyle(const ListStyle& style);
 
   // --- columns ---

@@ -259,7 +259,7 @@ void DuiList::PaintRow(int windowIndex, int controlIndex, int row, int state, bo
   DuiWindowRecord* record = Kit().Registry.At(windowIndex);
   const DuiControlRecord* own = Kit().Registry.ControlAt(windowIndex, controlIndex);
   KitRect r;
-  if (!record || !own || own->Enabled == 0 || !RowRect(row, r)) return;
+  if (!record || !own || (Visible() & 1) == 0 || !RowRect(row, r)) return;
   const float bottom = viewRect_.y + viewRect_.height;
   if (r.y + r.height - bottom > kKitTolerance) r.height = bottom - r.y;
   const KitRect s{r.x, r.y + 1, r.width, r.height - 1};

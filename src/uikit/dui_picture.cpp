@@ -13,13 +13,13 @@ constexpr std::int32_t kDefaultDelay = 10;  // hundredths of a second
 
 }  // namespace
 
-int DuiPicture::Create(HWND host, int x, int y, int width, int height, bool enabled) {
+int DuiPicture::Create(KitWindowRef host, int x, int y, int width, int height, bool enabled) {
   DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindPicture, enabled ? 1 : 0, 0);
   if (enabled && GetId() != 0) Redraw();
   return GetId();
 }
 
-int DuiPicture::Create(HWND host, int x, int y, int width, int height, const std::vector<std::uint8_t>& image,
+int DuiPicture::Create(KitWindowRef host, int x, int y, int width, int height, const std::vector<std::uint8_t>& image,
                        bool animate, bool fixZeroDelays, int borderStyle, bool enabled) {
   image_.LoadFromMemory(image);
   animate_ = animate;

@@ -17,9 +17,9 @@ class DuiPicture : public DuiControl {
 
   // The caption icon: an empty picture the host fills. Returns the control id,
   // 0 when the window is no kit window of this instance.
-  int Create(platform::win::HWND host, int x, int y, int width, int height, bool enabled = true);
+  int Create(KitWindowRef host, int x, int y, int width, int height, bool enabled = true);
   // fixZeroDelays: frames with a delay of 0 play at 100 ms.
-  int Create(platform::win::HWND host, int x, int y, int width, int height, const std::vector<std::uint8_t>& image,
+  int Create(KitWindowRef host, int x, int y, int width, int height, const std::vector<std::uint8_t>& image,
              bool animate, bool fixZeroDelays, int borderStyle, bool enabled = true);
   int CreateFromIcon(platform::win::HWND host, int x, int y, int width, int height, platform::win::HICON icon,
                      int borderStyle, bool enabled = true);

@@ -33,7 +33,7 @@ void DrawGlyph(GpGraphics* g, const PointF (&points)[6], Argb colour) {
 
 }  // namespace
 
-int DuiScrollBar::Create(HWND host, int x, int y, int width, int height, std::optional<int> orientation,
+int DuiScrollBar::Create(KitWindowRef host, int x, int y, int width, int height, std::optional<int> orientation,
                          std::optional<ColorRef> colour, std::optional<int> frameStyle, int enabled) {
   DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindScrollOrTab, enabled, 1);
   lastMessage_ = 0;

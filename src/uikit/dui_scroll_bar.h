@@ -24,7 +24,7 @@ class DuiScrollBar : public DuiControl {
 
   // Orientation 1 is horizontal, anything else vertical. Colour 0 takes the
   // host's theme colour at paint time.
-  int Create(platform::win::HWND host, int x, int y, int width, int height, std::optional<int> orientation = {},
+  int Create(KitWindowRef host, int x, int y, int width, int height, std::optional<int> orientation = {},
              std::optional<ColorRef> colour = {}, std::optional<int> frameStyle = {}, int enabled = 1);
 
   // Accessors store without clamping; only Position redraws.

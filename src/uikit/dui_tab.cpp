@@ -12,7 +12,7 @@ namespace uikit {
 
 DuiTab::~DuiTab() { ReleaseStrip(); }
 
-int DuiTab::Create(HWND host, int x, int y, int width, int height, const TabOptions& options) {
+int DuiTab::Create(KitWindowRef host, int x, int y, int width, int height, const TabOptions& options) {
   font_.Build(Kit(), options.Font);
   textColour_ = options.TextColour.value_or(ColorToArgb(0, 250));
   pageColour_ = options.PageColour.value_or(ColorToArgb(0xFFFFFF, 60));

@@ -56,7 +56,7 @@ class DuiTab : public DuiControl {
   explicit DuiTab(KitInstance& kit) : DuiControl(kit), scrollBar_(kit) {}
   ~DuiTab() override;
 
-  int Create(platform::win::HWND host, int x, int y, int width, int height, const TabOptions& options = {});
+  int Create(KitWindowRef host, int x, int y, int width, int height, const TabOptions& options = {});
   // Placement, thickness, spacing and image list take effect at the next
   // change of the items; colours at the next paint.
   void SetStyle(const TabStyle& style);

@@ -17,6 +17,8 @@
 #include "uikit/dui_image.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_color.h"
+#include "uikit/kit_events.h"
+#include "uikit/kit_window_ref.h"
 #include "uikit/kit_geometry.h"
 
 namespace uikit {
@@ -46,14 +48,6 @@ enum CaptionFlag : int {
   CaptionDefaults = 1024,  // Attach only: icon, title, close, plus maximise/minimise by window style
 };
 
-// (window handle, control id, control, kind)
-using ControlCallback = std::function<void(platform::win::HWND, int, DuiControl*, int)>;
-// (window handle, focused control id, key or character, lParam); -1 = not handled.
-using KeyCallback = std::function<std::intptr_t(platform::win::HWND, int, int, platform::win::LPARAM)>;
-// (window handle, graphics of the background buffer, its DC, width, height)
-using PaintCallback = std::function<void(platform::win::HWND, platform::gdip::GpGraphics*,
-                                         platform::win::HDC, int, int)>;
-using SizedCallback = std::function<void(platform::win::HWND, int, int)>;
 // (window handle, message, wParam, lParam); -1 = let the kit or the window's own procedure answer.
 using MessageHookRoutine = std::function<platform::win::LRESULT(
     platform::win::HWND, platform::win::UINT, platform::win::WPARAM, platform::win::LPARAM)>;
@@ -87,7 +81,7 @@ class DuiWindow {
   KitInstance& Kit() const { return kit_; }
 
   // --- attachment ---
-  void Attach(platform::win::HWND hwnd, const std::vector<std::uint8_t>& skinBytes,
+  void Attach(KitWindowRef window, const std::vector<std::uint8_t>& skinBytes,
               const AttachOptions& options = {});
   void SetUp(platform::win::HWND hwnd, int stretchSkin, int animateControls, int alpha);
   // Sets "addr_wnd" and the record's Owner; returns the kit window procedure.
@@ -163,6 +157,7 @@ class DuiWindow {
   void SetOnChar(KeyCallback routine) { OnCharRoutine = std::move(routine); }
   void SetOnFocusGained(ControlCallback routine) { OnFocusGained = std::move(routine); }
   void SetOnFocusLost(ControlCallback routine) { OnFocusLost = std::move(routine); }
+  void SetOnSystemCommand(SystemCommandCallback routine) { OnSystemCommand = std::move(routine); }
   void SetMessageHook(MessageHookRoutine routine = {}) { MessageHook = std::move(routine); }
 
   // --- state (read by the kit's routines and by tests) ---
@@ -201,6 +196,7 @@ class DuiWindow {
   // The key filters (the names OnKeyDown, OnKeyUp and OnChar are the handlers above).
   KeyCallback OnKeyDownRoutine, OnKeyUpRoutine, OnCharRoutine;
   PaintCallback OnPaintBackground, OnPaintOverlay;
+  SystemCommandCallback OnSystemCommand;
   MessageHookRoutine MessageHook;
 
  private:

@@ -35,7 +35,8 @@ DuiWindowRecord* DuiWindow::Record() const {
   return record && record->Owner == this ? record : nullptr;
 }
 
-void DuiWindow::Attach(HWND hwnd, const std::vector<std::uint8_t>& skinBytes, const AttachOptions& options) {
+void DuiWindow::Attach(KitWindowRef window, const std::vector<std::uint8_t>& skinBytes, const AttachOptions& options) {
+  const HWND hwnd = window;
   Skin.LoadFromMemory(skinBytes);
   ColorRef theme = 0;
   if (options.ThemeColour) {

@@ -59,7 +59,7 @@ bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optiona
   DrawBackground(w, h, m);
   if (OnPaintBackground) {
     const PaintCallback copy = OnPaintBackground;
-    copy(hwnd, record->BackGraphics, record->BackDC, w, h);
+    copy(record->BackGraphics, w, h);
   }
   BitBlt(record->FrameDC, 0, 0, w, h, record->BackDC, 0, 0, SRCCOPY);
   if (FrameStyleValue != 1) {
@@ -69,7 +69,7 @@ bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optiona
   LayoutCaptionButtons(m);
   if (OnPaintOverlay) {
     const PaintCallback copy = OnPaintOverlay;
-    copy(hwnd, record->BackGraphics, record->BackDC, w, h);
+    copy(record->BackGraphics, w, h);
   }
   RedrawControls(std::nullopt, 0);
 
@@ -155,6 +155,9 @@ void DuiWindow::DrawCaptionIcon(int m) {
   DuiWindowRecord* record = Record();
   HICON icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_SMALL, 0));
   if (!icon) icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = GetClassIcon(record->Hwnd, true);
+  // A form's window has a class of its own; it shows the kit's class icon.
+  if (!icon) icon = GetClassIcon("DuiHost", true);
   if (icon) {
     DuiImage image;
     if (GpImage* handle = image.FromIcon(icon)) {

@@ -56,7 +56,12 @@ void DuiWindow::RouteMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (hit > 0) {
     DuiControlRecord* control = kit_.Registry.ControlAt(WindowIndex, hit);
     if (message == WM_LBUTTONDOWN) {
-      if (control->Focusable != 0 && control->Object->UserData() == 0) {
+      if (IsCaptionIcon(hit)) {
+        // The icon takes no focus but is pressed like a button: its click opens the system menu.
+        Capturing = 1;
+        PressedIndex = hit;
+        SetCapture(hwnd);
+      } else if (control->Focusable != 0 && control->Object->UserData() == 0) {
         FocusMarks = 0;
         Capturing = 1;
         PressedIndex = hit;

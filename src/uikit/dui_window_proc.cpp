@@ -23,6 +23,22 @@ constexpr char kWindowProperty[] = "addr_wnd";
 
 bool ControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
 
+KitSystemCommand SystemCommandOf(WPARAM wParam) {
+  switch (wParam & 0xFFF0) {
+    case SC_RESTORE: return KitSystemCommand::Restore;
+    case SC_MAXIMIZE: return KitSystemCommand::Maximize;
+    case SC_MINIMIZE: return KitSystemCommand::Minimize;
+    case SC_MOVE: return KitSystemCommand::Move;
+    case SC_SIZE: return KitSystemCommand::Size;
+    case SC_CLOSE: return KitSystemCommand::Close;
+    default: return KitSystemCommand::Other;
+  }
+}
+
+KitKeyEvent KeyEvent(int key, int focusedId) {
+  return KitKeyEvent{key, focusedId, GetKeyState(VK_SHIFT) < 0, ControlKeyDown(), GetKeyState(VK_MENU) < 0};
+}
+
 }  // namespace
 
 LRESULT KitWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,7 +86,7 @@ void DuiWindow::CallControlEvent(const ControlCallback& routine, int controlInde
   DuiWindowRecord* record = Record();
   if (!control || !record) return;
   const ControlCallback copy = routine;
-  copy(record->Hwnd, control->Id, control->Object, control->Kind);
+  copy(KitControlEvent{control->Id, control->Object, control->Kind});
 }
 
 int DuiWindow::FocusedControlId() const {
@@ -191,6 +207,12 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
       SendMessage(hwnd, WM_SYSCOMMAND, wParam, 0);
       return PassOn(hwnd, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+      if (OnSystemCommand) {
+        const SystemCommandCallback copy = OnSystemCommand;
+        if (copy(SystemCommandOf(wParam))) return 0;
+      }
+      return PassOn(hwnd, message, wParam, lParam);
     case WM_TIMER:
       OnTimer(hwnd, wParam, lParam);
       return PassOn(hwnd, message, wParam, lParam);
@@ -277,7 +299,7 @@ void DuiWindow::OnSize(HWND hwnd, int width, int height) {
     MakeBufferBitmap(width, height, record->LayerDC, LayerBitmap, LayerOldBitmap, record->LayerGraphics);
   if (OnSized) {
     const SizedCallback copy = OnSized;
-    copy(hwnd, width, height);
+    copy(width, height);
   }
   Compose(nullptr, ThemeColour, false);
 }
@@ -322,7 +344,7 @@ void DuiWindow::OnKeyDown(HWND hwnd, int key, LPARAM lParam) {
   if (!focused) return;
   if (OnKeyDownRoutine) {
     const KeyCallback copy = OnKeyDownRoutine;
-    if (copy(hwnd, focused->Id, key, lParam) != -1) return;
+    if (copy(KeyEvent(key, focused->Id))) return;
     focused = kit_.Registry.ControlAt(WindowIndex, FocusIndex);
     if (!focused) return;
   }
@@ -347,7 +369,7 @@ void DuiWindow::OnKeyUp(HWND hwnd, int key, LPARAM lParam) {
   if (key != VK_TAB) {
     if (OnKeyUpRoutine) {
       const KeyCallback copy = OnKeyUpRoutine;
-      if (copy(hwnd, focused->Id, key, lParam) != -1) return;
+      if (copy(KeyEvent(key, focused->Id))) return;
     }
     Send(FocusIndex, WM_KEYUP, WPARAM(key), lParam);
     return;
@@ -387,7 +409,7 @@ void DuiWindow::OnChar(HWND hwnd, int character, LPARAM lParam) {
   if (!focused) return;
   if (OnCharRoutine) {
     const KeyCallback copy = OnCharRoutine;
-    if (copy(hwnd, focused->Id, character, lParam) != -1) return;
+    if (copy(KeyEvent(character, focused->Id))) return;
   }
   Send(FocusIndex, WM_CHAR, WPARAM(character), lParam);
 }

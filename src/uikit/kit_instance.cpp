@@ -1,9 +1,11 @@
 #include "uikit/kit_instance.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 
 #include "uikit/caption_sprite.h"
 #include "uikit/menu_skin.h"
+#include "uikit/program_icon.h"
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -59,6 +61,8 @@ void KitInstance::DuiStartup(int gdiplusVersion) {
   // Only the first registration of a class name takes effect; later ones fail quietly.
   RegisterKitWindowClass(&KitDefWindowProc, "DuiHost");
   if (!messageBoxClass_.empty()) RegisterKitWindowClass(&KitDefWindowProc, messageBoxClass_);
+  // Every window without an icon of its own shows the program's on the desktop.
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramQIcon());
   if (settings_.SkinPopupMenus) InstallPopupMenuSkin(*this);
 }
 
@@ -66,10 +70,12 @@ LRESULT KitDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool RegisterKitWindowClass(WNDPROC procedure, const std::string& className) {
+bool RegisterKitWindowClass(WNDPROC procedure, const std::string& className, HICON icon) {
   WNDCLASSEX wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = procedure;
+  wc.hIcon = icon ? icon : ProgramIcon(false);
+  wc.hIconSm = icon ? icon : ProgramIcon(true);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = className.c_str();
   return RegisterClassEx(&wc) != 0;

@@ -50,8 +50,10 @@ class KitInstance {
   KitGroupSettings settings_;
 };
 
-// Kit window class registration (message boxes create their windows with it).
-bool RegisterKitWindowClass(platform::win::WNDPROC procedure, const std::string& className = "DuiHost");
+// Kit window class registration (message boxes create their windows with it);
+// without an icon the class takes the program's icon.
+bool RegisterKitWindowClass(platform::win::WNDPROC procedure, const std::string& className = "DuiHost",
+                            platform::win::HICON icon = nullptr);
 platform::win::LRESULT KitDefWindowProc(platform::win::HWND, platform::win::UINT, platform::win::WPARAM,
                                         platform::win::LPARAM);
 

@@ -95,20 +95,52 @@ struct SkinState {
   KitMenuStyle* style = nullptr;  // created on first use, lives as long as the program
 };
 
+// Never destroyed: kit instances that outlive the function statics (program
+// globals torn down at exit) still take themselves off the list.
 SkinState& State() {
-  static SkinState state;
-  return state;
+  static SkinState* state = new SkinState;
+  return *state;
 }
 
-void ApplySkin(QMenu* menu) {
-  if (!PopupMenuSkinActive()) {
-    // Back to the program's style; a null style would be ignored.
-    if (menu->style() == State().style) menu->setStyle(QApplication::style());
+// The instance whose windows switch the skin on now (the first with a window open).
+const KitInstance* ActiveInstance() {
+  for (const KitInstance* kit : State().instances)
+    if (kit->Registry.Count() > 0) return kit;
+  return nullptr;
+}
+
+// A system menu of a window of a skinning group keeps the system look.
+bool IsOwnSystemMenu(platform::win::HWND systemMenuOf) {
+  if (!systemMenuOf) return false;
+  for (const KitInstance* kit : State().instances)
+    if (kit->Registry.WindowIndexByHandle(systemMenuOf) != 0) return true;
+  return false;
+}
+
+// Items are written in the kit's default font, 12 pixels.
+QFont KitMenuFont(const KitInstance& kit) {
+  QFont font(QString::fromStdString(GetFontFamilyName(kit.DefaultKitFont)));
+  font.setPixelSize(12);
+  return font;
+}
+
+void ApplySkin(QMenu* menu, platform::win::HWND systemMenuOf) {
+  const KitInstance* kit = ActiveInstance();
+  if (!kit || IsOwnSystemMenu(systemMenuOf)) {
+    // Back to the program's style and font; a null style would be ignored.
+    if (menu->style() == State().style) {
+      menu->setStyle(QApplication::style());
+      menu->setFont(QFont());
+    }
     return;
   }
   if (!State().style) State().style = new KitMenuStyle();
   if (menu->style() != State().style) menu->setStyle(State().style);
+  const QFont font = KitMenuFont(*kit);
+  if (menu->font() != font) menu->setFont(font);
 }
+
+void ApplyFormsSkin(QMenu* menu) { ApplySkin(menu, nullptr); }
 
 }  // namespace
 
@@ -170,16 +202,13 @@ int KitMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
   return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-bool PopupMenuSkinActive() {
-  const auto& instances = State().instances;
-  return std::any_of(instances.begin(), instances.end(),
-                     [](const KitInstance* kit) { return kit->Registry.Count() > 0; });
-}
+bool PopupMenuSkinActive() { return ActiveInstance() != nullptr; }
 
 void InstallPopupMenuSkin(const KitInstance& kit) {
   auto& instances = State().instances;
   if (std::find(instances.begin(), instances.end(), &kit) == instances.end()) instances.push_back(&kit);
-  platform::forms::SetPopupMenuSkin(&ApplySkin);
+  platform::forms::SetPopupMenuSkin(&ApplyFormsSkin);
+  platform::win::SetPopupMenuLook(&ApplySkin);
 }
 
 void RemovePopupMenuSkin(const KitInstance& kit) {

@@ -23,7 +23,6 @@ namespace {
 constexpr char kIconProperty[] = "msg_wnd";
 constexpr ColorRef kBoxTheme = 0xFF8800;
 constexpr int kBoxWidth = 320, kBoxHeight = 150;
-constexpr int kVkF4 = 0x73;
 
 // The objects of one box.
 struct MessageBoxSession {
@@ -147,26 +146,26 @@ void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& te
 }
 
 void ConnectCallbacks(MessageBoxSession& session) {
-  session.window.SetOnClick([&session](HWND, int, DuiControl* control, int kind) {
-    if (kind == KindCaptionButton) {
+  session.window.SetOnClick([&session](const KitControlEvent& event) {
+    if (event.Kind == KindCaptionButton) {
       EnableOwner(session);  // the caption button closes the box itself
-    } else if (kind == KindButton && control) {
-      ChooseButton(session, control);
+    } else if (event.Kind == KindButton && event.Control) {
+      ChooseButton(session, event.Control);
     }
   });
   if (!session.look.EscAlwaysCloses)
-    session.window.SetOnKeyDown([&session](HWND, int, int key, LPARAM) -> std::intptr_t {
-      if (key != VK_ESCAPE) return -1;
+    session.window.SetOnKeyDown([&session](const KitKeyEvent& event) {
+      if (event.Key != VK_ESCAPE) return false;
       EnableOwner(session);
       PostMessage(session.box, WM_CLOSE, 0, 0);
-      return 0;
+      return true;
     });
   // Alt+F4 closes the box as the system menu's close does; so does Esc in
   // boxes that close on it with or without a focused button.
   // The wait ends when the box goes, however it goes.
   session.window.SetMessageHook([&session](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
     if (message == WM_DESTROY && session.loop) session.loop->quit();
-    if ((message == WM_SYSKEYDOWN && wParam == WPARAM(kVkF4)) ||
+    if ((message == WM_SYSKEYDOWN && wParam == WPARAM(VK_F4)) ||
         (session.look.EscAlwaysCloses && message == WM_KEYDOWN && wParam == WPARAM(VK_ESCAPE))) {
       PostMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
@@ -230,8 +229,9 @@ HWND ActiveMessageBox(const KitInstance& kit) {
   return nullptr;
 }
 
-int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int buttonSet, const std::string& title,
-                   int iconType, const MessageBoxRoutine& routine, bool beep) {
+int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string& text, int buttonSet,
+                   const std::string& title, int iconType, const MessageBoxRoutine& routine, bool beep) {
+  const HWND owner = ownerWindow;
   auto session = std::make_unique<MessageBoxSession>(kit);
   session->owner = owner;
   int W = kBoxWidth, H = kBoxHeight;
@@ -249,10 +249,10 @@ int ShowMessageBox(KitInstance& kit, HWND owner, const std::string& text, int bu
 
   DuiWindow& window = session->window;
   MessageBoxSession& s = *session;
-  window.SetOnPaintBackground([inset = look.LineInset](HWND hwnd, GpGraphics* g, HDC, int w, int h) {
-    PaintMessageBoxFace(hwnd, g, w, h, inset);
+  window.SetOnPaintBackground([box, inset = look.LineInset](GpGraphics* g, int w, int h) {
+    PaintMessageBoxFace(box, g, w, h, inset);
   });
-  window.SetOnSized([&s](HWND, int w, int h) { PlaceMessageBoxButtons(s, w, h); });
+  window.SetOnSized([&s](int w, int h) { PlaceMessageBoxButtons(s, w, h); });
   AttachOptions options;
   options.ThemeColour = kBoxTheme;
   options.CaptionFlags = CaptionTitle | CaptionClose;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win/win.h"
+#include "uikit/kit_window_ref.h"
 
 namespace uikit {
 
@@ -37,7 +38,7 @@ std::vector<MessageBoxButtonDefinition> MessageBoxButtons(int buttonSet);
 // before it shows.
 using MessageBoxRoutine = std::function<void(platform::win::HWND, int, int)>;
 
-int ShowMessageBox(KitInstance& kit, platform::win::HWND owner, const std::string& text, int buttonSet = 0,
+int ShowMessageBox(KitInstance& kit, KitWindowRef owner, const std::string& text, int buttonSet = 0,
                    const std::string& title = "提示：", int iconType = 0, const MessageBoxRoutine& routine = {},
                    bool beep = true);
 

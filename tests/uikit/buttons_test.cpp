@@ -76,9 +76,9 @@ TEST_F(ButtonsTest, AltAndTheAccessKeyClickTheButton) {
   save.Create(hwnd, "保存(&S)", 40, 80, 80, 24);
   open.Create(hwnd, "打开(&O)", 140, 80, 80, 24);
   std::vector<int> clicks;
-  window.SetOnClick([&](HWND, int id, DuiControl*, int kind) {
-    EXPECT_EQ(kind, KindButton);
-    clicks.push_back(id);
+  window.SetOnClick([&](const KitControlEvent& event) {
+    EXPECT_EQ(event.Kind, KindButton);
+    clicks.push_back(event.ControlId);
   });
   window.SetFocusControl(save.GetId());
   Send(window, WM_SYSKEYDOWN, 'O', 0);

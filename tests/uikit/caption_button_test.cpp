@@ -139,9 +139,9 @@ TEST_F(CaptionButtonTest, ExtraButtonsReportClicksAndCustomUseDropsActionAndLook
   const HWND hwnd = window.Record()->Hwnd;
   RecordCommands(window);
   std::vector<int> clicked;
-  window.SetOnClick([&](HWND, int id, DuiControl*, int kind) {
-    EXPECT_EQ(kind, KindCaptionButton);
-    clicked.push_back(window.CaptionButtonId(id));
+  window.SetOnClick([&](const KitControlEvent& event) {
+    EXPECT_EQ(event.Kind, KindCaptionButton);
+    clicked.push_back(window.CaptionButtonId(event.ControlId));
   });
   for (int style : {32, 64, 128}) Click(window, *ButtonOfStyle(window, style));
   Pump(20);

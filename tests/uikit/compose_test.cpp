@@ -388,5 +388,5 @@ TEST_F(ComposeTest, SwitchingTheSkinTakesTheNewThemeColourUnlessOneIsGiven) {
   const std::vector<std::uint8_t> junk{1, 2, 3};
   ASSERT_TRUE(window.Compose(&junk));  // no image: the theme stays, the background is the plain fill
   EXPECT_EQ(window.ThemeColour, 0x00445566u);
-  EXPECT_TRUE(Near(BackImage(window).pixel(20, 20), QColor(0x66, 0x55, 0x44)));
+  EXPECT_TRUE(Near(BackImage(window).pixel(150, 100), QColor(0x66, 0x55, 0x44)));
 }

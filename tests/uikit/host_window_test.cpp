@@ -2,8 +2,10 @@
 #include <QWidget>
 
 #include "kit_fixture.h"
+#include "support/test_support.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_picture.h"
+#include "uikit/program_icon.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -282,4 +284,37 @@ TEST_F(HostWindowTest, MinimumTrackingSizeAndMaximisedArea) {
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_EQ(info.ptMaxSize.x, work.right - work.left);
   EXPECT_EQ(info.ptMaxPosition.y, work.top);
+}
+
+// Every kit window shows an icon in its caption: its own when it has one,
+// else the program's, which the kit's window class also carries.
+TEST_F(HostWindowTest, TheCaptionShowsTheWindowsOwnIconElseTheProgramIcon) {
+  HICON classIcon = GetClassIcon("DuiHost", true);
+  ASSERT_NE(classIcon, nullptr);
+  EXPECT_EQ(IconImage(classIcon).size(), QSize(16, 16));
+  ProgramIconImage(48).save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/program_icon_48.png"));
+
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(QColor(220, 0, 0));
+  HICON own = CreateIconFromImage(red);
+  const struct {
+    HICON icon;
+    QColor expected;
+  } cases[] = {{nullptr, QColor(0, 96, 190)}, {own, QColor(220, 0, 0)}};
+  for (const auto& c : cases) {
+    DuiWindow& window = AttachedWindow(300, 200, {}, SolidBytes(300, 200, QColor(235, 235, 235)));
+    const HWND hwnd = window.Record()->Hwnd;
+    if (c.icon) {
+      SendMessage(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.icon));
+      ASSERT_TRUE(window.Compose());
+    }
+    const QImage frame = FrameImage(window);
+    const std::string shot = testsupport::OutputFolder("uikit") + "/caption_icon.png";
+    if (!c.icon) frame.copy(0, 0, 120, 40).save(QString::fromStdString(shot));
+    // Lower left of the 16 x 16 icon at (11, 11): no longer the skin's grey.
+    const QColor seen = frame.pixelColor(14, 23);
+    EXPECT_NEAR(seen.red(), c.expected.red(), 60) << seen.name().toStdString();
+    EXPECT_NEAR(seen.blue(), c.expected.blue(), 60) << seen.name().toStdString();
+  }
+  DestroyIcon(own);
 }

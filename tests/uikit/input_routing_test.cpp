@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "control_input.h"
 #include "kit_fixture.h"
 #include "uikit/caption_button.h"
 
@@ -235,9 +236,9 @@ TEST_F(InputRoutingTest, EnterAndSpaceClickTheFocusedControl) {
 TEST_F(InputRoutingTest, KeyFilterAnsweringSomethingStopsTheKitHandling) {
   FocusByPress(*a);
   std::vector<int> seen;
-  window->SetOnKeyDown([&](HWND, int id, int key, LPARAM) -> std::intptr_t {
-    seen.push_back(id * 1000 + key);
-    return key == VK_RETURN ? 0 : -1;
+  window->SetOnKeyDown([&](const KitKeyEvent& event) {
+    seen.push_back(event.FocusedControlId * 1000 + event.Key);
+    return event.Key == VK_RETURN;
   });
   log.clear();
   Tap(hwnd, Qt::Key_Return);
@@ -329,6 +330,21 @@ TEST_F(InputRoutingTest, SizingBorderRepaintsHoverAndIsOffWhenFixed) {
   EXPECT_EQ(window->HandleSizingBorder(hwnd, WM_MOUSEMOVE, Point(395, 150)), 0);
 }
 
+// A cursor set for a text box or a sizing border lasts only while the mouse is there.
+TEST_F(InputRoutingTest, TheArrowComesBackAfterATextBoxOrABorder) {
+  a->Cursor(IDC_IBEAM);
+  QWidget* widget = WidgetFromWindow(hwnd);
+  const struct {
+    int x, y;
+    Qt::CursorShape shape;
+  } steps[] = {{30, 45, Qt::IBeamCursor},  {95, 45, Qt::ArrowCursor},     {30, 45, Qt::IBeamCursor},
+               {300, 150, Qt::ArrowCursor}, {395, 150, Qt::SizeHorCursor}, {300, 150, Qt::ArrowCursor}};
+  for (const auto& step : steps) {
+    MoveMouse(hwnd, step.x, step.y);
+    EXPECT_EQ(widget->cursor().shape(), step.shape) << step.x << "," << step.y;
+  }
+}
+
 TEST_F(InputRoutingTest, WheelGoesToTheControlUnderTheMouse) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -416,22 +432,31 @@ TEST_F(InputRoutingTest, LosingTheSystemFocusWhileActiveDropsTheKitFocus) {
   EXPECT_EQ(Events(), (EventLog{"B:paint(2)"}));
 }
 
-TEST_F(InputRoutingTest, RightPressOnTheCaptionIconOpensTheSystemMenu) {
-  DuiWindow& captioned = AttachedWindow(400, 300);
-  const HWND h = captioned.Record()->Hwnd;
-  ShowWindow(h, SW_SHOW);
-  Send(captioned, WM_RBUTTONDOWN, MK_RBUTTON, Point(15, 15));
-  Pump(20);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  const QList<QAction*> actions = menu->actions();
-  QStringList enabled;
-  for (QAction* action : actions)
-    if (!action->isSeparator() && action->isEnabled()) enabled << action->text();
-  EXPECT_EQ(enabled, (QStringList{"移动(&M)", "大小(&S)", "最小化(&N)", "最大化(&X)", "关闭(&C)"}));
-  for (QAction* action : actions)
-    if (action->text() == "最大化(&X)") action->trigger();
-  menu->close();
-  Pump(30);
-  EXPECT_TRUE(IsZoomed(h));
+TEST_F(InputRoutingTest, RightPressOrLeftClickOnTheCaptionIconOpensTheSystemMenu) {
+  for (const bool leftClick : {false, true}) {
+    SCOPED_TRACE(leftClick ? "left click" : "right press");
+    DuiWindow& captioned = AttachedWindow(400, 300);
+    const HWND h = captioned.Record()->Hwnd;
+    ShowWindow(h, SW_SHOW);
+    if (leftClick) {
+      Send(captioned, WM_LBUTTONDOWN, MK_LBUTTON, Point(15, 15));
+      Send(captioned, WM_LBUTTONUP, 0, Point(15, 15));
+    } else {
+      Send(captioned, WM_RBUTTONDOWN, MK_RBUTTON, Point(15, 15));
+    }
+    Pump(20);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    QStringList enabled;
+    for (QAction* action : actions)
+      if (!action->isSeparator() && action->isEnabled()) enabled << action->text();
+    EXPECT_EQ(enabled, (QStringList{"移动(&M)", "大小(&S)", "最小化(&N)", "最大化(&X)", "关闭(&C)"}));
+    for (QAction* action : actions)
+      if (action->text() == "最大化(&X)") action->trigger();
+    menu->close();
+    Pump(30);
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_EQ(captioned.FocusIndex, 0) << "the icon takes no focus";
+  }
 }

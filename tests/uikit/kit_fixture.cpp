@@ -133,8 +133,8 @@ std::string KitTest::NameOf(DuiControl* control) const {
 
 void KitTest::RecordCallbacks(DuiWindow& window) {
   auto record = [this](const char* what) {
-    return [this, what](HWND, int, DuiControl* control, int) {
-      log.push_back(std::string("cb:") + what + " " + NameOf(control));
+    return [this, what](const KitControlEvent& event) {
+      log.push_back(std::string("cb:") + what + " " + NameOf(event.Control));
     };
   };
   window.SetOnMouseEnter(record("enter"));

@@ -323,3 +323,13 @@ TEST_F(ListTest, AlternateShadingAndScreenshot) {
 }
 
 }  // namespace
+
+TEST_F(ListTest, AHiddenListPaintsNoRowHighlights) {
+  AddRows(4);
+  list->Visible(0);
+  const QImage before = FrameImage(*window).copy();
+  list->SetRowState(2, DuiList::RowSelected, true);
+  list->SetRowState(3, DuiList::RowHover, true);
+  EXPECT_EQ(FrameImage(*window), before);
+  EXPECT_EQ(list->IsRowSelected(2), 1) << "the state is still kept";
+}

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
+#include <functional>
 
 #include "kit_fixture.h"
 #include "platform/forms/form.h"
@@ -14,6 +16,7 @@
 #include "uikit/kit_groups.h"
 #include "uikit/menu_skin.h"
 #include "uikit/message_box.h"
+#include "uikit/system_menu.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -125,6 +128,77 @@ TEST_F(MenuSkinTest, ADocumentsMessageBoxAloneSwitchesTheSkinOn) {
   EXPECT_TRUE(skinnedWhileShowing);
   ShowMenu();
   EXPECT_FALSE(Skinned());
+}
+
+// What the open popup menu looks like: skinned or not, and its font.
+struct MenuLook {
+  bool skinned = false;
+  QFont font;
+};
+
+MenuLook LookOfOpenMenu() {
+  MenuLook look;
+  if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    look.skinned = dynamic_cast<KitMenuStyle*>(open->style()) != nullptr;
+    look.font = open->font();
+    open->close();
+  }
+  return look;
+}
+
+// Menus of the window layer (TrackPopupMenu) and the kit's system menus follow
+// the same switch; the system menu of a documents window keeps the plain look.
+TEST_F(MenuSkinTest, EveryWayOfShowingAMenuFollowsTheSkin) {
+  DuiWindow& other = AttachedWindow();
+  DuiWindow& own = DocumentsWindow();
+  const HWND plainWindow = NewHostWindow(200, 100);
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 101, "复制(&C)");
+  AppendMenu(popup, MF_STRING, 102, "粘贴(&P)");
+
+  const struct {
+    const char* name;
+    std::function<void()> show;
+    bool skinned;
+  } cases[] = {
+      {"TrackPopupMenu", [&] { TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr); }, true},
+      {"system menu of another group's window", [&] { ShowSystemMenu(other.Record()->Hwnd, 60, 60); }, true},
+      {"system menu of a documents window", [&] { ShowSystemMenu(own.Record()->Hwnd, 60, 60); }, false},
+  };
+  for (const auto& c : cases) {
+    MenuLook look;
+    QTimer::singleShot(20, [&look] { look = LookOfOpenMenu(); });
+    c.show();
+    Pump(40);
+    EXPECT_EQ(look.skinned, c.skinned) << c.name;
+    if (c.skinned) {
+      EXPECT_EQ(look.font.pixelSize(), 12) << c.name;
+      EXPECT_EQ(look.font.family().toStdString(), GetFontFamilyName(documents->DefaultKitFont)) << c.name;
+    }
+  }
+
+  // With the documents window gone, the same menu shows plain again.
+  DestroyWindow(own.Record()->Hwnd);
+  MenuLook look;
+  QTimer::singleShot(20, [&look] { look = LookOfOpenMenu(); });
+  TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr);
+  EXPECT_FALSE(look.skinned);
+  DestroyMenu(popup);
+}
+
+// A kit instance kept in a static outlives the skin's own state at program
+// exit; taking itself off the skin's list then must touch nothing freed
+// (checked by the sanitizer build).
+TEST(MenuSkinAtExit, AnInstanceDestroyedAtExitLeavesQuietly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<KitInstance> kit;
+        kit = std::make_unique<KitInstance>("documents", DocumentsGroupSettings());
+        kit->DuiModuleInit();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class TitleAndSettingsTest : public KitTest {
  protected:
   // Counts the compositions of a window through its background routine.
   int& CountCompositions(DuiWindow& window) {
-    window.SetOnPaintBackground([this](HWND, platform::gdip::GpGraphics*, HDC, int, int) { ++compositions; });
+    window.SetOnPaintBackground([this](platform::gdip::GpGraphics*, int, int) { ++compositions; });
     return compositions;
   }
   int compositions = 0;

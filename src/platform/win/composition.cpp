@@ -1,5 +1,6 @@
 // Whether translucent (layered) windows can be shown: a compositing manager
-// must run on X11; Wayland and the offscreen platform always compose.
+// must run on X11; Wayland and the offscreen platform always compose. Whether
+// a window manager runs, which keeps minimised windows.
 #include <QGuiApplication>
 
 #include "platform/win/window_object.h"
@@ -8,28 +9,32 @@
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #endif
 
 namespace platform::win {
 namespace {
 
-bool X11HasCompositor() {
+// Whether some X client owns the selection (a compositor owns "_NET_WM_CM_S0",
+// a window manager "WM_S0"); true when X11 cannot be asked.
+bool X11SelectionOwned(const char* selection) {
 #ifdef TAVRIN_HAVE_XCB
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || x11->connection() == nullptr) return true;
   xcb_connection_t* c = x11->connection();
-  static const char kAtom[] = "_NET_WM_CM_S0";  // the compositor owns this selection
   xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(kAtom) - 1, kAtom), nullptr);
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(selection)), selection), nullptr);
   if (atom == nullptr) return false;
   xcb_get_selection_owner_reply_t* owner =
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-  bool composited = owner != nullptr && owner->owner != XCB_NONE;
+  bool owned = owner != nullptr && owner->owner != XCB_NONE;
   std::free(owner);
   std::free(atom);
-  return composited;
+  return owned;
 #else
+  (void)selection;
   return true;
 #endif
 }
@@ -38,7 +43,14 @@ bool X11HasCompositor() {
 
 bool CompositionAvailable() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-  return X11HasCompositor();
+  return X11SelectionOwned("_NET_WM_CM_S0");
+}
+
+bool WindowManagerPresent() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+  if (platform != QLatin1String("xcb")) return true;
+  return X11SelectionOwned("WM_S0");
 }
 
 HRESULT DwmIsCompositionEnabled(BOOL* enabled) {

@@ -35,6 +35,11 @@ PopupMenuHook& Hook() {
   return hook;
 }
 
+PopupMenuLook& Look() {
+  static PopupMenuLook look;
+  return look;
+}
+
 // The system menu's items with the states Windows gives them.
 std::vector<MenuItem> SystemItems(HWND hwnd) {
   LONG style = GetWindowLong(hwnd, GWL_STYLE);
@@ -91,6 +96,16 @@ PopupMenuHook SetPopupMenuHook(PopupMenuHook hook) {
   return previous;
 }
 
+PopupMenuLook SetPopupMenuLook(PopupMenuLook look) {
+  PopupMenuLook previous = std::move(Look());
+  Look() = std::move(look);
+  return previous;
+}
+
+void ApplyPopupMenuLook(QMenu* menu, HWND systemMenuOf) {
+  if (menu && Look()) Look()(menu, systemMenuOf);
+}
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   MenuObject* m = Find(menu);
   if (m == nullptr) return FALSE;
@@ -121,6 +136,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         action->setChecked(true);
       }
     }
+    ApplyPopupMenuLook(&qmenu, m->systemOf);
     if (QAction* picked = qmenu.exec(QPoint(x, y))) chosen = static_cast<UINT_PTR>(picked->data().toULongLong());
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

@@ -47,6 +47,7 @@
 
 class QWidget;
 class QImage;
+class QMenu;
 
 namespace platform::win {
 
@@ -276,6 +277,7 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_USER = 0x0400;
@@ -365,6 +367,7 @@ inline constexpr int VK_SUBTRACT = 0x6D;
 inline constexpr int VK_DECIMAL = 0x6E;
 inline constexpr int VK_DIVIDE = 0x6F;
 inline constexpr int VK_F1 = 0x70;  // VK_F1 .. VK_F12 = 0x70 .. 0x7B
+inline constexpr int VK_F4 = 0x73;
 inline constexpr int VK_F12 = 0x7B;
 
 // ---- Window styles -------------------------------------------------------------
@@ -498,6 +501,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 std::string GetClassName(HWND hwnd);
+// The icon a class was registered with (hIconSm for small, else hIcon), null when none.
+HICON GetClassIcon(const std::string& className, bool small);
+HICON GetClassIcon(HWND hwnd, bool small);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -648,6 +654,12 @@ struct MenuChoice {
 };
 using PopupMenuHook = std::function<UINT_PTR(HWND owner, const std::vector<MenuChoice>& items)>;
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
+
+// The look of every popup menu the window layer shows, asked just before it
+// shows; systemMenuOf is the window whose system menu it is (else null).
+using PopupMenuLook = std::function<void(QMenu* menu, HWND systemMenuOf)>;
+PopupMenuLook SetPopupMenuLook(PopupMenuLook look);
+void ApplyPopupMenuLook(QMenu* menu, HWND systemMenuOf);
 
 // ---- Icons ------------------------------------------------------------------
 HICON CreateIconFromImage(const QImage& image);

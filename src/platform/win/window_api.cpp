@@ -18,6 +18,9 @@ namespace {
 struct ClassInfo {
   UINT style = 0;
   WNDPROC proc = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
+  HCURSOR cursor = nullptr;
 };
 
 std::map<std::string, ClassInfo>& Classes() {
@@ -147,8 +150,25 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   if (wc == nullptr || wc->lpszClassName == nullptr) return 0;
   std::string name = wc->lpszClassName;
   if (Classes().count(name)) return 0;
-  Classes()[name] = ClassInfo{wc->style, wc->lpfnWndProc};
+  HICON small = wc->hIconSm ? wc->hIconSm : wc->hIcon;
+  Classes()[name] = ClassInfo{wc->style, wc->lpfnWndProc, wc->hIcon, small, wc->hCursor};
   return static_cast<ATOM>(0xC000 + Classes().size());
+}
+
+HICON GetClassIcon(const std::string& className, bool small) {
+  auto it = Classes().find(className);
+  if (it == Classes().end()) return nullptr;
+  return small ? it->second.smallIcon : it->second.icon;
+}
+
+HCURSOR ClassCursorOf(const WindowObject* window) {
+  auto it = Classes().find(window->className);
+  return it == Classes().end() ? nullptr : it->second.cursor;
+}
+
+HICON GetClassIcon(HWND hwnd, bool small) {
+  WindowObject* w = Live(hwnd);
+  return w ? GetClassIcon(w->className, small) : nullptr;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
@@ -181,6 +201,13 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   window->id = reinterpret_cast<LONG_PTR>(hMenu);
   if (!child) window->owner = parent;
   if (windowName) widget->setWindowTitle(QString::fromUtf8(windowName));
+  if (info.icon || info.smallIcon) {
+    // The desktop shows the class icon for the window, as for any window without one of its own.
+    QIcon icon;
+    for (HICON h : {info.smallIcon, info.icon})
+      if (h) icon.addPixmap(QPixmap::fromImage(h->image));
+    widget->setWindowIcon(icon);
+  }
 
   if (x == CW_USEDEFAULT) x = 0;
   if (y == CW_USEDEFAULT) y = 0;
@@ -376,8 +403,10 @@ void StartSystemDrag(WindowObject* window, Qt::Edges edges) {
 
 void StartSystemMove(WindowObject* window) { StartSystemDrag(window, {}); }
 
+// Code 0 (the system menu's "大小") sizes with the keyboard.
 void StartSystemResize(WindowObject* window, int sizeCode) {
   if (Qt::Edges edges = EdgesFromSizeCode(sizeCode)) StartSystemDrag(window, edges);
+  else if (sizeCode == 0) StartKeyboardSizing(window);
 }
 
 }  // namespace
@@ -418,6 +447,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (command == SC_SIZE) StartSystemResize(window, code);
       return 0;
     }
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the window through its system menu's close.
+      if (wParam == VK_F4) {
+        HWND top = hwnd;
+        if (window->widget && !window->widget->isWindow()) top = FindWindowOf(window->widget->window());
+        if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
+      MarkPassedOn(window, msg);
+      return 0;
     case WM_NCLBUTTONDOWN: {
       int ht = static_cast<int>(wParam);
       if (ht == HTCAPTION) StartSystemMove(window);
@@ -463,7 +502,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     case GWL_STYLE: {
       DWORD style = window->style;
       if (QWidget* w = window->widget) {
-        if (w->isVisible()) style |= WS_VISIBLE;
+        if (w->isVisible() || window->iconicHidden) style |= WS_VISIBLE;
         if (!w->isEnabled()) style |= WS_DISABLED;
         if (w->isMaximized()) style |= WS_MAXIMIZE;
         if (w->isMinimized()) style |= WS_MINIMIZE;

@@ -150,6 +150,10 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       if (widget->isMinimized()) {
         w->lastSize = QSize(0, 0);
         DispatchFromEvent(w, WM_SIZE, SIZE_MINIMIZED, 0);
+      } else {
+        // Back from minimised (its size may not change): the procedure lays out and draws again.
+        w->iconicHidden = false;
+        ReportGeometry(w);
       }
       return false;
     case QEvent::Show:
@@ -203,6 +207,8 @@ bool WindowBridge::Mouse(QEvent* event) {
       msg = WM_MOUSEMOVE;
       break;
     case QEvent::MouseButtonPress:
+      EndKeyboardSizing(w);
+      if (!Live(w)) return true;
       msg = me->button() == Qt::LeftButton ? WM_LBUTTONDOWN
             : me->button() == Qt::RightButton ? WM_RBUTTONDOWN
             : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_NULL;
@@ -228,7 +234,10 @@ bool WindowBridge::Mouse(QEvent* event) {
   }
   if (msg == WM_NULL) return false;
   NoteMouseWindow(w);
-  return Consume(DispatchFromEvent(w, msg, keys, lParam));
+  const std::uint64_t cursorsBefore = CursorSerial();
+  const bool passedOn = DispatchFromEvent(w, msg, keys, lParam);
+  if (msg == WM_MOUSEMOVE && Live(w) && CursorSerial() == cursorsBefore) RestoreClassCursor(w);
+  return Consume(passedOn);
 }
 
 bool WindowBridge::Wheel(QEvent* event) {
@@ -289,6 +298,7 @@ bool WindowBridge::ShortcutOverride(QEvent* event) {
 bool WindowBridge::KeyPress(QEvent* event) {
   WindowObject* w = window_;
   auto* ke = static_cast<QKeyEvent*>(event);
+  if (KeyboardSizingKey(w, ke->key())) return true;
   int vk = VirtualKeyFromQt(ke->key(), ke->text());
   bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
   NoteModifiers(ke->modifiers());

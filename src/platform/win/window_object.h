@@ -73,6 +73,8 @@ struct WindowObject {
   WindowBridge* bridge = nullptr;
   std::vector<PassOnFrame*> passOn;
   bool trackLeave = false;
+  bool cursorSet = false;         // SetCursor changed the widget's cursor
+  bool iconicHidden = false;      // minimised without a window manager: hidden, still "visible"
   int wheelRemainder = 0;
   bool closingByDefault = false;  // a Qt close started by DefWindowProc(WM_CLOSE)
   bool settingTitle = false;      // DefWindowProc(WM_SETTEXT) is changing the title
@@ -91,6 +93,11 @@ struct WindowObject {
     QPoint cursor;
     QRect geometry;
   } drag;
+  // Sizing with the keyboard; the geometry to go back to on Esc.
+  struct KeyboardSizing {
+    bool active = false;
+    QRect geometry;
+  } keySizing;
 };
 
 // Live handle check and lookup helpers.
@@ -114,6 +121,13 @@ void StopTimers(WindowObject* window);
 // The window the mouse was last over (SetCursor applies to it) and where the
 // mouse was, in screen coordinates, at the last mouse event.
 void NoteMouseWindow(WindowObject* window);
+// Win32 sets a window's class cursor at every mouse move and the procedure
+// may change it for that move only; a Qt cursor stays until changed. A move
+// the procedure answered without SetCursor gets the class cursor back
+// (CursorSerial counts the SetCursor calls).
+std::uint64_t CursorSerial();
+void RestoreClassCursor(WindowObject* window);
+HCURSOR ClassCursorOf(const WindowObject* window);
 void NoteMousePosition(QPoint global);
 QPoint LastMousePosition();
 
@@ -122,6 +136,15 @@ QRect CaretRectOf(HWND hwnd);
 
 // True unless X11 runs without a compositing manager (composition.cpp).
 bool CompositionAvailable();
+// False on the offscreen platform and on X11 without a window manager: there
+// the window layer keeps a minimised window hidden itself.
+bool WindowManagerPresent();
+
+// Sizing with the arrow keys (keyboard_sizing.cpp): a key handled while
+// sizing answers true; a mouse press ends the sizing, keeping the size.
+void StartKeyboardSizing(WindowObject* window);
+bool KeyboardSizingKey(WindowObject* window, int qtKey);
+void EndKeyboardSizing(WindowObject* window);
 
 // Keyboard helpers (keys.cpp).
 int VirtualKeyFromQt(int qtKey, const QString& text);

@@ -185,7 +185,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   WindowObject* window = Live(hwnd);
   QWidget* w = LiveWidget(hwnd);
   if (w == nullptr) return FALSE;
-  BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
+  BOOL wasVisible = IsWindowVisible(hwnd);
   bool noActivate = command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE;
   w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
   switch (command) {
@@ -207,9 +207,21 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMINNOACTIVE:
       if (w->isWindow()) w->showMinimized();
       break;
-    default: w->show(); break;
+    default:
+      // A minimised window stays minimised (and, without a window manager, hidden).
+      if (!(window->iconicHidden && w->isMinimized())) w->show();
+      break;
   }
-  if (Live(window) && w->isWindow() && w->isVisible() && !noActivate && command != SW_HIDE) {
+  if (!Live(window)) return wasVisible;
+  // Without a window manager nothing would take a minimised window off the
+  // screen: the window layer hides it and still counts it as shown.
+  if (w->isWindow()) {
+    const bool iconic = command != SW_HIDE && w->isMinimized() && (w->isVisible() || window->iconicHidden);
+    window->iconicHidden = iconic && !WindowManagerPresent();
+    if (window->iconicHidden && w->isVisible()) w->hide();
+  }
+  // Activating a minimised window would bring it back at once.
+  if (Live(window) && w->isWindow() && w->isVisible() && !w->isMinimized() && !noActivate && command != SW_HIDE) {
     w->raise();
     w->activateWindow();
   }
@@ -217,8 +229,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  WindowObject* window = Live(hwnd);
   QWidget* w = LiveWidget(hwnd);
-  return w && w->isVisible() ? TRUE : FALSE;
+  return w && (w->isVisible() || window->iconicHidden) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -328,15 +341,30 @@ HCURSOR LoadCursor(HINSTANCE, int cursorId) {
   }
 }
 
+namespace {
+std::uint64_t g_cursorSerial = 0;
+}  // namespace
+
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR previous = g_cursor;
   g_cursor = cursor;
+  ++g_cursorSerial;
   WindowObject* target = Live(g_capture) ? g_capture : Live(g_mouseWindow);
   if (target && target->widget) {
     if (cursor) target->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
     else target->widget->setCursor(Qt::BlankCursor);
+    target->cursorSet = true;
   }
   return previous;
+}
+
+std::uint64_t CursorSerial() { return g_cursorSerial; }
+
+void RestoreClassCursor(WindowObject* window) {
+  if (!window->cursorSet || !window->widget || Live(g_capture)) return;
+  window->cursorSet = false;
+  if (HCURSOR cursor = ClassCursorOf(window)) window->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
+  else window->widget->unsetCursor();
 }
 
 // ---- timers ------------------------------------------------------------------------

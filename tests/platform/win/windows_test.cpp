@@ -290,6 +290,35 @@ TEST_F(WindowProcedures, SystemCommandsMaximiseRestoreAndMinimise) {
   EXPECT_TRUE(IsIconic(hwnd));
 }
 
+// The offscreen platform has no window manager: the layer keeps a minimised
+// window off the screen itself, and only a restore brings it back, laid out.
+TEST_F(WindowProcedures, MinimisedStaysMinimisedUntilRestored) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 120, 90);
+  QWidget* w = WidgetFromWindow(hwnd);
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  PumpFor(30);
+  EXPECT_TRUE(IsIconic(hwnd)) << "minimising does not bring the window straight back";
+  EXPECT_FALSE(w->isVisible()) << "nothing is left on the screen";
+  EXPECT_TRUE(IsWindowVisible(hwnd)) << "a minimised window still counts as shown";
+  EXPECT_EQ(Only({WM_SIZE}), (std::vector<Message>{{WM_SIZE, SIZE_MINIMIZED, 0}}));
+
+  // Hidden and shown again (as when the operator is switched) it stays minimised.
+  ShowWindow(hwnd, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  ShowWindow(hwnd, SW_SHOW);
+  PumpFor(30);
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_FALSE(w->isVisible());
+
+  Log().clear();
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  PumpFor(30);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(Only({WM_SIZE}), (std::vector<Message>{{WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 90)}}))
+      << "restoring sizes the window again so that its procedure lays it out";
+}
+
 TEST_F(WindowProcedures, CaptionDragMovesTheWindowWhereTheSystemCannot) {
   // The offscreen platform has no window manager move: the layer drags itself.
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);

@@ -8,22 +8,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/fs/file_io.h"
 
 namespace fuzz {
 
 inline const std::string& ScratchFolder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/tavrin-fuzz-XXXXXX";
-    if (::mkdtemp(name) == nullptr) std::abort();
+  // Never destroyed: the clean-up at exit runs after the destructors of statics.
+  static const std::string* folder = [] {
+    // In memory where the system offers it: the readers' atomic writes sync every
+    // file, which on a disk would slow the fuzzer to a crawl.
+    std::string name = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/tavrin-fuzz-XXXXXX"
+                                                                  : "/tmp/tavrin-fuzz-XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchFolder(), ec);
     });
-    return std::string(name);
+    return new std::string(std::move(name));
   }();
-  return folder;
+  return *folder;
 }
 
 // Writes the bytes to `name` in the scratch folder and gives its path.

@@ -116,19 +116,23 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::st
     return false;
   }
   bool readFailed = false;
+  auto readFailure = [&] {
+    readFailed = true;
+    return false;
+  };
   const bool written = WriteFileByPieces(path, [&](const FilePieceWriter& put) {
     std::string buffer(std::min<zip_uint64_t>(size, 1 << 20), '\0');
     zip_uint64_t done = 0;
     while (done < size) {
       const zip_int64_t n = zip_fread(file.get(), buffer.data(), std::min<zip_uint64_t>(buffer.size(), size - done));
-      if (n <= 0) return !(readFailed = true);
+      if (n <= 0) return readFailure();
       if (!put(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
       done += static_cast<zip_uint64_t>(n);
     }
     // Reading past the end lets libzip check the CRC of the whole entry; more
     // bytes than the entry claims are refused too.
     char probe;
-    if (zip_fread(file.get(), &probe, 1) != 0) return !(readFailed = true);
+    if (zip_fread(file.get(), &probe, 1) != 0) return readFailure();
     return true;
   });
   if (readFailed) {

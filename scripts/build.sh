@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tavrin into ./build (used by run.sh and test.sh).
-# JOBS sets the number of parallel compile jobs (default: every core).
+# Installs what is missing, configures and builds Tavrin into ./build (used by
+# run.sh and test.sh), through ccache when it is installed. BUILD_TYPE sets the
+# CMake build type (default RelWithDebInfo); JOBS the number of parallel compile
+# jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

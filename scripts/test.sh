@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds Tavrin and runs every test. Screenshots and PDFs that tests save for a
 # person to look at land in build/test-output/.
+# --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--sanitize" ]; then
+  exec bash scripts/test-sanitize.sh
+fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

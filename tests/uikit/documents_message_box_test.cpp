@@ -108,7 +108,10 @@ TEST_F(DocumentsMessageBoxTest, ABoxWithoutButtonsClosesByEscOrCaptionButtonAndF
            }
        }},
   };
-  for (const auto& [name, way] : ways) {
+  for (const auto& item : ways) {
+    // Plain references rather than structured bindings, which lambdas may capture only from clang 16 on.
+    const char* name = item.first;
+    const std::function<void(HWND)>& way = item.second;
     SCOPED_TRACE(name);
     bool ownerWasDisabled = false;
     HWND shown = nullptr;

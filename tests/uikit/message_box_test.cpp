@@ -114,7 +114,10 @@ TEST_F(MessageBoxTest, EscCloseButtonAndAltF4GiveCancelAndFreeTheOwner) {
       {"Alt+F4", [](HWND box) { SendMessage(box, WM_SYSKEYDOWN, 0x73, 0); }},
       {"system menu close", [](HWND box) { SendMessage(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
-  for (const auto& [name, way] : ways) {
+  for (const auto& item : ways) {
+    // Plain references rather than structured bindings, which lambdas may capture only from clang 16 on.
+    const char* name = item.first;
+    const std::function<void(HWND)>& way = item.second;
     SCOPED_TRACE(name);
     bool ownerWasDisabled = false;
     const int result = Show(ownerHwnd, "是否继续?", 4, 32, [&](HWND box) {

@@ -35,11 +35,13 @@
 #include "platform/grid/grid_file.h"
 
 #include <QByteArray>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "platform/fs/file_io.h"
+#include "platform/text/number_text.h"
 
 namespace platform::grid {
 
@@ -99,33 +101,19 @@ class Record {
  public:
   std::string word;
   std::map<std::string, std::string> fields;
-  std::vector<long long> values;  // bare numbers (heights, widths)
+  std::vector<int> values;  // bare numbers (heights, widths)
 
   bool has(const char* key) const { return fields.count(key) != 0; }
-  bool num(const char* key, long long& out) const {
+  // An int field in [low, high]; absent keeps the default, present but not such a number fails.
+  bool optInt(const char* key, int& out, int low = INT_MIN, int high = INT_MAX) const {
     auto it = fields.find(key);
-    if (it == fields.end()) return false;
-    const std::string& v = it->second;
-    if (v.empty() || v.size() > 19) return false;
-    size_t i = v[0] == '-' ? 1 : 0;
-    if (i == v.size()) return false;
-    for (size_t k = i; k < v.size(); ++k)
-      if (v[k] < '0' || v[k] > '9') return false;
-    out = std::stoll(v);
-    return true;
-  }
-  // An int field; absent keeps the default, present but not a number fails.
-  bool optInt(const char* key, int& out) const {
-    long long v = 0;
-    if (!has(key)) return true;
-    if (!num(key, v) || v < -2147483647LL || v > 2147483647LL) return false;
-    out = static_cast<int>(v);
-    return true;
+    return it == fields.end() || ParseInteger(it->second, low, high, out);
   }
   bool optColour(const char* key, Colour& out) const {
-    long long v = 0;
-    if (!has(key)) return true;
-    if (!num(key, v) || v < -1 || v > 0xFFFFFF) return false;
+    auto it = fields.find(key);
+    std::int64_t v = 0;
+    if (it == fields.end()) return true;
+    if (!ParseInteger(it->second, std::int64_t{-1}, std::int64_t{0xFFFFFF}, v)) return false;
     out = v;
     return true;
   }
@@ -151,8 +139,9 @@ bool ParseRecord(const std::string& line, Record& rec) {
     if (eq == std::string::npos || (blank != std::string::npos && blank < eq)) {
       // A bare number.
       std::string v = line.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
-      if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 9) return false;
-      rec.values.push_back(std::stoll(v));
+      int size = 0;
+      if (!ParseInteger(v, 0, kMaxCellSize, size)) return false;
+      rec.values.push_back(size);
       i = blank;
       continue;
     }
@@ -231,7 +220,8 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
     bool ok = true;
     GridSettings s = m.settings();
     rec.optStr("font", s.fontName);
-    ok = ok && rec.optInt("size", s.fontSize) && rec.optInt("rowHeight", s.defaultRowHeight) &&
+    ok = ok && rec.optInt("size", s.fontSize, 0, kMaxFontPoints) &&
+         rec.optInt("rowHeight", s.defaultRowHeight) &&
          rec.optInt("columnWidth", s.defaultColumnWidth) && rec.optInt("margin", s.margin) &&
          rec.optInt("lineType", s.lineType) && rec.optColour("lineColour", s.lineColour) &&
          rec.optColour("textColour", s.textColour) && rec.optColour("backColour", s.backColour) &&
@@ -251,10 +241,11 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
     rec.optStr("heading", p.headingText);
     rec.optStr("headingFont", p.headingFont);
     rec.optStr("paper", p.paperName);
-    const bool ok = rec.optInt("headingSize", p.headingSize) && rec.optBool("headingBold", p.headingBold) &&
+    const bool ok = rec.optInt("headingSize", p.headingSize, 0, kMaxFontPoints) && rec.optBool("headingBold", p.headingBold) &&
                     rec.optInt("headingAlignment", p.headingAlignment) && rec.optInt("left", p.marginLeft) &&
                     rec.optInt("right", p.marginRight) && rec.optInt("top", p.marginTop) &&
-                    rec.optInt("bottom", p.marginBottom) && rec.optInt("header", p.headerSpace) &&
+                    rec.optInt("bottom", p.marginBottom) &&
+                    rec.optInt("header", p.headerSpace) &&
                     rec.optInt("footer", p.footerSpace) && rec.optInt("orientation", p.orientation) &&
                     rec.optInt("pageNumber", p.pageNumber) && rec.optInt("repeatTitles", p.repeatTitles) &&
                     rec.optBool("dialog", p.showPrintDialog) && rec.optBool("button", p.previewPrintButton);
@@ -267,7 +258,7 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
     const bool rows = rec.word == "heights";
     if (static_cast<int>(rec.values.size()) != (rows ? m.rowCount() : m.columnCount())) return false;
     for (size_t i = 0; i < rec.values.size(); ++i) {
-      const int index = static_cast<int>(i), size = static_cast<int>(rec.values[i]);
+      const int index = static_cast<int>(i), size = rec.values[i];
       if (!(rows ? m.setRowHeight(index, size) : m.setColumnWidth(index, size))) return false;
     }
     return true;
@@ -307,7 +298,7 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
     if (!rec.optInt("row", row) || !rec.optInt("column", column) || !m.isValid(row, column)) return false;
     CellFormat f;
     rec.optStr("font", f.fontName);
-    if (!(rec.optInt("size", f.fontSize) && rec.optInt("style", f.fontStyle) &&
+    if (!(rec.optInt("size", f.fontSize, 0, kMaxFontPoints) && rec.optInt("style", f.fontStyle) &&
           rec.optColour("textColour", f.textColour) && rec.optColour("backColour", f.backColour) &&
           rec.optInt("alignment", f.alignment) && rec.optInt("margin", f.margin) && rec.optBool("readOnly", f.readOnly) &&
           rec.optInt("line", f.line)))

@@ -151,7 +151,7 @@ int GridCellFontSize(const GridControl& g, int r, int c) {
   return size > 0 ? size : M(g).settings().fontSize;
 }
 bool GridRangeFontSize(GridControl& g, int r1, int c1, int r2, int c2, int size) {
-  if (size <= 0) return false;
+  if (size <= 0 || size > grid::kMaxFontPoints) return false;
   return UpdateRange(g, r1, c1, r2, c2, [&](CellFormat& f) { f.fontSize = size; });
 }
 int GridCellFontStyle(const GridControl& g, int r, int c) {
@@ -253,7 +253,7 @@ void GridPrintHeading(GridControl& g, const std::string& text, const std::string
   M(g).updatePrintSettings([&](grid::PrintSettings& p) {
     p.headingText = text;
     if (!fontName.empty()) p.headingFont = fontName;
-    if (size > 0) p.headingSize = size;
+    if (size > 0 && size <= grid::kMaxFontPoints) p.headingSize = size;
     p.headingBold = bold;
     p.headingAlignment = alignment >= 0 && alignment <= 3 ? alignment : 0;
   });

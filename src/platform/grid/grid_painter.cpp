@@ -29,8 +29,8 @@ QFont CellFont(const GridModel& model, int row, int column) {
   const CellFormat& f = model.format(row, column);
   const GridSettings& s = model.settings();
   QFont font(QString::fromStdString(f.fontName.empty() ? s.fontName : f.fontName));
-  const int points = f.fontSize > 0 ? f.fontSize : s.fontSize;
-  font.setPixelSize(std::max(1, points * 96 / 72));
+  const int points = std::clamp(f.fontSize > 0 ? f.fontSize : s.fontSize, 1, kMaxFontPoints);
+  font.setPixelSize(points * 96 / 72);
   font.setBold(f.fontStyle & kBold);
   font.setItalic(f.fontStyle & kItalic);
   font.setUnderline(f.fontStyle & kUnderline);

@@ -14,6 +14,7 @@ inline constexpr int kMaxRows = 200000;
 inline constexpr int kMaxColumns = 10000;
 inline constexpr long long kMaxCells = 5000000;
 inline constexpr int kMaxCellSize = 10000;  // pixels, for a row height or column width
+inline constexpr int kMaxFontPoints = 1000;  // a font size; its pixel size stays far from overflow
 
 // Colours are Windows colour values 0x00BBGGRR (0x0000FF is red, 0xFF0000 blue);
 // kDefaultColour means "not set, use the grid's own colour".

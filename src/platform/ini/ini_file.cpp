@@ -6,7 +6,6 @@
 #include "platform/fs/folders.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/text_lines.h"
-#include "platform/text/gbk.h"
 #include "platform/text/text_ops.h"
 
 namespace platform {
@@ -40,28 +39,46 @@ std::optional<Entry> EntryOf(const std::string& utf8Line) {
 
 bool IsBlank(const std::string& line) { return Trim(line).empty(); }
 
-// The file's lines, or an empty list when it does not exist yet. False when it
-// exists but cannot be read (a folder in its place, no permission).
-bool LoadLines(const std::string& path, std::vector<RawLine>& lines) {
-  lines.clear();
+// The file's text, or an empty one (in the encoding asked for) when it does not
+// exist yet. False when it exists but cannot be read (a folder in its place, no
+// permission) or is not in a readable encoding.
+bool LoadText(const std::string& path, IniEncoding encoding, ini_detail::SettingsText& text) {
+  text = {};
+  text.utf8 = encoding == IniEncoding::Utf8;
   if (!FileExists(path) && !IsDirectory(path)) return true;
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return false;
-  lines = ini_detail::SplitLines(bytes);
+  if (!ini_detail::ParseSettingsText(bytes, encoding == IniEncoding::Utf8, text)) {
+    SetFsLastError(path + " is not a readable settings file: its text is not valid " +
+                   (encoding == IniEncoding::Utf8 ? "UTF-8" : "UTF-8 after a UTF-8 byte-order mark"));
+    return false;
+  }
   return true;
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// Why an entry could not be read back once written, or empty when it can.
+std::string UnreadableReason(std::string_view section, std::string_view key, std::string_view value) {
+  if (Trim(section).empty() || Trim(key).empty()) return "a blank section or key";
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return "a line break";
+  if (section.find(']') != std::string_view::npos) return "\"]\" in the section";
+  if (key.find('=') != std::string_view::npos) return "\"=\" in the key";
+  const std::string trimmedKey = TrimLeft(key);
+  if (trimmedKey.front() == '[' || trimmedKey.front() == ';') return "a key that reads as a section or a comment";
+  return {};
+}
+
 }  // namespace
 
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key,
-                    std::string_view fallback) {
-  std::string bytes;
-  if (!ReadFileBytes(ToNativeSeparators(path), bytes)) return std::string(fallback);
+                    std::string_view fallback, IniEncoding encoding) {
+  ini_detail::SettingsText text;
+  const std::string native = ToNativeSeparators(path);
+  if (!FileExists(native) || !LoadText(native, encoding, text)) return std::string(fallback);
   bool inSection = false;
-  for (const RawLine& raw : ini_detail::SplitLines(bytes)) {
-    std::string line = FromGbk(raw.text);
+  for (const RawLine& raw : text.lines) {
+    std::string line = text.Decode(raw);
     if (auto name = SectionName(line)) {
       if (inSection) break;  // the section ended without the key
       inSection = SameName(*name, section);
@@ -73,29 +90,32 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
   return std::string(fallback);
 }
 
-bool IniWrite(const std::string& path, std::string_view section, std::string_view key, std::string_view value) {
-  if (Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
-      HasLineBreak(value) || section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) {
-    SetFsLastError("refused to write an ini entry that would break the file: [" + std::string(section) + "] " +
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+              IniEncoding encoding) {
+  if (std::string why = UnreadableReason(section, key, value); !why.empty()) {
+    SetFsLastError("refused to write an ini entry with " + why + ": [" + std::string(section) + "] " +
                    std::string(key));
     return false;
   }
+  const std::string native = ToNativeSeparators(path);
+  ini_detail::SettingsText text;
+  if (!LoadText(native, encoding, text)) return false;
   std::string sectionLine, entryLine;
-  if (!Utf8ToGbk("[" + std::string(section) + "]", sectionLine) ||
-      !Utf8ToGbk(std::string(key) + "=" + std::string(value), entryLine)) {
-    SetFsLastError("ini entry has characters without a GBK form: [" + std::string(section) + "] " + std::string(key));
+  if (!text.Encode("[" + std::string(section) + "]", sectionLine) ||
+      !text.Encode(std::string(key) + "=" + std::string(value), entryLine)) {
+    SetFsLastError(std::string("ini entry has characters without a ") + (text.utf8 ? "UTF-8" : "GBK") +
+                   " form: [" + std::string(section) + "] " + std::string(key));
     return false;
   }
-  const std::string native = ToNativeSeparators(path);
-  std::vector<RawLine> lines;
-  if (!LoadLines(native, lines)) return false;
 
-  const RawLine newEntry{entryLine, std::string(ini_detail::kLineEnd)};
+  std::vector<RawLine>& lines = text.lines;
+  const std::string lineEnd(encoding == IniEncoding::Utf8 ? "\n" : ini_detail::kLineEnd);
+  const RawLine newEntry{entryLine, lineEnd};
   std::optional<std::size_t> sectionAt;
   std::size_t lastContent = 0;  // last non-blank line of the section found
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
-    std::string line = FromGbk(lines[i].text);
+    std::string line = text.Decode(lines[i]);
     if (auto name = SectionName(line)) {
       if (sectionAt) break;
       if (SameName(*name, section)) sectionAt = lastContent = i;
@@ -104,23 +124,23 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
     if (!sectionAt) continue;
     if (auto entry = EntryOf(line); entry && SameName(entry->key, key)) {
       lines[i].text = entryLine;
-      return WriteFileBytes(native, ini_detail::JoinLines(lines));
+      return WriteFileBytes(native, text.Bytes());
     }
     if (!IsBlank(line)) lastContent = i;
   }
   // A line that ends the file without a line end gets one before anything follows it.
   auto closeLine = [&](std::size_t at) {
-    if (at < lines.size() && lines[at].ending.empty()) lines[at].ending = ini_detail::kLineEnd;
+    if (at < lines.size() && lines[at].ending.empty()) lines[at].ending = lineEnd;
   };
   if (sectionAt) {
     closeLine(lastContent);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), newEntry);
   } else {
     if (!lines.empty()) closeLine(lines.size() - 1);
-    lines.push_back({sectionLine, std::string(ini_detail::kLineEnd)});
+    lines.push_back({sectionLine, lineEnd});
     lines.push_back(newEntry);
   }
-  return WriteFileBytes(native, ini_detail::JoinLines(lines));
+  return WriteFileBytes(native, text.Bytes());
 }
 
 }  // namespace platform

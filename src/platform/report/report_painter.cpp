@@ -1,5 +1,7 @@
 #include "platform/report/report_painter.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -18,9 +20,13 @@ constexpr double kCellPadding = 0.05;  // cm between a cell's frame and its text
 
 QColor Argb(unsigned argb) { return QColor::fromRgba(argb); }
 
+// A count of pixels for Qt, at least 1; a size beyond any page is cut rather
+// than overflowing the conversion.
+int PixelCount(double pixels) { return pixels >= 1 ? static_cast<int>(std::min(pixels + 0.5, 1e6)) : 1; }
+
 QFont MakeFont(const FontDescription& definition, double points) {
   QFont font(QString::fromStdString(definition.family));
-  font.setPixelSize(std::max(1, static_cast<int>(points / kPointsPerCm * kUnitsPerCm + 0.5)));
+  font.setPixelSize(PixelCount(points / kPointsPerCm * kUnitsPerCm));
   font.setBold(definition.bold);
   font.setItalic(definition.italic);
   font.setUnderline(definition.underline);
@@ -188,8 +194,8 @@ void PaintSheet(QPainter& painter, const LaidReport& report, int sheet, double p
 
 QImage RenderSheet(const LaidReport& report, int sheet, double dpi) {
   const double pxPerCm = dpi / 2.54;
-  QImage image(std::max(1, static_cast<int>(report.sheet.width * pxPerCm + 0.5)),
-               std::max(1, static_cast<int>(report.sheet.height * pxPerCm + 0.5)), QImage::Format_ARGB32_Premultiplied);
+  QImage image(PixelCount(report.sheet.width * pxPerCm), PixelCount(report.sheet.height * pxPerCm),
+               QImage::Format_ARGB32_Premultiplied);
   image.setDotsPerMeterX(static_cast<int>(pxPerCm * 100));
   image.setDotsPerMeterY(static_cast<int>(pxPerCm * 100));
   image.fill(Qt::white);

@@ -55,6 +55,9 @@
 // Colours are #RRGGBB, #AARRGGBB, or a decimal number 0x00BBGGRR.
 #include "platform/report/template_parser.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -62,9 +65,14 @@
 #include "platform/report/number_format.h"
 #include "platform/report/report_hooks.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
 
 namespace platform::report {
 namespace {
+
+// Bounds of the numbers a template may hold: ten metres, and font sizes.
+constexpr double kMaxCentimetres = 1000;
+constexpr double kMaxFontPoints = 1000;
 
 struct Setting {
   std::string key, value;
@@ -237,19 +245,23 @@ class Builder {
     return true;
   }
 
-  // Value readers.
-  bool ReadNumber(const Setting& s, double& out) {
-    auto v = ParseNumber(s.value);
-    if (!v) return Fail(s.line, "\"" + s.key + "\" needs a number, not \"" + s.value + "\"");
-    out = *v;
-    return true;
+  // Value readers. Every number is range-checked as it is read, so the layout
+  // and painting arithmetic never sees a value it cannot hold.
+  // A length in centimetres (within ten metres of the form's corner).
+  bool ReadNumber(const Setting& s, double& out, double low = -kMaxCentimetres, double high = kMaxCentimetres) {
+    double v = 0;
+    if (ParseDecimal(s.value, low, high, v)) {
+      out = v;
+      return true;
+    }
+    if (!ParseDecimal(s.value, -HUGE_VAL, HUGE_VAL, v))
+      return Fail(s.line, "\"" + s.key + "\" needs a number, not \"" + s.value + "\"");
+    return Fail(s.line, "\"" + s.key + "\" must be from " + ToText(low) + " to " + ToText(high));
   }
-  // A whole number in [low, high]; the bounds keep later arithmetic in range.
+  // A whole number in [low, high] (written "2" or "2.0").
   bool ReadInt(const Setting& s, int& out, int low, int high) {
     double d = 0;
-    if (!ReadNumber(s, d)) return false;
-    if (d < low || d > high)
-      return Fail(s.line, "\"" + s.key + "\" must be from " + std::to_string(low) + " to " + std::to_string(high));
+    if (!ReadNumber(s, d, low, high)) return false;
     out = static_cast<int>(d);
     return true;
   }
@@ -266,10 +278,10 @@ class Builder {
         {"BottomLeft", 65}, {"BottomCenter", 66}, {"BottomRight", 68}};
     auto it = names.find(s.value);
     if (it != names.end()) { out = it->second; return true; }
-    auto v = ParseNumber(s.value);
-    const int code = v ? static_cast<int>(*v) : 0;
+    int code = 0;
+    const bool number = ParseInteger(s.value, 0, 0x7F, code);
     const int h = code & 7, vert = code & 0x70;
-    if (!v || (h != 1 && h != 2 && h != 4) || (vert != 16 && vert != 32 && vert != 64))
+    if (!number || (h != 1 && h != 2 && h != 4) || (vert != 16 && vert != 32 && vert != 64))
       return Fail(s.line, "unknown alignment \"" + s.value + "\"");
     out = code;
     return true;
@@ -278,9 +290,7 @@ class Builder {
     static const std::map<std::string, int> names = {{"None", 0}, {"Left", 1}, {"Top", 2}, {"Right", 3}, {"Bottom", 4}, {"Fill", 5}};
     auto it = names.find(s.value);
     if (it != names.end()) { out = it->second; return true; }
-    auto v = ParseNumber(s.value);
-    if (!v || *v < 0 || *v > 5) return Fail(s.line, "unknown dock \"" + s.value + "\"");
-    out = static_cast<int>(*v);
+    if (!ParseInteger(s.value, 0, 5, out)) return Fail(s.line, "unknown dock \"" + s.value + "\"");
     return true;
   }
   bool ReadType(const Setting& s, ValueType& out) {
@@ -294,16 +304,18 @@ class Builder {
   bool ReadColor(const Setting& s, unsigned& out) {
     const std::string& v = s.value;
     if (!v.empty() && v[0] == '#' && (v.size() == 7 || v.size() == 9)) {
-      char* end = nullptr;
-      const unsigned long n = std::strtoul(v.c_str() + 1, &end, 16);
-      if (*end == '\0') {
-        out = v.size() == 7 ? 0xFF000000u | static_cast<unsigned>(n) : static_cast<unsigned>(n);
+      // Hexadecimal digits only: from_chars takes no sign or "0x" for an unsigned value.
+      std::uint32_t n = 0;
+      const char* end = v.data() + v.size();
+      auto [ptr, ec] = std::from_chars(v.data() + 1, end, n, 16);
+      if (ec == std::errc() && ptr == end) {
+        out = v.size() == 7 ? 0xFF000000u | n : n;
         return true;
       }
     }
-    auto n = ParseNumber(v);
-    if (n && *n >= 0 && *n <= 0xFFFFFF) {
-      const unsigned bgr = static_cast<unsigned>(*n);
+    int n = 0;
+    if (ParseInteger(v, 0, 0xFFFFFF, n)) {
+      const unsigned bgr = static_cast<unsigned>(n);
       out = 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
       return true;
     }
@@ -318,7 +330,7 @@ class Builder {
       if (parts[i] == "Bold") f.bold = true;
       else if (parts[i] == "Italic") f.italic = true;
       else if (parts[i] == "Underline") f.underline = true;
-      else if (auto v = ParseNumber(parts[i]); v && *v > 0) f.size = *v;
+      else if (double size = 0; ParseDecimal(parts[i], 0, kMaxFontPoints, size) && size > 0) f.size = size;
       else return Fail(s.line, "unknown font part \"" + parts[i] + "\"");
     }
     out = f;
@@ -361,8 +373,8 @@ class Builder {
                          }},
                         {"PaperName", [&](const Setting& s) { p.paperName = s.value; return true; }},
                         {"PaperSize", [&](const Setting& s) { return ReadInt(s, p.paperSize, 0, 1000); }},
-                        {"PaperWidth", [&](const Setting& s) { return ReadNumber(s, p.paperWidth); }},
-                        {"PaperHeight", [&](const Setting& s) { return ReadNumber(s, p.paperHeight); }},
+                        {"PaperWidth", [&](const Setting& s) { return ReadNumber(s, p.paperWidth, 0, kMaxCentimetres); }},
+                        {"PaperHeight", [&](const Setting& s) { return ReadNumber(s, p.paperHeight, 0, kMaxCentimetres); }},
                         {"PageDivideCount", [&](const Setting& s) {
                            return ReadInt(s, p.pageDivideCount, 1, 20);
                          }},

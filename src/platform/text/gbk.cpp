@@ -73,13 +73,18 @@ std::string FromGbk(std::string_view gbk) {
 }
 
 std::size_t GbkLength(std::string_view utf8) {
-  // ASCII is one byte in both; everything else that GBK holds is two bytes.
+  // ASCII is one byte in both, and so is "€" (0x80); everything else that GBK
+  // holds is two bytes.
+  constexpr std::string_view kEuro = "\xE2\x82\xAC";
   std::size_t n = 0;
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
       n += 1;
       i += 1;
+    } else if (utf8.substr(i, kEuro.size()) == kEuro) {
+      n += 1;
+      i += kEuro.size();
     } else {
       n += 2;
       i += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;

@@ -1,16 +1,17 @@
 #include "platform/text/money_text.h"
 
-#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 
 namespace platform {
 namespace {
 
 const char* const kDigits[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
 const char* const kPlaces[] = {"", "拾", "佰", "仟"};
-// Units of the four-digit sections from the lowest (int64 cents reach 10^16 yuan).
-const char* const kSections[] = {"", "万", "亿", "万亿", "亿亿"};
+// Units of the four-digit sections from the lowest; amounts stay below 10^16 yuan.
+const char* const kSections[] = {"", "万", "亿", "万亿"};
+constexpr std::int64_t kCentsLimit = 1'000'000'000'000'000'000;  // 10^16 yuan
 
 // Whole yuan in capital figures without the trailing 元; "" for 0.
 std::string YuanText(std::uint64_t yuan) {
@@ -46,9 +47,33 @@ std::string YuanText(std::uint64_t yuan) {
   return out;
 }
 
+// The amount in whole cents, rounded half away from zero on its shortest decimal
+// text (the digits that read back as the same double), so no binary fraction
+// adds or loses a cent. False for amounts that are not numbers or too large.
+bool ExactCents(double amount, std::int64_t& cents) {
+  if (!std::isfinite(amount) || std::fabs(amount) >= kCentsLimit / 100) return false;
+  char buf[512];  // a fixed text of a tiny double has some 330 digits
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
+  if (ec != std::errc()) return false;
+  std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  const std::size_t dot = digits.find('.');
+  const std::string_view whole = digits.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+  std::int64_t magnitude = 0;
+  for (char c : whole) magnitude = magnitude * 10 + (c - '0');
+  for (std::size_t i = 0; i < 2; ++i) magnitude = magnitude * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  if (fraction.size() > 2 && fraction[2] >= '5') ++magnitude;
+  cents = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
-std::string MoneyCentsToCapitalText(std::int64_t cents) {
+bool MoneyCentsToCapitalText(std::int64_t cents, std::string& text) {
+  text.clear();
+  if (cents <= -kCentsLimit || cents >= kCentsLimit) return false;
   std::string sign;
   std::uint64_t magnitude = static_cast<std::uint64_t>(cents);
   if (cents < 0) {
@@ -58,11 +83,17 @@ std::string MoneyCentsToCapitalText(std::int64_t cents) {
   const std::uint64_t yuan = magnitude / 100;
   const int jiao = static_cast<int>(magnitude / 10 % 10);
   const int fen = static_cast<int>(magnitude % 10);
-  if (yuan == 0 && jiao == 0 && fen == 0) return "零元整";
+  if (yuan == 0 && jiao == 0 && fen == 0) {
+    text = "零元整";
+    return true;
+  }
 
   std::string out = sign;
   if (yuan > 0) out += YuanText(yuan) + "元";
-  if (jiao == 0 && fen == 0) return out + "整";
+  if (jiao == 0 && fen == 0) {
+    text = out + "整";
+    return true;
+  }
   if (jiao > 0) {
     if (yuan > 0 && yuan % 10 == 0) out += kDigits[0];
     out += std::string(kDigits[jiao]) + "角";
@@ -70,14 +101,29 @@ std::string MoneyCentsToCapitalText(std::int64_t cents) {
     out += kDigits[0];
   }
   if (fen > 0) out += std::string(kDigits[fen]) + "分";
-  return out;
+  text = out;
+  return true;
+}
+
+std::string MoneyCentsToCapitalText(std::int64_t cents) {
+  std::string text;
+  MoneyCentsToCapitalText(cents, text);
+  return text;
+}
+
+bool MoneyToCapitalText(double amount, std::string& text) {
+  std::int64_t cents = 0;
+  if (!ExactCents(amount, cents)) {
+    text.clear();
+    return false;
+  }
+  return MoneyCentsToCapitalText(cents, text);
 }
 
 std::string MoneyToCapitalText(double amount) {
-  if (!std::isfinite(amount)) return "";
-  // The nudge of a few units in the last place makes amounts such as 2.345,
-  // stored as 2.34499..., round as written.
-  return MoneyCentsToCapitalText(static_cast<std::int64_t>(std::llround(amount * 100.0 * (1 + 4 * DBL_EPSILON))));
+  std::string text;
+  MoneyToCapitalText(amount, text);
+  return text;
 }
 
 }  // namespace platform

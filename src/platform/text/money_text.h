@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The amount rounded to whole cents (half away from zero), in capital figures:
+// The amount rounded to whole cents (half away from zero, on the decimal the
+// double stands for, so 2.345 gives 2.35), in capital figures:
 //   0          -> 零元整             10         -> 壹拾元整
 //   0.05       -> 伍分               100.5      -> 壹佰元零伍角
 //   1680.32    -> 壹仟陆佰捌拾元零叁角贰分
@@ -15,7 +16,11 @@ namespace platform {
 // 亿 just written stands for (壹拾万柒仟元整); 零 between 元 and 角 when the
 // units place is empty (壹拾元零伍角); 整 only when there are neither 角 nor
 // 分; no 元 when the amount is below one yuan; 负 before a negative amount.
-std::string MoneyToCapitalText(double amount);
-std::string MoneyCentsToCapitalText(std::int64_t cents);
+// Amounts of 10^16 yuan or more (either sign) and values that are not numbers
+// are refused: false and an empty text.
+bool MoneyToCapitalText(double amount, std::string& text);
+std::string MoneyToCapitalText(double amount);  // empty when refused
+bool MoneyCentsToCapitalText(std::int64_t cents, std::string& text);
+std::string MoneyCentsToCapitalText(std::int64_t cents);  // empty when refused
 
 }  // namespace platform

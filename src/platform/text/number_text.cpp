@@ -1,6 +1,7 @@
 #include "platform/text/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,43 @@ std::string Format(double value, int digits) {
   return buf;
 }
 
+// Drops one leading "+" (std::from_chars takes only "-").
+std::string_view WithoutPlus(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+  return text;
+}
+
 }  // namespace
+
+bool ParseInteger(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {
+  text = WithoutPlus(text);
+  std::int64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+bool ParseInteger(std::string_view text, int low, int high, int& value) {
+  std::int64_t v = 0;
+  if (!ParseInteger(text, std::int64_t{low}, std::int64_t{high}, v)) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool ParseDecimal(std::string_view text, double low, double high, double& value) {
+  text = WithoutPlus(text);
+  // Plain decimals only: from_chars would also take "inf" and "nan".
+  for (char c : text)
+    if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < low || v > high) return false;
+  value = v;
+  return true;
+}
 
 double ToNumber(std::string_view text) {
   std::size_t i = 0;

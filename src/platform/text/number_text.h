@@ -12,6 +12,18 @@ namespace platform {
 // A text with no number at its start (empty, "abc", "-") gives 0.
 double ToNumber(std::string_view text);
 
+// Checked reading of numbers from outside files (grid files, report templates,
+// settings): the whole text must be the number, nothing before or after it, and
+// the value must lie in [low, high]; otherwise false and `value` is untouched.
+// The range is checked before any conversion, so a huge number is refused rather
+// than overflowing.
+// ParseInteger: an optional sign and decimal digits ("42", "-7", "+3").
+bool ParseInteger(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value);
+bool ParseInteger(std::string_view text, int low, int high, int& value);
+// ParseDecimal: an optional sign, digits with an optional fraction, an optional
+// exponent ("2.5", "-.5", "1e3"); no "inf", "nan" or hexadecimal.
+bool ParseDecimal(std::string_view text, double low, double high, double& value);
+
 // A number as text. Whole values print without decimals ("3", "-120"); others with
 // up to 15 significant digits and no trailing zeros ("0.3" for 0.1 + 0.2, "99.8").
 // A value that is not a finite number prints as "0".

@@ -70,4 +70,11 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool LooksLikeUtf8Chinese(std::string_view bytes) {
+  if (!IsValidUtf8(bytes)) return false;
+  for (unsigned char c : bytes)
+    if (c >= 0xC0 && c < 0xE0) return false;
+  return true;
+}
+
 }  // namespace platform

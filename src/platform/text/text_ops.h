@@ -23,4 +23,10 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 
+// Whether bytes that may be either UTF-8 or GBK read as UTF-8 Chinese: valid
+// UTF-8 whose multi-byte characters are all 3 or 4 bytes long, as Chinese is in
+// UTF-8. Short GBK texts are often valid UTF-8 too, but then made of 2-byte
+// sequences. Pure ASCII passes (it reads the same either way).
+bool LooksLikeUtf8Chinese(std::string_view bytes);
+
 }  // namespace platform

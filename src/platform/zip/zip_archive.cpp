@@ -2,8 +2,14 @@
 
 #include <zip.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -57,16 +63,6 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
 
 std::string ZipErrorText(zip_t* za) { return zip_strerror(za); }
 
-// Whether every multi-byte character of valid UTF-8 is 3 or 4 bytes long, as
-// Chinese is in UTF-8. Short GBK names are often valid UTF-8 too, but then made
-// of 2-byte sequences.
-bool LooksLikeUtf8Chinese(const std::string& bytes) {
-  if (!IsValidUtf8(bytes)) return false;
-  for (unsigned char c : bytes)
-    if (c >= 0xC0 && c < 0xE0) return false;
-  return true;
-}
-
 // The entry's name as UTF-8 with "/" separators; false when it is neither UTF-8 nor GBK.
 bool EntryName(zip_t* za, zip_uint64_t index, std::string& name) {
   const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
@@ -87,9 +83,10 @@ bool EntryName(zip_t* za, zip_uint64_t index, std::string& name) {
   return true;
 }
 
-// Data files are small; a bigger entry is a damaged or hostile archive, and
-// reading it whole could exhaust memory.
+// Data files are small; a bigger entry, or archive, is damaged or hostile (a few
+// compressed kilobytes can claim gigabytes), and unpacking it would fill the disk.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+constexpr zip_uint64_t kMaxTotalSize = zip_uint64_t{1} << 30;
 
 bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t& size) {
   zip_stat_t st;
@@ -110,22 +107,163 @@ std::string UnsafeReason(const std::string& name, const std::string& target) {
   return {};
 }
 
-bool ReadEntry(zip_t* za, zip_uint64_t index, std::string& bytes) {
-  zip_uint64_t size = 0;
-  if (!EntrySize(za, index, size) || size > kMaxEntrySize) return false;
+// Copies one entry into a file, in pieces; false with libzip's reason (a CRC
+// error, a damaged stream) or the file system's in `error`.
+bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::string& path, std::string& error) {
   std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(za, index, 0), &zip_fclose);
-  if (!file) return false;
-  bytes.resize(size);
-  zip_uint64_t done = 0;
-  while (done < size) {
-    zip_int64_t n = zip_fread(file.get(), bytes.data() + done, size - done);
-    if (n <= 0) return false;
-    done += static_cast<zip_uint64_t>(n);
+  if (!file) {
+    error = ZipErrorText(za);
+    return false;
   }
-  // Reading past the end lets libzip check the CRC of the whole entry.
-  char probe;
-  return zip_fread(file.get(), &probe, 1) == 0;
+  bool readFailed = false;
+  auto readFailure = [&] {
+    readFailed = true;
+    return false;
+  };
+  const bool written = WriteFileByPieces(path, [&](const FilePieceWriter& put) {
+    std::string buffer(std::min<zip_uint64_t>(size, 1 << 20), '\0');
+    zip_uint64_t done = 0;
+    while (done < size) {
+      const zip_int64_t n = zip_fread(file.get(), buffer.data(), std::min<zip_uint64_t>(buffer.size(), size - done));
+      if (n <= 0) return readFailure();
+      if (!put(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
+      done += static_cast<zip_uint64_t>(n);
+    }
+    // Reading past the end lets libzip check the CRC of the whole entry; more
+    // bytes than the entry claims are refused too.
+    char probe;
+    if (zip_fread(file.get(), &probe, 1) != 0) return readFailure();
+    return true;
+  });
+  if (readFailed) {
+    const char* reason = zip_file_strerror(file.get());
+    error = reason != nullptr && *reason != '\0' ? reason : "damaged data";
+    if (error == "No error") error = "the entry holds more bytes than it claims";
+  } else if (!written) {
+    error = FsLastError();
+  }
+  return written && !readFailed;
 }
+
+// One entry of an archive being unpacked.
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  std::string name;  // relative, normalised, without a trailing "/"
+  bool folder = false;
+  zip_uint64_t size = 0;
+};
+
+// The names, sizes and places of every entry, checked before anything is
+// written; empty `error` when the archive may be unpacked into `target`.
+std::vector<PlannedEntry> PlanUnpack(zip_t* za, const std::string& target, std::string& error) {
+  const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(za, 0), 0);
+  std::vector<PlannedEntry> plan;
+  std::map<std::string, bool> kinds;  // every path the archive makes -> whether it is a folder
+  zip_uint64_t total = 0;
+  auto claim = [&](const std::string& name, bool folder) {
+    auto [it, added] = kinds.emplace(name, folder);
+    if (added) return true;
+    // A folder may be named twice (its own entry and as the parent of files); a file only once.
+    if (it->second && folder) return true;
+    error = "two entries for " + name;
+    return false;
+  };
+  for (zip_int64_t i = 0; i < count; ++i) {
+    PlannedEntry e;
+    e.index = static_cast<zip_uint64_t>(i);
+    std::string raw;
+    if (!EntryName(za, e.index, raw)) {
+      error = "entry " + std::to_string(i) + " has an unreadable name";
+      return {};
+    }
+    if (std::string reason = UnsafeReason(raw, target); !reason.empty()) {
+      error = reason + " " + raw;
+      return {};
+    }
+    e.folder = raw.back() == '/';
+    e.name = fs::path(raw).lexically_normal().generic_string();
+    while (!e.name.empty() && e.name.back() == '/') e.name.pop_back();
+    if (e.name.empty() || e.name == ".") continue;  // "./": the target itself
+    if (!EntrySize(za, e.index, e.size) || e.size > kMaxEntrySize) {
+      error = "entry too large or unreadable " + raw;
+      return {};
+    }
+    total += e.size;
+    if (total > kMaxTotalSize) {
+      error = "the entries hold more than " + std::to_string(kMaxTotalSize >> 20) + " MiB together";
+      return {};
+    }
+    for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
+      if (!claim(e.name.substr(0, slash), true)) return {};
+    if (!claim(e.name, e.folder)) return {};
+    plan.push_back(std::move(e));
+  }
+  // What is already in the target must agree: no file where a folder goes, no
+  // folder where a file goes.
+  for (const auto& [name, folder] : kinds) {
+    std::error_code ec;
+    const fs::path path = fs::path(target) / name;
+    const bool exists = fs::exists(fs::symlink_status(path, ec));
+    if (exists && fs::is_directory(path, ec) != folder) {
+      error = (folder ? "a file in the target folder has the name of an archived folder: "
+                      : "a folder in the target folder has the name of an archived file: ") +
+              name;
+      return {};
+    }
+  }
+  return plan;
+}
+
+// Moves staged files into the target, remembering each step, so that a failure
+// part-way can put every replaced file back.
+class Commit {
+ public:
+  Commit(std::string target, std::string staging) : target_(std::move(target)), staging_(std::move(staging)) {}
+
+  bool Folder(const std::string& name) {
+    const std::string path = target_ + "/" + name;
+    if (IsDirectory(path)) return true;
+    std::error_code ec;
+    // Parents come first in the plan's order, or through this recursion.
+    const std::string parent = fs::path(name).parent_path().generic_string();
+    if (!parent.empty() && !Folder(parent)) return false;
+    if (!fs::create_directory(path, ec)) return Fail("cannot create folder " + path + ": " + ec.message());
+    made_.push_back(path);
+    return true;
+  }
+
+  bool File(const std::string& name, const std::string& staged) {
+    const std::string parent = fs::path(name).parent_path().generic_string();
+    if (!parent.empty() && !Folder(parent)) return false;
+    const std::string path = target_ + "/" + name;
+    std::string kept;
+    if (fs::exists(fs::symlink_status(path))) {
+      kept = staging_ + "/old" + std::to_string(moved_.size());
+      if (::rename(path.c_str(), kept.c_str()) != 0) return Fail("cannot replace " + path + ": " + std::strerror(errno));
+    }
+    if (::rename(staged.c_str(), path.c_str()) != 0) {
+      const std::string text = "cannot move " + name + " into " + target_ + ": " + std::strerror(errno);
+      if (!kept.empty()) ::rename(kept.c_str(), path.c_str());
+      return Fail(text);
+    }
+    moved_.push_back({path, kept});
+    return true;
+  }
+
+  // Puts the target back as it was.
+  void Undo() {
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+      if (it->second.empty()) ::unlink(it->first.c_str());
+      else ::rename(it->second.c_str(), it->first.c_str());
+    }
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::rmdir(it->c_str());
+  }
+
+ private:
+  std::string target_, staging_;
+  std::vector<std::string> made_;                            // folders created, parents first
+  std::vector<std::pair<std::string, std::string>> moved_;  // file placed -> where the old one waits ("" for none)
+};
 
 }  // namespace
 
@@ -187,33 +325,45 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error),
                                                    &zip_discard);
   if (!za) return Fail("cannot open archive " + source);
+  const bool targetExisted = IsDirectory(target);
   if (!CreateFolder(target)) return false;
+  // On failure the target is left as it was: a folder this call made goes again.
+  auto failed = [&](const std::string& text) {
+    if (!targetExisted) ::rmdir(target.c_str());
+    return Fail(text);
+  };
 
-  // Check every name first: a refused archive writes nothing.
-  const zip_int64_t count = zip_get_num_entries(za.get(), 0);
-  std::vector<std::string> names(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
-  for (zip_int64_t i = 0; i < count; ++i) {
-    std::string& name = names[static_cast<std::size_t>(i)];
-    if (!EntryName(za.get(), static_cast<zip_uint64_t>(i), name))
-      return Fail("refused archive " + source + ": entry " + std::to_string(i) + " has an unreadable name");
-    std::string reason = UnsafeReason(name, target);
-    if (!reason.empty()) return Fail("refused archive " + source + ": " + reason + " " + name);
-    zip_uint64_t size = 0;
-    if (!EntrySize(za.get(), static_cast<zip_uint64_t>(i), size) || size > kMaxEntrySize)
-      return Fail("refused archive " + source + ": entry too large or unreadable " + name);
-  }
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const std::string& name = names[static_cast<std::size_t>(i)];
-    const std::string path = target + "/" + name;
-    if (name.back() == '/') {
-      if (!CreateFolder(path)) return false;
-      continue;
+  std::string why;
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), target, why);
+  if (!why.empty()) return failed("refused archive " + source + ": " + why);
+
+  // Every file is unpacked into a staging folder inside the target (so on the
+  // same file system) and moved into place only when all of them came out whole.
+  std::string staging = target + "/.unpack-XXXXXX";
+  if (::mkdtemp(staging.data()) == nullptr)
+    return failed("cannot unpack " + source + ": cannot create a folder in " + target + ": " + std::strerror(errno));
+  auto cleanUp = [&] {
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+  };
+  std::vector<std::string> staged(plan.size());
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].folder) continue;
+    staged[i] = staging + "/new" + std::to_string(i);
+    if (!UnpackEntry(za.get(), plan[i].index, plan[i].size, staged[i], why)) {
+      cleanUp();
+      return failed("cannot unpack " + plan[i].name + " from " + source + ": " + why);
     }
-    std::string bytes;
-    if (!ReadEntry(za.get(), static_cast<zip_uint64_t>(i), bytes))
-      return Fail("cannot unpack " + name + " from " + source + ": " + ZipErrorText(za.get()));
-    if (!CreateFolder(fs::path(path).parent_path().string()) || !WriteFileBytes(path, bytes)) return false;
   }
+  Commit commit(target, staging);
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].folder ? commit.Folder(plan[i].name) : commit.File(plan[i].name, staged[i])) continue;
+    const std::string text = FsLastError();
+    commit.Undo();
+    cleanUp();
+    return failed("cannot unpack " + source + ": " + text);
+  }
+  cleanUp();
   return true;
 }
 

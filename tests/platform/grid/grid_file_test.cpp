@@ -93,15 +93,8 @@ TEST(GridFile, DamagedOrForeignFilesAreRefused) {
   }
 }
 
-// A record that breaks the grid's bounds is refused even under a valid checksum.
-TEST(GridFile, RecordsOutsideTheGridAreRefused) {
-  GridControl g;
-  GridSetColumnCount(g, 2);
-  GridSetRowCount(g, 2);
-  std::string text = grid::GridFileText(g.model());
-  const size_t end = text.rfind("end checksum=");
-  std::string body = text.substr(0, end) + "cell row=5 column=0 text=\"x\"\n";
-  // Seal with the checksum of the new body (FNV-1a 64, as the format says).
+// The body with its "end" line and the checksum of the body (FNV-1a 64, as the format says).
+std::string Sealed(const std::string& body) {
   std::uint64_t h = 1469598103934665603ULL;
   for (unsigned char ch : body) {
     h ^= ch;
@@ -109,11 +102,43 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
   }
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return body + "end checksum=" + hex + "\n";
+}
+
+// A record that breaks the grid's bounds, or a number out of range, is refused
+// even under a valid checksum, and the model is left as it was.
+TEST(GridFile, RecordsOutsideTheGridAreRefused) {
+  GridControl g;
+  GridSetColumnCount(g, 2);
+  GridSetRowCount(g, 2);
+  const std::string text = grid::GridFileText(g.model());
+  const std::string body = text.substr(0, text.rfind("end checksum="));
+  const std::string records = body.substr(body.find('\n') + 1);
+  const std::string magic = body.substr(0, body.find('\n') + 1);
+  const char* bad[] = {
+      "cell row=5 column=0 text=\"x\"\n",
+      "cell row=0 column=0 size=9999999999999999999\n",
+      "cell row=0 column=0 size=-99999999999999999999999\n",
+      "cell row=0 column=0 size=2000\n",
+      "cell row=0 column=0 size=+-3\n",
+      "settings size=2147483648\n",
+      "print headingSize=100000\n",
+      "cell row=0 column=0 textColour=16777216\n",
+      "heights 22 99999999999999999999\n",
+  };
+  for (const char* record : bad) {
+    GridControl target;
+    GridSetRowCount(target, 7);
+    EXPECT_FALSE(grid::ReadGridFileText(Sealed(body + record), target.model())) << record;
+    EXPECT_NE(grid::GridFileLastError().find("line"), std::string::npos) << record;
+    EXPECT_EQ(target.model().rowCount(), 7) << record;
+  }
+  // A huge count in the first record after the magic line.
   GridControl target;
-  EXPECT_FALSE(grid::ReadGridFileText(body + "end checksum=" + hex + "\n", target.model()));
-  EXPECT_NE(grid::GridFileLastError().find("line"), std::string::npos);
+  EXPECT_FALSE(grid::ReadGridFileText(Sealed(magic + "grid rows=9999999999999999999 columns=2\n"), target.model()));
   // The same text without the bad record loads.
   EXPECT_TRUE(grid::ReadGridFileText(text, target.model()));
+  EXPECT_TRUE(grid::ReadGridFileText(Sealed(body + "cell row=0 column=0 size=12\n"), target.model()));
 }
 
 TEST(GridFile, MissingFileAndUnwritableFolderReportWhy) {

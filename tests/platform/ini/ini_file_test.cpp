@@ -96,6 +96,8 @@ TEST(IniFile, WriteRefusesWhatWouldBreakTheFile) {
   } cases[] = {
       {"a", "k", "1\r\n[b]"}, {"a", "k\n", "1"}, {"a]x", "k", "1"}, {"a", "k=j", "1"},
       {"", "k", "1"},         {"a", " ", "1"},   {"a", "k", "😀"},
+      // Keys that would read back as a section line or a comment.
+      {"a", "[x]k", "1"},     {"a", ";k", "1"},  {"a", " ;k", "1"},  {"a", "[k", "1"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(platform::IniWrite(home / "t.ini", c.section, c.key, c.value)) << c.section << "/" << c.key;
@@ -111,6 +113,69 @@ TEST(IniFile, StoresGbkOnDisk) {
   std::string bytes;
   ASSERT_TRUE(platform::ReadFileBytes(home / "t.ini", bytes));
   EXPECT_EQ(bytes, "[\xB4\xF2\xD3\xA1]\r\n\xB1\xDF\xBE\xE0\xCE\xC4\xB1\xBE=20,20,15,15,8,5,0,A4,21.0,29.7\r\n");
+}
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes));
+  return bytes;
+}
+
+// A settings file a person saved from a UTF-8 editor stays readable and is never
+// turned into a mix of UTF-8 and GBK lines.
+TEST(IniFile, ProgramFilesSavedAsUtf8AreReadAndWrittenAsUtf8) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // after writing [皮肤] 窗口=蓝 and [新] 键=值
+  } cases[] = {
+      {"with a byte-order mark", "\xEF\xBB\xBF[皮肤]\r\n主窗口=3.jpg\r\n",
+       "\xEF\xBB\xBF[皮肤]\r\n主窗口=3.jpg\r\n窗口=蓝\r\n[新]\r\n键=值\r\n"},
+      {"without a mark", "; 说明\n[皮肤]\n主窗口=3.jpg\n", "; 说明\n[皮肤]\n主窗口=3.jpg\n窗口=蓝\r\n[新]\r\n键=值\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedProgramFolder home;
+    ASSERT_TRUE(platform::WriteFileBytes(home / "dycc.ini", c.before));
+    EXPECT_EQ(platform::IniRead(home / "dycc.ini", "皮肤", "主窗口"), "3.jpg") << c.name;
+    ASSERT_TRUE(platform::IniWrite(home / "dycc.ini", "皮肤", "窗口", "蓝")) << c.name;
+    ASSERT_TRUE(platform::IniWrite(home / "dycc.ini", "新", "键", "值")) << c.name;
+    EXPECT_EQ(Bytes(home / "dycc.ini"), c.after) << c.name;
+    EXPECT_EQ(platform::IniRead(home / "dycc.ini", "新", "键"), "值") << c.name;
+  }
+  // An ASCII-only file is still the program's GBK file.
+  ScopedProgramFolder home;
+  ASSERT_TRUE(platform::WriteFileBytes(home / "t.ini", "[a]\r\nk=1\r\n"));
+  ASSERT_TRUE(platform::IniWrite(home / "t.ini", "a", "k", "凭证"));
+  EXPECT_EQ(Bytes(home / "t.ini"), "[a]\r\nk=\xC6\xBE\xD6\xA4\r\n");
+  // A mark followed by text that is not UTF-8 is refused, not guessed at.
+  const std::string damaged = "\xEF\xBB\xBF[a]\r\nk=\xB1\xDF\xBE\xE0\r\n";  // GBK after the mark
+  ASSERT_TRUE(platform::WriteFileBytes(home / "bad.ini", damaged));
+  EXPECT_EQ(platform::IniRead(home / "bad.ini", "a", "k", "<default>"), "<default>");
+  EXPECT_FALSE(platform::IniWrite(home / "bad.ini", "a", "k", "2"));
+  EXPECT_NE(platform::FsLastError().find("UTF-8"), std::string::npos) << platform::FsLastError();
+  EXPECT_EQ(Bytes(home / "bad.ini"), damaged);
+}
+
+TEST(IniFile, HandEditedFilesAreUtf8) {
+  using platform::IniEncoding;
+  ScopedProgramFolder home;
+  // A new file is UTF-8 with LF line ends; a mark is allowed and kept.
+  ASSERT_TRUE(platform::IniWrite(home / "tavrin.conf", "passwords", "settings", "密码", IniEncoding::Utf8));
+  EXPECT_EQ(Bytes(home / "tavrin.conf"), "[passwords]\nsettings=密码\n");
+  ASSERT_TRUE(platform::WriteFileBytes(home / "marked.conf", "\xEF\xBB\xBF[passwords]\ntables=表\n"));
+  EXPECT_EQ(platform::IniRead(home / "marked.conf", "passwords", "tables", "", IniEncoding::Utf8), "表");
+  ASSERT_TRUE(platform::IniWrite(home / "marked.conf", "passwords", "tables", "账", IniEncoding::Utf8));
+  EXPECT_EQ(Bytes(home / "marked.conf"), "\xEF\xBB\xBF[passwords]\ntables=账\n");
+  // A short text such as "ƾ֤" is both valid GBK and valid UTF-8: here it is UTF-8.
+  ASSERT_TRUE(platform::WriteFileBytes(home / "short.conf", "[a]\nk=ƾ֤\n"));
+  EXPECT_EQ(platform::IniRead(home / "short.conf", "a", "k", "", IniEncoding::Utf8), "ƾ֤");
+  // A GBK file is refused: the fallback, and writes fail and change nothing.
+  const std::string gbk = "[a]\r\nk=\xC6\xBE\xD6\xA4\xCE\r\n";
+  ASSERT_TRUE(platform::WriteFileBytes(home / "gbk.conf", gbk));
+  EXPECT_EQ(platform::IniRead(home / "gbk.conf", "a", "k", "<default>", IniEncoding::Utf8), "<default>");
+  EXPECT_NE(platform::FsLastError().find("UTF-8"), std::string::npos) << platform::FsLastError();
+  EXPECT_FALSE(platform::IniWrite(home / "gbk.conf", "a", "k", "1", IniEncoding::Utf8));
+  EXPECT_EQ(Bytes(home / "gbk.conf"), gbk);
 }
 
 }  // namespace

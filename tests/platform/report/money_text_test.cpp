@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 struct MoneyCase {
@@ -37,11 +40,41 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{-310.5, "负叁佰壹拾元零伍角"},
         // Amounts round to whole cents, half away from zero.
         MoneyCase{2.345, "贰元叁角伍分"},
-        MoneyCase{0.004, "零元整"}));
+        MoneyCase{-2.345, "负贰元叁角伍分"},
+        MoneyCase{1.005, "壹元零壹分"},
+        MoneyCase{0.004, "零元整"},
+        MoneyCase{-0.004, "零元整"},
+        MoneyCase{1e-300, "零元整"},
+        // Large amounts keep their exact cents.
+        MoneyCase{5.6e12, "伍万亿陆仟亿元整"},
+        MoneyCase{1e13, "壹拾万亿元整"},
+        MoneyCase{10000000000000.01, "壹拾万亿元零壹分"},
+        MoneyCase{123456789012.35, "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角伍分"},
+        MoneyCase{9999999999999998, "玖仟玖佰玖拾玖万亿玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"},
+        MoneyCase{-9999999999999998, "负玖仟玖佰玖拾玖万亿玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾捌元整"}));
+
+TEST(MoneyText, RefusesAmountsTooLargeOrNotNumbers) {
+  for (double amount : {1e16, -1e16, 9.3e16, -9.3e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    std::string text = "previous";
+    EXPECT_FALSE(platform::MoneyToCapitalText(amount, text)) << amount;
+    EXPECT_EQ(text, "") << amount;
+    EXPECT_EQ(platform::MoneyToCapitalText(amount), "") << amount;
+  }
+  std::string text;
+  EXPECT_TRUE(platform::MoneyToCapitalText(12.5, text));
+  EXPECT_EQ(text, "壹拾贰元伍角");
+}
 
 TEST(MoneyTextCents, CoversTheLargestAmounts) {
   EXPECT_EQ(platform::MoneyCentsToCapitalText(100000000000000LL), "壹万亿元整");
   EXPECT_EQ(platform::MoneyCentsToCapitalText(-1), "负壹分");
+  EXPECT_EQ(platform::MoneyCentsToCapitalText(999999999999999999LL),
+            "玖仟玖佰玖拾玖万亿玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
+  for (std::int64_t cents : {std::int64_t{1000000000000000000}, std::int64_t{-1000000000000000000}, INT64_MAX, INT64_MIN}) {
+    std::string text = "previous";
+    EXPECT_FALSE(platform::MoneyCentsToCapitalText(cents, text)) << cents;
+    EXPECT_EQ(text, "") << cents;
+  }
 }
 
 }  // namespace

@@ -130,6 +130,17 @@ TEST(ReportTemplateParser, RejectsMalformedTemplatesNamingTheLine) {
       {"Report\n  Hooks = 没有\n", "line 2: unknown hooks \"没有\""},
       {"Report\n  Field 月\n    Type = Text\n    StaticBox\n", "line 4: unexpected section \"StaticBox\" in Field"},
       {"Report x\xff\xfe\x80\n", "neither UTF-8 nor GBK"},
+      // Numbers out of range are refused before any conversion.
+      {"Report\n  Printer\n    LeftMargin = 1e308\n", "line 3: \"LeftMargin\" must be from -1000 to 1000"},
+      {"Report\n  Printer\n    PaperWidth = -5\n", "line 3: \"PaperWidth\" must be from 0 to 1000"},
+      {"Report\n  Printer\n    PaperSize = 99999999999999999999\n", "line 3: \"PaperSize\" must be from 0 to 1000"},
+      {"Report\n  Printer\n    TopMargin = inf\n", "line 3: \"TopMargin\" needs a number"},
+      {"Report\n  Font = 宋体, 1e300\n", "line 2: unknown font part \"1e300\""},
+      {"Report\n  ReportFooter\n    StaticBox\n      Align = 1e300\n", "line 4: unknown alignment \"1e300\""},
+      {"Report\n  ReportFooter\n    StaticBox\n      Align = 4294967330\n", "line 4: unknown alignment"},
+      {"Report\n  ReportFooter\n    StaticBox\n      Dock = -1e300\n", "line 4: unknown dock"},
+      {"Report\n  ReportFooter\n    StaticBox\n      Background = #-12345\n", "line 4: unknown colour"},
+      {"Report\n  ReportFooter\n    StaticBox\n      Background = 16777216\n", "line 4: unknown colour"},
   };
   for (const auto& c : cases) {
     ReportModel model;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/text/byte_text.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/text/random_number.h"
 #include "platform/text/text_ops.h"
@@ -32,6 +33,16 @@ TEST(ByteText, LeftAndRightCountGbkBytesAndKeepCharactersWhole) {
     EXPECT_EQ(platform::TextRight(c.text, c.bytes), c.right) << c.text << " " << c.bytes;
   }
   EXPECT_EQ(platform::TextLength("Tavrin财务综合管理系统"), 22u);
+}
+
+TEST(ByteText, EuroSignIsOneGbkByte) {
+  // "€" is the single byte 0x80 in the GBK files the program writes.
+  std::string gbk;
+  ASSERT_TRUE(platform::Utf8ToGbk("€", gbk));
+  EXPECT_EQ(gbk, "\x80");
+  EXPECT_EQ(platform::GbkLength("€"), 1u);
+  EXPECT_EQ(platform::GbkLength("€5财"), 4u);
+  EXPECT_EQ(platform::TextLeft("€€财", 2), "€€");
 }
 
 TEST(ByteText, ReversePositionWorksWithTextRight) {
@@ -86,6 +97,50 @@ TEST(NumberText, ToNumberReadsTheLeadingNumber) {
       {"1,234", 1},     {"1e999", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(platform::ToNumber(c.text), c.value) << c.text;
+}
+
+TEST(NumberText, CheckedParsingRefusesAnythingButAWholeNumberInRange) {
+  struct IntCase {
+    const char* text;
+    bool ok;
+    std::int64_t value;
+  } ints[] = {
+      {"42", true, 42},      {"-7", true, -7},     {"+3", true, 3},       {"0", true, 0},
+      {"1000", true, 1000},  {"1001", false, 0},   {"-1001", false, 0},   {"", false, 0},
+      {"-", false, 0},       {"+", false, 0},      {"+-3", false, 0},     {" 3", false, 0},
+      {"3 ", false, 0},      {"3x", false, 0},     {"1.5", false, 0},     {"1e3", false, 0},
+      {"0x10", false, 0},    {"9999999999999999999", false, 0},
+      {"-99999999999999999999999999", false, 0},
+  };
+  for (const IntCase& c : ints) {
+    std::int64_t v = 12345;
+    EXPECT_EQ(platform::ParseInteger(c.text, std::int64_t{-1000}, std::int64_t{1000}, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.value : 12345) << c.text;
+  }
+  std::int64_t big = 0;
+  EXPECT_TRUE(platform::ParseInteger("9223372036854775807", INT64_MIN, INT64_MAX, big));
+  EXPECT_EQ(big, INT64_MAX);
+  EXPECT_FALSE(platform::ParseInteger("9223372036854775808", INT64_MIN, INT64_MAX, big));
+  int small = 0;
+  EXPECT_FALSE(platform::ParseInteger("2147483648", INT32_MIN, INT32_MAX, small));
+  EXPECT_TRUE(platform::ParseInteger("-2147483648", INT32_MIN, INT32_MAX, small));
+  EXPECT_EQ(small, INT32_MIN);
+
+  struct DecimalCase {
+    const char* text;
+    bool ok;
+    double value;
+  } decimals[] = {
+      {"2.5", true, 2.5},   {"-.5", true, -0.5},  {"+1e2", true, 100},  {"5.", true, 5},
+      {"100", true, 100},   {"100.01", false, 0}, {"1e999", false, 0},  {"inf", false, 0},
+      {"nan", false, 0},    {"0x1p3", false, 0},  {"1,5", false, 0},    {"", false, 0},
+      {".", false, 0},      {"1e", false, 0},     {" 1", false, 0},
+  };
+  for (const DecimalCase& c : decimals) {
+    double v = 7;
+    EXPECT_EQ(platform::ParseDecimal(c.text, -100, 100, v), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(v, c.ok ? c.value : 7) << c.text;
+  }
 }
 
 TEST(NumberText, ToTextPrintsWholeValuesWithoutDecimals) {

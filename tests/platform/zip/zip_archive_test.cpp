@@ -184,4 +184,88 @@ TEST(ZipArchive, UnpackOfMissingOrDamagedArchiveFails) {
   EXPECT_FALSE(platform::FileExists(home / "out/first.txt"));
 }
 
+// Overwrites 4 bytes of the n-th (from 0) central and local header of an archive.
+void PatchHeaders(const std::string& path, int entry, std::size_t centralOffset, std::size_t localOffset,
+                  const std::string& four) {
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+  for (const auto& [signature, offset] : {std::pair{std::string("PK\1\2"), centralOffset},
+                                          std::pair{std::string("PK\3\4"), localOffset}}) {
+    std::size_t at = bytes.find(signature);
+    for (int i = 0; i < entry && at != std::string::npos; ++i) at = bytes.find(signature, at + 4);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + offset, 4, four);
+  }
+  ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+}
+
+// A failure anywhere in an archive leaves the target folder exactly as it was.
+TEST(ZipArchive, UnpackIsAllOrNothing) {
+  ScopedProgramFolder home;
+  const std::map<std::string, std::string> before = {
+      {"keep.txt", "old"}, {"hsk/", ""}, {"hsk/pz.edb", "old books"}, {"dir/", ""}, {"file", "a file"}};
+  auto prepare = [&] {
+    std::error_code ec;
+    fs::remove_all(home / "target", ec);
+    for (const auto& [name, bytes] : before)
+      if (name.back() == '/') ASSERT_TRUE(platform::CreateFolder(home / ("target/" + name)));
+      else Put(home / ("target/" + name), bytes);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    int damagedCrc;  // entry whose checksum is spoiled, -1 for none
+    const char* error;
+  } cases[] = {
+      {"bad checksum in a later entry",
+       {{"keep.txt", "new"}, {"hsk/pz.edb", "new books"}, {"new.txt", "n"}, {"last.txt", std::string(3000, 'x')}},
+       3, "CRC"},
+      {"file where the target has a folder", {{"keep.txt", "new"}, {"dir", "clash"}}, -1, "folder"},
+      {"folder where the target has a file", {{"keep.txt", "new"}, {"file/x.txt", "clash"}}, -1, "file"},
+      {"the same name twice", {{"keep.txt", "new"}, {"a.txt", "1"}, {"a.tx_", "2"}}, -1, "two entries"},
+      {"a file and a folder of one name", {{"keep.txt", "new"}, {"b", "1"}, {"b/c", "2"}}, -1, "two entries"},
+  };
+  for (const Case& c : cases) {
+    prepare();
+    int error = 0;
+    zip_t* za = zip_open((home / "a.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, bytes] : c.entries) {
+      zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+      ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << name;
+    }
+    ASSERT_EQ(zip_close(za), 0) << c.name;
+    if (c.damagedCrc >= 0) PatchHeaders(home / "a.zip", c.damagedCrc, 16, 14, "\x01\x02\x03\x04");
+    // libzip will not write two entries of one name: rename the second in place.
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(home / "a.zip", bytes));
+    for (std::size_t at = bytes.find("a.tx_"); at != std::string::npos; at = bytes.find("a.tx_")) bytes[at + 4] = 't';
+    ASSERT_TRUE(platform::WriteFileBytes(home / "a.zip", bytes));
+    EXPECT_FALSE(platform::ZipUnpack(home / "a.zip", home / "target")) << c.name;
+    EXPECT_NE(platform::FsLastError().find(c.error), std::string::npos) << c.name << ": " << platform::FsLastError();
+    EXPECT_EQ(Snapshot(home / "target"), before) << c.name;
+  }
+  // A target folder that did not exist is not left behind.
+  EXPECT_FALSE(platform::ZipUnpack(home / "a.zip", home / "fresh"));
+  EXPECT_FALSE(fs::exists(home / "fresh"));
+  // A sound archive replaces and adds, and leaves no staging folder.
+  MakeArchive(home / "ok.zip", {{"keep.txt", "new"}, {"hsk/new/a.txt", "a"}}, true);
+  ASSERT_TRUE(platform::ZipUnpack(home / "ok.zip", home / "target")) << platform::FsLastError();
+  std::map<std::string, std::string> after = before;
+  after["keep.txt"] = "new";
+  after["hsk/new/"] = "";
+  after["hsk/new/a.txt"] = "a";
+  EXPECT_EQ(Snapshot(home / "target"), after);
+}
+
+TEST(ZipArchive, UnpackCapsTheTotalSizeOfAllEntries) {
+  ScopedProgramFolder home;
+  // Each entry claims 768 MiB, within the limit for one entry; together they are too much.
+  MakeArchive(home / "bomb.zip", {{"a.bin", "small"}, {"b.bin", "small"}}, true);
+  for (int entry : {0, 1}) PatchHeaders(home / "bomb.zip", entry, 24, 22, std::string("\0\0\0\x30", 4));
+  EXPECT_FALSE(platform::ZipUnpack(home / "bomb.zip", home / "out"));
+  EXPECT_NE(platform::FsLastError().find("together"), std::string::npos) << platform::FsLastError();
+  EXPECT_FALSE(fs::exists(home / "out"));
+}
+
 }  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds Tavrin with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
+# ./build-sanitize, runs every test there, then each fuzz target of tests/fuzz
+# for a short while (FUZZ_SECONDS each, default 10). Started by
+# `scripts/test.sh --sanitize`. Every test runs even when some fail; the script
+# fails when a test or a fuzz target did.
+# JOBS sets the number of parallel compile jobs (default: every core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --sanitize
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$PWD"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# Leak checking is off: Qt and fontconfig keep caches until exit on purpose.
+export ASAN_OPTIONS="detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+(cd build-sanitize && ctest -j "$(nproc)" --output-on-failure --timeout 1200) || status=1
+
+# Each target starts from its seed files and keeps what it finds in a corpus of
+# its own; a crash leaves the input in build-sanitize/fuzz-crashes/.
+mkdir -p build-sanitize/fuzz-crashes
+for f in build-sanitize/fuzz/*_fuzz; do
+  [ -f "$f" ] && [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=build-sanitize/fuzz-corpus/$name
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d tests/fuzz/seeds/"${name%_fuzz}" ] && seeds=(tests/fuzz/seeds/"${name%_fuzz}")
+  echo "== $name"
+  if ! "$f" -max_total_time="${FUZZ_SECONDS:-10}" -artifact_prefix=build-sanitize/fuzz-crashes/"$name"- \
+      "$corpus" "${seeds[@]}" \
+      >build-sanitize/fuzz-crashes/"$name".log 2>&1; then
+    tail -n 40 build-sanitize/fuzz-crashes/"$name".log
+    status=1
+  fi
+done
+exit $status

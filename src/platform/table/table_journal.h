@@ -1,0 +1,35 @@
+#pragma once
+// Replacing several table files as one step, and finishing such a step that a
+// crash interrupted.
+//
+// The new files are first written beside their tables (temporary files on
+// disk). Then a journal listing every (temporary file, table file) pair is
+// written into every folder that holds one of the tables; the step counts as
+// done once all of these journals are on disk. Then the renames happen and the
+// journals are removed. A journal's writer keeps it locked, so a journal that
+// nobody holds belongs to a process that died:
+//  - when all journals of its step are there and whole, the renames are
+//    finished (a temporary file that is gone was renamed already);
+//  - otherwise the step never counted: its temporary files are removed and the
+//    tables keep their old files.
+// Either way the journals are removed afterwards.
+#include <string>
+#include <vector>
+
+#include "platform/table/table_file.h"
+
+namespace platform::tabledata {
+
+// Puts every prepared file in place of its table file, all or none as described
+// above. `placed[i]` tells whether file i took its place; on false nothing did,
+// unless a rename failed after the step counted as done (then `error` says so and
+// the files not placed were removed).
+bool ReplaceTogether(std::vector<PreparedTableFile>& files, std::vector<bool>& placed, std::string& error);
+
+// Finishes or undoes the interrupted steps whose journals lie in `folder`.
+void RecoverInterruptedCommits(const std::string& folder);
+
+// The journal files' ending.
+inline constexpr const char* kJournalSuffix = ".etj";
+
+}  // namespace platform::tabledata

@@ -12,18 +12,9 @@
 #include "table_fixture.h"
 
 using namespace platform;
-using tabletest::Line;
 using tabletest::TableDb;
 
 namespace {
-
-const std::vector<Line> kTwo = {{2026, 1, 1, "现金", 10}, {2026, 1, 2, "银行存款", 20}};
-
-std::string Bytes(const std::string& path) {
-  std::string b;
-  ReadFileBytes(path, b);
-  return b;
-}
 
 using Copy = bool (*)(const std::string& from, const std::string& to);
 struct Way {
@@ -37,10 +28,10 @@ const Way kWays[] = {{"table operations", TableBackupTo, TableRestoreFrom}, {"fi
 TEST_F(TableDb, ABackupOfAnOpenTableHoldsItsChanges) {
   for (const Way& way : kWays) {
     SCOPED_TRACE(way.name);
-    TableHandle h = OpenLines("pz.edb", kTwo, "口令");
+    TableHandle h = OpenLines("pz.edb", tabletest::kTwoLines, "口令");
     ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(3)}));
     ASSERT_TRUE(way.backup(Path("pz.edb"), Path("bcpzbf.edb"))) << TableLastError();
-    EXPECT_EQ(Bytes(Path("bcpzbf.edb")), Bytes(Path("pz.edb")));
+    EXPECT_EQ(tabletest::FileBytes(Path("bcpzbf.edb")), tabletest::FileBytes(Path("pz.edb")));
     ASSERT_TRUE(TableClose(h));
     h = TableOpen(Path("bcpzbf.edb"), "口令");
     EXPECT_EQ(Numbers(h), (std::vector<int>{1, 2, 3}));
@@ -48,7 +39,7 @@ TEST_F(TableDb, ABackupOfAnOpenTableHoldsItsChanges) {
   }
   // A folder copy (the unit folder's backup) copies file by file the same way.
   std::filesystem::create_directory(Path("unit"));
-  TableHandle h = OpenLines("unit/zzk.edb", kTwo, "口令");
+  TableHandle h = OpenLines("unit/zzk.edb", tabletest::kTwoLines, "口令");
   ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.Num("号") == 1; }));
   ASSERT_TRUE(CopyFolderTree(Path("unit"), Path("bf/unit")));
   TableHandle copy = TableOpen(Path("bf/unit/zzk.edb"), "口令");
@@ -58,7 +49,7 @@ TEST_F(TableDb, ABackupOfAnOpenTableHoldsItsChanges) {
 TEST_F(TableDb, ARestoreOverAnOpenTableSurvivesItsClose) {
   for (const Way& way : kWays) {
     SCOPED_TRACE(way.name);
-    TableClose(OpenLines("pz.edb", kTwo, "口令"));
+    TableClose(OpenLines("pz.edb", tabletest::kTwoLines, "口令"));
     ASSERT_TRUE(way.backup(Path("pz.edb"), Path("bcpzbf.edb")));
     TableHandle h = TableOpen(Path("pz.edb"), "口令");
     TableHandle other = TableOpen(Path("pz.edb"), "口令");
@@ -80,17 +71,17 @@ TEST_F(TableDb, ARestoreOverAnOpenTableSurvivesItsClose) {
 }
 
 TEST_F(TableDb, ARestoreThatIsNoWholeTableOfTheSamePasswordIsRefused) {
-  TableClose(OpenLines("plain.edb", kTwo));
-  TableClose(OpenLines("other.edb", kTwo, "别的口令"));
-  ASSERT_TRUE(WriteFileBytes(Path("damaged.edb"), Bytes(Path("other.edb")).substr(0, 100)));
-  TableHandle h = OpenLines("pz.edb", kTwo, "口令");
+  TableClose(OpenLines("plain.edb", tabletest::kTwoLines));
+  TableClose(OpenLines("other.edb", tabletest::kTwoLines, "别的口令"));
+  ASSERT_TRUE(WriteFileBytes(Path("damaged.edb"), tabletest::FileBytes(Path("other.edb")).substr(0, 100)));
+  TableHandle h = OpenLines("pz.edb", tabletest::kTwoLines, "口令");
   ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(3)}));
-  const std::string onDisk = Bytes(Path("pz.edb"));
+  const std::string onDisk = tabletest::FileBytes(Path("pz.edb"));
   for (const char* backup : {"plain.edb", "other.edb", "damaged.edb"}) {
     EXPECT_FALSE(TableRestoreFrom(Path(backup), Path("pz.edb"))) << backup;
     EXPECT_NE(TableLastError().find("恢复数据表失败"), std::string::npos) << TableLastError();
     EXPECT_FALSE(CopyFileTo(Path(backup), Path("pz.edb"))) << backup;
-    EXPECT_EQ(Bytes(Path("pz.edb")), onDisk);
+    EXPECT_EQ(tabletest::FileBytes(Path("pz.edb")), onDisk);
     EXPECT_EQ(Numbers(h), (std::vector<int>{1, 2, 3})) << "the unsaved change is kept";
   }
   EXPECT_FALSE(TableRestoreFrom(Path("missing.edb"), Path("pz.edb")));

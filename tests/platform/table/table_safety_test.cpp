@@ -13,18 +13,9 @@
 
 using namespace platform;
 using tabletest::ChildProcess;
-using tabletest::Line;
 using tabletest::TableDb;
 
 namespace {
-
-const std::vector<Line> kTwo = {{2026, 1, 1, "现金", 10}, {2026, 1, 2, "银行存款", 20}};
-
-std::string Bytes(const std::string& path) {
-  std::string b;
-  ReadFileBytes(path, b);
-  return b;
-}
 
 bool InUse(const std::string& error) { return error.find("其他程序") != std::string::npos; }
 
@@ -35,7 +26,7 @@ bool InUse(const std::string& error) { return error.find("其他程序") != std:
 // the close, and nothing either side wrote is lost.
 TEST_F(TableDb, ATableOpenInOneProgramIsRefusedToAnother) {
   const std::string path = Path("pz.edb");
-  TableClose(OpenLines("pz.edb", kTwo));
+  TableClose(OpenLines("pz.edb", tabletest::kTwoLines));
 
   // The child tries while the parent holds the table open.
   ChildProcess child([&](ChildProcess& self) {
@@ -64,7 +55,7 @@ TEST_F(TableDb, ATableOpenInOneProgramIsRefusedToAnother) {
     return TableClose(k) ? 0 : 3;
   });
   ASSERT_TRUE(holder.Hear());
-  const std::string onDisk = Bytes(path);
+  const std::string onDisk = tabletest::FileBytes(path);
   EXPECT_EQ(TableOpen(path), 0);
   EXPECT_TRUE(InUse(TableLastError())) << TableLastError();
   EXPECT_FALSE(TableCreate(path, tabletest::LineFields()));
@@ -72,7 +63,7 @@ TEST_F(TableDb, ATableOpenInOneProgramIsRefusedToAnother) {
   ASSERT_TRUE(WriteFileBytes(Path("other.edb"), "x"));
   EXPECT_FALSE(CopyFileTo(Path("other.edb"), path)) << "would be overwritten by the holder's close";
   EXPECT_FALSE(CopyFileTo(path, Path("copy.edb"))) << "the file misses the holder's change";
-  EXPECT_EQ(Bytes(path), onDisk);
+  EXPECT_EQ(tabletest::FileBytes(path), onDisk);
   holder.Tell();
   EXPECT_EQ(holder.Finish(), 0);
 
@@ -83,7 +74,7 @@ TEST_F(TableDb, ATableOpenInOneProgramIsRefusedToAnother) {
 
 TEST_F(TableDb, WriteBackKeepsPermissionsAndLinks) {
   for (mode_t mode : {0600, 0640, 0444}) {
-    TableClose(OpenLines("m.edb", kTwo));
+    TableClose(OpenLines("m.edb", tabletest::kTwoLines));
     ASSERT_EQ(chmod(Path("m.edb").c_str(), mode), 0);
     TableHandle h = TableOpen(Path("m.edb"));
     ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(3)}));
@@ -96,7 +87,7 @@ TEST_F(TableDb, WriteBackKeepsPermissionsAndLinks) {
 
   // A table reached through a link is written to the file the link names.
   std::filesystem::create_directory(Path("data"));
-  TableClose(OpenLines("data/real.edb", kTwo, "口令"));
+  TableClose(OpenLines("data/real.edb", tabletest::kTwoLines, "口令"));
   std::filesystem::create_symlink("data/real.edb", Path("link.edb"));
   TableHandle h = TableOpen(Path("link.edb"), "口令");
   ASSERT_NE(h, 0) << TableLastError();
@@ -114,7 +105,7 @@ TEST_F(TableDb, WriteBackKeepsPermissionsAndLinks) {
 }
 
 TEST_F(TableDb, OpeningRemovesWhatAKilledWriteLeft) {
-  TableClose(OpenLines("t.edb", kTwo));
+  TableClose(OpenLines("t.edb", tabletest::kTwoLines));
   struct Case {
     const char* name;
     bool leftover;
@@ -133,12 +124,12 @@ TEST_F(TableDb, OpeningRemovesWhatAKilledWriteLeft) {
 // password (from the file and while the table is in memory), so it is never
 // written back unsealed.
 TEST_F(TableDb, APasswordOpenNeedsASealedTable) {
-  TableClose(OpenLines("sealed.edb", kTwo, "口令"));
+  TableClose(OpenLines("sealed.edb", tabletest::kTwoLines, "口令"));
   TableClose(OpenLines("plain.edb", {{2026, 9, 9, "换进来的", 1}}));
-  ASSERT_TRUE(WriteFileBytes(Path("sealed.edb"), Bytes(Path("plain.edb"))));
+  ASSERT_TRUE(WriteFileBytes(Path("sealed.edb"), tabletest::FileBytes(Path("plain.edb"))));
   EXPECT_EQ(TableOpen(Path("sealed.edb"), "口令"), 0);
   EXPECT_NE(TableLastError().find("没有加密"), std::string::npos) << TableLastError();
-  EXPECT_EQ(Bytes(Path("sealed.edb")), Bytes(Path("plain.edb")));
+  EXPECT_EQ(tabletest::FileBytes(Path("sealed.edb")), tabletest::FileBytes(Path("plain.edb")));
 
   TableHandle plain = TableOpen(Path("plain.edb"));
   ASSERT_NE(plain, 0);

@@ -2,14 +2,9 @@
 // tables in two folders: every reopen finds the three tables at one and the
 // same generation, the one the process had completed (or the one it was
 // finishing), and no journal or temporary file is left once they are open.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <random>
 
@@ -74,30 +69,8 @@ TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) {
   std::mt19937 random(20261213);
   int last = 0;
   for (int round = 0; round < 40; ++round) {
-    int done[2];
-    ASSERT_EQ(pipe(done), 0);
-    auto started = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(done[0]);
-      CommitForever(folder_.path(), done[1]);
-    }
-    close(done[1]);
-    pollfd ready{done[0], POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "the child committed no generation";
-    auto generation = std::chrono::steady_clock::now() - started;
-    std::uniform_real_distribution<double> part(0.0, 1.2);
-    usleep(static_cast<useconds_t>(std::chrono::duration<double, std::micro>(generation).count() * part(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself with " << WEXITSTATUS(status);
-    char buffer[64];
-    int completed = 0;
-    fcntl(done[0], F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(done[0], buffer, sizeof buffer)) > 0;) completed += static_cast<int>(n);
-    close(done[0]);
+    int completed = tabletest::KillAtRandomPoint(random, [&](int done) { CommitForever(folder_.path(), done); });
+    ASSERT_GE(completed, 0);
 
     // Open the table of the second folder first in odd rounds, so that either
     // folder's journal settles the step.

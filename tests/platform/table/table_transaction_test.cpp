@@ -15,18 +15,9 @@
 
 using namespace platform;
 using tabletest::ChildProcess;
-using tabletest::Line;
 using tabletest::TableDb;
 
 namespace {
-
-const std::vector<Line> kTwo = {{2026, 1, 1, "现金", 10}, {2026, 1, 2, "银行存款", 20}};
-
-std::string Bytes(const std::string& path) {
-  std::string b;
-  ReadFileBytes(path, b);
-  return b;
-}
 
 // Names of the files in a folder that are not tables: journals and temporary files.
 std::vector<std::string> Stray(const std::string& folder) {
@@ -43,8 +34,8 @@ class TableTransaction : public TableDb {
   void SetUp() override {
     std::filesystem::create_directory(Path("lsk"));
     for (const char* name : {"pz.edb", "zzk.edb", "lsk/bb.edb"}) {
-      TableClose(OpenLines(name, kTwo, "口令"));
-      before_[name] = Bytes(Path(name));
+      TableClose(OpenLines(name, tabletest::kTwoLines, "口令"));
+      before_[name] = tabletest::FileBytes(Path(name));
     }
   }
   void TearDown() override {
@@ -62,7 +53,7 @@ class TableTransaction : public TableDb {
     TableClose(h);
     return n;
   }
-  bool Unchanged(const std::string& name) { return Bytes(Path(name)) == before_[name]; }
+  bool Unchanged(const std::string& name) { return tabletest::FileBytes(Path(name)) == before_[name]; }
   std::map<std::string, std::string> before_;
 };
 
@@ -169,7 +160,7 @@ TEST_F(TableTransaction, AnInterruptedCommitIsFinishedOrUndoneAtTheNextOpen) {
     TableHandle h = Open(name);
     TableAppendRecord(h, {Value(2026), Value(1), Value(9)});
     TableClose(h);
-    before_[std::string(name) + "+"] = Bytes(Path(name));
+    before_[std::string(name) + "+"] = tabletest::FileBytes(Path(name));
     ASSERT_TRUE(WriteFileBytes(Path(name), before_[name]));
   }
   const std::string tempPz = Path("pz.edb.tmp99_1"), tempBb = Path("lsk/bb.edb.tmp99_2");
@@ -229,7 +220,7 @@ TEST_F(TableTransaction, AnInterruptedCommitIsFinishedOrUndoneAtTheNextOpen) {
   EXPECT_EQ(NumbersIn("zzk.edb"), (std::vector<int>{1, 2}));
   EXPECT_EQ(TableOpen(Path("pz.edb"), "口令"), 0);
   EXPECT_TRUE(FileExists(journalA) && FileExists(tempPz));
-  EXPECT_EQ(Bytes(Path("pz.edb")), before_["pz.edb"]);
+  EXPECT_EQ(tabletest::FileBytes(Path("pz.edb")), before_["pz.edb"]);
   committer.Tell();
   EXPECT_EQ(committer.Finish(), 0);
   DeleteFileAt(journalA);

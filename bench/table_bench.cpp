@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs/file_io.h"
@@ -139,12 +140,19 @@ int main(int argc, char** argv) {
     if (!h || !TableAppendRecord(h, {Value(2026), Value(1), Value(1), Value(i)})) Die("fill small");
   if (!TableClose(h)) Die("close small");
   constexpr int kRounds = 500;
-  start = Clock::now();
-  for (int i = 0; i < kRounds; ++i) {
+  // An open lists the table's folder for what a crash left unless the folder is
+  // unchanged since a listing made well after its last change: time both.
+  for (const char* when : {"open + close, folder just changed", "open + close, folder settled"}) {
+    start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      h = TableOpen(small, password);
+      if (!h || !TableClose(h)) Die("open small");
+    }
+    std::printf("%-34s %9.1f us\n", when, Seconds(start) * 1e6 / kRounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     h = TableOpen(small, password);
-    if (!h || !TableClose(h)) Die("open small");
+    TableClose(h);
   }
-  std::printf("%-34s %9.1f us\n", "open + close, small table", Seconds(start) * 1e6 / kRounds);
   start = Clock::now();
   for (int i = 0; i < kRounds; ++i) {
     h = TableOpen(small, password);

@@ -1,6 +1,5 @@
 #include "platform/fs/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -26,11 +25,6 @@ bool AllDigits(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-std::string FileNameOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -181,29 +175,6 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
   auto underscore = rest.find('_');
   return underscore != std::string_view::npos && AllDigits(rest.substr(0, underscore)) &&
          AllDigits(rest.substr(underscore + 1));
-}
-
-bool RemoveLeftoverTemporaries(const std::string& path) {
-  std::string target;
-  if (!ReplacedFile(path, target)) return false;
-  const std::string folder = FolderOfPath(target);
-  const std::string name = FileNameOf(target);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return Fail("cannot list", folder);
-  bool ok = true;
-  bool removed = false;
-  while (dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryNameOf(entry->d_name, name)) continue;
-    const std::string leftover = folder + "/" + entry->d_name;
-    if (::unlink(leftover.c_str()) == 0) {
-      removed = true;
-    } else if (errno != ENOENT) {
-      ok = Fail("cannot delete", leftover);
-    }
-  }
-  ::closedir(dir);
-  if (removed) SyncFolder(folder);
-  return ok;
 }
 
 bool FileExists(const std::string& path) {

@@ -42,11 +42,8 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
 bool CommitReplacement(const PreparedReplacement& prepared);
 void DiscardReplacement(const PreparedReplacement& prepared);
 
-// Removes the temporary files that an atomic write of `path` killed before its
-// rename left beside it; true when none is left. The caller must know that no
-// write of that file is under way.
-bool RemoveLeftoverTemporaries(const std::string& path);
-// Whether `name` (a file name) is the name of such a temporary file of `fileName`.
+// Whether `name` (a file name) is the name of a temporary file of an atomic
+// write of `fileName` (one that a killed write may have left behind).
 bool IsTemporaryNameOf(std::string_view name, std::string_view fileName);
 
 // fsyncs a folder, so that renames and removals in it are on disk.

@@ -5,16 +5,19 @@
 //   end                       only a whole journal has it
 #include "platform/table/table_journal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 
 namespace platform::tabledata {
 namespace {
@@ -163,19 +166,14 @@ bool ReplaceTogether(std::vector<PreparedTableFile>& files, std::vector<bool>& p
   return ok;
 }
 
-void RecoverInterruptedCommits(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> found;
-  const std::string suffix = kJournalSuffix;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      found.push_back(folder + "/" + name);
-    }
-  }
-  ::closedir(dir);
+namespace {
 
+std::map<std::string, timespec>& CleanFolders() {
+  static std::map<std::string, timespec> folders;
+  return folders;
+}
+
+void Recover(const std::vector<std::string>& found) {
   for (const std::string& path : found) {
     int fd = OpenLocked(path);
     if (fd < 0) continue;  // gone meanwhile, or its commit is running
@@ -218,6 +216,49 @@ void RecoverInterruptedCommits(const std::string& folder) {
     for (int o : others) ::close(o);
     ::close(fd);
   }
+}
+
+// Folders whose listing showed neither a journal nor a temporary file, with the
+// folder's modification time then: while it is unchanged, nothing can have
+// appeared in them, and an open does not list them again. Only a listing made
+// well after the last change counts, since file times advance in clock ticks.
+bool ListingStillHolds(const std::string& folder, const struct stat& st) {
+  auto it = CleanFolders().find(folder);
+  return it != CleanFolders().end() && it->second.tv_sec == st.st_mtim.tv_sec &&
+         it->second.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void RememberClean(const std::string& folder, const struct stat& st) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const double age = static_cast<double>(now.tv_sec - st.st_mtim.tv_sec) + (now.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
+  if (age > 0.1) CleanFolders()[folder] = st.st_mtim;
+}
+
+}  // namespace
+
+std::vector<std::string> SettleFolderBeforeOpen(const std::string& file) {
+  const std::string folder = FolderOfPath(file);
+  const std::string fileName = file.substr(file.rfind('/') + 1);
+  struct stat st {};
+  const bool known = ::stat(folder.c_str(), &st) == 0;
+  if (known && ListingStillHolds(folder, st)) return {};
+  const std::string suffix = kJournalSuffix;
+  std::vector<std::string> names, journals, leftovers;
+  if (!ListFiles(folder, names)) return {};
+  bool clean = true;
+  for (const std::string& name : names) {
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      journals.push_back(folder + "/" + name);
+    } else if (IsTemporaryNameOf(name, fileName)) {
+      leftovers.push_back(folder + "/" + name);
+    }
+    auto tag = name.rfind(".tmp");
+    if (tag != std::string::npos && IsTemporaryNameOf(name, std::string_view(name).substr(0, tag))) clean = false;
+  }
+  if (!journals.empty()) Recover(journals);
+  if (known && clean && journals.empty()) RememberClean(folder, st);
+  return leftovers;
 }
 
 }  // namespace platform::tabledata

@@ -26,8 +26,11 @@ namespace platform::tabledata {
 // the files not placed were removed).
 bool ReplaceTogether(std::vector<PreparedTableFile>& files, std::vector<bool>& placed, std::string& error);
 
-// Finishes or undoes the interrupted steps whose journals lie in `folder`.
-void RecoverInterruptedCommits(const std::string& folder);
+// Before the first open of a table (`file`: its path with links resolved):
+// finishes or undoes the interrupted steps whose journals lie in its folder,
+// and returns the temporary files that killed writes of this table left there,
+// to be removed once the table's lock is held. One listing of the folder.
+std::vector<std::string> SettleFolderBeforeOpen(const std::string& file);
 
 // The journal files' ending.
 inline constexpr const char* kJournalSuffix = ".etj";

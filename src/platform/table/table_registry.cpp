@@ -174,13 +174,13 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
     table = std::make_shared<OpenTable>();
     std::string error;
     // A commit that a crash interrupted is completed or undone before the folder's tables are read.
-    tabledata::RecoverInterruptedCommits(FolderOfPath(path));
+    std::vector<std::string> leftovers = tabledata::SettleFolderBeforeOpen(key);
     if (!table->lock.Acquire(path, error)) {
       Fail(error);
       return 0;
     }
     // Holding the lock, no write of this table is under way: what a killed write left is rubbish.
-    RemoveLeftoverTemporaries(path);
+    for (const std::string& leftover : leftovers) DeleteFileAt(leftover);
     if (!tabledata::LoadTableFile(path, password, table->data, error)) {
       Fail(error);
       return 0;

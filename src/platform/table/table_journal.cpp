@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -97,6 +98,12 @@ bool ReadJournal(const std::string& path, Journal& out) {
   return ReadFileBytes(path, text) && Parse(text, out);
 }
 
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? std::string() : p.lexically_normal().string();
+}
+
 void RemoveFiles(const std::vector<std::string>& paths) {
   for (const auto& p : paths) ::unlink(p.c_str());
   for (const auto& p : paths) SyncFolder(FolderOfPath(p));
@@ -110,17 +117,19 @@ bool ReplaceTogether(std::vector<PreparedTableFile>& files, std::vector<bool>& p
   static std::mt19937 random{std::random_device{}()};
   const std::string name = "/tx" + std::to_string(::getpid()) + "_" + std::to_string(random()) + kJournalSuffix;
   for (const auto& f : files) {
-    for (const std::string* path : {&f.file.temp, &f.file.target}) {
-      if (path->find_first_of("\t\n") != std::string::npos) {
-        error = "数据表路径含有制表符或换行，不能一起提交：" + *path;
+    // Absolute paths: the recovery may run with another working folder.
+    const std::string temp = Absolute(f.file.temp), target = Absolute(f.file.target);
+    for (const std::string* path : {&temp, &target}) {
+      if (path->empty() || path->find_first_of("\t\n") != std::string::npos) {
+        error = "数据表路径不能写入提交日志：" + *path;
         return false;
       }
     }
-    std::string journalPath = FolderOfPath(f.file.target) + name;
+    std::string journalPath = FolderOfPath(target) + name;
     bool known = false;
     for (const auto& j : journal.journals) known = known || j == journalPath;
     if (!known) journal.journals.push_back(journalPath);
-    journal.replaces.emplace_back(f.file.temp, f.file.target);
+    journal.replaces.emplace_back(temp, target);
   }
 
   // Every journal on disk, each held locked until the step is over.

@@ -227,3 +227,23 @@ TEST_F(TableTransaction, AnInterruptedCommitIsFinishedOrUndoneAtTheNextOpen) {
   DeleteFileAt(tempPz);
   DeleteFileAt(tempBb);
 }
+
+// A table that the transaction holds after its last close stays locked against
+// other programs until the transaction ends, and is free afterwards.
+TEST_F(TableTransaction, HeldTablesStayLockedUntilTheEnd) {
+  const std::string path = Path("zzk.edb");
+  // The file's lock as any other program sees it (a fresh open of the file
+  // conflicts with this process's lock too).
+  auto locked = [&] { return IsLockedByAnotherProgram(path); };
+  for (bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "rollback");
+    ASSERT_TRUE(TableBeginTransaction());
+    TableHandle h = Open("zzk.edb");
+    ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(3), Value(30)}));
+    ASSERT_TRUE(TableClose(h));
+    EXPECT_TRUE(locked());
+    ASSERT_TRUE(commit ? TableCommit() : TableRollback()) << TableLastError();
+    EXPECT_FALSE(locked());
+  }
+  EXPECT_EQ(NumbersIn("zzk.edb"), (std::vector<int>{1, 2, 30}));
+}

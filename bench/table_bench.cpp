@@ -1,6 +1,8 @@
 // Table database timings on a voucher-shaped table: append, close (write-back),
 // reopen, scan with a condition and sum, and closing after one changed record
-// next to a plain sequential write of the same number of bytes.
+// next to a plain sequential write of the same number of bytes; then the fixed
+// cost of opening and writing back a small table (file lock, folder checks),
+// which a module pays on every table it touches.
 //
 //   table_bench [records]        (default 1,000,000; files go to a temporary folder)
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs/file_io.h"
@@ -125,6 +128,37 @@ int main(int argc, char** argv) {
   }
   Report("close after one changed record", records, bestClose);
   Report("one write of the same file bytes", records, bestWrite);
+
+  // A small table in a folder of a unit's size (a few hundred files).
+  const std::string small = (folder / "small.edb").string();
+  for (int i = 0; i < 300; ++i) {
+    if (!WriteFileBytes((folder / ("other" + std::to_string(i) + ".edb")).string(), "x")) Die("folder");
+  }
+  if (!TableCreate(small, VoucherFields(), password)) Die("create small");
+  h = TableOpen(small, password);
+  for (int i = 0; i < 100; ++i)
+    if (!h || !TableAppendRecord(h, {Value(2026), Value(1), Value(1), Value(i)})) Die("fill small");
+  if (!TableClose(h)) Die("close small");
+  constexpr int kRounds = 500;
+  // An open lists the table's folder for what a crash left unless the folder is
+  // unchanged since a listing made well after its last change: time both.
+  for (const char* when : {"open + close, folder just changed", "open + close, folder settled"}) {
+    start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      h = TableOpen(small, password);
+      if (!h || !TableClose(h)) Die("open small");
+    }
+    std::printf("%-34s %9.1f us\n", when, Seconds(start) * 1e6 / kRounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    h = TableOpen(small, password);
+    TableClose(h);
+  }
+  start = Clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    h = TableOpen(small, password);
+    if (!h || !TableGoTo(h, 1) || !TableWriteField(h, "号", Value(i)) || !TableClose(h)) Die("write small");
+  }
+  std::printf("%-34s %9.1f us\n", "open + change + close, small table", Seconds(start) * 1e6 / kRounds);
 
   std::filesystem::remove_all(folder);
   return 0;

@@ -1,11 +1,13 @@
 #include "platform/fs/file_io.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace platform {
@@ -18,11 +20,11 @@ bool Fail(const std::string& what, const std::string& path) {
   return false;
 }
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -40,10 +42,39 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The file an atomic write of `path` replaces: a symbolic link's target, so that
+// the rename does not turn the link into a plain file.
+bool ReplacedFile(const std::string& path, std::string& target) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    target = path;
+    return true;
+  }
+  std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
+  if (!resolved) return Fail("cannot follow the link", path);
+  target = resolved.get();
+  return true;
+}
+
 }  // namespace
 
 const std::string& FsLastError() { return g_lastError; }
 void SetFsLastError(std::string text) { g_lastError = std::move(text); }
+
+std::string FolderOfPath(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
@@ -78,42 +109,72 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   return WriteFileByPieces(path, [&](const FilePieceWriter& put) { return put(bytes); });
 }
 
-bool WriteFileByPieces(const std::string& path, const std::function<bool(const FilePieceWriter& put)>& produce) {
-  std::string folder = FolderOf(path);
+bool WriteFileByPieces(const std::string& path, const FileProducer& produce) {
+  PreparedReplacement prepared;
+  return PrepareReplacement(path, produce, prepared) && CommitReplacement(prepared);
+}
+
+bool PrepareReplacement(const std::string& path, const FileProducer& produce, PreparedReplacement& out,
+                        const std::function<bool(int fd)>& onWritten) {
+  if (!ReplacedFile(path, out.target)) return false;
   std::random_device rd;
-  std::string temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail("cannot create", temp);
+  out.temp = out.target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd());
+  int fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail("cannot create", out.temp);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
+  // The new file keeps the permissions (and as root the owner) of the one it replaces.
+  struct stat old {};
+  if (::stat(out.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) writeError = errno;
+    if (writeError == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) writeError = errno;
+  }
   const FilePieceWriter put = [&](std::string_view piece) {
     if (writeError == 0 && !WriteAll(fd, piece)) writeError = errno != 0 ? errno : EIO;
     return writeError == 0;
   };
-  bool produced = produce(put);
+  bool produced = writeError == 0 && produce(put);
   if (produced && writeError == 0 && ::fsync(fd) != 0) writeError = errno;
+  if (produced && writeError == 0 && onWritten && !onWritten(fd)) writeError = errno != 0 ? errno : EIO;
   if (!produced || writeError != 0) {
     int saved = writeError != 0 ? writeError : EIO;
     ::close(fd);
-    ::unlink(temp.c_str());
+    ::unlink(out.temp.c_str());
     errno = saved;
-    return Fail("cannot write", temp);
+    return Fail("cannot write", out.temp);
   }
   if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    return Fail("cannot write", temp);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
     int saved = errno;
-    ::unlink(temp.c_str());
+    ::unlink(out.temp.c_str());
     errno = saved;
-    return Fail("cannot replace", path);
-  }
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+    return Fail("cannot write", out.temp);
   }
   return true;
+}
+
+bool CommitReplacement(const PreparedReplacement& prepared) {
+  if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(prepared.temp.c_str());
+    errno = saved;
+    return Fail("cannot replace", prepared.target);
+  }
+  SyncFolder(FolderOfPath(prepared.target));
+  return true;
+}
+
+void DiscardReplacement(const PreparedReplacement& prepared) {
+  if (!prepared.temp.empty()) ::unlink(prepared.temp.c_str());
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
+  const std::string_view tag = ".tmp";
+  if (name.size() <= fileName.size() + tag.size() || name.substr(0, fileName.size()) != fileName) return false;
+  std::string_view rest = name.substr(fileName.size());
+  if (rest.substr(0, tag.size()) != tag) return false;
+  rest.remove_prefix(tag.size());
+  auto underscore = rest.find('_');
+  return underscore != std::string_view::npos && AllDigits(rest.substr(0, underscore)) &&
+         AllDigits(rest.substr(underscore + 1));
 }
 
 bool FileExists(const std::string& path) {

@@ -1,6 +1,12 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes. Paths are native paths
 // (see NativePath). Failures return false and leave a text in FsLastError().
+//
+// An atomic write goes to a temporary file "<file>.tmp<pid>_<n>" beside the
+// target, is flushed to disk and then renamed over the target. The replaced
+// file keeps its permission bits (and, when run as root, its owner); a target
+// that is a symbolic link is written through to the file it points at, so the
+// link stays a link.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,7 +24,32 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes);
 // appends one piece and returns false once a write failed; the file is replaced
 // only when `produce` returns true.
 using FilePieceWriter = std::function<bool(std::string_view piece)>;
-bool WriteFileByPieces(const std::string& path, const std::function<bool(const FilePieceWriter& put)>& produce);
+using FileProducer = std::function<bool(const FilePieceWriter& put)>;
+bool WriteFileByPieces(const std::string& path, const FileProducer& produce);
+
+// The two halves of an atomic replace, for callers that replace several files
+// together (the table database's transactions): Prepare leaves the new bytes on
+// disk in the temporary file, Commit renames it over the target and fsyncs the
+// folder, Discard removes it.
+struct PreparedReplacement {
+  std::string target;  // the file that is replaced (a symbolic link resolved)
+  std::string temp;    // the temporary file beside it
+};
+// `onWritten`, when given, sees the temporary file's descriptor once its bytes
+// are on disk (a caller takes a lock on the new file there); false stops.
+bool PrepareReplacement(const std::string& path, const FileProducer& produce, PreparedReplacement& out,
+                        const std::function<bool(int fd)>& onWritten = {});
+bool CommitReplacement(const PreparedReplacement& prepared);
+void DiscardReplacement(const PreparedReplacement& prepared);
+
+// Whether `name` (a file name) is the name of a temporary file of an atomic
+// write of `fileName` (one that a killed write may have left behind).
+bool IsTemporaryNameOf(std::string_view name, std::string_view fileName);
+
+// fsyncs a folder, so that renames and removals in it are on disk.
+void SyncFolder(const std::string& folder);
+// The folder part of a native path ("." for a bare name).
+std::string FolderOfPath(const std::string& path);
 
 bool FileExists(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +19,38 @@ bool Fail(const std::string& what, const std::string& path, int error) {
   return false;
 }
 
+OpenFileHooks& Hooks() {
+  static OpenFileHooks hooks;
+  return hooks;
+}
+
+bool RefuseLocked(const std::string& path) {
+  SetFsLastError("file is in use by another program: " + path);
+  return false;
+}
+
 }  // namespace
 
+void SetOpenFileHooks(OpenFileHooks hooks) { Hooks() = std::move(hooks); }
+
+bool IsLockedByAnotherProgram(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return locked;
+}
+
 bool CopyFileTo(const std::string& from, const std::string& to) {
+  const OpenFileHooks& hooks = Hooks();
+  OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
+  if (source == OpenFileCopy::Failed) return false;
+  if (source == OpenFileCopy::NotOpen && IsLockedByAnotherProgram(from)) return RefuseLocked(from);
   std::string bytes;
   if (!ReadFileBytes(from, bytes)) return false;
+  OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, bytes) : OpenFileCopy::NotOpen;
+  if (target != OpenFileCopy::NotOpen) return target == OpenFileCopy::Done;
+  if (IsLockedByAnotherProgram(to)) return RefuseLocked(to);
   return WriteFileBytes(to, bytes);
 }
 

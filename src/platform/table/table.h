@@ -4,10 +4,20 @@
 // An open table lives in memory, shared by every handle on the same file; each
 // handle has its own current record. Changes stay in memory until the last
 // handle on the table closes (or TableFlush), then the whole file is replaced
-// atomically: a crash leaves the old or the new table. Memo and byte-set values
-// live inside the ".edb" itself: no ".edt" companion file is written, so a copy,
-// move or delete of a table concerns the ".edb" alone. Close a table (or flush it)
-// before copying its file.
+// atomically: a crash leaves the old or the new table. The new file keeps the
+// old one's permissions, and a table file that is a symbolic link is written
+// through to the file it points at. Memo and byte-set values live inside the
+// ".edb" itself: no ".edt" companion file is written, so a copy, move or delete
+// of a table concerns the ".edb" alone.
+//
+// While a table is open, this process holds a lock on its file: another program
+// that opens, creates or copies over the same table is refused ("正在被其他程序
+// 使用") instead of one of them silently overwriting the other's changes. The
+// first open of a table also removes the temporary files that a write killed
+// before its rename left beside it.
+//
+// Copying table files: use TableBackupTo / TableRestoreFrom, or CopyFileTo,
+// which behaves the same for tables open in this process (see below).
 //
 // Records are numbered from 1 in the order they were appended. Delete marks a
 // record; the mark is kept until TablePurge removes the marked records and
@@ -48,16 +58,23 @@ bool TableCreate(const TableDef& def, const std::string& password = "");
 enum class TableShare { Shared, Exclusive };
 
 // Opens a table and makes the new handle the current one; 0 on failure. A table
-// with a password needs it; a plain file opens with any password. A table that
-// is already open is shared; an exclusive open fails while another handle is
-// open on it, and no other handle can open it meanwhile.
+// with a password needs it, and a table opened with a password must be sealed
+// with it: a plain file put in its place is refused (it would otherwise be
+// written back without the password). A table that is already open is shared;
+// an exclusive open fails while another handle is open on it, and no other
+// handle can open it meanwhile. Before the first open of a table, an
+// interrupted commit (see Transactions) whose journal lies in the table's folder
+// is completed or undone.
 TableHandle TableOpen(const std::string& path, const std::string& password = "",
                       TableShare share = TableShare::Shared);
 // Writes a changed table back when this was its last handle. False when that
-// write failed (the previous file is left intact; the handle is closed anyway).
+// write failed (disk full, ...): the previous file is left intact and the handle
+// stays open with every change, so the close (or a flush) can be tried again.
 bool TableClose(TableHandle h);
+// Closes every handle; false when a write-back failed (those handles stay open).
 bool TableCloseAll();
-// Writes the table back now if it was changed.
+// Writes the table back now if it was changed; a failure keeps the changes.
+// Refused for a table that a running transaction holds (its commit writes it).
 bool TableFlush(TableHandle h);
 // Sets the password the table is written with from now on (empty: plain).
 bool TableSetPassword(TableHandle h, const std::string& password);
@@ -71,6 +88,51 @@ bool TableSelect(const std::string& path);
 TableHandle TableSelected();
 
 const std::string& TableLastError();
+
+// ---- Transactions over several tables ------------------------------------------
+// A save that changes several tables (vouchers and summaries, documents and
+// vouchers, a payroll month and vouchers) makes all of its changes or none:
+//
+//   if (!TableBeginTransaction()) ...;
+//   TableHandle lines = TableOpen(pzPath, password);   // open, change, close as usual
+//   TableAppendFrom(lines, month); TableClose(lines);
+//   ...
+//   if (!ok) TableRollback();                          // every table as it was
+//   else if (!TableCommit()) { Show(TableLastError()); TableRollback(); }
+//
+// From the begin on, every table that is changed (through any handle, opened
+// before or during the transaction) joins it. Its changes are written only by
+// TableCommit; closing its last handle keeps it in memory until then, and a
+// reopen meanwhile sees the changes. TableCommit writes every changed table to a
+// new file beside it, then replaces them all under a journal, so that a crash at
+// any point leaves all of them old or all of them new: the next TableOpen of any
+// table in one of their folders completes or undoes the interrupted commit.
+// A failed commit changes no file and keeps the transaction running (retry the
+// commit or roll back); the rare rename refused after the journal was written
+// ends the transaction with an error, the tables not replaced keeping their
+// changes in memory for their next write-back. TableRollback puts every changed
+// table back as it was at its first change in the transaction. One transaction
+// at a time. Files that are written whole at once (TableCreate, the copies, the
+// index files) and folder copies, moves and deletes are not part of it; a table
+// that the transaction holds cannot be replaced, copied with unsaved changes or
+// flushed meanwhile.
+bool TableBeginTransaction();
+bool TableCommit();
+bool TableRollback();
+bool TableInTransaction();
+
+// ---- Backup and restore of table files ------------------------------------------
+// A backup of a table that is open here first writes its changes back, so the
+// copy holds them. A restore over a table that is open here checks that the
+// backup is a whole table under that table's password, writes it in place and
+// makes it the open table's content: every handle sees the restored records
+// (handles keep their record numbers; past the end means at the end), and any
+// unsaved change of the open table is dropped in favour of the backup. Both are
+// refused for a table held by a running transaction, and for a file that another
+// program holds. CopyFileTo (platform/fs) behaves the same way for table files;
+// these two only put the reason into TableLastError.
+bool TableBackupTo(const std::string& path, const std::string& backupPath);
+bool TableRestoreFrom(const std::string& backupPath, const std::string& path);
 
 // ---- Structure ---------------------------------------------------------------
 

@@ -9,6 +9,7 @@ namespace platform {
 using tabledata::Cursor;
 using tabledata::ForEachMatch;
 using tabledata::FindCursor;
+using tabledata::FindCursorForChange;
 using tabledata::ResolveField;
 using tabledata::TableData;
 
@@ -16,7 +17,7 @@ namespace {
 
 bool Mark(TableHandle h, const Condition& condition, bool toMarked, std::size_t* changed) {
   if (changed) *changed = 0;
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   TableData& data = c->Data();
   std::size_t n = 0;
@@ -59,7 +60,7 @@ bool TableRecallWhere(TableHandle h, const Condition& condition, std::size_t* re
 }
 
 bool TablePurge(TableHandle h) {
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   TableData& data = c->Data();
   std::size_t before = data.Count();
@@ -70,7 +71,7 @@ bool TablePurge(TableHandle h) {
 }
 
 bool TableClear(TableHandle h) {
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   if (c->Data().Count() > 0 || !c->Data().Heap().empty()) c->Data().dirty = true;
   c->Data().Clear();

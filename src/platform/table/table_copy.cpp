@@ -128,7 +128,7 @@ bool TableSortInto(TableHandle h, const std::string& targetPath, const std::stri
 
 bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& condition, std::size_t* appended) {
   if (appended) *appended = 0;
-  Cursor* tc = FindCursor(target);
+  Cursor* tc = tabledata::FindCursorForChange(target);
   Cursor* sc = FindCursor(source);
   if (!tc || !sc) return false;
   TableData& to = tc->Data();

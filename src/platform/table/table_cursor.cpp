@@ -7,7 +7,9 @@ namespace platform {
 using tabledata::Cursor;
 using tabledata::Fail;
 using tabledata::FindCursor;
+using tabledata::FindCursorForChange;
 using tabledata::FindPositionedCursor;
+using tabledata::FindPositionedCursorForChange;
 using tabledata::ResolveField;
 using tabledata::TableData;
 
@@ -227,7 +229,7 @@ bool ResolvePositional(const TableData& data, const std::vector<FieldValue>& val
 }  // namespace
 
 bool TableWriteField(TableHandle h, FieldRef field, const FieldValue& value) {
-  Cursor* c = FindPositionedCursor(h);
+  Cursor* c = FindPositionedCursorForChange(h);
   if (!c) return false;
   int i = ResolveField(c->Data(), field);
   if (i < 0) return false;
@@ -235,7 +237,7 @@ bool TableWriteField(TableHandle h, FieldRef field, const FieldValue& value) {
 }
 
 bool TableSetFields(TableHandle h, const std::vector<std::pair<std::string, FieldValue>>& values) {
-  Cursor* c = FindPositionedCursor(h);
+  Cursor* c = FindPositionedCursorForChange(h);
   if (!c) return false;
   std::vector<std::pair<int, const FieldValue*>> resolved;
   return ResolveNamed(c->Data(), values, resolved) && SetAll(c->Data(), c->recno, resolved);
@@ -244,7 +246,7 @@ bool TableSetFields(TableHandle h, const std::vector<std::pair<std::string, Fiel
 bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
                          const std::vector<std::pair<std::string, FieldValue>>& values, std::size_t* changed) {
   if (changed) *changed = 0;
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   TableData& data = c->Data();
   std::vector<std::pair<int, const FieldValue*>> resolved;
@@ -274,14 +276,14 @@ bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
 }
 
 bool TableWriteRecord(TableHandle h, const std::vector<FieldValue>& values) {
-  Cursor* c = FindPositionedCursor(h);
+  Cursor* c = FindPositionedCursorForChange(h);
   if (!c) return false;
   std::vector<std::pair<int, const FieldValue*>> resolved;
   return ResolvePositional(c->Data(), values, resolved) && SetAll(c->Data(), c->recno, resolved);
 }
 
 bool TableAppendRecord(TableHandle h, const std::vector<FieldValue>& values) {
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   TableData& data = c->Data();
   std::vector<std::pair<int, const FieldValue*>> resolved;
@@ -304,7 +306,7 @@ bool TableAppendRecord(TableHandle h, const std::vector<FieldValue>& values) {
 bool TableAppendBlank(TableHandle h) { return TableAppendRecord(h, {}); }
 
 bool TableDeleteCurrent(TableHandle h) {
-  Cursor* c = FindPositionedCursor(h);
+  Cursor* c = FindPositionedCursorForChange(h);
   if (!c) return false;
   c->Data().SetDeleted(c->recno, true);
   c->Data().dirty = true;

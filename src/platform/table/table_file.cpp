@@ -29,8 +29,11 @@
 #include <atomic>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/crypto/chunked_cipher.h"
 #include "platform/fs/file_io.h"
+#include "platform/table/table_lock.h"
 
 namespace platform::tabledata {
 namespace {
@@ -102,21 +105,29 @@ void PutHeader(std::string& out, const TableData& table) {
 }
 
 // Seals or checksums a plain image (after RoomFor(table) bytes of room) and
-// replaces the file with it.
-bool WriteImage(std::string& image, const TableData& table, std::string& error) {
+// leaves it on disk beside the table's file, locked.
+bool PrepareImage(std::string& image, const TableData& table, PreparedTableFile& out, std::string& error) {
+  const auto lockIt = [&](int fd) {
+    out.lockFd = LockNewFile(fd);
+    return out.lockFd >= 0;
+  };
   bool written;
   if (table.password.empty()) {
     unsigned char sum[kChecksum];
     Checksum(image, sum);
     image.append(reinterpret_cast<const char*>(sum), kChecksum);
-    written = WriteFileBytes(table.path, image);
+    written = PrepareReplacement(
+        table.path, [&](const FilePieceWriter& put) { return put(image); }, out.file, lockIt);
   } else {
     // The file is written while the later chunks are still being sealed.
-    written = WriteFileByPieces(table.path, [&](const FilePieceWriter& put) {
-      return SealChunkedInPlace(image, table.password, sealChunkSize, put);
-    });
+    written = PrepareReplacement(
+        table.path,
+        [&](const FilePieceWriter& put) { return SealChunkedInPlace(image, table.password, sealChunkSize, put); },
+        out.file, lockIt);
   }
   if (!written) {
+    if (out.lockFd >= 0) ::close(out.lockFd);
+    out.lockFd = -1;
     error = "写入数据表文件失败：" + FsLastError();
     return false;
   }
@@ -203,6 +214,11 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
     error = "读取数据表文件失败：" + FsLastError();
     return false;
   }
+  return ParseTableBytes(std::move(bytes), path, password, out, error);
+}
+
+bool ParseTableBytes(std::string bytes, const std::string& path, const std::string& password, TableData& out,
+                     std::string& error) {
   TableData loaded;
   loaded.path = path;
   std::size_t start = 0;
@@ -220,6 +236,10 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
   } else {
     if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
       error = "不是数据表文件：" + path;
+      return false;
+    }
+    if (!password.empty()) {
+      error = "数据表应有密码保护，文件却没有加密（可能已被替换）：" + path;
       return false;
     }
     unsigned char sum[kChecksum];
@@ -241,28 +261,28 @@ bool LoadTableFile(const std::string& path, const std::string& password, TableDa
 
 void SetSealChunkSize(std::size_t bytes) { sealChunkSize = bytes == 0 ? kDefaultSealChunk : bytes; }
 
-bool SaveTableFile(const TableData& table, std::string& error) {
+bool PrepareTableFile(const TableData& table, PreparedTableFile& out, std::string& error) {
   std::string image(RoomFor(table), '\0');
   PutHeader(image, table);
   const std::size_t imageSize = image.size() - RoomFor(table) + table.RowBytes().size();
   image.reserve(RoomFor(table) + imageSize + TailFor(table, imageSize));
   image += table.RowBytes();
-  return WriteImage(image, table, error);
+  return PrepareImage(image, table, out, error);
 }
 
-bool SaveTableFileReleasing(TableData& table, std::string& error) {
-  std::string header(RoomFor(table), '\0');
-  PutHeader(header, table);
-  // The row buffer becomes the image: the header moves in front of the rows
-  // within the buffer's spare capacity when it has enough, so a large table is
-  // not copied to a second buffer.
-  std::string image = std::move(table.RowBytes());
-  table.Clear();
-  const std::size_t imageSize = header.size() - RoomFor(table) + image.size();
-  const std::size_t needed = RoomFor(table) + imageSize + TailFor(table, imageSize);
-  if (image.capacity() < needed) image.reserve(needed);
-  image.insert(0, header);
-  return WriteImage(image, table, error);
+void DiscardTableFile(PreparedTableFile& prepared) {
+  DiscardReplacement(prepared.file);
+  if (prepared.lockFd >= 0) ::close(prepared.lockFd);
+  prepared = {};
+}
+
+bool SaveTableFile(const TableData& table, std::string& error) {
+  PreparedTableFile prepared;
+  if (!PrepareTableFile(table, prepared, error)) return false;
+  bool ok = CommitReplacement(prepared.file);
+  if (!ok) error = "写入数据表文件失败：" + FsLastError();
+  ::close(prepared.lockFd);
+  return ok;
 }
 
 }  // namespace platform::tabledata

@@ -3,43 +3,83 @@
 #include "platform/table/table_registry.h"
 
 #include <filesystem>
-#include <map>
 
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/table/table_file.h"
+#include "platform/table/table_journal.h"
 
 namespace platform {
 namespace tabledata {
 namespace {
 
-struct Registry {
-  std::map<std::string, std::shared_ptr<OpenTable>> tables;  // by TableKey
-  std::map<TableHandle, Cursor> cursors;
-  TableHandle nextHandle = 1;
-  TableHandle selected = 0;
-  std::string lastError;
-};
-
-Registry& State() {
-  static Registry registry;
-  return registry;
-}
-
-// Removes a handle; writes the table back when it was the last one.
+// Removes a handle; the last handle of a changed table writes it back first.
+// When that write fails, the handle stays open with the changes, so that the
+// caller can retry the close (or a flush) once the cause is gone.
 bool Release(TableHandle h) {
   Registry& r = State();
   auto it = r.cursors.find(h);
   std::shared_ptr<OpenTable> table = it->second.table;
+  const bool last = table->handles == 1;
+  if (last && !table->beforeTransaction && table->data.dirty && !WriteBack(*table)) return false;
   r.cursors.erase(it);
   if (r.selected == h) r.selected = 0;
-  if (--table->handles > 0) return true;
-  r.tables.erase(table->key);
-  if (!table->data.dirty) return true;
-  std::string error;
-  if (!SaveTableFileReleasing(table->data, error)) return Fail(error);
+  if (!last) {
+    --table->handles;
+    return true;
+  }
+  table->handles = 0;
+  table->exclusive = false;
+  if (!table->beforeTransaction) DropTable(table);
   return true;
 }
 
 }  // namespace
+
+Registry& State() {
+  static Registry* registry = [] {
+    RegisterCopyHooks();
+    return new Registry;
+  }();
+  return *registry;
+}
+
+std::shared_ptr<OpenTable> FindOpenTable(const std::string& path) {
+  auto& tables = State().tables;
+  auto it = tables.find(TableKey(path));
+  return it == tables.end() ? nullptr : it->second;
+}
+
+bool WriteBack(OpenTable& table) {
+  PreparedTableFile prepared;
+  std::string error;
+  if (!PrepareTableFile(table.data, prepared, error)) return Fail(error);
+  if (!CommitReplacement(prepared.file)) {
+    error = "写入数据表文件失败：" + FsLastError();
+    DiscardTableFile(prepared);
+    return Fail(error);
+  }
+  table.lock.Adopt(prepared.lockFd);
+  table.data.dirty = false;
+  return true;
+}
+
+void DropTable(const std::shared_ptr<OpenTable>& table) {
+  State().tables.erase(table->key);
+  table->lock.Release();
+}
+
+Cursor* FindCursorForChange(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (c) TakeIntoTransaction(c->table);
+  return c;
+}
+
+Cursor* FindPositionedCursorForChange(TableHandle h) {
+  Cursor* c = FindPositionedCursor(h);
+  if (c) TakeIntoTransaction(c->table);
+  return c;
+}
 
 bool Fail(std::string text) {
   State().lastError = std::move(text);
@@ -76,6 +116,7 @@ bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey
 
 bool WriteNewTable(TableData& table, const std::string& path, const std::string& password) {
   if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
+  if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
   table.path = path;
   table.password = password;
   std::string error;
@@ -94,6 +135,7 @@ int ResolveField(const TableData& table, FieldRef field) {
 using tabledata::Cursor;
 using tabledata::Fail;
 using tabledata::FindCursor;
+using tabledata::FindCursorForChange;
 using tabledata::OpenTable;
 using tabledata::State;
 
@@ -121,14 +163,24 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
       Fail("数据表正在被独占使用：" + path);
       return 0;
     }
-    // A table already in memory opens only with the password it was opened with.
-    if (!table->data.password.empty() && table->data.password != password) {
-      Fail(password.empty() ? "数据表有密码，未提供密码：" + path : "数据表密码错误：" + path);
+    // A table already in memory opens only with the password it has.
+    if (table->data.password != password) {
+      Fail(password.empty()                    ? "数据表有密码，未提供密码：" + path
+           : table->data.password.empty() ? "数据表应有密码保护，却没有加密：" + path
+                                          : "数据表密码错误：" + path);
       return 0;
     }
   } else {
     table = std::make_shared<OpenTable>();
     std::string error;
+    // A commit that a crash interrupted is completed or undone before the folder's tables are read.
+    std::vector<std::string> leftovers = tabledata::SettleFolderBeforeOpen(key);
+    if (!table->lock.Acquire(path, error)) {
+      Fail(error);
+      return 0;
+    }
+    // Holding the lock, no write of this table is under way: what a killed write left is rubbish.
+    for (const std::string& leftover : leftovers) DeleteFileAt(leftover);
     if (!tabledata::LoadTableFile(path, password, table->data, error)) {
       Fail(error);
       return 0;
@@ -153,24 +205,23 @@ bool TableClose(TableHandle h) {
 }
 
 bool TableCloseAll() {
-  auto& r = State();
+  std::vector<TableHandle> handles;
+  for (const auto& [h, cursor] : State().cursors) handles.push_back(h);
   bool ok = true;
-  while (!r.cursors.empty()) ok = tabledata::Release(r.cursors.begin()->first) && ok;
+  for (TableHandle h : handles) ok = tabledata::Release(h) && ok;
   return ok;
 }
 
 bool TableFlush(TableHandle h) {
   Cursor* c = FindCursor(h);
   if (!c) return false;
+  if (c->table->beforeTransaction) return Fail("数据表的修改在事务提交时才写入：" + c->Data().path);
   if (!c->Data().dirty) return true;
-  std::string error;
-  if (!tabledata::SaveTableFile(c->Data(), error)) return Fail(error);
-  c->Data().dirty = false;
-  return true;
+  return tabledata::WriteBack(*c->table);
 }
 
 bool TableSetPassword(TableHandle h, const std::string& password) {
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   if (c->Data().password != password) {
     c->Data().password = password;
@@ -180,7 +231,7 @@ bool TableSetPassword(TableHandle h, const std::string& password) {
 }
 
 bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName) {
-  Cursor* c = FindCursor(h);
+  Cursor* c = FindCursorForChange(h);
   if (!c) return false;
   if (!c->table->exclusive) return Fail("改字段名需要独占打开数据表：" + c->Data().path);
   auto& data = c->Data();

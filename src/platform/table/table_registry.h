@@ -1,10 +1,14 @@
 #pragma once
 // The open tables and handles of the process, shared by the table operations.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/table/table.h"
 #include "platform/table/table_data.h"
+#include "platform/table/table_lock.h"
 
 namespace platform::tabledata {
 
@@ -13,6 +17,11 @@ struct OpenTable {
   std::string key;  // TableKey of the path it was opened under
   int handles = 0;
   bool exclusive = false;
+  TableLock lock;  // held while the table is in memory
+  // While a transaction holds the table: its content before the transaction's
+  // first change to it. The table then stays in memory after its last handle
+  // closes, until the transaction ends.
+  std::optional<TableData> beforeTransaction;
 };
 
 struct Cursor {
@@ -42,10 +51,38 @@ void ForEachMatch(Cursor& cursor, bool marked, const Condition& condition, Visit
   cursor.recno = saved;
 }
 
+struct Registry {
+  std::map<std::string, std::shared_ptr<OpenTable>> tables;  // by TableKey
+  std::map<TableHandle, Cursor> cursors;
+  TableHandle nextHandle = 1;
+  TableHandle selected = 0;
+  std::string lastError;
+  bool inTransaction = false;
+  std::vector<std::shared_ptr<OpenTable>> transactionTables;  // in the order of their first change
+};
+Registry& State();
+
 // The handle's cursor, or null with TableLastError set.
 Cursor* FindCursor(TableHandle h);
 // The handle's cursor when it stands on a record, or null with TableLastError set.
 Cursor* FindPositionedCursor(TableHandle h);
+// The same for an operation that is about to change the table: a running
+// transaction takes the table in (keeping its content as it was) first.
+Cursor* FindCursorForChange(TableHandle h);
+Cursor* FindPositionedCursorForChange(TableHandle h);
+
+// The open table of a file, or null.
+std::shared_ptr<OpenTable> FindOpenTable(const std::string& path);
+// Writes a changed table back to its file now (the lock moves to the new file).
+bool WriteBack(OpenTable& table);
+// Drops a table that has no handle left from memory, releasing its lock.
+void DropTable(const std::shared_ptr<OpenTable>& table);
+
+// While a transaction runs: keeps the table's content as it was before the
+// transaction's first change to it (table_transaction.cpp).
+void TakeIntoTransaction(const std::shared_ptr<OpenTable>& table);
+// Lets file copies see open tables (table_backup.cpp); done once, by State().
+void RegisterCopyHooks();
 
 // Sets TableLastError and returns false.
 bool Fail(std::string text);

@@ -1,14 +1,9 @@
 // A writer process killed at random points while it rewrites a table: every
 // reopen finds one whole generation of the table, never a torn one, and exactly
 // the generation the writer had completed (or the one it was finishing).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <random>
 
 #include "table_fixture.h"
@@ -67,33 +62,8 @@ TEST_F(TableDb, KilledWriterLeavesOldOrNewTable) {
   std::mt19937 random(20261212);
   int last = 0;
   for (int round = 0; round < 40; ++round) {
-    int done[2];
-    ASSERT_EQ(pipe(done), 0);
-    auto started = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(done[0]);
-      RewriteForever(path, done[1]);
-    }
-    close(done[1]);
-    // Once the writer has completed a generation, kill it somewhere in the next
-    // one: after a random part of the time one generation took.
-    pollfd ready{done[0], POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "the writer completed no generation";
-    auto generation = std::chrono::steady_clock::now() - started;
-    std::uniform_real_distribution<double> part(0.0, 1.2);
-    usleep(static_cast<useconds_t>(std::chrono::duration<double, std::micro>(generation).count() * part(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with " << WEXITSTATUS(status);
-    char buffer[64];
-    int completed = 0;
-    fcntl(done[0], F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(done[0], buffer, sizeof buffer)) > 0;) completed += static_cast<int>(n);
-    close(done[0]);
-
+    int completed = tabletest::KillAtRandomPoint(random, [&](int done) { RewriteForever(path, done); });
+    ASSERT_GE(completed, 0);
     int g = CheckWhole(path);
     // The kill may fall between replacing the file and reporting it.
     EXPECT_TRUE(g == last + completed || g == last + completed + 1)

@@ -82,12 +82,13 @@ TEST_F(TableDb, PasswordEncryptsTheWholeFile) {
     }
   }
 
-  // Removing the password writes a plain file; a plain file opens with any password.
+  // Removing the password writes a plain file, which then opens without one only.
   h = TableOpen(Path("p.edb"), "口令1");
   ASSERT_TRUE(TableSetPassword(h, ""));
   ASSERT_TRUE(TableClose(h));
   EXPECT_NE(Bytes(Path("p.edb")).find("银行存款"), std::string::npos);
-  h = TableOpen(Path("p.edb"), "随便");
+  EXPECT_EQ(TableOpen(Path("p.edb"), "随便"), 0);
+  h = TableOpen(Path("p.edb"));
   ASSERT_NE(h, 0) << TableLastError();
   ASSERT_TRUE(TableSetPassword(h, "新口令"));
   ASSERT_TRUE(TableClose(h));
@@ -134,7 +135,10 @@ TEST_F(TableDb, DamagedFilesFailWholeWithAReason) {
   EXPECT_EQ(TableOpen(Path("folder.edb")), 0);
 }
 
-TEST_F(TableDb, FailedWriteBackLeavesThePreviousFile) {
+// A write-back that the file system refuses (here: a file size limit, as on a
+// full disk) leaves the previous file and keeps the changes in memory, with the
+// handle open, until a retried close succeeds.
+TEST_F(TableDb, FailedWriteBackKeepsTheChangesForARetry) {
   for (const std::string password : {"", "口令"}) {
     TableHandle h = OpenLines("w.edb", kThree, password);
     ASSERT_TRUE(TableClose(h));
@@ -149,19 +153,27 @@ TEST_F(TableDb, FailedWriteBackLeavesThePreviousFile) {
     struct rlimit small = saved;
     small.rlim_cur = before.size() + 16;
     setrlimit(RLIMIT_FSIZE, &small);
+    bool flushed = TableFlush(h);
     bool closed = TableClose(h);
     std::string error = TableLastError();
+    bool closedAll = TableCloseAll();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
+    EXPECT_FALSE(flushed) << password;
     EXPECT_FALSE(closed) << password;
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(closedAll) << password;
+    EXPECT_NE(error.find("写入数据表文件失败"), std::string::npos) << error;
     EXPECT_EQ(Bytes(Path("w.edb")), before);
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
     }
+    // The handle is still open with every change; the retried close writes them.
+    EXPECT_EQ(TableRecordCount(h), 203u);
+    ASSERT_TRUE(TableClose(h)) << TableLastError();
+    EXPECT_EQ(TableRecordCount(h), 0u) << "closed now";
     h = TableOpen(Path("w.edb"), password);
-    EXPECT_EQ(TableRecordCount(h), 3u);
+    EXPECT_EQ(TableRecordCount(h), 203u);
     TableCloseAll();
   }
 }

@@ -3,6 +3,8 @@
 // guarantee that no table stays open after a test.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,18 @@ struct Line {
   std::string summary;
   double debit;
 };
+// Two lines, 号 1 and 2.
+extern const std::vector<Line> kTwoLines;
+
+// A file's bytes (empty when it cannot be read).
+std::string FileBytes(const std::string& path);
+
+// Forks a child that runs `work(done)`: it repeats a step forever and writes one
+// byte to `done` after each completed step. Once the first step is done, the
+// child is killed (SIGKILL) after a random part (0 to 1.2) of the time that step
+// took. Returns how many steps the child reported; -1 (with a test failure) when
+// it completed none or stopped by itself.
+int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work);
 
 class TableDb : public ::testing::Test {
  protected:

@@ -1,0 +1,63 @@
+#include "platform/table/table_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::tabledata {
+
+bool TableLock::Acquire(const std::string& path, std::string& error) {
+  Release();
+  // The file may be replaced between our open and our lock (the holder wrote it
+  // back and let go of the old file): then the lock is on a file that is no
+  // longer the table, and we try again on the new one.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      error = errno == ENOENT ? "数据表文件不存在：" + path : "不能打开数据表文件：" + path + "：" + std::strerror(errno);
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int saved = errno;
+      ::close(fd);
+      error = saved == EWOULDBLOCK ? "数据表正在被其他程序使用：" + path
+                                   : "不能锁定数据表文件：" + path + "：" + std::strerror(saved);
+      return false;
+    }
+    struct stat locked {}, current {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 && locked.st_dev == current.st_dev &&
+        locked.st_ino == current.st_ino) {
+      fd_ = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  error = "数据表文件正在被反复替换：" + path;
+  return false;
+}
+
+void TableLock::Adopt(int fd) {
+  Release();
+  fd_ = fd;
+}
+
+void TableLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int LockNewFile(int fd) {
+  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return -1;
+  if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
+    ::close(own);
+    return -1;
+  }
+  return own;
+}
+
+}  // namespace platform::tabledata

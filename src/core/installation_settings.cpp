@@ -1,5 +1,7 @@
 #include "installation_settings.h"
 
+#include <cstdint>
+
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
@@ -8,17 +10,24 @@ namespace core {
 
 namespace {
 
+// The file is edited by hand, so it is UTF-8 (with or without a byte-order mark).
+std::string ReadText(const std::string& path, const char* section, const char* key) {
+  return platform::IniRead(path, section, key, "", platform::IniEncoding::Utf8);
+}
+
 std::string ReadOr(const std::string& path, const char* section, const char* key, const std::string& fallback) {
-  std::string value = platform::IniRead(path, section, key);
+  std::string value = ReadText(path, section, key);
   return value.empty() ? fallback : value;
 }
 
+// A count below the minimum is raised to it; one that is not a whole number
+// within range keeps the default.
 template <typename T>
 T ReadCount(const std::string& path, const char* section, const char* key, T fallback, T minimum) {
-  std::string text = platform::IniRead(path, section, key);
-  if (text.empty()) return fallback;
-  double n = platform::ToNumber(text);
-  return n < static_cast<double>(minimum) ? minimum : static_cast<T>(n);
+  std::string text = ReadText(path, section, key);
+  std::int64_t n = 0;
+  if (text.empty() || !platform::ParseInteger(text, std::int64_t{0}, std::int64_t{1} << 40, n)) return fallback;
+  return static_cast<T>(n) < minimum ? minimum : static_cast<T>(n);
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ TEST(InstallationSettings, FileValuesWinAndTheCostHasAFloor) {
   EXPECT_EQ(s.hashCost.memLimit, 1048576u);
 }
 
+// The file is edited by hand: UTF-8, a byte-order mark allowed, Chinese passwords
+// read as typed; a cost that is no whole number keeps the default.
+TEST(InstallationSettings, AHandEditedUtf8FileIsReadAsTyped) {
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "tavrin.conf",
+                                       "\xEF\xBB\xBF[passwords]\ntables=账套密码\nsettings=设置\n"
+                                       "[password_hashing]\nops_limit=1e30\nmem_limit=99999999999999999999999\n"));
+  auto s = core::LoadInstallationSettings(folder.path());
+  EXPECT_EQ(s.tablePassword, "账套密码");
+  EXPECT_EQ(s.settingsPassword, "设置");
+  EXPECT_EQ(s.hashCost.opsLimit, core::PasswordHashCost::Interactive().opsLimit);
+  EXPECT_EQ(s.hashCost.memLimit, core::PasswordHashCost::Interactive().memLimit);
+}
+
 TEST(InstallationSettings, TheProgramFolderCopyWinsElseTheOneBesideTheExecutable) {
   // A copy beside this test program stands for the installation's own.
   const std::string beside = platform::ExecutableFolder() + "/tavrin.conf";

@@ -1,12 +1,12 @@
 #include "printing/designer_print_setup_window.h"
 
-#include <QWidget>
 #include <cmath>
 
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/number_text.h"
+#include "platform/win/win.h"
 #include "printing/layout_block.h"
 
 namespace printing {
@@ -71,7 +71,7 @@ void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
                                                      : 0;
   platform::GridPrintHeading(grid, form.Text("表头名称编辑框"), form.Text("字体名称编辑框"),
                              WholeNumber(form.Text("字体尺寸编辑框")), form.Checked("加粗选择框"), alignment);
-  form.Window()->hide();
+  platform::forms::HideForm(&form);
   platform::GridPrintPreviewButton(grid, form.Checked("显示打印按钮选择框"));
   platform::GridPrintShowDialog(grid, form.Checked("显示打印对话框选择框"));
   platform::GridPrintMargin(grid, platform::kMarginLeft, WholeNumber(form.Text("左编辑框")));
@@ -88,25 +88,21 @@ Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid) {
   auto* form = new Form(definition);
   platform::grid::GridControl* target = &grid;
   form->On("确定按钮", EventKind::Click, [form, target](platform::forms::Event&) { ApplyPrintHeading(*form, *target); });
-  form->On("取消按钮", EventKind::Click, [form](platform::forms::Event&) { form->Window()->hide(); });
+  form->On("取消按钮", EventKind::Click, [form](platform::forms::Event&) { platform::forms::HideForm(form); });
   // The frame's close button hides it too, so the boxes keep their texts.
   form->On("", EventKind::QueryClose, [form](platform::forms::Event& e) {
-    if (form->Window()->isVisible()) {
+    if (platform::win::IsWindowVisible(form->Handle())) {
       e.cancel = true;
-      form->Window()->hide();
+      platform::forms::HideForm(form);
     }
   });
-  if (!platform::forms::OpenForm(form, nullptr, false)) {
+  if (!platform::forms::LoadFormHidden(form, nullptr)) {
     delete form;
     return nullptr;
   }
-  form->Window()->hide();
   return form;
 }
 
-void ShowDesignerPrintSetup(Form& form) {
-  form.Window()->show();
-  form.Window()->raise();
-}
+void ShowDesignerPrintSetup(Form& form) { platform::forms::ShowForm(&form); }
 
 }  // namespace printing

@@ -1,7 +1,7 @@
 #include "printing/grid_print.h"
 
 #include "platform/forms/dialogs.h"
-#include "platform/print/printer.h"
+#include "platform/forms/printer.h"
 #include "platform/report/report_api.h"
 
 namespace printing {
@@ -12,15 +12,17 @@ platform::report::ReportPreviewWindow* OpenGridPrint(const GridPrintRequest& req
 }
 
 bool PrintGridReport(const GridPrintRequest& request, const platform::grid::GridModel& grid, QWidget* owner) {
-  platform::print::Printer printer;
-  QPrinter* job = printer.BeginJob(kGridPrintDocumentName);
+  platform::forms::PrintJobSettings settings;
+  settings.documentName = kGridPrintDocumentName;
+  std::string error;
+  std::unique_ptr<platform::forms::PrintJob> job = platform::forms::PrinterBeginJob(settings, &error);
   if (!job) {
-    platform::forms::RuntimeMessageBox(printer.LastError(), platform::forms::kIconError, "", owner);
+    platform::forms::RuntimeMessageBox(error, platform::forms::kIconError, "", owner);
     return false;
   }
   const platform::report::ReportHandle report = BuildGridPrintReport(request, grid);
-  const bool printed = platform::ReportPrint(*report, *job);
-  printer.EndJob();
+  const bool printed = platform::forms::ReportPrint(*report, *job);
+  platform::forms::PrinterEndJob(job);
   if (!printed)
     platform::forms::RuntimeMessageBox("打印失败：" + report->LastError(), platform::forms::kIconError, "", owner);
   return printed;

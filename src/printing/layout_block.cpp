@@ -1,13 +1,13 @@
 #include "printing/layout_block.h"
 
-#include <QDoubleValidator>
-#include <QIntValidator>
-#include <QLineEdit>
+#include <algorithm>
+#include <cstdint>
 
 #include "core/program_lifetime.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/runtime.h"
-#include "platform/print/printer.h"
+#include "platform/forms/printer.h"
+#include "platform/win/win.h"
 #include "uikit/message_box.h"
 
 namespace printing {
@@ -19,6 +19,10 @@ using platform::forms::EventKind;
 namespace {
 
 constexpr const char* kGroupBox = "分组框1";
+// Back colours of the paper size boxes: white while a custom size may be
+// typed, grey while the paper list decides them (0x00BBGGRR).
+constexpr std::int64_t kEditableBack = platform::win::RGB(255, 255, 255);
+constexpr std::int64_t kReadOnlyBack = platform::win::RGB(236, 236, 236);
 uikit::KitInstance* g_kit = nullptr;
 
 ControlDefinition Label(const std::string& name, int x, int y, const std::string& text, int width = 40) {
@@ -102,16 +106,9 @@ std::vector<ControlDefinition> SetupButtons(int x, int y) {
   };
 }
 
-void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly, const std::string& input) {
-  auto* edit = qobject_cast<QLineEdit*>(form.Control(box));
-  if (!edit) return;
-  edit->setReadOnly(readOnly);
-  if (readOnly)
-    edit->setValidator(nullptr);
-  else if (input == "integer")
-    edit->setValidator(new QIntValidator(edit));
-  else if (input == "decimal")
-    edit->setValidator(new QDoubleValidator(edit));
+void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly, platform::forms::EditInput input) {
+  form.SetReadOnly(box, readOnly);
+  form.SetInputMode(box, readOnly ? platform::forms::EditInput::Any : input);
 }
 
 void LayoutBlock::Wire() {
@@ -130,7 +127,7 @@ void LayoutBlock::Open(const LayoutFields& fields) {
 }
 
 void LayoutBlock::FillPaperList() {
-  const std::vector<std::string> names = platform::print::PrinterPaperNames();
+  const std::vector<std::string> names = platform::forms::PrinterPaperNames();
   if (names.empty()) return;
   filling_ = true;
   form_.ListClear(kPaperList);
@@ -173,16 +170,12 @@ void LayoutBlock::ChoosePaper(int index) {
   form_.SetText(kPaperHeightBox, size.height);
 }
 
-bool LayoutBlock::PaperSizeEditable() const {
-  auto* edit = qobject_cast<QLineEdit*>(form_.Control(kPaperWidthBox));
-  return edit && !edit->isReadOnly();
-}
+bool LayoutBlock::PaperSizeEditable() const { return form_.Has(kPaperWidthBox) && !form_.ReadOnly(kPaperWidthBox); }
 
 void LayoutBlock::SetPaperBoxesEditable(bool editable) {
   for (const char* box : {kPaperWidthBox, kPaperHeightBox}) {
-    SetEditInput(form_, box, !editable, "decimal");
-    if (QWidget* w = form_.Control(box))
-      w->setStyleSheet(editable ? "background-color: rgb(255, 255, 255);" : "background-color: rgb(236, 236, 236);");
+    SetEditInput(form_, box, !editable, platform::forms::EditInput::DigitsAndPoint);
+    form_.SetColours(box, -1, editable ? kEditableBack : kReadOnlyBack);
   }
 }
 

@@ -85,9 +85,8 @@ class LayoutBlock {
   bool filling_ = false;
 };
 
-// Sets an edit box read-only or open for numbers of the given kind
-// ("integer", "decimal").
-void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly, const std::string& input);
+// Sets an edit box read-only or open for what typing may enter.
+void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly, platform::forms::EditInput input);
 
 // The kit the page and voucher set-up windows show their messages with; by
 // default the program's first kit instance (tests set their own).

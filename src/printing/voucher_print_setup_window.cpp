@@ -91,7 +91,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
       for (const char* key : kSigners) form->SetText(key, platform::IniRead(iniFile, section, key, ""));
   });
   form->On(kModeList, EventKind::Change, [=](platform::forms::Event& e) {
-    SetEditInput(*form, kSplitBox, e.index != kSplitMode, "integer");
+    SetEditInput(*form, kSplitBox, e.index != kSplitMode, platform::forms::EditInput::Digits);
   });
   form->On(kFontButton, EventKind::Click, [=](platform::forms::Event&) {
     if (form->Text(kFontBox).empty()) form->SetText(kFontBox, kDefaultFont);

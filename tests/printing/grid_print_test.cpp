@@ -9,7 +9,7 @@
 
 #include "platform/forms/modal.h"
 #include "platform/ini/ini_file.h"
-#include "platform/print/printer.h"
+#include "platform/print/printer_papers.h"
 #include "support/test_support.h"
 
 namespace printing {

@@ -1,7 +1,7 @@
 #include "printing/page_setup_window.h"
 
 #include "platform/ini/ini_file.h"
-#include "platform/print/printer.h"
+#include "platform/print/printer_papers.h"
 #include "printing/layout_block.h"
 #include "setup_window_fixture.h"
 
@@ -81,12 +81,17 @@ TEST_F(PageSetupWindowTest, CustomPaperTakesTheSizeReadAtOpening) {
         LayoutBlock block(f, "间隔");
         EXPECT_EQ(f.Text(kPaperWidthBox), "24.1");
         EXPECT_FALSE(block.PaperSizeEditable());  // opening does not run the paper choice
+        EXPECT_EQ(f.BackColour(kPaperWidthBox), 0xECECEC);
         f.Click(kDefaultsButton);
         EXPECT_EQ(f.Text(kPaperWidthBox), "21.0");
         f.SetListIndex(kPaperList, PaperIndex(f, "自定义"));
         EXPECT_EQ(f.Text(kPaperWidthBox), "24.1");  // the opening's, not the default's
         EXPECT_EQ(f.Text(kPaperHeightBox), "14");
         EXPECT_TRUE(block.PaperSizeEditable());
+        for (const char* box : {kPaperWidthBox, kPaperHeightBox}) {
+          EXPECT_EQ(f.BackColour(box), 0xFFFFFF) << box;
+          EXPECT_EQ(f.InputMode(box), platform::forms::EditInput::DigitsAndPoint) << box;
+        }
         f.SetText(kPaperWidthBox, "21");
         f.Click(kSaveButton);
       });

@@ -1,7 +1,5 @@
 #include "printing/voucher_print_setup_window.h"
 
-#include <QLineEdit>
-
 #include "platform/ini/ini_file.h"
 #include "printing/layout_block.h"
 #include "setup_window_fixture.h"
@@ -10,11 +8,6 @@ namespace printing {
 namespace {
 
 using platform::forms::Form;
-
-bool ReadOnly(Form& f, const char* box) {
-  auto* edit = qobject_cast<QLineEdit*>(f.Control(box));
-  return edit && edit->isReadOnly();
-}
 
 class VoucherPrintSetupTest : public testing::SetupWindowTest {
  protected:
@@ -41,10 +34,11 @@ TEST_F(VoucherPrintSetupTest, ModeFontSignersSavedAndReadBack) {
   Run([&] { OpenVoucherPrintSetup(ini); },
       [&](Form& f) {
         f.SetListIndex("方式框", 1);
-        EXPECT_FALSE(ReadOnly(f, "分割框"));
+        EXPECT_FALSE(f.ReadOnly("分割框"));
+        EXPECT_EQ(f.InputMode("分割框"), platform::forms::EditInput::Digits);
         f.SetText("分割框", "3");
         f.SetListIndex("方式框", 2);
-        EXPECT_TRUE(ReadOnly(f, "分割框"));
+        EXPECT_TRUE(f.ReadOnly("分割框"));
         fontChoice = "Noto Sans CJK";
         f.Click("按钮3");
         EXPECT_EQ(fontOffered, "仿宋");

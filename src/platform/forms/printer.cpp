@@ -1,12 +1,15 @@
-// The runtime's printer object over QPrinter.
+// The program's printer object over QPrinter.
 #include "platform/forms/printer.h"
 
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSizeF>
 #include <algorithm>
 
-#include "platform/grid/grid_operations.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_print.h"
+#include "platform/print/paper_sizes.h"
 #include "platform/report/report.h"
 #include "platform/report/report_painter.h"
 
@@ -15,10 +18,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-const QPageSize::PageSizeId kCommonPapers[] = {QPageSize::A3, QPageSize::A4,     QPageSize::A5,
-                                               QPageSize::B5, QPageSize::Letter, QPageSize::Legal};
-
-// The page size of a paper name ("a4" as well as "A4"); invalid when unknown.
+// The page size of a paper name: a standard size whatever the case ("a4" as
+// well as "A4"), else a row of the paper-size table ("16K"); invalid when
+// unknown.
 QPageSize PaperNamed(const std::string& name) {
   const QString wanted = Q(name).trimmed();
   if (wanted.isEmpty()) return {};
@@ -28,7 +30,16 @@ QPageSize PaperNamed(const std::string& name) {
                            size.key().compare(wanted, Qt::CaseInsensitive) == 0))
       return size;
   }
+  if (const auto cm = platform::print::PaperSizeCm(name))
+    return QPageSize(QSizeF(cm->width * 10, cm->height * 10), QPageSize::Millimeter, Q(name));
   return {};
+}
+
+// Why a job on that printer cannot start; "" when it can.
+std::string PrinterRefusal(const std::string& printer, const QPrinterInfo& info) {
+  if (!info.isNull()) return "";
+  if (!platform::print::HasPrinter()) return platform::print::kNoPrinterMessage;
+  return printer.empty() ? "没有设置默认打印机" : "找不到打印机：" + printer;
 }
 
 }  // namespace
@@ -49,7 +60,7 @@ std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std:
     printer.setOutputFileName(Q(settings.pdfPath));
   } else {
     QPrinterInfo info = settings.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(settings.printer));
-    if (info.isNull()) return fail(settings.printer.empty() ? "没有可用的打印机" : "找不到打印机：" + settings.printer);
+    if (const std::string refusal = PrinterRefusal(settings.printer, info); !refusal.empty()) return fail(refusal);
     printer.setPrinterName(info.printerName());
   }
   if (QPageSize paper = PaperNamed(settings.paperName); paper.isValid()) printer.setPageSize(paper);
@@ -66,18 +77,6 @@ bool PrinterEndJob(std::unique_ptr<PrintJob>& job) {
   const bool printed = job->Pages() > 0;
   job.reset();  // QPrinter finishes the document when its painter ended
   return printed;
-}
-
-std::vector<std::string> PrinterPaperNames(const std::string& printer) {
-  QPrinterInfo info = printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(printer));
-  std::vector<std::string> names;
-  if (!info.isNull()) {
-    for (const QPageSize& size : info.supportedPageSizes()) names.push_back(size.name().toStdString());
-  }
-  if (names.empty()) {
-    for (QPageSize::PageSizeId id : kCommonPapers) names.push_back(QPageSize::name(id).toStdString());
-  }
-  return names;
 }
 
 QPrinter* PrinterOfJob(PrintJob& job) {
@@ -97,7 +96,7 @@ void NotePrinted(PrintJob& job, int pages, const std::string& error) {
 int GridPrintOnPrinter(platform::grid::GridControl& grid, PrintJob& job) {
   QPrinter* printer = PrinterOfJob(job);
   if (printer == nullptr) return 0;
-  const int pages = platform::GridPrintOnPrinter(grid, *printer);
+  const int pages = platform::grid::PrintGrid(grid.model(), *printer);
   NotePrinted(job, pages, pages > 0 ? "" : "打印机无法开始打印");
   return pages;
 }

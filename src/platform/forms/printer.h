@@ -1,11 +1,14 @@
 #pragma once
-// The runtime's printer object: a print job on a printer chosen by name (or
-// the default printer), or into a PDF file, set up with the program's own
-// settings; grids and reports print onto an open job. Qt's printer stays
-// inside the platform.
+// The program's one printer object: a print job on a printer chosen by name
+// (or the default printer), or into a PDF file, set up with the program's own
+// settings; grids and reports print onto an open job. Every print command
+// starts its job here, so "no printer" reads the same everywhere. Qt's
+// printer stays inside the platform.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/print/printer_papers.h"
 
 class QPrinter;
 
@@ -21,7 +24,7 @@ namespace platform::forms {
 struct PrintJobSettings {
   std::string printer;        // "" = the default printer
   std::string pdfPath;        // not empty: the job writes this PDF file instead
-  std::string paperName;      // "A4", "A3", "B5", "Letter", ...; "" or unknown: the printer's own
+  std::string paperName;      // "A4", "a5", "16K", "Letter", ...; "" or unknown: the printer's own
   int orientation = 0;        // 0 as the printer has it, 1 portrait, 2 landscape
   int copies = 1;             // 1..99
   std::string documentName;   // what the printer queue shows
@@ -47,15 +50,16 @@ class PrintJob {
   std::string error_;
 };
 
-// Null (with the reason in *error) when the named printer does not exist or
-// there is no printer at all and no PDF file was asked for.
+// Null (with the reason in *error) when no PDF file was asked for and the
+// named printer does not exist, or there is no printer at all
+// (platform::print::kNoPrinterMessage).
 std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std::string* error = nullptr);
 // Ends the job (the document goes to the printer or the file); true when
 // something was printed into it.
 bool PrinterEndJob(std::unique_ptr<PrintJob>& job);
-// Paper names the printer offers ("" = the default printer), or the common
-// paper names when there is no such printer.
-std::vector<std::string> PrinterPaperNames(const std::string& printer = "");
+// The paper names a printer offers, as page layouts store them; empty when
+// there is no such printer.
+using platform::print::PrinterPaperNames;
 
 // Prints the grid onto the job (its heading, repeated titles and page numbers);
 // the number of pages, 0 when nothing was printed.

@@ -291,7 +291,6 @@ grid::GridPrintPreview* GridPrintPreview(GridControl& g) {
 }
 
 bool GridPrint(GridControl& g) { return grid::PrintGridOnDefaultPrinter(M(g), &g); }
-int GridPrintOnPrinter(GridControl& g, QPrinter& printer) { return grid::PrintGrid(M(g), printer); }
 bool GridPrintToPdf(GridControl& g, const std::string& path) { return grid::PrintGridToPdf(M(g), path); }
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_types.h"
 
-class QPrinter;
 namespace platform::grid {
 class GridPrintPreview;
 }
@@ -139,8 +138,7 @@ void GridPrintPaper(GridControl& grid, const std::string& paperName);
 void GridPrintShowDialog(GridControl& grid, bool on);
 void GridPrintPreviewButton(GridControl& grid, bool on);
 grid::GridPrintPreview* GridPrintPreview(GridControl& grid);  // non-modal, deletes itself on close
-bool GridPrint(GridControl& grid);                                // default printer (print dialog per setting)
-int GridPrintOnPrinter(GridControl& grid, QPrinter& printer);      // onto a printer set up by the caller
+bool GridPrint(GridControl& grid);  // default printer (print dialog per setting); false without a printer
 bool GridPrintToPdf(GridControl& grid, const std::string& path);
 
 }  // namespace platform

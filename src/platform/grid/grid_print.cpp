@@ -15,6 +15,7 @@
 
 #include "platform/grid/grid_painter.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/print/printer_papers.h"
 
 namespace platform::grid {
 
@@ -171,6 +172,7 @@ bool PrintGridToPdf(const GridModel& model, const std::string& path) {
 }
 
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent) {
+  if (!print::HasPrinter()) return false;
   QPrinter printer(QPrinter::HighResolution);
   ApplyPageSetup(model.printSettings(), printer);
   if (model.printSettings().showPrintDialog) {
@@ -195,6 +197,10 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   auto* zoomOut = new QPushButton(QString::fromUtf8("缩小"), this);
   auto* close = new QPushButton(QString::fromUtf8("关闭"), this);
   print->setVisible(model_.printSettings().previewPrintButton);
+  if (!print::HasPrinter()) {  // the preview itself needs no printer; printing from it does
+    print->setEnabled(false);
+    print->setToolTip(QString::fromUtf8(print::kNoPrinterMessage));
+  }
   connect(print, &QPushButton::clicked, this, [this] { PrintGridOnDefaultPrinter(model_, this); });
   connect(zoomIn, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
   connect(zoomOut, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });

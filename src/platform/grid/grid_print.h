@@ -52,7 +52,8 @@ class GridPrintPreview : public QDialog {
 };
 
 // Prints to the default printer, asking with the print dialog first when the
-// settings say so; false when cancelled or nothing could be printed.
+// settings say so; false without a printer, when cancelled or when nothing
+// could be printed.
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent);
 
 }  // namespace platform::grid

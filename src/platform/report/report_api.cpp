@@ -1,7 +1,6 @@
 #include "platform/report/report_api.h"
 
 #include <QFile>
-#include <QPrinter>
 
 #include "platform/report/report_painter.h"
 
@@ -33,22 +32,6 @@ ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner) {
   }
   window->show();
   return window;
-}
-
-bool ReportPrint(Report& report, QPrinter& printer) {
-  report::LaidReport laid;
-  if (!report.Generate(laid)) return false;
-  std::string error;
-  if (!report::PrintReport(laid, printer, error)) {
-    report.SetLastError(error);
-    return false;
-  }
-  return true;
-}
-
-bool ReportPrint(Report& report) {
-  QPrinter printer(QPrinter::HighResolution);
-  return ReportPrint(report, printer);
 }
 
 bool ReportExportPdf(Report& report, const std::string& path) {

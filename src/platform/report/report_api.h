@@ -9,7 +9,6 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_viewer.h"
 
-class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -44,11 +43,6 @@ bool EmbeddedReportTemplate(const std::string& name, std::string& text);
 // Generates the report and shows it in a new preview window, not modal; the
 // window closes and frees itself. Null when the report cannot be generated.
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner = nullptr);
-
-// Generates the report and prints every sheet without a dialog: on the given
-// printer, or on the system's default printer. False with report.LastError().
-bool ReportPrint(Report& report, QPrinter& printer);
-bool ReportPrint(Report& report);
 
 // Generates the report into a PDF file. False with report.LastError().
 bool ReportExportPdf(Report& report, const std::string& path);

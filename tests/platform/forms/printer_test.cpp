@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "platform/forms/printer.h"
@@ -61,17 +63,44 @@ TEST(PrinterObject, ReportIntoAPdfJob) {
   EXPECT_TRUE(PrinterEndJob(job));
 }
 
-TEST(PrinterObject, AnUnknownPrinterIsRefusedWithItsName) {
-  PrintJobSettings settings;
-  settings.printer = "不存在的打印机";
-  std::string error;
-  EXPECT_FALSE(PrinterBeginJob(settings, &error));
-  EXPECT_NE(error.find("不存在的打印机"), std::string::npos) << error;
+TEST(PrinterObject, APrinterThatIsNotThereIsRefusedClearly) {
+  const bool anyPrinter = platform::print::HasPrinter();
+  struct Case {
+    const char* printer;
+    std::string expected;  // a part of the error
+  } cases[] = {
+      {"不存在的打印机", anyPrinter ? "不存在的打印机" : platform::print::kNoPrinterMessage},
+      {"", anyPrinter ? "" : platform::print::kNoPrinterMessage},
+  };
+  for (const Case& c : cases) {
+    if (anyPrinter && c.expected.empty()) continue;  // the default printer is there
+    PrintJobSettings settings;
+    settings.printer = c.printer;
+    std::string error = "stale";
+    EXPECT_FALSE(PrinterBeginJob(settings, &error)) << c.printer;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.printer << ": " << error;
+  }
 }
 
-TEST(PrinterObject, PaperNamesAreOfferedEvenWithoutAPrinter) {
-  std::vector<std::string> names = PrinterPaperNames("不存在的打印机");
-  EXPECT_NE(std::find(names.begin(), names.end(), "A4"), names.end());
+TEST(PrinterObject, PapersAreFoundByStandardOrStoredName) {
+  struct Case {
+    const char* paper;
+    double widthMm, heightMm;
+  } cases[] = {
+      {"a5", 148, 210},
+      {"Letter", 215.9, 279.4},
+      {"16K", 184, 260},  // only the paper-size table knows it
+  };
+  for (const Case& c : cases) {
+    PrintJobSettings settings;
+    settings.pdfPath = testsupport::OutputFolder("forms") + "/printer_job_paper.pdf";
+    settings.paperName = c.paper;
+    std::unique_ptr<PrintJob> job = PrinterBeginJob(settings);
+    ASSERT_TRUE(job) << c.paper;
+    const QSizeF mm = PrinterOfJob(*job)->pageLayout().pageSize().size(QPageSize::Millimeter);
+    EXPECT_NEAR(mm.width(), c.widthMm, 0.5) << c.paper;
+    EXPECT_NEAR(mm.height(), c.heightMm, 0.5) << c.paper;
+  }
 }
 
 }  // namespace

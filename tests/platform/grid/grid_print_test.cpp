@@ -12,6 +12,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/grid/grid_print.h"
+#include "platform/print/printer_papers.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -71,18 +72,27 @@ TEST(GridPrint, ThreePagePdfWithHeadingMergesAndChineseText) {
 }
 
 TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
-  GridControl g;
-  gridtest::BuildFormattedGrid(g, 95);
-  GridPrintPreviewButton(g, false);
-  grid::GridPrintPreview* preview = GridPrintPreview(g);
-  ASSERT_NE(preview, nullptr);
-  preview->previewWidget()->updatePreview();
-  EXPECT_EQ(preview->pageCount(), 3);
-  bool printButtonShown = false;
-  for (auto* b : preview->findChildren<QWidget*>())
-    if (b->property("text").toString() == QString::fromUtf8("打印")) printButtonShown = b->isVisible();
-  EXPECT_FALSE(printButtonShown);
-  preview->close();
+  for (const bool button : {false, true}) {
+    GridControl g;
+    gridtest::BuildFormattedGrid(g, 95);
+    GridPrintPreviewButton(g, button);
+    grid::GridPrintPreview* preview = GridPrintPreview(g);
+    ASSERT_NE(preview, nullptr);
+    preview->previewWidget()->updatePreview();
+    EXPECT_EQ(preview->pageCount(), 3);
+    QWidget* print = nullptr;
+    for (auto* b : preview->findChildren<QWidget*>())
+      if (b->property("text").toString() == QString::fromUtf8("打印")) print = b;
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->isVisible(), button);
+    // Without a printer the preview still shows; its print button says why it cannot print.
+    EXPECT_EQ(print->isEnabled(), platform::print::HasPrinter());
+    if (!platform::print::HasPrinter()) {
+      EXPECT_EQ(print->toolTip().toStdString(), platform::print::kNoPrinterMessage);
+      EXPECT_FALSE(GridPrint(g)) << "nothing to print on";
+    }
+    preview->close();
+  }
 }
 
 TEST(GridPrint, ScreenshotOfTheGridWindow) {

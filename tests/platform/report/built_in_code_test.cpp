@@ -1,9 +1,9 @@
 // A report built in code through the same model as the templates: payslips,
 // one group per employee with the column titles repeated in every group.
 #include <QFile>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
+#include "platform/forms/printer.h"
 #include "platform/report/report_api.h"
 #include "platform/report/report_builder.h"
 #include "platform/report/report_painter.h"
@@ -107,10 +107,13 @@ TEST(ReportBuiltInCode, PayslipsRepeatTheColumnTitlesInEverySlip) {
 TEST(ReportBuiltInCode, PrintsWithoutADialogAndExportsPdf) {
   auto report = Payslips({{"张三", "3000", "500", "100", "3400"}});
   const std::string folder = testsupport::OutputFolder("report");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(folder + "/payslips_printed.pdf"));
-  EXPECT_TRUE(platform::ReportPrint(*report, printer)) << report->LastError();
+  platform::forms::PrintJobSettings settings;
+  settings.pdfPath = folder + "/payslips_printed.pdf";
+  std::unique_ptr<platform::forms::PrintJob> job = platform::forms::PrinterBeginJob(settings);
+  ASSERT_TRUE(job);
+  EXPECT_TRUE(platform::forms::ReportPrint(*report, *job)) << report->LastError();
+  EXPECT_TRUE(platform::forms::PrinterEndJob(job));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(settings.pdfPath)));
   EXPECT_TRUE(platform::ReportExportPdf(*report, folder + "/payslips.pdf")) << report->LastError();
   EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/payslips.pdf")));
   EXPECT_FALSE(platform::ReportExportPdf(*report, folder + "/no/such/folder/x.pdf"));

@@ -1,11 +1,10 @@
-#include "platform/print/printer.h"
+#include "platform/print/printer_papers.h"
 
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <QSizeF>
 #include <algorithm>
 #include <cmath>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include "platform/print/paper_sizes.h"
 
@@ -21,39 +20,16 @@ std::string StoredPaperName(const QPageSize& size) {
 
 bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-std::vector<std::string> PrinterPaperNames() {
+std::vector<std::string> PrinterPaperNames(const std::string& printer) {
   std::vector<std::string> names;
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  const QPrinterInfo info =
+      printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(printer));
   if (info.isNull()) return names;
   for (const QPageSize& size : info.supportedPageSizes()) {
     const std::string name = StoredPaperName(size);
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
-}
-
-Printer::Printer() = default;
-Printer::~Printer() = default;
-
-QPrinter* Printer::BeginJob(const std::string& documentName) {
-  if (job_) {
-    error_ = "打印作业尚未结束";
-    return nullptr;
-  }
-  if (!HasPrinter()) {
-    error_ = kNoPrinterMessage;
-    return nullptr;
-  }
-  job_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-  job_->setDocName(QString::fromStdString(documentName));
-  error_.clear();
-  return job_.get();
-}
-
-bool Printer::EndJob() {
-  if (!job_) return false;
-  job_.reset();  // the job goes to the printer when its QPrinter is released
-  return true;
 }
 
 }  // namespace platform::print

@@ -1,4 +1,4 @@
-#include "platform/print/printer.h"
+#include "platform/print/printer_papers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,11 @@ TEST(PrinterPaperNames, PrinterFormsAreNamedAsLayoutsStoreThem) {
   EXPECT_EQ(StoredPaperName(QPageSize(QSizeF(100, 100), QPageSize::Millimeter, "方形")), "方形");
 }
 
-TEST(PrinterJob, WithoutAPrinterNoJobStartsAndTheReasonIsClear) {
-  if (HasPrinter()) GTEST_SKIP() << "this machine has a printer";
-  EXPECT_TRUE(PrinterPaperNames().empty());
-  Printer printer;
-  EXPECT_EQ(printer.BeginJob("试印"), nullptr);
-  EXPECT_EQ(printer.LastError(), kNoPrinterMessage);
-  EXPECT_FALSE(printer.InJob());
-  EXPECT_FALSE(printer.EndJob());
+TEST(PrinterPaperNames, AMissingPrinterOffersNoPaper) {
+  EXPECT_TRUE(PrinterPaperNames("不存在的打印机").empty());
+  if (!HasPrinter()) {
+    EXPECT_TRUE(PrinterPaperNames().empty());
+  }
 }
 
 }  // namespace

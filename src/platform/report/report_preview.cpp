@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/print/printer_papers.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
@@ -37,6 +38,10 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
 
   auto* bar = new QToolBar(this);
   QAction* print = bar->addAction(QString::fromUtf8("打印"));
+  if (!print::HasPrinter()) {  // the preview itself needs no printer; printing from it does
+    print->setEnabled(false);
+    print->setToolTip(QString::fromUtf8(print::kNoPrinterMessage));
+  }
   bar->addSeparator();
   first_ = bar->addAction(QString::fromUtf8("首页"));
   previous_ = bar->addAction(QString::fromUtf8("上页"));

@@ -8,9 +8,12 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "platform/report/report_api.h"
 #include "platform/report/sheet_canvas.h"
 #include "report_fixtures.h"
+#include "platform/print/printer_papers.h"
 #include "support/test_support.h"
 
 namespace {
@@ -146,6 +149,13 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
   preview->ZoomToFit();
   EXPECT_GT(preview->Zoom(), 0.1);
   EXPECT_TRUE(preview->grab().save(QString::fromStdString(testsupport::OutputFolder("report") + "/preview.png")));
+
+  // Without a printer the toolbar's 打印 is off and says why; the preview still works.
+  for (QAction* action : preview->findChildren<QAction*>())
+    if (action->text() == QString::fromUtf8("打印")) {
+      EXPECT_EQ(action->isEnabled(), platform::print::HasPrinter());
+      if (!action->isEnabled()) EXPECT_EQ(action->toolTip().toStdString(), platform::print::kNoPrinterMessage);
+    }
 
   // A cancelled dialog prints nothing; an accepted one prints every sheet.
   platform::ReportPreviewWindow::SetPrintDialogRunner([](QPrinter&, QWidget*) { return false; });

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "app/main_layout.h"
@@ -398,6 +400,22 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   EXPECT_TRUE(entries.empty()) << "否 runs no shutdown backup";
   EXPECT_TRUE(Close(window, uikit::MbYes));
   EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
+}
+
+// Alt+F4 goes the window's own way out: the close question, where 否 keeps it.
+TEST_F(MainWindowFlow, AltF4AsksTheCloseQuestion) {
+  app::MainWindow& window = Start();
+  for (const int answer : {uikit::MbNo, uikit::MbYes}) {
+    messages.clear();
+    boxAnswer = answer;
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(window.Form()->Window(), &press);
+    WaitFor([&] { return !messages.empty(); }, 1000);
+    platform::forms::ProcessEvents();
+    EXPECT_EQ(messages, std::vector<std::string>{"是否关闭程序?"});
+    EXPECT_EQ(window.IsOpen(), answer == uikit::MbNo);
+  }
 }
 
 TEST_F(MainWindowBackups, StayOffByDefault) {

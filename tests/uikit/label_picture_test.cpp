@@ -137,15 +137,21 @@ TEST_F(LabelPictureTest, AnimatedGifAdvancesByItsFrameDelays) {
   EXPECT_TRUE(picture.Started());
   EXPECT_EQ(picture.FrameIndex(), 1);
   auto colourAt = [&] { return QColor(FrameImage(window).pixel(36, 56)); };
-  // Waits until the picture has drawn the given frame; returns the time since
-  // the previous frame change was seen. Only lower bounds are checked: a busy
-  // machine makes frames last longer, never shorter (a coarse timer may fire
-  // up to 5 % early, hence the margin).
+  // Waits until the picture has drawn the given frame and returns the time since
+  // the previous frame change was seen. The changes are timed on one clock, so
+  // the checks between two waits (grabbing the window) do not shorten the next
+  // interval. Only lower bounds are checked: a busy machine makes frames last
+  // longer, never shorter (a coarse timer may fire up to 5 % early, hence the margin).
+  QElapsedTimer clock;
+  clock.start();
+  qint64 lastChange = 0;
   auto waitForIndex = [&](int index) {
-    QElapsedTimer clock;
-    clock.start();
-    while (picture.FrameIndex() != index && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return clock.elapsed();
+    while (picture.FrameIndex() != index && clock.elapsed() - lastChange < 3000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    const qint64 now = clock.elapsed();
+    const qint64 interval = now - lastChange;
+    lastChange = now;
+    return interval;
   };
   EXPECT_GT(colourAt().red(), 200) << "frame 1 red";
   waitForIndex(2);  // frame 1 started before the clock could: timed on the next round

@@ -58,34 +58,35 @@ platform::forms::FormDefinition ChartFormDefinition() {
   platform::forms::FormDefinition d;
   d.name = kAccountChartFormName;
   d.caption = kAccountChartFormName;
-  d.width = 960;
-  d.height = 620;
+  d.width = 800;
+  d.height = 590;
   auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
                   std::map<std::string, std::string> props = {}) { d.controls.push_back({name, kind, x, y, w, h, props}); };
-  add(kGrid, ControlKind::Grid, 16, 80, 600, 470);
-  add("标签10", ControlKind::Label, 636, 80, 150, 20, {{"text", "三栏二级科目名称"}});
-  add(kDetailList, ControlKind::ListBox, 636, 102, 150, 250);
-  add("标签17", ControlKind::Label, 636, 360, 150, 20, {{"text", "三栏明细科目名称"}});
-  add(kDetailBox, ControlKind::Edit, 636, 382, 150, 24);
-  add("按钮10", ControlKind::Button, 636, 414, 48, 28, {{"text", "保存"}});
-  add("按钮27", ControlKind::Button, 687, 414, 48, 28, {{"text", "修改"}});
-  add("按钮11", ControlKind::Button, 738, 414, 48, 28, {{"text", "删除"}});
-  add("标签2", ControlKind::Label, 796, 80, 150, 20, {{"text", "多栏二级科目名称"}});
-  add(kColumnList, ControlKind::ListBox, 796, 102, 150, 250);
-  add("标签18", ControlKind::Label, 796, 360, 150, 20, {{"text", "多栏明细科目名称"}});
-  add(kColumnBox, ControlKind::Edit, 796, 382, 150, 24);
-  add("按钮2", ControlKind::Button, 796, 414, 73, 28, {{"text", "添加"}});
-  add("按钮3", ControlKind::Button, 873, 414, 73, 28, {{"text", "保存"}});
-  add("超级按钮1", ControlKind::Button, 796, 448, 48, 28, {{"text", "↑上移"}});
-  add("超级按钮2", ControlKind::Button, 847, 448, 48, 28, {{"text", "↓下移"}});
-  add("超级按钮3", ControlKind::Button, 898, 448, 48, 28, {{"text", "-删除"}});
-  add("标签37", ControlKind::Label, 16, 566, 70, 24, {{"text", "科目全称："}});
-  add(kNameFind, ControlKind::Edit, 86, 566, 150, 24);
-  add("标签38", ControlKind::Label, 246, 566, 70, 24, {{"text", "快捷方式："}});
-  add(kShortcutFind, ControlKind::Edit, 316, 566, 120, 24);
-  add("按钮18", ControlKind::Button, 446, 564, 70, 28, {{"text", "查找"}});
-  add("按钮1", ControlKind::Button, 636, 564, 90, 28, {{"text", "编辑"}});
-  add("按钮22", ControlKind::Button, 736, 564, 90, 28, {{"text", "导入"}});
+  // Fits a screen of 800 × 600.
+  add(kGrid, ControlKind::Grid, 16, 80, 460, 440);
+  add("标签10", ControlKind::Label, 490, 80, 140, 20, {{"text", "三栏二级科目名称"}});
+  add(kDetailList, ControlKind::ListBox, 490, 102, 140, 240);
+  add("标签17", ControlKind::Label, 490, 350, 140, 20, {{"text", "三栏明细科目名称"}});
+  add(kDetailBox, ControlKind::Edit, 490, 372, 140, 24);
+  add("按钮10", ControlKind::Button, 490, 404, 44, 28, {{"text", "保存"}});
+  add("按钮27", ControlKind::Button, 538, 404, 44, 28, {{"text", "修改"}});
+  add("按钮11", ControlKind::Button, 586, 404, 44, 28, {{"text", "删除"}});
+  add("标签2", ControlKind::Label, 644, 80, 140, 20, {{"text", "多栏二级科目名称"}});
+  add(kColumnList, ControlKind::ListBox, 644, 102, 140, 240);
+  add("标签18", ControlKind::Label, 644, 350, 140, 20, {{"text", "多栏明细科目名称"}});
+  add(kColumnBox, ControlKind::Edit, 644, 372, 140, 24);
+  add("按钮2", ControlKind::Button, 644, 404, 68, 28, {{"text", "添加"}});
+  add("按钮3", ControlKind::Button, 716, 404, 68, 28, {{"text", "保存"}});
+  add("超级按钮1", ControlKind::Button, 644, 438, 44, 28, {{"text", "↑上移"}});
+  add("超级按钮2", ControlKind::Button, 692, 438, 44, 28, {{"text", "↓下移"}});
+  add("超级按钮3", ControlKind::Button, 740, 438, 44, 28, {{"text", "-删除"}});
+  add("标签37", ControlKind::Label, 16, 540, 70, 24, {{"text", "科目全称："}});
+  add(kNameFind, ControlKind::Edit, 86, 540, 130, 24);
+  add("标签38", ControlKind::Label, 226, 540, 70, 24, {{"text", "快捷方式："}});
+  add(kShortcutFind, ControlKind::Edit, 296, 540, 100, 24);
+  add("按钮18", ControlKind::Button, 406, 538, 70, 28, {{"text", "查找"}});
+  add("按钮1", ControlKind::Button, 490, 538, 140, 28, {{"text", "编辑"}});
+  add("按钮22", ControlKind::Button, 644, 538, 140, 28, {{"text", "导入"}});
   return d;
 }
 
@@ -244,6 +245,7 @@ std::string AccountChartWindow::CurrentAccount() {
 
 void AccountChartWindow::SelectRow(int row) {
   Grid().setCurrent(row, 0);
+  form_->Grid(kGrid)->scrollToCell(row, 0);
   ShowSelectedAccount();
 }
 

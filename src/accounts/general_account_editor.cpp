@@ -149,15 +149,19 @@ void GeneralAccountEditor::Delete() {
   F()->SetText("快捷框", "");
 }
 
-void GeneralAccountEditor::Print() {
+printing::GridPrintRequest ChartPrintRequest(const AccountChartSetup& setup) {
   printing::GridPrintRequest request;
   request.title = "一级科目设置表";
-  request.leftHeader = "核算单位：" + chart_.Setup().unitName;
+  request.leftHeader = "核算单位：" + setup.unitName;
   request.orientation = 1;
   request.spare = 1;
-  request.iniFile = chart_.Setup().tables.Path("dycc.ini");
+  request.iniFile = setup.tables.Path("dycc.ini");
   request.section = "科目表";
-  printing::OpenGridPrint(request, chart_.Grid(), chart_.Form().Window());
+  return request;
+}
+
+void GeneralAccountEditor::Print() {
+  printing::OpenGridPrint(ChartPrintRequest(chart_.Setup()), chart_.Grid(), chart_.Form().Window());
 }
 
 }  // namespace accounts

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accounts/general_accounts.h"
+#include "printing/grid_print_report.h"
 
 namespace platform::forms {
 class Form;
@@ -14,6 +15,11 @@ class Form;
 namespace accounts {
 
 class AccountChartWindow;
+struct AccountChartSetup;
+
+// The chart grid's print: its title, the unit, and the page layout kept under
+// the section "科目表" of the unit's "dycc.ini".
+printing::GridPrintRequest ChartPrintRequest(const AccountChartSetup& setup);
 
 inline constexpr const char* kAccountEditorFormName = "一级科目编辑";
 

@@ -10,6 +10,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini_file.h"
+#include "printing/grid_print.h"
 
 namespace {
 
@@ -187,6 +188,17 @@ TEST_F(ChartWindow, TheEditorAddsModifiesAndDeletesGridRows) {
   });
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目"}).size(), 4u);
+}
+
+TEST_F(ChartWindow, PrintsTheChartGridWithTheUnitInTheHeader) {
+  const std::string pdf = testsupport::OutputFolder("accounts") + "/account_chart_print.pdf";
+  Run([&](accounts::AccountChartWindow& w) {
+    const printing::GridPrintRequest request = accounts::ChartPrintRequest(w.Setup());
+    EXPECT_EQ(request.leftHeader, "核算单位：演示单位");
+    EXPECT_EQ(request.iniFile, unit.folder / "dycc.ini");
+    std::string error;
+    EXPECT_TRUE(printing::GridPrintToPdf(request, w.Grid(), pdf, &error)) << error;
+  });
 }
 
 TEST_F(ChartWindow, TheSkinSwitchIsRememberedUnderTheWindowCaption) {

@@ -2,10 +2,6 @@
 // a general and a detail account added, the window closed and opened again.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
@@ -17,6 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/folders.h"
 #include "platform/grid/grid_model.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -27,16 +24,6 @@ namespace {
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
-
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
 
 int RowOf(platform::grid::GridModel& grid, const std::string& account) {
   for (int row = 1; row < grid.rowCount(); ++row)
@@ -50,8 +37,8 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
     core::StartKitInstances();
   }
   testsupport::ScopedProgramFolder folder;
-  CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
-  CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys"));
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin"));
   core::InstallationSettings settings = core::DefaultInstallationSettings();
   settings.hashCost = core::PasswordHashCost::Minimum();
 

@@ -61,7 +61,9 @@ platform::forms::FormDefinition ChartFormDefinition() {
   d.width = 800;
   d.height = 590;
   auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
-                  std::map<std::string, std::string> props = {}) { d.controls.push_back({name, kind, x, y, w, h, props}); };
+                  std::map<std::string, std::string> props = {}) {
+    d.controls.push_back({name, kind, x, y, w, h, props});
+  };
   // Fits a screen of 800 × 600.
   add(kGrid, ControlKind::Grid, 16, 80, 460, 440);
   add("标签10", ControlKind::Label, 490, 80, 140, 20, {{"text", "三栏二级科目名称"}});
@@ -119,9 +121,7 @@ AccountChartWindow::~AccountChartWindow() {
 
 AccountChartWindow* AccountChartWindow::Active() { return g_active; }
 
-GeneralAccountEditor* AccountChartWindow::Editor() {
-  return editor_ && editor_->IsLoaded() ? editor_.get() : nullptr;
-}
+GeneralAccountEditor* AccountChartWindow::Editor() { return editor_ && editor_->IsLoaded() ? editor_.get() : nullptr; }
 
 platform::grid::GridModel& AccountChartWindow::Grid() { return form_->Grid(kGrid)->model(); }
 
@@ -147,7 +147,8 @@ void AccountChartWindow::Run(platform::forms::Form* owner) {
       {"按钮18", &AccountChartWindow::Find},         {"按钮10", &AccountChartWindow::AddDetail},
       {"按钮27", &AccountChartWindow::ModifyDetail}, {"按钮11", &AccountChartWindow::DeleteDetail},
       {"按钮2", &AccountChartWindow::AddColumn},     {"按钮3", &AccountChartWindow::SaveStructure}};
-  for (const auto& [name, action] : buttons) form_->On(name, EventKind::Click, [this, action](auto&) { (this->*action)(); });
+  for (const auto& [name, action] : buttons)
+    form_->On(name, EventKind::Click, [this, action](auto&) { (this->*action)(); });
   form_->On("超级按钮1", EventKind::Click, [this](auto&) { MoveColumn(-1); });
   form_->On("超级按钮2", EventKind::Click, [this](auto&) { MoveColumn(1); });
   form_->On("按钮1", EventKind::Click, [this](auto&) { OpenEditor(false); });
@@ -169,9 +170,8 @@ void AccountChartWindow::Created() {
     if (event.Kind == uikit::KindCaptionButton && host_->CaptionButtonId(event.ControlId) == kSkinButton)
       SwitchSkin(platform::RandomNumber(1, 6));
   });
-  const std::string skinPath =
-      platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", kAccountChartFormName,
-                        platform::InstalledPath(setup_.programFolder, "skin/bk/3.jpg"));
+  const std::string skinPath = platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", kAccountChartFormName,
+                                                 platform::InstalledPath(setup_.programFolder, "skin/bk/3.jpg"));
   uikit::AttachOptions options;
   options.ThemeColour = 0xFFFFFF;
   options.CaptionFlags = uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | kSkinButton;
@@ -267,8 +267,10 @@ void AccountChartWindow::ShowSelectedAccount() {
   const int row = CurrentRow();
   if (row < 0) return;
   const std::string kind = Grid().text(row, 4);
-  if (kind == "2") ListDetails("slkm.edb", kDetailList);
-  else if (kind == "3") ListDetails("dlkm.edb", kColumnList);
+  if (kind == "2")
+    ListDetails("slkm.edb", kDetailList);
+  else if (kind == "3")
+    ListDetails("dlkm.edb", kColumnList);
 }
 
 void AccountChartWindow::ShowAccountInEditor() {
@@ -276,13 +278,18 @@ void AccountChartWindow::ShowAccountInEditor() {
   if (row < 0) return;
   platform::grid::GridModel& grid = Grid();
   const std::string fundType = grid.text(row, 2);
-  if (fundType == "资产类") AccountDirection() = "真";
-  else if (fundType == "负债权益类") AccountDirection() = "假";
-  else Message("本科目未设置资金类型，请立即修改，以免出现错误");
+  if (fundType == "资产类")
+    AccountDirection() = "真";
+  else if (fundType == "负债权益类")
+    AccountDirection() = "假";
+  else
+    Message("本科目未设置资金类型，请立即修改，以免出现错误");
   editor_->Show(grid.text(row, 0), grid.text(row, 1), grid.text(row, 3), fundType, grid.text(row, 4));
   const std::string kind = grid.text(row, 4);
-  if (kind == "2") ListDetails("slkm.edb", kDetailList);
-  else if (kind == "3") ListDetails("dlkm.edb", kColumnList);
+  if (kind == "2")
+    ListDetails("slkm.edb", kDetailList);
+  else if (kind == "3")
+    ListDetails("dlkm.edb", kColumnList);
 }
 
 void AccountChartWindow::ListDetails(const std::string& file, const std::string& list) {
@@ -388,8 +395,8 @@ void AccountChartWindow::SaveStructure() {
   // Without a selected account nothing is saved: the tables are named by it.
   if (CurrentRow() < 0) return Message("请选择总账科目名称");
   std::string reason;
-  const ChartOutcome outcome = SaveMultiColumnStructure(setup_.tables, CurrentAccount(),
-                                                        ListItems(*form_, kColumnList), AccountDirection(), &reason);
+  const ChartOutcome outcome = SaveMultiColumnStructure(setup_.tables, CurrentAccount(), ListItems(*form_, kColumnList),
+                                                        AccountDirection(), &reason);
   if (outcome.ok) SetKind(3);
   Message(outcome.message);
   if (!outcome.ok && !reason.empty()) Message(reason);

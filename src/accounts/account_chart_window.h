@@ -19,7 +19,7 @@ class GridModel;
 namespace uikit {
 class DuiWindow;
 class DuiLabel;
-}
+}  // namespace uikit
 
 namespace accounts {
 

@@ -10,8 +10,8 @@ namespace {
 // A name that is a safe part of a file name and fits its field.
 std::string CheckNamePart(const std::string& name, const std::string& what, int width) {
   for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-        c == '<' || c == '>' || c == '|')
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|')
       return what + "不能含有 / \\ : * ? \" < > | 或控制字符";
   }
   if (name.find("..") != std::string::npos || name.front() == '.') return what + "不能以“.”开头或含有“..”";

@@ -37,7 +37,8 @@ struct ChartOutcome {
 // Opens a unit table with the module's password; 0 with the reason in TableLastError.
 platform::TableHandle OpenChartTable(const ChartTables& tables, const std::string& path);
 // Creates (or replaces) a table sealed with the module's password.
-bool CreateChartTable(const ChartTables& tables, const std::string& path, const std::vector<platform::FieldDef>& fields);
+bool CreateChartTable(const ChartTables& tables, const std::string& path,
+                      const std::vector<platform::FieldDef>& fields);
 
 // A table opened for one operation, closed when it goes out of scope.
 class ScopedTable {

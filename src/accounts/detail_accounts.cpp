@@ -17,8 +17,8 @@ platform::Condition PairIs(const char* accountField, const std::string& account,
   };
 }
 
-bool HasPair(const ChartTables& tables, const std::string& path, const char* accountField,
-             const std::string& account, const std::string& name, bool& found) {
+bool HasPair(const ChartTables& tables, const std::string& path, const char* accountField, const std::string& account,
+             const std::string& name, bool& found) {
   ScopedTable table(tables, path);
   if (!table) return false;
   platform::TableFirst(*table);
@@ -31,8 +31,7 @@ bool SetAccountKind(const ChartTables& tables, const std::string& account, int k
   ScopedTable chart(tables, tables.Accounts());
   if (!chart) return false;
   platform::TableFirst(*chart);
-  if (!platform::TableFind(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; }))
-    return true;
+  if (!platform::TableFind(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; })) return true;
   return platform::TableSetFields(*chart, {{"属性", Value(kind)}});
 }
 
@@ -63,9 +62,8 @@ ChartOutcome AddDetailAccount(const ChartTables& tables, const std::string& acco
   ChartOutcome outcome = ChartOutcome::Refused("名称重复，请修改");
   if (!found) {
     ScopedTable details(tables, tables.Details());
-    const bool appended =
-        details && platform::TableAppendRecord(*details, {NoValue(), NoValue(), Value(account), Value(name),
-                                                          NoValue(), Value(direction)});
+    const bool appended = details && platform::TableAppendRecord(*details, {NoValue(), NoValue(), Value(account),
+                                                                            Value(name), NoValue(), Value(direction)});
     outcome = appended ? ChartOutcome::Done() : ChartOutcome::Refused("添加失败");
   }
   // The account has details now (also when the name was already there).
@@ -78,9 +76,10 @@ ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& a
   if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
   if (newName.empty()) return ChartOutcome::Refused("请填写明细科目名称");
   if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
-  if (newName == oldName) return ChartOutcome::Done();
+  const bool renamed = newName != oldName;
   bool found = false;
-  if (!HasPair(tables, tables.Details(), "总账科目", account, newName, found)) return ChartOutcome::Refused("修改失败");
+  if (renamed && !HasPair(tables, tables.Details(), "总账科目", account, newName, found))
+    return ChartOutcome::Refused("修改失败");
   // Two details of one name would merge their vouchers for good.
   if (found) return ChartOutcome::Refused("名称重复，请修改");
   const bool written = InOneTransaction([&] {
@@ -89,11 +88,11 @@ ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& a
       if (!details) return false;
       platform::TableFirst(*details);
       if (!platform::TableFind(*details, PairIs("总账科目", account, oldName))) return false;
-      if (!platform::TableWriteRecord(*details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(),
-                                                 Value(direction)}))
+      if (!platform::TableWriteRecord(
+              *details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(), Value(direction)}))
         return false;
     }
-    if (!platform::FileExists(tables.voucherTablePath)) return true;
+    if (!renamed || !platform::FileExists(tables.voucherTablePath)) return true;
     ScopedTable vouchers(tables, tables.voucherTablePath);
     return vouchers && platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
                                                      {{"明细科目", Value(newName)}});
@@ -116,7 +115,8 @@ ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& a
     if (!details || !platform::TableDeleteWhere(*details, PairIs("总账科目", account, name)) ||
         !platform::TablePurge(*details))
       return false;
-    emptied = platform::TableCount(*details, [&account](const Record& r) { return r.Text("总账科目") == account; }) == 0;
+    emptied =
+        platform::TableCount(*details, [&account](const Record& r) { return r.Text("总账科目") == account; }) == 0;
     return !emptied || SetAccountKind(tables, account, 1);
   });
   if (!deleted) return ChartOutcome::Refused("删除失败");

@@ -1,5 +1,7 @@
 #include "accounts/general_account_editor.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QWidget>
 
 #include "accounts/account_chart_window.h"
@@ -25,7 +27,9 @@ platform::forms::FormDefinition EditorFormDefinition() {
   d.height = 300;
   d.resizable = false;
   auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
-                  std::map<std::string, std::string> props = {}) { d.controls.push_back({name, kind, x, y, w, h, props}); };
+                  std::map<std::string, std::string> props = {}) {
+    d.controls.push_back({name, kind, x, y, w, h, props});
+  };
   add("标签1", ControlKind::Label, 20, 20, 100, 24, {{"text", "1、科目编号："}});
   add("编号框", ControlKind::Edit, 120, 20, 180, 24);
   add("标签2", ControlKind::Label, 20, 54, 100, 24, {{"text", "2、快捷方式："}});
@@ -87,8 +91,13 @@ void GeneralAccountEditor::Show(const std::string& name, const std::string& shor
     F()->SetChecked("单选框2", fundType == "负债权益类");
   }
   if (kind == "1" || kind == "2" || kind == "3") {
+    // A plain account turns both off, which an exclusive group refuses.
+    auto* threeColumn = qobject_cast<QAbstractButton*>(F()->Control("三栏框"));
+    QButtonGroup* group = threeColumn ? threeColumn->group() : nullptr;
+    if (group) group->setExclusive(false);
     F()->SetChecked("三栏框", kind == "2");
     F()->SetChecked("多栏框", kind == "3");
+    if (group) group->setExclusive(true);
   }
 }
 

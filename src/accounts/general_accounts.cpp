@@ -16,8 +16,8 @@ namespace {
 // The unit tables that may hold a general account's name, in 总账科目 or 核算科目:
 // details, columns, schemes, vouchers (with the voucher window's work copies),
 // postings and balances. A table the unit does not have is passed over.
-const char* const kTablesNamingAccounts[] = {"slkm.edb", "dlkm.edb",    "fpfa.edb",    "zzk.edb", "bb.edb",
-                                             "mxbb.edb", "dypzxsk.edb", "dnpzxsk.edb"};
+const char* const kTablesNamingAccounts[] = {"slkm.edb", "dlkm.edb", "fpfa.edb",    "zzk.edb",
+                                             "bb.edb",   "mxbb.edb", "dypzxsk.edb", "dnpzxsk.edb"};
 const char* const kAccountFields[] = {"总账科目", "核算科目"};
 
 platform::Condition NameIs(const char* field, const std::string& name) {
@@ -25,13 +25,11 @@ platform::Condition NameIs(const char* field, const std::string& name) {
 }
 
 std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
-  return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number),
-          Value(a.kind)};
+  return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
 }
 
 // Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
-bool RenameInTable(const ChartTables& tables, const std::string& path, const std::string& from,
-                   const std::string& to) {
+bool RenameInTable(const ChartTables& tables, const std::string& path, const std::string& from, const std::string& to) {
   ScopedTable table(tables, path);
   if (!table) return false;
   for (const char* field : kAccountFields) {
@@ -89,7 +87,9 @@ std::string CheckGeneralAccountForm(const GeneralAccountForm& form) {
 
 GeneralAccount AccountFromForm(const GeneralAccountForm& form) {
   return {form.name, form.asset ? "真" : "假", form.shortcut, form.number,
-          form.threeColumn ? 2 : form.multiColumn ? 3 : 1};
+          form.threeColumn   ? 2
+          : form.multiColumn ? 3
+                             : 1};
 }
 
 bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>& accounts) {
@@ -164,7 +164,7 @@ ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& 
     platform::TableFirst(*vouchers);
     const bool used = platform::TableFind(*vouchers, [&name](const Record& r) {
       return r.Text("核算科目") == name && (std::fabs(r.Num("借方金额")) > platform::kNumberTolerance ||
-                                           std::fabs(r.Num("贷方金额")) > platform::kNumberTolerance);
+                                            std::fabs(r.Num("贷方金额")) > platform::kNumberTolerance);
     });
     if (used) return ChartOutcome::Refused(kAccountInUseMessage);
   }

@@ -31,8 +31,10 @@ class FileGuard {
     return !existed_ || platform::TableBackupTo(path_, copy_);
   }
   void Restore() {
-    if (existed_) platform::TableRestoreFrom(copy_, path_);
-    else platform::DeleteFileAt(path_);
+    if (existed_)
+      platform::TableRestoreFrom(copy_, path_);
+    else
+      platform::DeleteFileAt(path_);
   }
   ~FileGuard() {
     if (existed_) platform::DeleteFileAt(copy_);
@@ -89,24 +91,28 @@ ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::stri
     ScopedTable built(tables, staging);
     replaced = built && platform::TableCopyRecords(*built, columnPath);
   }
-  const bool saved = replaced && InOneTransaction([&] {
-    {
-      ScopedTable rows(tables, tables.Columns());
-      if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows)) return false;
-      for (const std::string& name : names)
-        if (!platform::TableAppendRecord(*rows, {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
-          return false;
-    }
-    if (platform::FileExists(tables.Schemes())) {
-      ScopedTable schemes(tables, tables.Schemes());
-      if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
-        return false;
-    }
-    ScopedTable chart(tables, tables.Accounts());
-    if (!chart) return false;
-    platform::TableFirst(*chart);
-    return !platform::TableFind(*chart, AccountIs(account)) || platform::TableSetFields(*chart, {{"属性", Value(3)}});
-  });
+  const bool saved =
+      replaced && InOneTransaction([&] {
+        {
+          ScopedTable rows(tables, tables.Columns());
+          if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows))
+            return false;
+          for (const std::string& name : names)
+            if (!platform::TableAppendRecord(*rows,
+                                             {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
+              return false;
+        }
+        if (platform::FileExists(tables.Schemes())) {
+          ScopedTable schemes(tables, tables.Schemes());
+          if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
+            return false;
+        }
+        ScopedTable chart(tables, tables.Accounts());
+        if (!chart) return false;
+        platform::TableFirst(*chart);
+        return !platform::TableFind(*chart, AccountIs(account)) ||
+               platform::TableSetFields(*chart, {{"属性", Value(3)}});
+      });
   if (!saved) {
     const std::string reason = platform::TableLastError();
     structureGuard.Restore();

@@ -14,11 +14,11 @@
 
 namespace {
 
+using chartfixture::Account;
+using chartfixture::Detail;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
-using chartfixture::Account;
-using chartfixture::Detail;
 using Rows = std::vector<std::vector<std::string>>;
 
 // The chart window on a small unit; `drive` runs while it is open.
@@ -90,6 +90,12 @@ TEST_F(ChartWindow, ListsTheAccountsWithTheirFundTypesAndShowsTheDetailsOfTheSel
     EXPECT_EQ(w.Editor()->Form()->Text("名称框"), "短期借款");
     EXPECT_TRUE(w.Editor()->Form()->Checked("单选框2"));
     EXPECT_EQ(accounts::AccountDirection(), "假");
+    EXPECT_TRUE(w.Editor()->Form()->Checked("三栏框"));
+    w.SelectRow(1);  // a plain account: neither kind is on
+    EXPECT_FALSE(w.Editor()->Form()->Checked("三栏框"));
+    EXPECT_FALSE(w.Editor()->Form()->Checked("多栏框"));
+    EXPECT_EQ(accounts::AccountDirection(), "真");
+    w.SelectRow(2);
     // An account without a fund type says so and keeps the direction.
     w.SelectRow(3);
     EXPECT_EQ(messages, std::vector<std::string>{"本科目未设置资金类型，请立即修改，以免出现错误"});

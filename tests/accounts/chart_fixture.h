@@ -24,9 +24,9 @@ class Unit {
     tables.unitFolder = folder.path();
     tables.voucherTablePath = folder / "pz.edb";
     tables.password = core::CopyTablePassword(core::BuildPasswordStore(settings));
-    for (const auto* def : {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(),
-                            &accounts::MultiColumnAccountTableDef(), &accounts::VoucherTableDef(),
-                            &accounts::AllocationSchemeTableDef()})
+    for (const auto* def :
+         {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(), &accounts::MultiColumnAccountTableDef(),
+          &accounts::VoucherTableDef(), &accounts::AllocationSchemeTableDef()})
       platform::TableCreate(folder / def->file, def->fields, kPassword);
   }
 
@@ -67,8 +67,8 @@ inline Row Line(int number, const std::string& account, const std::string& booke
                 double debit, double credit) {
   using platform::NoValue;
   using platform::Value;
-  return {Value(2024), Value(5), Value(1), Value(number), Value(1),    NoValue(),     NoValue(),
-          Value(account), Value(booked), Value(detail), Value(debit), Value(credit)};
+  return {Value(2024), Value(5),       Value(1),      Value(number), Value(1),     NoValue(),
+          NoValue(),   Value(account), Value(booked), Value(detail), Value(debit), Value(credit)};
 }
 
 inline Row Account(const std::string& name, const std::string& direction, const std::string& shortcut,

@@ -13,7 +13,8 @@ using chartfixture::Unit;
 using Rows = std::vector<std::vector<std::string>>;
 
 void Chart(const Unit& unit) {
-  unit.Append("zzkm.edb", {Account("其他货币资金", "真", "qt", "1012", 1), Account("应收账款", "真", "yszk", "1122", 2)});
+  unit.Append("zzkm.edb",
+              {Account("其他货币资金", "真", "qt", "1012", 1), Account("应收账款", "真", "yszk", "1122", 2)});
   unit.Append("slkm.edb", {Detail("应收账款", "甲公司")});
 }
 
@@ -31,8 +32,9 @@ TEST(DetailAccounts, AddTheFirstMakesTheAccountThreeColumnAndDeleteTheLastMakesI
   EXPECT_EQ(kind, 2);
   ASSERT_TRUE(accounts::AddDetailAccount(unit.tables, "其他货币资金", "银行汇票", "假", &kind).ok);
   EXPECT_EQ(Kind(unit, "其他货币资金"), "2");
-  EXPECT_EQ(unit.Read("slkm.edb", {"总账科目", "明细科目", "方向"}),
-            (Rows{{"应收账款", "甲公司", "真"}, {"其他货币资金", "外埠存款", "真"}, {"其他货币资金", "银行汇票", "假"}}));
+  EXPECT_EQ(
+      unit.Read("slkm.edb", {"总账科目", "明细科目", "方向"}),
+      (Rows{{"应收账款", "甲公司", "真"}, {"其他货币资金", "外埠存款", "真"}, {"其他货币资金", "银行汇票", "假"}}));
 
   kind = 0;
   ASSERT_TRUE(accounts::DeleteDetailAccount(unit.tables, "其他货币资金", "外埠存款", &kind).ok);
@@ -52,7 +54,8 @@ TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
   };
   const Case cases[] = {
       {"add without a fund type",
-       [](auto& t) { return accounts::AddDetailAccount(t, "其他货币资金", "外埠存款", "", nullptr); }, "请选择资金类型"},
+       [](auto& t) { return accounts::AddDetailAccount(t, "其他货币资金", "外埠存款", "", nullptr); },
+       "请选择资金类型"},
       {"add a name the account has",
        [](auto& t) { return accounts::AddDetailAccount(t, "应收账款", "甲公司", "真", nullptr); }, "名称重复，请修改"},
       {"rename to nothing", [](auto& t) { return accounts::ModifyDetailAccount(t, "应收账款", "甲公司", "", "真"); },
@@ -60,8 +63,7 @@ TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
       {"rename a customer",
        [](auto& t) { return accounts::ModifyDetailAccount(t, "应收账款", "甲公司", "乙公司", "真"); },
        accounts::kPartnerAccountMessage},
-      {"delete a customer",
-       [](auto& t) { return accounts::DeleteDetailAccount(t, "应收账款", "甲公司", nullptr); },
+      {"delete a customer", [](auto& t) { return accounts::DeleteDetailAccount(t, "应收账款", "甲公司", nullptr); },
        accounts::kPartnerAccountMessage},
       {"a column name the account has",
        [](auto& t) { return accounts::AddMultiColumnDetail(t, "管理费用", "工资", "真"); }, "名称重复，请修改"},
@@ -93,7 +95,10 @@ TEST(DetailAccounts, ARenameReachesTheVoucherLinesOfThatAccountOnly) {
   EXPECT_EQ(accounts::ModifyDetailAccount(unit.tables, "其他货币资金", "外埠存款", "银行汇票", "真").message,
             "名称重复，请修改");
   ASSERT_TRUE(accounts::ModifyDetailAccount(unit.tables, "其他货币资金", "外埠存款", "信用卡存款", "真").ok);
-  EXPECT_EQ(unit.Read("slkm.edb", {"明细科目"}), (Rows{{"甲公司"}, {"信用卡存款"}, {"银行汇票"}}));
+  // The same name again only changes the direction.
+  ASSERT_TRUE(accounts::ModifyDetailAccount(unit.tables, "其他货币资金", "信用卡存款", "信用卡存款", "假").ok);
+  EXPECT_EQ(unit.Read("slkm.edb", {"明细科目", "方向"}),
+            (Rows{{"甲公司", "真"}, {"信用卡存款", "假"}, {"银行汇票", "真"}}));
   EXPECT_EQ(unit.Read("pz.edb", {"核算科目", "明细科目"}),
             (Rows{{"其他货币资金", "信用卡存款"}, {"应收账款", "外埠存款"}}));
 }

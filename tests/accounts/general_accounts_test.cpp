@@ -122,7 +122,8 @@ TEST(ModifyGeneralAccount, ARenameReachesEveryTableHoldingTheName) {
 TEST(ModifyGeneralAccount, RefusesToMergeTwoAccounts) {
   Unit unit;
   RenameFixture(unit);
-  const accounts::ChartOutcome outcome = accounts::ModifyGeneralAccount(unit.tables, "应付账款", Form("库存现金", "2202"));
+  const accounts::ChartOutcome outcome =
+      accounts::ModifyGeneralAccount(unit.tables, "应付账款", Form("库存现金", "2202"));
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message, "名称重复");
   EXPECT_EQ(unit.Read("slkm.edb", {"总账科目"}), (Rows{{"应付账款"}}));
@@ -141,7 +142,8 @@ TEST(ModifyGeneralAccount, AFailurePartWayLeavesEveryTableAsItWas) {
   RenameFixture(unit);
   // The posting table cannot be read: it is reached after the chart, the details and the columns.
   platform::WriteFileBytes(unit.Path("zzk.edb"), "not a table");
-  const accounts::ChartOutcome outcome = accounts::ModifyGeneralAccount(unit.tables, "应付账款", Form("应付款项", "2202"));
+  const accounts::ChartOutcome outcome =
+      accounts::ModifyGeneralAccount(unit.tables, "应付账款", Form("应付款项", "2202"));
   EXPECT_EQ(outcome.message, "修改失败");
   EXPECT_EQ(outcome.icon, 16);
   EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目"}), (Rows{{"库存现金"}, {"应付账款"}}));

@@ -13,7 +13,8 @@ using platform::NoValue;
 using platform::Value;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kFixed = {"年", "月", "日", "号", "摘要", "借方金额", "贷方金额", "余额", "行次", "方向"};
+const std::vector<std::string> kFixed = {"年",       "月",       "日",   "号",   "摘要",
+                                         "借方金额", "贷方金额", "余额", "行次", "方向"};
 
 std::vector<std::string> FixedAnd(std::vector<std::string> columns) {
   std::vector<std::string> names = kFixed;
@@ -27,11 +28,10 @@ void SavedOnce(const Unit& unit) {
   unit.Append("fpfa.edb", {{Value("管理费用"), Value("方案一")}, {Value("销售费用"), Value("方案一")}});
   unit.Append("dlkm.edb", {{NoValue(), NoValue(), Value("销售费用"), Value("差旅"), Value("真")}});
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", {"工资", "房租"}, "真").ok);
-  unit.Append("管理费用fzpz.edb",
-              {{Value(2024), Value(5), Value(1), Value(1), Value("五月"), Value(300.0), Value(0.0), NoValue(), Value(1),
-                Value("真"), Value(100.25), Value(199.75)},
-               {Value(2024), Value(6), Value(1), Value(2), Value("六月"), Value(50.0), Value(0.0), NoValue(), Value(1),
-                Value("真"), Value(0.0), Value(50.0)}});
+  unit.Append("管理费用fzpz.edb", {{Value(2024), Value(5), Value(1), Value(1), Value("五月"), Value(300.0), Value(0.0),
+                                    NoValue(), Value(1), Value("真"), Value(100.25), Value(199.75)},
+                                   {Value(2024), Value(6), Value(1), Value(2), Value("六月"), Value(50.0), Value(0.0),
+                                    NoValue(), Value(1), Value("真"), Value(0.0), Value(50.0)}});
 }
 
 TEST(SaveMultiColumnStructure, AReorderKeepsEveryAmountWithItsColumnAndANewColumnStartsAtZero) {
@@ -48,9 +48,10 @@ TEST(SaveMultiColumnStructure, AReorderKeepsEveryAmountWithItsColumnAndANewColum
   EXPECT_EQ(unit.Read("管理费用fzpz.edb", {"月", "摘要", "房租", "水电", "工资"}),
             (Rows{{"5", "五月", "199.75", "0", "100.25"}, {"6", "六月", "50", "0", "0"}}));
   // The column rows follow the list; other accounts keep theirs.
-  EXPECT_EQ(unit.Read("dlkm.edb", {"总账科目", "明细科目", "方向"}),
-            (Rows{{"销售费用", "差旅", "真"}, {"管理费用", "房租", "假"}, {"管理费用", "水电", "假"},
-                  {"管理费用", "工资", "假"}}));
+  EXPECT_EQ(unit.Read("dlkm.edb", {"总账科目", "明细科目", "方向"}), (Rows{{"销售费用", "差旅", "真"},
+                                                                           {"管理费用", "房租", "假"},
+                                                                           {"管理费用", "水电", "假"},
+                                                                           {"管理费用", "工资", "假"}}));
   EXPECT_EQ(unit.Read("fpfa.edb", {"总账科目"}), (Rows{{"销售费用"}}));
   EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目", "属性"}), (Rows{{"管理费用", "3"}, {"销售费用", "1"}}));
 }
@@ -80,7 +81,8 @@ TEST(SaveMultiColumnStructure, RefusesNamesThatCannotBeFieldsOrFiles) {
     Unit unit;
     SavedOnce(unit);
     std::string reason;
-    const accounts::ChartOutcome outcome = accounts::SaveMultiColumnStructure(unit.tables, c.account, c.columns, "真", &reason);
+    const accounts::ChartOutcome outcome =
+        accounts::SaveMultiColumnStructure(unit.tables, c.account, c.columns, "真", &reason);
     EXPECT_EQ(outcome.message, c.account + "创建失败");
     EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd({"工资", "房租"}));

@@ -105,7 +105,8 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
     ASSERT_EQ(chart.Form().ListCount("三栏框"), 1);
     EXPECT_EQ(chart.Form().ListItemText("三栏框", 0), "甲银行");
     chart.Grid().setCurrent(row, 0);
-    platform::forms::GrabWindow(chart.Form().Window(), testsupport::OutputFolder("e2e") + "/account_chart_reopened.png");
+    platform::forms::GrabWindow(chart.Form().Window(),
+                                testsupport::OutputFolder("e2e") + "/account_chart_reopened.png");
   };
   window.Form()->TriggerMenu("科目设置");
   EXPECT_TRUE(messages.empty()) << messages.front();

@@ -76,6 +76,25 @@ const platform::TableDef& VoucherTableDef() {
   return def;
 }
 
+// One row per account, scheme and column: the column's share in percent.
+const platform::TableDef& AllocationSchemeTableDef() {
+  static const platform::TableDef def{"fpfa.edb",
+                                      {{"总账科目", FieldType::Text, 18},
+                                       {"方案名称", FieldType::Text, 40},
+                                       {"明细科目", FieldType::Text, 40},
+                                       {"分配比例", FieldType::Double}}};
+  return def;
+}
+
+const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields() {
+  static const std::vector<platform::FieldDef> fields{
+      {"年", FieldType::Integer},      {"月", FieldType::Integer},      {"日", FieldType::Integer},
+      {"号", FieldType::Integer},      {"摘要", FieldType::Text, 20},   {"借方金额", FieldType::Double},
+      {"贷方金额", FieldType::Double}, {"余额", FieldType::Double},     {"行次", FieldType::Integer},
+      {"方向", FieldType::Text, 4}};
+  return fields;
+}
+
 std::string UnitFolderOf(const std::string& programFolder, const std::string& unitCode) {
   return programFolder + "/hsk/" + unitCode;
 }
@@ -86,6 +105,7 @@ std::vector<platform::TableDef> AccountTemplateTables() {
       At("hsk/1001", DetailAccountTableDef()),
       At("hsk/1001", MultiColumnAccountTableDef()),
       At("hsk/1001", VoucherTableDef()),
+      At("hsk/1001", AllocationSchemeTableDef()),
       At("hsk", VoucherTableDef()),
   };
 }

@@ -14,6 +14,11 @@ const platform::TableDef& AccountTableDef();             // "zzkm.edb"
 const platform::TableDef& DetailAccountTableDef();       // "slkm.edb"
 const platform::TableDef& MultiColumnAccountTableDef();  // "dlkm.edb"
 const platform::TableDef& VoucherTableDef();             // "pz.edb"
+const platform::TableDef& AllocationSchemeTableDef();    // "fpfa.edb"
+
+// The ten fixed fields that open the two tables of a multi-column account
+// ("<account>fzpzmb.edb", "<account>fzpz.edb"); one double field per column follows.
+const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields();
 
 // The unit folder of a unit code below a program folder: "<folder>/hsk/<code>".
 std::string UnitFolderOf(const std::string& programFolder, const std::string& unitCode);

@@ -1,5 +1,6 @@
 #include "app/module_entries.h"
 
+#include "accounts/account_chart_window.h"
 #include "app/main_window.h"
 #include "app/sign_in.h"
 #include "core/module_state.h"
@@ -38,6 +39,8 @@ void OpenLedgerWindow(int number) {
 
 void OpenAccountChartAndReload() {
   OpenLedgerWindow(kAccountChart);
+  MainWindow* main = TheMainWindow();
+  accounts::OpenAccountChartWindow(main ? main->Form() : nullptr);
   ReloadAccountList(core::SignIn());
 }
 

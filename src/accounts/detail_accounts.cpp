@@ -1,0 +1,140 @@
+#include "accounts/detail_accounts.h"
+
+#include "accounts/chart_names.h"
+#include "platform/fs/file_io.h"
+
+namespace accounts {
+
+using platform::NoValue;
+using platform::Record;
+using platform::Value;
+
+namespace {
+
+platform::Condition PairIs(const char* accountField, const std::string& account, const std::string& name) {
+  return [accountField, account, name](const Record& r) {
+    return r.Text(accountField) == account && r.Text("明细科目") == name;
+  };
+}
+
+bool HasPair(const ChartTables& tables, const std::string& path, const char* accountField, const std::string& account,
+             const std::string& name, bool& found) {
+  ScopedTable table(tables, path);
+  if (!table) return false;
+  platform::TableFirst(*table);
+  found = platform::TableFind(*table, PairIs(accountField, account, name));
+  return true;
+}
+
+// Sets the 属性 of the account's record; nothing when the record is missing.
+bool SetAccountKind(const ChartTables& tables, const std::string& account, int kind) {
+  ScopedTable chart(tables, tables.Accounts());
+  if (!chart) return false;
+  platform::TableFirst(*chart);
+  if (!platform::TableFind(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; })) return true;
+  return platform::TableSetFields(*chart, {{"属性", Value(kind)}});
+}
+
+}  // namespace
+
+bool IsPartnerAccount(const std::string& account) {
+  return account == "应收账款" || account == "应付账款" || account == "其他应收款";
+}
+
+bool ReadDetailNames(const ChartTables& tables, const std::string& path, const std::string& account,
+                     std::vector<std::string>& names) {
+  names.clear();
+  ScopedTable table(tables, path);
+  if (!table) return false;
+  for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
+       more = platform::TableSkip(*table)) {
+    const std::optional<Record> r = platform::TableCurrentRecord(*table);
+    if (r && r->Text("总账科目") == account) names.push_back(r->Text("明细科目"));
+  }
+  return true;
+}
+
+ChartOutcome AddDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+                              const std::string& direction, int* kind) {
+  if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
+  bool found = false;
+  if (!HasPair(tables, tables.Details(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
+  ChartOutcome outcome = ChartOutcome::Refused("名称重复，请修改");
+  if (!found) {
+    ScopedTable details(tables, tables.Details());
+    const bool appended = details && platform::TableAppendRecord(*details, {NoValue(), NoValue(), Value(account),
+                                                                            Value(name), NoValue(), Value(direction)});
+    outcome = appended ? ChartOutcome::Done() : ChartOutcome::Refused("添加失败");
+  }
+  // The account has details now (also when the name was already there).
+  if ((outcome.ok || found) && SetAccountKind(tables, account, 2) && kind) *kind = 2;
+  return outcome;
+}
+
+ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& account, const std::string& oldName,
+                                 const std::string& newName, const std::string& direction) {
+  if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
+  if (newName.empty()) return ChartOutcome::Refused("请填写明细科目名称");
+  if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
+  const bool renamed = newName != oldName;
+  bool found = false;
+  if (renamed && !HasPair(tables, tables.Details(), "总账科目", account, newName, found))
+    return ChartOutcome::Refused("修改失败");
+  // Two details of one name would merge their vouchers for good.
+  if (found) return ChartOutcome::Refused("名称重复，请修改");
+  const bool written = InOneTransaction([&] {
+    {
+      ScopedTable details(tables, tables.Details());
+      if (!details) return false;
+      platform::TableFirst(*details);
+      if (!platform::TableFind(*details, PairIs("总账科目", account, oldName))) return false;
+      if (!platform::TableWriteRecord(
+              *details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(), Value(direction)}))
+        return false;
+    }
+    if (!renamed || !platform::FileExists(tables.voucherTablePath)) return true;
+    ScopedTable vouchers(tables, tables.voucherTablePath);
+    return vouchers && platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
+                                                     {{"明细科目", Value(newName)}});
+  });
+  return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
+}
+
+ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+                                 int* kind) {
+  if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
+  if (platform::FileExists(tables.voucherTablePath)) {
+    bool used = false;
+    if (!HasPair(tables, tables.voucherTablePath, "核算科目", account, name, used))
+      return ChartOutcome::Refused("删除失败");
+    if (used) return ChartOutcome::Refused("发现该科目已制作凭证，不能删除");
+  }
+  bool emptied = false;
+  const bool deleted = InOneTransaction([&] {
+    ScopedTable details(tables, tables.Details());
+    if (!details || !platform::TableDeleteWhere(*details, PairIs("总账科目", account, name)) ||
+        !platform::TablePurge(*details))
+      return false;
+    emptied =
+        platform::TableCount(*details, [&account](const Record& r) { return r.Text("总账科目") == account; }) == 0;
+    return !emptied || SetAccountKind(tables, account, 1);
+  });
+  if (!deleted) return ChartOutcome::Refused("删除失败");
+  if (emptied && kind) *kind = 1;
+  return ChartOutcome::Done();
+}
+
+ChartOutcome AddMultiColumnDetail(const ChartTables& tables, const std::string& account, const std::string& name,
+                                  const std::string& direction) {
+  bool found = false;
+  if (!HasPair(tables, tables.Columns(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
+  if (found) return ChartOutcome::Refused("名称重复，请修改");
+  if (std::string problem = CheckColumnName(name); !problem.empty()) return ChartOutcome::Refused(problem);
+  ScopedTable columns(tables, tables.Columns());
+  if (!columns ||
+      !platform::TableAppendRecord(*columns, {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
+    return ChartOutcome::Refused("添加失败");
+  return ChartOutcome::Done();
+}
+
+}  // namespace accounts

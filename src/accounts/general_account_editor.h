@@ -1,0 +1,56 @@
+#pragma once
+// 一级科目编辑: adds, modifies and deletes the general accounts shown in the
+// chart window's grid (the current row is the account 修改 and 删除 act on) and
+// prints the chart. Modeless, owned by the chart window.
+#include <memory>
+#include <string>
+
+#include "accounts/general_accounts.h"
+#include "printing/grid_print_report.h"
+
+namespace platform::forms {
+class Form;
+}
+
+namespace accounts {
+
+class AccountChartWindow;
+struct AccountChartSetup;
+
+// The chart grid's print: its title, the unit, and the page layout kept under
+// the section "科目表" of the unit's "dycc.ini".
+printing::GridPrintRequest ChartPrintRequest(const AccountChartSetup& setup);
+
+inline constexpr const char* kAccountEditorFormName = "一级科目编辑";
+
+class GeneralAccountEditor {
+ public:
+  explicit GeneralAccountEditor(AccountChartWindow& chart);
+  ~GeneralAccountEditor();
+  GeneralAccountEditor(const GeneralAccountEditor&) = delete;
+  GeneralAccountEditor& operator=(const GeneralAccountEditor&) = delete;
+
+  void Open();
+  void Close();
+  bool IsLoaded() const;
+  platform::forms::Form* Form() { return F(); }
+  // Fills the boxes from a grid row (fund type and kind as the grid shows them).
+  void Show(const std::string& name, const std::string& shortcut, const std::string& number,
+            const std::string& fundType, const std::string& kind);
+
+  void Add();
+  void Modify();
+  void Delete();
+  void Print();
+
+ private:
+  GeneralAccountForm Boxes() const;
+  void Message(const ChartOutcome& outcome);
+
+  platform::forms::Form* F() const { return *slot_; }
+
+  AccountChartWindow& chart_;
+  std::shared_ptr<platform::forms::Form*> slot_ = std::make_shared<platform::forms::Form*>(nullptr);
+};
+
+}  // namespace accounts

@@ -1,0 +1,179 @@
+#include "accounts/general_accounts.h"
+
+#include <cmath>
+
+#include "accounts/chart_names.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+
+namespace accounts {
+
+using platform::Record;
+using platform::Value;
+
+namespace {
+
+// The unit tables that may hold a general account's name, in 总账科目 or 核算科目:
+// details, columns, schemes, vouchers (with the voucher window's work copies),
+// postings and balances. A table the unit does not have is passed over.
+const char* const kTablesNamingAccounts[] = {"slkm.edb", "dlkm.edb", "fpfa.edb",    "zzk.edb",
+                                             "bb.edb",   "mxbb.edb", "dypzxsk.edb", "dnpzxsk.edb"};
+const char* const kAccountFields[] = {"总账科目", "核算科目"};
+
+platform::Condition NameIs(const char* field, const std::string& name) {
+  return [field, name](const Record& r) { return r.Text(field) == name; };
+}
+
+std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
+  return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
+}
+
+// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
+bool RenameInTable(const ChartTables& tables, const std::string& path, const std::string& from, const std::string& to) {
+  ScopedTable table(tables, path);
+  if (!table) return false;
+  for (const char* field : kAccountFields) {
+    if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
+    if (!platform::TableSetFieldsWhere(*table, NameIs(field, from), {{field, Value(to)}})) return false;
+  }
+  return true;
+}
+
+// Marks and purges the records of `path` whose 总账科目 is `name`.
+bool DeleteAccountRows(const ChartTables& tables, const std::string& path, const std::string& name) {
+  ScopedTable table(tables, path);
+  return table && platform::TableDeleteWhere(*table, NameIs("总账科目", name)) && platform::TablePurge(*table);
+}
+
+// Renames the pair of multi-column tables from one account name to another.
+// On failure whatever was moved is moved back.
+bool MoveMultiColumnTables(const ChartTables& tables, const std::string& from, const std::string& to) {
+  const std::pair<std::string, std::string> moves[] = {{tables.StructureTable(from), tables.StructureTable(to)},
+                                                       {tables.ColumnTable(from), tables.ColumnTable(to)}};
+  std::vector<std::pair<std::string, std::string>> done;
+  for (const auto& [source, target] : moves) {
+    if (!platform::FileExists(source)) continue;
+    if (platform::FileExists(target) || !platform::RenameFileTo(source, target)) {
+      for (const auto& [movedFrom, movedTo] : done) platform::RenameFileTo(movedTo, movedFrom);
+      return false;
+    }
+    done.emplace_back(source, target);
+  }
+  return true;
+}
+
+bool NameTaken(const ChartTables& tables, const char* field, const std::string& value, bool& taken) {
+  ScopedTable table(tables, tables.Accounts());
+  if (!table) return false;
+  platform::TableFirst(*table);
+  taken = platform::TableFind(*table, NameIs(field, value));
+  return true;
+}
+
+}  // namespace
+
+std::string FundTypeText(const std::string& direction) {
+  if (direction == "真") return "资产类";
+  if (direction == "假") return "负债权益类";
+  return {};
+}
+
+std::string CheckGeneralAccountForm(const GeneralAccountForm& form) {
+  if (form.name.empty()) return "请填写科目名称";
+  if (!form.asset && !form.liability) return "请选择资金类型";
+  if (form.shortcut.empty()) return "请输入快捷方式";
+  return CheckAccountName(form.name);
+}
+
+GeneralAccount AccountFromForm(const GeneralAccountForm& form) {
+  return {form.name, form.asset ? "真" : "假", form.shortcut, form.number,
+          form.threeColumn   ? 2
+          : form.multiColumn ? 3
+                             : 1};
+}
+
+bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>& accounts) {
+  accounts.clear();
+  ScopedTable table(tables, tables.Accounts());
+  if (!table) return false;
+  for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
+       more = platform::TableSkip(*table)) {
+    const std::optional<Record> r = platform::TableCurrentRecord(*table);
+    if (!r || r->Text("总账科目").empty()) continue;
+    const double kind = r->Num("属性");
+    accounts.push_back({r->Text("总账科目"), r->Text("方向"), r->Text("快捷方式"), r->Text("编号"),
+                        std::isfinite(kind) ? static_cast<int>(kind) : 0});
+  }
+  return true;
+}
+
+ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountForm& form) {
+  if (std::string problem = CheckGeneralAccountForm(form); !problem.empty()) return ChartOutcome::Refused(problem);
+  bool taken = false;
+  if (!NameTaken(tables, "总账科目", form.name, taken))
+    return ChartOutcome::Refused(platform::TableLastError() + ",添加失败！", 16);
+  if (taken) return ChartOutcome::Refused("名称重复");
+  NameTaken(tables, "编号", form.number, taken);
+  if (taken) return ChartOutcome::Refused("编号重复");
+  ScopedTable table(tables, tables.Accounts());
+  if (!table || !platform::TableAppendRecord(*table, RecordValues(AccountFromForm(form))))
+    return ChartOutcome::Refused(platform::TableLastError() + ",添加失败！", 16);
+  return ChartOutcome::Done();
+}
+
+ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
+                                  const GeneralAccountForm& form) {
+  if (std::string problem = CheckGeneralAccountForm(form); !problem.empty()) return ChartOutcome::Refused(problem);
+  const bool renamed = form.name != oldName;
+  if (renamed) {
+    bool taken = false;
+    if (!NameTaken(tables, "总账科目", form.name, taken)) return ChartOutcome::Refused("修改失败", 16);
+    if (taken) return ChartOutcome::Refused("名称重复");
+    if (platform::FileExists(tables.StructureTable(form.name)) || platform::FileExists(tables.ColumnTable(form.name)))
+      return ChartOutcome::Refused("已有名为“" + form.name + "”的多栏账表，请换一个名称");
+    if (!MoveMultiColumnTables(tables, oldName, form.name)) return ChartOutcome::Refused("修改失败", 16);
+  }
+  const GeneralAccount account = AccountFromForm(form);
+  const bool written = InOneTransaction([&] {
+    {
+      ScopedTable chart(tables, tables.Accounts());
+      if (!chart) return false;
+      platform::TableFirst(*chart);
+      if (!platform::TableFind(*chart, NameIs("总账科目", oldName))) return false;
+      if (!platform::TableWriteRecord(*chart, RecordValues(account))) return false;
+    }
+    if (!renamed) return true;
+    for (const char* file : kTablesNamingAccounts) {
+      const std::string path = tables.Path(file);
+      if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
+    }
+    return platform::FileExists(tables.voucherTablePath) == false ||
+           RenameInTable(tables, tables.voucherTablePath, oldName, form.name);
+  });
+  if (!written) {
+    if (renamed) MoveMultiColumnTables(tables, form.name, oldName);
+    return ChartOutcome::Refused("修改失败", 16);
+  }
+  return ChartOutcome::Done();
+}
+
+ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& name) {
+  if (platform::FileExists(tables.voucherTablePath)) {
+    ScopedTable vouchers(tables, tables.voucherTablePath);
+    if (!vouchers) return ChartOutcome::Refused("删除失败");
+    platform::TableFirst(*vouchers);
+    const bool used = platform::TableFind(*vouchers, [&name](const Record& r) {
+      return r.Text("核算科目") == name && (std::fabs(r.Num("借方金额")) > platform::kNumberTolerance ||
+                                            std::fabs(r.Num("贷方金额")) > platform::kNumberTolerance);
+    });
+    if (used) return ChartOutcome::Refused(kAccountInUseMessage);
+  }
+  const bool deleted = InOneTransaction([&] {
+    for (const std::string& path : {tables.Columns(), tables.Details()})
+      if (platform::FileExists(path) && !DeleteAccountRows(tables, path, name)) return false;
+    return DeleteAccountRows(tables, tables.Accounts(), name);
+  });
+  return deleted ? ChartOutcome::Done() : ChartOutcome::Refused("删除失败");
+}
+
+}  // namespace accounts

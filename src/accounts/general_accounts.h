@@ -1,0 +1,62 @@
+#pragma once
+// The general-ledger accounts of a unit ("zzkm.edb"): reading them for the
+// chart grid, and the editor's add, modify (a rename reaches every table that
+// holds the account's name) and delete.
+#include <string>
+#include <vector>
+
+#include "accounts/chart_store.h"
+
+namespace accounts {
+
+// One account as the chart grid shows it.
+struct GeneralAccount {
+  std::string name;       // 总账科目
+  std::string direction;  // 方向: "真", "假" or ""
+  std::string shortcut;   // 快捷方式
+  std::string number;     // 编号
+  int kind = 1;           // 属性: 1 plain, 2 three-column details, 3 multi-column
+
+  bool operator==(const GeneralAccount&) const = default;
+};
+
+// "资产类" for "真", "负债权益类" for "假", else empty.
+std::string FundTypeText(const std::string& direction);
+
+// The editor's boxes: 编号框, 快捷框, 名称框, the fund-type radios and the kind radios.
+struct GeneralAccountForm {
+  std::string number;
+  std::string shortcut;
+  std::string name;
+  bool asset = false;      // 资产类
+  bool liability = false;  // 负债权益类
+  bool threeColumn = false;
+  bool multiColumn = false;
+};
+
+// The first problem of the boxes in the order the user is told, "" when none.
+std::string CheckGeneralAccountForm(const GeneralAccountForm& form);
+// The account the boxes describe (direction "真" when 资产类 is on, else "假").
+GeneralAccount AccountFromForm(const GeneralAccountForm& form);
+
+// The accounts with a name, in record order; false when the table cannot be read.
+bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>& accounts);
+
+// Adds the account: "名称重复" before "编号重复"; a refused append says the
+// table's reason followed by ",添加失败！" (error icon).
+ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountForm& form);
+
+// Rewrites the account `oldName` from the boxes. A new name that another
+// account has is refused ("名称重复"). A rename reaches the detail accounts, the
+// columns, the allocation schemes, the vouchers, the postings and balances and
+// the account's own multi-column tables, all or nothing ("修改失败").
+ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
+                                  const GeneralAccountForm& form);
+
+// Deletes the account with its detail accounts and columns, refused while a
+// voucher line with an amount uses it; all or nothing ("删除失败").
+ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& name);
+
+inline constexpr const char* kAccountInUseMessage = "发现该科目已制作凭证且借贷方金额不为0，不能删除";
+
+}  // namespace accounts

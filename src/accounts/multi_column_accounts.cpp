@@ -1,0 +1,125 @@
+#include "accounts/multi_column_accounts.h"
+
+#include <set>
+
+#include "accounts/account_tables.h"
+#include "accounts/chart_names.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+
+namespace accounts {
+
+using platform::NoValue;
+using platform::Record;
+using platform::Value;
+
+namespace {
+
+platform::Condition AccountIs(const std::string& account) {
+  return [account](const Record& r) { return r.Text("总账科目") == account; };
+}
+
+// A file beside `path` for the save's own use.
+std::string Beside(const std::string& path, const char* suffix) { return path + suffix; }
+
+// Keeps a copy of a table file while the save runs and puts it back on failure.
+class FileGuard {
+ public:
+  explicit FileGuard(std::string path) : path_(std::move(path)), copy_(Beside(path_, ".save")) {}
+  bool Keep() {
+    existed_ = platform::FileExists(path_);
+    return !existed_ || platform::TableBackupTo(path_, copy_);
+  }
+  void Restore() {
+    if (existed_)
+      platform::TableRestoreFrom(copy_, path_);
+    else
+      platform::DeleteFileAt(path_);
+  }
+  ~FileGuard() {
+    if (existed_) platform::DeleteFileAt(copy_);
+  }
+
+ private:
+  std::string path_;
+  std::string copy_;
+  bool existed_ = false;
+};
+
+}  // namespace
+
+ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::string& account,
+                                      const std::vector<std::string>& columns, const std::string& direction,
+                                      std::string* detail) {
+  const auto fail = [&](std::string reason) {
+    if (detail) *detail = std::move(reason);
+    return ChartOutcome::Refused(account + "创建失败");
+  };
+  if (std::string problem = CheckAccountName(account); !problem.empty()) return fail(problem);
+  std::vector<platform::FieldDef> fields = MultiColumnLedgerFixedFields();
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const std::string& column : columns) {
+    if (column.empty()) continue;
+    if (std::string problem = CheckColumnName(column); !problem.empty()) return fail(problem);
+    if (!seen.insert(column).second) return fail("明细科目名称重复：" + column);
+    names.push_back(column);
+    fields.push_back({column, platform::FieldType::Double});
+  }
+
+  // The new column table is built beside the old one first: the old rows with
+  // their amounts matched by column name.
+  const std::string structurePath = tables.StructureTable(account);
+  const std::string columnPath = tables.ColumnTable(account);
+  const std::string staging = Beside(columnPath, ".new");
+  if (!CreateChartTable(tables, staging, fields)) return fail(platform::TableLastError());
+  struct StagingRemover {
+    std::string path;
+    ~StagingRemover() { platform::DeleteFileAt(path); }
+  } stagingRemover{staging};
+  if (platform::FileExists(columnPath)) {
+    ScopedTable target(tables, staging);
+    ScopedTable source(tables, columnPath);
+    if (!target || !source || !platform::TableAppendFrom(*target, *source)) return fail(platform::TableLastError());
+  }
+
+  FileGuard structureGuard(structurePath);
+  FileGuard columnGuard(columnPath);
+  if (!structureGuard.Keep() || !columnGuard.Keep()) return fail(platform::TableLastError());
+  bool replaced = CreateChartTable(tables, structurePath, fields);
+  if (replaced) {
+    ScopedTable built(tables, staging);
+    replaced = built && platform::TableCopyRecords(*built, columnPath);
+  }
+  const bool saved =
+      replaced && InOneTransaction([&] {
+        {
+          ScopedTable rows(tables, tables.Columns());
+          if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows))
+            return false;
+          for (const std::string& name : names)
+            if (!platform::TableAppendRecord(*rows,
+                                             {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
+              return false;
+        }
+        if (platform::FileExists(tables.Schemes())) {
+          ScopedTable schemes(tables, tables.Schemes());
+          if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
+            return false;
+        }
+        ScopedTable chart(tables, tables.Accounts());
+        if (!chart) return false;
+        platform::TableFirst(*chart);
+        return !platform::TableFind(*chart, AccountIs(account)) ||
+               platform::TableSetFields(*chart, {{"属性", Value(3)}});
+      });
+  if (!saved) {
+    const std::string reason = platform::TableLastError();
+    structureGuard.Restore();
+    columnGuard.Restore();
+    return fail(reason);
+  }
+  return ChartOutcome::Done(account + "账户创建成功");
+}
+
+}  // namespace accounts

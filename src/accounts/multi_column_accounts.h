@@ -1,0 +1,20 @@
+#pragma once
+// Saving the column structure of a multi-column account: its column rows in
+// "dlkm.edb", its structure table and column table rebuilt with one double
+// field per column (amounts kept by column name, new columns at 0), its
+// allocation schemes dropped and its 属性 set to 3. All or nothing.
+#include <string>
+#include <vector>
+
+#include "accounts/chart_store.h"
+
+namespace accounts {
+
+// Columns with an empty name are passed over. On success the message is
+// "<account>账户创建成功"; a failure says "<account>创建失败" and the reason in
+// `detail`, and leaves every table as it was.
+ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::string& account,
+                                      const std::vector<std::string>& columns, const std::string& direction,
+                                      std::string* detail = nullptr);
+
+}  // namespace accounts

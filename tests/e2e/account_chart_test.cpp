@@ -1,0 +1,117 @@
+// The chart of accounts reached from the main window as the default operator:
+// a general and a detail account added, the window closed and opened again.
+#include <gtest/gtest.h>
+
+#include "accounts/account_chart_window.h"
+#include "accounts/general_account_editor.h"
+#include "app/main_window.h"
+#include "core/installation_settings.h"
+#include "core/password_hash_cost.h"
+#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/folders.h"
+#include "platform/grid/grid_model.h"
+#include "support/test_support.h"
+#include "uikit/dui_edit.h"
+#include "uikit/message_box.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+int RowOf(platform::grid::GridModel& grid, const std::string& account) {
+  for (int row = 1; row < grid.rowCount(); ++row)
+    if (grid.text(row, 0) == account) return row;
+  return -1;
+}
+
+TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
+  if (!core::GlobalsExist()) {
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys"));
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin"));
+  core::InstallationSettings settings = core::DefaultInstallationSettings();
+  settings.hashCost = core::PasswordHashCost::Minimum();
+
+  std::vector<std::string> messages;
+  std::function<void(accounts::AccountChartWindow&)> drive;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
+      messages.push_back(r.text);
+      ModalAnswer yes;
+      yes.button = uikit::MbYes;
+      return yes;
+    }
+    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
+    if (r.form->Name() == operators::kLoginWindowName) {
+      operators::LoginWindow* login = operators::LoginWindow::Active();
+      login->Form().SetListIndex("用户组框", 0);
+      login->Form().SetListIndex("姓名框", 0);
+      login->Form().SetListIndex("单位组合框", 0);
+      login->PasswordBox().Text(settings.defaultOperatorPassword);
+      login->ClickButton(1);
+    } else if (r.form->Name() == accounts::kAccountChartFormName) {
+      platform::forms::ProcessEvents();
+      drive(*accounts::AccountChartWindow::Active());
+    }
+    return ModalAnswer{};
+  });
+
+  app::MainWindowSetup setup;
+  setup.programFolder = folder.path();
+  setup.settings = settings;
+  app::MainWindow window(std::move(setup));
+  ASSERT_TRUE(window.Load());
+  platform::forms::ProcessEvents();
+  ASSERT_EQ(core::SignIn().operatorName, "yyy");
+
+  drive = [&](accounts::AccountChartWindow& chart) {
+    ASSERT_NE(chart.Editor(), nullptr);
+    platform::forms::Form& editor = *chart.Editor()->Form();
+    editor.SetText("编号框", "9919");
+    editor.SetText("快捷框", "cszh");
+    editor.SetText("名称框", "测试账户");
+    editor.SetChecked("单选框1", true);
+    editor.Click("单选框1");
+    editor.Click("按钮1");
+    const int row = RowOf(chart.Grid(), "测试账户");
+    ASSERT_GT(row, 0);
+    chart.SelectRow(row);
+    chart.Form().SetText("编辑框8", "甲银行");
+    chart.Form().Click("按钮10");
+  };
+  window.Form()->TriggerMenu("科目设置");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  bool listed = false;
+  for (const auto& row : core::SignIn().accountList) listed = listed || row[0] == "测试账户";
+  EXPECT_TRUE(listed) << "the account list is read again when the chart closes";
+
+  drive = [&](accounts::AccountChartWindow& chart) {
+    const int row = RowOf(chart.Grid(), "测试账户");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(chart.Grid().text(row, 1), "cszh");
+    EXPECT_EQ(chart.Grid().text(row, 2), "资产类");
+    EXPECT_EQ(chart.Grid().text(row, 4), "2");
+    chart.SelectRow(row);
+    ASSERT_EQ(chart.Form().ListCount("三栏框"), 1);
+    EXPECT_EQ(chart.Form().ListItemText("三栏框", 0), "甲银行");
+    chart.Grid().setCurrent(row, 0);
+    platform::forms::GrabWindow(chart.Form().Window(),
+                                testsupport::OutputFolder("e2e") + "/account_chart_reopened.png");
+  };
+  window.Form()->TriggerMenu("科目设置");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  platform::forms::CloseForm(window.Form());
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "operators/all_or_nothing.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
@@ -70,30 +71,25 @@ std::string CategoryTreeProblem(const std::vector<CategoryItem>& items, const st
 
 bool SaveCategoryTree(const std::string& tablePath, const std::string& tablePassword,
                       const std::vector<CategoryItem>& items, const std::string& treeFilePath, std::string* error) {
-  if (!platform::TableBeginTransaction()) return Fail(error, platform::TableLastError());
-  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
-  bool ok = h != 0 && platform::TableClear(h);
   std::string image;
-  using platform::Value;
-  for (std::size_t i = 0; ok && i < items.size(); ++i) {
-    const CategoryItem& item = items[i];
-    const int flag = CategoryFlag(i, items.size());
-    ok = platform::TableAppendRecord(h, {Value(item.title), Value(item.image), Value(item.selectedImage),
-                                         Value(item.value), Value(flag), Value(item.level)});
-    image += platform::ToGbk(item.title);
-    image.push_back('\0');
-    for (int v : {item.image, item.selectedImage, item.value, flag, item.level}) AppendInt32(image, v);
-  }
-  std::string reason = ok ? std::string() : platform::TableLastError();
-  if (h != 0) platform::TableClose(h);
-  if (ok && !platform::TableCommit()) {
-    ok = false;
-    reason = platform::TableLastError();
-  }
-  if (!ok) {
-    platform::TableRollback();
-    return Fail(error, reason);
-  }
+  std::string reason;
+  const bool saved = AllOrNothing(reason, [&] {
+    platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+    bool ok = h != 0 && platform::TableClear(h);
+    using platform::Value;
+    for (std::size_t i = 0; ok && i < items.size(); ++i) {
+      const CategoryItem& item = items[i];
+      const int flag = CategoryFlag(i, items.size());
+      ok = platform::TableAppendRecord(h, {Value(item.title), Value(item.image), Value(item.selectedImage),
+                                           Value(item.value), Value(flag), Value(item.level)});
+      image += platform::ToGbk(item.title);
+      image.push_back('\0');
+      for (int v : {item.image, item.selectedImage, item.value, flag, item.level}) AppendInt32(image, v);
+    }
+    if (h != 0) platform::TableClose(h);
+    return ok;
+  });
+  if (!saved) return Fail(error, reason);
   // The tree file is a copy for other tools; the table is what counts.
   if (!platform::WriteFileBytes(treeFilePath, image)) return Fail(error, treeFilePath);
   return true;

@@ -2,6 +2,7 @@
 
 #include "core/tree_loading.h"
 #include "platform/forms/dialogs.h"
+#include "operators/window_parts.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
@@ -100,10 +101,7 @@ void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup
   });
   form->On("清空按钮", EventKind::Click, [form](platform::forms::Event&) { form->TreeClear(kTree); });
   form->On("按钮2", EventKind::Click, [form, setup](platform::forms::Event&) { Save(*form, setup); });
-  platform::forms::Form* previous = g_active;
-  g_active = form;
-  if (!platform::forms::OpenForm(form, owner, true)) delete form;
-  g_active = previous;
+  RunModal(form, owner, g_active);
 }
 
 }  // namespace operators

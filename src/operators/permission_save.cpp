@@ -1,5 +1,6 @@
 #include "permission_save.h"
 
+#include "operators/all_or_nothing.h"
 #include "operators/text_lists.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -66,27 +67,23 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
     return Refuse("保存后将没有操作员拥有“管理员权”，无人能再管理权限，不能保存");
 
   const RightTexts rights = RightsGridToText(save.rights);
-  if (!platform::TableBeginTransaction()) return Refuse("添加失败：" + platform::TableLastError(), true);
-  platform::TableHandle h = platform::TableOpen(save.operatorTablePath, save.tablePassword);
-  using platform::Value;
-  bool ok = h != 0;
-  platform::FieldValue spare;
-  if (ok && platform::TableFirst(h)) spare = platform::TableReadValue(h, "备用");
-  ok = ok && platform::TableDeleteWhere(h, [&](const platform::Record& r) { return r.Text("分组") == save.group; });
-  ok = ok && platform::TableAppendRecord(h, {Value(save.group), Value(JoinTexts(names, "|")),
-                                             Value(JoinTexts(hashes, "|")), Value(rights.names), Value(rights.flags),
-                                             spare, Value(JoinTexts(units, "|"))});
-  ok = ok && platform::TablePurge(h);
-  std::string reason = ok ? std::string() : platform::TableLastError();
-  if (h != 0) platform::TableClose(h);
-  if (ok && !platform::TableCommit()) {
-    ok = false;
-    reason = platform::TableLastError();
-  }
-  if (!ok) {
-    platform::TableRollback();
-    return Refuse("添加失败：" + reason, true);
-  }
+  std::string reason;
+  const bool saved = AllOrNothing(reason, [&] {
+    platform::TableHandle h = platform::TableOpen(save.operatorTablePath, save.tablePassword);
+    if (h == 0) return false;
+    using platform::Value;
+    platform::FieldValue spare;
+    if (platform::TableFirst(h)) spare = platform::TableReadValue(h, "备用");
+    const bool ok =
+        platform::TableDeleteWhere(h, [&](const platform::Record& r) { return r.Text("分组") == save.group; }) &&
+        platform::TableAppendRecord(h, {Value(save.group), Value(JoinTexts(names, "|")), Value(JoinTexts(hashes, "|")),
+                                        Value(rights.names), Value(rights.flags), spare,
+                                        Value(JoinTexts(units, "|"))}) &&
+        platform::TablePurge(h);
+    platform::TableClose(h);
+    return ok;
+  });
+  if (!saved) return Refuse("添加失败：" + reason, true);
   return {true, "添加成功", false};
 }
 

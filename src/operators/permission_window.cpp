@@ -8,6 +8,7 @@
 #include "operators/unit_import.h"
 #include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
+#include "operators/window_parts.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -95,25 +96,9 @@ RightsList PermissionWindow::Run(platform::forms::Form* owner) {
 }
 
 void PermissionWindow::Created() {
-  auto& units = Grid(kUnitGrid);
-  units.setColumnCount(2);
-  units.setRowCount(1);
-  units.setFixedRows(1);
-  units.setFixedColumns(0);
-  units.setText(0, 0, "可核算单位");
-  units.setColumnWidth(0, 226);
-  units.setColumnWidth(1, 0);
-  units.updateSettings([](platform::grid::GridSettings& s) { s.editable = false; });
-
-  auto& names = Grid(kNameGrid);
-  names.setColumnCount(2);
-  names.setRowCount(1);
-  names.setFixedRows(1);
-  names.setFixedColumns(0);
-  names.setText(0, 0, "姓名");
-  names.setText(0, 1, "密码");
-  names.setColumnWidth(0, 110);
-  names.setColumnWidth(1, 110);
+  // Column 1 of the unit grid holds the unit code, not shown.
+  SetUpHeaderGrid(Grid(kUnitGrid), {"可核算单位", ""}, {226, 0}, false);
+  SetUpHeaderGrid(Grid(kNameGrid), {"姓名", "密码"}, {110, 110}, true);
   QObject::connect(form_->Grid(kNameGrid), &platform::grid::GridControl::currentCellChanged,
                    [this](int row, int) { SelectNameRow(row); });
 
@@ -121,14 +106,8 @@ void PermissionWindow::Created() {
   BuildPermissionCatalogue(catalogue, setup_.editionCode);
   rightsLayout_ = RightsGridRows(catalogue);
   auto& rights = Grid(kRightsGrid);
-  rights.setColumnCount(2);
-  rights.setFixedRows(1);
-  rights.setFixedColumns(0);
+  SetUpHeaderGrid(rights, {"名称", "权限"}, {130, 60}, true);
   rights.setRowCount(1 + static_cast<int>(rightsLayout_.size()));
-  rights.setText(0, 0, "名称");
-  rights.setText(0, 1, "权限");
-  rights.setColumnWidth(0, 130);
-  rights.setColumnWidth(1, 60);
   rights.updateColumnFormat(1, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kCheck; });
   for (std::size_t i = 0; i < rightsLayout_.size(); ++i) {
     const int row = static_cast<int>(i) + 1;

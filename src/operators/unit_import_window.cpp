@@ -2,6 +2,7 @@
 
 #include "operators/unit_import.h"
 #include "operators/units.h"
+#include "operators/window_parts.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -52,10 +53,7 @@ std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* own
     result = MergeUnitsByName(listed, ticked);
     platform::forms::CloseForm(form);
   });
-  platform::forms::Form* previous = g_active;
-  g_active = form;
-  if (!platform::forms::OpenForm(form, owner, true)) delete form;
-  g_active = previous;
+  RunModal(form, owner, g_active);
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "operators/operator_tables.h"
 #include "operators/units.h"
+#include "operators/window_parts.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -54,16 +55,13 @@ class UnitWindow {
   platform::grid::GridModel& Grid() { return form_.Grid(kUnitTableGrid)->model(); }
 
   void Created() {
-    auto& grid = Grid();
-    grid.setColumnCount(5);
-    grid.setRowCount(1);
-    grid.setFixedRows(1);
-    grid.setFixedColumns(0);
-    grid.updateSettings([](platform::grid::GridSettings& s) { s.editable = false; });
+    std::vector<std::string> headers;
+    std::vector<int> widths;
     for (int c = 0; c < 5; ++c) {
-      grid.setText(0, c, kHeaders[c]);
-      grid.setColumnWidth(c, kGridWidth * kWidthPercent[c] / 100);
+      headers.push_back(kHeaders[c]);
+      widths.push_back(kGridWidth * kWidthPercent[c] / 100);
     }
+    SetUpHeaderGrid(Grid(), headers, widths, false);
     std::vector<UnitRecord> units;
     std::string error;
     if (!ReadUnits(UnitTablePath(setup_.programFolder), setup_.tablePassword(), units, &error))
@@ -153,10 +151,7 @@ void ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) 
   form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
   for (const char* button : {"按钮1", "按钮23", "按钮2", "按钮24", "按钮3"})
     form->On(button, EventKind::Click, [window, button](platform::forms::Event&) { window->Click(button); });
-  platform::forms::Form* previous = g_active;
-  g_active = form;
-  if (!platform::forms::OpenForm(form, owner, true)) delete form;
-  g_active = previous;
+  RunModal(form, owner, g_active);
 }
 
 }  // namespace operators

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "operators/all_or_nothing.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
@@ -55,21 +56,6 @@ bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const
 
 bool SameCode(const platform::Record& r, std::int64_t code) {
   return static_cast<std::int64_t>(r.Num("单位代码")) == code;
-}
-
-// Runs `change` inside a transaction; all of it is written or none.
-template <typename Change>
-bool InTransaction(std::string& reason, Change change) {
-  if (!platform::TableBeginTransaction()) {
-    reason = platform::TableLastError();
-    return false;
-  }
-  bool ok = change() && platform::TableCommit();
-  if (!ok) {
-    reason = platform::TableLastError();
-    platform::TableRollback();
-  }
-  return ok;
 }
 
 }  // namespace
@@ -202,7 +188,7 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
     }
   }
   const std::int64_t oldCode = units[self].code;
-  const bool ok = InTransaction(reason, [&] {
+  const bool ok = AllOrNothing(reason, [&] {
     platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
     using platform::Value;
     bool written = h != 0 && platform::TableFirst(h) &&
@@ -241,7 +227,7 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
     return Refused("操作失败：" + platform::TableLastError(), true);
 
   const std::int64_t code = std::stoll(rowCode);
-  bool ok = InTransaction(reason, [&] {
+  bool ok = AllOrNothing(reason, [&] {
     if (!RewriteOperatorUnits(setup, rowCode, {}, {})) return false;
     platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
     bool removed = h != 0 &&

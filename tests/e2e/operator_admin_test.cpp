@@ -5,9 +5,6 @@
 
 #include <map>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
@@ -38,16 +35,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
-
 void Click(platform::forms::Form& form, const std::string& button) {
   platform::forms::Event e;
   e.kind = platform::forms::EventKind::Click;
@@ -68,8 +55,8 @@ class OperatorAdministration : public ::testing::Test {
   }
 
   void SetUp() override {
-    CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
-    CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
+    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/ys", folder / "ys");
+    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/skin", folder / "skin");
     settings.hashCost = core::PasswordHashCost::Minimum();
     login = {"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"};
   }

@@ -296,10 +296,10 @@ void PermissionWindow::Press(const std::string& button) {
     unitSetup.tablePassword = setup_.tablePassword;
     unitSetup.signedInUnitCode = setup_.signedInUnitCode;
     unitSetup.print = setup_.printUnits;
-    ShowUnitWindow(form_, unitSetup);
-    // A unit deleted or re-coded there has been rewritten in the stored lists.
+    // A unit modified or deleted there has been rewritten in the stored lists:
+    // show the group as now stored, so a later 保存 does not bring old pairs back.
     const int item = form_->TreeCurrentItem(kGroupTree);
-    if (!groupPath_.empty() && item >= 0) SelectGroup(item);
+    if (ShowUnitWindow(form_, unitSetup) && !groupPath_.empty() && item >= 0) SelectGroup(item);
   } else if (button == "选择全部权限") {
     SetAll(true);
   } else if (button == "关闭全部权限") {

@@ -71,6 +71,8 @@ class UnitWindow {
                      [this](int row, int) { ShowInBoxes(row); });
   }
 
+  bool ListsChanged() const { return listsChanged_; }
+
   void Click(const std::string& button) {
     if (button == "按钮1") ClearBoxes();
     if (button == "按钮23") Add();
@@ -123,6 +125,7 @@ class UnitWindow {
     const UnitOutcome outcome = ModifyUnit(Setup(), Grid().text(row, 0), Grid().text(row, 1), boxes);
     Show(outcome);
     if (!outcome.ok) return;
+    listsChanged_ = true;
     const std::string cells[] = {boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone};
     for (int c = 0; c < 5; ++c) Grid().setText(row, c, cells[c]);
   }
@@ -133,25 +136,28 @@ class UnitWindow {
     const UnitOutcome outcome = DeleteUnit(Setup(), Grid().text(row, 0));
     Show(outcome);
     if (!outcome.ok) return;
+    listsChanged_ = true;
     Grid().removeRows(row);
     ClearBoxes();
   }
 
   platform::forms::Form& form_;
   UnitWindowSetup setup_;
+  bool listsChanged_ = false;
 };
 
 }  // namespace
 
 platform::forms::Form* ActiveUnitWindow() { return g_active; }
 
-void ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
+bool ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
   auto* form = new platform::forms::Form(UnitForm());
   auto window = std::make_shared<UnitWindow>(*form, setup);
   form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
   for (const char* button : {"按钮1", "按钮23", "按钮2", "按钮24", "按钮3"})
     form->On(button, EventKind::Click, [window, button](platform::forms::Event&) { window->Click(button); });
   RunModal(form, owner, g_active);
+  return window->ListsChanged();
 }
 
 }  // namespace operators

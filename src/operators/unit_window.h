@@ -29,8 +29,9 @@ struct UnitWindowSetup {
   std::function<void(const platform::grid::GridModel&, const std::string& title)> print;
 };
 
-// Shows the window modally over `owner`.
-void ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup);
+// Shows the window modally over `owner`. True when a unit was modified or
+// deleted, so that the operators' stored unit lists were rewritten.
+bool ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup);
 
 // The window being shown, for a test driving it through the modal handler.
 platform::forms::Form* ActiveUnitWindow();

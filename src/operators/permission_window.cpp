@@ -9,6 +9,7 @@
 #include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
 #include "operators/window_parts.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -82,6 +83,15 @@ RightsList PermissionWindow::Run(platform::forms::Form* owner) {
   form_->On(kGroupTree, EventKind::Change, [this](platform::forms::Event& e) { SelectGroup(e.index); });
   form_->On(kNameGrid, EventKind::Change, [this](platform::forms::Event& e) {
     EditNameCell(e.row, e.column, Grid(kNameGrid).text(e.row, e.column));
+  });
+  // A password is typed into a masked input box, never into the grid.
+  form_->On(kNameGrid, EventKind::DoubleClick, [this](platform::forms::Event& e) {
+    std::string typed;
+    if (e.column == 1 && e.row >= 1 &&
+        platform::forms::InputBox("请输入新密码", kPermissionWindowName, "", &typed,
+                                  platform::forms::InputMode::Password, form_->Window()) &&
+        !typed.empty())
+      EditNameCell(e.row, 1, typed);
   });
   for (const auto& b : kButtons) {
     const std::string caption = b.caption;
@@ -158,13 +168,16 @@ void PermissionWindow::SelectGroup(int item) {
     break;
   }
   ApplyRightsToGrid(rows);
+  for (const auto& op : operators_) AddNameRow(op.name, kPasswordMask);
+}
+
+void PermissionWindow::AddNameRow(const std::string& name, const std::string& password) {
   auto& names = Grid(kNameGrid);
-  for (const auto& op : operators_) {
-    const int row = names.rowCount();
-    names.setRowCount(row + 1);
-    names.setText(row, 0, op.name);
-    names.setText(row, 1, kPasswordMask);
-  }
+  const int row = names.rowCount();
+  names.setRowCount(row + 1);
+  names.setText(row, 0, name);
+  names.setText(row, 1, password);
+  names.updateFormats({row, 1, row, 1}, [](platform::grid::CellFormat& f) { f.readOnly = true; });
 }
 
 void PermissionWindow::SelectNameRow(int row) {
@@ -305,8 +318,7 @@ void PermissionWindow::Press(const std::string& button) {
   } else if (button == "关闭全部权限") {
     SetAll(false);
   } else if (button == "添加行") {
-    names.setRowCount(names.rowCount() + 1);
-    names.setText(names.rowCount() - 1, 1, "");
+    AddNameRow("", "");
     operators_.push_back({});
   } else if (button == "删除行") {
     const int row = names.currentRow();

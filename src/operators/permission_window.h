@@ -59,6 +59,8 @@ class PermissionWindow {
   // What the user does, for the handlers and for tests.
   void SelectGroup(int treeItem);
   void SelectNameRow(int row);
+  // Column 0 renames; column 1 takes a new password (typed into the masked
+  // input box that a double click on the password cell opens).
   void EditNameCell(int row, int column, const std::string& text);
   void Press(const std::string& button);  // by caption: "保存", "添加行", ...
 
@@ -67,6 +69,7 @@ class PermissionWindow {
  private:
   void Created();
   void LoadTree();
+  void AddNameRow(const std::string& name, const std::string& password);
   void ShowUnitsOfName();
   void StoreUnitsOfName();
   void Save();

@@ -80,6 +80,10 @@ class OperatorAdministration : public ::testing::Test {
       messages.push_back(request.text);
       return ModalAnswer{uikit::MbConfirm};
     }
+    if (request.kind == ModalKind::InputBox) {
+      EXPECT_TRUE(request.password) << "a new password is typed masked";
+      return ModalAnswer{0, true, typedPassword};
+    }
     if (request.kind != ModalKind::Form || request.form == nullptr) return {};
     const std::string name = request.form->Name();
     if (name == operators::kLoginWindowName) {
@@ -132,6 +136,7 @@ class OperatorAdministration : public ::testing::Test {
   std::unique_ptr<app::MainWindow> window;
   std::map<std::string, std::function<void(platform::forms::Form&)>> drive;
   std::vector<std::string> messages;
+  std::string typedPassword;
   Login login;
 };
 
@@ -183,7 +188,14 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
     p->Press("核算单位设置");
     p->Press("添加行");
     p->EditNameCell(1, 0, "张三");
-    p->EditNameCell(1, 1, "zs-secret");
+    // The password goes through the masked input box of a double click.
+    typedPassword = "zs-secret";
+    platform::forms::Event doubleClick;
+    doubleClick.kind = platform::forms::EventKind::DoubleClick;
+    doubleClick.control = operators::kNameGrid;
+    doubleClick.row = 1;
+    doubleClick.column = 1;
+    p->Form().Fire(doubleClick);
     p->SelectNameRow(1);
     p->Press("导入单位");
     EXPECT_EQ(p->Form().Grid(operators::kUnitGrid)->model().text(1, 0), "分公司");

@@ -38,7 +38,7 @@ const NavAction kLinks[10] = {
     {"科目设置", [](MainWindow& w) { platform::forms::PopupMenu(w.Form(), kSettingsMenuGroup); }},
     {"凭证汇总", [](MainWindow&) { OpenLedgerWindow(kVoucherSummary); }},
     {"差旅专管", [](MainWindow&) { OpenTravelModule(); }},
-    {"管理员权", [](MainWindow&) { OpenPermissionModule(); }},
+    {"管理员权", [](MainWindow& w) { OpenPermissionModule(w); }},
 };
 
 // Tiles 2 and 3 only carry the links below them.

@@ -72,6 +72,7 @@ class MainWindow {
   // Skin picture n of "skin/bk" as the new background, remembered in "dycc.ini".
   void SwitchSkin(int number);
   std::string ProgramFolder() const { return setup_.programFolder; }
+  core::PasswordHashCost HashCost() const { return setup_.settings.hashCost; }
 
  private:
   void Created();

@@ -3,8 +3,12 @@
 #include "accounts/account_chart_window.h"
 #include "app/main_window.h"
 #include "app/sign_in.h"
+#include "app/template_folder.h"
 #include "core/module_state.h"
+#include "core/program_lifetime.h"
+#include "operators/permission_window.h"
 #include "platform/table/table.h"
+#include "printing/grid_print.h"
 
 namespace app {
 
@@ -48,7 +52,27 @@ void OpenTravelModule() { Entered("travel"); }
 void OpenPersonnelModule() { Entered("personnel"); }
 void OpenPayrollModule() { Entered("payroll"); }
 void OpenDocumentsModule() { Entered("documents"); }
-void OpenPermissionModule() { Entered("permissions"); }
+void OpenPermissionModule(MainWindow& window) {
+  Entered("permissions");
+  core::SignInState& signIn = core::SignIn();
+  const core::PasswordStore passwords = signIn.passwords;
+  operators::PermissionWindowSetup setup;
+  setup.kit = &core::Kit(core::KitGroup::System);
+  setup.programFolder = window.ProgramFolder();
+  setup.tablePassword = [passwords] { return core::RevealPassword(passwords, core::kTablePasswordIndex); };
+  setup.hashCost = window.HashCost();
+  setup.signedInGroup = signIn.operatorGroup;
+  setup.signedInUnitCode = signIn.unitCode;
+  setup.templateUnitFolder = InstalledTemplateFolder(window.ProgramFolder()) + "/hsk/1001";
+  setup.printUnits = [](const platform::grid::GridModel& grid, const std::string& title) {
+    printing::GridPrintRequest request;
+    request.title = title;
+    printing::OpenGridPrint(request, grid);
+  };
+  platform::TableCloseAll();
+  operators::PermissionWindow permissions(std::move(setup));
+  signIn.rights = permissions.Run(window.Form());
+}
 
 void OpenDataManagement(int operation) {
   static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};

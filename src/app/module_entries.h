@@ -35,7 +35,10 @@ void OpenTravelModule();
 void OpenPersonnelModule();
 void OpenPayrollModule();
 void OpenDocumentsModule();
-void OpenPermissionModule();
+class MainWindow;
+// 单位权限: the permission window over the main window; afterwards the sign-in
+// state holds the rights of the signed-in operator's group as now stored.
+void OpenPermissionModule(MainWindow& window);
 // Data management: 1 backup, 2 repair, 3 clean-up, 4 transfer; checks the
 // right of the same name first ("你没有操作权限").
 void OpenDataManagement(int operation);

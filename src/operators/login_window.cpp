@@ -3,6 +3,8 @@
 #include "operators/keyboard_order.h"
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
+#include "operators/second_login.h"
+#include "uikit/message_box.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -38,7 +40,7 @@ constexpr int kHeight = 286;
 
 LoginWindow* g_active = nullptr;
 
-platform::forms::FormDefinition LoginFormDefinition() {
+platform::forms::FormDefinition LoginFormDefinition(bool withoutUnit) {
   platform::forms::FormDefinition definition;
   definition.name = kLoginWindowName;
   definition.caption = kLoginWindowName;
@@ -48,6 +50,13 @@ platform::forms::FormDefinition LoginFormDefinition() {
   definition.height = kHeight;
   definition.frameless = true;  // the kit draws the frame
   definition.resizable = false;
+  if (withoutUnit) {
+    definition.controls = {
+        ControlDefinition(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
+        ControlDefinition(kNameBox, ControlKind::ComboBox, 312, 138, 128, 22, {{"editable", "1"}}),
+    };
+    return definition;
+  }
   definition.controls = {
       ControlDefinition(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
       ControlDefinition(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}}),
@@ -85,7 +94,7 @@ LoginWindow* LoginWindow::Active() { return g_active; }
 
 LoginOutcome LoginWindow::Run() {
   outcome_ = {};
-  form_ = new platform::forms::Form(LoginFormDefinition());
+  form_ = new platform::forms::Form(LoginFormDefinition(setup_.withoutUnit));
   form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
   form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) {
     if (!filling_) GroupChanged();
@@ -137,13 +146,14 @@ void LoginWindow::Created() {
   edit.Mode = uikit::DuiEdit::ModePassword;
   edit.PasswordCharacter = "*";
   edit.Font.Size = 18;
+  const bool second = setup_.withoutUnit;
   passwordBox_ = std::make_unique<uikit::DuiEdit>(kit);
-  passwordBox_->Create(*host_, "", 312, 183, 128, 22, edit);
+  passwordBox_->Create(*host_, "", 312, second ? 163 : 183, 128, 22, edit);
 
   const char* captions[] = {"登录", "修改密码", "退出"};
   for (int i = 0; i < 3; ++i) {
     buttons_.push_back(std::make_unique<uikit::DuiButton>(kit));
-    buttons_.back()->Create(*host_, captions[i], 228 + 78 * i, 220, 76, 28);
+    buttons_.back()->Create(*host_, captions[i], 228 + 78 * i, second ? 206 : 220, 76, 28);
   }
 
   auto label = [&](const std::string& text, int x, int y, int w, int h, const uikit::LabelOptions& o) {
@@ -153,10 +163,16 @@ void LoginWindow::Created() {
   label("欢迎使用Tavrin" + setup_.welcomeWord + "管理软件", 20, 230, 200, 30, {});
   uikit::LabelOptions field;
   field.Font.Size = 14;
-  label("分    组：", 230, 112, 80, 22, field);
-  label("姓    名：", 230, 136, 80, 22, field);
-  label("核算单位：", 230, 160, 80, 22, field);
-  label("密    码：", 230, passwordBox_->Top(), 80, 22, field);
+  if (second) {
+    label("分  组：", 240, 112, 60, 22, field);
+    label("姓  名：", 240, 138, 60, 22, field);
+    label("密  码：", 240, 164, 60, 22, field);
+  } else {
+    label("分    组：", 230, 112, 80, 22, field);
+    label("姓    名：", 230, 136, 80, 22, field);
+    label("核算单位：", 230, 160, 80, 22, field);
+    label("密    码：", 230, passwordBox_->Top(), 80, 22, field);
+  }
 
   const std::string banner = LoginBannerImage();
   banner_ = std::make_unique<uikit::DuiPicture>(kit);
@@ -167,12 +183,13 @@ void LoginWindow::Created() {
 
   // Tab follows the visible controls in reading order, drawn ones included.
   using Stop = KeyboardOrder::Stop;
-  keyboardOrder_ = std::make_unique<KeyboardOrder>(
-      form_->Window(), *host_,
-      std::vector<Stop>{{form_->Control(kGroupBox)}, {form_->Control(kNameBox)}, {form_->Control(kUnitBox)},
-                        {nullptr, passwordBox_->GetId()}, {nullptr, buttons_[0]->GetId()},
-                        {nullptr, buttons_[1]->GetId()}, {nullptr, buttons_[2]->GetId()},
-                        {nullptr, checkBox_->GetId()}});
+  std::vector<Stop> stops{{form_->Control(kGroupBox)}, {form_->Control(kNameBox)}};
+  if (!second) stops.push_back({form_->Control(kUnitBox)});
+  for (Stop stop : std::vector<Stop>{{nullptr, passwordBox_->GetId()}, {nullptr, buttons_[0]->GetId()},
+                                     {nullptr, buttons_[1]->GetId()}, {nullptr, buttons_[2]->GetId()},
+                                     {nullptr, checkBox_->GetId()}})
+    stops.push_back(stop);
+  keyboardOrder_ = std::make_unique<KeyboardOrder>(form_->Window(), *host_, std::move(stops));
 
   LoadOperators();
 }
@@ -195,13 +212,14 @@ void LoginWindow::GroupChanged() {
   // Filling a box chooses its first item by itself: no name is chosen yet.
   filling_ = true;
   form_->ListClear(kNameBox);
-  form_->ListClear(kUnitListsBox);
+  if (!setup_.withoutUnit) form_->ListClear(kUnitListsBox);
   const int group = form_->ListIndex(kGroupBox);
   if (group >= 0 && group < int(records_.size())) {
     const OperatorRecord& record = records_[group];
     for (std::size_t i = 0; i < record.names.size(); ++i) {
       form_->ListAddItem(kNameBox, record.names[i]);
-      form_->ListAddItem(kUnitListsBox, i < record.unitLists.size() ? record.unitLists[i] : std::string());
+      if (!setup_.withoutUnit)
+        form_->ListAddItem(kUnitListsBox, i < record.unitLists.size() ? record.unitLists[i] : std::string());
     }
   }
   form_->SetListIndex(kNameBox, -1);
@@ -210,6 +228,7 @@ void LoginWindow::GroupChanged() {
 }
 
 void LoginWindow::NameChanged() {
+  if (setup_.withoutUnit) return;
   form_->ListClear(kUnitBox);
   form_->ListClear(kUnitCodesBox);
   const int name = form_->ListIndex(kNameBox);
@@ -229,8 +248,8 @@ void LoginWindow::Ok() {
   entry.nameText = form_->Text(kNameBox);
   entry.nameIndex = entry.groupIndex < 0 ? -1 : ChosenIndex(*form_, kNameBox);
   entry.password = passwordBox_->Text();
-  entry.unitIndex = form_->ListIndex(kUnitBox);
-  LoginResult result = CheckLogin(records_, entry);
+  entry.unitIndex = setup_.withoutUnit ? -1 : form_->ListIndex(kUnitBox);
+  LoginResult result = setup_.withoutUnit ? CheckSecondLogin(records_, entry) : CheckLogin(records_, entry);
   if (!result.ok) {
     Message(result.message, result.icon);
     return;
@@ -265,7 +284,7 @@ void LoginWindow::Exit() {
 
 void LoginWindow::Click(int controlId, int kind) {
   if (kind == uikit::KindCheckBox) {
-    Ok();
+    if (!setup_.withoutUnit) Ok();
     return;
   }
   if (kind != uikit::KindButton) return;
@@ -292,6 +311,12 @@ bool LoginWindow::Character(int focusedId, int character) {
 
 // The login window's messages go to the runtime message box, without a title.
 void LoginWindow::Message(const std::string& text, int icon) {
+  // The second window answers through the kit's box with its default title.
+  if (setup_.withoutUnit && setup_.kit) {
+    uikit::ShowMessageBox(*setup_.kit, form_ ? uikit::KitWindowRef(*form_) : uikit::KitWindowRef(), text, 0, "提示：",
+                          icon);
+    return;
+  }
   platform::forms::RuntimeMessageBox(text, icon, "", form_ ? form_->Window() : nullptr);
 }
 

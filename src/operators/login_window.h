@@ -45,6 +45,9 @@ struct LoginWindowSetup {
   // Shown again after a successful re-login (the operator switch).
   uikit::KitWindowRef ownerWindow;
   bool relogin = false;
+  // Editions other than 21 sign in without a unit: the second login window,
+  // with no unit box, its own places and the kit's message box.
+  bool withoutUnit = false;
 };
 
 struct LoginOutcome {

@@ -37,16 +37,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
-
 // The real main window in a fresh program folder holding what the build puts
 // beside the program (template folder and skins). The login is answered as a
 // user would: group 管理员, operator "yyy", the first unit, the default password.
@@ -59,8 +49,8 @@ class MainWindowFlow : public ::testing::Test {
   }
 
   void SetUp() override {
-    CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
-    CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
+    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/ys", folder / "ys");
+    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/skin", folder / "skin");
     settings.hashCost = core::PasswordHashCost::Minimum();
     app::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
   }

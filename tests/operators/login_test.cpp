@@ -116,3 +116,39 @@ TEST(LoginLists, GroupNamesAndUnits) {
 }
 
 }  // namespace
+
+#include "operators/second_login.h"
+
+namespace {
+
+TEST(CheckSecondLogin, NoUnitIsAskedFor) {
+  const auto records = Records();
+  struct Case {
+    const char* what;
+    void (*change)(LoginForm&);
+    const char* message;
+  } cases[] = {
+      {"no group", [](LoginForm& f) { f.groupText.clear(); }, "请填写分组名称"},
+      {"no name", [](LoginForm& f) { f.nameText.clear(); }, "请填写用户名称"},
+      {"no password", [](LoginForm& f) { f.password.clear(); }, "请填写密码"},
+      {"wrong password", [](LoginForm& f) { f.password = "167"; }, "密码错误"},
+      {"typed-in name", [](LoginForm& f) { f.nameIndex = -1; }, "密码错误"},
+  };
+  for (const auto& c : cases) {
+    LoginForm f = Filled();
+    f.unitIndex = -1;
+    c.change(f);
+    const auto result = operators::CheckSecondLogin(records, f);
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_EQ(result.message, c.message) << c.what;
+  }
+  LoginForm f = Filled();
+  f.unitIndex = -1;
+  const auto result = operators::CheckSecondLogin(records, f);
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.group, "管理员");
+  EXPECT_TRUE(result.unitCode.empty());
+  EXPECT_EQ(operators::HasRight(result.rights, "会计帐薄"), 1);
+}
+
+}  // namespace

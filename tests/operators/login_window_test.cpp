@@ -42,7 +42,8 @@ class LoginWindowTest : public ::testing::Test {
   // are answered with their default and their texts kept.
   operators::LoginOutcome Run(std::function<void(operators::LoginWindow&)> drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-      if (request.kind == ModalKind::MessageBox) messages.push_back(request.text);
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
       if (request.kind == ModalKind::InputBox) {
         inputPasswordMasked = request.password;
         return ModalAnswer{0, newPassword.has_value(), newPassword.value_or("")};
@@ -62,6 +63,7 @@ class LoginWindowTest : public ::testing::Test {
     setup.ownerCaption = "Tavrin财务综合管理系统";
     setup.welcomeWord = "财务系列";
     setup.hashCost = fixture::kCheap;
+    setup.withoutUnit = withoutUnit;
     operators::LoginWindow window(std::move(setup));
     return window.Run();
   }
@@ -79,6 +81,7 @@ class LoginWindowTest : public ::testing::Test {
   std::vector<std::string> messages;
   std::optional<std::string> newPassword;
   bool inputPasswordMasked = false;
+  bool withoutUnit = false;  // the second login window
 };
 
 TEST_F(LoginWindowTest, ListsTheGroupsAndCascadesToNamesAndUnits) {
@@ -252,6 +255,33 @@ TEST_F(LoginWindowTest, PasswordChangeChecksThenStoresTheNewPassword) {
   });
   EXPECT_TRUE(outcome.signedIn);
   EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginWindowTest, TheSecondWindowSignsInWithoutAUnit) {
+  withoutUnit = true;
+  const auto refused = Run([](operators::LoginWindow& w) {
+    EXPECT_EQ(w.Form().Control(kUnitBox), nullptr) << "no unit box";
+    Fill(w, 0, 0, -1, "169");
+    w.ClickCheckBox();  // only buttons act here
+    w.ClickButton(1);
+    EXPECT_TRUE(w.Form().IsOpen());
+    w.ClickButton(3);
+  });
+  EXPECT_FALSE(refused.signedIn);
+  EXPECT_EQ(messages, std::vector<std::string>{"密码错误"});
+
+  const auto outcome = Run([](operators::LoginWindow& w) {
+    Fill(w, 0, 0, -1, "168");
+    platform::forms::GrabWindow(w.Form().Window(), testsupport::OutputFolder("operators") + "/second_login.png");
+    w.ClickButton(1);
+  });
+  ASSERT_TRUE(outcome.signedIn);
+  EXPECT_EQ(outcome.login.operatorName, "yyy");
+  EXPECT_TRUE(outcome.login.unitCode.empty());
 }
 
 }  // namespace

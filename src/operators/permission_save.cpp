@@ -1,0 +1,90 @@
+#include "permission_save.h"
+
+#include "operators/all_or_nothing.h"
+#include "operators/text_lists.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+
+namespace operators {
+
+namespace {
+
+PermissionSaveResult Refuse(std::string message, bool errorIcon = false) {
+  return {false, std::move(message), errorIcon};
+}
+
+bool KeepsAnAdministrator(const std::vector<OperatorRecord>& records, const PermissionSave& save) {
+  for (const auto& r : records) {
+    if (r.group == save.group) continue;
+    if (!r.names.empty() && HasRight(ParseRights(r.rightNames, r.rightFlags), kAdministratorRight)) return true;
+  }
+  if (save.operators.empty()) return false;
+  const RightTexts texts = RightsGridToText(save.rights);
+  return HasRight(ParseRights(texts.names, texts.flags), kAdministratorRight) != 0;
+}
+
+}  // namespace
+
+std::vector<OperatorRow> OperatorRowsOf(const OperatorRecord& record) {
+  std::vector<OperatorRow> rows;
+  for (std::size_t i = 0; i < record.names.size(); ++i) {
+    OperatorRow row;
+    row.name = record.names[i];
+    if (i < record.passwordHashes.size()) row.passwordHash = record.passwordHashes[i];
+    if (i < record.unitLists.size()) row.units = record.unitLists[i];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+PermissionSaveResult SavePermissions(const PermissionSave& save) {
+  const auto slash = save.backupPath.rfind('/');
+  if (slash != std::string::npos) platform::CreateFolder(save.backupPath.substr(0, slash));
+  if (!platform::TableBackupTo(save.operatorTablePath, save.backupPath))
+    return Refuse("备份文件失败，数据不能保存", true);
+  if (save.group.empty()) return Refuse("请选择分组");
+  if (!FitsGroupField(save.group)) return Refuse("分组“" + save.group + "”太长，请在增减分组中缩短名称");
+
+  std::vector<std::string> names, hashes, units;
+  for (const auto& row : save.operators) {
+    if (HasListSeparator(row.name)) return Refuse("姓名“" + row.name + "”不能含有“|”“&”“!”");
+    if (row.newPassword.empty() && row.passwordHash.empty()) return Refuse("请为操作员“" + row.name + "”设置密码");
+    std::string hash = row.passwordHash;
+    if (!row.newPassword.empty()) {
+      hash = HashOperatorPassword(row.newPassword, save.hashCost);
+      if (hash.empty()) return Refuse("添加失败", true);
+    }
+    names.push_back(row.name);
+    hashes.push_back(std::move(hash));
+    units.push_back(row.units);
+  }
+
+  std::vector<OperatorRecord> records;
+  std::string error;
+  if (!ReadOperatorRecords(save.operatorTablePath, save.tablePassword, records, &error))
+    return Refuse("添加失败：" + error, true);
+  if (!KeepsAnAdministrator(records, save))
+    return Refuse("保存后将没有操作员拥有“管理员权”，无人能再管理权限，不能保存");
+
+  const RightTexts rights = RightsGridToText(save.rights);
+  std::string reason;
+  const bool saved = AllOrNothing(reason, [&] {
+    platform::TableHandle h = platform::TableOpen(save.operatorTablePath, save.tablePassword);
+    if (h == 0) return false;
+    using platform::Value;
+    platform::FieldValue spare;
+    if (platform::TableFirst(h)) spare = platform::TableReadValue(h, "备用");
+    const bool ok =
+        platform::TableDeleteWhere(h, [&](const platform::Record& r) { return r.Text("分组") == save.group; }) &&
+        platform::TableAppendRecord(h, {Value(save.group), Value(JoinTexts(names, "|")), Value(JoinTexts(hashes, "|")),
+                                        Value(rights.names), Value(rights.flags), spare,
+                                        Value(JoinTexts(units, "|"))}) &&
+        platform::TablePurge(h);
+    platform::TableClose(h);
+    return ok;
+  });
+  if (!saved) return Refuse("添加失败：" + reason, true);
+  return {true, "添加成功", false};
+}
+
+}  // namespace operators

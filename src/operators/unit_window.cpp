@@ -1,0 +1,163 @@
+#include "unit_window.h"
+
+#include <QObject>
+
+#include "operators/operator_tables.h"
+#include "operators/units.h"
+#include "operators/window_parts.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "uikit/message_box.h"
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::EventKind;
+
+namespace operators {
+
+namespace {
+
+constexpr const char* kBoxes[] = {"代码编辑框", "名称编辑框", "地址编辑框", "法人编辑框", "税号编辑框"};
+constexpr const char* kHeaders[] = {"单位代码", "单位名称", "单位地址", "法人代表", "联系电话"};
+constexpr int kWidthPercent[] = {12, 23, 28, 12, 20};
+constexpr int kGridWidth = 620;
+
+platform::forms::Form* g_active = nullptr;
+
+platform::forms::FormDefinition UnitForm() {
+  platform::forms::FormDefinition d;
+  d.name = kUnitWindowName;
+  d.caption = kUnitWindowName;
+  d.width = 660;
+  d.height = 470;
+  d.resizable = false;
+  d.controls.push_back(ControlDefinition(kUnitTableGrid, ControlKind::Grid, 20, 20, kGridWidth, 250));
+  const char* labels[] = {"*单位编号：", "*单位名称：", "单位地址：", "法人代表：", "联系电话："};
+  const int left[] = {20, 330, 20, 330, 20};
+  const int top[] = {290, 290, 322, 322, 354};
+  for (int i = 0; i < 5; ++i) {
+    d.controls.push_back(ControlDefinition(std::string("标签") + std::to_string(i + 1), ControlKind::Label, left[i],
+                                           top[i] + 3, 80, 20, {{"text", labels[i]}}));
+    d.controls.push_back(ControlDefinition(kBoxes[i], ControlKind::Edit, left[i] + 84, top[i], 210, 24));
+  }
+  const char* buttons[][2] = {{"按钮1", "新建"}, {"按钮23", "保存"}, {"按钮2", "修改"}, {"按钮24", "删除"}, {"按钮3", "打印"}};
+  for (int i = 0; i < 5; ++i)
+    d.controls.push_back(ControlDefinition(buttons[i][0], ControlKind::Button, 110 + 90 * i, 410, 80, 30,
+                                           {{"text", buttons[i][1]}}));
+  return d;
+}
+
+class UnitWindow {
+ public:
+  UnitWindow(platform::forms::Form& form, UnitWindowSetup setup) : form_(form), setup_(std::move(setup)) {}
+
+  platform::grid::GridModel& Grid() { return form_.Grid(kUnitTableGrid)->model(); }
+
+  void Created() {
+    std::vector<std::string> headers;
+    std::vector<int> widths;
+    for (int c = 0; c < 5; ++c) {
+      headers.push_back(kHeaders[c]);
+      widths.push_back(kGridWidth * kWidthPercent[c] / 100);
+    }
+    SetUpHeaderGrid(Grid(), headers, widths, false);
+    std::vector<UnitRecord> units;
+    std::string error;
+    if (!ReadUnits(UnitTablePath(setup_.programFolder), setup_.tablePassword(), units, &error))
+      Message(error, 16);
+    for (const auto& u : units) AppendRow({UnitCodeText(u.code), u.name, u.address, u.legal, u.phone});
+    QObject::connect(form_.Grid(kUnitTableGrid), &platform::grid::GridControl::currentCellChanged,
+                     [this](int row, int) { ShowInBoxes(row); });
+  }
+
+  bool ListsChanged() const { return listsChanged_; }
+
+  void Click(const std::string& button) {
+    if (button == "按钮1") ClearBoxes();
+    if (button == "按钮23") Add();
+    if (button == "按钮2") Modify();
+    if (button == "按钮24") Delete();
+    if (button == "按钮3" && setup_.print) setup_.print(Grid(), "核算单位汇总表");
+  }
+
+ private:
+  UnitBoxes Boxes() const {
+    return {form_.Text(kBoxes[0]), form_.Text(kBoxes[1]), form_.Text(kBoxes[2]), form_.Text(kBoxes[3]),
+            form_.Text(kBoxes[4])};
+  }
+  UnitSetup Setup() const {
+    return {setup_.programFolder, setup_.templateUnitFolder, setup_.tablePassword(), setup_.signedInUnitCode};
+  }
+  int CurrentDataRow() { return Grid().currentRow() >= 1 ? Grid().currentRow() : -1; }
+
+  void AppendRow(const std::vector<std::string>& cells) {
+    auto& grid = Grid();
+    const int row = grid.rowCount();
+    grid.setRowCount(row + 1);
+    for (int c = 0; c < 5; ++c) grid.setText(row, c, cells[c]);
+  }
+  void ShowInBoxes(int row) {
+    if (row < 1) return;
+    for (int c = 0; c < 5; ++c) form_.SetText(kBoxes[c], Grid().text(row, c));
+  }
+  void ClearBoxes() {
+    for (const char* box : kBoxes) form_.SetText(box, "");
+  }
+  void Show(const UnitOutcome& outcome) {
+    for (std::size_t i = 0; i < outcome.messages.size(); ++i)
+      Message(outcome.messages[i], i + 1 == outcome.messages.size() && outcome.errorIcon ? 16 : 0);
+  }
+  void Message(const std::string& text, int icon) {
+    if (setup_.kit) uikit::ShowMessageBox(*setup_.kit, form_, text, 0, "提示：", icon);
+  }
+
+  void Add() {
+    const UnitBoxes boxes = Boxes();
+    const UnitOutcome outcome = AddUnit(Setup(), boxes);
+    Show(outcome);
+    if (outcome.ok) AppendRow({boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone});
+  }
+  void Modify() {
+    const int row = CurrentDataRow();
+    if (row < 0) return;
+    const UnitBoxes boxes = Boxes();
+    const UnitOutcome outcome = ModifyUnit(Setup(), Grid().text(row, 0), Grid().text(row, 1), boxes);
+    Show(outcome);
+    if (!outcome.ok) return;
+    listsChanged_ = true;
+    const std::string cells[] = {boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone};
+    for (int c = 0; c < 5; ++c) Grid().setText(row, c, cells[c]);
+  }
+  void Delete() {
+    const int row = CurrentDataRow();
+    if (row < 0 || !setup_.kit) return;
+    if (uikit::ShowMessageBox(*setup_.kit, form_, kDeleteUnitQuestion, 1, "提示：", 0) != uikit::MbConfirm) return;
+    const UnitOutcome outcome = DeleteUnit(Setup(), Grid().text(row, 0));
+    Show(outcome);
+    if (!outcome.ok) return;
+    listsChanged_ = true;
+    Grid().removeRows(row);
+    ClearBoxes();
+  }
+
+  platform::forms::Form& form_;
+  UnitWindowSetup setup_;
+  bool listsChanged_ = false;
+};
+
+}  // namespace
+
+platform::forms::Form* ActiveUnitWindow() { return g_active; }
+
+bool ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
+  auto* form = new platform::forms::Form(UnitForm());
+  auto window = std::make_shared<UnitWindow>(*form, setup);
+  form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
+  for (const char* button : {"按钮1", "按钮23", "按钮2", "按钮24", "按钮3"})
+    form->On(button, EventKind::Click, [window, button](platform::forms::Event&) { window->Click(button); });
+  RunModal(form, owner, g_active);
+  return window->ListsChanged();
+}
+
+}  // namespace operators

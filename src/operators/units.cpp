@@ -1,0 +1,261 @@
+#include "units.h"
+
+#include <algorithm>
+
+#include "operators/all_or_nothing.h"
+#include "operators/operator_tables.h"
+#include "operators/text_lists.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "platform/text/text_ops.h"
+
+namespace operators {
+
+namespace {
+
+constexpr const char* kNamedBooks[] = {"bb",  "mxbb", "zzkm", "slkm", "dlkm", "dwxx",         "fpfa",
+                                       "fpfamb", "pz", "wl",   "zzk",  "管理费用fzpz", "管理费用fzpzmb"};
+
+bool Note(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+  return false;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+UnitOutcome Done(std::string message) { return {true, {std::move(message)}, false}; }
+UnitOutcome Refused(std::string message, bool errorIcon = false) { return {false, {std::move(message)}, errorIcon}; }
+
+std::string UnitsRoot(const UnitSetup& setup) { return setup.programFolder + "/hsk"; }
+std::string FolderOf(const UnitSetup& setup, const std::string& code) { return UnitsRoot(setup) + "/" + code; }
+
+// A folder named by a plain code and lying inside "hsk": the only folders the
+// unit window copies, moves or removes.
+bool IsUnitFolder(const UnitSetup& setup, const std::string& code) {
+  return IsPlainUnitCode(code) && platform::IsInsideFolder(FolderOf(setup, code), UnitsRoot(setup));
+}
+
+// Rewrites 单位 of every operator record; the table joins the running transaction.
+bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const std::string& newName,
+                          const std::string& newCode) {
+  platform::TableHandle h = platform::TableOpen(OperatorTablePath(setup.programFolder), setup.tablePassword);
+  if (h == 0) return false;
+  bool ok = true;
+  for (bool more = platform::TableFirst(h); ok && more; more = platform::TableSkip(h)) {
+    auto lists = platform::SplitText(platform::TableReadText(h, "单位"), "|");
+    for (auto& list : lists) list = RewriteUnitList(list, code, newName, newCode);
+    const std::string joined = JoinTexts(lists, "|");
+    if (joined != platform::TableReadText(h, "单位"))
+      ok = platform::TableSetFields(h, {{"单位", platform::Value(joined)}});
+  }
+  return platform::TableClose(h) && ok;
+}
+
+bool SameCode(const platform::Record& r, std::int64_t code) {
+  return static_cast<std::int64_t>(r.Num("单位代码")) == code;
+}
+
+}  // namespace
+
+bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, std::vector<UnitRecord>& units,
+               std::string* error) {
+  units.clear();
+  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+  if (h == 0) return Note(error, platform::TableLastError());
+  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
+    UnitRecord u;
+    u.code = static_cast<std::int64_t>(platform::TableReadNumber(h, "单位代码"));
+    u.name = platform::TableReadText(h, "单位名称");
+    u.address = platform::TableReadText(h, "单位地址");
+    u.legal = platform::TableReadText(h, "法人代表");
+    u.phone = platform::TableReadText(h, "单位税号");
+    units.push_back(std::move(u));
+  }
+  platform::TableClose(h);
+  return true;
+}
+
+bool IsPlainUnitCode(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text[0] == '0') return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string UnitCodeText(std::int64_t code) { return std::to_string(code); }
+
+std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
+  if (boxes.code.empty() || boxes.name.empty()) return "请填写单位代码和单位名称";
+  if (!IsPlainUnitCode(boxes.code)) return "单位代码只能是数字，不能以0开头，也不能含有空格";
+  if (HasListSeparator(boxes.name)) return "单位名称不能含有“|”“&”“!”";
+  const std::int64_t code = std::stoll(boxes.code);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (static_cast<int>(i) == self) continue;
+    if (units[i].code == code || units[i].name == boxes.name)
+      return self < 0 ? "单位代码或名称重复，请修改" : "代码或名称重复，请修改";
+  }
+  return {};
+}
+
+std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder) {
+  std::vector<std::string> paths;
+  for (const char* name : kNamedBooks) paths.push_back(unitFolder + "/" + name + ".edb");
+  // Every multi-column ledger and its layout, whatever account it belongs to.
+  std::vector<std::string> files;
+  platform::ListFiles(unitFolder, files);
+  for (const auto& file : files) {
+    const std::string path = unitFolder + "/" + file;
+    if ((EndsWith(file, "fzpz.edb") || EndsWith(file, "fzpzmb.edb")) &&
+        std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(path);
+  }
+  return paths;
+}
+
+bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePassword, std::string* error) {
+  for (const auto& path : UnitTablesToEmpty(unitFolder)) {
+    if (!platform::FileExists(path)) continue;
+    platform::TableHandle h = platform::TableOpen(path, tablePassword);
+    const bool ok = h != 0 && platform::TableClear(h);
+    const std::string reason = platform::TableLastError();
+    if (h != 0 && !platform::TableClose(h)) return Note(error, path + ": " + platform::TableLastError());
+    if (!ok) return Note(error, path + ": " + reason);
+  }
+  return true;
+}
+
+UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
+  const std::string tablePath = UnitTablePath(setup.programFolder);
+  std::vector<UnitRecord> units;
+  std::string reason;
+  if (!ReadUnits(tablePath, setup.tablePassword, units, &reason)) return Refused("添加失败：" + reason, true);
+  if (std::string problem = ValidateUnitBoxes(units, boxes, -1); !problem.empty()) return Refused(problem);
+  if (!IsUnitFolder(setup, boxes.code)) return Refused("添加失败", true);
+  const std::string folder = FolderOf(setup, boxes.code);
+  if (platform::IsDirectory(folder)) return Refused("单位目录已存在，请换一个单位代码：" + folder, true);
+
+  // The folder first: a unit whose books could not be laid down is not added.
+  bool ok = platform::CopyFolderTree(setup.templateUnitFolder, folder);
+  if (!ok) reason = platform::FsLastError();
+  ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
+  if (ok) {
+    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
+    using platform::Value;
+    ok = h != 0 && platform::TableAppendRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
+                                                   Value(boxes.name), Value(boxes.address), Value(boxes.legal),
+                                                   Value(boxes.phone)});
+    if (!ok) reason = platform::TableLastError();
+    if (h != 0 && !platform::TableClose(h) && ok) {
+      ok = false;
+      reason = platform::TableLastError();
+    }
+  }
+  if (!ok) {
+    platform::RemoveFolderTree(folder, UnitsRoot(setup));
+    return Refused("添加失败：" + reason, true);
+  }
+  return {true, {}, false};
+}
+
+UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const std::string& rowName,
+                       const UnitBoxes& boxes) {
+  const std::string tablePath = UnitTablePath(setup.programFolder);
+  std::vector<UnitRecord> units;
+  std::string reason;
+  if (!ReadUnits(tablePath, setup.tablePassword, units, &reason)) return Refused("修改失败：" + reason, true);
+  int self = -1;
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (IsPlainUnitCode(rowCode) && UnitCodeText(units[i].code) == rowCode && units[i].name == rowName)
+      self = static_cast<int>(i);
+  if (std::string problem = ValidateUnitBoxes(units, boxes, self); !problem.empty()) return Refused(problem);
+  if (self < 0)
+    return {false,
+            {"单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个", "修改失败"},
+            false};
+  const bool recoded = boxes.code != rowCode;
+  if (recoded && rowCode == setup.signedInUnitCode)
+    return Refused("不能修改当前登录单位的代码，请登录其他单位后再修改");
+  const std::string oldFolder = FolderOf(setup, rowCode);
+  const std::string newFolder = FolderOf(setup, boxes.code);
+  if (recoded) {
+    if (!IsUnitFolder(setup, rowCode) || !IsUnitFolder(setup, boxes.code)) return Refused("修改失败", true);
+    if (platform::IsDirectory(newFolder)) return Refused("单位目录已存在，请换一个单位代码：" + newFolder, true);
+    if (!platform::CopyFolderTree(oldFolder, newFolder)) {
+      reason = platform::FsLastError();
+      platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
+      return Refused("修改失败：" + reason, true);
+    }
+  }
+  const std::int64_t oldCode = units[self].code;
+  const bool ok = AllOrNothing(reason, [&] {
+    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
+    using platform::Value;
+    bool written = h != 0 && platform::TableFirst(h) &&
+                   platform::TableFind(h, [&](const platform::Record& r) {
+                     return SameCode(r, oldCode) && r.Text("单位名称") == rowName;
+                   }) &&
+                   platform::TableWriteRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
+                                                  Value(boxes.name), Value(boxes.address), Value(boxes.legal),
+                                                  Value(boxes.phone)});
+    if (h != 0) platform::TableClose(h);
+    return written && RewriteOperatorUnits(setup, rowCode, boxes.name, boxes.code);
+  });
+  if (!ok) {
+    if (recoded) platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
+    return Refused("修改失败：" + reason, true);
+  }
+  if (recoded) platform::RemoveFolderTree(oldFolder, UnitsRoot(setup));
+  return Done("修改成功");
+}
+
+UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
+  const std::string tablePath = UnitTablePath(setup.programFolder);
+  const std::string operatorPath = OperatorTablePath(setup.programFolder);
+  std::vector<UnitRecord> units;
+  std::string reason;
+  if (!ReadUnits(tablePath, setup.tablePassword, units, &reason)) return Refused("操作失败：" + reason, true);
+  if (units.size() == 1) return Refused("只有一个核算单位，不能删除，否则不能登陆");
+  if (rowCode == setup.signedInUnitCode) return Refused("不能删除当前登录的核算单位，请登录其他单位后再删除");
+  if (!IsUnitFolder(setup, rowCode)) return Refused("操作失败", true);
+
+  // A failed backup stops here, so a restore never copies an older backup back.
+  const std::string backups = setup.programFolder + "/lsk";
+  platform::CreateFolder(backups);
+  if (!platform::TableBackupTo(operatorPath, backups + "/pswd.edb") ||
+      !platform::TableBackupTo(tablePath, backups + "/hsdw.edb"))
+    return Refused("操作失败：" + platform::TableLastError(), true);
+
+  const std::int64_t code = std::stoll(rowCode);
+  bool ok = AllOrNothing(reason, [&] {
+    if (!RewriteOperatorUnits(setup, rowCode, {}, {})) return false;
+    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
+    bool removed = h != 0 &&
+                   platform::TableDeleteWhere(h, [&](const platform::Record& r) { return SameCode(r, code); }) &&
+                   platform::TablePurge(h);
+    if (h != 0) platform::TableClose(h);
+    return removed;
+  });
+  if (ok && !platform::RemoveFolderTree(FolderOf(setup, rowCode), UnitsRoot(setup))) {
+    ok = false;
+    reason = platform::FsLastError();
+    platform::TableRestoreFrom(backups + "/pswd.edb", operatorPath);
+    platform::TableRestoreFrom(backups + "/hsdw.edb", tablePath);
+  }
+  if (!ok) return Refused("操作失败：" + reason, true);
+  return {true, {}, false};
+}
+
+std::string RewriteUnitList(const std::string& list, const std::string& code, const std::string& newName,
+                            const std::string& newCode) {
+  std::vector<std::string> kept;
+  for (const auto& entry : platform::SplitText(list, "&")) {
+    const auto bang = entry.rfind('!');
+    const bool same = bang != std::string::npos && entry.substr(bang + 1) == code;
+    if (!same) kept.push_back(entry);
+    else if (!newCode.empty()) kept.push_back(newName + "!" + newCode);
+  }
+  return JoinTexts(kept, "&");
+}
+
+}  // namespace operators

@@ -1,0 +1,115 @@
+#include "operators/group_editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include "operator_fixture.h"
+#include "operators/operator_tables.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+#include "uikit/kit_instance.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+constexpr const char* kTree = operators::kGroupEditorTree;
+
+void Click(platform::forms::Form& form, const char* button) {
+  platform::forms::Event e;
+  e.control = button;
+  form.Fire(e);
+}
+
+class GroupEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit.DuiModuleInit();
+    ASSERT_TRUE(platform::TableCreate(table, operators::OperatorGroupTableDef().fields, fixture::kTablePassword));
+    platform::TableHandle h = platform::TableOpen(table, fixture::kTablePassword);
+    using platform::Value;
+    ASSERT_TRUE(platform::TableAppendRecord(h, {Value("管理员"), Value(0), Value(0), Value(1), Value(3), Value(1)}));
+    ASSERT_TRUE(platform::TableAppendRecord(h, {Value("会计"), Value(0), Value(0), Value(2), Value(0), Value(1)}));
+    platform::TableClose(h);
+  }
+
+  std::vector<std::string> Run(std::function<void(platform::forms::Form&)> drive) {
+    std::vector<std::string> messages;
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form) drive(*request.form);
+      return ModalAnswer{};
+    });
+    operators::GroupEditorSetup setup;
+    setup.kit = &kit;
+    setup.tablePath = table;
+    setup.tablePassword = fixture::kTablePassword;
+    setup.treeFilePath = folder / "ggfl.dat";
+    setup.title = "登录权限分组";
+    setup.operators = [] { return std::vector<operators::OperatorRecord>{fixture::Group("会计", {{"张三", "a", ""}})}; };
+    operators::ShowGroupEditor(nullptr, setup);
+    return messages;
+  }
+
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    platform::TableHandle h = platform::TableOpen(table, fixture::kTablePassword);
+    for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
+      titles.push_back(platform::TableReadText(h, "标题") + "/" + platform::TableReadText(h, "层次"));
+    platform::TableClose(h);
+    return titles;
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  std::string table = folder / "ztfl.edb";
+  uikit::KitInstance kit{"system"};
+};
+
+TEST_F(GroupEditor, AddsItemsWhereTheCurrentItemSaysAndSaves) {
+  const auto messages = Run([](platform::forms::Form& f) {
+    EXPECT_EQ(f.Text("标签2"), "   登录权限分组");
+    ASSERT_EQ(f.TreeItemCount(kTree), 2);
+    f.TreeSetCurrentItem(kTree, 1);
+    Click(f, "下级按钮");  // 新子项目 under 会计
+    f.TreeSetItemText(kTree, f.TreeCurrentItem(kTree), "出纳");
+    Click(f, "同级按钮");  // beside 出纳
+    EXPECT_EQ(f.TreeItemLevel(kTree, f.TreeCurrentItem(kTree)), 2);
+    Click(f, "删除按钮");
+    Click(f, "按钮2");
+  });
+  // 会计 gained a sub-group, so its operators would lose their group: refused.
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("分组“会计”还有操作员", 0), 0u) << messages[0];
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"管理员/1", "会计/1"}));
+
+  const auto saved = Run([](platform::forms::Form& f) {
+    f.TreeSetCurrentItem(kTree, 0);
+    Click(f, "同级按钮");
+    f.TreeSetItemText(kTree, f.TreeCurrentItem(kTree), "出纳");
+    Click(f, "按钮2");
+  });
+  EXPECT_EQ(saved, std::vector<std::string>{"完成"});
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"管理员/1", "会计/1", "出纳/1"}));
+}
+
+TEST_F(GroupEditor, WithoutACurrentItemOnlyASiblingIsAdded) {
+  Run([](platform::forms::Form& f) {
+    Click(f, "清空按钮");
+    ASSERT_EQ(f.TreeItemCount(kTree), 0);
+    Click(f, "下级按钮");
+    Click(f, "删除按钮");
+    EXPECT_EQ(f.TreeItemCount(kTree), 0);
+    Click(f, "同级按钮");
+    EXPECT_EQ(f.TreeItemCount(kTree), 1);
+    EXPECT_EQ(f.TreeItemText(kTree, 0), "新项目");
+    EXPECT_EQ(f.TreeItemLevel(kTree, 0), 1);
+  });
+  // Closed without 保存: the table is as it was.
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"管理员/1", "会计/1"}));
+}
+
+}  // namespace

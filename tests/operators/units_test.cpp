@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "operator_fixture.h"
+#include "operators/operator_tables.h"
+#include "operators/units.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace operators;
+using platform::Value;
+
+TEST(UnitCode, OnlyPlainCodesAreAccepted) {
+  struct Case {
+    const char* text;
+    bool plain;
+  } cases[] = {{"1001", true}, {"7", true},    {"01002", false}, {"0", false},    {"", false},
+               {"..", false},  {" 1002", false}, {"1002 ", false}, {"10a2", false}, {"-5", false},
+               {"1234567890", false}, {"１００２", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPlainUnitCode(c.text), c.plain) << "\"" << c.text << "\"";
+}
+
+TEST(UnitCode, BoxChecksInTheirOrder) {
+  const std::vector<UnitRecord> units = {{1001, "演示单位"}, {1002, "分公司"}};
+  struct Case {
+    UnitBoxes boxes;
+    int self;
+    const char* message;
+  } cases[] = {
+      {{"", "新单位"}, -1, "请填写单位代码和单位名称"},
+      {{"1003", ""}, -1, "请填写单位代码和单位名称"},
+      {{"01003", "新单位"}, -1, "单位代码只能是数字，不能以0开头，也不能含有空格"},
+      {{"..", "新单位"}, -1, "单位代码只能是数字，不能以0开头，也不能含有空格"},
+      {{"1003", "新!单位"}, -1, "单位名称不能含有“|”“&”“!”"},
+      {{"1002", "新单位"}, -1, "单位代码或名称重复，请修改"},
+      {{"1003", "分公司"}, -1, "单位代码或名称重复，请修改"},
+      {{"1003", "新单位"}, -1, ""},
+      {{"1002", "分公司"}, 1, ""},  // a unit does not duplicate itself
+      {{"1001", "分公司"}, 1, "代码或名称重复，请修改"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ValidateUnitBoxes(units, c.boxes, c.self), c.message) << c.boxes.code << " " << c.boxes.name;
+}
+
+TEST(UnitList, RewriteReplacesOrDropsTheUnitByCode) {
+  EXPECT_EQ(RewriteUnitList("演示单位!1001&分公司!1002", "1002", "子公司", "1003"), "演示单位!1001&子公司!1003");
+  EXPECT_EQ(RewriteUnitList("演示单位!1001&分公司!1002", "1001", "", ""), "分公司!1002");
+  EXPECT_EQ(RewriteUnitList("分公司!10020", "1002", "", ""), "分公司!10020");
+  EXPECT_EQ(RewriteUnitList("", "1002", "", ""), "");
+}
+
+void MakeTable(const std::string& path, int records) {
+  ASSERT_TRUE(platform::TableCreate(path, {{"名称", platform::FieldType::Text, 20}}, fixture::kTablePassword))
+      << path;
+  platform::TableHandle h = platform::TableOpen(path, fixture::kTablePassword);
+  for (int i = 0; i < records; ++i) ASSERT_TRUE(platform::TableAppendRecord(h, {Value("x")}));
+  platform::TableClose(h);
+}
+
+std::size_t Count(const std::string& path) {
+  platform::TableHandle h = platform::TableOpen(path, fixture::kTablePassword);
+  EXPECT_NE(h, 0) << path;
+  const std::size_t n = platform::TableRecordCount(h);
+  platform::TableClose(h);
+  return n;
+}
+
+class Units : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::CreateFolder(folder / "cdk"));
+    ASSERT_TRUE(platform::CreateFolder(folder / "ys/hsk/1001"));
+    ASSERT_TRUE(platform::CreateFolder(folder / "hsk/1001"));
+    for (const char* name : {"zzkm", "slkm", "pz", "zzk", "工资fzpz", "xjll"}) {
+      MakeTable(folder / ("ys/hsk/1001/" + std::string(name) + ".edb"), 2);
+      MakeTable(folder / ("hsk/1001/" + std::string(name) + ".edb"), 2);
+    }
+    ASSERT_TRUE(platform::TableCreate(UnitTablePath(folder.path()), UnitTableDef().fields, fixture::kTablePassword));
+    platform::TableHandle h = platform::TableOpen(UnitTablePath(folder.path()), fixture::kTablePassword);
+    ASSERT_TRUE(platform::TableAppendRecord(h, {Value(1001), Value("演示单位")}));
+    platform::TableClose(h);
+    fixture::WriteOperatorTable(OperatorTablePath(folder.path()),
+                                {fixture::Group("管理员", {{"yyy", "168", "演示单位!1001"}}),
+                                 fixture::Group("会计", {{"张三", "a", "演示单位!1001"}, {"李四", "b", ""}})});
+    setup = {folder.path(), folder / "ys/hsk/1001", fixture::kTablePassword, "1001"};
+  }
+
+  std::vector<UnitRecord> Read() {
+    std::vector<UnitRecord> units;
+    EXPECT_TRUE(ReadUnits(UnitTablePath(folder.path()), fixture::kTablePassword, units));
+    return units;
+  }
+
+  std::vector<std::string> UnitListsOf(std::size_t group) {
+    std::vector<OperatorRecord> records;
+    EXPECT_TRUE(ReadOperatorRecords(OperatorTablePath(folder.path()), fixture::kTablePassword, records));
+    return records.at(group).unitLists;
+  }
+
+  void GrantBothUnits() {
+    fixture::WriteOperatorTable(OperatorTablePath(folder.path()),
+                                {fixture::Group("管理员", {{"yyy", "168", "演示单位!1001&分公司!1002"}}),
+                                 fixture::Group("会计", {{"张三", "a", "分公司!1002"}, {"李四", "b", ""}})});
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  UnitSetup setup;
+};
+
+TEST_F(Units, AddCopiesTheTemplateWithEmptyBooks) {
+  const auto outcome = AddUnit(setup, {"1002", "分公司", "北京", "王", "123"});
+  ASSERT_TRUE(outcome.ok) << (outcome.messages.empty() ? "" : outcome.messages[0]);
+  ASSERT_EQ(Read().size(), 2u);
+  EXPECT_EQ(Read()[1].code, 1002);
+  EXPECT_EQ(Read()[1].phone, "123");
+  for (const char* emptied : {"zzkm", "slkm", "pz", "zzk", "工资fzpz"})
+    EXPECT_EQ(Count(folder / ("hsk/1002/" + std::string(emptied) + ".edb")), 0u) << emptied;
+  EXPECT_EQ(Count(folder / "hsk/1002/xjll.edb"), 2u);  // not a book: kept as shipped
+
+  // The same again is a duplicate.
+  EXPECT_EQ(AddUnit(setup, {"1002", "另一个"}).messages[0], "单位代码或名称重复，请修改");
+}
+
+TEST_F(Units, AddWithAFailedFolderStepLeavesNoUnit) {
+  // A book the unit password cannot open stops the add.
+  ASSERT_TRUE(platform::TableCreate(folder / "ys/hsk/1001/bb.edb", {{"a", platform::FieldType::Text, 4}}, "other"));
+  const auto outcome = AddUnit(setup, {"1002", "分公司"});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.messages[0].rfind("添加失败", 0), 0u);
+  EXPECT_EQ(Read().size(), 1u);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+}
+
+TEST_F(Units, ModifyMovesTheFolderAndRewritesOperatorLists) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  GrantBothUnits();
+  const auto outcome = ModifyUnit(setup, "1002", "分公司", {"2002", "子公司", "上海"});
+  ASSERT_TRUE(outcome.ok) << outcome.messages[0];
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{"修改成功"});
+  EXPECT_EQ(Read()[1].code, 2002);
+  EXPECT_EQ(Read()[1].name, "子公司");
+  EXPECT_TRUE(platform::IsDirectory(folder / "hsk/2002"));
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+  EXPECT_EQ(UnitListsOf(0), std::vector<std::string>{"演示单位!1001&子公司!2002"});
+  EXPECT_EQ(UnitListsOf(1), (std::vector<std::string>{"子公司!2002", ""}));
+
+  // A name change alone leaves the folder where it is.
+  ASSERT_TRUE(ModifyUnit(setup, "2002", "子公司", {"2002", "子公司二"}).ok);
+  EXPECT_TRUE(platform::IsDirectory(folder / "hsk/2002"));
+  EXPECT_EQ(UnitListsOf(1)[0], "子公司二!2002");
+}
+
+TEST_F(Units, ModifyRefusals) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  EXPECT_EQ(ModifyUnit(setup, "1009", "没有", {"1009", "没有"}).messages,
+            (std::vector<std::string>{"单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个",
+                                      "修改失败"}));
+  EXPECT_EQ(ModifyUnit(setup, "1002", "分公司", {"1001", "分公司"}).messages[0], "代码或名称重复，请修改");
+  // The signed-in unit keeps its code (its windows stand on its folder).
+  EXPECT_FALSE(ModifyUnit(setup, "1001", "演示单位", {"1005", "演示单位"}).ok);
+  EXPECT_TRUE(platform::IsDirectory(folder / "hsk/1001"));
+  EXPECT_TRUE(ModifyUnit(setup, "1001", "演示单位", {"1001", "演示单位改"}).ok);
+}
+
+TEST_F(Units, DeleteRemovesUnitFolderAndGrants) {
+  EXPECT_EQ(DeleteUnit(setup, "1001").messages[0], "只有一个核算单位，不能删除，否则不能登陆");
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  GrantBothUnits();
+  EXPECT_FALSE(DeleteUnit(setup, "1001").ok);  // signed in
+
+  const auto outcome = DeleteUnit(setup, "1002");
+  ASSERT_TRUE(outcome.ok) << outcome.messages[0];
+  ASSERT_EQ(Read().size(), 1u);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+  EXPECT_EQ(UnitListsOf(0), std::vector<std::string>{"演示单位!1001"});
+  EXPECT_EQ(UnitListsOf(1), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(platform::FileExists(folder / "lsk/hsdw.edb"));
+}
+
+TEST_F(Units, DeleteStopsWhenTheBackupFails) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  ASSERT_TRUE(platform::CreateFolder(folder / "lsk/pswd.edb"));
+  const auto outcome = DeleteUnit(setup, "1002");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.errorIcon);
+  EXPECT_EQ(Read().size(), 2u);
+  EXPECT_TRUE(platform::IsDirectory(folder / "hsk/1002"));
+}
+
+}  // namespace

@@ -153,7 +153,11 @@ void AccountChartWindow::Run(platform::forms::Form* owner) {
   form_->On("超级按钮2", EventKind::Click, [this](auto&) { MoveColumn(1); });
   form_->On("按钮1", EventKind::Click, [this](auto&) { OpenEditor(false); });
   form_->On("按钮22", EventKind::Click, [this](auto&) {
-    if (ImportHook()) ImportHook()(*form_);
+    if (!ImportHook()) return;
+    ImportHook()(*form_);
+    // An imported chart replaces the unit's accounts: show them.
+    FillGrid();
+    ClearDetailLists();
   });
 
   AccountChartWindow* previous = g_active;

@@ -6,6 +6,7 @@
 #include "app/template_folder.h"
 #include "core/module_state.h"
 #include "core/program_lifetime.h"
+#include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
@@ -44,6 +45,8 @@ void OpenLedgerWindow(int number) {
 void OpenAccountChartAndReload() {
   OpenLedgerWindow(kAccountChart);
   MainWindow* main = TheMainWindow();
+  accounts::SetAccountingSettingsImport(
+      [](platform::forms::Form& owner) { operators::ShowAccountingSettingsImport(&owner); });
   accounts::OpenAccountChartWindow(main ? main->Form() : nullptr);
   ReloadAccountList(core::SignIn());
 }

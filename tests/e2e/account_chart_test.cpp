@@ -9,6 +9,7 @@
 #include "core/password_hash_cost.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "operators/chart_import_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -43,6 +44,7 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
   settings.hashCost = core::PasswordHashCost::Minimum();
 
   std::vector<std::string> messages;
+  std::vector<int> importWindows;  // the units each opened import window listed
   std::function<void(accounts::AccountChartWindow&)> drive;
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
     if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
@@ -59,6 +61,8 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
       login->Form().SetListIndex("单位组合框", 0);
       login->PasswordBox().Text(settings.defaultOperatorPassword);
       login->ClickButton(1);
+    } else if (r.form->Name() == operators::kChartImportWindowName) {
+      importWindows.push_back(r.form->ListCount("核算单位列表"));
     } else if (r.form->Name() == accounts::kAccountChartFormName) {
       platform::forms::ProcessEvents();
       drive(*accounts::AccountChartWindow::Active());
@@ -110,6 +114,18 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
   };
   window.Form()->TriggerMenu("科目设置");
   EXPECT_TRUE(messages.empty()) << messages.front();
+
+  // 导入 opens 会计设置导入 over the chart, listing the units; closing it
+  // without importing leaves the chart as it was.
+  drive = [&](accounts::AccountChartWindow& chart) {
+    const int rows = chart.Grid().rowCount();
+    chart.Form().Click("按钮22");
+    EXPECT_EQ(chart.Grid().rowCount(), rows);
+    EXPECT_GT(RowOf(chart.Grid(), "测试账户"), 0);
+  };
+  window.Form()->TriggerMenu("科目设置");
+  ASSERT_EQ(importWindows.size(), 1u) << "the import window opened once";
+  EXPECT_EQ(importWindows[0], 1) << "the demo unit is listed";
   platform::forms::CloseForm(window.Form());
   platform::forms::ProcessEvents();
 }

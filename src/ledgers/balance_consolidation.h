@@ -1,0 +1,27 @@
+#pragma once
+// Folding balance rows and movement rows into one row per account: the sums of
+// each account's rows, dated with the caller's year and month, in the order in
+// which each account first occurs, with the 方向 of its first row. An account
+// whose first row is neither "真" nor "假" is dropped. The input 余额 values play
+// no part: the balance follows from the sums.
+#include <vector>
+
+#include "ledgers/balance_tables.h"
+
+namespace ledgers {
+
+enum class BalanceKey { Account, AccountAndDetail };
+
+// One pass over the rows. An amount sum beyond the range of amounts is invalid
+// (core::Money): check with AllAmountsValid.
+std::vector<BalanceRow> ConsolidateBalances(const std::vector<BalanceRow>& rows, BalanceKey key, int year, int month);
+
+bool AllAmountsValid(const std::vector<BalanceRow>& rows);
+
+// The same over an open table with the bb (Account) or mxbb (AccountAndDetail)
+// fields: afterwards it holds only the consolidated rows. False with
+// TableLastError when the table cannot be rewritten or a sum leaves the range
+// of amounts; run it inside a transaction to keep the old rows on failure.
+bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, int month);
+
+}  // namespace ledgers

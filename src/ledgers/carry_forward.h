@@ -1,0 +1,58 @@
+#pragma once
+// The balances of every general and detail account at the end of month M of
+// year Y: last year's December rows plus this year's voucher lines of months 1
+// to M, one row per account, stored as the (Y, M) rows of "bb.edb" and
+// "mxbb.edb". Computed from those sources alone, so a second run gives the same
+// rows. Both tables change together or not at all.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ledgers/balance_tables.h"
+
+namespace ledgers {
+
+inline constexpr const char* kCarryForwardDone = "结转完成";
+
+// Opens a unit table with the module's table password (core::OpenModuleTable in
+// the program); 0 on failure with the reason in TableLastError.
+using TableOpener = std::function<platform::TableHandle(const std::string& path)>;
+
+struct CarryForwardResult {
+  bool ok = false;
+  std::string message;  // "结转完成", or what failed; nothing was changed then
+  std::size_t accountRows = 0;
+  std::size_t detailRows = 0;
+};
+
+// The rows a carry-forward writes, from the voucher lines and last year's
+// December rows of both tables (all as read, in table order). The lines come
+// first, so an account takes the 方向 of its first line in the period, else
+// that of its December row. Lines with a 总账科目 count for the general
+// balances; lines with a 明细科目 for the detail balances under their 核算科目.
+struct CarriedBalances {
+  std::vector<BalanceRow> accounts;
+  std::vector<BalanceRow> details;
+};
+struct VoucherMovement {
+  int year = 0;
+  int month = 0;
+  std::string account;         // 总账科目
+  std::string carryingAccount; // 核算科目
+  std::string detail;          // 明细科目
+  core::Money debit;
+  core::Money credit;
+  std::string direction;
+};
+CarriedBalances ComputeCarriedBalances(const std::vector<VoucherMovement>& lines,
+                                       const std::vector<BalanceRow>& accountRows,
+                                       const std::vector<BalanceRow>& detailRows, int year, int month);
+
+// The voucher lines of an open "pz.edb" (or any table with its fields).
+std::vector<VoucherMovement> ReadVoucherMovements(platform::TableHandle h);
+
+CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
+                                        const TableOpener& open, int year, int month);
+
+}  // namespace ledgers

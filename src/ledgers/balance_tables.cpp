@@ -2,34 +2,39 @@
 
 #include <cmath>
 
+#include "ledgers/posted_lines.h"
+
 namespace ledgers {
 
 using platform::FieldType;
 
+namespace {
+
+// The period, the account (and for detail balances the detail account), the
+// cumulative totals, the balance and the side; the trailing 日 is kept for the
+// data management's demo dates.
+std::vector<platform::FieldDef> BalanceFields(bool withDetail) {
+  std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},
+                                         {"月", FieldType::Integer},
+                                         {"总账科目", FieldType::Text, 18},
+                                         {"借方金额", FieldType::Double},
+                                         {"贷方金额", FieldType::Double},
+                                         {"余额", FieldType::Double},
+                                         {"方向", FieldType::Text, 4},
+                                         {"日", FieldType::Integer}};
+  if (withDetail) fields.insert(fields.begin() + 3, {"明细科目", FieldType::Text, 40});
+  return fields;
+}
+
+}  // namespace
+
 const platform::TableDef& AccountBalanceTableDef() {
-  static const platform::TableDef def{"bb.edb",
-                                      {{"年", FieldType::Integer},
-                                       {"月", FieldType::Integer},
-                                       {"总账科目", FieldType::Text, 18},
-                                       {"借方金额", FieldType::Double},
-                                       {"贷方金额", FieldType::Double},
-                                       {"余额", FieldType::Double},
-                                       {"方向", FieldType::Text, 4},
-                                       {"日", FieldType::Integer}}};
+  static const platform::TableDef def{"bb.edb", BalanceFields(false)};
   return def;
 }
 
 const platform::TableDef& DetailBalanceTableDef() {
-  static const platform::TableDef def{"mxbb.edb",
-                                      {{"年", FieldType::Integer},
-                                       {"月", FieldType::Integer},
-                                       {"总账科目", FieldType::Text, 18},
-                                       {"明细科目", FieldType::Text, 40},
-                                       {"借方金额", FieldType::Double},
-                                       {"贷方金额", FieldType::Double},
-                                       {"余额", FieldType::Double},
-                                       {"方向", FieldType::Text, 4},
-                                       {"日", FieldType::Integer}}};
+  static const platform::TableDef def{"mxbb.edb", BalanceFields(true)};
   return def;
 }
 
@@ -46,20 +51,18 @@ core::Money BalanceBySide(core::Money debit, core::Money credit, const std::stri
 std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
   std::vector<BalanceRow> rows;
   rows.reserve(platform::TableRecordCount(h));
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (!r) break;
+  ForEachRecord(h, [&](const platform::Record& r) {
     BalanceRow row;
-    row.year = static_cast<int>(std::lround(r->Num("年")));
-    row.month = static_cast<int>(std::lround(r->Num("月")));
-    row.account = r->Text("总账科目");
-    row.detail = r->Text("明细科目");
-    row.debit = core::Money::FromDouble(r->Num("借方金额"));
-    row.credit = core::Money::FromDouble(r->Num("贷方金额"));
-    row.balance = core::Money::FromDouble(r->Num("余额"));
-    row.direction = r->Text("方向");
+    row.year = static_cast<int>(std::lround(r.Num("年")));
+    row.month = static_cast<int>(std::lround(r.Num("月")));
+    row.account = r.Text("总账科目");
+    row.detail = r.Text("明细科目");
+    row.debit = core::Money::FromDouble(r.Num("借方金额"));
+    row.credit = core::Money::FromDouble(r.Num("贷方金额"));
+    row.balance = core::Money::FromDouble(r.Num("余额"));
+    row.direction = r.Text("方向");
     rows.push_back(std::move(row));
-  }
+  });
   return rows;
 }
 

@@ -1,7 +1,5 @@
 #include "ledgers/carry_forward.h"
 
-#include <cmath>
-
 #include "ledgers/balance_consolidation.h"
 
 namespace ledgers {
@@ -39,36 +37,13 @@ bool ReplaceMonthRows(const TableOpener& open, const std::string& path, const st
 
 }  // namespace
 
-std::vector<VoucherMovement> ReadVoucherMovements(platform::TableHandle h) {
-  std::vector<VoucherMovement> lines;
-  lines.reserve(platform::TableRecordCount(h));
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (!r) break;
-    VoucherMovement line;
-    line.year = static_cast<int>(std::lround(r->Num("年")));
-    line.month = static_cast<int>(std::lround(r->Num("月")));
-    // A period that is no whole number matches no year or month.
-    if (!platform::SameNumber(r->Num("年"), line.year) || !platform::SameNumber(r->Num("月"), line.month))
-      line.year = line.month = -1;
-    line.account = r->Text("总账科目");
-    line.carryingAccount = r->Text("核算科目");
-    line.detail = r->Text("明细科目");
-    line.debit = core::Money::FromDouble(r->Num("借方金额"));
-    line.credit = core::Money::FromDouble(r->Num("贷方金额"));
-    line.direction = r->Text("方向");
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-CarriedBalances ComputeCarriedBalances(const std::vector<VoucherMovement>& lines,
+CarriedBalances ComputeCarriedBalances(const std::vector<PostedLine>& lines,
                                        const std::vector<BalanceRow>& accountRows,
                                        const std::vector<BalanceRow>& detailRows, int year, int month) {
   std::vector<BalanceRow> accounts;
   std::vector<BalanceRow> details;
-  for (const VoucherMovement& line : lines) {
-    if (line.year != year || line.month < 1 || line.month > month) continue;
+  for (const PostedLine& line : lines) {
+    if (!platform::SameNumber(line.year, year) || line.month > month + platform::kNumberTolerance) continue;
     BalanceRow row;
     row.debit = line.debit;
     row.credit = line.credit;
@@ -105,7 +80,7 @@ CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std
   std::string error;
   platform::TableHandle vouchers = open(voucherTablePath);
   if (vouchers == 0) return fail(voucherTablePath + ": " + platform::TableLastError());
-  const std::vector<VoucherMovement> lines = ReadVoucherMovements(vouchers);
+  const std::vector<PostedLine> lines = ReadPostedLines(vouchers);
   platform::TableClose(vouchers);
   const std::vector<BalanceRow> accountRows = ReadTableRows(open, accountPath, error);
   if (!error.empty()) return fail(error);

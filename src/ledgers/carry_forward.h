@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
 
 namespace ledgers {
 
@@ -35,22 +36,9 @@ struct CarriedBalances {
   std::vector<BalanceRow> accounts;
   std::vector<BalanceRow> details;
 };
-struct VoucherMovement {
-  int year = 0;
-  int month = 0;
-  std::string account;         // 总账科目
-  std::string carryingAccount; // 核算科目
-  std::string detail;          // 明细科目
-  core::Money debit;
-  core::Money credit;
-  std::string direction;
-};
-CarriedBalances ComputeCarriedBalances(const std::vector<VoucherMovement>& lines,
+CarriedBalances ComputeCarriedBalances(const std::vector<PostedLine>& lines,
                                        const std::vector<BalanceRow>& accountRows,
                                        const std::vector<BalanceRow>& detailRows, int year, int month);
-
-// The voucher lines of an open "pz.edb" (or any table with its fields).
-std::vector<VoucherMovement> ReadVoucherMovements(platform::TableHandle h);
 
 CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
                                         const TableOpener& open, int year, int month);

@@ -96,17 +96,15 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std:
     return refused;
   }
   std::vector<LedgerTableRow> ledgerRows;
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (!r) break;
+  ForEachRecord(h, [&](const platform::Record& r) {
     LedgerTableRow row;
-    row.year = r->Num("年");
-    row.row = {r->Num("月"), r->Text("月"), r->Text("日"), r->Text("号"), r->Text("摘要"),
-               core::Money::FromDouble(r->Num("借方金额")), core::Money::FromDouble(r->Num("贷方金额")), {}};
+    row.year = r.Num("年");
+    row.row = {r.Num("月"), r.Text("月"), r.Text("日"), r.Text("号"), r.Text("摘要"),
+               core::Money::FromDouble(r.Num("借方金额")), core::Money::FromDouble(r.Num("贷方金额")), {}};
     for (std::size_t i = 0; i < columnNames.size(); ++i)
-      row.row.columns.push_back(core::Money::FromDouble(r->NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
+      row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
     ledgerRows.push_back(std::move(row));
-  }
+  });
   platform::TableClose(h);
 
   platform::TableHandle vouchers = open(voucherTablePath);

@@ -92,29 +92,6 @@ double PeriodBoxNumber(const std::string& text) {
   return value;
 }
 
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h) {
-  std::vector<PostedLine> lines;
-  lines.reserve(platform::TableRecordCount(h));
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (!r) break;
-    PostedLine line;
-    line.year = r->Num("年");
-    line.month = r->Num("月");
-    line.monthText = r->Text("月");
-    line.dayText = r->Text("日");
-    line.numberText = r->Text("号");
-    line.summary = r->Text("摘要");
-    line.account = r->Text("总账科目");
-    line.carryingAccount = r->Text("核算科目");
-    line.detail = r->Text("明细科目");
-    line.debit = core::Money::FromDouble(r->Num("借方金额"));
-    line.credit = core::Money::FromDouble(r->Num("贷方金额"));
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 CarriedTotals LedgerPeriodTotals(const std::vector<PostedLine>& lines, const std::vector<BalanceRow>& balanceRows,
                                  int year, int month, const std::string& account, const std::string& detail,
                                  const std::string& direction, LedgerSelection selection) {

@@ -7,24 +7,9 @@
 #include <vector>
 
 #include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
 
 namespace ledgers {
-
-// One row of "zzk.edb" (the voucher summaries) or "pz.edb" (voucher lines).
-struct PostedLine {
-  double year = 0;
-  double month = 0;
-  std::string monthText, dayText, numberText;
-  std::string summary;          // 摘要
-  std::string account;          // 总账科目
-  std::string carryingAccount;  // 核算科目 (voucher lines only)
-  std::string detail;           // 明细科目 (voucher lines only)
-  core::Money debit;
-  core::Money credit;
-};
-
-// Every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h);
 
 // Which lines and balance rows belong to the ledger's account.
 enum class LedgerSelection {

@@ -1,0 +1,40 @@
+#pragma once
+// Reading the lines the ledgers are built from: rows of "pz.edb" (voucher
+// lines) or "zzk.edb" (the voucher summaries), read by field name so that a
+// field a table lacks reads blank.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+// Calls `visit` with every unmarked record of an open table, in table order.
+template <typename Visit>
+void ForEachRecord(platform::TableHandle h, Visit visit) {
+  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
+    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
+    if (!r) break;
+    visit(*r);
+  }
+}
+
+struct PostedLine {
+  double year = 0;
+  double month = 0;
+  std::string monthText, dayText, numberText;
+  std::string summary;          // 摘要
+  std::string account;          // 总账科目
+  std::string carryingAccount;  // 核算科目 (voucher lines only)
+  std::string detail;           // 明细科目 (voucher lines only)
+  core::Money debit;
+  core::Money credit;
+  std::string direction;        // 方向 (voucher lines only)
+};
+
+// Every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h);
+
+}  // namespace ledgers

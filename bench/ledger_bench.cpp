@@ -119,7 +119,12 @@ int main(int argc, char** argv) {
   platform::TableHandle pz = open(pzPath);
   if (pz == 0) Die("open pz.edb");
   Report("open the voucher table", Seconds(start), peerBalance);
+  start = Clock::now();
+  const std::size_t read = ledgers::ReadPostedLines(pz).size();
+  std::printf("%-44s %8.3f s   (%zu lines)\n", "  read every voucher line", Seconds(start), read);
+  start = Clock::now();
   platform::TableClose(pz);
+  std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));
 
   std::printf("%-44s (not built yet: the voucher summaries come later)\n", "summarise the year");
 
@@ -128,10 +133,14 @@ int main(int argc, char** argv) {
   if (!carried.ok) Die(carried.message);
   Report("carry-forward for month 12", Seconds(start), peerBalance);
 
+  // The lines of the account, whole or by its details, as a ledger window reads them.
   const auto readLines = [&] {
     platform::TableHandle h = open(pzPath);
     if (h == 0) Die("open pz.edb");
-    std::vector<ledgers::PostedLine> all = ledgers::ReadPostedLines(h);
+    std::vector<ledgers::PostedLine> all =
+        ledgers::ReadPostedLines(h, [&](double, std::string_view account, std::string_view carrying) {
+          return account == generated.busiestAccount || carrying == generated.busiestAccount;
+        });
     platform::TableClose(h);
     return all;
   };

@@ -80,7 +80,8 @@ CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std
   std::string error;
   platform::TableHandle vouchers = open(voucherTablePath);
   if (vouchers == 0) return fail(voucherTablePath + ": " + platform::TableLastError());
-  const std::vector<PostedLine> lines = ReadPostedLines(vouchers);
+  const std::vector<PostedLine> lines = ReadPostedLines(
+      vouchers, [&](double lineYear, std::string_view, std::string_view) { return platform::SameNumber(lineYear, year); });
   platform::TableClose(vouchers);
   const std::vector<BalanceRow> accountRows = ReadTableRows(open, accountPath, error);
   if (!error.empty()) return fail(error);

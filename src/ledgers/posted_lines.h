@@ -2,8 +2,10 @@
 // Reading the lines the ledgers are built from: rows of "pz.edb" (voucher
 // lines) or "zzk.edb" (the voucher summaries), read by field name so that a
 // field a table lacks reads blank.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/money.h"
@@ -34,7 +36,12 @@ struct PostedLine {
   std::string direction;        // 方向 (voucher lines only)
 };
 
-// Every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h);
+// Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
+// the rest of it is read.
+using LineFilter = std::function<bool(double year, std::string_view account, std::string_view carryingAccount)>;
+
+// Every unmarked row of an open "zzk.edb" or "pz.edb" that passes the filter
+// (all without one), in table order.
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {});
 
 }  // namespace ledgers

@@ -1,49 +1,47 @@
 #include "ledgers/balance_consolidation.h"
 
-#include <string>
-#include <unordered_map>
-
 namespace ledgers {
 
-namespace {
-
-std::string KeyOf(const BalanceRow& row, BalanceKey key) {
-  if (key == BalanceKey::Account) return row.account;
-  std::string k = row.account;
-  k.push_back('\0');  // names never hold NUL, so the pair is unambiguous
-  k += row.detail;
-  return k;
+void BalanceAccumulator::Add(std::string_view account, std::string_view detail, core::Money debit,
+                             core::Money credit, std::string_view direction) {
+  scratch_.assign(account);
+  if (key_ == BalanceKey::AccountAndDetail) {
+    scratch_.push_back('\0');  // names never hold NUL, so the pair is unambiguous
+    scratch_.append(detail);
+  }
+  auto it = indexOf_.find(std::string_view(scratch_));
+  if (it == indexOf_.end()) {
+    it = indexOf_.emplace(scratch_, groups_.size()).first;
+    BalanceRow first;
+    first.account = account;
+    if (key_ == BalanceKey::AccountAndDetail) first.detail = detail;
+    first.direction = direction;
+    groups_.push_back(std::move(first));
+  }
+  BalanceRow& group = groups_[it->second];
+  group.debit += debit;
+  group.credit += credit;
 }
 
-}  // namespace
+std::vector<BalanceRow> BalanceAccumulator::Rows(int year, int month) const {
+  std::vector<BalanceRow> result;
+  result.reserve(groups_.size());
+  for (const BalanceRow& group : groups_) {
+    if (group.direction != kDebitSide && group.direction != kCreditSide) continue;
+    BalanceRow row = group;
+    row.year = year;
+    row.month = month;
+    row.balance = BalanceBySide(row.debit, row.credit, row.direction);
+    result.push_back(std::move(row));
+  }
+  return result;
+}
 
 std::vector<BalanceRow> ConsolidateBalances(const std::vector<BalanceRow>& rows, BalanceKey key, int year,
                                             int month) {
-  std::vector<BalanceRow> groups;
-  std::unordered_map<std::string, std::size_t> indexOf;
-  for (const BalanceRow& row : rows) {
-    auto [it, isNew] = indexOf.try_emplace(KeyOf(row, key), groups.size());
-    if (isNew) {
-      BalanceRow first;
-      first.year = year;
-      first.month = month;
-      first.account = row.account;
-      if (key == BalanceKey::AccountAndDetail) first.detail = row.detail;
-      first.direction = row.direction;
-      groups.push_back(std::move(first));
-    }
-    BalanceRow& group = groups[it->second];
-    group.debit += row.debit;
-    group.credit += row.credit;
-  }
-  std::vector<BalanceRow> result;
-  result.reserve(groups.size());
-  for (BalanceRow& group : groups) {
-    if (group.direction != kDebitSide && group.direction != kCreditSide) continue;
-    group.balance = BalanceBySide(group.debit, group.credit, group.direction);
-    result.push_back(std::move(group));
-  }
-  return result;
+  BalanceAccumulator accumulator(key);
+  for (const BalanceRow& row : rows) accumulator.Add(row);
+  return accumulator.Rows(year, month);
 }
 
 bool AllAmountsValid(const std::vector<BalanceRow>& rows) {

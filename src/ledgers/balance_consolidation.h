@@ -4,6 +4,9 @@
 // which each account first occurs, with the 方向 of its first row. An account
 // whose first row is neither "真" nor "假" is dropped. The input 余额 values play
 // no part: the balance follows from the sums.
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ledgers/balance_tables.h"
@@ -11,6 +14,27 @@
 namespace ledgers {
 
 enum class BalanceKey { Account, AccountAndDetail };
+
+// Folds rows one at a time, so that a caller scanning a table need not keep them.
+class BalanceAccumulator {
+ public:
+  explicit BalanceAccumulator(BalanceKey key) : key_(key) {}
+  void Add(std::string_view account, std::string_view detail, core::Money debit, core::Money credit,
+           std::string_view direction);
+  void Add(const BalanceRow& row) { Add(row.account, row.detail, row.debit, row.credit, row.direction); }
+  // The consolidated rows so far, dated with the year and month.
+  std::vector<BalanceRow> Rows(int year, int month) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  BalanceKey key_;
+  std::vector<BalanceRow> groups_;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> indexOf_;
+  std::string scratch_;  // the key being looked up, reused
+};
 
 // One pass over the rows. An amount sum beyond the range of amounts is invalid
 // (core::Money): check with AllAmountsValid.

@@ -35,35 +35,38 @@ bool ReplaceMonthRows(const TableOpener& open, const std::string& path, const st
   return ok;
 }
 
+// The lines come first, so an account takes the 方向 of its first line.
+struct CarryAccumulators {
+  BalanceAccumulator accounts{BalanceKey::Account};
+  BalanceAccumulator details{BalanceKey::AccountAndDetail};
+
+  void AddLine(double lineYear, double lineMonth, std::string_view account, std::string_view carrying,
+               std::string_view detail, core::Money debit, core::Money credit, std::string_view direction, int year,
+               int month) {
+    if (!platform::SameNumber(lineYear, year) || lineMonth > month + platform::kNumberTolerance) return;
+    if (!account.empty()) accounts.Add(account, {}, debit, credit, direction);
+    if (!detail.empty()) details.Add(carrying, detail, debit, credit, direction);
+  }
+  CarriedBalances Finish(const std::vector<BalanceRow>& accountRows, const std::vector<BalanceRow>& detailRows,
+                         int year, int month) {
+    for (const BalanceRow& row : accountRows)
+      if (IsLastDecember(row, year)) accounts.Add(row);
+    for (const BalanceRow& row : detailRows)
+      if (IsLastDecember(row, year)) details.Add(row);
+    return {accounts.Rows(year, month), details.Rows(year, month)};
+  }
+};
+
 }  // namespace
 
 CarriedBalances ComputeCarriedBalances(const std::vector<PostedLine>& lines,
                                        const std::vector<BalanceRow>& accountRows,
                                        const std::vector<BalanceRow>& detailRows, int year, int month) {
-  std::vector<BalanceRow> accounts;
-  std::vector<BalanceRow> details;
-  for (const PostedLine& line : lines) {
-    if (!platform::SameNumber(line.year, year) || line.month > month + platform::kNumberTolerance) continue;
-    BalanceRow row;
-    row.debit = line.debit;
-    row.credit = line.credit;
-    row.direction = line.direction;
-    if (!line.account.empty()) {
-      row.account = line.account;
-      accounts.push_back(row);
-    }
-    if (!line.detail.empty()) {
-      row.account = line.carryingAccount;
-      row.detail = line.detail;
-      details.push_back(std::move(row));
-    }
-  }
-  for (const BalanceRow& row : accountRows)
-    if (IsLastDecember(row, year)) accounts.push_back(row);
-  for (const BalanceRow& row : detailRows)
-    if (IsLastDecember(row, year)) details.push_back(row);
-  return {ConsolidateBalances(accounts, BalanceKey::Account, year, month),
-          ConsolidateBalances(details, BalanceKey::AccountAndDetail, year, month)};
+  CarryAccumulators sums;
+  for (const PostedLine& line : lines)
+    sums.AddLine(line.year, line.month, line.account, line.carryingAccount, line.detail, line.debit, line.credit,
+                 line.direction, year, month);
+  return sums.Finish(accountRows, detailRows, year, month);
 }
 
 CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
@@ -80,15 +83,18 @@ CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std
   std::string error;
   platform::TableHandle vouchers = open(voucherTablePath);
   if (vouchers == 0) return fail(voucherTablePath + ": " + platform::TableLastError());
-  const std::vector<PostedLine> lines = ReadPostedLines(
-      vouchers, [&](double lineYear, std::string_view, std::string_view) { return platform::SameNumber(lineYear, year); });
+  // Summed while scanning: a year of lines is never held.
+  CarryAccumulators sums;
+  ForEachPostedLine(vouchers, [&](const PostedLineView& v) {
+    sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit, v.direction, year, month);
+  });
   platform::TableClose(vouchers);
   const std::vector<BalanceRow> accountRows = ReadTableRows(open, accountPath, error);
   if (!error.empty()) return fail(error);
   const std::vector<BalanceRow> detailRows = ReadTableRows(open, detailPath, error);
   if (!error.empty()) return fail(error);
 
-  const CarriedBalances carried = ComputeCarriedBalances(lines, accountRows, detailRows, year, month);
+  const CarriedBalances carried = sums.Finish(accountRows, detailRows, year, month);
   if (!AllAmountsValid(carried.accounts) || !AllAmountsValid(carried.details)) return fail("金额超出范围");
 
   if (!platform::TableBeginTransaction()) return fail(platform::TableLastError());

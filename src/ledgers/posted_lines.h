@@ -36,6 +36,25 @@ struct PostedLine {
   std::string direction;        // 方向 (voucher lines only)
 };
 
+// Where a table keeps the fields read (0: it has no such field).
+struct LinePositions {
+  explicit LinePositions(const platform::Record& r);
+  int year, month, day, number, summary, account, carrying, detail, debit, credit, direction;
+};
+
+// A row as it is scanned: the fields the computations test and add, read in
+// place; the other texts on demand.
+struct PostedLineView {
+  const platform::Record& record;
+  const LinePositions& at;
+  double year, month;
+  std::string_view account, carryingAccount, detail, direction;
+  core::Money debit, credit;
+};
+
+// Calls `visit` with every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
+void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit);
+
 // Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
 // the rest of it is read.
 using LineFilter = std::function<bool(double year, std::string_view account, std::string_view carryingAccount)>;

@@ -59,16 +59,6 @@ struct CarryAccumulators {
 
 }  // namespace
 
-CarriedBalances ComputeCarriedBalances(const std::vector<PostedLine>& lines,
-                                       const std::vector<BalanceRow>& accountRows,
-                                       const std::vector<BalanceRow>& detailRows, int year, int month) {
-  CarryAccumulators sums;
-  for (const PostedLine& line : lines)
-    sums.AddLine(line.year, line.month, line.account, line.carryingAccount, line.detail, line.debit, line.credit,
-                 line.direction, year, month);
-  return sums.Finish(accountRows, detailRows, year, month);
-}
-
 CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
                                         const TableOpener& open, int year, int month) {
   CarryForwardResult result;

@@ -27,19 +27,18 @@ struct CarryForwardResult {
   std::size_t detailRows = 0;
 };
 
-// The rows a carry-forward writes, from the voucher lines and last year's
-// December rows of both tables (all as read, in table order). The lines come
-// first, so an account takes the 方向 of its first line in the period, else
-// that of its December row. Lines with a 总账科目 count for the general
-// balances; lines with a 明细科目 for the detail balances under their 核算科目.
+// The rows a carry-forward writes: one per general account and one per
+// (carrying account, detail account).
 struct CarriedBalances {
   std::vector<BalanceRow> accounts;
   std::vector<BalanceRow> details;
 };
-CarriedBalances ComputeCarriedBalances(const std::vector<PostedLine>& lines,
-                                       const std::vector<BalanceRow>& accountRows,
-                                       const std::vector<BalanceRow>& detailRows, int year, int month);
 
+// The voucher lines come first, then last year's December rows, so an account
+// takes the 方向 of its first line in the period, else that of its December
+// row. Lines with a 总账科目 count for the general balances; lines with a
+// 明细科目 for the detail balances under their 核算科目 (detail lines leave
+// 总账科目 empty).
 CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
                                         const TableOpener& open, int year, int month);
 

@@ -65,6 +65,23 @@ ledgers::BalanceRow Row(int year, int month, const std::string& account, const s
           direction};
 }
 
+ledgers::PostedLine Posted(int year, int month, const std::string& account, const std::string& carrying,
+                           const std::string& detail, double debit, double credit, const std::string& summary) {
+  ledgers::PostedLine p;
+  p.year = year;
+  p.month = month;
+  p.monthText = std::to_string(month);
+  p.dayText = "28";
+  p.numberText = "7";
+  p.summary = summary;
+  p.account = account;
+  p.carryingAccount = carrying;
+  p.detail = detail;
+  p.debit = core::Money::FromDouble(debit);
+  p.credit = core::Money::FromDouble(credit);
+  return p;
+}
+
 void LiteralConsolidate(const std::string& path, const std::string& workFolder, bool byDetail, int year, int month) {
   const std::string work = workFolder + "/lsjg.edb";
   TableHandle h = platform::TableOpen(path, kPassword);

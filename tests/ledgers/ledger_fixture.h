@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/carry_forward.h"
+#include "ledgers/posted_lines.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
 
@@ -40,6 +41,10 @@ class Unit {
 
 ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
                         double credit, const std::string& direction, double balance = 0);
+
+// A line as the ledgers read it (day 28, number 7).
+ledgers::PostedLine Posted(int year, int month, const std::string& account, const std::string& carrying,
+                           const std::string& detail, double debit, double credit, const std::string& summary);
 
 // The literal, step-by-step forms of the consolidation and the carry-forward:
 // one group at a time, summed, deleted and purged through the table operations,

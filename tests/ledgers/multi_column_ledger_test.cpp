@@ -14,16 +14,7 @@ const std::vector<std::string> kColumns{"工资", "折旧", "水电"};
 
 PostedLine ColumnLine(int year, int month, const std::string& detail, double debit, double credit,
                       const std::string& carrying = "管理费用") {
-  PostedLine p;
-  p.year = year;
-  p.month = month;
-  p.monthText = std::to_string(month);
-  p.summary = "摘要" + std::to_string(month);
-  p.carryingAccount = carrying;
-  p.detail = detail;
-  p.debit = Money::FromDouble(debit);
-  p.credit = Money::FromDouble(credit);
-  return p;
+  return ledgerfixture::Posted(year, month, "", carrying, detail, debit, credit, "摘要" + std::to_string(month));
 }
 
 ledgers::LedgerTableRow Allocated(int year, int month, double debit, std::vector<double> columns) {

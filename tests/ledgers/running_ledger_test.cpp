@@ -14,25 +14,12 @@ using ledgers::PostedLine;
 
 PostedLine Posting(int year, int month, const std::string& account, double debit, double credit,
                    const std::string& summary = "1&3&5&9") {
-  PostedLine p;
-  p.year = year;
-  p.month = month;
-  p.monthText = std::to_string(month);
-  p.dayText = "28";
-  p.numberText = "7";
-  p.summary = summary;
-  p.account = account;
-  p.debit = Money::FromDouble(debit);
-  p.credit = Money::FromDouble(credit);
-  return p;
+  return ledgerfixture::Posted(year, month, account, "", "", debit, credit, summary);
 }
 
 PostedLine DetailLine(int year, int month, const std::string& carrying, const std::string& detail, double debit,
                       double credit) {
-  PostedLine p = Posting(year, month, "", debit, credit, "收款");
-  p.carryingAccount = carrying;
-  p.detail = detail;
-  return p;
+  return ledgerfixture::Posted(year, month, "", carrying, detail, debit, credit, "收款");
 }
 
 // kind, 摘要, debit, credit, balance in yuan

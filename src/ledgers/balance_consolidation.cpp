@@ -53,7 +53,14 @@ bool AllAmountsValid(const std::vector<BalanceRow>& rows) {
 bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, int month) {
   const std::vector<BalanceRow> rows = ConsolidateBalances(ReadBalanceRows(h), key, year, month);
   if (!AllAmountsValid(rows)) return false;
-  return platform::TableClear(h) && AppendBalanceRows(h, rows);
+  // All or nothing: inside the caller's transaction, or in one of its own.
+  const bool own = !platform::TableInTransaction();
+  if (own && !platform::TableBeginTransaction()) return false;
+  const bool written = platform::TableClear(h) && AppendBalanceRows(h, rows);
+  if (!own) return written;
+  if (written && platform::TableCommit()) return true;
+  platform::TableRollback();
+  return false;
 }
 
 }  // namespace ledgers

@@ -43,9 +43,9 @@ std::vector<BalanceRow> ConsolidateBalances(const std::vector<BalanceRow>& rows,
 bool AllAmountsValid(const std::vector<BalanceRow>& rows);
 
 // The same over an open table with the bb (Account) or mxbb (AccountAndDetail)
-// fields: afterwards it holds only the consolidated rows. False with
-// TableLastError when the table cannot be rewritten or a sum leaves the range
-// of amounts; run it inside a transaction to keep the old rows on failure.
+// fields: afterwards it holds only the consolidated rows. All or nothing: in
+// the running transaction, else in one of its own. False when the table cannot
+// be rewritten (TableLastError) or a sum leaves the range of amounts.
 bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, int month);
 
 }  // namespace ledgers

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tavrin need;
 # with --sanitize also what the sanitizer build and the fuzz targets need (clang,
-# its sanitizer and libFuzzer runtimes, llvm-symbolizer for readable stacks).
+# its sanitizer and libFuzzer runtimes, llvm-symbolizer for readable stacks);
+# with --bench also the benchmarks' peer tools (`ledger`).
 # Idempotent: does nothing (and says nothing) when every package is present.
 # Without root and without sudo it names the missing packages and stops.
 set -euo pipefail
@@ -15,6 +16,10 @@ packages=(
   xvfb xauth
   poppler-utils
 )
+# The ledger benchmark's peer: the `ledger` command-line accounting tool.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(ledger)
+fi
 if [ "${1:-}" = "--sanitize" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi

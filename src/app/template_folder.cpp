@@ -2,6 +2,7 @@
 
 #include "accounts/account_tables.h"
 #include "core/installation_settings.h"
+#include "ledgers/balance_tables.h"
 #include "accounts/default_chart.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -29,7 +30,8 @@ std::string ParentOf(const std::string& path) {
 
 std::vector<platform::TableDef> TemplateTables() {
   std::vector<platform::TableDef> tables;
-  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables()})
+  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables(),
+                    ledgers::LedgerTemplateTables()})
     tables.insert(tables.end(), list.begin(), list.end());
   return tables;
 }

@@ -88,6 +88,15 @@ std::int64_t Magnitude(std::int64_t units) { return units < 0 ? -units : units; 
 
 Money Money::FromDouble(double yuan) {
   if (!std::isfinite(yuan)) return Invalid();
+  // Fast path for the usual stored amount: the double nearest to a whole number
+  // of ten-thousandths with at most 15 digits. Any decimal of at most 15
+  // significant digits survives the round trip through a double, so the slow
+  // path below would read back exactly that number.
+  const double scaled = yuan * static_cast<double>(kUnitsPerYuan);
+  if (std::fabs(scaled) < 1e15) {
+    const auto units = static_cast<std::int64_t>(std::nearbyint(scaled));
+    if (static_cast<double>(units) / static_cast<double>(kUnitsPerYuan) == yuan) return FromUnits(units);
+  }
   // Through 15 significant digits, so 0.1 (stored as 0.1000000000000000055...)
   // is 0.1 and 1.00005 (stored as 1.0000499999...) rounds as 1.00005.
   char buf[40];

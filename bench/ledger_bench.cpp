@@ -1,0 +1,197 @@
+// Ledger timings on a generated unit (one year of vouchers, a chart of 150
+// general and 1,000 detail accounts, last December's balances), each step next
+// to its peer in the `ledger` command-line tool on the same postings written as
+// a plain-text journal: the carry-forward and the trial balance against
+// `ledger balance`, the general and three-column ledgers against
+// `ledger register <account>`. Prints each step as a ratio to its peer, peak
+// memory beside the peer's, and checks that the account totals agree.
+//
+//   ledger_bench [voucher lines]   (default 1,000,000; files go to a temporary folder)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ledger_bench_data.h"
+#include "ledgers/carry_forward.h"
+#include "ledgers/running_ledger.h"
+#include "platform/table/table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+struct PeerRun {
+  double seconds = -1;
+  long peakKb = 0;
+};
+
+// Runs the peer with its output thrown away; its wall time and peak memory.
+PeerRun RunPeer(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);  // the child must not print our buffered lines again
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {Seconds(start), usage.ru_maxrss};
+}
+
+long OwnPeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void Report(const char* step, double seconds, const PeerRun& peer) {
+  if (peer.seconds > 0)
+    std::printf("%-44s %8.3f s   peer %8.3f s   ratio %6.3f %s\n", step, seconds, peer.seconds,
+                seconds / peer.seconds, seconds <= peer.seconds / 10 ? "(within a tenth)" : "(ABOVE a tenth)");
+  else
+    std::printf("%-44s %8.3f s   (no peer run)\n", step, seconds);
+}
+
+// Per account, debit − credit in cents, from `ledger balance` at the top level.
+std::map<std::string, long long> PeerTotals(const std::string& journal) {
+  std::map<std::string, long long> totals;
+  const std::string command = "ledger -f '" + journal +
+                              "' balance --flat --depth 1 --no-total "
+                              "--balance-format '%(account)\\t%(quantity(scrub(display_total)))\\n'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return totals;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    const auto tab = text.find('\t');
+    if (tab == std::string::npos) continue;
+    totals[text.substr(0, tab)] = std::llround(std::strtod(text.c_str() + tab + 1, nullptr) * 100);
+  }
+  pclose(pipe);
+  return totals;
+}
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", what.c_str(), platform::TableLastError().c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  const std::string password = "账簿口令";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavrin-ledger-bench";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string unit = folder.string(), journal = (folder / "journal.ledger").string();
+  const std::string pzPath = unit + "/pz.edb", bbPath = unit + "/bb.edb", mxbbPath = unit + "/mxbb.edb";
+  const ledgers::TableOpener open = [&](const std::string& path) { return platform::TableOpen(path, password); };
+
+  auto start = Clock::now();
+  ledgerbench::GeneratedUnit generated;
+  if (!ledgerbench::GenerateUnit(unit, password, journal, lines, generated)) return 1;
+  std::printf("generated %zu voucher lines in %.1f s; busiest account %s, detail %s\n", generated.voucherLines,
+              Seconds(start), generated.busiestAccount.c_str(), generated.busiestDetail.c_str());
+
+  const PeerRun peerBalance = RunPeer({"ledger", "-f", journal, "balance"});
+  const PeerRun peerRegister = RunPeer({"ledger", "-f", journal, "register", generated.busiestAccount});
+  if (peerBalance.seconds < 0) std::printf("the `ledger` tool did not run: install the Debian package ledger\n");
+
+  start = Clock::now();
+  platform::TableHandle pz = open(pzPath);
+  if (pz == 0) Die("open pz.edb");
+  Report("open the voucher table", Seconds(start), peerBalance);
+  start = Clock::now();
+  const std::size_t read = ledgers::ReadPostedLines(pz).size();
+  std::printf("%-44s %8.3f s   (%zu lines)\n", "  read every voucher line", Seconds(start), read);
+  start = Clock::now();
+  platform::TableClose(pz);
+  std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));
+
+  std::printf("%-44s (not built yet: the voucher summaries come later)\n", "summarise the year");
+
+  start = Clock::now();
+  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(unit, pzPath, open, ledgerbench::kYear, 12);
+  if (!carried.ok) Die(carried.message);
+  Report("carry-forward for month 12", Seconds(start), peerBalance);
+
+  // The lines of the account, whole or by its details, as a ledger window reads them.
+  const auto readLines = [&] {
+    platform::TableHandle h = open(pzPath);
+    if (h == 0) Die("open pz.edb");
+    std::vector<ledgers::PostedLine> all =
+        ledgers::ReadPostedLines(h, [&](double, std::string_view account, std::string_view carrying) {
+          return account == generated.busiestAccount || carrying == generated.busiestAccount;
+        });
+    platform::TableClose(h);
+    return all;
+  };
+  const auto readBalances = [&](const std::string& path) {
+    platform::TableHandle h = open(path);
+    if (h == 0) Die("open " + path);
+    std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+    platform::TableClose(h);
+    return rows;
+  };
+  const std::string year = std::to_string(ledgerbench::kYear);
+  const std::string direction = "真";
+
+  // Until the summaries exist, the general ledger runs over the account lines.
+  start = Clock::now();
+  const ledgers::LedgerView general = ledgers::BuildGeneralLedger(
+      {year, "1", "12", generated.busiestAccount, "", direction}, readLines(), readBalances(bbPath));
+  Report("general ledger of the busiest account", Seconds(start), peerRegister);
+
+  start = Clock::now();
+  const ledgers::LedgerView threeColumn = ledgers::BuildThreeColumnLedger(
+      {year, "1", "12", generated.busiestAccount, "", direction}, readLines(), readBalances(bbPath));
+  Report("three-column ledger, account run", Seconds(start), peerRegister);
+
+  start = Clock::now();
+  const ledgers::LedgerView detail = ledgers::BuildThreeColumnLedger(
+      {year, "1", "12", generated.busiestAccount, generated.busiestDetail, direction}, readLines(),
+      readBalances(mxbbPath));
+  Report("three-column ledger, detail run", Seconds(start), peerRegister);
+  std::printf("ledger rows: general %zu, account run %zu, detail run %zu\n", general.rows.size(),
+              threeColumn.rows.size(), detail.rows.size());
+
+  std::printf("peak memory: ours %.0f MB, peer balance %.0f MB, peer register %.0f MB\n", OwnPeakKb() / 1024.0,
+              peerBalance.peakKb / 1024.0, peerRegister.peakKb / 1024.0);
+
+  // The December rows written by the carry-forward against the peer's totals.
+  const std::map<std::string, long long> peer = PeerTotals(journal);
+  std::size_t compared = 0, differ = 0;
+  for (const ledgers::BalanceRow& row : readBalances(bbPath)) {
+    if (row.year != ledgerbench::kYear || row.month != 12) continue;
+    ++compared;
+    const auto it = peer.find(row.account);
+    const long long ours = (row.debit - row.credit).Units() / 100;
+    if (it == peer.end() ? ours != 0 : it->second != ours) {
+      if (++differ <= 5)
+        std::printf("  %s: ours %lld cents, peer %lld cents\n", row.account.c_str(), ours,
+                    it == peer.end() ? 0LL : it->second);
+    }
+  }
+  std::printf("account totals: %zu compared, %zu differ%s\n", compared, differ,
+              peer.empty() ? " (no peer totals)" : "");
+  std::filesystem::remove_all(folder);
+  return differ == 0 && !peer.empty() ? 0 : 1;
+}

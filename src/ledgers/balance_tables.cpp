@@ -1,0 +1,90 @@
+#include "ledgers/balance_tables.h"
+
+#include <cmath>
+
+#include "ledgers/posted_lines.h"
+
+namespace ledgers {
+
+using platform::FieldType;
+
+namespace {
+
+// The period, the account (and for detail balances the detail account), the
+// cumulative totals, the balance and the side; the trailing 日 is kept for the
+// data management's demo dates.
+std::vector<platform::FieldDef> BalanceFields(bool withDetail) {
+  std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},
+                                         {"月", FieldType::Integer},
+                                         {"总账科目", FieldType::Text, 18},
+                                         {"借方金额", FieldType::Double},
+                                         {"贷方金额", FieldType::Double},
+                                         {"余额", FieldType::Double},
+                                         {"方向", FieldType::Text, 4},
+                                         {"日", FieldType::Integer}};
+  if (withDetail) fields.insert(fields.begin() + 3, {"明细科目", FieldType::Text, 40});
+  return fields;
+}
+
+}  // namespace
+
+const platform::TableDef& AccountBalanceTableDef() {
+  static const platform::TableDef def{"bb.edb", BalanceFields(false)};
+  return def;
+}
+
+const platform::TableDef& DetailBalanceTableDef() {
+  static const platform::TableDef def{"mxbb.edb", BalanceFields(true)};
+  return def;
+}
+
+std::vector<platform::TableDef> LedgerTemplateTables() {
+  std::vector<platform::TableDef> tables{AccountBalanceTableDef(), DetailBalanceTableDef()};
+  for (auto& def : tables) def.file = "hsk/1001/" + def.file;
+  return tables;
+}
+
+core::Money BalanceBySide(core::Money debit, core::Money credit, const std::string& direction) {
+  return direction == kDebitSide ? debit - credit : credit - debit;
+}
+
+std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
+  std::vector<BalanceRow> rows;
+  rows.reserve(platform::TableRecordCount(h));
+  ForEachRecord(h, [&](const platform::Record& r) {
+    BalanceRow row;
+    row.year = static_cast<int>(std::lround(r.Num("年")));
+    row.month = static_cast<int>(std::lround(r.Num("月")));
+    row.account = r.Text("总账科目");
+    row.detail = r.Text("明细科目");
+    row.debit = core::Money::FromDouble(r.Num("借方金额"));
+    row.credit = core::Money::FromDouble(r.Num("贷方金额"));
+    row.balance = core::Money::FromDouble(r.Num("余额"));
+    row.direction = r.Text("方向");
+    rows.push_back(std::move(row));
+  });
+  return rows;
+}
+
+bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows) {
+  const bool hasDetail = platform::TableFieldType(h, "明细科目") != FieldType{0};
+  for (const BalanceRow& row : rows) {
+    std::vector<std::pair<std::string, platform::FieldValue>> values{
+        {"年", platform::FieldValue(std::int64_t{row.year})},
+        {"月", platform::FieldValue(std::int64_t{row.month})},
+        {"总账科目", platform::FieldValue(row.account)},
+        {"借方金额", platform::FieldValue(row.debit.ToDouble())},
+        {"贷方金额", platform::FieldValue(row.credit.ToDouble())},
+        {"余额", platform::FieldValue(row.balance.ToDouble())},
+        {"方向", platform::FieldValue(row.direction)}};
+    if (hasDetail) values.emplace_back("明细科目", platform::FieldValue(row.detail));
+    if (!platform::TableAppendBlank(h)) return false;
+    if (!platform::TableSetFields(h, values)) {
+      platform::TableDeleteCurrent(h);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ledgers

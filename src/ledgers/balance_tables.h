@@ -1,0 +1,47 @@
+#pragma once
+// The unit's period balances: "bb.edb" holds one row per general account and
+// month, "mxbb.edb" one row per detail account (its carrying account in
+// 总账科目) and month. Amounts are cumulative from last year's closing totals;
+// 余额 always follows from the two totals by the account's 方向.
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+const platform::TableDef& AccountBalanceTableDef();  // "bb.edb"
+const platform::TableDef& DetailBalanceTableDef();   // "mxbb.edb"
+
+// The tables this module ships in the template folder "ys" (the demo unit
+// "hsk\1001"), each with its path relative to that folder in `file`.
+std::vector<platform::TableDef> LedgerTemplateTables();
+
+inline constexpr const char* kDebitSide = "真";
+inline constexpr const char* kCreditSide = "假";
+
+struct BalanceRow {
+  int year = 0;
+  int month = 0;
+  std::string account;  // 总账科目
+  std::string detail;   // 明细科目 (detail balances only)
+  core::Money debit;
+  core::Money credit;
+  core::Money balance;
+  std::string direction;  // "真" debit side, "假" credit side
+  bool operator==(const BalanceRow&) const = default;
+};
+
+// debit − credit on the debit side ("真"), credit − debit otherwise.
+core::Money BalanceBySide(core::Money debit, core::Money credit, const std::string& direction);
+
+// Every unmarked row of an open bb or mxbb table (or a work table with their
+// fields), in table order; 明细科目 stays empty where the table has none. Years
+// and months are read from any numeric field, rounded to whole numbers.
+std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h);
+
+// Appends the rows by field name; false (TableLastError) when one does not fit.
+bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows);
+
+}  // namespace ledgers

@@ -1,0 +1,45 @@
+#pragma once
+// The balances of every general and detail account at the end of month M of
+// year Y: last year's December rows plus this year's voucher lines of months 1
+// to M, one row per account, stored as the (Y, M) rows of "bb.edb" and
+// "mxbb.edb". Computed from those sources alone, so a second run gives the same
+// rows. Both tables change together or not at all.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+
+namespace ledgers {
+
+inline constexpr const char* kCarryForwardDone = "结转完成";
+
+// Opens a unit table with the module's table password (core::OpenModuleTable in
+// the program); 0 on failure with the reason in TableLastError.
+using TableOpener = std::function<platform::TableHandle(const std::string& path)>;
+
+struct CarryForwardResult {
+  bool ok = false;
+  std::string message;  // "结转完成", or what failed; nothing was changed then
+  std::size_t accountRows = 0;
+  std::size_t detailRows = 0;
+};
+
+// The rows a carry-forward writes: one per general account and one per
+// (carrying account, detail account).
+struct CarriedBalances {
+  std::vector<BalanceRow> accounts;
+  std::vector<BalanceRow> details;
+};
+
+// The voucher lines come first, then last year's December rows, so an account
+// takes the 方向 of its first line in the period, else that of its December
+// row. Lines with a 总账科目 count for the general balances; lines with a
+// 明细科目 for the detail balances under their 核算科目 (detail lines leave
+// 总账科目 empty).
+CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
+                                        const TableOpener& open, int year, int month);
+
+}  // namespace ledgers

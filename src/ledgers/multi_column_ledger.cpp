@@ -1,0 +1,120 @@
+#include "ledgers/multi_column_ledger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/fs/file_io.h"
+
+namespace ledgers {
+
+namespace {
+
+constexpr int kFixedLedgerFields = 10;  // 年 … 方向; the columns follow
+
+MultiColumnRow FromVoucherLine(const PostedLine& line, const std::vector<std::string>& columnNames,
+                               const std::string& direction) {
+  MultiColumnRow row{line.month, line.monthText, line.dayText, line.numberText, line.summary,
+                     line.debit, line.credit, std::vector<core::Money>(columnNames.size())};
+  const auto column = std::find(columnNames.begin(), columnNames.end(), line.detail);
+  if (column == columnNames.end()) return row;  // not a column of the account: the amount shows in no column
+  const bool debitSide = direction == kDebitSide;
+  const bool hasDebit = line.debit != core::Money();
+  const bool hasCredit = line.credit != core::Money();
+  if (hasDebit && hasCredit) return row;
+  core::Money& cell = row.columns[column - columnNames.begin()];
+  if (hasDebit)
+    cell = debitSide ? line.debit : -line.debit;
+  else
+    cell = debitSide ? -line.credit : line.credit;
+  return row;
+}
+
+}  // namespace
+
+MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std::vector<std::string>& columnNames,
+                                         const std::vector<LedgerTableRow>& ledgerRows,
+                                         const std::vector<PostedLine>& voucherLines) {
+  const double year = PeriodBoxNumber(request.yearText);
+  const double start = PeriodBoxNumber(request.fromMonthText);
+  const double end = PeriodBoxNumber(request.toMonthText);
+  const auto inPeriod = [&](double month) {
+    return month >= start - platform::kNumberTolerance && month <= end + platform::kNumberTolerance;
+  };
+  const auto earlier = [&](double month) { return month < start - platform::kNumberTolerance; };
+
+  MultiColumnLedger ledger;
+  ledger.columnNames = columnNames;
+  ledger.carriedLabel = request.fromMonthText == "1" ? "上年结转" : "上月结转";
+  ledger.carriedColumns.assign(columnNames.size(), core::Money());
+  std::vector<MultiColumnRow> earlierRows;
+  for (const LedgerTableRow& r : ledgerRows) {
+    if (!platform::SameNumber(r.year, year)) continue;
+    if (inPeriod(r.row.month)) ledger.rows.push_back(r.row);
+    if (earlier(r.row.month)) earlierRows.push_back(r.row);
+  }
+  for (const PostedLine& line : voucherLines) {
+    if (line.carryingAccount != request.account || line.detail.empty() || !platform::SameNumber(line.year, year))
+      continue;
+    if (inPeriod(line.month)) ledger.rows.push_back(FromVoucherLine(line, columnNames, request.direction));
+    if (earlier(line.month)) earlierRows.push_back(FromVoucherLine(line, columnNames, request.direction));
+  }
+  for (const MultiColumnRow& row : earlierRows) {
+    ledger.carried.debit += row.debit;
+    ledger.carried.credit += row.credit;
+    for (std::size_t i = 0; i < columnNames.size() && i < row.columns.size(); ++i)
+      ledger.carriedColumns[i] += row.columns[i];
+  }
+  ledger.carried.balance = BalanceBySide(ledger.carried.debit, ledger.carried.credit, request.direction);
+  std::stable_sort(ledger.rows.begin(), ledger.rows.end(),
+                   [](const MultiColumnRow& a, const MultiColumnRow& b) { return a.month < b.month; });
+  if (ledger.rows.empty()) ledger.message = kNoLedgerRecords;
+  return ledger;
+}
+
+MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std::string& unitFolder,
+                                        const std::string& voucherTablePath, const TableOpener& open) {
+  MultiColumnLedger refused;
+  const std::string base = unitFolder + "/" + request.account;
+  if (!platform::FileExists(base + "fzpzmb.edb")) {
+    refused.message = kNoColumnStructure;
+    return refused;
+  }
+  const std::string ledgerPath = base + "fzpz.edb";
+  if (!platform::FileExists(ledgerPath)) return refused;
+
+  platform::TableHandle h = open(ledgerPath);
+  if (h == 0) {
+    refused.message = ledgerPath + ": " + platform::TableLastError();
+    return refused;
+  }
+  std::vector<std::string> columnNames;
+  for (int i = kFixedLedgerFields + 1; i <= platform::TableFieldCount(h); ++i)
+    columnNames.push_back(platform::TableFieldName(h, i));
+  if (columnNames.size() > static_cast<std::size_t>(kMaxLedgerColumns)) {
+    platform::TableClose(h);
+    refused.message = kTooManyColumns;
+    return refused;
+  }
+  std::vector<LedgerTableRow> ledgerRows;
+  ForEachRecord(h, [&](const platform::Record& r) {
+    LedgerTableRow row;
+    row.year = r.Num("年");
+    row.row = {r.Num("月"), r.Text("月"), r.Text("日"), r.Text("号"), r.Text("摘要"),
+               core::Money::FromDouble(r.Num("借方金额")), core::Money::FromDouble(r.Num("贷方金额")), {}};
+    for (std::size_t i = 0; i < columnNames.size(); ++i)
+      row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
+    ledgerRows.push_back(std::move(row));
+  });
+  platform::TableClose(h);
+
+  platform::TableHandle vouchers = open(voucherTablePath);
+  if (vouchers == 0) {
+    refused.message = voucherTablePath + ": " + platform::TableLastError();
+    return refused;
+  }
+  const std::vector<PostedLine> lines = ReadPostedLines(vouchers);
+  platform::TableClose(vouchers);
+  return BuildMultiColumnLedger(request, columnNames, ledgerRows, lines);
+}
+
+}  // namespace ledgers

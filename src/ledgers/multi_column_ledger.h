@@ -1,0 +1,56 @@
+#pragma once
+// The multi-column ledger of one account and period: the account's own ledger
+// rows ("<account>fzpz.edb", amounts already spread over its columns) and the
+// voucher lines whose 核算科目 is the account and whose 明细科目 names one of its
+// columns (the whole amount in that column, the account's own side positive),
+// sorted by month (stable). The carried totals come from the same year's
+// earlier months only.
+#include <string>
+#include <vector>
+
+#include "ledgers/carry_forward.h"
+#include "ledgers/running_ledger.h"
+
+namespace ledgers {
+
+inline constexpr const char* kNoColumnStructure = "未创建本科目多栏结构，请从科目设置中创建";
+inline constexpr const char* kNoLedgerRecords = "没有记录";
+inline constexpr int kMaxLedgerColumns = 12;  // the columns the ledger can show
+inline constexpr const char* kTooManyColumns = "本科目多栏结构超过12栏，多栏账最多显示12栏";
+
+struct MultiColumnRow {
+  double month = 0;
+  std::string monthText, dayText, numberText, summary;
+  core::Money debit;
+  core::Money credit;
+  std::vector<core::Money> columns;  // one per column name
+};
+
+struct MultiColumnLedger {
+  std::string message;  // empty when there are rows to show
+  std::vector<std::string> columnNames;
+  std::string carriedLabel;  // "上年结转" when the start-month text is exactly "1", else "上月结转"
+  CarriedTotals carried;
+  std::vector<core::Money> carriedColumns;  // one per column name
+  std::vector<MultiColumnRow> rows;
+};
+
+// The ledger table's rows of year Y as read (with their year), the columns
+// named by `columnNames`.
+struct LedgerTableRow {
+  double year = 0;
+  MultiColumnRow row;
+};
+
+MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std::vector<std::string>& columnNames,
+                                         const std::vector<LedgerTableRow>& ledgerRows,
+                                         const std::vector<PostedLine>& voucherLines);
+
+// From the unit's tables: "没有记录"-style messages for a missing column
+// structure, too many columns or an empty period; a missing ledger table with a
+// structure present gives an empty ledger without a message, as nothing was
+// ever allocated to it. A table that cannot be read gives its reason.
+MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std::string& unitFolder,
+                                        const std::string& voucherTablePath, const TableOpener& open);
+
+}  // namespace ledgers

@@ -1,0 +1,56 @@
+#include "ledgers/posted_lines.h"
+
+namespace ledgers {
+
+namespace {
+
+std::string TextOf(const platform::Record& r, int position) { return position > 0 ? r.Text(position) : std::string(); }
+
+}  // namespace
+
+LinePositions::LinePositions(const platform::Record& r)
+    : year(r.FieldPosition("年")),
+      month(r.FieldPosition("月")),
+      day(r.FieldPosition("日")),
+      number(r.FieldPosition("号")),
+      summary(r.FieldPosition("摘要")),
+      account(r.FieldPosition("总账科目")),
+      carrying(r.FieldPosition("核算科目")),
+      detail(r.FieldPosition("明细科目")),
+      debit(r.FieldPosition("借方金额")),
+      credit(r.FieldPosition("贷方金额")),
+      direction(r.FieldPosition("方向")) {}
+
+void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit) {
+  std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
+  ForEachRecord(h, [&](const platform::Record& r) {
+    if (!at) at.emplace(r);
+    visit(PostedLineView{r, *at, r.NumAt(at->year), r.NumAt(at->month), r.TextAt(at->account),
+                         r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),
+                         core::Money::FromDouble(r.NumAt(at->debit)), core::Money::FromDouble(r.NumAt(at->credit))});
+  });
+}
+
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep) {
+  std::vector<PostedLine> lines;
+  ForEachPostedLine(h, [&](const PostedLineView& v) {
+    if (keep && !keep(v.year, v.account, v.carryingAccount)) return;
+    PostedLine line;
+    line.year = v.year;
+    line.month = v.month;
+    line.monthText = TextOf(v.record, v.at.month);
+    line.dayText = TextOf(v.record, v.at.day);
+    line.numberText = TextOf(v.record, v.at.number);
+    line.summary = TextOf(v.record, v.at.summary);
+    line.account = v.account;
+    line.carryingAccount = v.carryingAccount;
+    line.detail = v.detail;
+    line.debit = v.debit;
+    line.credit = v.credit;
+    line.direction = v.direction;
+    lines.push_back(std::move(line));
+  });
+  return lines;
+}
+
+}  // namespace ledgers

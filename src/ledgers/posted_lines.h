@@ -1,0 +1,66 @@
+#pragma once
+// Reading the lines the ledgers are built from: rows of "pz.edb" (voucher
+// lines) or "zzk.edb" (the voucher summaries), read by field name so that a
+// field a table lacks reads blank.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/money.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+// Calls `visit` with every unmarked record of an open table, in table order.
+template <typename Visit>
+void ForEachRecord(platform::TableHandle h, Visit visit) {
+  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
+    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
+    if (!r) break;
+    visit(*r);
+  }
+}
+
+struct PostedLine {
+  double year = 0;
+  double month = 0;
+  std::string monthText, dayText, numberText;
+  std::string summary;          // 摘要
+  std::string account;          // 总账科目
+  std::string carryingAccount;  // 核算科目 (voucher lines only)
+  std::string detail;           // 明细科目 (voucher lines only)
+  core::Money debit;
+  core::Money credit;
+  std::string direction;        // 方向 (voucher lines only)
+};
+
+// Where a table keeps the fields read (0: it has no such field).
+struct LinePositions {
+  explicit LinePositions(const platform::Record& r);
+  int year, month, day, number, summary, account, carrying, detail, debit, credit, direction;
+};
+
+// A row as it is scanned: the fields the computations test and add, read in
+// place; the other texts on demand.
+struct PostedLineView {
+  const platform::Record& record;
+  const LinePositions& at;
+  double year, month;
+  std::string_view account, carryingAccount, detail, direction;
+  core::Money debit, credit;
+};
+
+// Calls `visit` with every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
+void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit);
+
+// Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
+// the rest of it is read.
+using LineFilter = std::function<bool(double year, std::string_view account, std::string_view carryingAccount)>;
+
+// Every unmarked row of an open "zzk.edb" or "pz.edb" that passes the filter
+// (all without one), in table order.
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {});
+
+}  // namespace ledgers

@@ -1,0 +1,126 @@
+#include "ledgers/running_ledger.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/table/record.h"
+
+namespace ledgers {
+
+namespace {
+
+bool LineOfAccount(const PostedLine& line, const std::string& account, const std::string& detail,
+                   LedgerSelection selection) {
+  if (selection == LedgerSelection::GeneralAccount) return line.account == account;
+  return line.carryingAccount == account && line.detail == detail;
+}
+
+bool RowOfAccount(const BalanceRow& row, const std::string& account, const std::string& detail) {
+  return row.account == account && (detail.empty() || row.detail == detail);
+}
+
+std::string Item(const std::vector<std::string>& items, std::size_t i) { return i < items.size() ? items[i] : ""; }
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (std::size_t pos; (pos = text.find(separator, start)) != std::string::npos; start = pos + 1)
+    items.push_back(text.substr(start, pos - start));
+  items.push_back(text.substr(start));
+  return items;
+}
+
+std::string SummaryRangeText(const std::string& summary) {
+  const std::vector<std::string> items = SplitAt(summary, '&');
+  return "从" + Item(items, 0) + "-" + Item(items, 1) + "号凭证，从" + Item(items, 2) + "-" + Item(items, 3) + "日";
+}
+
+LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<PostedLine>& lines,
+                              const std::vector<BalanceRow>& balances, LedgerSelection selection, bool summaries) {
+  const double year = PeriodBoxNumber(request.yearText);
+  const double fromMonth = PeriodBoxNumber(request.fromMonthText);
+  const double toMonth = PeriodBoxNumber(request.toMonthText);
+  const std::string detail = selection == LedgerSelection::DetailAccount ? request.detail : std::string();
+
+  LedgerView view;
+  view.carriedLabel = request.fromMonthText == "1" ? "上年结转" : "上月结转";
+  view.carried = LedgerPeriodTotals(lines, balances, static_cast<int>(std::trunc(year)),
+                                    static_cast<int>(std::trunc(fromMonth)), request.account, detail,
+                                    request.direction, selection);
+  LedgerRow carried{LedgerRowKind::Carried, "", "", "", "", view.carriedLabel,
+                    view.carried.debit, view.carried.credit, view.carried.balance};
+  view.rows.push_back(carried);
+
+  core::Money cumulativeDebit = view.carried.debit;
+  core::Money cumulativeCredit = view.carried.credit;
+  core::Money balance = view.carried.balance;
+  core::Money monthDebit, monthCredit;
+  const PostedLine* previous = nullptr;
+  auto closeMonth = [&] {
+    cumulativeDebit += monthDebit;
+    cumulativeCredit += monthCredit;
+    view.rows.push_back({LedgerRowKind::MonthTotal, "", "", "", "", kMonthTotalLabel, monthDebit, monthCredit, balance});
+    view.rows.push_back(
+        {LedgerRowKind::Cumulative, "", "", "", "", kCumulativeLabel, cumulativeDebit, cumulativeCredit, balance});
+    monthDebit = monthCredit = core::Money();
+  };
+  for (const PostedLine& line : lines) {
+    if (!platform::SameNumber(line.year, year) || line.month < fromMonth - platform::kNumberTolerance ||
+        line.month > toMonth + platform::kNumberTolerance ||
+        !LineOfAccount(line, request.account, detail, selection))
+      continue;
+    if (previous != nullptr && previous->month != line.month) closeMonth();
+    previous = &line;
+    balance += BalanceBySide(line.debit, line.credit, request.direction);
+    monthDebit += line.debit;
+    monthCredit += line.credit;
+    view.rows.push_back({LedgerRowKind::Line, line.monthText, line.dayText, summaries ? "汇" : "", line.numberText,
+                         summaries ? SummaryRangeText(line.summary) : line.summary, line.debit, line.credit,
+                         balance});
+  }
+  if (previous != nullptr) closeMonth();
+  return view;
+}
+
+}  // namespace
+
+double PeriodBoxNumber(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+CarriedTotals LedgerPeriodTotals(const std::vector<PostedLine>& lines, const std::vector<BalanceRow>& balanceRows,
+                                 int year, int month, const std::string& account, const std::string& detail,
+                                 const std::string& direction, LedgerSelection selection) {
+  CarriedTotals totals;
+  for (const PostedLine& line : lines)
+    if (platform::SameNumber(line.year, year) && line.month < month - platform::kNumberTolerance &&
+        LineOfAccount(line, account, detail, selection)) {
+      totals.debit += line.debit;
+      totals.credit += line.credit;
+    }
+  for (const BalanceRow& row : balanceRows)
+    if (row.year == year - 1 && row.month == 12 && RowOfAccount(row, account, detail)) {
+      totals.debit += row.debit;
+      totals.credit += row.credit;
+    }
+  totals.balance = BalanceBySide(totals.debit, totals.credit, direction);
+  return totals;
+}
+
+LedgerView BuildGeneralLedger(const LedgerRequest& request, const std::vector<PostedLine>& postings,
+                              const std::vector<BalanceRow>& accountBalances) {
+  return BuildRunningLedger(request, postings, accountBalances, LedgerSelection::GeneralAccount, true);
+}
+
+LedgerView BuildThreeColumnLedger(const LedgerRequest& request, const std::vector<PostedLine>& voucherLines,
+                                  const std::vector<BalanceRow>& balances) {
+  const LedgerSelection selection =
+      request.detail.empty() ? LedgerSelection::GeneralAccount : LedgerSelection::DetailAccount;
+  return BuildRunningLedger(request, voucherLines, balances, selection, false);
+}
+
+}  // namespace ledgers

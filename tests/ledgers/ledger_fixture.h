@@ -1,0 +1,55 @@
+#pragma once
+// A small unit folder for the ledger computations: "bb.edb", "mxbb.edb" and
+// "pz.edb" under a table password, rows added by field name.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/account_tables.h"
+#include "ledgers/balance_tables.h"
+#include "ledgers/carry_forward.h"
+#include "ledgers/posted_lines.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+
+namespace ledgerfixture {
+
+inline constexpr const char* kPassword = "unit-secret";
+
+using Fields = std::vector<std::pair<std::string, platform::FieldValue>>;
+
+struct Line {  // one voucher line
+  int year, month, day, number;
+  std::string account, carrying, detail;
+  double debit, credit;
+  std::string direction;
+  std::string summary = "";
+};
+
+class Unit {
+ public:
+  Unit();
+  std::string Path(const std::string& file) const { return folder / file; }
+  ledgers::TableOpener Opener() const;
+
+  void AddLines(const std::vector<Line>& lines) const;
+  void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;
+  std::vector<ledgers::BalanceRow> Balances(const std::string& file) const;
+
+  testsupport::ScopedProgramFolder folder;
+};
+
+ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
+                        double credit, const std::string& direction, double balance = 0);
+
+// A line as the ledgers read it (day 28, number 7).
+ledgers::PostedLine Posted(int year, int month, const std::string& account, const std::string& carrying,
+                           const std::string& detail, double debit, double credit, const std::string& summary);
+
+// The literal, step-by-step forms of the consolidation and the carry-forward:
+// one group at a time, summed, deleted and purged through the table operations,
+// over work tables under `workFolder`. The oracle for the one-pass versions.
+void LiteralConsolidate(const std::string& path, const std::string& workFolder, bool byDetail, int year, int month);
+void LiteralCarryForward(const Unit& unit, const std::string& workFolder, int year, int month);
+
+}  // namespace ledgerfixture

@@ -10,6 +10,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
+#include "vouchers/allocation_schemes.h"
 
 namespace app {
 
@@ -29,7 +30,8 @@ std::string ParentOf(const std::string& path) {
 
 std::vector<platform::TableDef> TemplateTables() {
   std::vector<platform::TableDef> tables;
-  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables()})
+  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables(),
+                    vouchers::VoucherTemplateTables()})
     tables.insert(tables.end(), list.begin(), list.end());
   return tables;
 }

@@ -32,9 +32,16 @@ vouchers::VoucherPlace MakeUnit(const testsupport::ScopedProgramFolder& folder, 
   const std::string chart = place.unitFolder + "/zzkm.edb";
   EXPECT_TRUE(platform::TableCreate(chart, accounts::AccountTableDef().fields, kTablePassword));
   platform::TableHandle h = platform::TableOpen(chart, kTablePassword);
-  for (auto [name, attribute] : {std::pair{"库存现金", 1}, {"应收账款", 2}, {"管理费用", 3}})
+  for (auto [name, attribute] : {std::pair{"库存现金", 1}, {"应收账款", 2}, {"管理费用", 3}, {"银行存款", 1}})
     EXPECT_TRUE(platform::TableAppendRecord(
         h, {Value(name), Value("真"), Value(""), platform::NoValue(), Value(""), Value(attribute)}));
+  platform::TableClose(h);
+
+  const std::string details = place.unitFolder + "/slkm.edb";
+  EXPECT_TRUE(platform::TableCreate(details, accounts::DetailAccountTableDef().fields, kTablePassword));
+  h = platform::TableOpen(details, kTablePassword);
+  for (const char* detail : {"甲公司", "乙公司"})
+    EXPECT_TRUE(platform::TableAppendRecord(h, {Value(""), Value(""), Value("应收账款"), Value(detail), Value(0.0), Value("真")}));
   platform::TableClose(h);
 
   EXPECT_TRUE(vouchers::BuildVoucherStore(place, 2026)) << platform::TableLastError();

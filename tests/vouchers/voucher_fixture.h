@@ -17,7 +17,8 @@ inline constexpr const char* kOperator = "张会计";
 core::ModuleTablePassword TablePassword();
 
 // A unit folder with an empty "pz.edb" (or the given lines), the chart
-// "zzkm.edb" (库存现金 1, 应收账款 2, 管理费用 3), the store of 2026 and the
+// "zzkm.edb" (库存现金 1, 应收账款 2, 管理费用 3, 银行存款 1), the details of
+// 应收账款 in "slkm.edb" (甲公司, 乙公司), the store of 2026 and the
 // month table of month 3 built.
 vouchers::VoucherPlace MakeUnit(const testsupport::ScopedProgramFolder& folder,
                                 const vouchers::VoucherLines& stored = {});

@@ -1,0 +1,165 @@
+// The voucher window used as an accountant would: lines typed into the grid
+// through key events, accounts picked by shortcut and from the lists, saved,
+// found again after reopening; an unbalanced voucher refused.
+#include "vouchers/voucher_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
+#include "voucher_fixture.h"
+#include "vouchers/voucher_layout.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+void Key(QWidget* widget, int key, const QString& text = {}) {
+  ASSERT_NE(widget, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(widget, &release);
+  platform::forms::ProcessEvents();
+}
+
+class VoucherWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TableCloseAll(); }
+
+  // Opens the window; `drive` acts once it shows. Message boxes are answered
+  // with their first button and their texts kept.
+  void Run(const std::function<void(Form&)>& drive) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form) drive(*request.form);
+      return ModalAnswer{};
+    });
+    vouchers::VoucherWindowContext context;
+    context.place = place;
+    context.operatorName = voucherfixture::kOperator;
+    context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"应收账款", "真", "yszk", "2"},
+                        {"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}};
+    context.year = 2026;
+    context.month = 3;
+    context.day = 15;
+    vouchers::OpenVoucherWindow(context);
+  }
+
+  static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
+
+  // Types into the current cell of the grid and ends the edit with Enter.
+  static void TypeIntoCell(Form& form, int row, int column, const std::string& text) {
+    auto* grid = Grid(form);
+    grid->model().setCurrent(row, column);
+    Key(grid, 0, QString::fromStdString(text));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
+    Key(editor, Qt::Key_Return);
+  }
+
+  // Enter on the 总账科目 cell, the shortcut typed into the follow box, Enter
+  // twice: the first matching account is picked.
+  static void PickByShortcut(Form& form, int row, const std::string& shortcut) {
+    auto* grid = Grid(form);
+    grid->model().setCurrent(row, vouchers::kAccountColumn);
+    Key(grid, Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kFollowBox));
+    for (char c : shortcut) Key(form.Control(vouchers::kFollowBox), Qt::Key_A + (c - 'a'), QString(QChar(c)));
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    Key(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+  }
+
+  static void PickDetail(Form& form, int row, int entry) {
+    auto* grid = Grid(form);
+    grid->model().setCurrent(row, vouchers::kDetailColumn);
+    Key(grid, Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    form.SetListIndex(vouchers::kAccountListBox, entry);
+    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
+  std::vector<std::string> messages;
+};
+
+TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
+  Run([&](Form& form) {
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[0]), "2026");
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), 2);
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+    form.Click("新建");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    EXPECT_EQ(form.Text(vouchers::kSignerBoxes[3]), voucherfixture::kOperator);
+    form.Click("插入行");
+    TypeIntoCell(form, 2, vouchers::kNarrationColumn, "提现");
+    PickByShortcut(form, 2, "kc");
+    TypeIntoCell(form, 2, vouchers::kDebitColumn, "100");
+    form.Click("插入行");
+    TypeIntoCell(form, 3, vouchers::kNarrationColumn, "收回货款");
+    PickByShortcut(form, 3, "yszk");
+    PickDetail(form, 3, 1);
+    TypeIntoCell(form, 3, vouchers::kCreditColumn, "100");
+    const auto& grid = Grid(form)->model();
+    EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
+    EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应收账款");
+    EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
+    EXPECT_EQ(grid.text(3, 5), "假");
+    EXPECT_EQ(grid.text(2, vouchers::kLineNoColumn), "1");
+    EXPECT_EQ(grid.text(3, vouchers::kLineNoColumn), "2");
+    form.Click("保存");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_saved.png");
+  });
+  messages.clear();
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    form.Click("新建");
+    form.SetText(vouchers::kFindBox, "1");
+    form.Click("凭证号查询");
+    const auto& grid = Grid(form)->model();
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text(2, 6), "提现");
+    EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
+    EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "100");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_reopened.png");
+  });
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    PickByShortcut(form, 2, "kc");
+    TypeIntoCell(form, 2, vouchers::kDebitColumn, "100");
+    form.Click("插入行");
+    PickByShortcut(form, 3, "yh");
+    TypeIntoCell(form, 3, vouchers::kCreditColumn, "90");
+    form.Click("保存");
+    EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
+    EXPECT_EQ(platform::forms::ClipboardText(), "10");
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_unbalanced.png");
+  });
+  EXPECT_TRUE(vouchers::ReadVoucher(place, {2026, 3, 1}).empty());
+}
+
+}  // namespace

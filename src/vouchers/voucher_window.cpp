@@ -435,7 +435,12 @@ struct VoucherWindow {
     const auto widths = VoucherColumnWidths(rect.x(), rect.width());
     for (int c = 0; c < kGridColumns; ++c) grid.setColumnWidth(c, widths.columns[c]);
 
+    // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
+    for (const char* name : {kVoucherGrid, kTotalsGrid})
+      form->Grid(name)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->Grid(kTotalsGrid)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto& totals = Totals();
+    totals.setAllRowHeights(24);
     totals.setColumnCount(4);
     totals.setRowCount(1);
     totals.setFixedRows(0);

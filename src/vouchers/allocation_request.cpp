@@ -10,11 +10,9 @@ namespace vouchers {
 
 namespace {
 
-bool Equal(double value, int wanted) { return std::fabs(value - wanted) <= 0.0000001; }
-
 bool FindLineRow(platform::TableHandle h, int lineNo) {
   return platform::TableFirst(h) &&
-         platform::TableFind(h, [lineNo](const platform::Record& r) { return Equal(r.Num("行次"), lineNo); });
+         platform::TableFind(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); });
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ bool ClearLineApportioning(const VoucherPlace& place, const std::string& account
   if (!platform::FileExists(work)) return true;
   platform::TableHandle h = core::OpenModuleTable(work, place.password);
   if (!h) return false;
-  const bool ok = platform::TableDeleteWhere(h, [lineNo](const platform::Record& r) { return Equal(r.Num("行次"), lineNo); }) &&
+  const bool ok = platform::TableDeleteWhere(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); }) &&
                   platform::TablePurge(h);
   return platform::TableClose(h) && ok;
 }

@@ -7,12 +7,6 @@
 
 namespace vouchers {
 
-namespace {
-
-bool Equal(double value, int wanted) { return std::fabs(value - wanted) <= 0.0000001; }
-
-}  // namespace
-
 bool IsFileSafeAccount(const std::string& account) {
   return !account.empty() && account.find_first_of("/\\") == std::string::npos && account.find("..") == std::string::npos;
 }
@@ -31,7 +25,7 @@ std::string CheckApportioningPrepared(const VoucherPlace& place, const std::stri
   platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, account), place.password);
   if (!h) return missing + "1";
   const bool found = platform::TableFirst(h) &&
-                     platform::TableFind(h, [lineNo](const platform::Record& r) { return Equal(r.Num("行次"), lineNo); });
+                     platform::TableFind(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); });
   platform::TableClose(h);
   return found ? std::string() : missing + "2";
 }
@@ -42,12 +36,12 @@ bool MoveApportioning(const VoucherPlace& place, const std::string& account, con
   if (!ledger) return false;
   platform::TableHandle work = core::OpenModuleTable(AllocationWorkPath(place, account), place.password);
   bool ok = work != 0;
-  const auto ofLine = [&](const platform::Record& r) { return SameVoucher(r, id) && Equal(r.Num("行次"), lineNo); };
+  const auto ofLine = [&](const platform::Record& r) { return SameVoucher(r, id) && SameNumber(r.Num("行次"), lineNo); };
   ok = ok && platform::TableDeleteWhere(ledger, ofLine) && platform::TablePurge(ledger);
   const std::size_t before = platform::TableRecordCount(ledger);
   // The work row may carry the number the voucher had when it was copied in.
   ok = ok && platform::TableAppendFrom(ledger, work, [&](const platform::Record& r) {
-         return Equal(r.Num("年"), id.year) && Equal(r.Num("月"), id.month) && Equal(r.Num("行次"), lineNo);
+         return SameNumber(r.Num("年"), id.year) && SameNumber(r.Num("月"), id.month) && SameNumber(r.Num("行次"), lineNo);
        });
   ok = ok && platform::TableSetFieldsWhere(
                  ledger, [before](const platform::Record& r) { return r.Number() > before; },

@@ -21,17 +21,7 @@ VoucherCommandResult Refused(std::string message) {
 
 // The voucher as "pz.edb" holds it, in 行次 order; empty when absent.
 VoucherLines StoredVoucher(const VoucherPlace& place, const VoucherId& id) {
-  VoucherLines lines;
-  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
-  if (!h) return lines;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    auto record = platform::TableCurrentRecord(h);
-    if (record && SameVoucher(*record, id)) lines.push_back(LineFromRecord(*record));
-  }
-  platform::TableClose(h);
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const VoucherLine& a, const VoucherLine& b) { return a.lineNo < b.lineNo; });
-  return lines;
+  return ReadVoucherFrom(VoucherTablePath(place), place.password, id);
 }
 
 bool NumberTaken(const VoucherPlace& place, const VoucherId& id) {

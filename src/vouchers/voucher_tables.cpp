@@ -7,25 +7,21 @@
 
 namespace vouchers {
 
-namespace {
-
-bool Equal(double value, int wanted) { return std::fabs(value - wanted) <= 0.0000001; }
-
-}  // namespace
+bool SameNumber(double stored, int wanted) { return std::fabs(stored - wanted) <= 0.0000001; }
 
 std::string VoucherTablePath(const VoucherPlace& place) { return place.unitFolder + "/pz.edb"; }
 std::string VoucherStorePath(const VoucherPlace& place) { return place.unitFolder + "/dnpzxsk.edb"; }
 std::string MonthVoucherPath(const VoucherPlace& place) { return place.unitFolder + "/dypzxsk.edb"; }
 
 bool SameVoucher(const platform::Record& r, const VoucherId& id) {
-  return Equal(r.Num("年"), id.year) && Equal(r.Num("月"), id.month) && Equal(r.Num("号"), id.number);
+  return SameNumber(r.Num("年"), id.year) && SameNumber(r.Num("月"), id.month) && SameNumber(r.Num("号"), id.number);
 }
 
 bool BuildVoucherStore(const VoucherPlace& place, int year) {
   platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
   if (!h) return false;
   const bool ok = platform::TableCopyRecords(
-      h, VoucherStorePath(place), [year](const platform::Record& r) { return Equal(r.Num("年"), year); });
+      h, VoucherStorePath(place), [year](const platform::Record& r) { return SameNumber(r.Num("年"), year); });
   platform::TableClose(h);
   return ok;
 }
@@ -34,7 +30,7 @@ std::optional<std::vector<int>> BuildMonthTable(const VoucherPlace& place, int m
   platform::TableHandle store = core::OpenModuleTable(VoucherStorePath(place), place.password);
   if (!store) return std::nullopt;
   const bool sorted = platform::TableSortInto(store, MonthVoucherPath(place), "号",
-                                              [month](const platform::Record& r) { return Equal(r.Num("月"), month); });
+                                              [month](const platform::Record& r) { return SameNumber(r.Num("月"), month); });
   platform::TableClose(store);
   if (!sorted) return std::nullopt;
   platform::TableHandle h = core::OpenModuleTable(MonthVoucherPath(place), place.password);
@@ -54,8 +50,12 @@ int NextVoucherNumber(const std::vector<int>& numbers) {
 }
 
 VoucherLines ReadVoucher(const VoucherPlace& place, const VoucherId& id) {
+  return ReadVoucherFrom(MonthVoucherPath(place), place.password, id);
+}
+
+VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
   VoucherLines lines;
-  platform::TableHandle h = core::OpenModuleTable(MonthVoucherPath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(path, password);
   if (!h) return lines;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     auto record = platform::TableCurrentRecord(h);

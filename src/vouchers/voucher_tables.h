@@ -30,6 +30,8 @@ std::string VoucherTablePath(const VoucherPlace& place);   // "pz.edb"
 std::string VoucherStorePath(const VoucherPlace& place);   // "dnpzxsk.edb"
 std::string MonthVoucherPath(const VoucherPlace& place);   // "dypzxsk.edb"
 
+// Stored numbers equal a whole number when they differ by at most 0.0000001.
+bool SameNumber(double stored, int wanted);
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
 // Replaces the year's store by the lines of "pz.edb" of that year.
@@ -46,5 +48,7 @@ int NextVoucherNumber(const std::vector<int>& numbers);
 // The voucher's lines from the month table in 行次 order; empty when it has
 // none or the table cannot be read.
 VoucherLines ReadVoucher(const VoucherPlace& place, const VoucherId& id);
+// The same from any table of voucher lines ("pz.edb" for the voucher as stored).
+VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id);
 
 }  // namespace vouchers

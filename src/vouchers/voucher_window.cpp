@@ -52,11 +52,15 @@ struct VoucherWindow {
   }
 
   VoucherHeader Header() const {
-    VoucherHeader h{Box(0), Box(1), Box(2), Box(3), Box(4)};
-    h.chief = form->Text(kSignerBoxes[0]);
-    h.cashier = form->Text(kSignerBoxes[1]);
-    h.reviewer = form->Text(kSignerBoxes[2]);
-    h.maker = form->Text(kSignerBoxes[3]);
+    VoucherHeader h{Box(0),
+                    Box(1),
+                    Box(2),
+                    Box(3),
+                    Box(4),
+                    form->Text(kSignerBoxes[0]),
+                    form->Text(kSignerBoxes[1]),
+                    form->Text(kSignerBoxes[2]),
+                    form->Text(kSignerBoxes[3])};
     // The chosen month is the month list's, whatever the 月 box says.
     const int month = form->ListIndex(kMonthList);
     if (month >= 0) h.month = std::to_string(month + 1);

@@ -21,6 +21,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -45,15 +46,6 @@ void CopyTree(const QString& from, const QString& to) {
   }
 }
 
-void Key(QWidget* widget, int key, const QString& text = {}) {
-  ASSERT_NE(widget, nullptr);
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(widget, &release);
-  platform::forms::ProcessEvents();
-}
-
 class VoucherEntry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -70,7 +62,11 @@ class VoucherEntry : public ::testing::Test {
 
   void TearDown() override {
     if (window && window->IsOpen()) {
-      platform::forms::ScopedModalHandler handler([](const ModalRequest&) { return ModalAnswer{uikit::MbYes}; });
+      platform::forms::ScopedModalHandler handler([](const ModalRequest&) {
+        ModalAnswer yes;
+        yes.button = uikit::MbYes;  // the close question
+        return yes;
+      });
       platform::forms::CloseForm(window->Form());
     }
     platform::forms::ProcessEvents();
@@ -82,7 +78,9 @@ class VoucherEntry : public ::testing::Test {
   ModalAnswer Answer(const ModalRequest& request) {
     if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
       messages.push_back(request.text);
-      return ModalAnswer{uikit::MbConfirm};
+      ModalAnswer confirm;
+      confirm.button = uikit::MbConfirm;
+      return confirm;
     }
     if (request.kind != ModalKind::Form || !request.form) return {};
     if (request.form->Name() == operators::kLoginWindowName) {
@@ -119,36 +117,27 @@ class VoucherEntry : public ::testing::Test {
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
 
-  static void TypeIntoCell(Form& form, int row, int column, const std::string& text) {
-    auto* grid = Grid(form);
-    grid->model().setCurrent(row, column);
-    Key(grid, 0, QString::fromStdString(text));
-    auto* editor = grid->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    Key(editor, Qt::Key_Return);
-  }
-
   static void PickByShortcut(Form& form, int row, const std::string& shortcut) {
     Grid(form)->model().setCurrent(row, vouchers::kAccountColumn);
-    Key(Grid(form), Qt::Key_Return);
-    for (char c : shortcut) Key(form.Control(vouchers::kFollowBox), Qt::Key_A + (c - 'a'), QString(QChar(c)));
-    Key(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::SendKey(Grid(form), Qt::Key_Return);
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
   static void TypeVoucher(Form& form, const char* creditAmount) {
     form.Click("新建");
     form.Click("插入行");
-    TypeIntoCell(form, 2, vouchers::kNarrationColumn, "提现");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
     PickByShortcut(form, 2, "kcxj");
-    TypeIntoCell(form, 2, vouchers::kDebitColumn, "100");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
     form.Click("插入行");
-    TypeIntoCell(form, 3, vouchers::kNarrationColumn, "缴税");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "缴税");
     PickByShortcut(form, 3, "yjsf");
     Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
-    Key(Grid(form), Qt::Key_Return);  // the detail accounts of 应交税费; Enter takes the first
-    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-    TypeIntoCell(form, 3, vouchers::kCreditColumn, creditAmount);
+    testsupport::SendKey(Grid(form), Qt::Key_Return);  // the detail accounts of 应交税费; Enter takes the first
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, creditAmount);
   }
 
   testsupport::ScopedProgramFolder folder;

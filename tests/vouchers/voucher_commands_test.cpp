@@ -60,7 +60,9 @@ class VoucherCommands : public ::testing::Test {
 
   void PrepareApportioning(int number, int lineNo, double amount) {
     const std::string work = vouchers::AllocationWorkPath(place_, "管理费用");
-    if (!platform::FileExists(work)) ASSERT_TRUE(platform::TableCreate(work, fields_, voucherfixture::kTablePassword));
+    if (!platform::FileExists(work)) {
+      ASSERT_TRUE(platform::TableCreate(work, fields_, voucherfixture::kTablePassword));
+    }
     platform::TableHandle h = platform::TableOpen(work, voucherfixture::kTablePassword);
     ASSERT_TRUE(platform::TableAppendRecord(h, {Value(2026), Value(3), Value(15), Value(number), Value("x"),
                                                 Value(amount), Value(0.0), Value(0.0), Value(lineNo), Value("真"),

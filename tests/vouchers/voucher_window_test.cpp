@@ -15,6 +15,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "support/key_typing.h"
 #include "voucher_fixture.h"
 #include "vouchers/voucher_layout.h"
 
@@ -24,15 +25,6 @@ using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
-
-void Key(QWidget* widget, int key, const QString& text = {}) {
-  ASSERT_NE(widget, nullptr);
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(widget, &release);
-  platform::forms::ProcessEvents();
-}
 
 class VoucherWindowTest : public ::testing::Test {
  protected:
@@ -60,36 +52,26 @@ class VoucherWindowTest : public ::testing::Test {
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
 
-  // Types into the current cell of the grid and ends the edit with Enter.
-  static void TypeIntoCell(Form& form, int row, int column, const std::string& text) {
-    auto* grid = Grid(form);
-    grid->model().setCurrent(row, column);
-    Key(grid, 0, QString::fromStdString(text));
-    auto* editor = grid->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
-    Key(editor, Qt::Key_Return);
-  }
-
   // Enter on the 总账科目 cell, the shortcut typed into the follow box, Enter
   // twice: the first matching account is picked.
   static void PickByShortcut(Form& form, int row, const std::string& shortcut) {
     auto* grid = Grid(form);
     grid->model().setCurrent(row, vouchers::kAccountColumn);
-    Key(grid, Qt::Key_Return);
+    testsupport::SendKey(grid, Qt::Key_Return);
     ASSERT_TRUE(form.Visible(vouchers::kFollowBox));
-    for (char c : shortcut) Key(form.Control(vouchers::kFollowBox), Qt::Key_A + (c - 'a'), QString(QChar(c)));
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
     ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
-    Key(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
   static void PickDetail(Form& form, int row, int entry) {
     auto* grid = Grid(form);
     grid->model().setCurrent(row, vouchers::kDetailColumn);
-    Key(grid, Qt::Key_Return);
+    testsupport::SendKey(grid, Qt::Key_Return);
     ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
     form.SetListIndex(vouchers::kAccountListBox, entry);
-    Key(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
   testsupport::ScopedProgramFolder folder;
@@ -106,14 +88,14 @@ TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
     EXPECT_EQ(form.Text(vouchers::kSignerBoxes[3]), voucherfixture::kOperator);
     form.Click("插入行");
-    TypeIntoCell(form, 2, vouchers::kNarrationColumn, "提现");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
     PickByShortcut(form, 2, "kc");
-    TypeIntoCell(form, 2, vouchers::kDebitColumn, "100");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
     form.Click("插入行");
-    TypeIntoCell(form, 3, vouchers::kNarrationColumn, "收回货款");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "收回货款");
     PickByShortcut(form, 3, "yszk");
     PickDetail(form, 3, 1);
-    TypeIntoCell(form, 3, vouchers::kCreditColumn, "100");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "100");
     const auto& grid = Grid(form)->model();
     EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
     EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应收账款");
@@ -149,10 +131,10 @@ TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
     form.Click("新建");
     form.Click("插入行");
     PickByShortcut(form, 2, "kc");
-    TypeIntoCell(form, 2, vouchers::kDebitColumn, "100");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
     form.Click("插入行");
     PickByShortcut(form, 3, "yh");
-    TypeIntoCell(form, 3, vouchers::kCreditColumn, "90");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "90");
     form.Click("保存");
     EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");

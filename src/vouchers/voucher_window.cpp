@@ -11,6 +11,7 @@
 #include "uikit/message_box.h"
 #include "vouchers/account_pick.h"
 #include "vouchers/allocation_request.h"
+#include "vouchers/allocation_window.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_session.h"
@@ -189,9 +190,9 @@ struct VoucherWindow {
   void Save() {
     HidePopups();
     const VoucherCommandResult r = SaveVoucher(context.place, Header(), lines, context.operatorName);
-    if (!r.done && !r.messages.empty() && r.messages.front().rfind("借贷相差", 0) == 0)
-      RunTotals(false);  // puts the difference on the clipboard
-    ShowLines();
+    // The totals grid shows what was checked; an unbalanced voucher also puts
+    // the difference on the clipboard.
+    RunTotals(false);
     SayAll(r);
     if (!r.done) return;
     numbers.push_back(r.written.number);
@@ -343,7 +344,32 @@ struct VoucherWindow {
     } else if (Grid().currentColumn() == kDetailColumn) {
       form->SetVisible(kFollowBox, false);
       ListDetailAccounts(index);
+    } else if (Grid().currentColumn() == kAllocationColumn) {
+      HidePopups();
+      if (lines[index].kind == kAllocationLine) AllocateLine(index);
     }
+  }
+
+  // The allocation window for an allocation line; what it saves stays in the
+  // work table until the voucher is saved.
+  void AllocateLine(int index) {
+    bool silent = false;
+    if (std::string why = CheckAllocatable(context.place, lines, index, silent); !why.empty() || silent) {
+      if (!why.empty()) Say(why);
+      return;
+    }
+    VoucherLine& line = lines[index];
+    line.amountColour = kAllocationColour;
+    ShowLine(index);
+    const AllocationShared shared{line.account,         line.debit,          line.credit,
+                                  line.direction,       HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
+                                  HeaderNumber(Box(2)), HeaderNumber(Box(3)), line.lineNo,
+                                  line.narration};
+    if (!PrepareAllocationWork(context.place, shared)) {
+      Say("数据操作失败", 0, 16);
+      return;
+    }
+    OpenAllocationWindow(context.place, shared);
   }
 
   void ListDetailAccounts(int index) {
@@ -548,7 +574,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
     if (e.key != 13) return;
     const int column = window->Grid().currentColumn();
-    if (column == kAccountColumn || column == kDetailColumn) {
+    if (column == kAccountColumn || column == kDetailColumn || column == kAllocationColumn) {
       e.handled = true;
       window->GridEnter();
     }

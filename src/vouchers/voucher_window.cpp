@@ -1,6 +1,7 @@
 #include "voucher_window.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/program_lifetime.h"
 #include "platform/forms/dialogs.h"
@@ -41,6 +42,8 @@ struct VoucherWindow {
   ListMode listMode = ListMode::Hidden;
   int listLine = -1;               // the line the account list is for
   bool quiet = false;              // lists filled by the window, not chosen by the operator
+  // The voucher on display as it is stored, whatever the header boxes say since.
+  std::optional<VoucherId> shownId;
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -50,6 +53,16 @@ struct VoucherWindow {
     if (core::GlobalsExist())
       return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon);
     return platform::forms::RuntimeMessageBox(text, 0, "提示：", form->Window());
+  }
+
+  // A question with the 确认 button only: true when it was answered with it
+  // (closing the box with Esc or its close button is no).
+  bool Confirm(const std::string& text) const {
+    if (core::GlobalsExist())
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text) == uikit::MbConfirm;
+    // Without the kit: the runtime's box, with 取消 so that Esc can say no.
+    return platform::forms::RuntimeMessageBox(text, platform::forms::kButtonsOkCancel, "提示：", form->Window()) ==
+           platform::forms::kResultOk;
   }
 
   VoucherHeader Header() const {
@@ -124,6 +137,7 @@ struct VoucherWindow {
     if (month < 1) return;
     HidePopups();
     lines.clear();
+    shownId.reset();
     ShowLines();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     BuildVoucherStore(context.place, HeaderNumber(Box(0)));
@@ -142,7 +156,9 @@ struct VoucherWindow {
       const VoucherId id{HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
                          HeaderNumber(form->ListItemText(kNumberList, index))};
       lines = ReadVoucher(context.place, id);
+      shownId.reset();
       if (!lines.empty()) {
+        shownId = id;
         const VoucherLine& first = lines.front();
         ShowHeader({std::to_string(first.year), std::to_string(first.month), std::to_string(first.day),
                     form->ListItemText(kNumberList, index), std::to_string(first.attachments), first.chief,
@@ -160,13 +176,7 @@ struct VoucherWindow {
     ShowVoucher();
   }
 
-  // The voucher on display as stored: its year, its month and its number.
-  std::optional<VoucherId> Shown() const {
-    const int index = form->ListIndex(kNumberList);
-    if (index < 0) return std::nullopt;
-    return VoucherId{HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
-                     HeaderNumber(form->ListItemText(kNumberList, index))};
-  }
+  std::optional<VoucherId> Shown() const { return form->ListIndex(kNumberList) >= 0 ? shownId : std::nullopt; }
 
   void SayAll(const VoucherCommandResult& r) {
     for (std::size_t i = 0; i < r.messages.size(); ++i)
@@ -180,6 +190,7 @@ struct VoucherWindow {
     }
     HidePopups();
     ShowHeader(NewVoucherHeader(Header(), numbers, context.place.unitFolder, context.operatorName, context.day));
+    shownId.reset();
     Totals().setText(0, 1, "");
     Totals().setText(0, 2, "");
     lines.clear();
@@ -195,6 +206,7 @@ struct VoucherWindow {
     RunTotals(false);
     SayAll(r);
     if (!r.done) return;
+    shownId = r.written;
     numbers.push_back(r.written.number);
     quiet = true;
     form->ListAddItem(kNumberList, std::to_string(r.written.number));
@@ -210,6 +222,7 @@ struct VoucherWindow {
     ShowLines();
     SayAll(r);
     if (r.done) {
+      shownId = r.written;
       const int index = form->ListIndex(kNumberList);
       numbers[index] = r.written.number;
       form->ListSetItemText(kNumberList, index, std::to_string(r.written.number));
@@ -222,11 +235,12 @@ struct VoucherWindow {
     if (!shown) return;
     const VoucherLines stored = ReadVoucher(context.place, *shown);
     if (!stored.empty() && !stored.front().generated && stored.front().maker == context.operatorName &&
-        Say("将要删除" + std::to_string(shown->number) + "号凭证，请确认。") != uikit::MbConfirm)
+        !Confirm("将要删除" + std::to_string(shown->number) + "号凭证，请确认。"))
       return;
     const VoucherCommandResult r = DeleteVoucher(context.place, *shown, context.operatorName);
     SayAll(r);
     if (!r.done) return;
+    shownId.reset();
     const int index = form->ListIndex(kNumberList);
     numbers.erase(numbers.begin() + index);
     quiet = true;

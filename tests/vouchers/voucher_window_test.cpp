@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -17,6 +18,7 @@
 #include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "voucher_fixture.h"
+#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_layout.h"
 
 namespace {
@@ -37,7 +39,9 @@ class VoucherWindowTest : public ::testing::Test {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
         messages.push_back(request.text);
       if (request.kind == ModalKind::Form && request.form) drive(*request.form);
-      return ModalAnswer{};
+      ModalAnswer answer;
+      answer.button = boxAnswer;
+      return answer;
     });
     vouchers::VoucherWindowContext context;
     context.place = place;
@@ -77,6 +81,7 @@ class VoucherWindowTest : public ::testing::Test {
   testsupport::ScopedProgramFolder folder;
   vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
   std::vector<std::string> messages;
+  int boxAnswer = platform::forms::kResultOk;
 };
 
 TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
@@ -142,6 +147,37 @@ TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_unbalanced.png");
   });
   EXPECT_TRUE(vouchers::ReadVoucher(place, {2026, 3, 1}).empty());
+}
+
+TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker) {
+  for (auto [number, maker] : {std::pair{"1", voucherfixture::kOperator}, {"2", voucherfixture::kOperator}, {"3", "李四"}}) {
+    vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
+    const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", maker};
+    ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, maker).done);
+  }
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 3);
+    EXPECT_EQ(form.Text(vouchers::kSignerBoxes[3]), "李四");  // the month's last voucher is shown
+    form.Click("删除");
+    form.Click("修改");
+    EXPECT_EQ(messages, (std::vector<std::string>{"凭证删除权属于填制人", "不能修改他人制作的凭证"}));
+    messages.clear();
+
+    form.SetListIndex(vouchers::kNumberList, 0);
+    form.SetText(vouchers::kHeaderBoxes[0], "2025");  // typed into the year box since: not what is deleted
+    boxAnswer = platform::forms::kResultCancel;        // the confirmation closed with Esc
+    form.Click("删除");
+    EXPECT_EQ(messages, std::vector<std::string>{"将要删除1号凭证，请确认。"});
+    EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
+    messages.clear();
+    boxAnswer = platform::forms::kResultOk;
+    form.Click("删除");
+    EXPECT_EQ(messages, (std::vector<std::string>{"将要删除1号凭证，请确认。", "删除成功！"}));
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
+    EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListIndex(vouchers::kNumberList)), "2");
+  });
+  EXPECT_TRUE(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 1}).empty());
+  EXPECT_EQ(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 2}).size(), 2u);
 }
 
 }  // namespace

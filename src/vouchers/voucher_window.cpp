@@ -437,6 +437,25 @@ struct VoucherWindow {
     form->SetListIndex(kAccountListBox, 0);
   }
 
+  // Arrows leave the follow box: up and down to the same column of the line
+  // above or below (none past the first or last line), left to 摘要, right to
+  // 明细科目.
+  void FollowBoxArrow(int key) {
+    const int row = Grid().currentRow();
+    const int column = Grid().currentColumn();
+    int target = row;
+    int targetColumn = column;
+    if (key == 38) target = row - 1;
+    if (key == 40) target = row + 1;
+    if (key == 37) targetColumn = kNarrationColumn;
+    if (key == 39) targetColumn = kDetailColumn;
+    if (target < kHeadingRows || target >= Grid().rowCount()) return;
+    form->SetText(kFollowBox, "");
+    HidePopups();
+    Grid().setCurrent(target, targetColumn);
+    form->Focus(kVoucherGrid);
+  }
+
   void Pick() {
     const int entry = form->ListIndex(kAccountListBox);
     const ListMode mode = listMode;
@@ -599,6 +618,9 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     if (e.key == 13) {
       e.handled = true;
       window->FollowBoxEnter();
+    } else if (e.key >= 37 && e.key <= 40) {
+      e.handled = true;
+      window->FollowBoxArrow(e.key);
     }
   });
   form->On(kAccountListBox, EventKind::KeyDown, [window](Event& e) {

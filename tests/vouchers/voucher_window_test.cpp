@@ -131,6 +131,33 @@ TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+TEST_F(VoucherWindowTest, ArrowsLeaveTheFollowBoxButNotPastTheFirstOrLastLine) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    form.Click("插入行");
+    auto* grid = Grid(form);
+    struct Case {
+      int row, key, expectedRow, expectedColumn;
+      bool boxStays;
+    };
+    for (const Case& c : {Case{2, Qt::Key_Up, 2, 7, true}, Case{3, Qt::Key_Down, 3, 7, true},
+                          Case{2, Qt::Key_Down, 3, 7, false}, Case{3, Qt::Key_Up, 2, 7, false},
+                          Case{2, Qt::Key_Left, 2, 6, false}, Case{2, Qt::Key_Right, 2, 9, false}}) {
+      SCOPED_TRACE(std::to_string(c.row) + " key " + std::to_string(c.key));
+      grid->model().setCurrent(c.row, vouchers::kAccountColumn);
+      testsupport::SendKey(grid, Qt::Key_Return);
+      testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "zz");
+      testsupport::SendKey(form.Control(vouchers::kFollowBox), c.key);
+      EXPECT_EQ(grid->model().currentRow(), c.expectedRow);
+      EXPECT_EQ(grid->model().currentColumn(), c.expectedColumn);
+      EXPECT_EQ(form.Visible(vouchers::kFollowBox), c.boxStays);
+      EXPECT_EQ(form.Text(vouchers::kFollowBox), c.boxStays ? "zz" : "");
+      form.SetVisible(vouchers::kFollowBox, false);
+    }
+  });
+}
+
 TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
   Run([&](Form& form) {
     form.Click("新建");

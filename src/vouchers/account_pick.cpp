@@ -29,6 +29,7 @@ bool PickGeneralAccount(VoucherLines& lines, std::size_t index, const std::strin
   line.direction = direction;
   line.bookedAccount = account;
   line.generated = false;
+  line.fromStore = false;
   switch (attribute) {
     case 1: line.kind = kOrdinaryLine; break;
     case 2: line.kind = kAccountLine; break;

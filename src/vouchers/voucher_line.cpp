@@ -63,6 +63,7 @@ VoucherLine LineFromRecord(const platform::Record& r) {
   l.payrollSet = r.Text("工资结构");
   l.generated = r.Logical("自动生成");
   l.amountColour = ColourOfKind(l.kind);
+  l.fromStore = true;
   return l;
 }
 

@@ -48,6 +48,7 @@ struct VoucherLine {
   std::string payrollSet;      // 工资结构
   bool generated = false;      // 自动生成
   std::uint32_t amountColour = kOrdinaryColour;  // grid only, not stored
+  bool fromStore = false;  // read from the tables, not picked since (grid only)
 
   bool IsLine() const { return !direction.empty(); }
 };

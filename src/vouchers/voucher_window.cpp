@@ -11,6 +11,7 @@
 #include "platform/table/table.h"
 #include "uikit/message_box.h"
 #include "vouchers/account_pick.h"
+#include "vouchers/allocation_markers.h"
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_window.h"
 #include "vouchers/voucher_commands.h"
@@ -103,7 +104,10 @@ struct VoucherWindow {
     grid.setText(row, 24, l.generated ? "1" : "");
     grid.updateFormats({row, kDebitColumn, row, kCreditColumn},
                        [&](platform::grid::CellFormat& f) { f.textColour = l.amountColour; });
-    grid.setText(row, kAllocationColumn, l.kind == kAllocationLine ? "分摊" : "");
+    grid.setPicture(row, kAllocationColumn,
+                    l.kind != kAllocationLine ? std::string()
+                    : l.fromStore             ? StoredAllocationMarker()
+                                              : PendingAllocationMarker());
     // Accounts come only from the pick, the allocation column only from its window.
     for (int c : {kAccountColumn, 8, kDetailColumn, kAllocationColumn})
       grid.updateFormats({row, c, row, c}, [](platform::grid::CellFormat& f) { f.readOnly = true; });
@@ -497,6 +501,7 @@ struct VoucherWindow {
     const QRect rect = form->Geometry(kVoucherGrid);
     const auto widths = VoucherColumnWidths(rect.x(), rect.width());
     for (int c = 0; c < kGridColumns; ++c) grid.setColumnWidth(c, widths.columns[c]);
+    grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
 
     // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
     for (const char* name : {kVoucherGrid, kTotalsGrid})

@@ -12,6 +12,7 @@
 #include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "voucher_fixture.h"
+#include "vouchers/allocation_markers.h"
 #include "vouchers/allocation_schemes.h"
 #include "vouchers/allocation_tables.h"
 #include "vouchers/voucher_commands.h"
@@ -88,6 +89,7 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
     testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
     EXPECT_EQ(grid->model().text(2, 5), "真假");
+    EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::PendingAllocationMarker());
     testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "0.10");
     form.Click("插入行");
     grid->model().setCurrent(3, vouchers::kAccountColumn);
@@ -106,6 +108,10 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
     grid->model().setCurrent(2, vouchers::kAllocationColumn);
     testsupport::SendKey(grid, Qt::Key_Return);
     form.Click("保存");
+    form.SetListIndex(vouchers::kNumberList, -1);
+    form.SetListIndex(vouchers::kNumberList, 0);  // shown again from the tables
+    EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::StoredAllocationMarker());
+    EXPECT_TRUE(grid->model().picture(3, vouchers::kAllocationColumn).empty());
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_allocated.png");
   };
   WithHandler([&] {

@@ -8,12 +8,34 @@
 #include "core/program_lifetime.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
+#include "vouchers/voucher_window.h"
+
+#include <ctime>
 
 namespace app {
 
 namespace {
+
+// The voucher window on the signed-in unit; its allocation work tables in a
+// folder of that unit's own, so two units never mix them.
+void OpenVoucherWindowForSignIn(const core::SignInState& signIn) {
+  vouchers::VoucherWindowContext context;
+  context.place.unitFolder = signIn.unitFolder;
+  context.place.password = core::CopyTablePassword(signIn.passwords);
+  context.place.workFolder = platform::ProgramFolder() + "/ftk/" + signIn.unitCode;
+  context.operatorName = signIn.operatorName;
+  context.accounts = signIn.accountList;
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  context.year = today.tm_year + 1900;
+  context.month = today.tm_mon + 1;
+  context.day = today.tm_mday;
+  vouchers::OpenVoucherWindow(context);
+}
 
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
@@ -40,6 +62,7 @@ void OpenLedgerWindow(int number) {
   ledger.accountList = signIn.accountList;
   platform::TableCloseAll();
   Entered("ledger " + std::to_string(number));
+  if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
 }
 
 void OpenAccountChartAndReload() {

@@ -449,7 +449,11 @@ TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
 
 TEST_F(MainWindowFlow, TheLedgerWindowGetsItsOwnCopyOfTheSignIn) {
   Start();
-  app::OpenLedgerWindow(app::kVoucherWindow);
+  {
+    // The voucher window opens modally: answered (closed) at once.
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    app::OpenLedgerWindow(app::kVoucherWindow);
+  }
   const core::LedgerModuleState& ledger = core::LedgerState();
   EXPECT_EQ(ledger.voucherTablePath, folder / "hsk/1001/pz.edb");
   EXPECT_EQ(ledger.operatorName, "yyy");

@@ -1,0 +1,88 @@
+#include "allocation_schemes.h"
+
+#include <algorithm>
+
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+#include "vouchers/allocation_request.h"
+#include "vouchers/allocation_shares.h"
+#include "vouchers/allocation_tables.h"
+
+namespace vouchers {
+
+std::string AllocationSchemePath(const VoucherPlace& place) { return place.unitFolder + "/fpfa.edb"; }
+
+std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::string& account) {
+  std::vector<std::string> names;
+  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
+  if (!h) return names;
+  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
+    if (platform::TableReadText(h, "总账科目") != account) continue;
+    std::string name = platform::TableReadText(h, "方案名称");
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  platform::TableClose(h);
+  return names;
+}
+
+SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, const std::string& name) {
+  SchemeRows rows;
+  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
+  if (!h) return rows;
+  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
+    if (platform::TableReadText(h, "总账科目") == account && platform::TableReadText(h, "方案名称") == name)
+      rows.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadNumber(h, "分配比例"));
+  platform::TableClose(h);
+  return rows;
+}
+
+std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& account, const std::string& name,
+                                 const std::vector<std::string>& columns) {
+  const SchemeRows rows = ReadScheme(place, account, name);
+  std::vector<double> ratios;
+  for (const std::string& column : columns) {
+    double ratio = 0;
+    for (const auto& [rowColumn, rowRatio] : rows)
+      if (rowColumn == column) {
+        ratio = rowRatio;
+        break;
+      }
+    ratios.push_back(ratio);
+  }
+  return ratios;
+}
+
+std::string SaveScheme(const VoucherPlace& place, const std::string& account, const std::string& name,
+                       const SchemeRows& rows) {
+  if (name.empty()) return "请填写一个便于识别的方案名称";
+  std::vector<double> ratios;
+  for (const auto& row : rows) ratios.push_back(row.second);
+  if (!RatiosAddUpTo100(ratios)) return "分配比例相加要等于100";
+  // The old rows go and the new ones come in one transaction: a failure keeps the old scheme.
+  if (!platform::TableBeginTransaction()) return platform::TableLastError();
+  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
+  bool ok = h != 0 && platform::TableDeleteWhere(h, [&](const platform::Record& r) {
+              return r.Text("总账科目") == account && r.Text("方案名称") == name;
+            }) && platform::TablePurge(h);
+  for (const auto& [column, ratio] : rows)
+    ok = ok && platform::TableAppendRecord(
+                   h, {platform::Value(account), platform::Value(name), platform::Value(column), platform::Value(ratio)});
+  if (h) platform::TableClose(h);
+  if (ok && platform::TableCommit()) return {};
+  std::string error = platform::TableLastError();
+  platform::TableRollback();
+  return error.empty() ? "保存失败" : error;
+}
+
+std::vector<std::string> AccountColumns(const VoucherPlace& place, const std::string& account) {
+  std::vector<std::string> columns;
+  if (!IsFileSafeAccount(account)) return columns;
+  platform::TableHandle h = core::OpenModuleTable(AllocationStructurePath(place, account), place.password);
+  if (!h) return columns;
+  for (int f = kAllocationRowFixedFields + 1; f <= platform::TableFieldCount(h); ++f)
+    columns.push_back(platform::TableFieldName(h, f));
+  platform::TableClose(h);
+  return columns;
+}
+
+}  // namespace vouchers

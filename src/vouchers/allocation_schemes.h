@@ -1,0 +1,39 @@
+#pragma once
+// Allocation schemes of a unit's multi-column accounts, "fpfa.edb": per
+// account and scheme name one ratio (percent) per column.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/account_tables.h"
+#include "platform/table/table_types.h"
+#include "vouchers/voucher_tables.h"
+
+namespace vouchers {
+
+// "fpfa.edb" is declared with the chart, which ships it in the template unit
+// and renames accounts in it.
+using accounts::AllocationSchemeTableDef;
+std::string AllocationSchemePath(const VoucherPlace& place);
+
+// Column name and ratio, in the scheme's order.
+using SchemeRows = std::vector<std::pair<std::string, double>>;
+
+// The account's scheme names, each once, in table order.
+std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::string& account);
+SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, const std::string& name);
+// The ratio of each column by the scheme (0 for a column it does not name).
+std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& account, const std::string& name,
+                                 const std::vector<std::string>& columns);
+
+// Saves (replaces) a scheme. Empty on success, otherwise the message:
+// "请填写一个便于识别的方案名称", "分配比例相加要等于100", or why the table
+// could not be written.
+std::string SaveScheme(const VoucherPlace& place, const std::string& account, const std::string& name,
+                       const SchemeRows& rows);
+
+// The columns of a multi-column account: the fields of its structure table
+// after the ten that describe a line. None when it has no structure.
+std::vector<std::string> AccountColumns(const VoucherPlace& place, const std::string& account);
+
+}  // namespace vouchers

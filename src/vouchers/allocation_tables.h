@@ -1,0 +1,31 @@
+#pragma once
+// The tables of a multi-column account's apportionings: the ledger table
+// "<account>fzpz.edb" in the unit folder and the voucher window's work table
+// "<account>lspz.edb" in the allocation work folder, one row per allocation
+// line (行次) of the voucher being entered.
+#include <string>
+
+#include "vouchers/voucher_tables.h"
+
+namespace vouchers {
+
+// False for an account name that cannot name a file of its own (empty, a
+// path separator, a parent reference): such an account has no tables.
+bool IsFileSafeAccount(const std::string& account);
+
+std::string AllocationLedgerPath(const VoucherPlace& place, const std::string& account);  // "fzpz.edb"
+std::string AllocationWorkPath(const VoucherPlace& place, const std::string& account);    // "lspz.edb"
+
+// Empty when the work table holds the apportioning of line `lineNo`, otherwise
+// the message saying which part is missing.
+std::string CheckApportioningPrepared(const VoucherPlace& place, const std::string& account, int lineNo);
+
+// Replaces the voucher's apportioning of line `lineNo` in the account's ledger
+// by the work table's row, numbered as the voucher. Call inside a transaction.
+bool MoveApportioning(const VoucherPlace& place, const std::string& account, const VoucherId& id, int lineNo);
+
+// Removes every apportioning of the voucher from the account's ledger (a
+// missing ledger has none). Call inside a transaction.
+bool RemoveApportionings(const VoucherPlace& place, const std::string& account, const VoucherId& id);
+
+}  // namespace vouchers

@@ -1,0 +1,47 @@
+#pragma once
+// The checks a voucher passes before it is written: totals and balance, and
+// the header (date, number, maker).
+#include <string>
+
+#include "core/money.h"
+#include "vouchers/voucher_line.h"
+
+namespace vouchers {
+
+struct VoucherTotalsResult {
+  core::Money debit;
+  core::Money credit;
+  bool balanced = true;
+  std::string message;    // "借贷相差<difference>,已复制到剪贴板" when not balanced
+  std::string clipboard;  // the difference as text when not balanced
+};
+
+// Sums the lines whose amount cells do not carry the account-line colour and
+// recomputes every account line ("真") as the sum of the detail lines (empty
+// 总账科目) that follow it up to the next account line. Balanced only when the
+// two totals are exactly equal.
+VoucherTotalsResult VoucherTotals(VoucherLines& lines);
+
+// The header boxes of the voucher window as the operator filled them.
+struct VoucherHeader {
+  std::string year;
+  std::string month;
+  std::string day;
+  std::string number;
+  std::string attachments;
+  std::string chief;
+  std::string cashier;
+  std::string reviewer;
+  std::string maker;
+};
+
+// Empty when the header is acceptable, otherwise the message that says why:
+// "请填写时间", "请填写凭证号码", "不能修改他人制作的凭证" (the maker shown is not
+// the signed-in operator).
+std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator);
+
+// The whole number a header box holds (its number value, truncated); 0 when
+// it holds no number or one out of range.
+int HeaderNumber(const std::string& text);
+
+}  // namespace vouchers

@@ -1,0 +1,186 @@
+#include "voucher_commands.h"
+
+#include <algorithm>
+
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "vouchers/allocation_tables.h"
+
+namespace vouchers {
+
+namespace {
+
+enum class WriteMode { Save, Modify };
+
+VoucherCommandResult Refused(std::string message) {
+  VoucherCommandResult r;
+  if (!message.empty()) r.messages.push_back(std::move(message));
+  return r;
+}
+
+// The voucher as "pz.edb" holds it, in 行次 order; empty when absent.
+VoucherLines StoredVoucher(const VoucherPlace& place, const VoucherId& id) {
+  return ReadVoucherFrom(VoucherTablePath(place), place.password, id);
+}
+
+bool NumberTaken(const VoucherPlace& place, const VoucherId& id) {
+  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+  if (!h) return false;
+  const std::size_t count = platform::TableCount(h, [&](const platform::Record& r) { return SameVoucher(r, id); });
+  platform::TableClose(h);
+  return count > 0;
+}
+
+VoucherId HeaderId(const VoucherHeader& header) {
+  return {HeaderNumber(header.year), HeaderNumber(header.month), HeaderNumber(header.number)};
+}
+
+void StampLines(VoucherLines& lines, const VoucherHeader& header, const VoucherId& id, WriteMode mode) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    VoucherLine& line = lines[i];
+    if (!line.IsLine()) continue;
+    line.year = id.year;
+    line.month = id.month;
+    line.day = HeaderNumber(header.day);
+    line.number = id.number;
+    if (mode == WriteMode::Save && line.kind == kAllocationLine && line.amountColour == kAccountLineColour)
+      line.kind = kAccountLine;
+  }
+}
+
+std::vector<std::string> AllocationAccounts(const VoucherLines& lines) {
+  std::vector<std::string> accounts;
+  for (const VoucherLine& line : lines)
+    if (line.IsLine() && line.kind == kAllocationLine &&
+        std::find(accounts.begin(), accounts.end(), line.account) == accounts.end())
+      accounts.push_back(line.account);
+  return accounts;
+}
+
+bool DeleteVoucherLines(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
+  platform::TableHandle h = core::OpenModuleTable(path, password);
+  if (!h) return false;
+  const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) { return SameVoucher(r, id); }) &&
+                  platform::TablePurge(h);
+  return platform::TableClose(h) && ok;
+}
+
+bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword& password,
+                        const VoucherLines& lines) {
+  platform::TableHandle h = core::OpenModuleTable(path, password);
+  if (!h) return false;
+  bool ok = true;
+  for (const VoucherLine& line : lines)
+    if (line.IsLine()) ok = ok && platform::TableAppendRecord(h, LineToValues(line));
+  return platform::TableClose(h) && ok;
+}
+
+// Every table a voucher write touches, in one transaction.
+bool WriteInTransaction(const VoucherPlace& place, const VoucherLines& lines, const VoucherId& id,
+                        const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
+  if (!platform::TableBeginTransaction()) return false;
+  const std::vector<std::string> tables{MonthVoucherPath(place), VoucherTablePath(place), VoucherStorePath(place)};
+  bool ok = true;
+  if (replaced) {
+    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.password, *replaced);
+    for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
+  }
+  for (const VoucherLine& line : lines)
+    if (line.IsLine() && line.kind == kAllocationLine) ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
+  for (const std::string& path : tables) ok = ok && AppendVoucherLines(path, place.password, lines);
+  if (ok && platform::TableCommit()) return true;
+  platform::TableRollback();
+  return false;
+}
+
+VoucherCommandResult CheckAndWrite(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+                                   const std::string& signedInOperator, WriteMode mode,
+                                   const std::optional<VoucherId>& shown) {
+  const VoucherId id = HeaderId(header);
+  std::vector<std::string> replacedAccounts;
+  if (mode == WriteMode::Modify) {
+    const VoucherLines stored = StoredVoucher(place, *shown);
+    if (stored.empty()) return Refused("修改失败");
+    if (stored.front().generated) return Refused("该凭证为系统自动生成，不能修改");
+    if (stored.front().maker != signedInOperator) return Refused("不能修改他人制作的凭证");
+    replacedAccounts = AllocationAccounts(stored);
+  }
+  if (std::string why = CheckVoucherHeader(header, signedInOperator); !why.empty()) return Refused(why);
+  if ((mode == WriteMode::Save || id != *shown) && NumberTaken(place, id)) return Refused("编号重复，请修改");
+  StampLines(lines, header, id, mode);
+  const VoucherTotalsResult totals = VoucherTotals(lines);
+  if (!totals.balanced) {
+    VoucherCommandResult r = Refused(totals.message);
+    r.messages.push_back(mode == WriteMode::Save ? "借贷不相等，请修改,有明细科目时必须符合规则" : "借贷不相等");
+    return r;
+  }
+  if (std::none_of(lines.begin(), lines.end(), [](const VoucherLine& l) { return l.IsLine(); })) return Refused("");
+  for (const VoucherLine& line : lines)
+    if (line.IsLine() && line.kind == kAllocationLine)
+      if (std::string why = CheckApportioningPrepared(place, line.account, line.lineNo); !why.empty())
+        return Refused(why);
+
+  for (VoucherLine& line : lines) {
+    if (!line.IsLine()) continue;
+    line.attachments = HeaderNumber(header.attachments);
+    line.chief = header.chief;
+    line.cashier = header.cashier;
+    line.reviewer = header.reviewer;
+    line.maker = signedInOperator;
+  }
+  VoucherCommandResult r;
+  if (!WriteInTransaction(place, lines, id, shown, replacedAccounts)) {
+    r.messages.push_back(mode == WriteMode::Save ? "保存失败" : "修改失败");
+    r.error = true;
+    return r;
+  }
+  ClearAllocationWork(place);
+  r.done = true;
+  r.written = id;
+  r.messages.push_back(mode == WriteMode::Save ? "保存成功" : "修改成功");
+  return r;
+}
+
+}  // namespace
+
+VoucherCommandResult SaveVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+                                 const std::string& signedInOperator) {
+  return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Save, std::nullopt);
+}
+
+VoucherCommandResult ModifyVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+                                   const VoucherId& shown, const std::string& signedInOperator) {
+  return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Modify, shown);
+}
+
+VoucherCommandResult DeleteVoucher(const VoucherPlace& place, const VoucherId& shown,
+                                   const std::string& signedInOperator) {
+  const VoucherLines stored = StoredVoucher(place, shown);
+  if (stored.empty()) return Refused("");
+  if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
+  if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
+  VoucherCommandResult r;
+  bool ok = platform::TableBeginTransaction();
+  for (const std::string& path : {VoucherTablePath(place), VoucherStorePath(place), MonthVoucherPath(place)})
+    ok = ok && DeleteVoucherLines(path, place.password, shown);
+  for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
+  if (!(ok && platform::TableCommit())) {
+    if (platform::TableInTransaction()) platform::TableRollback();
+    r.messages.push_back("删除失败！");
+    r.error = true;
+    return r;
+  }
+  r.done = true;
+  r.written = shown;
+  r.messages.push_back("删除成功！");
+  return r;
+}
+
+bool ClearAllocationWork(const VoucherPlace& place) {
+  if (place.workFolder.empty()) return false;
+  if (platform::IsDirectory(place.workFolder) && !platform::RemoveFolderTree(place.workFolder)) return false;
+  return platform::CreateFolder(place.workFolder);
+}
+
+}  // namespace vouchers

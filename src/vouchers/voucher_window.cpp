@@ -1,0 +1,641 @@
+#include "voucher_window.h"
+
+#include <memory>
+#include <optional>
+
+#include "core/program_lifetime.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
+#include "uikit/message_box.h"
+#include "vouchers/account_pick.h"
+#include "vouchers/allocation_markers.h"
+#include "vouchers/allocation_request.h"
+#include "vouchers/allocation_window.h"
+#include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_session.h"
+
+namespace vouchers {
+
+namespace {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+constexpr int kGridColumns = 27;
+constexpr int kHeadingRows = 2;
+constexpr std::int64_t kHeadingColour = 0xFF8800;
+
+enum class ListMode { Hidden, General, Detail };
+
+struct VoucherWindow {
+  Form* form = nullptr;
+  VoucherWindowContext context;
+  VoucherLines lines;
+  std::vector<int> numbers;        // the month's number list
+  std::vector<std::string> directions;  // 方向 of each entry of the account list
+  ListMode listMode = ListMode::Hidden;
+  int listLine = -1;               // the line the account list is for
+  bool quiet = false;              // lists filled by the window, not chosen by the operator
+  // The voucher on display as it is stored, whatever the header boxes say since.
+  std::optional<VoucherId> shownId;
+
+  platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
+  platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
+  std::string Box(int i) const { return form->Text(kHeaderBoxes[i]); }
+
+  int Say(const std::string& text, int buttons = 0, int icon = 0) const {
+    if (core::GlobalsExist())
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon);
+    return platform::forms::RuntimeMessageBox(text, 0, "提示：", form->Window());
+  }
+
+  // A question with the 确认 button only: true when it was answered with it
+  // (closing the box with Esc or its close button is no).
+  bool Confirm(const std::string& text) const {
+    if (core::GlobalsExist())
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text) == uikit::MbConfirm;
+    // Without the kit: the runtime's box, with 取消 so that Esc can say no.
+    return platform::forms::RuntimeMessageBox(text, platform::forms::kButtonsOkCancel, "提示：", form->Window()) ==
+           platform::forms::kResultOk;
+  }
+
+  VoucherHeader Header() const {
+    VoucherHeader h{Box(0),
+                    Box(1),
+                    Box(2),
+                    Box(3),
+                    Box(4),
+                    form->Text(kSignerBoxes[0]),
+                    form->Text(kSignerBoxes[1]),
+                    form->Text(kSignerBoxes[2]),
+                    form->Text(kSignerBoxes[3])};
+    // The chosen month is the month list's, whatever the 月 box says.
+    const int month = form->ListIndex(kMonthList);
+    if (month >= 0) h.month = std::to_string(month + 1);
+    return h;
+  }
+
+  void ShowHeader(const VoucherHeader& h) {
+    const std::string values[5] = {h.year, h.month, h.day, h.number, h.attachments};
+    for (int i = 0; i < 5; ++i) form->SetText(kHeaderBoxes[i], values[i]);
+    const std::string signers[4] = {h.chief, h.cashier, h.reviewer, h.maker};
+    for (int i = 0; i < 4; ++i) form->SetText(kSignerBoxes[i], signers[i]);
+  }
+
+  static std::string AmountText(core::Money m) { return m == core::Money{} ? std::string() : m.ToText(); }
+
+  void ShowLine(int index) {
+    auto& grid = Grid();
+    const VoucherLine& l = lines[index];
+    const int row = index + kHeadingRows;
+    const std::string texts[kGridColumns] = {
+        l.year ? std::to_string(l.year) : "", l.month ? std::to_string(l.month) : "",
+        l.day ? std::to_string(l.day) : "", l.number ? std::to_string(l.number) : "",
+        l.lineNo ? std::to_string(l.lineNo) : "", l.kind, l.narration, l.account, l.bookedAccount, l.detailAccount,
+        AmountText(l.debit), AmountText(l.credit), l.direction};
+    for (int c = 0; c <= 12; ++c) grid.setText(row, c, texts[c]);
+    grid.setText(row, 24, l.generated ? "1" : "");
+    grid.updateFormats({row, kDebitColumn, row, kCreditColumn},
+                       [&](platform::grid::CellFormat& f) { f.textColour = l.amountColour; });
+    grid.setPicture(row, kAllocationColumn,
+                    l.kind != kAllocationLine ? std::string()
+                    : l.fromStore             ? StoredAllocationMarker()
+                                              : PendingAllocationMarker());
+    // Accounts come only from the pick, the allocation column only from its window.
+    for (int c : {kAccountColumn, 8, kDetailColumn, kAllocationColumn})
+      grid.updateFormats({row, c, row, c}, [](platform::grid::CellFormat& f) { f.readOnly = true; });
+  }
+
+  void ShowLines() {
+    Grid().setRowCount(kHeadingRows + static_cast<int>(lines.size()));
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) ShowLine(i);
+  }
+
+  void HidePopups() {
+    form->SetVisible(kFollowBox, false);
+    form->SetVisible(kAccountListBox, false);
+    listMode = ListMode::Hidden;
+  }
+
+  // Sums, account lines and the totals grid; false (and said) when unbalanced.
+  bool RunTotals(bool say) {
+    const VoucherTotalsResult totals = VoucherTotals(lines);
+    ShowLines();
+    Totals().setText(0, 1, totals.debit.ToText());
+    Totals().setText(0, 2, totals.credit.ToText());
+    if (totals.balanced) return true;
+    platform::forms::SetClipboardText(totals.clipboard);
+    if (say) Say(totals.message);
+    return false;
+  }
+
+  void ShowMonthNumbers() {
+    const int month = form->ListIndex(kMonthList) + 1;
+    if (month < 1) return;
+    HidePopups();
+    lines.clear();
+    shownId.reset();
+    ShowLines();
+    form->SetText(kHeaderBoxes[1], std::to_string(month));
+    BuildVoucherStore(context.place, HeaderNumber(Box(0)));
+    numbers = BuildMonthTable(context.place, month).value_or(std::vector<int>{});
+    quiet = true;
+    form->ListClear(kNumberList);
+    for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
+    quiet = false;
+  }
+
+  void ShowVoucher() {
+    HidePopups();
+    lines.clear();
+    const int index = form->ListIndex(kNumberList);
+    if (index >= 0) {
+      const VoucherId id{HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
+                         HeaderNumber(form->ListItemText(kNumberList, index))};
+      lines = ReadVoucher(context.place, id);
+      shownId.reset();
+      if (!lines.empty()) {
+        shownId = id;
+        const VoucherLine& first = lines.front();
+        ShowHeader({std::to_string(first.year), std::to_string(first.month), std::to_string(first.day),
+                    form->ListItemText(kNumberList, index), std::to_string(first.attachments), first.chief,
+                    first.cashier, first.reviewer, first.maker});
+      }
+    }
+    ShowLines();
+    if (!lines.empty()) RunTotals(true);
+  }
+
+  void SelectNumber(int index) {
+    quiet = true;
+    form->SetListIndex(kNumberList, index);
+    quiet = false;
+    ShowVoucher();
+  }
+
+  std::optional<VoucherId> Shown() const { return form->ListIndex(kNumberList) >= 0 ? shownId : std::nullopt; }
+
+  void SayAll(const VoucherCommandResult& r) {
+    for (std::size_t i = 0; i < r.messages.size(); ++i)
+      Say(r.messages[i], 0, r.error && i + 1 == r.messages.size() ? 16 : 0);
+  }
+
+  void NewVoucher() {
+    if (form->ListIndex(kMonthList) < 0) {
+      Say("请选择月份");
+      return;
+    }
+    HidePopups();
+    ShowHeader(NewVoucherHeader(Header(), numbers, context.place.unitFolder, context.operatorName, context.day));
+    shownId.reset();
+    Totals().setText(0, 1, "");
+    Totals().setText(0, 2, "");
+    lines.clear();
+    ShowLines();
+    ClearAllocationWork(context.place);
+  }
+
+  void Save() {
+    HidePopups();
+    const VoucherCommandResult r = SaveVoucher(context.place, Header(), lines, context.operatorName);
+    // The totals grid shows what was checked; an unbalanced voucher also puts
+    // the difference on the clipboard.
+    RunTotals(false);
+    SayAll(r);
+    if (!r.done) return;
+    shownId = r.written;
+    numbers.push_back(r.written.number);
+    quiet = true;
+    form->ListAddItem(kNumberList, std::to_string(r.written.number));
+    form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
+    quiet = false;
+  }
+
+  void Modify() {
+    HidePopups();
+    const auto shown = Shown();
+    if (!shown) return;
+    const VoucherCommandResult r = ModifyVoucher(context.place, Header(), lines, *shown, context.operatorName);
+    ShowLines();
+    SayAll(r);
+    if (r.done) {
+      shownId = r.written;
+      const int index = form->ListIndex(kNumberList);
+      numbers[index] = r.written.number;
+      form->ListSetItemText(kNumberList, index, std::to_string(r.written.number));
+    }
+  }
+
+  void Delete() {
+    HidePopups();
+    const auto shown = Shown();
+    if (!shown) return;
+    const VoucherLines stored = ReadVoucher(context.place, *shown);
+    if (!stored.empty() && !stored.front().generated && stored.front().maker == context.operatorName &&
+        !Confirm("将要删除" + std::to_string(shown->number) + "号凭证，请确认。"))
+      return;
+    const VoucherCommandResult r = DeleteVoucher(context.place, *shown, context.operatorName);
+    SayAll(r);
+    if (!r.done) return;
+    shownId.reset();
+    const int index = form->ListIndex(kNumberList);
+    numbers.erase(numbers.begin() + index);
+    quiet = true;
+    form->ListDeleteItem(kNumberList, index);
+    quiet = false;
+    if (numbers.empty()) {
+      NewVoucher();
+    } else {
+      SelectNumber(index < static_cast<int>(numbers.size()) ? index : -1);
+    }
+  }
+
+  void InsertLine() {
+    if (std::string why = LineCommandRefusal(lines); !why.empty()) {
+      Say(why);
+      return;
+    }
+    lines.emplace_back();
+    ShowLines();
+    Grid().setCurrent(Grid().rowCount() - 1, kNarrationColumn);
+    form->Focus(kVoucherGrid);
+  }
+
+  void DeleteLine() {
+    const int index = Grid().currentRow() - kHeadingRows;
+    if (index < 0 || index >= static_cast<int>(lines.size())) return;
+    if (std::string why = LineCommandRefusal(lines); !why.empty()) {
+      Say(why);
+      return;
+    }
+    lines.erase(lines.begin() + index);
+    ShowLines();
+  }
+
+  void Find() {
+    const int index = FindNumberRow(
+        [&] {
+          std::vector<std::string> rows;
+          for (int i = 0; i < form->ListCount(kNumberList); ++i) rows.push_back(form->ListItemText(kNumberList, i));
+          return rows;
+        }(),
+        form->Text(kFindBox));
+    if (index >= 0) SelectNumber(index);
+  }
+
+  // A cell the operator typed into.
+  void CellEdited(int row, int column) {
+    const int index = row - kHeadingRows;
+    if (index < 0 || index >= static_cast<int>(lines.size())) return;
+    VoucherLine& l = lines[index];
+    const std::string text = Grid().text(row, column);
+    if (column == kNarrationColumn) l.narration = text;
+    if (column != kDebitColumn && column != kCreditColumn) return;
+    const core::Money amount = core::Money::Parse(text).value_or(core::Money{});
+    (column == kDebitColumn ? l.debit : l.credit) = amount.RoundToCents();
+    if (l.kind == kAccountLine && !l.account.empty()) {
+      l.amountColour = kAccountLineColour;
+    } else if (l.kind == kAllocationLine) {
+      l.amountColour = kAllocationColour;
+    } else {
+      l.kind = kOrdinaryLine;
+      l.amountColour = kOrdinaryColour;
+    }
+    ShowLine(index);
+  }
+
+  bool AboveIsOpenAccountLine(int index) const {
+    return index > 0 && lines[index - 1].kind == kAccountLine && lines[index - 1].detailAccount.empty();
+  }
+
+  void FillList(const std::vector<std::pair<std::string, std::string>>& entries, ListMode mode, int index) {
+    form->ListClear(kAccountListBox);
+    directions.clear();
+    for (const auto& [name, direction] : entries) {
+      form->ListAddItem(kAccountListBox, name);
+      directions.push_back(direction);
+    }
+    listMode = mode;
+    listLine = index;
+    form->SetVisible(kAccountListBox, true);
+    form->BringToFront(kAccountListBox);
+  }
+
+  std::vector<std::pair<std::string, std::string>> GeneralAccounts(const std::string& prefix) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& row : context.accounts)
+      if (row[2].compare(0, prefix.size(), prefix) == 0 && row[2].size() >= prefix.size())
+        out.emplace_back(row[0], row[1]);
+    return out;
+  }
+
+  void PlaceBelowRow(const char* control, int row, int x, int width, int height) {
+    const QRect grid = form->Geometry(kVoucherGrid);
+    const auto& model = Grid();
+    const int top = grid.y() + model.rowTop(row) + model.rowHeight(row);
+    form->Move(control, x, top, width, height);
+  }
+
+  void GridEnter() {
+    const int row = Grid().currentRow();
+    const int index = row - kHeadingRows;
+    if (index < 0 || index >= static_cast<int>(lines.size())) return;
+    const QRect grid = form->Geometry(kVoucherGrid);
+    const auto columns = VoucherColumnWidths(grid.x(), grid.width());
+    if (Grid().currentColumn() == kAccountColumn) {
+      form->Move(kFollowBox, columns.followBoxX, grid.y() + Grid().rowTop(row), columns.followBoxWidth,
+                 Grid().rowHeight(row));
+      PlaceBelowRow(kAccountListBox, row, columns.followBoxX, columns.followBoxWidth, 200);
+      form->SetVisible(kAccountListBox, false);
+      form->SetText(kFollowBox, "");
+      form->SetVisible(kFollowBox, true);
+      form->BringToFront(kFollowBox);
+      form->Focus(kFollowBox);
+      listLine = index;
+    } else if (Grid().currentColumn() == kDetailColumn) {
+      form->SetVisible(kFollowBox, false);
+      ListDetailAccounts(index);
+    } else if (Grid().currentColumn() == kAllocationColumn) {
+      HidePopups();
+      if (lines[index].kind == kAllocationLine) AllocateLine(index);
+    }
+  }
+
+  // The allocation window for an allocation line; what it saves stays in the
+  // work table until the voucher is saved.
+  void AllocateLine(int index) {
+    bool silent = false;
+    if (std::string why = CheckAllocatable(context.place, lines, index, silent); !why.empty() || silent) {
+      if (!why.empty()) Say(why);
+      return;
+    }
+    VoucherLine& line = lines[index];
+    line.amountColour = kAllocationColour;
+    ShowLine(index);
+    const AllocationShared shared{line.account,         line.debit,          line.credit,
+                                  line.direction,       HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
+                                  HeaderNumber(Box(2)), HeaderNumber(Box(3)), line.lineNo,
+                                  line.narration};
+    if (!PrepareAllocationWork(context.place, shared)) {
+      Say("数据操作失败", 0, 16);
+      return;
+    }
+    OpenAllocationWindow(context.place, shared);
+  }
+
+  void ListDetailAccounts(int index) {
+    std::string account = lines[index].account;
+    for (int i = index - 1; account.empty() && i >= 0; --i) {
+      if (lines[i].detailAccount.empty() && lines[i].account.empty()) break;
+      if (lines[i].detailAccount.empty()) account = lines[i].account;
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const char* table : {"/slkm.edb", "/dlkm.edb"}) {
+      if (account.empty() || !entries.empty()) break;
+      platform::TableHandle h = core::OpenModuleTable(context.place.unitFolder + table, context.place.password);
+      if (!h) continue;
+      for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
+        if (platform::TableReadText(h, "总账科目") == account)
+          entries.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadText(h, "方向"));
+      platform::TableClose(h);
+    }
+    if (entries.empty()) {
+      HidePopups();
+      return;
+    }
+    const QRect grid = form->Geometry(kVoucherGrid);
+    const auto columns = VoucherColumnWidths(grid.x(), grid.width());
+    const int row = index + kHeadingRows;
+    PlaceBelowRow(kAccountListBox, row, grid.x() + Grid().columnLeft(kDetailColumn),
+                  static_cast<int>(columns.detailColumnWidth), 200);
+    FillList(entries, ListMode::Detail, index);
+    form->Focus(kAccountListBox);
+    form->SetListIndex(kAccountListBox, 0);
+  }
+
+  void FollowBoxChanged() {
+    const std::string text = form->Text(kFollowBox);
+    if (listLine < 0 || AboveIsOpenAccountLine(listLine) || text.empty()) return;
+    FillList(GeneralAccounts(text), ListMode::General, listLine);
+  }
+
+  void FollowBoxEnter() {
+    if (form->Visible(kAccountListBox)) {
+      form->Focus(kAccountListBox);
+      form->SetListIndex(kAccountListBox, 0);
+      form->SetVisible(kFollowBox, false);
+      return;
+    }
+    if (listLine < 0 || AboveIsOpenAccountLine(listLine)) return;
+    if (listLine > 0 && lines[listLine - 1].account.empty() && lines[listLine - 1].detailAccount.empty()) return;
+    form->SetVisible(kFollowBox, false);
+    FillList(GeneralAccounts(""), ListMode::General, listLine);
+    form->Focus(kAccountListBox);
+    form->SetListIndex(kAccountListBox, 0);
+  }
+
+  // Arrows leave the follow box: up and down to the same column of the line
+  // above or below (none past the first or last line), left to 摘要, right to
+  // 明细科目.
+  void FollowBoxArrow(int key) {
+    const int row = Grid().currentRow();
+    const int column = Grid().currentColumn();
+    int target = row;
+    int targetColumn = column;
+    if (key == 38) target = row - 1;
+    if (key == 40) target = row + 1;
+    if (key == 37) targetColumn = kNarrationColumn;
+    if (key == 39) targetColumn = kDetailColumn;
+    if (target < kHeadingRows || target >= Grid().rowCount()) return;
+    form->SetText(kFollowBox, "");
+    HidePopups();
+    Grid().setCurrent(target, targetColumn);
+    form->Focus(kVoucherGrid);
+  }
+
+  void Pick() {
+    const int entry = form->ListIndex(kAccountListBox);
+    const ListMode mode = listMode;
+    HidePopups();
+    if (entry < 0 || listLine < 0 || listLine >= static_cast<int>(lines.size())) return;
+    const std::string chosen = form->ListItemText(kAccountListBox, entry);
+    if (mode == ListMode::General) {
+      const int attribute = AccountAttribute(context.place.unitFolder + "/zzkm.edb", context.place.password, chosen);
+      if (PickGeneralAccount(lines, listLine, chosen, directions[entry], attribute))
+        ClearLineApportioning(context.place, chosen, lines[listLine].lineNo);
+    } else if (mode == ListMode::Detail) {
+      PickDetailAccount(lines, listLine, chosen);
+    }
+    ShowLines();
+    form->Focus(kVoucherGrid);
+  }
+
+  void SetUpGrids() {
+    auto& grid = Grid();
+    grid.setColumnCount(kGridColumns);
+    grid.setRowCount(kHeadingRows);
+    grid.setFixedRows(kHeadingRows);
+    grid.setFixedColumns(0);
+    grid.merge({0, 7, 0, 9});
+    for (int c : {kNarrationColumn, kDebitColumn, kCreditColumn, kAllocationColumn}) grid.merge({0, c, 1, c});
+    grid.setText(0, kNarrationColumn, "摘        要");
+    grid.setText(0, kAccountColumn, "会 计 科 目");
+    grid.setText(1, kAccountColumn, "总账科目");
+    grid.setText(1, 8, "总账科目");
+    grid.setText(1, kDetailColumn, "明细科目");
+    grid.setText(0, kDebitColumn, "借方金额");
+    grid.setText(0, kCreditColumn, "贷方金额");
+    grid.setText(0, kAllocationColumn, "分摊");
+    grid.updateFormats({0, 0, 1, kGridColumns - 1}, [](platform::grid::CellFormat& f) {
+      f.fontStyle = 1;
+      f.alignment = platform::grid::kAlignCentre;
+      f.textColour = kHeadingColour;
+    });
+    const QRect rect = form->Geometry(kVoucherGrid);
+    const auto widths = VoucherColumnWidths(rect.x(), rect.width());
+    for (int c = 0; c < kGridColumns; ++c) grid.setColumnWidth(c, widths.columns[c]);
+    grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
+
+    // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
+    for (const char* name : {kVoucherGrid, kTotalsGrid})
+      form->Grid(name)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->Grid(kTotalsGrid)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto& totals = Totals();
+    totals.setAllRowHeights(24);
+    totals.setColumnCount(4);
+    totals.setRowCount(1);
+    totals.setFixedRows(0);
+    for (int c = 0; c < 4; ++c) totals.setColumnWidth(c, widths.totals[c]);
+    totals.setText(0, 0, "合         计");
+    totals.updateFormats({0, 0, 0, 2}, [](platform::grid::CellFormat& f) {
+      f.fontStyle = 1;
+      f.alignment = platform::grid::kAlignCentre;
+    });
+  }
+
+  void Created() {
+    SetUpGrids();
+    CreateFolderForWork();
+    ShowHeader({std::to_string(context.year), std::to_string(context.month), std::to_string(context.day), "", "", "",
+                "", "", context.operatorName});
+    quiet = true;
+    form->SetListIndex(kMonthList, context.month - 1);
+    quiet = false;
+    ShowMonthNumbers();
+    if (!numbers.empty()) SelectNumber(static_cast<int>(numbers.size()) - 1);
+  }
+
+  void CreateFolderForWork() { ClearAllocationWork(context.place); }
+};
+
+platform::forms::FormDefinition Definition() {
+  platform::forms::FormDefinition d;
+  d.name = kVoucherWindowName;
+  d.caption = kVoucherCaption;
+  d.width = kVoucherWindowWidth;
+  d.height = kVoucherWindowHeight;
+  const VoucherWindowLayout l = LayoutVoucherWindow(kVoucherWindowWidth);
+  const LayoutRect g = kVoucherGridRect;
+  auto add = [&](const std::string& name, ControlKind kind, const LayoutRect& r,
+                 std::map<std::string, std::string> properties = {}) {
+    d.controls.emplace_back(name, kind, r.x, r.y, r.width, r.height, std::move(properties));
+  };
+  add("标题", ControlKind::Label, {8, 50, 500, 46}, {{"text", "  Tavrin软件电子凭证"}});
+  const char* imageCaptions[3] = {"保存", "修改", "删除"};
+  for (int i = 0; i < 3; ++i)
+    add(imageCaptions[i], ControlKind::Button, {l.imageButtonX[i], 32, 62, 30}, {{"text", imageCaptions[i]}});
+  const char* buttons[4] = {"新建", "插入行", "删除行", "合计"};
+  for (int i = 0; i < 4; ++i) add(buttons[i], ControlKind::Button, {l.buttonX[i], 149, 80, 25}, {{"text", buttons[i]}});
+  const char* labels[3] = {"年", "月", "日"};
+  for (int i = 0; i < 3; ++i) {
+    add(kHeaderBoxes[i], ControlKind::Edit, l.dateRow[2 * i]);
+    add(std::string("标签") + labels[i], ControlKind::Label, l.dateRow[2 * i + 1], {{"text", labels[i]}});
+  }
+  add(kHeaderBoxes[3], ControlKind::Edit, l.numberEdit);
+  add("标签号", ControlKind::Label, l.numberLabel, {{"text", "第号："}});
+  add(kHeaderBoxes[4], ControlKind::Edit, l.attachmentsEdit);
+  add("标签附件", ControlKind::Label, l.attachmentsLabel, {{"text", "附件"}});
+  add("标签张", ControlKind::Label, l.sheetsLabel, {{"text", "张"}});
+  add(kVoucherGrid, ControlKind::Grid, g);
+  add(kTotalsGrid, ControlKind::Grid, l.totalsGrid);
+  std::string months;
+  for (int m = 1; m <= 12; ++m) months += std::to_string(m) + "\n";
+  add(kMonthList, ControlKind::ListBox, l.monthList, {{"items", months}});
+  add(kNumberList, ControlKind::ListBox, l.numberList);
+  add(kFindBox, ControlKind::Edit, l.findEdit);
+  add("凭证号查询", ControlKind::Button, l.findButton, {{"text", "凭证号查询"}});
+  const int signerX[4] = {181, 329, 477, 630};
+  const char* signerLabels[4] = {"会计主管：", "出纳：", "审核：", "制单："};
+  for (int i = 0; i < 4; ++i) {
+    add(std::string("标签") + signerLabels[i], ControlKind::Label, {signerX[i] - 70, 616, 70, 22},
+        {{"text", signerLabels[i]}, {"align", "right"}});
+    add(kSignerBoxes[i], ControlKind::Edit, {signerX[i], 616, 82, 22});
+  }
+  add(kFollowBox, ControlKind::Edit, {128, 240, 92, 24});
+  add(kAccountListBox, ControlKind::ListBox, {272, 248, 128, 272});
+  return d;
+}
+
+}  // namespace
+
+void OpenVoucherWindow(const VoucherWindowContext& context) {
+  auto* form = new Form(Definition());
+  auto window = std::make_shared<VoucherWindow>();
+  window->form = form;
+  window->context = context;
+  form->SetVisible(kFollowBox, false);
+  form->SetVisible(kAccountListBox, false);
+  form->SetReadOnly(kSignerBoxes[3], true);
+  form->On("", EventKind::Created, [window](Event&) { window->Created(); });
+  form->On(kMonthList, EventKind::Change, [window](Event&) {
+    if (!window->quiet) window->ShowMonthNumbers();
+  });
+  form->On(kNumberList, EventKind::Change, [window](Event&) {
+    if (!window->quiet) window->ShowVoucher();
+  });
+  const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> commands{
+      {"新建", &VoucherWindow::NewVoucher}, {"插入行", &VoucherWindow::InsertLine},
+      {"删除行", &VoucherWindow::DeleteLine}, {"凭证号查询", &VoucherWindow::Find},
+      {"保存", &VoucherWindow::Save},       {"修改", &VoucherWindow::Modify},
+      {"删除", &VoucherWindow::Delete}};
+  for (const auto& [button, command] : commands)
+    form->On(button, EventKind::Click, [window, command = command](Event&) { ((*window).*command)(); });
+  form->On("合计", EventKind::Click, [window](Event&) { window->RunTotals(true); });
+  form->On(kVoucherGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
+  form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
+    if (e.key != 13) return;
+    const int column = window->Grid().currentColumn();
+    if (column == kAccountColumn || column == kDetailColumn || column == kAllocationColumn) {
+      e.handled = true;
+      window->GridEnter();
+    }
+  });
+  form->On(kVoucherGrid, EventKind::DoubleClick, [window](Event&) { window->GridEnter(); });
+  form->On(kFollowBox, EventKind::Change, [window](Event&) { window->FollowBoxChanged(); });
+  form->On(kFollowBox, EventKind::KeyDown, [window](Event& e) {
+    if (e.key == 13) {
+      e.handled = true;
+      window->FollowBoxEnter();
+    } else if (e.key >= 37 && e.key <= 40) {
+      e.handled = true;
+      window->FollowBoxArrow(e.key);
+    }
+  });
+  form->On(kAccountListBox, EventKind::KeyDown, [window](Event& e) {
+    if (e.key == 13) {
+      e.handled = true;
+      window->Pick();
+    }
+  });
+  form->On(kAccountListBox, EventKind::DoubleClick, [window](Event&) { window->Pick(); });
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+}
+
+}  // namespace vouchers

@@ -1,0 +1,39 @@
+#pragma once
+// The voucher window "Tavrin软件电子凭证": one voucher at a time in the voucher
+// grid, the month and number lists of the year, the header and signer boxes,
+// and the commands new, insert line, delete line, totals, find, save, modify
+// and delete.
+#include <string>
+
+#include "core/account_list.h"
+#include "vouchers/voucher_tables.h"
+
+namespace vouchers {
+
+inline constexpr const char* kVoucherWindowName = "电子凭证";
+inline constexpr const char* kVoucherCaption = "Tavrin软件电子凭证";
+
+// Control names the tests reach.
+inline constexpr const char* kVoucherGrid = "凭证表";
+inline constexpr const char* kTotalsGrid = "合计表";
+inline constexpr const char* kFollowBox = "跟随框";
+inline constexpr const char* kAccountListBox = "科目列表框";
+inline constexpr const char* kMonthList = "月份列表";
+inline constexpr const char* kNumberList = "凭证号列表";
+inline constexpr const char* kFindBox = "查询编辑框";
+inline constexpr const char* kHeaderBoxes[5] = {"年框", "月框", "日框", "号框", "附件框"};
+inline constexpr const char* kSignerBoxes[4] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
+
+struct VoucherWindowContext {
+  VoucherPlace place;
+  std::string operatorName;  // the signed-in operator: maker of what is saved
+  core::AccountList accounts;  // the unit's general accounts in chart order
+  int year = 0;                // today
+  int month = 0;
+  int day = 0;
+};
+
+// Opens the window modally; returns when it is closed.
+void OpenVoucherWindow(const VoucherWindowContext& context);
+
+}  // namespace vouchers

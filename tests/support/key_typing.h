@@ -1,0 +1,42 @@
+#pragma once
+// Typing as a user does, for window tests: key events sent to a widget, and a
+// grid cell filled through its in-place editor.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <string>
+
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+
+namespace testsupport {
+
+// One key pressed and released on the widget (`text` is what it types).
+inline void SendKey(QWidget* widget, int key, const QString& text = {}) {
+  ASSERT_NE(widget, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(widget, &release);
+  platform::forms::ProcessEvents();
+}
+
+// Makes the cell current, types the text (which opens the cell's editor) and
+// ends the edit with Enter.
+inline void TypeIntoGridCell(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
+  ASSERT_NE(grid, nullptr);
+  grid->model().setCurrent(row, column);
+  SendKey(grid, 0, QString::fromStdString(text));
+  auto* editor = grid->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
+  SendKey(editor, Qt::Key_Return);
+}
+
+// Each letter of a lower-case ASCII word typed into the widget.
+inline void TypeLetters(QWidget* widget, const std::string& letters) {
+  for (char c : letters) SendKey(widget, Qt::Key_A + (c - 'a'), QString(QChar(c)));
+}
+
+}  // namespace testsupport

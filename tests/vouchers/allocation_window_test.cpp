@@ -1,0 +1,173 @@
+// Apportioning an allocation line from the voucher grid: the allocation
+// window by a scheme and by typed amounts, the scheme editor, and the
+// apportioning moved into the account's ledger when the voucher is saved.
+#include "vouchers/allocation_window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
+#include "support/key_typing.h"
+#include "voucher_fixture.h"
+#include "vouchers/allocation_markers.h"
+#include "vouchers/allocation_schemes.h"
+#include "vouchers/allocation_tables.h"
+#include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+class AllocationWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<platform::FieldDef> fields{
+        {"年", platform::FieldType::Integer},      {"月", platform::FieldType::Integer},
+        {"日", platform::FieldType::Integer},      {"号", platform::FieldType::Integer},
+        {"摘要", platform::FieldType::Text, 200},  {"借方金额", platform::FieldType::Double},
+        {"贷方金额", platform::FieldType::Double}, {"余额", platform::FieldType::Double},
+        {"行次", platform::FieldType::Integer},    {"方向", platform::FieldType::Text, 2},
+        {"办公费", platform::FieldType::Double},   {"差旅费", platform::FieldType::Double},
+        {"水电费", platform::FieldType::Double}};
+    for (const char* table : {"fzpzmb.edb", "fzpz.edb"})
+      ASSERT_TRUE(platform::TableCreate(place.unitFolder + "/管理费用" + table, fields, voucherfixture::kTablePassword));
+    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationSchemePath(place), vouchers::AllocationSchemeTableDef().fields,
+                                      voucherfixture::kTablePassword));
+  }
+  void TearDown() override { platform::TableCloseAll(); }
+
+  // Every modal wait: message texts kept, forms handed to the driver of that name.
+  void WithHandler(const std::function<void()>& run) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form && drivers.count(request.form->Name()))
+        drivers[request.form->Name()](*request.form);
+      return ModalAnswer{};
+    });
+    run();
+  }
+
+  static std::vector<std::string> Cells(Form& form) {
+    const auto& grid = form.Grid(vouchers::kAllocationGrid)->model();
+    std::vector<std::string> cells;
+    for (int c = vouchers::kAllocationRowFixedFields; c < grid.columnCount(); ++c) cells.push_back(grid.text(1, c));
+    return cells;
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
+  std::vector<std::string> messages;
+  std::map<std::string, std::function<void(Form&)>> drivers;
+};
+
+TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
+  ASSERT_EQ(vouchers::SaveScheme(place, "管理费用", "甲", {{"办公费", 33}, {"差旅费", 33}, {"水电费", 34}}), "");
+  std::vector<std::string> shared;
+  drivers[vouchers::kAllocationWindowName] = [&](Form& form) {
+    EXPECT_EQ(form.Text(vouchers::kAllocationAmountBox), "0.1");
+    form.SetText(vouchers::kSchemeCombo, "甲");
+    form.Click("按钮1");
+    shared = Cells(form);
+    form.Click("按钮2");
+  };
+  drivers[vouchers::kVoucherWindowName] = [&](Form& form) {
+    auto* grid = form.Grid(vouchers::kVoucherGrid);
+    form.Click("新建");
+    form.Click("插入行");
+    grid->model().setCurrent(2, vouchers::kAccountColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "glfy");
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    EXPECT_EQ(grid->model().text(2, 5), "真假");
+    EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::PendingAllocationMarker());
+    testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "0.10");
+    form.Click("插入行");
+    grid->model().setCurrent(3, vouchers::kAccountColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "yh");
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, "0.10");
+
+    form.Click("保存");  // not yet apportioned
+    EXPECT_EQ(messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"});
+    messages.clear();
+    grid->model().setCurrent(3, vouchers::kAllocationColumn);  // an ordinary line: nothing
+    testsupport::SendKey(grid, Qt::Key_Return);
+    EXPECT_TRUE(shared.empty());
+    grid->model().setCurrent(2, vouchers::kAllocationColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    form.Click("保存");
+    form.SetListIndex(vouchers::kNumberList, -1);
+    form.SetListIndex(vouchers::kNumberList, 0);  // shown again from the tables
+    EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::StoredAllocationMarker());
+    EXPECT_TRUE(grid->model().picture(3, vouchers::kAllocationColumn).empty());
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_allocated.png");
+  };
+  WithHandler([&] {
+    vouchers::VoucherWindowContext context{place, voucherfixture::kOperator,
+                                           {{"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}},
+                                           2026, 3, 15};
+    vouchers::OpenVoucherWindow(context);
+  });
+  EXPECT_EQ(shared, (std::vector<std::string>{"0.04", "0.03", "0.03"}));
+  EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+  const auto ledger = voucherfixture::Rows(vouchers::AllocationLedgerPath(place, "管理费用"));
+  ASSERT_EQ(ledger.size(), 1u);
+  EXPECT_EQ(ledger[0], "2026|3|15|1||0.1|0|0|1|真|0.04|0.03|0.03|");
+}
+
+TEST_F(AllocationWindowTest, TypedAmountsAreBroughtToTheAmountOnSave) {
+  const vouchers::AllocationShared shared{"管理费用", {}, core::Money::Yuan(100), "假", 2026, 3, 15, 2, 1, "电费"};
+  ASSERT_TRUE(vouchers::ClearAllocationWork(place));
+  ASSERT_TRUE(vouchers::PrepareAllocationWork(place, shared));
+  drivers[vouchers::kAllocationWindowName] = [&](Form& form) {
+    EXPECT_EQ(form.Text(vouchers::kAllocationAmountBox), "100");
+    auto* grid = form.Grid(vouchers::kAllocationGrid);
+    testsupport::TypeIntoGridCell(grid, 1, 10, "30");
+    testsupport::TypeIntoGridCell(grid, 1, 11, "50");
+    form.Click("按钮2");
+  };
+  WithHandler([&] { vouchers::OpenAllocationWindow(place, shared); });
+  EXPECT_EQ(messages, std::vector<std::string>{"金额不相等,系统将为你修改"});
+  const auto work = voucherfixture::Rows(vouchers::AllocationWorkPath(place, "管理费用"));
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work[0], "2026|3|15|2|电费|0|100|0|1|假|50|50|0|");
+}
+
+TEST_F(AllocationWindowTest, TheSchemeEditorChecksTheRatiosAndListsTheSavedScheme) {
+  drivers[vouchers::kSchemeEditorName] = [&](Form& form) {
+    const auto& grid = form.Grid(vouchers::kSchemeGrid)->model();
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text(1, 0), "办公费");
+    form.Click("方案编辑");
+    auto* control = form.Grid(vouchers::kSchemeGrid);
+    testsupport::TypeIntoGridCell(control, 1, 1, "0.5");
+    testsupport::TypeIntoGridCell(control, 2, 1, "100");
+    form.SetText(vouchers::kSchemeNameBox, "乙");
+    form.Click("方案编辑");
+    testsupport::TypeIntoGridCell(control, 1, 1, "60");
+    testsupport::TypeIntoGridCell(control, 2, 1, "40");
+    form.Click("方案编辑");
+    EXPECT_EQ(form.ListCount(vouchers::kSchemeList), 1);
+  };
+  WithHandler([&] { vouchers::OpenSchemeEditor(place, "管理费用"); });
+  EXPECT_EQ(messages, (std::vector<std::string>{"请填写一个便于识别的方案名称", "分配比例相加要等于100", "完成"}));
+  EXPECT_EQ(vouchers::ReadScheme(place, "管理费用", "乙"),
+            (vouchers::SchemeRows{{"办公费", 60}, {"差旅费", 40}, {"水电费", 0}}));
+  messages.clear();
+  WithHandler([&] { vouchers::OpenSchemeEditor(place, "没有的科目"); });
+  EXPECT_EQ(messages, std::vector<std::string>{"尚未创建多栏账户明细科目或该科目不是多栏科目"});
+}
+
+}  // namespace

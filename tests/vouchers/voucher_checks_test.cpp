@@ -1,0 +1,96 @@
+// Totals, account lines as the sums of their details, and the header checks.
+#include "vouchers/voucher_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "voucher_fixture.h"
+
+namespace {
+
+using core::Money;
+using vouchers::VoucherLine;
+using vouchers::VoucherLines;
+using voucherfixture::Line;
+
+VoucherLine AccountLine(const std::string& account, std::int64_t shownDebitCents) {
+  VoucherLine l = Line(account, shownDebitCents, 0);
+  l.kind = vouchers::kAccountLine;
+  l.amountColour = vouchers::kAccountLineColour;
+  return l;
+}
+
+VoucherLine DetailLine(const std::string& detail, std::int64_t debitCents, std::int64_t creditCents) {
+  VoucherLine l = Line("", debitCents, creditCents);
+  l.detailAccount = detail;
+  return l;
+}
+
+struct TotalsCase {
+  const char* name;
+  VoucherLines lines;
+  std::int64_t debitCents;
+  std::int64_t creditCents;
+  std::string message;
+  std::string clipboard;
+};
+
+TEST(VoucherTotals, SumsBalanceAndTheDifferenceMessage) {
+  const std::vector<TotalsCase> cases{
+      {"balanced", {Line("库存现金", 10000, 0), Line("库存现金", 5000, 0), Line("银行存款", 0, 15000)}, 15000, 15000, "", ""},
+      {"debit 10 over", {Line("库存现金", 10000, 0), Line("银行存款", 0, 9000)}, 10000, 9000,
+       "借贷相差10,已复制到剪贴板", "10"},
+      {"credit 10 over", {Line("库存现金", 9000, 0), Line("银行存款", 0, 10000)}, 9000, 10000,
+       "借贷相差-10,已复制到剪贴板", "-10"},
+      {"a cent apart is not balanced", {Line("库存现金", 10001, 0), Line("银行存款", 0, 10000)}, 10001, 10000,
+       "借贷相差0.01,已复制到剪贴板", "0.01"},
+      {"account line counts through its details",
+       {AccountLine("应收账款", 99900), DetailLine("甲", 3000, 0), DetailLine("乙", 7000, 0), Line("银行存款", 0, 10000)},
+       10000, 10000, "", ""},
+      {"empty grid", {}, 0, 0, "", ""},
+  };
+  for (TotalsCase c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = vouchers::VoucherTotals(c.lines);
+    EXPECT_EQ(result.debit, Money::Cents(c.debitCents));
+    EXPECT_EQ(result.credit, Money::Cents(c.creditCents));
+    EXPECT_EQ(result.balanced, c.message.empty());
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.clipboard, c.clipboard);
+  }
+}
+
+TEST(VoucherTotals, AccountLinesShowTheSumOfTheDetailsUpToTheNextAccountLine) {
+  VoucherLines lines{Line("库存现金", 500, 0),  // before any account line: left alone
+                     AccountLine("应收账款", 12345), DetailLine("甲", 3000, 0), DetailLine("乙", 7000, 0),
+                     Line("其他", 0, 100),  // a line with an account does not end the account line
+                     DetailLine("丙", 0, 200), AccountLine("应付账款", 1), DetailLine("丁", 0, 400)};
+  vouchers::VoucherTotals(lines);
+  EXPECT_EQ(lines[0].debit, Money::Cents(500));
+  EXPECT_EQ(lines[1].debit, Money::Yuan(100));
+  EXPECT_EQ(lines[1].credit, Money::Cents(200));
+  EXPECT_EQ(lines[6].debit, Money{});
+  EXPECT_EQ(lines[6].credit, Money::Cents(400));
+}
+
+TEST(CheckVoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {
+  struct Case {
+    vouchers::VoucherHeader header;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {{"2026", "3", "5", "1", "", "", "", "", "张会计"}, ""},
+      {{"", "3", "5", "0", "", "", "", "", "李四"}, "请填写时间"},
+      {{"2026", "", "5", "1", "", "", "", "", "张会计"}, "请填写时间"},
+      {{"2026", "3", "", "0", "", "", "", "", "张会计"}, "请填写凭证号码"},
+      {{"2026", "3", "", "", "", "", "", "", "张会计"}, "请填写凭证号码"},
+      {{"2026", "3", "", "0.5", "", "", "", "", "张会计"}, "请填写凭证号码"},
+      {{"2026", "3", "", "1", "", "", "", "", "李四"}, "不能修改他人制作的凭证"},
+      {{"2026", "3", "", "1", "", "", "", "", ""}, "不能修改他人制作的凭证"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.year + "/" + c.header.month + " no " + c.header.number + " by " + c.header.maker);
+    EXPECT_EQ(vouchers::CheckVoucherHeader(c.header, voucherfixture::kOperator), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// Save, show, modify and delete over a small unit, the refusals, and a write
+// failure that leaves every table as it was.
+#include "vouchers/voucher_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "accounts/account_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "voucher_fixture.h"
+#include "vouchers/allocation_tables.h"
+
+namespace {
+
+using core::Money;
+using platform::Value;
+using vouchers::VoucherHeader;
+using vouchers::VoucherId;
+using vouchers::VoucherLines;
+using voucherfixture::kOperator;
+using voucherfixture::Line;
+using voucherfixture::Rows;
+
+VoucherHeader Header(const std::string& number, const std::string& maker = kOperator) {
+  return {"2026", "3", "15", number, "2", "王主管", "赵出纳", "", maker};
+}
+
+VoucherLines TwoLines(std::int64_t debitCents, std::int64_t creditCents) {
+  VoucherLines lines{Line("库存现金", debitCents, 0), Line("银行存款", 0, creditCents)};
+  lines[0].lineNo = 1;
+  lines[1].lineNo = 2;
+  lines[0].narration = "提现";
+  return lines;
+}
+
+class VoucherCommands : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TableCloseAll(); }
+
+  std::vector<std::vector<std::string>> AllTables() const {
+    return {Rows(vouchers::VoucherTablePath(place_)), Rows(vouchers::VoucherStorePath(place_)),
+            Rows(vouchers::MonthVoucherPath(place_)), Rows(vouchers::AllocationLedgerPath(place_, "管理费用"))};
+  }
+
+  // "管理费用" as a multi-column account with one column and a ledger.
+  void MakeMultiColumnLedger() {
+    fields_ = {{"年", platform::FieldType::Integer}, {"月", platform::FieldType::Integer},
+               {"日", platform::FieldType::Integer}, {"号", platform::FieldType::Integer},
+               {"摘要", platform::FieldType::Text, 200}, {"借方金额", platform::FieldType::Double},
+               {"贷方金额", platform::FieldType::Double}, {"余额", platform::FieldType::Double},
+               {"行次", platform::FieldType::Integer}, {"方向", platform::FieldType::Text, 2},
+               {"办公费", platform::FieldType::Double}};
+    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationLedgerPath(place_, "管理费用"), fields_,
+                                      voucherfixture::kTablePassword));
+  }
+
+  void PrepareApportioning(int number, int lineNo, double amount) {
+    const std::string work = vouchers::AllocationWorkPath(place_, "管理费用");
+    if (!platform::FileExists(work)) {
+      ASSERT_TRUE(platform::TableCreate(work, fields_, voucherfixture::kTablePassword));
+    }
+    platform::TableHandle h = platform::TableOpen(work, voucherfixture::kTablePassword);
+    ASSERT_TRUE(platform::TableAppendRecord(h, {Value(2026), Value(3), Value(15), Value(number), Value("x"),
+                                                Value(amount), Value(0.0), Value(0.0), Value(lineNo), Value("真"),
+                                                Value(amount)}));
+    platform::TableClose(h);
+  }
+
+  testsupport::ScopedProgramFolder folder_;
+  vouchers::VoucherPlace place_ = voucherfixture::MakeUnit(folder_);
+  std::vector<platform::FieldDef> fields_;
+};
+
+TEST_F(VoucherCommands, SaveShowModifyDeleteRoundTrip) {
+  VoucherLines lines = TwoLines(10000, 10000);
+  auto saved = vouchers::SaveVoucher(place_, Header("1", kOperator), lines, kOperator);
+  ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.back());
+  EXPECT_EQ(saved.messages, std::vector<std::string>{"保存成功"});
+  EXPECT_EQ(saved.written, (VoucherId{2026, 3, 1}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_, 3), std::vector<int>{1});
+
+  VoucherLines shown = vouchers::ReadVoucher(place_, {2026, 3, 1});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].narration, "提现");
+  EXPECT_EQ(shown[0].debit, Money::Yuan(100));
+  EXPECT_EQ(shown[1].credit, Money::Yuan(100));
+  EXPECT_EQ(shown[0].day, 15);
+  EXPECT_EQ(shown[0].attachments, 2);
+  EXPECT_EQ(shown[0].chief, "王主管");
+  EXPECT_EQ(shown[1].maker, kOperator);
+
+  shown[0].debit = Money::Cents(25050);
+  shown[1].credit = Money::Cents(25050);
+  auto modified = vouchers::ModifyVoucher(place_, Header("4"), shown, {2026, 3, 1}, kOperator);
+  ASSERT_TRUE(modified.done);
+  EXPECT_EQ(modified.messages, std::vector<std::string>{"修改成功"});
+  EXPECT_TRUE(vouchers::ReadVoucher(place_, {2026, 3, 1}).empty());
+  const VoucherLines now = vouchers::ReadVoucher(place_, {2026, 3, 4});
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0].debit, Money::Cents(25050));
+  EXPECT_EQ(Rows(vouchers::VoucherTablePath(place_)).size(), 2u);
+  EXPECT_EQ(Rows(vouchers::VoucherStorePath(place_)).size(), 2u);
+
+  auto deleted = vouchers::DeleteVoucher(place_, {2026, 3, 4}, kOperator);
+  ASSERT_TRUE(deleted.done);
+  EXPECT_EQ(deleted.messages, std::vector<std::string>{"删除成功！"});
+  for (const auto& rows : AllTables()) EXPECT_TRUE(rows.empty() || rows[0] == "<unreadable>");
+  EXPECT_EQ(vouchers::NextVoucherNumber(*vouchers::BuildMonthTable(place_, 3)), 1);
+}
+
+TEST_F(VoucherCommands, RefusalsWriteNothing) {
+  VoucherLines first = TwoLines(10000, 10000);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), first, kOperator).done);
+  VoucherLines generated = TwoLines(500, 500);
+  generated[0].generated = true;
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("2"), generated, kOperator).done);
+  const auto before = AllTables();
+
+  struct Case {
+    const char* name;
+    std::function<vouchers::VoucherCommandResult()> run;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases{
+      {"duplicate number on save", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header("1"), l, kOperator); },
+       {"编号重复，请修改"}},
+      {"modify onto another voucher's number",
+       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 1}, kOperator); },
+       {"编号重复，请修改"}},
+      {"unbalanced save", [&] { auto l = TwoLines(10000, 9000); return vouchers::SaveVoucher(place_, Header("3"), l, kOperator); },
+       {"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}},
+      {"unbalanced modify",
+       [&] { auto l = TwoLines(9000, 10000); return vouchers::ModifyVoucher(place_, Header("1"), l, {2026, 3, 1}, kOperator); },
+       {"借贷相差-10,已复制到剪贴板", "借贷不相等"}},
+      {"another operator saves", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header("3", "李四"), l, "李四x"); },
+       {"不能修改他人制作的凭证"}},
+      {"another operator modifies",
+       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("1", "李四"), l, {2026, 3, 1}, "李四"); },
+       {"不能修改他人制作的凭证"}},
+      {"another operator deletes", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 1}, "李四"); },
+       {"凭证删除权属于填制人"}},
+      {"generated voucher modified",
+       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 2}, kOperator); },
+       {"该凭证为系统自动生成，不能修改"}},
+      {"generated voucher deleted", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 2}, kOperator); },
+       {"该凭证为系统自动生成，不能删除"}},
+      {"no number", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header(""), l, kOperator); },
+       {"请填写凭证号码"}},
+      {"missing voucher deleted", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 9}, kOperator); }, {}},
+      {"a grid without lines", [&] { VoucherLines l; return vouchers::SaveVoucher(place_, Header("3"), l, kOperator); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = c.run();
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.messages, c.messages);
+    EXPECT_EQ(AllTables(), before);
+  }
+}
+
+TEST_F(VoucherCommands, ModifyKeepingItsNumberRunsNoDuplicateTest) {
+  VoucherLines lines = TwoLines(100, 100);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
+  lines[0].narration = "改过";
+  ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), lines, {2026, 3, 1}, kOperator).done);
+  EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 1}).at(0).narration, "改过");
+}
+
+TEST_F(VoucherCommands, AllocationLinesMoveTheirApportioningAndADeleteRemovesIt) {
+  MakeMultiColumnLedger();
+  VoucherLines lines{Line("管理费用", 30000, 0), Line("银行存款", 0, 30000)};
+  lines[0].kind = vouchers::kAllocationLine;
+  lines[0].amountColour = vouchers::kAllocationColour;
+  lines[0].lineNo = 1;
+  lines[1].lineNo = 2;
+  auto refused = vouchers::SaveVoucher(place_, Header("1"), lines, kOperator);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"});
+  PrepareApportioning(1, 5, 300);
+  refused = vouchers::SaveVoucher(place_, Header("1"), lines, kOperator);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存2"});
+  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+
+  // Prepared while the voucher still had number 9: it is stored under the number saved.
+  ASSERT_TRUE(vouchers::ClearAllocationWork(place_));
+  PrepareApportioning(9, 1, 300);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
+  auto ledger = Rows(vouchers::AllocationLedgerPath(place_, "管理费用"));
+  ASSERT_EQ(ledger.size(), 1u);
+  EXPECT_EQ(ledger[0].substr(0, 12), "2026|3|15|1|");
+  EXPECT_FALSE(platform::FileExists(vouchers::AllocationWorkPath(place_, "管理费用")));
+
+  // A modify whose line is no longer an allocation line drops the apportioning.
+  VoucherLines plain = TwoLines(30000, 30000);
+  ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), plain, {2026, 3, 1}, kOperator).done);
+  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+
+  PrepareApportioning(1, 1, 300);
+  ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), lines, {2026, 3, 1}, kOperator).done);
+  EXPECT_EQ(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).size(), 1u);
+  ASSERT_TRUE(vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator).done);
+  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+}
+
+TEST_F(VoucherCommands, AnAllocationLinePaintedAsAnAccountLineIsSavedAsOne) {
+  VoucherLines lines{Line("应收账款", 0, 0), Line("", 100, 0), Line("银行存款", 0, 100)};
+  lines[0].kind = vouchers::kAllocationLine;
+  lines[0].amountColour = vouchers::kAccountLineColour;
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
+  EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 1}).at(0).kind, "真");
+  EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 1}).at(0).debit, Money::Cents(100));
+}
+
+TEST_F(VoucherCommands, AFailedWriteLeavesEveryTableAsItWas) {
+  MakeMultiColumnLedger();
+  VoucherLines first = TwoLines(100, 100);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), first, kOperator).done);
+  VoucherLines lines{Line("管理费用", 30000, 0), Line("银行存款", 0, 30000)};
+  lines[0].kind = vouchers::kAllocationLine;
+  lines[0].lineNo = 1;
+  lines[1].lineNo = 2;
+  PrepareApportioning(2, 1, 300);
+  const auto before = AllTables();
+
+  // Every file written past this size fails: the commit cannot replace the tables.
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  auto saveResult = vouchers::SaveVoucher(place_, Header("2"), lines, kOperator);
+  auto modifyResult = vouchers::ModifyVoucher(place_, Header("1"), first, {2026, 3, 1}, kOperator);
+  auto deleteResult = vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(saveResult.messages, std::vector<std::string>{"保存失败"});
+  EXPECT_TRUE(saveResult.error);
+  EXPECT_EQ(modifyResult.messages, std::vector<std::string>{"修改失败"});
+  EXPECT_EQ(deleteResult.messages, std::vector<std::string>{"删除失败！"});
+  EXPECT_FALSE(platform::TableInTransaction());
+  EXPECT_EQ(AllTables(), before);
+  // The prepared apportioning is kept for the next try.
+  EXPECT_TRUE(platform::FileExists(vouchers::AllocationWorkPath(place_, "管理费用")));
+  EXPECT_TRUE(vouchers::SaveVoucher(place_, Header("2"), lines, kOperator).done);
+}
+
+TEST(NextVoucherNumber, LastOfTheListPlusOne) {
+  EXPECT_EQ(vouchers::NextVoucherNumber({}), 1);
+  EXPECT_EQ(vouchers::NextVoucherNumber({1, 2, 5}), 6);
+  EXPECT_EQ(vouchers::NextVoucherNumber({5, 3}), 4);
+  EXPECT_EQ(vouchers::NextVoucherNumber({0}), 1);
+}
+
+TEST(BuildMonthTable, DistinctNumbersOfTheYearAndMonthInOrder) {
+  testsupport::ScopedProgramFolder folder;
+  auto at = [](int year, int month, int number) {
+    auto l = Line("库存现金", 0, 0);
+    l.year = year;
+    l.month = month;
+    l.number = number;
+    return l;
+  };
+  const auto place =
+      voucherfixture::MakeUnit(folder, {at(2026, 3, 5), at(2026, 3, 2), at(2026, 3, 5), at(2026, 4, 1),
+                                        at(2025, 3, 7), at(2026, 3, 0)});
+  EXPECT_EQ(vouchers::BuildMonthTable(place, 3), (std::vector<int>{0, 2, 5}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place, 6), std::vector<int>{});
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The voucher window used as an accountant would: lines typed into the grid
+// through key events, accounts picked by shortcut and from the lists, saved,
+// found again after reopening; an unbalanced voucher refused.
+#include "vouchers/voucher_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
+#include "support/key_typing.h"
+#include "voucher_fixture.h"
+#include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_layout.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+class VoucherWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TableCloseAll(); }
+
+  // Opens the window; `drive` acts once it shows. Message boxes are answered
+  // with their first button and their texts kept.
+  void Run(const std::function<void(Form&)>& drive) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form) drive(*request.form);
+      ModalAnswer answer;
+      answer.button = boxAnswer;
+      return answer;
+    });
+    vouchers::VoucherWindowContext context;
+    context.place = place;
+    context.operatorName = voucherfixture::kOperator;
+    context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"应收账款", "真", "yszk", "2"},
+                        {"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}};
+    context.year = 2026;
+    context.month = 3;
+    context.day = 15;
+    vouchers::OpenVoucherWindow(context);
+  }
+
+  static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
+
+  // Enter on the 总账科目 cell, the shortcut typed into the follow box, Enter
+  // twice: the first matching account is picked.
+  static void PickByShortcut(Form& form, int row, const std::string& shortcut) {
+    auto* grid = Grid(form);
+    grid->model().setCurrent(row, vouchers::kAccountColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kFollowBox));
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+  }
+
+  static void PickDetail(Form& form, int row, int entry) {
+    auto* grid = Grid(form);
+    grid->model().setCurrent(row, vouchers::kDetailColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    form.SetListIndex(vouchers::kAccountListBox, entry);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
+  std::vector<std::string> messages;
+  int boxAnswer = platform::forms::kResultOk;
+};
+
+TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
+  Run([&](Form& form) {
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[0]), "2026");
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), 2);
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+    form.Click("新建");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    EXPECT_EQ(form.Text(vouchers::kSignerBoxes[3]), voucherfixture::kOperator);
+    form.Click("插入行");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
+    PickByShortcut(form, 2, "kc");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    form.Click("插入行");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "收回货款");
+    PickByShortcut(form, 3, "yszk");
+    PickDetail(form, 3, 1);
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "100");
+    const auto& grid = Grid(form)->model();
+    EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
+    EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应收账款");
+    EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
+    EXPECT_EQ(grid.text(3, 5), "假");
+    EXPECT_EQ(grid.text(2, vouchers::kLineNoColumn), "1");
+    EXPECT_EQ(grid.text(3, vouchers::kLineNoColumn), "2");
+    form.Click("保存");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_saved.png");
+  });
+  messages.clear();
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    form.Click("新建");
+    form.SetText(vouchers::kFindBox, "1");
+    form.Click("凭证号查询");
+    const auto& grid = Grid(form)->model();
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text(2, 6), "提现");
+    EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
+    EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "100");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_reopened.png");
+  });
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(VoucherWindowTest, ArrowsLeaveTheFollowBoxButNotPastTheFirstOrLastLine) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    form.Click("插入行");
+    auto* grid = Grid(form);
+    struct Case {
+      int row, key, expectedRow, expectedColumn;
+      bool boxStays;
+    };
+    for (const Case& c : {Case{2, Qt::Key_Up, 2, 7, true}, Case{3, Qt::Key_Down, 3, 7, true},
+                          Case{2, Qt::Key_Down, 3, 7, false}, Case{3, Qt::Key_Up, 2, 7, false},
+                          Case{2, Qt::Key_Left, 2, 6, false}, Case{2, Qt::Key_Right, 2, 9, false}}) {
+      SCOPED_TRACE(std::to_string(c.row) + " key " + std::to_string(c.key));
+      grid->model().setCurrent(c.row, vouchers::kAccountColumn);
+      testsupport::SendKey(grid, Qt::Key_Return);
+      testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "zz");
+      testsupport::SendKey(form.Control(vouchers::kFollowBox), c.key);
+      EXPECT_EQ(grid->model().currentRow(), c.expectedRow);
+      EXPECT_EQ(grid->model().currentColumn(), c.expectedColumn);
+      EXPECT_EQ(form.Visible(vouchers::kFollowBox), c.boxStays);
+      EXPECT_EQ(form.Text(vouchers::kFollowBox), c.boxStays ? "zz" : "");
+      form.SetVisible(vouchers::kFollowBox, false);
+    }
+  });
+}
+
+TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    PickByShortcut(form, 2, "kc");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    form.Click("插入行");
+    PickByShortcut(form, 3, "yh");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "90");
+    form.Click("保存");
+    EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
+    EXPECT_EQ(platform::forms::ClipboardText(), "10");
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_unbalanced.png");
+  });
+  EXPECT_TRUE(vouchers::ReadVoucher(place, {2026, 3, 1}).empty());
+}
+
+TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker) {
+  for (auto [number, maker] : {std::pair{"1", voucherfixture::kOperator}, {"2", voucherfixture::kOperator}, {"3", "李四"}}) {
+    vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
+    const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", maker};
+    ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, maker).done);
+  }
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 3);
+    EXPECT_EQ(form.Text(vouchers::kSignerBoxes[3]), "李四");  // the month's last voucher is shown
+    form.Click("删除");
+    form.Click("修改");
+    EXPECT_EQ(messages, (std::vector<std::string>{"凭证删除权属于填制人", "不能修改他人制作的凭证"}));
+    messages.clear();
+
+    form.SetListIndex(vouchers::kNumberList, 0);
+    form.SetText(vouchers::kHeaderBoxes[0], "2025");  // typed into the year box since: not what is deleted
+    boxAnswer = platform::forms::kResultCancel;        // the confirmation closed with Esc
+    form.Click("删除");
+    EXPECT_EQ(messages, std::vector<std::string>{"将要删除1号凭证，请确认。"});
+    EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
+    messages.clear();
+    boxAnswer = platform::forms::kResultOk;
+    form.Click("删除");
+    EXPECT_EQ(messages, (std::vector<std::string>{"将要删除1号凭证，请确认。", "删除成功！"}));
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
+    EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListIndex(vouchers::kNumberList)), "2");
+  });
+  EXPECT_TRUE(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 1}).empty());
+  EXPECT_EQ(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 2}).size(), 2u);
+}
+
+}  // namespace

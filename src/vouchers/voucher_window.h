@@ -36,4 +36,8 @@ struct VoucherWindowContext {
 // Opens the window modally; returns when it is closed.
 void OpenVoucherWindow(const VoucherWindowContext& context);
 
+// Test seam: clicks image button `number` (1 保存, 2 修改, 3 删除, ...) of the open voucher
+// window as the mouse would; false when no window with a drawn surface is open.
+bool ClickVoucherImageButton(int number);
+
 }  // namespace vouchers

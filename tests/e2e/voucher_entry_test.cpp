@@ -131,7 +131,7 @@ class VoucherEntry : public ::testing::Test {
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
     PickByShortcut(form, 2, "kcxj");
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
-    form.Click("插入行");
+    form.TriggerMenu("&插入");  // the 功能键 menu's line insert
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "缴税");
     PickByShortcut(form, 3, "yjsf");
     Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
@@ -157,7 +157,7 @@ TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
     EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
     EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应交税费");
     EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "应交增值税");
-    form.Click("保存");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
     EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
     EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListCount(vouchers::kNumberList) - 1), "1");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_voucher_saved.png");
@@ -184,7 +184,7 @@ TEST_F(VoucherEntry, AnUnbalancedVoucherIsRefusedAndNotStored) {
   Start();
   OpenVouchers([&](Form& form) {
     TypeVoucher(form, "90");
-    form.Click("保存");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
     EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);

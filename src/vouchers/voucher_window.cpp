@@ -3,6 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include <QAction>
+#include <QMenuBar>
+#include <QWidget>
+
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
 #include "platform/forms/dialogs.h"
@@ -548,6 +552,13 @@ struct VoucherWindow {
     if (!core::GlobalsExist()) return;
     kit = std::make_unique<VoucherKitSurface>(*form, platform::ProgramFolder(), [this](int n) { ImageButton(n); });
     kit->Attach();
+    // The drawn caption lies where the menu bar would: the bar hides and its items' shortcuts
+    // stay with the window.
+    if (auto* bar = form->Window()->findChild<QMenuBar*>()) {
+      bar->hide();
+      for (QAction* item : bar->findChildren<QAction*>())
+        if (!item->shortcut().isEmpty()) form->Window()->addAction(item);
+    }
     for (const char* drawn : {"标题", "保存", "修改", "删除"}) form->SetVisible(drawn, false);
   }
 

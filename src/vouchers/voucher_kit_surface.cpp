@@ -93,6 +93,19 @@ void VoucherKitSurface::Attach() {
   LayOut(width);
 }
 
+void VoucherKitSurface::DrawLabel(const std::string& name, int alignment) {
+  if (!host_) return;
+  const QRect place = form_.Geometry(name);
+  uikit::LabelOptions look;
+  look.TextColour = 0xA0000000;  // black, alpha 160
+  look.Font.Size = 12;
+  look.Alignment = alignment;
+  auto label = std::make_unique<uikit::DuiLabel>(LedgerKit());
+  label->Create(*host_, form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
+  labels_.push_back(std::move(label));
+  form_.SetVisible(name, false);
+}
+
 void VoucherKitSurface::Detach() {
   if (host_ && host_->IsAttached()) host_->DetachNow();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::forms {
 class Form;
@@ -36,6 +37,9 @@ class VoucherKitSurface {
   void Attach();
   // Before the window goes: the host lets go of it.
   void Detach();
+  // Draws the form's label `name` on the surface (text black, alpha 160) in its place; the
+  // native label hides. `alignment` as the kit's text drawing: 3 near, 5 far.
+  void DrawLabel(const std::string& name, int alignment = 3);
   // Applies skin picture `number` (1 to 6) to the window and the banner and keeps its path.
   void SwitchSkin(int number);
   // Places the banner and image buttons for a window `width` wide.
@@ -53,6 +57,7 @@ class VoucherKitSurface {
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::unique_ptr<uikit::DuiLabel> title_;
   std::array<std::unique_ptr<uikit::DuiImageButton>, kVoucherImageButtons> imageButtons_;
+  std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
 };
 
 }  // namespace vouchers

@@ -560,6 +560,8 @@ struct VoucherWindow {
         if (!item->shortcut().isEmpty()) form->Window()->addAction(item);
     }
     for (const char* drawn : {"标题", "保存", "修改", "删除"}) form->SetVisible(drawn, false);
+    for (const char* label : {"标签年", "标签月", "标签日", "标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
+    for (const char* label : {"标签会计主管：", "标签出纳：", "标签审核：", "标签制单："}) kit->DrawLabel(label, 5);
   }
 
   void Created() {

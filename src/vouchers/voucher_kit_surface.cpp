@@ -12,6 +12,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/random_number.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_picture.h"
@@ -129,6 +130,11 @@ void VoucherKitSurface::LayOut(int width) {
 void VoucherKitSurface::ClickImageButton(int number) {
   if (number >= 1 && number <= kVoucherImageButtons && imageButtons_[number - 1])
     uikit::SimulateClick(*imageButtons_[number - 1]);
+}
+
+void VoucherKitSurface::ClickSkinButton() {
+  for (const auto& button : host_->CaptionButtons)
+    if (button && host_->CaptionButtonId(button->GetId()) == kSkinButton) uikit::SimulateClick(*button);
 }
 
 }  // namespace vouchers

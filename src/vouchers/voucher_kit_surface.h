@@ -47,6 +47,8 @@ class VoucherKitSurface {
 
   // Test seam: a click on image button `number` as the mouse gives it.
   void ClickImageButton(int number);
+  // Test seam: a click on the caption's skin button.
+  void ClickSkinButton();
   uikit::DuiWindow& Host() { return *host_; }
 
  private:

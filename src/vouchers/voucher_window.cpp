@@ -712,6 +712,13 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   OpenWindow() = nullptr;
 }
 
+bool ClickVoucherSkinButton() {
+  VoucherWindow* window = OpenWindow();
+  if (!window || !window->kit) return false;
+  window->kit->ClickSkinButton();
+  return true;
+}
+
 bool ClickVoucherImageButton(int number) {
   VoucherWindow* window = OpenWindow();
   if (!window || !window->kit) return false;

@@ -39,5 +39,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context);
 // Test seam: clicks image button `number` (1 保存, 2 修改, 3 删除, ...) of the open voucher
 // window as the mouse would; false when no window with a drawn surface is open.
 bool ClickVoucherImageButton(int number);
+// Test seam: clicks the skin button of the open voucher window's caption.
+bool ClickVoucherSkinButton();
 
 }  // namespace vouchers

@@ -21,6 +21,8 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/fs/program_folder.h"
+#include "platform/ini/ini_file.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -191,6 +193,24 @@ TEST_F(VoucherEntry, AnUnbalancedVoucherIsRefusedAndNotStored) {
   });
   messages.clear();
   OpenVouchers([&](Form& form) { EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0); });
+}
+
+// The caption's skin button keeps the picture's full path for the window; the next opening
+// reads it and leaves it as it is.
+TEST_F(VoucherEntry, TheSkinSwitchIsKeptForTheNextOpening) {
+  Start();
+  const std::string ini = folder / "dycc.ini";
+  std::string chosen;
+  OpenVouchers([&](Form&) {
+    ASSERT_TRUE(vouchers::ClickVoucherSkinButton());
+    chosen = platform::IniRead(ini, "皮肤", vouchers::kVoucherCaption, "");
+  });
+  ASSERT_GE(chosen.size(), 10u);
+  EXPECT_EQ(chosen.front(), '/');
+  EXPECT_EQ(chosen.substr(0, chosen.size() - 5), platform::InstalledPath(folder.path(), "skin/bk/"));
+  EXPECT_EQ(chosen.substr(chosen.size() - 4), ".jpg");
+  OpenVouchers([](Form&) {});
+  EXPECT_EQ(platform::IniRead(ini, "皮肤", vouchers::kVoucherCaption, ""), chosen);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/random_number.h"
 #include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_picture.h"
@@ -52,6 +53,11 @@ void VoucherKitSurface::Attach() {
   host_->SetOnClick([this](const uikit::KitControlEvent& event) {
     if (event.Kind == uikit::KindCaptionButton && host_->CaptionButtonId(event.ControlId) == kSkinButton) {
       SwitchSkin(platform::RandomNumber(1, 6));
+      return;
+    }
+    if (event.Kind == uikit::KindButton) {
+      for (const auto& [name, button] : buttons_)
+        if (button->GetId() == event.ControlId) form_.Click(name);
       return;
     }
     if (event.Kind != uikit::KindImageButton) return;
@@ -105,6 +111,24 @@ void VoucherKitSurface::DrawLabel(const std::string& name, int alignment) {
   label->Create(*host_, form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
   labels_.push_back(std::move(label));
   form_.SetVisible(name, false);
+}
+
+void VoucherKitSurface::DrawButton(const std::string& name) {
+  if (!host_) return;
+  const QRect place = form_.Geometry(name);
+  uikit::ButtonOptions look;
+  look.TextColour = 0xC8000000;  // black, alpha 200
+  auto button = std::make_unique<uikit::DuiButton>(LedgerKit());
+  button->Create(*host_, form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
+  buttons_[name] = std::move(button);
+  form_.SetVisible(name, false);
+}
+
+bool VoucherKitSurface::ClickButton(const std::string& name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return false;
+  uikit::SimulateClick(*it->second);
+  return true;
 }
 
 void VoucherKitSurface::Detach() {

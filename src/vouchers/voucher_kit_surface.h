@@ -4,6 +4,7 @@
 // the caption. The window's own controls stay native form controls.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace platform::forms {
 class Form;
 }
 namespace uikit {
+class DuiButton;
 class DuiImageButton;
 class DuiLabel;
 class DuiPicture;
@@ -40,6 +42,9 @@ class VoucherKitSurface {
   // Draws the form's label `name` on the surface (text black, alpha 160) in its place; the
   // native label hides. `alignment` as the kit's text drawing: 3 near, 5 far.
   void DrawLabel(const std::string& name, int alignment = 3);
+  // Draws the form's button `name` on the surface in its place; a click on it clicks the
+  // hidden native button, whose handlers act.
+  void DrawButton(const std::string& name);
   // Applies skin picture `number` (1 to 6) to the window and the banner and keeps its path.
   void SwitchSkin(int number);
   // Places the banner and image buttons for a window `width` wide.
@@ -47,6 +52,8 @@ class VoucherKitSurface {
 
   // Test seam: a click on image button `number` as the mouse gives it.
   void ClickImageButton(int number);
+  // Test seam: a click on the drawn button `name`; false when there is none.
+  bool ClickButton(const std::string& name);
   // Test seam: a click on the caption's skin button.
   void ClickSkinButton();
   uikit::DuiWindow& Host() { return *host_; }
@@ -60,6 +67,7 @@ class VoucherKitSurface {
   std::unique_ptr<uikit::DuiLabel> title_;
   std::array<std::unique_ptr<uikit::DuiImageButton>, kVoucherImageButtons> imageButtons_;
   std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
+  std::map<std::string, std::unique_ptr<uikit::DuiButton>> buttons_;
 };
 
 }  // namespace vouchers

@@ -560,6 +560,7 @@ struct VoucherWindow {
         if (!item->shortcut().isEmpty()) form->Window()->addAction(item);
     }
     for (const char* drawn : {"标题", "保存", "修改", "删除"}) form->SetVisible(drawn, false);
+    for (const char* button : {"新建", "插入行", "删除行", "合计", "凭证号查询"}) kit->DrawButton(button);
     for (const char* label : {"标签年", "标签月", "标签日", "标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
     for (const char* label : {"标签会计主管：", "标签出纳：", "标签审核：", "标签制单："}) kit->DrawLabel(label, 5);
   }
@@ -710,6 +711,11 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   OpenWindow() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
   OpenWindow() = nullptr;
+}
+
+bool ClickVoucherButton(const std::string& name) {
+  VoucherWindow* window = OpenWindow();
+  return window && window->kit && window->kit->ClickButton(name);
 }
 
 bool ClickVoucherSkinButton() {

@@ -128,8 +128,8 @@ class VoucherEntry : public ::testing::Test {
   }
 
   static void TypeVoucher(Form& form, const char* creditAmount) {
-    form.Click("新建");
-    form.Click("插入行");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
     PickByShortcut(form, 2, "kcxj");
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
@@ -167,10 +167,10 @@ TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
   ASSERT_TRUE(opened);
   messages.clear();
   OpenVouchers([&](Form& form) {
-    form.Click("新建");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
     EXPECT_EQ(Grid(form)->model().rowCount(), 2);
     form.SetText(vouchers::kFindBox, "1");
-    form.Click("凭证号查询");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("凭证号查询"));
     const auto& grid = Grid(form)->model();
     ASSERT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.text(2, vouchers::kNarrationColumn), "提现");

@@ -42,9 +42,13 @@ struct AllocationWindow {
       Grid().setText(1, kAllocationRowFixedFields + static_cast<int>(i), amounts[i].ToText());
   }
 
+  // Refilled each time the list drops down, so schemes saved in the editor meanwhile are offered;
+  // the chosen name stays in the box.
   void FillSchemes() {
+    const std::string chosen = form->Text(kSchemeCombo);
     form->ListClear(kSchemeCombo);
     for (const std::string& name : SchemeNames(place, shared.account)) form->ListAddItem(kSchemeCombo, name);
+    form->SetText(kSchemeCombo, chosen);
   }
 
   void Created() {
@@ -192,10 +196,9 @@ void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& sha
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("按钮1", EventKind::Click, [window](Event&) { window->ApplyScheme(); });
   form->On("按钮2", EventKind::Click, [window](Event&) { window->Save(); });
-  form->On("按钮3", EventKind::Click, [window](Event&) {
-    OpenSchemeEditor(window->place, window->shared.account);
-    window->FillSchemes();
-  });
+  form->On(kSchemeCombo, EventKind::DropDown, [window](Event&) { window->FillSchemes(); });
+  form->On("按钮3", EventKind::Click,
+           [window](Event&) { OpenSchemeEditor(window->place, window->shared.account); });
   RunModal(form);
 }
 
@@ -222,6 +225,9 @@ void OpenSchemeEditor(const VoucherPlace& place, const std::string& account) {
     if (!editor->Created()) platform::forms::CloseForm(editor->form);
   });
   form->On(kSchemeList, EventKind::Change, [editor](Event&) { editor->OpenScheme(); });
+  // Entering the name box starts a new name: an opened scheme is saved under its own name only
+  // while the box is left alone.
+  form->On(kSchemeNameBox, EventKind::FocusIn, [editor](Event&) { editor->form->SetText(kSchemeNameBox, ""); });
   form->On("方案编辑", EventKind::Click, [editor](Event&) { editor->Save(); });
   RunModal(form);
 }

@@ -3,10 +3,16 @@
 #include <memory>
 #include <optional>
 
+#include <QAction>
+#include <QMenuBar>
+#include <QWidget>
+
 #include "core/program_lifetime.h"
+#include "core/spin_number.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
 #include "uikit/message_box.h"
@@ -15,6 +21,7 @@
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_window.h"
 #include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_session.h"
 
@@ -45,6 +52,8 @@ struct VoucherWindow {
   bool quiet = false;              // lists filled by the window, not chosen by the operator
   // The voucher on display as it is stored, whatever the header boxes say since.
   std::optional<VoucherId> shownId;
+  // The drawn surface; absent when no kit instance runs (the form's own buttons serve then).
+  std::unique_ptr<VoucherKitSurface> kit;
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -433,6 +442,12 @@ struct VoucherWindow {
       form->SetVisible(kFollowBox, false);
       return;
     }
+    ShowAccountList();
+  }
+
+  // The whole general list (Enter in the follow box without a list, or a double click on it);
+  // none under an account line still without details or under an empty line.
+  void ShowAccountList() {
     if (listLine < 0 || AboveIsOpenAccountLine(listLine)) return;
     if (listLine > 0 && lines[listLine - 1].account.empty() && lines[listLine - 1].detailAccount.empty()) return;
     form->SetVisible(kFollowBox, false);
@@ -502,6 +517,12 @@ struct VoucherWindow {
     const auto widths = VoucherColumnWidths(rect.x(), rect.width());
     for (int c = 0; c < kGridColumns; ++c) grid.setColumnWidth(c, widths.columns[c]);
     grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
+    // Amounts show with two decimals whatever was typed.
+    for (int c : {kDebitColumn, kCreditColumn})
+      grid.updateColumnFormat(c, [](platform::grid::ColumnFormat& f) {
+        f.type = platform::grid::kNumber;
+        f.decimals = 2;
+      });
 
     // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
     for (const char* name : {kVoucherGrid, kTotalsGrid})
@@ -520,7 +541,32 @@ struct VoucherWindow {
     });
   }
 
+  // Image buttons 1 to 3; printing (4 to 6) is not part of this window yet.
+  void ImageButton(int number) {
+    if (number == 1) Save();
+    if (number == 2) Modify();
+    if (number == 3) Delete();
+  }
+
+  void AttachKit() {
+    if (!core::GlobalsExist()) return;
+    kit = std::make_unique<VoucherKitSurface>(*form, platform::ProgramFolder(), [this](int n) { ImageButton(n); });
+    kit->Attach();
+    // The drawn caption lies where the menu bar would: the bar hides and its items' shortcuts
+    // stay with the window.
+    if (auto* bar = form->Window()->findChild<QMenuBar*>()) {
+      bar->hide();
+      for (QAction* item : bar->findChildren<QAction*>())
+        if (!item->shortcut().isEmpty()) form->Window()->addAction(item);
+    }
+    for (const char* drawn : {"标题", "保存", "修改", "删除"}) form->SetVisible(drawn, false);
+    for (const char* button : {"新建", "插入行", "删除行", "合计", "凭证号查询"}) kit->DrawButton(button);
+    for (const char* label : {"标签年", "标签月", "标签日", "标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
+    for (const char* label : {"标签会计主管：", "标签出纳：", "标签审核：", "标签制单："}) kit->DrawLabel(label, 5);
+  }
+
   void Created() {
+    AttachKit();
     SetUpGrids();
     CreateFolderForWork();
     ShowHeader({std::to_string(context.year), std::to_string(context.month), std::to_string(context.day), "", "", "",
@@ -534,6 +580,12 @@ struct VoucherWindow {
 
   void CreateFolderForWork() { ClearAllocationWork(context.place); }
 };
+
+// The window open now (it is modal: one at a time), for the image-button test seam.
+VoucherWindow*& OpenWindow() {
+  static VoucherWindow* open = nullptr;
+  return open;
+}
 
 platform::forms::FormDefinition Definition() {
   platform::forms::FormDefinition d;
@@ -578,6 +630,11 @@ platform::forms::FormDefinition Definition() {
         {{"text", signerLabels[i]}, {"align", "right"}});
     add(kSignerBoxes[i], ControlKind::Edit, {signerX[i], 616, 82, 22});
   }
+  using platform::forms::MenuDefinition;
+  d.menus = {MenuDefinition("功能键", "功能键", "", false,
+                            {MenuDefinition("&新建", "&新建", "Ctrl+N"), MenuDefinition("&插入", "&插入", "Ctrl+I"),
+                             MenuDefinition("&删除", "&删除", "Ctrl+D"), MenuDefinition("&保存", "&保存", "Ctrl+S"),
+                             MenuDefinition("&修改", "&修改", "Ctrl+M"), MenuDefinition("&打印", "&打印", "Ctrl+P")})};
   add(kFollowBox, ControlKind::Edit, {128, 240, 92, 24});
   add(kAccountListBox, ControlKind::ListBox, {272, 248, 128, 272});
   return d;
@@ -594,6 +651,9 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   form->SetVisible(kAccountListBox, false);
   form->SetReadOnly(kSignerBoxes[3], true);
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
+  form->On("", EventKind::Destroyed, [window](Event&) {
+    if (window->kit) window->kit->Detach();
+  });
   form->On(kMonthList, EventKind::Change, [window](Event&) {
     if (!window->quiet) window->ShowMonthNumbers();
   });
@@ -608,6 +668,18 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   for (const auto& [button, command] : commands)
     form->On(button, EventKind::Click, [window, command = command](Event&) { ((*window).*command)(); });
   form->On("合计", EventKind::Click, [window](Event&) { window->RunTotals(true); });
+  // The menu's 删除 removes a grid line, not the voucher; its 保存 does nothing and 打印 waits for printing.
+  const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> menuItems{
+      {"&新建", &VoucherWindow::NewVoucher}, {"&插入", &VoucherWindow::InsertLine},
+      {"&删除", &VoucherWindow::DeleteLine}, {"&修改", &VoucherWindow::Modify}};
+  for (const auto& [item, command] : menuItems)
+    form->On(item, EventKind::Menu, [window, command = command](Event&) { ((*window).*command)(); });
+  // The wheel counts the header numbers: the year without limit, the others up to 31.
+  for (int i = 0; i < 5; ++i)
+    form->On(kHeaderBoxes[i], EventKind::Wheel, [form, i](Event& e) {
+      e.handled = true;
+      form->SetText(kHeaderBoxes[i], core::SpinNumberText(form->Text(kHeaderBoxes[i]), e.delta, i == 0 ? 0 : 31));
+    });
   form->On(kVoucherGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
   form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
     if (e.key != 13) return;
@@ -619,6 +691,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   });
   form->On(kVoucherGrid, EventKind::DoubleClick, [window](Event&) { window->GridEnter(); });
   form->On(kFollowBox, EventKind::Change, [window](Event&) { window->FollowBoxChanged(); });
+  form->On(kFollowBox, EventKind::DoubleClick, [window](Event&) { window->ShowAccountList(); });
   form->On(kFollowBox, EventKind::KeyDown, [window](Event& e) {
     if (e.key == 13) {
       e.handled = true;
@@ -635,7 +708,28 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     }
   });
   form->On(kAccountListBox, EventKind::DoubleClick, [window](Event&) { window->Pick(); });
+  OpenWindow() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  OpenWindow() = nullptr;
+}
+
+bool ClickVoucherButton(const std::string& name) {
+  VoucherWindow* window = OpenWindow();
+  return window && window->kit && window->kit->ClickButton(name);
+}
+
+bool ClickVoucherSkinButton() {
+  VoucherWindow* window = OpenWindow();
+  if (!window || !window->kit) return false;
+  window->kit->ClickSkinButton();
+  return true;
+}
+
+bool ClickVoucherImageButton(int number) {
+  VoucherWindow* window = OpenWindow();
+  if (!window || !window->kit) return false;
+  window->kit->ClickImageButton(number);
+  return true;
 }
 
 }  // namespace vouchers

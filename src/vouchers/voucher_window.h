@@ -36,4 +36,13 @@ struct VoucherWindowContext {
 // Opens the window modally; returns when it is closed.
 void OpenVoucherWindow(const VoucherWindowContext& context);
 
+// Test seam: clicks image button `number` (1 保存, 2 修改, 3 删除, ...) of the open voucher
+// window as the mouse would; false when no window with a drawn surface is open.
+bool ClickVoucherImageButton(int number);
+// Test seam: clicks the drawn button `name` ("新建", "插入行", "删除行", "合计", "凭证号查询")
+// of the open voucher window; false when there is none.
+bool ClickVoucherButton(const std::string& name);
+// Test seam: clicks the skin button of the open voucher window's caption.
+bool ClickVoucherSkinButton();
+
 }  // namespace vouchers

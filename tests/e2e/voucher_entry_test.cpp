@@ -21,6 +21,8 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/fs/program_folder.h"
+#include "platform/ini/ini_file.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -126,12 +128,12 @@ class VoucherEntry : public ::testing::Test {
   }
 
   static void TypeVoucher(Form& form, const char* creditAmount) {
-    form.Click("新建");
-    form.Click("插入行");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
     PickByShortcut(form, 2, "kcxj");
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
-    form.Click("插入行");
+    form.TriggerMenu("&插入");  // the 功能键 menu's line insert
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "缴税");
     PickByShortcut(form, 3, "yjsf");
     Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
@@ -157,7 +159,7 @@ TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
     EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
     EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应交税费");
     EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "应交增值税");
-    form.Click("保存");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
     EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
     EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListCount(vouchers::kNumberList) - 1), "1");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_voucher_saved.png");
@@ -165,10 +167,10 @@ TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
   ASSERT_TRUE(opened);
   messages.clear();
   OpenVouchers([&](Form& form) {
-    form.Click("新建");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
     EXPECT_EQ(Grid(form)->model().rowCount(), 2);
     form.SetText(vouchers::kFindBox, "1");
-    form.Click("凭证号查询");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("凭证号查询"));
     const auto& grid = Grid(form)->model();
     ASSERT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.text(2, vouchers::kNarrationColumn), "提现");
@@ -184,13 +186,31 @@ TEST_F(VoucherEntry, AnUnbalancedVoucherIsRefusedAndNotStored) {
   Start();
   OpenVouchers([&](Form& form) {
     TypeVoucher(form, "90");
-    form.Click("保存");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
     EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
   });
   messages.clear();
   OpenVouchers([&](Form& form) { EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0); });
+}
+
+// The caption's skin button keeps the picture's full path for the window; the next opening
+// reads it and leaves it as it is.
+TEST_F(VoucherEntry, TheSkinSwitchIsKeptForTheNextOpening) {
+  Start();
+  const std::string ini = folder / "dycc.ini";
+  std::string chosen;
+  OpenVouchers([&](Form&) {
+    ASSERT_TRUE(vouchers::ClickVoucherSkinButton());
+    chosen = platform::IniRead(ini, "皮肤", vouchers::kVoucherCaption, "");
+  });
+  ASSERT_GE(chosen.size(), 10u);
+  EXPECT_EQ(chosen.front(), '/');
+  EXPECT_EQ(chosen.substr(0, chosen.size() - 5), platform::InstalledPath(folder.path(), "skin/bk/"));
+  EXPECT_EQ(chosen.substr(chosen.size() - 4), ".jpg");
+  OpenVouchers([](Form&) {});
+  EXPECT_EQ(platform::IniRead(ini, "皮肤", vouchers::kVoucherCaption, ""), chosen);
 }
 
 }  // namespace

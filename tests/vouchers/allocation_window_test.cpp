@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -145,6 +149,24 @@ TEST_F(AllocationWindowTest, TypedAmountsAreBroughtToTheAmountOnSave) {
   EXPECT_EQ(work[0], "2026|3|15|2|电费|0|100|0|1|假|50|50|0|");
 }
 
+// A scheme saved while the window is open is offered the next time the list drops down.
+TEST_F(AllocationWindowTest, TheSchemeListIsRefilledWhenItDropsDown) {
+  const vouchers::AllocationShared shared{"管理费用", core::Money::Yuan(100), {}, "真", 2026, 3, 15, 2, 1, "电费"};
+  ASSERT_TRUE(vouchers::ClearAllocationWork(place));
+  ASSERT_TRUE(vouchers::PrepareAllocationWork(place, shared));
+  drivers[vouchers::kAllocationWindowName] = [&](Form& form) {
+    EXPECT_EQ(form.ListCount(vouchers::kSchemeCombo), 0);
+    ASSERT_EQ(vouchers::SaveScheme(place, "管理费用", "丙", {{"办公费", 50}, {"差旅费", 50}, {"水电费", 0}}), "");
+    auto* combo = qobject_cast<QComboBox*>(form.Control(vouchers::kSchemeCombo));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->hidePopup();
+    ASSERT_EQ(form.ListCount(vouchers::kSchemeCombo), 1);
+    EXPECT_EQ(form.ListItemText(vouchers::kSchemeCombo, 0), "丙");
+  };
+  WithHandler([&] { vouchers::OpenAllocationWindow(place, shared); });
+}
+
 TEST_F(AllocationWindowTest, TheSchemeEditorChecksTheRatiosAndListsTheSavedScheme) {
   drivers[vouchers::kSchemeEditorName] = [&](Form& form) {
     const auto& grid = form.Grid(vouchers::kSchemeGrid)->model();
@@ -160,6 +182,11 @@ TEST_F(AllocationWindowTest, TheSchemeEditorChecksTheRatiosAndListsTheSavedSchem
     testsupport::TypeIntoGridCell(control, 2, 1, "40");
     form.Click("方案编辑");
     EXPECT_EQ(form.ListCount(vouchers::kSchemeList), 1);
+    form.SetListIndex(vouchers::kSchemeList, 0);  // opened: its name in the box, until the box is entered
+    EXPECT_EQ(form.Text(vouchers::kSchemeNameBox), "乙");
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(form.Control(vouchers::kSchemeNameBox), &focus);
+    EXPECT_EQ(form.Text(vouchers::kSchemeNameBox), "");
   };
   WithHandler([&] { vouchers::OpenSchemeEditor(place, "管理费用"); });
   EXPECT_EQ(messages, (std::vector<std::string>{"请填写一个便于识别的方案名称", "分配比例相加要等于100", "完成"}));

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/cell_text.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
@@ -123,6 +126,8 @@ TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
     ASSERT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.text(2, 6), "提现");
     EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
+    for (int column : {vouchers::kDebitColumn, vouchers::kCreditColumn})  // amounts show with two decimals
+      EXPECT_EQ(platform::grid::DisplayText(grid.columnFormat(column), "100"), "100.00");
     EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
     EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "100");
@@ -154,6 +159,56 @@ TEST_F(VoucherWindowTest, ArrowsLeaveTheFollowBoxButNotPastTheFirstOrLastLine) {
       EXPECT_EQ(form.Visible(vouchers::kFollowBox), c.boxStays);
       EXPECT_EQ(form.Text(vouchers::kFollowBox), c.boxStays ? "zz" : "");
       form.SetVisible(vouchers::kFollowBox, false);
+    }
+  });
+}
+
+// A double click on the follow box offers the whole account list, but not under an empty line.
+TEST_F(VoucherWindowTest, DoubleClickOnTheFollowBoxListsAllAccounts) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    form.Click("插入行");
+    auto* grid = Grid(form);
+    QWidget* box = form.Control(vouchers::kFollowBox);
+    for (int row : {3, 2}) {
+      SCOPED_TRACE(row);
+      grid->model().setCurrent(row, vouchers::kAccountColumn);
+      testsupport::SendKey(grid, Qt::Key_Return);
+      ASSERT_TRUE(form.Visible(vouchers::kFollowBox));
+      QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(box, &press);
+      const bool underEmptyLine = row == 3;
+      EXPECT_EQ(form.Visible(vouchers::kAccountListBox), !underEmptyLine);
+      EXPECT_EQ(form.ListCount(vouchers::kAccountListBox), underEmptyLine ? 0 : 4);
+    }
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    EXPECT_EQ(grid->model().text(2, vouchers::kAccountColumn), "库存现金");
+  });
+}
+
+// The mouse wheel over a header box: the year has no upper limit, the other numbers stop at 31
+// (the month too); rolling down goes no lower than 0.
+TEST_F(VoucherWindowTest, TheWheelCountsTheHeaderNumbers) {
+  Run([&](Form& form) {
+    struct Case {
+      int box;
+      const char* text;
+      int notches;
+      const char* expected;
+    };
+    for (const Case& c : {Case{0, "2026", 3, "2029"}, Case{1, "30", 3, "31"}, Case{2, "31", 1, "31"},
+                          Case{3, "1", -1, "0"}, Case{4, "0", -1, "0"}, Case{2, "", 1, "2"}}) {
+      SCOPED_TRACE(std::string(vouchers::kHeaderBoxes[c.box]) + " " + c.text);
+      QWidget* box = form.Control(vouchers::kHeaderBoxes[c.box]);
+      form.SetText(vouchers::kHeaderBoxes[c.box], c.text);
+      for (int n = 0; n < std::abs(c.notches); ++n) {
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, c.notches > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+      }
+      EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[c.box]), c.expected);
     }
   });
 }

@@ -90,7 +90,7 @@ void VoucherKitSurface::Attach() {
 
   for (int i = 0; i < kVoucherImageButtons; ++i) {
     uikit::ImageButtonOptions look;
-    look.Image = Bytes(platform::InstalledPath(programFolder_, "skin/rs/" + std::to_string(i + 1) + ".png"));
+    look.Image = Bytes(platform::InstalledPath(programFolder_, "skin/rs/" + std::to_string(kVoucherImagePictures[i]) + ".png"));
     look.ImageAbove = true;
     look.TextColour = 0xA0FFFFFF;  // white, alpha 160
     look.Font.Size = 14;

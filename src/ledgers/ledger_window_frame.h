@@ -1,0 +1,85 @@
+#pragma once
+// What the general and three-column ledger windows share: the period boxes
+// (年 .. 月 到 .. 月), the account list with its shortcut search, the report
+// viewer and the commands 打印, 预览, 调出, 打开. Each window adds its own
+// run (what 打开 and a click on the account list do).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/account_list.h"
+#include "ledgers/carry_forward.h"
+#include "ledgers/ledger_report.h"
+#include "platform/forms/form.h"
+
+namespace ledgers {
+
+// The unit a ledger window works on.
+struct LedgerWindowContext {
+  std::string unitFolder;
+  std::string unitName;           // printed after "核算单位："
+  core::AccountList accounts;     // 总账科目, 方向, 快捷方式, record number; chart order
+  TableOpener openTable;          // the unit's tables, with the module's password
+  int year = 0, month = 0;        // today's, for the period boxes
+  std::string voucherTablePath;   // empty: unitFolder + "/pz.edb"
+};
+
+// Control names the tests reach.
+inline constexpr const char* kYearBox = "年份框";
+inline constexpr const char* kFromMonthBox = "起月框";
+inline constexpr const char* kToMonthBox = "止月框";
+inline constexpr const char* kAccountListBox = "科目列表";
+inline constexpr const char* kSearchBox = "查询框";
+inline constexpr const char* kLedgerViewer = "查询显示器1";
+inline constexpr const char* kPrintButton = "打印";
+inline constexpr const char* kPreviewButton = "预览";
+inline constexpr const char* kFetchButton = "调出";
+inline constexpr const char* kOpenButton = "打开";
+
+inline constexpr const char* kNoPeriodMessage = "没有填列时间";
+inline constexpr const char* kNoAccountMessage = "没有填列科目";
+
+class LedgerWindowFrame {
+ public:
+  // The form's definition: caption, the title over the period row, the shared
+  // controls; the caller may add its own before making the form.
+  static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title);
+
+  LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates);
+
+  // Wires the shared handlers; `run` is the window's open command, called
+  // once the period and the account are filled.
+  void Wire(std::function<void()> run);
+
+  platform::forms::Form& Form() const { return *form_; }
+  const LedgerWindowContext& Context() const { return context_; }
+  const LedgerTemplates& Templates() const { return templates_; }
+
+  // The period as typed.
+  std::string YearText() const;
+  std::string FromMonthText() const;
+  std::string ToMonthText() const;
+  // The chosen account's row of the chart, or null.
+  const core::AccountRow* ChosenAccount() const;
+
+  // Shows the report in the viewer; a null report leaves the viewer stopped.
+  void Show(const platform::report::ReportHandle& report);
+  void Say(const std::string& text) const;
+
+ private:
+  bool Created();
+  void Open();
+  void FillAccounts(const std::string& shortcutPrefix);
+  void Layout();
+
+  platform::forms::Form* form_;
+  LedgerWindowContext context_;
+  LedgerTemplates templates_;
+  std::vector<const core::AccountRow*> listed_;  // the list's rows
+  std::function<void()> run_;
+};
+
+// Opens a modal ledger window; deletes the form when it cannot be shown.
+void RunLedgerWindow(platform::forms::Form* form);
+
+}  // namespace ledgers

@@ -8,6 +8,7 @@
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
 #include "platform/fs/program_folder.h"
@@ -85,6 +86,7 @@ void OpenLedgerWindow(int number) {
   Entered("ledger " + std::to_string(number));
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
+  if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

@@ -51,7 +51,8 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
   auto* form = new platform::forms::Form(
       LedgerWindowFrame::Definition(kGeneralLedgerWindowName, "    Tavrin软件总分类账"));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kGeneralLedgerTemplates);
-  frame->Wire([f = frame.get()] {
+  auto run = [f = frame.get()] {
+    if (!f->CheckPeriodAndAccount()) return;
     const core::AccountRow* account = f->ChosenAccount();
     LedgerRequest request{f->YearText(), f->FromMonthText(), f->ToMonthText(), (*account)[0], "", (*account)[1]};
     std::string error;
@@ -61,7 +62,8 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
       return;
     }
     f->Show(report);
-  });
+  };
+  frame->Wire(run, run);
   form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
   RunLedgerWindow(form);
 }

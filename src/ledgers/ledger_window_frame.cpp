@@ -5,6 +5,7 @@
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
 #include "platform/forms/runtime.h"
+#include "printing/apply_page_layout.h"
 #include "platform/report/report_api.h"
 #include "uikit/message_box.h"
 
@@ -25,7 +26,8 @@ const char* const kButtons[] = {kPrintButton, kPreviewButton, kFetchButton, kOpe
 
 }  // namespace
 
-platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title) {
+platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title,
+                                                              bool withDetailList) {
   platform::forms::FormDefinition d;
   d.name = caption;
   d.caption = caption;
@@ -40,14 +42,17 @@ platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string&
     d.controls.push_back(ControlDefinition(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, 110, 80, 22));
   for (int i = 0; i < 4; ++i)
     d.controls.push_back(ControlDefinition(kButtons[i], ControlKind::Button, 0, 32, kButtonWidth, 60,
-                                           {{"text", kButtons[i]}}));
+                                           {{"text", kButtons[i]}, {"visible", withDetailList && i == 2 ? "0" : "1"}}));
+  if (withDetailList)
+    d.controls.push_back(ControlDefinition(kDetailListBox, ControlKind::ListBox, 0, 400, kListWidth, 200));
   d.controls.push_back(ControlDefinition("科目列表标题", ControlKind::Label, 0, 116, kListWidth, 20,
                                          {{"text", "科目列表"}}));
   d.controls.push_back(ControlDefinition(kAccountListBox, ControlKind::ListBox, 0, kViewerTop, kListWidth, 400));
   d.controls.push_back(ControlDefinition(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24));
   d.controls.push_back(ControlDefinition(kLedgerViewer, ControlKind::ReportViewer, 8, kViewerTop, 800, 500));
   platform::forms::MenuDefinition menu("功能", "功能");
-  for (const char* item : kButtons) menu.items.emplace_back(std::string("功能") + item, item);
+  for (const char* item : kButtons)
+    if (!withDetailList || std::string(item) != kFetchButton) menu.items.emplace_back(std::string("功能") + item, item);
   d.menus.push_back(menu);
   return d;
 }
@@ -56,27 +61,31 @@ LedgerWindowFrame::LedgerWindowFrame(platform::forms::Form* form, LedgerWindowCo
                                      LedgerTemplates templates)
     : form_(form), context_(std::move(context)), templates_(templates) {}
 
-void LedgerWindowFrame::Wire(std::function<void()> run) {
-  run_ = std::move(run);
-  platform::forms::Form* form = form_;
+void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> accountClicked) {  platform::forms::Form* form = form_;
   form->On("", EventKind::Created, [this](Event&) {
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form->On("", EventKind::Resized, [this](Event&) { Layout(); });
-  auto print = [this] {
+  // The report in the viewer, with the saved page layout when the window has one.
+  auto shown = [this]() -> platform::report::ReportHandle {
     platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer);
-    if (viewer && viewer->GetReport()) PrintLedgerReport(*viewer->GetReport(), form_->Window());
+    platform::report::ReportHandle report = viewer ? viewer->GetReport() : nullptr;
+    if (report && !layoutSection_.empty())
+      printing::ApplyPageLayout(*report, layoutIni_, layoutSection_, layoutDefault_);
+    return report;
   };
-  auto preview = [this] {
-    platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer);
-    if (viewer && viewer->GetReport()) platform::ReportPreview(viewer->GetReport(), form_->Window());
+  auto print = [this, shown] {
+    if (platform::report::ReportHandle report = shown()) PrintLedgerReport(*report, form_->Window());
   };
-  const std::function<void()> commands[] = {print, preview, [] {}, [this] { Open(); }};
+  auto preview = [this, shown] {
+    if (platform::report::ReportHandle report = shown()) platform::ReportPreview(report, form_->Window());
+  };
+  const std::function<void()> commands[] = {print, preview, [] {}, open};
   for (int i = 0; i < 4; ++i) {
     form->On(kButtons[i], EventKind::Click, [c = commands[i]](Event&) { c(); });
     form->On(std::string("功能") + kButtons[i], EventKind::Menu, [c = commands[i]](Event&) { c(); });
   }
-  form->On(kAccountListBox, EventKind::Click, [this](Event&) { Open(); });
+  form->On(kAccountListBox, EventKind::Click, [accountClicked](Event&) { accountClicked(); });
   form->On(kSearchBox, EventKind::MouseDown, [this](Event& e) {
     if (e.button != 1) return;
     FillAccounts("");
@@ -109,17 +118,23 @@ bool LedgerWindowFrame::Created() {
   return true;
 }
 
-void LedgerWindowFrame::Open() {
+bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
   if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty()) {
     Say(kNoPeriodMessage);
-    return;
+    return false;
   }
   if (!ChosenAccount()) {
-    Say(kNoAccountMessage);
-    return;
+    Say(noAccount);
+    return false;
   }
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer)) viewer->Stop();
-  if (run_) run_();
+  return true;
+}
+
+void LedgerWindowFrame::UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout) {
+  layoutIni_ = std::move(iniFile);
+  layoutSection_ = std::move(section);
+  layoutDefault_ = std::move(defaultLayout);
 }
 
 void LedgerWindowFrame::FillAccounts(const std::string& shortcutPrefix) {
@@ -138,12 +153,23 @@ void LedgerWindowFrame::Layout() {
   const QWidget* client = form_->Control(kLedgerViewer)->parentWidget();
   const int w = client->width();
   const int h = client->height();
-  for (int i = 0; i < 4; ++i) form_->Move(kButtons[i], w - 60 * 4 - 20 + kButtonWidth * i, 32, kButtonWidth, 60);
+  std::vector<const char*> shown;
+  for (const char* button : kButtons)
+    if (form_->Visible(button) || !form_->Has(kDetailListBox) || std::string(button) != kFetchButton)
+      shown.push_back(button);
+  const int count = static_cast<int>(shown.size());
+  for (int i = 0; i < count; ++i) form_->Move(shown[i], w - 60 * count - 20 + kButtonWidth * i, 32, kButtonWidth, 60);
   const int viewerHeight = h - kViewerTop - 8;
   form_->Move(kLedgerViewer, 8, kViewerTop, w - 24 - kListWidth, viewerHeight);
   const int searchHeight = form_->Geometry(kSearchBox).height();
   form_->Move("科目列表标题", w - kListWidth - 8, kViewerTop - 22, kListWidth, 20);
-  form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, viewerHeight - searchHeight - 4);
+  const int listsHeight = viewerHeight - searchHeight - 4;
+  if (form_->Has(kDetailListBox)) {
+    form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, listsHeight / 2 - 2);
+    form_->Move(kDetailListBox, w - kListWidth - 8, kViewerTop + listsHeight / 2 + 2, kListWidth, listsHeight / 2 - 2);
+  } else {
+    form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, listsHeight);
+  }
   form_->Move(kSearchBox, w - kListWidth - 8, h - searchHeight - 8, kListWidth, searchHeight);
 }
 

@@ -29,6 +29,7 @@ inline constexpr const char* kYearBox = "年份框";
 inline constexpr const char* kFromMonthBox = "起月框";
 inline constexpr const char* kToMonthBox = "止月框";
 inline constexpr const char* kAccountListBox = "科目列表";
+inline constexpr const char* kDetailListBox = "明细科目列表";
 inline constexpr const char* kSearchBox = "查询框";
 inline constexpr const char* kLedgerViewer = "查询显示器1";
 inline constexpr const char* kPrintButton = "打印";
@@ -43,13 +44,23 @@ class LedgerWindowFrame {
  public:
   // The form's definition: caption, the title over the period row, the shared
   // controls; the caller may add its own before making the form.
-  static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title);
+  // With a detail list the window has no 调出 and a list of the account's
+  // detail accounts under the account list.
+  static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title,
+                                                    bool withDetailList = false);
 
   LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates);
 
-  // Wires the shared handlers; `run` is the window's open command, called
-  // once the period and the account are filled.
-  void Wire(std::function<void()> run);
+  // Wires the shared handlers; `open` is the window's open command (打开 and
+  // the menu), `accountClicked` what a click on the account list does.
+  void Wire(std::function<void()> open, std::function<void()> accountClicked);
+
+  // "没有填列时间" when a period box is empty, then `noAccount` when no account
+  // is chosen; true when both are filled. Stops the viewer when they are.
+  bool CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
+
+  // A saved page layout applied to the report before it is printed or previewed.
+  void UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout);
 
   platform::forms::Form& Form() const { return *form_; }
   const LedgerWindowContext& Context() const { return context_; }
@@ -68,7 +79,6 @@ class LedgerWindowFrame {
 
  private:
   bool Created();
-  void Open();
   void FillAccounts(const std::string& shortcutPrefix);
   void Layout();
 
@@ -76,7 +86,7 @@ class LedgerWindowFrame {
   LedgerWindowContext context_;
   LedgerTemplates templates_;
   std::vector<const core::AccountRow*> listed_;  // the list's rows
-  std::function<void()> run_;
+  std::string layoutIni_, layoutSection_, layoutDefault_;
 };
 
 // Opens a modal ledger window; deletes the form when it cannot be shown.

@@ -1,7 +1,10 @@
-// The general ledger window over a small unit: the period and account checks,
-// the shortcut search, the ledger in the viewer with its running balance and
-// cumulative lines, and its printout.
+// The general and three-column ledger windows over a small unit: the period
+// and account checks, the shortcut search, the detail-account list, the
+// ledgers in the viewer with their running balance and cumulative lines, and
+// their printouts.
+#include "accounts/account_tables.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +51,21 @@ class GeneralLedgerWindowTest : public ::testing::Test {
     context.month = 3;
   }
 
-  void Run(const std::function<void(platform::forms::Form&)>& drive) {
+  void Run(const std::function<void(platform::forms::Form&)>& drive,
+           const char* window = ledgers::kGeneralLedgerWindowName) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
       if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-      if (r.kind == ModalKind::Form && r.form && r.form->Name() == ledgers::kGeneralLedgerWindowName) {
+      if (r.kind == ModalKind::Form && r.form && r.form->Name() == window) {
         platform::forms::ProcessEvents();
         drive(*r.form);
         platform::forms::CloseForm(r.form);
       }
       return ModalAnswer{};
     });
-    ledgers::OpenGeneralLedgerWindow(context);
+    if (std::string(window) == ledgers::kGeneralLedgerWindowName)
+      ledgers::OpenGeneralLedgerWindow(context);
+    else
+      ledgers::OpenThreeColumnLedgerWindow(context);
   }
 
   static Texts Items(platform::forms::Form& form) {
@@ -137,6 +144,58 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
     EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转名"), "上月结转");
   });
   EXPECT_EQ(messages, Texts{});
+}
+
+// Last December's 短期借款 carries 300 on the account, 200 on 工商银行; March
+// credits 50 on the account line and 20 on the detail line.
+TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailAccounts) {
+  const platform::TableDef& details = accounts::DetailAccountTableDef();
+  platform::TableCreate(unit.Path("slkm.edb"), details.fields, ledgerfixture::kPassword);
+  platform::TableHandle h = platform::TableOpen(unit.Path("slkm.edb"), ledgerfixture::kPassword);
+  for (const char* detail : {"工商银行", "建设银行"}) {
+    platform::TableAppendBlank(h);
+    platform::TableSetFields(h, {{"总账科目", platform::Value("短期借款")}, {"明细科目", platform::Value(detail)}});
+  }
+  platform::TableClose(h);
+  unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "", 0, 300, "假", 300)});
+  unit.AddBalances("mxbb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "工商银行", 0, 200, "假", 200)});
+  unit.AddLines({{2026, 3, 9, 6, "", "短期借款", "工商银行", 0, 20, "假", "还款"}});
+
+  Run(
+      [&](platform::forms::Form& form) {
+        EXPECT_FALSE(form.Visible(ledgers::kFetchButton));
+        form.Click(ledgers::kOpenButton);  // no account chosen
+        form.SetListIndex(ledgers::kAccountListBox, 1);
+        form.Click(ledgers::kAccountListBox);
+        EXPECT_EQ(form.ListItemText(ledgers::kDetailListBox, 0), "工商银行");
+        EXPECT_EQ(form.ListItemText(ledgers::kDetailListBox, 1), "建设银行");
+        platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+        ASSERT_NE(viewer, nullptr);
+        // The account run: the account's own lines, the credit side's balance.
+        EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "账名"), "短期借款");
+        EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转余"), "300.00");
+        EXPECT_EQ(reporttest::Texts(viewer->Laid(), 0, "余额").at(0), "370.00");
+
+        // The detail run: the detail account's lines (empty 总账科目) and its own carried row.
+        form.SetListIndex(ledgers::kDetailListBox, 0);
+        form.Click(ledgers::kDetailListBox);
+        const platform::report::LaidReport& laid = viewer->Laid();
+        EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "明细科目：工商银行");
+        EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
+        EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "200.00");
+        EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "220.00");
+        EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), Texts{"220.00"});
+
+        const std::string out = testsupport::OutputFolder("ledgers");
+        platform::forms::GrabWindow(form.Window(), out + "/three_column_ledger_window.png");
+        reporttest::UseChineseFonts();
+        EXPECT_TRUE(platform::ReportExportPdf(*viewer->GetReport(), out + "/three_column_ledger.pdf"));
+
+        form.SetText(ledgers::kYearBox, "");
+        form.Click(ledgers::kOpenButton);
+      },
+      ledgers::kThreeColumnLedgerWindowName);
+  EXPECT_EQ(messages, (Texts{"没有选择打开科目", "没有填列时间"}));
 }
 
 }  // namespace

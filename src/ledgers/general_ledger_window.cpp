@@ -22,22 +22,16 @@ platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& co
   std::vector<BalanceRow> balances;
   const std::string summaries = context.unitFolder + "/zzk.edb";
   const std::string accountBalances = context.unitFolder + "/bb.edb";
-  if (platform::TableHandle h = context.openTable(summaries)) {
-    postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
-      return std::fabs(y - year) < 1e-7 && account == request.account;
-    });
-    platform::TableClose(h);
-  } else {
-    if (error) *error = "无法打开" + summaries + "：" + platform::TableLastError();
-    return nullptr;
-  }
-  if (platform::TableHandle h = context.openTable(accountBalances)) {
-    balances = ReadBalanceRows(h);
-    platform::TableClose(h);
-  } else {
-    if (error) *error = "无法打开" + accountBalances + "：" + platform::TableLastError();
-    return nullptr;
-  }
+  const bool read =
+      ReadUnitTable(context, summaries,
+                    [&](platform::TableHandle h) {
+                      postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
+                        return std::fabs(y - year) < 1e-7 && account == request.account;
+                      });
+                    },
+                    error) &&
+      ReadUnitTable(context, accountBalances, [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
+  if (!read) return nullptr;
   const LedgerView view = BuildGeneralLedger(request, postings, balances);
   LedgerHeader header;
   header.year = request.yearText;

@@ -89,6 +89,12 @@ class LedgerWindowFrame {
   std::string layoutIni_, layoutSection_, layoutDefault_;
 };
 
+// Opens a table of the unit and hands it to `read`, then closes it. A table
+// not there yet (no summaries saved so far) reads as empty; one that exists
+// and cannot be opened gives false with the reason in *error.
+bool ReadUnitTable(const LedgerWindowContext& context, const std::string& path,
+                   const std::function<void(platform::TableHandle)>& read, std::string* error);
+
 // Opens a modal ledger window; deletes the form when it cannot be shown.
 void RunLedgerWindow(platform::forms::Form* form);
 

@@ -18,11 +18,6 @@ std::string VoucherTable(const LedgerWindowContext& context) {
   return context.voucherTablePath.empty() ? context.unitFolder + "/pz.edb" : context.voucherTablePath;
 }
 
-bool CannotOpen(const std::string& path, std::string* error) {
-  if (error) *error = "无法打开" + path + "：" + platform::TableLastError();
-  return false;
-}
-
 }  // namespace
 
 std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, const std::string& account) {
@@ -43,21 +38,19 @@ platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext
   const std::string balances = context.unitFolder + (request.detail.empty() ? "/bb.edb" : "/mxbb.edb");
   std::vector<PostedLine> voucherLines;
   std::vector<BalanceRow> balanceRows;
-  if (platform::TableHandle h = context.openTable(lines)) {
-    // A superset of both runs' lines; the ledger picks its own.
-    voucherLines = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
-      return std::fabs(y - year) < 1e-7 && (account == request.account || carrying == request.account);
-    });
-    platform::TableClose(h);
-  } else if (!CannotOpen(lines, error)) {
-    return nullptr;
-  }
-  if (platform::TableHandle h = context.openTable(balances)) {
-    balanceRows = ReadBalanceRows(h);
-    platform::TableClose(h);
-  } else if (!CannotOpen(balances, error)) {
-    return nullptr;
-  }
+  const bool read =
+      ReadUnitTable(context, lines,
+                    [&](platform::TableHandle h) {
+                      // A superset of both runs' lines; the ledger picks its own.
+                      voucherLines =
+                          ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
+                            return std::fabs(y - year) < 1e-7 &&
+                                   (account == request.account || carrying == request.account);
+                          });
+                    },
+                    error) &&
+      ReadUnitTable(context, balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
+  if (!read) return nullptr;
   const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
   LedgerHeader header;
   header.year = request.yearText;

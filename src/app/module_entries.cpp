@@ -5,7 +5,10 @@
 #include "app/sign_in.h"
 #include "app/template_folder.h"
 #include "core/module_state.h"
+#include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
 #include "platform/fs/program_folder.h"
@@ -37,6 +40,25 @@ void OpenVoucherWindowForSignIn(const core::SignInState& signIn) {
   vouchers::OpenVoucherWindow(context);
 }
 
+// A ledger window on the signed-in unit, its tables opened with the module's
+// own copy of the table password.
+ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& signIn) {
+  ledgers::LedgerWindowContext context;
+  context.unitFolder = signIn.unitFolder;
+  context.unitName = signIn.registeredUnitName;
+  context.accounts = signIn.accountList;
+  context.voucherTablePath = signIn.unitFolder + "/pz.edb";
+  context.openTable = [password = core::CopyTablePassword(signIn.passwords)](const std::string& path) {
+    return core::OpenModuleTable(path, password);
+  };
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  context.year = today.tm_year + 1900;
+  context.month = today.tm_mon + 1;
+  return context;
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -63,6 +85,8 @@ void OpenLedgerWindow(int number) {
   platform::TableCloseAll();
   Entered("ledger " + std::to_string(number));
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
+  if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
+  if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

@@ -300,6 +300,8 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
 
 TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
   app::MainWindow& window = Start();
+  // The link opens its ledger window, closed again by the handler.
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   const uikit::KitRect r = window.Link(2).GetRect();
   const auto at = platform::win::MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
   platform::win::SendMessage(window.Handle(), platform::win::WM_MOUSEMOVE, 0, at);

@@ -1,0 +1,65 @@
+#include "ledgers/general_ledger_window.h"
+
+#include <cmath>
+
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+namespace {
+
+constexpr LedgerTemplates kGeneralLedgerTemplates{printing::ReportTemplate::GeneralLedger,
+                                                  printing::ReportTemplate::GeneralLedgerCarried};
+
+}  // namespace
+
+platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
+                                                   std::string* error) {
+  const double year = std::trunc(PeriodBoxNumber(request.yearText));
+  std::vector<PostedLine> postings;
+  std::vector<BalanceRow> balances;
+  const std::string summaries = context.unitFolder + "/zzk.edb";
+  const std::string accountBalances = context.unitFolder + "/bb.edb";
+  const bool read =
+      ReadUnitTable(context, summaries,
+                    [&](platform::TableHandle h) {
+                      postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
+                        return std::fabs(y - year) < 1e-7 && account == request.account;
+                      });
+                    },
+                    error) &&
+      ReadUnitTable(context, accountBalances, [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
+  if (!read) return nullptr;
+  const LedgerView view = BuildGeneralLedger(request, postings, balances);
+  LedgerHeader header;
+  header.year = request.yearText;
+  header.unitName = context.unitName;
+  header.detailTitle = " ";
+  header.detailName = "科目名称：" + request.account;
+  return MakeLedgerReport(kGeneralLedgerTemplates, request.direction, header, view, error);
+}
+
+void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
+  auto* form = new platform::forms::Form(
+      LedgerWindowFrame::Definition(kGeneralLedgerWindowName, "    Tavrin软件总分类账"));
+  auto frame = std::make_shared<LedgerWindowFrame>(form, context, kGeneralLedgerTemplates);
+  auto run = [f = frame.get()] {
+    if (!f->CheckPeriodAndAccount()) return;
+    const core::AccountRow* account = f->ChosenAccount();
+    LedgerRequest request{f->YearText(), f->FromMonthText(), f->ToMonthText(), (*account)[0], "", (*account)[1]};
+    std::string error;
+    platform::report::ReportHandle report = GeneralLedgerReport(f->Context(), request, &error);
+    if (!report) {
+      f->Say(error);
+      return;
+    }
+    f->Show(report);
+  };
+  frame->Wire(run, run);
+  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  RunLedgerWindow(form);
+}
+
+}  // namespace ledgers

@@ -1,0 +1,101 @@
+#pragma once
+// What the general and three-column ledger windows share: the period boxes
+// (年 .. 月 到 .. 月), the account list with its shortcut search, the report
+// viewer and the commands 打印, 预览, 调出, 打开. Each window adds its own
+// run (what 打开 and a click on the account list do).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/account_list.h"
+#include "ledgers/carry_forward.h"
+#include "ledgers/ledger_report.h"
+#include "platform/forms/form.h"
+
+namespace ledgers {
+
+// The unit a ledger window works on.
+struct LedgerWindowContext {
+  std::string unitFolder;
+  std::string unitName;           // printed after "核算单位："
+  core::AccountList accounts;     // 总账科目, 方向, 快捷方式, record number; chart order
+  TableOpener openTable;          // the unit's tables, with the module's password
+  int year = 0, month = 0;        // today's, for the period boxes
+  std::string voucherTablePath;   // empty: unitFolder + "/pz.edb"
+};
+
+// Control names the tests reach.
+inline constexpr const char* kYearBox = "年份框";
+inline constexpr const char* kFromMonthBox = "起月框";
+inline constexpr const char* kToMonthBox = "止月框";
+inline constexpr const char* kAccountListBox = "科目列表";
+inline constexpr const char* kDetailListBox = "明细科目列表";
+inline constexpr const char* kSearchBox = "查询框";
+inline constexpr const char* kLedgerViewer = "查询显示器1";
+inline constexpr const char* kPrintButton = "打印";
+inline constexpr const char* kPreviewButton = "预览";
+inline constexpr const char* kFetchButton = "调出";
+inline constexpr const char* kOpenButton = "打开";
+
+inline constexpr const char* kNoPeriodMessage = "没有填列时间";
+inline constexpr const char* kNoAccountMessage = "没有填列科目";
+
+class LedgerWindowFrame {
+ public:
+  // The form's definition: caption, the title over the period row, the shared
+  // controls; the caller may add its own before making the form.
+  // With a detail list the window has no 调出 and a list of the account's
+  // detail accounts under the account list.
+  static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title,
+                                                    bool withDetailList = false);
+
+  LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates);
+
+  // Wires the shared handlers; `open` is the window's open command (打开 and
+  // the menu), `accountClicked` what a click on the account list does.
+  void Wire(std::function<void()> open, std::function<void()> accountClicked);
+
+  // "没有填列时间" when a period box is empty, then `noAccount` when no account
+  // is chosen; true when both are filled. Stops the viewer when they are.
+  bool CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
+
+  // A saved page layout applied to the report before it is printed or previewed.
+  void UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout);
+
+  platform::forms::Form& Form() const { return *form_; }
+  const LedgerWindowContext& Context() const { return context_; }
+  const LedgerTemplates& Templates() const { return templates_; }
+
+  // The period as typed.
+  std::string YearText() const;
+  std::string FromMonthText() const;
+  std::string ToMonthText() const;
+  // The chosen account's row of the chart, or null.
+  const core::AccountRow* ChosenAccount() const;
+
+  // Shows the report in the viewer; a null report leaves the viewer stopped.
+  void Show(const platform::report::ReportHandle& report);
+  void Say(const std::string& text) const;
+
+ private:
+  bool Created();
+  void FillAccounts(const std::string& shortcutPrefix);
+  void Layout();
+
+  platform::forms::Form* form_;
+  LedgerWindowContext context_;
+  LedgerTemplates templates_;
+  std::vector<const core::AccountRow*> listed_;  // the list's rows
+  std::string layoutIni_, layoutSection_, layoutDefault_;
+};
+
+// Opens a table of the unit and hands it to `read`, then closes it. A table
+// not there yet (no summaries saved so far) reads as empty; one that exists
+// and cannot be opened gives false with the reason in *error.
+bool ReadUnitTable(const LedgerWindowContext& context, const std::string& path,
+                   const std::function<void(platform::TableHandle)>& read, std::string* error);
+
+// Opens a modal ledger window; deletes the form when it cannot be shown.
+void RunLedgerWindow(platform::forms::Form* form);
+
+}  // namespace ledgers

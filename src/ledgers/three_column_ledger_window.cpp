@@ -1,0 +1,116 @@
+#include "ledgers/three_column_ledger_window.h"
+
+#include <cmath>
+
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+#include "platform/table/record.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+namespace {
+
+constexpr LedgerTemplates kDetailLedgerTemplates{printing::ReportTemplate::DetailLedger,
+                                                 printing::ReportTemplate::DetailLedgerCarried};
+
+std::string VoucherTable(const LedgerWindowContext& context) {
+  return context.voucherTablePath.empty() ? context.unitFolder + "/pz.edb" : context.voucherTablePath;
+}
+
+}  // namespace
+
+std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, const std::string& account) {
+  std::vector<std::string> details;
+  platform::TableHandle h = context.openTable(context.unitFolder + "/slkm.edb");
+  if (!h) return details;
+  ForEachRecord(h, [&](const platform::Record& r) {
+    if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
+  });
+  platform::TableClose(h);
+  return details;
+}
+
+platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context,
+                                                       const LedgerRequest& request, std::string* error) {
+  const double year = std::trunc(PeriodBoxNumber(request.yearText));
+  const std::string lines = VoucherTable(context);
+  const std::string balances = context.unitFolder + (request.detail.empty() ? "/bb.edb" : "/mxbb.edb");
+  std::vector<PostedLine> voucherLines;
+  std::vector<BalanceRow> balanceRows;
+  const bool read =
+      ReadUnitTable(context, lines,
+                    [&](platform::TableHandle h) {
+                      // A superset of both runs' lines; the ledger picks its own.
+                      voucherLines =
+                          ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
+                            return std::fabs(y - year) < 1e-7 &&
+                                   (account == request.account || carrying == request.account);
+                          });
+                    },
+                    error) &&
+      ReadUnitTable(context, balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
+  if (!read) return nullptr;
+  const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
+  LedgerHeader header;
+  header.year = request.yearText;
+  header.unitName = context.unitName;
+  header.accountName = request.account;
+  header.detailTitle = " ";
+  header.detailName = request.detail.empty() ? " " : "明细科目：" + request.detail;
+  return MakeLedgerReport(kDetailLedgerTemplates, request.direction, header, view, error);
+}
+
+void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
+  auto* form = new platform::forms::Form(
+      LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", true));
+  auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates);
+  frame->UsePageLayout(context.unitFolder + "/dycc.ini", kLedgerLayoutSection, kLedgerLayoutDefault);
+  LedgerWindowFrame* f = frame.get();
+  auto runLedger = [f](const std::string& detail) {
+    const core::AccountRow* account = f->ChosenAccount();
+    LedgerRequest request{f->YearText(), f->FromMonthText(), f->ToMonthText(), (*account)[0], detail, (*account)[1]};
+    std::string error;
+    platform::report::ReportHandle report = ThreeColumnLedgerReport(f->Context(), request, &error);
+    if (!report) {
+      f->Say(error);
+      return;
+    }
+    f->Show(report);
+  };
+  auto accountRun = [f, runLedger] {
+    if (f->CheckPeriodAndAccount()) runLedger("");
+  };
+  auto detailRun = [f, runLedger] {
+    const int index = f->Form().ListIndex(kDetailListBox);
+    if (!f->CheckPeriodAndAccount()) return;
+    if (index < 0) {
+      f->Say(kNoAccountMessage);
+      return;
+    }
+    runLedger(f->Form().ListItemText(kDetailListBox, index));
+  };
+  auto open = [f, accountRun, detailRun] {
+    if (!f->ChosenAccount()) {
+      f->Say(kNoOpenAccountMessage);
+      return;
+    }
+    if (f->Form().ListIndex(kDetailListBox) >= 0)
+      detailRun();
+    else
+      accountRun();
+  };
+  auto accountClicked = [f, accountRun] {
+    f->Form().ListClear(kDetailListBox);
+    if (const core::AccountRow* account = f->ChosenAccount())
+      for (const std::string& detail : DetailAccountsOf(f->Context(), (*account)[0]))
+        f->Form().ListAddItem(kDetailListBox, detail);
+    accountRun();
+  };
+  frame->Wire(open, accountClicked);
+  form->On(kDetailListBox, platform::forms::EventKind::Click, [detailRun](platform::forms::Event&) { detailRun(); });
+  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  RunLedgerWindow(form);
+}
+
+}  // namespace ledgers

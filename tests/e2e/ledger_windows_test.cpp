@@ -1,0 +1,84 @@
+// The ledger windows reached from the main window's menu as the default
+// operator on the demo unit: the general ledger and the three-column ledger
+// open, run an account (nothing summarised yet: the carried line alone) and
+// close.
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "core/installation_settings.h"
+#include "core/password_hash_cost.h"
+#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/folders.h"
+#include "platform/report/report_viewer.h"
+#include "support/test_support.h"
+#include "uikit/dui_edit.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
+  if (!core::GlobalsExist()) {
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys"));
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin"));
+  core::InstallationSettings settings = core::DefaultInstallationSettings();
+  settings.hashCost = core::PasswordHashCost::Minimum();
+
+  std::vector<std::string> messages;
+  std::vector<std::string> opened;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
+    if (r.form->Name() == operators::kLoginWindowName) {
+      operators::LoginWindow* login = operators::LoginWindow::Active();
+      login->Form().SetListIndex("用户组框", 0);
+      login->Form().SetListIndex("姓名框", 0);
+      login->Form().SetListIndex("单位组合框", 0);
+      login->PasswordBox().Text(settings.defaultOperatorPassword);
+      login->ClickButton(1);
+    } else if (r.form->Name() == ledgers::kGeneralLedgerWindowName ||
+               r.form->Name() == ledgers::kThreeColumnLedgerWindowName) {
+      platform::forms::Form& form = *r.form;
+      platform::forms::ProcessEvents();
+      opened.push_back(form.Name());
+      EXPECT_GT(form.ListCount(ledgers::kAccountListBox), 0);
+      form.SetListIndex(ledgers::kAccountListBox, 0);
+      form.Click(ledgers::kAccountListBox);
+      platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+      EXPECT_TRUE(viewer && viewer->IsRunning());
+      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/" + form.Name() + ".png");
+      platform::forms::CloseForm(&form);
+    }
+    return ModalAnswer{};
+  });
+
+  app::MainWindowSetup setup;
+  setup.programFolder = folder.path();
+  setup.settings = settings;
+  app::MainWindow window(std::move(setup));
+  ASSERT_TRUE(window.Load());
+  platform::forms::ProcessEvents();
+  ASSERT_FALSE(core::SignIn().accountList.empty());
+
+  window.Form()->TriggerMenu("一级科目分类账");
+  window.Form()->TriggerMenu("三栏科目分类账");
+  EXPECT_EQ(opened, (std::vector<std::string>{"总分类账", "三栏明细账"}));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  platform::forms::CloseForm(window.Form());
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

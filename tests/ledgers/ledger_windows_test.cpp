@@ -1,0 +1,201 @@
+// The general and three-column ledger windows over a small unit: the period
+// and account checks, the shortcut search, the detail-account list, the
+// ledgers in the viewer with their running balance and cumulative lines, and
+// their printouts.
+#include "accounts/account_tables.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/program_lifetime.h"
+#include "ledger_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/report/report_api.h"
+#include "report_fixtures.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+using Texts = std::vector<std::string>;
+
+class GeneralLedgerWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (core::GlobalsExist()) return;
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+
+  // Last December carries 500; January and February 100 and 40; March 10 in, April 30 out.
+  void SetUp() override {
+    unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "库存现金", "", 500, 0, "真", 500)});
+    unit.AddLines({{2026, 1, 5, 1, "库存现金", "", "", 100, 0, "真", "1&4&2&9"},
+                   {2026, 2, 6, 2, "库存现金", "", "", 0, 40, "真", "5&8&3&20"},
+                   {2026, 3, 7, 3, "库存现金", "", "", 10, 0, "真", "1&3&5&9"},
+                   {2026, 4, 8, 4, "库存现金", "", "", 0, 30, "真", "2&6&1&30"},
+                   {2026, 3, 8, 5, "短期借款", "", "", 0, 70, "假", "1&1&8&8"}});
+    // The summaries have the fields of the voucher lines the ledger reads.
+    std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"));
+    context.unitFolder = unit.folder.path();
+    context.unitName = "演示单位";
+    context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"短期借款", "假", "dqjk", "2"}};
+    context.openTable = unit.Opener();
+    context.year = 2026;
+    context.month = 3;
+  }
+
+  void Run(const std::function<void(platform::forms::Form&)>& drive,
+           const char* window = ledgers::kGeneralLedgerWindowName) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+      if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+      if (r.kind == ModalKind::Form && r.form && r.form->Name() == window) {
+        platform::forms::ProcessEvents();
+        drive(*r.form);
+        platform::forms::CloseForm(r.form);
+      }
+      return ModalAnswer{};
+    });
+    if (std::string(window) == ledgers::kGeneralLedgerWindowName)
+      ledgers::OpenGeneralLedgerWindow(context);
+    else
+      ledgers::OpenThreeColumnLedgerWindow(context);
+  }
+
+  static Texts Items(platform::forms::Form& form) {
+    Texts items;
+    for (int i = 0; i < form.ListCount(ledgers::kAccountListBox); ++i)
+      items.push_back(form.ListItemText(ledgers::kAccountListBox, i));
+    return items;
+  }
+
+  ledgerfixture::Unit unit;
+  ledgers::LedgerWindowContext context;
+  Texts messages;
+};
+
+TEST_F(GeneralLedgerWindowTest, ChecksThePeriodAndTheAccountBeforeAnyRun) {
+  Run([&](platform::forms::Form& form) {
+    EXPECT_EQ(form.Text(ledgers::kYearBox), "2026");
+    EXPECT_EQ(form.Text(ledgers::kFromMonthBox), "3");
+    EXPECT_EQ(form.Text(ledgers::kToMonthBox), "3");
+    form.Click(ledgers::kOpenButton);
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.SetText(ledgers::kToMonthBox, "");
+    form.Click(ledgers::kOpenButton);
+    form.Click(ledgers::kFetchButton);  // does nothing
+  });
+  EXPECT_EQ(messages, (Texts{"没有填列科目", "没有填列时间"}));
+}
+
+TEST_F(GeneralLedgerWindowTest, TheShortcutSearchNarrowsFromTheStartOnly) {
+  Run([&](platform::forms::Form& form) {
+    EXPECT_EQ(Items(form), (Texts{"库存现金", "短期借款"}));
+    form.SetText(ledgers::kSearchBox, "dq");
+    EXPECT_EQ(Items(form), (Texts{"短期借款"}));
+    form.SetText(ledgers::kSearchBox, "jk");  // inside the shortcut, not at its start
+    EXPECT_EQ(Items(form), Texts{});
+    form.SetText(ledgers::kSearchBox, "");  // an empty box leaves the list as it is
+    EXPECT_EQ(Items(form), Texts{});
+  });
+}
+
+TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrintsThem) {
+  Run([&](platform::forms::Form& form) {
+    form.SetText(ledgers::kToMonthBox, "4");
+    form.SetText(ledgers::kSearchBox, "kc");
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+    ASSERT_NE(viewer, nullptr);
+    const platform::report::LaidReport& laid = viewer->Laid();
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转借"), "600.00");
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转贷"), "40.00");
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "560.00");
+    const Texts balances = reporttest::Texts(laid, 0, "余额");
+    ASSERT_GE(balances.size(), 2u);
+    EXPECT_EQ((Texts{balances[0], balances[1]}), (Texts{"570.00", "540.00"}));
+    EXPECT_EQ(reporttest::Texts(laid, 0, "摘要").at(0), "从1-3号凭证，从5-9日");
+    EXPECT_EQ(reporttest::Texts(laid, 0, "本月借"), (Texts{"10.00", ""}));
+    EXPECT_EQ(reporttest::Texts(laid, 0, "本月贷"), (Texts{"", "30.00"}));
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计借"), (Texts{"610.00", "610.00"}));
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), (Texts{"40.00", "70.00"}));
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计行余"), (Texts{"570.00", "540.00"}));
+    EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "科目名称：库存现金");
+    EXPECT_EQ(reporttest::Text(laid, 0, "核算单位"), "演示单位");
+
+    const std::string out = testsupport::OutputFolder("ledgers");
+    platform::forms::GrabWindow(form.Window(), out + "/general_ledger_window.png");
+    reporttest::UseChineseFonts();
+    EXPECT_TRUE(platform::ReportExportPdf(*viewer->GetReport(), out + "/general_ledger.pdf"));
+
+    // A credit-side account turns the balance: 70 credited shows 70.
+    form.SetText(ledgers::kSearchBox, "dq");
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kOpenButton);
+    EXPECT_EQ(reporttest::Texts(viewer->Laid(), 0, "余额").at(0), "70.00");
+    EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转名"), "上月结转");
+  });
+  EXPECT_EQ(messages, Texts{});
+}
+
+// Last December's 短期借款 carries 300 on the account, 200 on 工商银行; March
+// credits 50 on the account line and 20 on the detail line.
+TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailAccounts) {
+  const platform::TableDef& details = accounts::DetailAccountTableDef();
+  platform::TableCreate(unit.Path("slkm.edb"), details.fields, ledgerfixture::kPassword);
+  platform::TableHandle h = platform::TableOpen(unit.Path("slkm.edb"), ledgerfixture::kPassword);
+  for (const char* detail : {"工商银行", "建设银行"}) {
+    platform::TableAppendBlank(h);
+    platform::TableSetFields(h, {{"总账科目", platform::Value("短期借款")}, {"明细科目", platform::Value(detail)}});
+  }
+  platform::TableClose(h);
+  unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "", 0, 300, "假", 300)});
+  unit.AddBalances("mxbb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "工商银行", 0, 200, "假", 200)});
+  unit.AddLines({{2026, 3, 9, 6, "", "短期借款", "工商银行", 0, 20, "假", "还款"}});
+
+  Run(
+      [&](platform::forms::Form& form) {
+        EXPECT_FALSE(form.Visible(ledgers::kFetchButton));
+        form.Click(ledgers::kOpenButton);  // no account chosen
+        form.SetListIndex(ledgers::kAccountListBox, 1);
+        form.Click(ledgers::kAccountListBox);
+        EXPECT_EQ(form.ListItemText(ledgers::kDetailListBox, 0), "工商银行");
+        EXPECT_EQ(form.ListItemText(ledgers::kDetailListBox, 1), "建设银行");
+        platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+        ASSERT_NE(viewer, nullptr);
+        // The account run: the account's own lines, the credit side's balance.
+        EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "账名"), "短期借款");
+        EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转余"), "300.00");
+        EXPECT_EQ(reporttest::Texts(viewer->Laid(), 0, "余额").at(0), "370.00");
+
+        // The detail run: the detail account's lines (empty 总账科目) and its own carried row.
+        form.SetListIndex(ledgers::kDetailListBox, 0);
+        form.Click(ledgers::kDetailListBox);
+        const platform::report::LaidReport& laid = viewer->Laid();
+        EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "明细科目：工商银行");
+        EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
+        EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "200.00");
+        EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "220.00");
+        EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), Texts{"220.00"});
+
+        const std::string out = testsupport::OutputFolder("ledgers");
+        platform::forms::GrabWindow(form.Window(), out + "/three_column_ledger_window.png");
+        reporttest::UseChineseFonts();
+        EXPECT_TRUE(platform::ReportExportPdf(*viewer->GetReport(), out + "/three_column_ledger.pdf"));
+
+        form.SetText(ledgers::kYearBox, "");
+        form.Click(ledgers::kOpenButton);
+      },
+      ledgers::kThreeColumnLedgerWindowName);
+  EXPECT_EQ(messages, (Texts{"没有选择打开科目", "没有填列时间"}));
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_model.h"
+#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/message_box.h"
@@ -33,15 +34,10 @@ int RowOf(platform::grid::GridModel& grid, const std::string& account) {
 }
 
 TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
-  if (!core::GlobalsExist()) {
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  e2e::StartKitOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys"));
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin"));
-  core::InstallationSettings settings = core::DefaultInstallationSettings();
-  settings.hashCost = core::PasswordHashCost::Minimum();
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;
   std::vector<int> importWindows;  // the units each opened import window listed
@@ -55,12 +51,7 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
     }
     if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
     if (r.form->Name() == operators::kLoginWindowName) {
-      operators::LoginWindow* login = operators::LoginWindow::Active();
-      login->Form().SetListIndex("用户组框", 0);
-      login->Form().SetListIndex("姓名框", 0);
-      login->Form().SetListIndex("单位组合框", 0);
-      login->PasswordBox().Text(settings.defaultOperatorPassword);
-      login->ClickButton(1);
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
     } else if (r.form->Name() == operators::kChartImportWindowName) {
       importWindows.push_back(r.form->ListCount("核算单位列表"));
     } else if (r.form->Name() == accounts::kAccountChartFormName) {

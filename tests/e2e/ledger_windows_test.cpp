@@ -17,6 +17,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "platform/report/report_viewer.h"
+#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 
@@ -27,15 +28,10 @@ using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
 TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
-  if (!core::GlobalsExist()) {
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  e2e::StartKitOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys"));
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin"));
-  core::InstallationSettings settings = core::DefaultInstallationSettings();
-  settings.hashCost = core::PasswordHashCost::Minimum();
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;
   std::vector<std::string> opened;
@@ -43,12 +39,7 @@ TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAc
     if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
     if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
     if (r.form->Name() == operators::kLoginWindowName) {
-      operators::LoginWindow* login = operators::LoginWindow::Active();
-      login->Form().SetListIndex("用户组框", 0);
-      login->Form().SetListIndex("姓名框", 0);
-      login->Form().SetListIndex("单位组合框", 0);
-      login->PasswordBox().Text(settings.defaultOperatorPassword);
-      login->ClickButton(1);
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
     } else if (r.form->Name() == ledgers::kGeneralLedgerWindowName ||
                r.form->Name() == ledgers::kThreeColumnLedgerWindowName) {
       platform::forms::Form& form = *r.form;

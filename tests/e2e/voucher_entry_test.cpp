@@ -24,6 +24,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "support/key_typing.h"
+#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -51,9 +52,7 @@ void CopyTree(const QString& from, const QString& to) {
 class VoucherEntry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
+    e2e::StartKitOnce();
   }
 
   void SetUp() override {
@@ -86,13 +85,7 @@ class VoucherEntry : public ::testing::Test {
     }
     if (request.kind != ModalKind::Form || !request.form) return {};
     if (request.form->Name() == operators::kLoginWindowName) {
-      operators::LoginWindow* login = operators::LoginWindow::Active();
-      if (!login) return {};
-      login->Form().SetListIndex("用户组框", 0);
-      login->Form().SetListIndex("姓名框", 0);
-      login->Form().SetListIndex("单位组合框", 0);
-      login->PasswordBox().Text(settings.defaultOperatorPassword);
-      login->ClickButton(1);
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
     } else if (request.form->Name() == std::string(vouchers::kVoucherWindowName) && drive) {
       drive(*request.form);
     }

@@ -1,0 +1,39 @@
+#include "e2e_program.h"
+
+#include "core/password_hash_cost.h"
+#include "core/program_lifetime.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/fs/folders.h"
+#include "uikit/dui_edit.h"
+
+namespace e2e {
+
+void StartKitOnce() {
+  if (core::GlobalsExist()) return;
+  core::InitializeAll();
+  core::StartKitInstances();
+}
+
+bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder) {
+  return platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys") &&
+         platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin");
+}
+
+core::InstallationSettings CheapSettings() {
+  core::InstallationSettings settings = core::DefaultInstallationSettings();
+  settings.hashCost = core::PasswordHashCost::Minimum();
+  return settings;
+}
+
+void SignInFirstOperator(const std::string& password) {
+  operators::LoginWindow* login = operators::LoginWindow::Active();
+  if (!login) return;
+  login->Form().SetListIndex("用户组框", 0);
+  login->Form().SetListIndex("姓名框", 0);
+  login->Form().SetListIndex("单位组合框", 0);
+  login->PasswordBox().Text(password);
+  login->ClickButton(1);
+}
+
+}  // namespace e2e

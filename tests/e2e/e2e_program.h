@@ -1,0 +1,26 @@
+#pragma once
+// What every end-to-end test sets up before the main window starts: the kit
+// instances, a program folder with the shipped files, cheap operator hashes,
+// and the default operator's sign-in through the login window.
+#include <string>
+
+#include "core/installation_settings.h"
+#include "support/test_support.h"
+
+namespace e2e {
+
+// The program's globals and kit instances, started once per test program.
+void StartKitOnce();
+
+// Copies the template folder "ys" and the skins from beside the program into
+// the folder, as the build lays them down; false when a copy failed.
+bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder);
+
+// The built-in settings with the cheapest operator password hashes.
+core::InstallationSettings CheapSettings();
+
+// Answers the open login window as a user would: the first group, operator and
+// unit, the given password, 登录. Nothing when no login window is open.
+void SignInFirstOperator(const std::string& password);
+
+}  // namespace e2e

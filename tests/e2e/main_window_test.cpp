@@ -23,6 +23,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
+#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -42,16 +43,11 @@ using platform::forms::ModalRequest;
 // user would: group 管理员, operator "yyy", the first unit, the default password.
 class MainWindowFlow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { e2e::StartKitOnce(); }
 
   void SetUp() override {
-    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/ys", folder / "ys");
-    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/skin", folder / "skin");
-    settings.hashCost = core::PasswordHashCost::Minimum();
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    settings = e2e::CheapSettings();
     app::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
   }
 

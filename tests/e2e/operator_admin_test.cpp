@@ -24,6 +24,7 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -48,16 +49,11 @@ struct Login {
 
 class OperatorAdministration : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { e2e::StartKitOnce(); }
 
   void SetUp() override {
-    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/ys", folder / "ys");
-    testsupport::CopyFolderFiles(TAVRIN_BIN_DIR "/skin", folder / "skin");
-    settings.hashCost = core::PasswordHashCost::Minimum();
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    settings = e2e::CheapSettings();
     login = {"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"};
   }
 

@@ -34,16 +34,4 @@ std::string OutputFolder(const std::string& sub) {
 
 std::string DataFolder() { return TAVRIN_TEST_DATA_DIR; }
 
-void CopyFolderFiles(const std::string& from, const std::string& to) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const fs::path target = fs::path(to) / fs::relative(it->path(), from, ec);
-    fs::create_directories(target.parent_path(), ec);
-    fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-  }
-}
-
 }  // namespace testsupport

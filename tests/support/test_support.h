@@ -27,10 +27,6 @@ class ScopedProgramFolder {
 // (created on demand): build/test-output/<sub>.
 std::string OutputFolder(const std::string& sub);
 
-// Copies every file below `from` to the same place below `to`, creating folders
-// (what the build lays down beside the program, into a test's program folder).
-void CopyFolderFiles(const std::string& from, const std::string& to);
-
 // Folder with checked-in test data (tests/data); TAVRIN_SOURCE_DIR names the source tree.
 std::string DataFolder();
 

@@ -1,0 +1,123 @@
+#include "vouchers/summary_tables.h"
+
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+
+namespace vouchers {
+
+using platform::FieldType;
+
+const platform::TableDef& PostingTableDef() {
+  static const platform::TableDef def{"zzk.edb",
+                                      {{"年", FieldType::Integer},
+                                       {"月", FieldType::Integer},
+                                       {"日", FieldType::Integer},
+                                       {"号", FieldType::Integer},
+                                       {"摘要", FieldType::Text, 200},
+                                       {"总账科目", FieldType::Text, 18},
+                                       {"借方金额", FieldType::Double},
+                                       {"贷方金额", FieldType::Double},
+                                       {"方向", FieldType::Text, 2}}};
+  return def;
+}
+
+std::string PostingTablePath(const VoucherPlace& place) { return place.unitFolder + "/zzk.edb"; }
+
+namespace {
+
+std::vector<std::string> PostingFieldNames() {
+  std::vector<std::string> names;
+  for (const platform::FieldDef& field : PostingTableDef().fields) names.push_back(field.name);
+  return names;
+}
+
+bool SameKey(const platform::Record& r, int year, int month, int number) {
+  return SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month) && SameNumber(r.Num("号"), number);
+}
+
+SummaryPosting PostingFromRecord(const platform::Record& r) {
+  SummaryPosting p;
+  p.year = static_cast<int>(r.Num("年"));
+  p.month = static_cast<int>(r.Num("月"));
+  p.day = static_cast<int>(r.Num("日"));
+  p.number = static_cast<int>(r.Num("号"));
+  p.memo = r.Text("摘要");
+  p.account = r.Text("总账科目");
+  p.debit = core::Money::FromDouble(r.Num("借方金额"));
+  p.credit = core::Money::FromDouble(r.Num("贷方金额"));
+  p.direction = r.Text("方向");
+  return p;
+}
+
+std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
+  return {platform::Value(p.year),   platform::Value(p.month),       platform::Value(p.day),
+          platform::Value(p.number), platform::FieldValue{p.memo},   platform::FieldValue{p.account},
+          platform::Value(p.debit.ToDouble()), platform::Value(p.credit.ToDouble()),
+          platform::FieldValue{p.direction}};
+}
+
+template <typename Visit>
+bool ForEachRecord(const std::string& path, const core::ModuleTablePassword& password, Visit visit) {
+  platform::TableHandle h = core::OpenModuleTable(path, password);
+  if (!h) return false;
+  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
+    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
+    if (r) visit(*r);
+  }
+  platform::TableClose(h);
+  return true;
+}
+
+}  // namespace
+
+bool EnsurePostingTable(const VoucherPlace& place) {
+  if (platform::FileExists(PostingTablePath(place))) return true;
+  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+  if (!h) return false;
+  const bool made = platform::TableCopyStructure(h, PostingTablePath(place), PostingFieldNames());
+  platform::TableClose(h);
+  return made;
+}
+
+std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, int month) {
+  VoucherLines lines;
+  const bool read = ForEachRecord(VoucherTablePath(place), place.password, [&](const platform::Record& r) {
+    if (SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month)) lines.push_back(LineFromRecord(r));
+  });
+  if (!read) return std::nullopt;
+  return lines;
+}
+
+std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& place, int year, int month) {
+  std::vector<SummaryPosting> postings;
+  const bool read = ForEachRecord(PostingTablePath(place), place.password, [&](const platform::Record& r) {
+    if (SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month)) postings.push_back(PostingFromRecord(r));
+  });
+  if (!read) return std::nullopt;
+  return postings;
+}
+
+SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings) {
+  std::vector<const SummaryPosting*> kept;
+  for (const SummaryPosting& p : postings)
+    if (!IsBlankPosting(p)) kept.push_back(&p);
+  if (kept.empty()) return SummarySave::Failed;
+  if (!EnsurePostingTable(place)) return SummarySave::Failed;
+  const SummaryPosting& key = *kept.front();
+
+  if (!platform::TableBeginTransaction()) return SummarySave::Failed;
+  platform::TableHandle h = core::OpenModuleTable(PostingTablePath(place), place.password);
+  SummarySave outcome = h ? SummarySave::Saved : SummarySave::Failed;
+  if (h && platform::TableCount(h, [&](const platform::Record& r) {
+        return SameKey(r, key.year, key.month, key.number);
+      }) > 0)
+    outcome = SummarySave::Duplicate;
+  for (std::size_t i = 0; outcome == SummarySave::Saved && i < kept.size(); ++i)
+    if (!platform::TableAppendRecord(h, PostingValues(*kept[i]))) outcome = SummarySave::Failed;
+  if (h) platform::TableClose(h);
+  if (outcome == SummarySave::Saved && platform::TableCommit()) return outcome;
+  if (platform::TableInTransaction()) platform::TableRollback();
+  return outcome == SummarySave::Duplicate ? outcome : SummarySave::Failed;
+}
+
+}  // namespace vouchers

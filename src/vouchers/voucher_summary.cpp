@@ -1,0 +1,134 @@
+#include "vouchers/voucher_summary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/number_text.h"
+
+namespace vouchers {
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+bool Equal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+bool Greater(double a, double b) { return a - b > kTolerance; }
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// A box's number as the postings store it (whole numbers; a fraction is cut).
+int BoxNumber(const std::string& text) {
+  const double value = platform::ToNumber(text);
+  if (!std::isfinite(value) || std::fabs(value) > 1e9) return 0;
+  return static_cast<int>(value);
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + separator.size());
+  }
+}
+
+}  // namespace
+
+bool IsBlankPosting(const SummaryPosting& posting) { return posting.account.empty(); }
+
+std::string SummaryMemo(const std::string& first, const std::string& last, const std::string& firstDay,
+                        const std::string& lastDay, const std::array<std::string, 4>& signers) {
+  std::string memo = first + "&" + last + "&" + firstDay + "&" + lastDay;
+  for (const std::string& signer : signers) memo += "&" + signer;
+  return memo;
+}
+
+SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLines& lines, int today) {
+  SummaryResult result;
+  if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
+    result.message = "年月起始号码不能空";
+    return result;
+  }
+  const double first = platform::ToNumber(request.first);
+  const double last = platform::ToNumber(request.last);
+  if (Greater(first, last)) {
+    result.message = "凭证号序列错误";
+    return result;
+  }
+  const double year = platform::ToNumber(request.year);
+  const double month = platform::ToNumber(request.month);
+  std::vector<const VoucherLine*> range;
+  for (const VoucherLine& line : lines)
+    if (Equal(line.year, year) && Equal(line.month, month) && !Greater(first, line.number) &&
+        !Greater(line.number, last) && !line.account.empty())
+      range.push_back(&line);
+
+  int top = 0;
+  for (const VoucherLine* line : range) top = std::max(top, line->number);
+  if (Greater(last, top)) {
+    result.message = "凭证尾号超出范围，请修改";
+    return result;
+  }
+  if (range.empty()) return result;
+
+  int firstDay = range.front()->day, lastDay = range.front()->day;
+  for (const VoucherLine* line : range) {
+    firstDay = std::min(firstDay, line->day);
+    lastDay = std::max(lastDay, line->day);
+  }
+  result.firstDay = platform::ToText(firstDay);
+  result.lastDay = platform::ToText(lastDay) + " ";
+  const std::string memo = SummaryMemo(request.first, request.last, result.firstDay, result.lastDay, request.signers);
+
+  std::vector<std::string> done;
+  for (const VoucherLine* line : range) {
+    if (std::find(done.begin(), done.end(), line->account) != done.end()) continue;
+    done.push_back(line->account);
+    SummaryPosting posting{BoxNumber(request.year), BoxNumber(request.month), today,
+                           BoxNumber(request.summaryNumber), memo, line->account, {}, {}, line->direction};
+    for (const VoucherLine* same : range)
+      if (same->account == line->account) {
+        posting.debit += same->debit;
+        posting.credit += same->credit;
+      }
+    if (posting.debit == core::Money{} && posting.credit == core::Money{}) continue;
+    result.postings.push_back(std::move(posting));
+  }
+  return result;
+}
+
+std::string SummaryListEntry(std::string_view numberText, std::string_view memo) {
+  std::vector<std::string_view> parts = SplitAt(memo, "&");
+  parts.resize(std::max<std::size_t>(parts.size(), 4));
+  std::string entry = "汇";
+  entry.append(numberText).append("号  ");
+  entry.append(parts[0]).append("-").append(parts[1]).append("号  ");
+  entry.append(parts[2]).append("-").append(parts[3]).append("日");
+  return entry;
+}
+
+int SummaryNumberOfEntry(std::string_view entry) {
+  const std::string_view head = SplitAt(entry, "  ").front();
+  constexpr std::string_view kPrefix = "汇", kSuffix = "号";
+  if (head.size() < kPrefix.size() + kSuffix.size() || !head.starts_with(kPrefix) || !head.ends_with(kSuffix))
+    return 0;
+  return BoxNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
+}
+
+std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings) {
+  std::vector<std::string> entries;
+  std::vector<int> seen;
+  for (const SummaryPosting& posting : postings) {
+    if (posting.number == 0 || std::find(seen.begin(), seen.end(), posting.number) != seen.end()) continue;
+    seen.push_back(posting.number);
+    entries.push_back(SummaryListEntry(platform::ToText(posting.number), posting.memo));
+  }
+  return entries;
+}
+
+std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber) {
+  return year + "年" + month + "月共有凭证" + platform::ToText(lastNumber) + "张";
+}
+
+}  // namespace vouchers

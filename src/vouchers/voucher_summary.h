@@ -1,0 +1,72 @@
+#pragma once
+// Voucher summaries: the voucher lines of a number range of one month totalled
+// per general account into postings, the summary's 摘要 and the texts of the
+// summary window (its list entries and its month line). Plain functions.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/money.h"
+#include "vouchers/voucher_line.h"
+
+namespace vouchers {
+
+// One posting of a summary: a record of "zzk.edb".
+struct SummaryPosting {
+  int year = 0;
+  int month = 0;
+  int day = 0;      // day of the month the summary was computed on
+  int number = 0;   // 汇总号
+  std::string memo;     // 摘要: SummaryMemo
+  std::string account;  // 总账科目
+  core::Money debit;
+  core::Money credit;
+  std::string direction;  // 方向 of the account's first line in the range
+  friend bool operator==(const SummaryPosting&, const SummaryPosting&) = default;
+};
+
+// A row that belongs to no summary (the blank rows that pad a printout).
+bool IsBlankPosting(const SummaryPosting& posting);
+
+// The boxes of the summary window as typed.
+struct SummaryRequest {
+  std::string year, month;         // 年度, 月份
+  std::string first, last;         // 从第 .. 号 到第 .. 号
+  std::string summaryNumber;       // 汇总号
+  std::array<std::string, 4> signers;  // 会计主管, 出纳, 审核, 制单
+};
+
+struct SummaryResult {
+  std::string message;  // the refusal; empty when summarised or nothing to do
+  std::vector<SummaryPosting> postings;  // in the order of each account's first line
+  std::string firstDay, lastDay;         // lowest day; highest day followed by a blank
+};
+
+// Eight parts joined by "&": first and last number as typed, first day, last
+// day (with its trailing blank), the four signers.
+std::string SummaryMemo(const std::string& first, const std::string& last, const std::string& firstDay,
+                        const std::string& lastDay, const std::array<std::string, 4>& signers);
+
+// Totals the lines of the request's year, month and number range per general
+// account; lines without a 总账科目 never count, accounts whose debit and
+// credit totals are both zero get no posting. `today` is the day of the month
+// the postings carry.
+SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLines& lines, int today);
+
+// "汇3号  1-12号  3-28 日" from a number text and the memo's first four parts
+// (missing parts empty).
+std::string SummaryListEntry(std::string_view numberText, std::string_view memo);
+
+// The summary number a list entry names ("汇3号  ..." gives 3); 0 when the
+// entry is no summary.
+int SummaryNumberOfEntry(std::string_view entry);
+
+// The list entries of a month's stored postings: one per summary number, from
+// its first posting, in table order; number 0 gets none.
+std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings);
+
+// "2024年5月共有凭证12张".
+std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber);
+
+}  // namespace vouchers

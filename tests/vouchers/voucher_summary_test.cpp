@@ -1,0 +1,194 @@
+// Summarising a number range per account, the summary's 摘要 and the summary
+// window's texts, and saving a summary into "zzk.edb".
+#include "vouchers/voucher_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/table/table.h"
+#include "voucher_fixture.h"
+#include "vouchers/summary_tables.h"
+
+namespace {
+
+using core::Money;
+using vouchers::SummaryPosting;
+using vouchers::SummaryRequest;
+using vouchers::VoucherLine;
+using vouchers::VoucherLines;
+
+VoucherLine At(int month, int number, int day, const std::string& account, std::int64_t debitCents,
+               std::int64_t creditCents, const std::string& direction = "真") {
+  VoucherLine line = voucherfixture::Line(account, debitCents, creditCents);
+  line.year = 2024;
+  line.month = month;
+  line.day = day;
+  line.number = number;
+  line.direction = direction;
+  return line;
+}
+
+// May 2024: vouchers 1 to 4, a detail line without 总账科目, an April voucher.
+VoucherLines MayLines() {
+  return {At(5, 1, 3, "库存现金", 10000, 0, "真"),  At(5, 1, 3, "应收账款", 0, 10000, "假"),
+          At(5, 2, 9, "应收账款", 5000, 0, "假"),   At(5, 2, 9, "库存现金", 0, 5000, "真"),
+          At(5, 2, 9, "", 7000, 0),                 At(5, 3, 28, "管理费用", 2000, 0, "真"),
+          At(5, 3, 28, "管理费用", 0, 2000, "真"),  At(5, 4, 30, "银行存款", 300, 0),
+          At(4, 2, 1, "库存现金", 99900, 0)};
+}
+
+SummaryRequest Request(const std::string& first, const std::string& last, const std::string& number = "3") {
+  return {"2024", "5", first, last, number, {"张", "李", "王", ""}};
+}
+
+TEST(SummaryMemo, JoinsRangeDaysAndSigners) {
+  EXPECT_EQ(vouchers::SummaryMemo("1", "12", "3", "28 ", {"张", "李", "王", ""}), "1&12&3&28 &张&李&王&");
+  EXPECT_EQ(vouchers::SummaryMemo("01", "2", "5", "5 ", {"", "", "", ""}), "01&2&5&5 &&&&");
+}
+
+TEST(SummariseVouchers, RefusalsAndSilentEnds) {
+  struct Case {
+    SummaryRequest request;
+    std::string message;
+  } cases[] = {
+      {{"2024", "5", " ", "3", "1", {}}, "年月起始号码不能空"},
+      {{"2024", "5", "1", "", "1", {}}, "年月起始号码不能空"},
+      {{" ", "5", "1", "3", "1", {}}, "年月起始号码不能空"},
+      {{"2024", "  ", "1", "3", "1", {}}, "年月起始号码不能空"},
+      {Request("3", "2"), "凭证号序列错误"},
+      {Request("1", "5"), "凭证尾号超出范围，请修改"},  // the month ends at 4
+      {Request("5", "9"), "凭证尾号超出范围，请修改"},  // nothing in the range
+      {Request("-3", "0"), ""},                         // silent: no line, last not beyond 0
+  };
+  for (const Case& c : cases) {
+    const vouchers::SummaryResult r = vouchers::SummariseVouchers(c.request, MayLines(), 12);
+    EXPECT_EQ(r.message, c.message) << c.request.first << ".." << c.request.last;
+    EXPECT_TRUE(r.postings.empty()) << c.request.first << ".." << c.request.last;
+  }
+}
+
+TEST(SummariseVouchers, OnePostingPerAccountWithANonZeroTotal) {
+  struct Expected {
+    std::string account;
+    std::int64_t debitCents, creditCents;
+    std::string direction;
+  };
+  struct Case {
+    std::string first, last;
+    std::vector<Expected> postings;
+    std::string firstDay, lastDay;
+  } cases[] = {
+      // Both sides kept apart, never netted; 管理费用 nets to zero but has totals on both sides.
+      {"1", "3",
+       {{"库存现金", 10000, 5000, "真"}, {"应收账款", 5000, 10000, "假"}, {"管理费用", 2000, 2000, "真"}},
+       "3", "28 "},
+      // One voucher; the detail line without 总账科目 does not count.
+      {"2", "2", {{"应收账款", 5000, 0, "假"}, {"库存现金", 0, 5000, "真"}}, "9", "9 "},
+      {"4", "4", {{"银行存款", 300, 0, "真"}}, "30", "30 "},
+  };
+  for (const Case& c : cases) {
+    const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request(c.first, c.last), MayLines(), 12);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(r.firstDay, c.firstDay);
+    EXPECT_EQ(r.lastDay, c.lastDay);
+    ASSERT_EQ(r.postings.size(), c.postings.size()) << c.first << ".." << c.last;
+    for (std::size_t i = 0; i < c.postings.size(); ++i) {
+      const SummaryPosting& p = r.postings[i];
+      EXPECT_EQ(p.account, c.postings[i].account);
+      EXPECT_EQ(p.debit, Money::Cents(c.postings[i].debitCents)) << p.account;
+      EXPECT_EQ(p.credit, Money::Cents(c.postings[i].creditCents)) << p.account;
+      EXPECT_EQ(p.direction, c.postings[i].direction) << p.account;
+      EXPECT_EQ(p.year, 2024);
+      EXPECT_EQ(p.month, 5);
+      EXPECT_EQ(p.day, 12);  // the day summarised on, not a voucher's
+      EXPECT_EQ(p.number, 3);
+      EXPECT_EQ(p.memo, vouchers::SummaryMemo(c.first, c.last, c.firstDay, c.lastDay, {"张", "李", "王", ""}));
+    }
+  }
+}
+
+TEST(SummariseVouchers, AccountWhoseTotalsAreBothZeroGetsNoPosting) {
+  const VoucherLines lines{At(5, 1, 2, "库存现金", 0, 0), At(5, 1, 2, "应收账款", 100, 0),
+                           At(5, 2, 2, "库存现金", 0, 0)};
+  const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request("1", "2"), lines, 1);
+  ASSERT_EQ(r.postings.size(), 1u);
+  EXPECT_EQ(r.postings[0].account, "应收账款");
+}
+
+TEST(SummaryTexts, ListEntriesAndMonthLine) {
+  struct Case {
+    std::string number, memo, entry;
+  } cases[] = {
+      {"3", "1&12&3&28 &张&李&王&", "汇3号  1-12号  3-28 日"},
+      {"03", "1&2&5&5 &&&&", "汇03号  1-2号  5-5 日"},
+      {"7", "4&9", "汇7号  4-9号  -日"},  // fewer than four parts: empty ones
+      {"8", "", "汇8号  -号  -日"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vouchers::SummaryListEntry(c.number, c.memo), c.entry);
+    EXPECT_EQ(vouchers::SummaryNumberOfEntry(c.entry), std::stoi(c.number)) << c.entry;
+  }
+  EXPECT_EQ(vouchers::SummaryNumberOfEntry("    双击查看汇总记录"), 0);
+  EXPECT_EQ(vouchers::SummaryNumberOfEntry(""), 0);
+  EXPECT_EQ(vouchers::SummaryCountText("2024", "5", 12), "2024年5月共有凭证12张");
+  EXPECT_EQ(vouchers::SummaryCountText("2024", "11", 0), "2024年11月共有凭证0张");
+}
+
+TEST(SummaryTexts, OneEntryPerStoredSummaryFromItsFirstPosting) {
+  std::vector<SummaryPosting> stored{
+      {2024, 5, 1, 3, "1&12&3&28 &张&&&", "库存现金", {}, {}, "真"},
+      {2024, 5, 1, 3, "other", "应收账款", {}, {}, "假"},
+      {2024, 5, 1, 0, "1&1&1&1 &&&&", "库存现金", {}, {}, "真"},  // number 0: no entry
+      {2024, 5, 1, 1, "13&14&29&30 &&&&", "库存现金", {}, {}, "真"},
+  };
+  EXPECT_EQ(vouchers::SummaryListEntries(stored),
+            (std::vector<std::string>{"汇3号  1-12号  3-28 日", "汇1号  13-14号  29-30 日"}));
+}
+
+class SummaryTableTest : public ::testing::Test {
+ protected:
+  testsupport::ScopedProgramFolder folder;
+  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder, MayLines());
+};
+
+TEST_F(SummaryTableTest, SavedSummaryReadsBackAndADuplicateChangesNothing) {
+  ASSERT_TRUE(vouchers::EnsurePostingTable(place));
+  const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->size(), 8u);
+  vouchers::SummaryResult r = vouchers::SummariseVouchers(Request("1", "3"), *lines, 12);
+  ASSERT_EQ(r.postings.size(), 3u);
+  // The blank rows that pad a printout are never stored.
+  std::vector<SummaryPosting> withPadding = r.postings;
+  withPadding.insert(withPadding.end(), 5, SummaryPosting{});
+
+  EXPECT_EQ(vouchers::SaveSummary(place, withPadding), vouchers::SummarySave::Saved);
+  const std::vector<std::string> afterSave = voucherfixture::Rows(vouchers::PostingTablePath(place));
+  EXPECT_EQ(afterSave.size(), 3u);
+  EXPECT_EQ(vouchers::ReadPostings(place, 2024, 5), r.postings);
+  EXPECT_EQ(vouchers::ReadPostings(place, 2024, 4)->size(), 0u);
+
+  EXPECT_EQ(vouchers::SaveSummary(place, r.postings), vouchers::SummarySave::Duplicate);
+  EXPECT_EQ(voucherfixture::Rows(vouchers::PostingTablePath(place)), afterSave);
+
+  // Another number of the same month is stored beside it.
+  r = vouchers::SummariseVouchers(Request("4", "4", "5"), *lines, 13);
+  EXPECT_EQ(vouchers::SaveSummary(place, r.postings), vouchers::SummarySave::Saved);
+  EXPECT_EQ(vouchers::SummaryListEntries(*vouchers::ReadPostings(place, 2024, 5)),
+            (std::vector<std::string>{"汇3号  1-3号  3-28 日", "汇5号  4-4号  30-30 日"}));
+}
+
+TEST_F(SummaryTableTest, TableTakesTheVoucherTablesPasswordAndNothingBlankIsSaved) {
+  EXPECT_EQ(vouchers::SaveSummary(place, {SummaryPosting{}}), vouchers::SummarySave::Failed);
+  ASSERT_TRUE(vouchers::EnsurePostingTable(place));
+  platform::TableHandle h = platform::TableOpen(vouchers::PostingTablePath(place), voucherfixture::kTablePassword);
+  ASSERT_TRUE(h);
+  std::vector<std::string> names;
+  for (const platform::FieldDef& f : platform::TableFields(h)) names.push_back(f.name);
+  platform::TableClose(h);
+  std::vector<std::string> declared;
+  for (const platform::FieldDef& f : vouchers::PostingTableDef().fields) declared.push_back(f.name);
+  EXPECT_EQ(names, declared);
+  EXPECT_EQ(voucherfixture::Rows(vouchers::PostingTablePath(place)).size(), 0u);
+}
+
+}  // namespace

@@ -147,8 +147,10 @@ void AccountChartWindow::Run(platform::forms::Form* owner) {
       {"按钮18", &AccountChartWindow::Find},         {"按钮10", &AccountChartWindow::AddDetail},
       {"按钮27", &AccountChartWindow::ModifyDetail}, {"按钮11", &AccountChartWindow::DeleteDetail},
       {"按钮2", &AccountChartWindow::AddColumn},     {"按钮3", &AccountChartWindow::SaveStructure}};
-  for (const auto& [name, action] : buttons)
-    form_->On(name, EventKind::Click, [this, action](auto&) { (this->*action)(); });
+  for (const auto& button : buttons) {
+    const auto action = button.second;  // a structured binding cannot be captured before C++20 everywhere
+    form_->On(button.first, EventKind::Click, [this, action](auto&) { (this->*action)(); });
+  }
   form_->On("超级按钮1", EventKind::Click, [this](auto&) { MoveColumn(-1); });
   form_->On("超级按钮2", EventKind::Click, [this](auto&) { MoveColumn(1); });
   form_->On("按钮1", EventKind::Click, [this](auto&) { OpenEditor(false); });

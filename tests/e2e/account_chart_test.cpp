@@ -61,12 +61,9 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
     return ModalAnswer{};
   });
 
-  app::MainWindowSetup setup;
-  setup.programFolder = folder.path();
-  setup.settings = settings;
-  app::MainWindow window(std::move(setup));
-  ASSERT_TRUE(window.Load());
-  platform::forms::ProcessEvents();
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  app::MainWindow& window = *main;
   ASSERT_EQ(core::SignIn().operatorName, "yyy");
 
   drive = [&](accounts::AccountChartWindow& chart) {

@@ -4,6 +4,7 @@
 #include "core/program_lifetime.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "uikit/dui_edit.h"
 
@@ -34,6 +35,17 @@ void SignInFirstOperator(const std::string& password) {
   login->Form().SetListIndex("单位组合框", 0);
   login->PasswordBox().Text(password);
   login->ClickButton(1);
+}
+
+std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgramFolder& folder,
+                                                const core::InstallationSettings& settings) {
+  app::MainWindowSetup setup;
+  setup.programFolder = folder.path();
+  setup.settings = settings;
+  auto window = std::make_unique<app::MainWindow>(std::move(setup));
+  if (!window->Load()) return nullptr;
+  platform::forms::ProcessEvents();
+  return window;
 }
 
 }  // namespace e2e

@@ -2,7 +2,10 @@
 // What every end-to-end test sets up before the main window starts: the kit
 // instances, a program folder with the shipped files, cheap operator hashes,
 // and the default operator's sign-in through the login window.
+#include <memory>
 #include <string>
+
+#include "app/main_window.h"
 
 #include "core/installation_settings.h"
 #include "support/test_support.h"
@@ -22,5 +25,10 @@ core::InstallationSettings CheapSettings();
 // Answers the open login window as a user would: the first group, operator and
 // unit, the given password, 登录. Nothing when no login window is open.
 void SignInFirstOperator(const std::string& password);
+
+// The main window on the folder with these settings, loaded (start-up, first
+// run, the login through the modal handler in force); null when Load failed.
+std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgramFolder& folder,
+                                                const core::InstallationSettings& settings);
 
 }  // namespace e2e

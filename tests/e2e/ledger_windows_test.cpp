@@ -56,12 +56,9 @@ TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAc
     return ModalAnswer{};
   });
 
-  app::MainWindowSetup setup;
-  setup.programFolder = folder.path();
-  setup.settings = settings;
-  app::MainWindow window(std::move(setup));
-  ASSERT_TRUE(window.Load());
-  platform::forms::ProcessEvents();
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  app::MainWindow& window = *main;
   ASSERT_FALSE(core::SignIn().accountList.empty());
 
   window.Form()->TriggerMenu("一级科目分类账");

@@ -14,6 +14,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
+#include "statements/auxiliary_reports_window.h"
 #include "vouchers/voucher_window.h"
 
 #include <ctime>
@@ -87,6 +88,12 @@ void OpenLedgerWindow(int number) {
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
+  if (number == kAuxiliaryReports) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), today.tm_mday});
+  }
 }
 
 void OpenAccountChartAndReload() {

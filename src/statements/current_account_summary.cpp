@@ -1,0 +1,93 @@
+#include "statements/current_account_summary.h"
+
+#include <unordered_map>
+
+#include "ledgers/balance_consolidation.h"
+#include "ledgers/posted_lines.h"
+#include "platform/table/record.h"
+#include "platform/text/number_text.h"
+
+namespace statements {
+
+using core::Money;
+
+std::string CheckCurrentAccountRequest(const std::string& yearText, const std::string& monthText,
+                                       const std::string& account) {
+  if (yearText.empty() || monthText.empty()) return kNoPeriodMessage;
+  if (account.empty()) return kNoAccountMessage;
+  return "";
+}
+
+std::string CurrentAccountTitle(const std::string& yearText, const std::string& monthText,
+                                const std::string& account) {
+  return yearText + "年" + monthText + "月" + account + "明细报表";
+}
+
+std::string ContinuousSummaryTitle(const std::string& yearText, const std::string& monthText) {
+  return yearText + "年" + monthText + "月往来综合明细表";
+}
+
+bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const std::vector<std::string>& accounts,
+                                 const std::string& yearText, const std::string& monthText,
+                                 std::vector<CurrentAccountBlock>* out, std::string* error) {
+  const double year = platform::ToNumber(yearText);
+  const double month = platform::ToNumber(monthText);
+  // One accumulator per distinct account; a name picked twice shares it.
+  std::vector<ledgers::BalanceAccumulator> groups;
+  std::unordered_map<std::string, std::size_t> groupOf;
+  for (const std::string& account : accounts)
+    if (groupOf.emplace(account, groups.size()).second) groups.emplace_back(ledgers::BalanceKey::AccountAndDetail);
+  const auto add = [&](std::string_view account, std::string_view detail, Money debit, Money credit,
+                       std::string_view direction) {
+    if (detail.empty()) return;
+    const auto it = groupOf.find(std::string(account));
+    if (it != groupOf.end()) groups[it->second].Add(account, detail, debit, credit, direction);
+  };
+  const std::string voucherTable =
+      unit.voucherTablePath.empty() ? unit.unitFolder + "/pz.edb" : unit.voucherTablePath;
+  bool read = ledgers::ReadUnitTable(
+      unit, voucherTable,
+      [&](platform::TableHandle h) {
+        ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
+          if (platform::SameNumber(line.year, year) && line.month - month <= platform::kNumberTolerance)
+            add(line.carryingAccount, line.detail, line.debit, line.credit, line.direction);
+        });
+      },
+      error);
+  if (read)
+    read = ledgers::ReadUnitTable(
+        unit, unit.unitFolder + "/mxbb.edb",
+        [&](platform::TableHandle h) {
+          ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+            if (platform::SameNumber(r.Num("年"), year - 1) && platform::SameNumber(r.Num("月"), 12))
+              add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
+                  Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
+          });
+        },
+        error);
+  if (!read) return false;
+  out->clear();
+  for (const std::string& account : accounts) {
+    const std::vector<ledgers::BalanceRow> rows = groups[groupOf.at(account)].Rows(0, 0);
+    CurrentAccountBlock block;
+    for (const ledgers::BalanceRow& row : rows) {
+      block.rows.push_back({row.account, row.detail, row.balance});
+      block.total += row.balance;
+    }
+    if (!ledgers::AllAmountsValid(rows) || !block.total.IsValid()) {
+      if (error) *error = "金额合计超出范围，无法列出" + account + "的往来余额";
+      return false;
+    }
+    out->push_back(std::move(block));
+  }
+  return true;
+}
+
+std::vector<SummaryGridRow> CurrentAccountGridRows(const CurrentAccountBlock& block) {
+  std::vector<SummaryGridRow> rows;
+  for (const CurrentAccountRow& row : block.rows) rows.push_back({{row.account, row.detail, row.balance.ToText()}});
+  if (block.total != Money()) rows.push_back({{"", "合计", block.total.ToText()}, true});
+  return rows;
+}
+
+}  // namespace statements

@@ -1,0 +1,136 @@
+#include "statements/trial_balance.h"
+
+#include <algorithm>
+
+#include "ledgers/posted_lines.h"
+#include "platform/table/record.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
+
+namespace statements {
+
+using core::Money;
+
+namespace {
+
+const char* TitleEnding(BalanceReport report) {
+  switch (report) {
+    case BalanceReport::Month:
+      return "月当月实际发生余额表(不含上年结转)";
+    case BalanceReport::YearActual:
+      return "月本年实际发生平衡表";
+    case BalanceReport::Cumulative:
+      return "月本年累计试算平衡表";
+  }
+  return "";
+}
+
+bool HalfResult(const ledgers::BalanceAccumulator& half, BalanceSide* side) {
+  const std::vector<ledgers::BalanceRow> rows = half.Rows(0, 0);
+  if (!ledgers::AllAmountsValid(rows)) return false;
+  side->rows.clear();
+  side->debit = side->credit = side->balance = Money();
+  for (const ledgers::BalanceRow& row : rows) {
+    side->rows.push_back({row.account, row.debit, row.credit, row.balance});
+    side->debit += row.debit;
+    side->credit += row.credit;
+    side->balance += row.balance;
+  }
+  return side->debit.IsValid() && side->credit.IsValid() && side->balance.IsValid();
+}
+
+}  // namespace
+
+std::string BalanceReportTitle(BalanceReport report, const std::string& yearText, const std::string& monthText) {
+  return yearText + "年" + monthText + TitleEnding(report);
+}
+
+bool BalancePeriod::TakesLine(double lineYear, double lineMonth) const {
+  if (!platform::SameNumber(lineYear, year)) return false;
+  switch (report) {
+    case BalanceReport::Month:
+      return platform::SameNumber(lineMonth, month);
+    case BalanceReport::YearActual:
+      return true;
+    case BalanceReport::Cumulative:
+      return lineMonth - month <= platform::kNumberTolerance;
+  }
+  return false;
+}
+
+void TwoSidedBalanceBuilder::Add(std::string_view account, Money debit, Money credit, std::string_view direction) {
+  if (account.empty()) return;
+  if (direction == ledgers::kDebitSide) debitSide_.Add(account, "", debit, credit, ledgers::kDebitSide);
+  if (direction == ledgers::kCreditSide) creditSide_.Add(account, "", debit, credit, ledgers::kCreditSide);
+}
+
+bool TwoSidedBalanceBuilder::Result(TwoSidedBalance* out) const {
+  return HalfResult(debitSide_, &out->debitSide) && HalfResult(creditSide_, &out->creditSide);
+}
+
+bool ComputeBalanceReport(const ledgers::LedgerWindowContext& unit, BalanceReport report, const std::string& yearText,
+                          const std::string& monthText, TwoSidedBalance* out, std::string* error) {
+  const BalancePeriod period{report, platform::ToNumber(yearText), platform::ToNumber(monthText)};
+  const std::string voucherTable =
+      unit.voucherTablePath.empty() ? unit.unitFolder + "/pz.edb" : unit.voucherTablePath;
+  TwoSidedBalanceBuilder builder;
+  // The year's lines first, so an account with lines this year takes its place from them.
+  bool read = ledgers::ReadUnitTable(
+      unit, voucherTable,
+      [&](platform::TableHandle h) {
+        ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
+          if (period.TakesLine(line.year, line.month))
+            builder.Add(line.account, line.debit, line.credit, line.direction);
+        });
+      },
+      error);
+  if (read && period.TakesLastDecember())
+    read = ledgers::ReadUnitTable(
+        unit, unit.unitFolder + "/bb.edb",
+        [&](platform::TableHandle h) {
+          ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+            if (platform::SameNumber(r.Num("年"), period.year - 1) && platform::SameNumber(r.Num("月"), 12))
+              builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")),
+                          Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
+          });
+        },
+        error);
+  if (!read) return false;
+  if (!builder.Result(out)) {
+    if (error) *error = "金额合计超出范围，无法列出平衡表";
+    return false;
+  }
+  return true;
+}
+
+std::vector<BalanceTableRow> BalanceTableRows(const TwoSidedBalance& balance) {
+  const std::size_t accounts = std::max(balance.debitSide.rows.size(), balance.creditSide.rows.size());
+  std::vector<BalanceTableRow> rows(accounts + 1);
+  const auto fill = [&](const BalanceSide& side, int first) {
+    for (std::size_t i = 0; i < side.rows.size(); ++i) {
+      const BalanceSideRow& row = side.rows[i];
+      rows[i][first] = row.account;
+      rows[i][first + 1] = row.debit.ToText();
+      rows[i][first + 2] = row.credit.ToText();
+      rows[i][first + 3] = row.balance.ToText();
+    }
+    BalanceTableRow& totals = rows.back();
+    totals[first] = "累计：";
+    totals[first + 1] = side.debit.ToText();
+    totals[first + 2] = side.credit.ToText();
+    totals[first + 3] = side.balance.ToText();
+  };
+  fill(balance.debitSide, 0);
+  fill(balance.creditSide, 5);
+  return rows;
+}
+
+BalanceTableRow BalanceTableTitles() {
+  const std::vector<std::string> titles =
+      platform::SplitText("资产科目，借方金额，贷方金额，余额，，负债权益科目，借方金额，贷方金额，余额", "，");
+  BalanceTableRow row;
+  for (std::size_t i = 0; i < row.size() && i < titles.size(); ++i) row[i] = titles[i];
+  return row;
+}
+
+}  // namespace statements

@@ -1,8 +1,8 @@
 // Ledger timings on a generated unit (one year of vouchers, a chart of 150
 // general and 1,000 detail accounts, last December's balances), each step next
 // to its peer in the `ledger` command-line tool on the same postings written as
-// a plain-text journal: the carry-forward and the trial balance against
-// `ledger balance`, the general and three-column ledgers against
+// a plain-text journal: the carry-forward, the cumulative trial balance and
+// the trial balance against `ledger balance`, the general and three-column ledgers against
 // `ledger register <account>`. Prints each step as a ratio to its peer, peak
 // memory beside the peer's, and checks that the account totals agree.
 //
@@ -24,6 +24,7 @@
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
 #include "platform/table/table.h"
+#include "statements/trial_balance.h"
 
 namespace {
 
@@ -133,6 +134,45 @@ int main(int argc, char** argv) {
   if (!carried.ok) Die(carried.message);
   Report("carry-forward for month 12", Seconds(start), peerBalance);
 
+  // The cumulative trial balance of the year (辅助报表, 本年累计 at month 12).
+  ledgers::LedgerWindowContext unitContext;
+  unitContext.unitFolder = unit;
+  unitContext.openTable = open;
+  start = Clock::now();
+  statements::TwoSidedBalance trial;
+  std::string trialError;
+  if (!statements::ComputeBalanceReport(unitContext, statements::BalanceReport::Cumulative,
+                                        std::to_string(ledgerbench::kYear), "12", &trial, &trialError))
+    Die(trialError);
+  Report("cumulative trial balance for month 12", Seconds(start), peerBalance);
+  // The year's vouchers balance; the generated December rows do not (the
+  // journal closes them against an opening-equity account), so debit less
+  // credit must be exactly their difference. Each account's balance is the one
+  // the carry-forward wrote for December.
+  bool trialAgrees = false;
+  {
+    core::Money opening;
+    std::map<std::string, core::Money> carriedBalance;
+    platform::TableHandle h = open(bbPath);
+    if (h == 0) Die("open bb.edb");
+    for (const ledgers::BalanceRow& row : ledgers::ReadBalanceRows(h)) {
+      if (row.year == ledgerbench::kYear - 1 && row.month == 12) opening += row.debit - row.credit;
+      if (row.year == ledgerbench::kYear && row.month == 12) carriedBalance[row.account] = row.balance;
+    }
+    platform::TableClose(h);
+    const core::Money debit = trial.debitSide.debit + trial.creditSide.debit;
+    const core::Money credit = trial.debitSide.credit + trial.creditSide.credit;
+    std::size_t differ = 0;
+    for (const statements::BalanceSide* side : {&trial.debitSide, &trial.creditSide})
+      for (const statements::BalanceSideRow& row : side->rows)
+        if (carriedBalance[row.account] != row.balance) ++differ;
+    std::printf("trial balance: %zu + %zu accounts, debit - credit %s, December rows %s; %zu accounts differ from "
+                "the carried balances\n",
+                trial.debitSide.rows.size(), trial.creditSide.rows.size(), (debit - credit).ToText().c_str(),
+                opening.ToText().c_str(), differ);
+    trialAgrees = differ == 0 && debit - credit == opening;
+  }
+
   // The lines of the account, whole or by its details, as a ledger window reads them.
   const auto readLines = [&] {
     platform::TableHandle h = open(pzPath);
@@ -193,5 +233,5 @@ int main(int argc, char** argv) {
   std::printf("account totals: %zu compared, %zu differ%s\n", compared, differ,
               peer.empty() ? " (no peer totals)" : "");
   std::filesystem::remove_all(folder);
-  return differ == 0 && !peer.empty() ? 0 : 1;
+  return differ == 0 && !peer.empty() && trialAgrees ? 0 : 1;
 }

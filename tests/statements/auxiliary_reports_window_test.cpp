@@ -14,6 +14,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_preview.h"
+#include "printing/column_print_setup_window.h"
 #include "printing/grid_print.h"
 
 namespace {
@@ -52,6 +53,7 @@ class AuxiliaryReportsWindowTest : public ::testing::Test {
   void Run(const std::function<void(Form&)>& drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
       if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+      if (r.kind == ModalKind::Form && r.form) formsOpened.push_back(r.form->Name());
       if (r.kind == ModalKind::Form && r.form && r.form->Name() == st::kAuxiliaryReportsWindowName) {
         platform::forms::ProcessEvents();
         drive(*r.form);
@@ -87,6 +89,7 @@ class AuxiliaryReportsWindowTest : public ::testing::Test {
   auxfixture::Unit unit;
   st::AuxiliaryReportsContext context;
   Texts messages;
+  Texts formsOpened;
 };
 
 TEST_F(AuxiliaryReportsWindowTest, LoadsTheDatesAndTheAccountListsAndPicksAndGivesBack) {
@@ -147,6 +150,19 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsAnAccountsSummaryAndTheContinuousRun) {
                                                                  {"应付账款", "A公司", "70"},
                                                                  {"", "合计", "70"}}));
     Shoot(form, "auxiliary_reports_current_accounts");
+
+    // 打印设置 opens the column set-up over the unit's "往来汇总" layout.
+    form.Click(st::kSummarySetupButton);
+    EXPECT_EQ(formsOpened.back(), printing::kColumnPrintSetupWindowName);
+    const printing::GridPrintRequest request = st::SummaryPrintRequest(context.unit);
+    EXPECT_EQ(request.title, "往来汇总");
+    EXPECT_EQ(request.section, "往来汇总");
+    EXPECT_EQ(request.iniFile, unit.folder / "dycc.ini");
+    std::string error;
+    EXPECT_TRUE(printing::GridPrintToPdf(request, form.Grid(st::kSummaryGrid)->model(),
+                                         testsupport::OutputFolder("statements") + "/current_account_summary.pdf",
+                                         &error))
+        << error;
 
     form.SetText(st::kMonthBox, "");
     form.Click(st::kContinuousButton);

@@ -108,8 +108,6 @@ void VoucherKitSurface::Clicked(int kind, int controlId) {
     form_.Click(name);
   } else if (kind == uikit::KindEdit) {
     if (events_.editClicked) events_.editClicked(name);
-  } else if (kind == uikit::KindList) {
-    if (events_.listClicked) events_.listClicked(name, lists_.at(name)->SelectedRow() - 1);
   }
 }
 
@@ -167,6 +165,10 @@ void VoucherKitSurface::DrawList(const std::string& name, const std::string& col
   auto list = std::make_unique<uikit::DuiList>(LedgerKit());
   list->Create(*host_, place.x(), place.y(), place.width(), place.height());
   list->InsertColumn({}, column, columnWidth);
+  // Reported once the click has chosen its row (a click that only ends a hover reports none).
+  list->SetOnRowClick([this, name](int row) {
+    if (events_.listClicked) events_.listClicked(name, row - 1);
+  });
   twins_[name] = list.get();
   lists_[name] = std::move(list);
   std::vector<std::string> rows;

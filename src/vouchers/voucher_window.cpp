@@ -201,7 +201,7 @@ struct VoucherWindow {
   }
 
   // The drawn twin of a list shows the form list's rows and chosen row.
-  void ShowDrawnList(const char* list) {
+  void ShowDrawnList(const std::string& list) {
     if (!kit) return;
     std::vector<std::string> rows;
     for (int i = 0; i < form->ListCount(list); ++i) rows.push_back(form->ListItemText(list, i));
@@ -213,7 +213,7 @@ struct VoucherWindow {
   void ListClicked(const std::string& list, int row) {
     HideHeaderEditor();
     if (row < 0 || row >= form->ListCount(list)) {
-      ShowDrawnList(list.c_str());
+      ShowDrawnList(list);
       return;
     }
     quiet = true;
@@ -632,7 +632,6 @@ struct VoucherWindow {
       f.alignment = platform::grid::kAlignCentre;
       f.textColour = kHeadingColour;
     });
-    SetColumnWidths();
     grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
     // Amounts show with two decimals whatever was typed.
     for (int c : {kDebitColumn, kCreditColumn})
@@ -818,9 +817,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   // A list chosen with the mouse or the keys; the drawn twin follows every change.
   form->On(kMonthList, EventKind::Change, [window](Event&) {
     window->ShowDrawnList(kMonthList);
-    if (window->quiet) return;
-    window->HideHeaderEditor();
-    window->ShowMonthNumbers();
+    if (!window->quiet) window->ShowMonthNumbers();
   });
   form->On(kNumberList, EventKind::Change, [window](Event&) {
     window->ShowDrawnList(kNumberList);

@@ -1,10 +1,11 @@
 // Voucher entry end to end: the real main window, signed in as a user would,
 // opens 会计凭证; a voucher is typed through key events, saved, the window
 // closed and opened again, and the voucher found; an unbalanced one refused.
+// The drawn surface clicked with the mouse (header edits, month and number
+// lists), resized, and the 功能键 shortcuts pressed as keys.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -36,7 +37,6 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
-#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"

@@ -69,17 +69,23 @@ class AllocationWindowTest : public ::testing::Test {
     return cells;
   }
 
-  // A new voucher with line 1 on the multi-column account 管理费用 and a debit of `amount`.
-  static void TypeAllocationLine(Form& form, const char* amount) {
+  // A line appended, its account picked by `shortcut` and `amount` typed into `column`.
+  static void TypeLine(Form& form, const std::string& shortcut, int column, const char* amount) {
     auto* grid = form.Grid(vouchers::kVoucherGrid);
-    form.Click("新建");
     form.Click("插入行");
-    grid->model().setCurrent(2, vouchers::kAccountColumn);
+    const int row = grid->model().rowCount() - 1;
+    grid->model().setCurrent(row, vouchers::kAccountColumn);
     testsupport::SendKey(grid, Qt::Key_Return);
-    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "glfy");
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
     testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-    testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, amount);
+    testsupport::TypeIntoGridCell(grid, row, column, amount);
+  }
+
+  // A new voucher with line 1 on the multi-column account 管理费用 and a debit of `amount`.
+  static void TypeAllocationLine(Form& form, const char* amount) {
+    form.Click("新建");
+    TypeLine(form, "glfy", vouchers::kDebitColumn, amount);
   }
 
   // A double click of the mouse on the voucher grid's viewport at `point`.
@@ -121,13 +127,7 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
     TypeAllocationLine(form, "0.10");
     EXPECT_EQ(grid->model().text(2, 5), "真假");
     EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::PendingAllocationMarker());
-    form.Click("插入行");
-    grid->model().setCurrent(3, vouchers::kAccountColumn);
-    testsupport::SendKey(grid, Qt::Key_Return);
-    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "yh");
-    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-    testsupport::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, "0.10");
+    TypeLine(form, "yh", vouchers::kCreditColumn, "0.10");
 
     form.Click("保存");  // not yet apportioned
     EXPECT_EQ(messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -292,10 +293,17 @@ TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
     EXPECT_EQ(numbers->CellText(1, 1), "1");
     EXPECT_EQ(numbers->SelectedRow(), 1);
 
-    // The 日 edit: the wheel stops at 31. The 年 edit: no upper limit.
+    // The 日 edit: typed into through the editor, which has the keyboard; the wheel stops at
+    // 31. The 年 edit: no upper limit.
+    form.Window()->activateWindow();
     ClickDrawn(form, vouchers::kHeaderBoxes[2]);
     ASSERT_TRUE(form.Visible(vouchers::kHeaderEditor));
     EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), DrawnPlace(vouchers::kHeaderBoxes[2]));
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_EQ(typing, form.Control(vouchers::kHeaderEditor));
+    for (int i = 0; i < 2; ++i) testsupport::SendKey(typing, Qt::Key_Backspace);
+    testsupport::SendKey(typing, Qt::Key_7, "7");
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "7");
     Wheel(form.Control(vouchers::kHeaderEditor), 40);
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "31");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[2]), "31");

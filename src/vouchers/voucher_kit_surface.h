@@ -1,7 +1,10 @@
 #pragma once
 // The voucher window's drawn surface: the kit host with its skin, the banner
 // under the caption, the title, the six image buttons and the skin button of
-// the caption. The window's own controls stay native form controls.
+// the caption, and drawn twins of some form controls (labels, buttons, the
+// header edits and the two lists). A twin shows what its hidden form control
+// holds; the form control stays the window's state, so the window's code reads
+// and writes the form whether a kit runs or not.
 #include <array>
 #include <functional>
 #include <map>
@@ -9,13 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "vouchers/voucher_layout.h"
+
 namespace platform::forms {
 class Form;
 }
 namespace uikit {
 class DuiButton;
+class DuiControl;
+class DuiEdit;
 class DuiImageButton;
 class DuiLabel;
+class DuiList;
 class DuiPicture;
 class DuiWindow;
 }  // namespace uikit
@@ -31,47 +39,80 @@ inline constexpr const char* kVoucherImageCaptions[kVoucherImageButtons] = {"保
 // save, edit, delete, print, print (batch), settings.
 inline constexpr int kVoucherImagePictures[kVoucherImageButtons] = {5, 2, 3, 4, 4, 6};
 
+// What the surface reports to the window.
+struct VoucherSurfaceEvents {
+  std::function<void(int number)> imageButton;  // 1 to 6
+  // A drawn edit was clicked (the name of its form edit).
+  std::function<void(const std::string& name)> editClicked;
+  // A drawn list was clicked on row `row` (from 0; -1 beside the rows).
+  std::function<void(const std::string& name, int row)> listClicked;
+  // The window's client width changed (also when it is first shown).
+  std::function<void(int width)> sized;
+};
+
 class VoucherKitSurface {
  public:
-  // `imageButton` receives the number (1 to 6) of a clicked image button.
-  VoucherKitSurface(platform::forms::Form& form, std::string programFolder, std::function<void(int)> imageButton);
+  VoucherKitSurface(platform::forms::Form& form, std::string programFolder, VoucherSurfaceEvents events);
   ~VoucherKitSurface();
   VoucherKitSurface(const VoucherKitSurface&) = delete;
   VoucherKitSurface& operator=(const VoucherKitSurface&) = delete;
 
-  // Skin from "dycc.ini" (or the default), host attached, drawn controls created.
+  // Skin from "dycc.ini" (or the default), host attached, banner, title and image buttons created.
   void Attach();
   // Before the window goes: the host lets go of it.
   void Detach();
-  // Draws the form's label `name` on the surface (text black, alpha 160) in its place; the
-  // native label hides. `alignment` as the kit's text drawing: 3 near, 5 far.
+
+  // Twins of form controls, made in the form control's place; the form control hides.
+  // A label: text black, alpha 160; `alignment` as the kit's text drawing: 3 near, 5 far.
   void DrawLabel(const std::string& name, int alignment = 3);
-  // Draws the form's button `name` on the surface in its place; a click on it clicks the
-  // hidden native button, whose handlers act.
+  // A button: a click on it clicks the hidden form button, whose handlers act.
   void DrawButton(const std::string& name);
+  // An edit the operator cannot type into; a click on it is reported (`editClicked`).
+  void DrawEdit(const std::string& name);
+  // A one-column list (`column` its title, `columnWidth` wide) with the form list's rows; a
+  // click on it is reported (`listClicked`).
+  void DrawList(const std::string& name, const std::string& column, int columnWidth);
+
+  // The twin of `name` shows the form control's text, or rows and chosen row.
+  void ShowEditText(const std::string& name, const std::string& text);
+  void ShowListRows(const std::string& name, const std::vector<std::string>& rows, int chosen);
+
+  // Moves the twin of `name` (nothing when it has none).
+  void Place(const std::string& name, const LayoutRect& place);
+  // The banner as wide as the window, the image buttons at their places.
+  void LayOut(int width, const VoucherWindowLayout& layout);
   // Applies skin picture `number` (1 to 6) to the window and the banner and keeps its path.
   void SwitchSkin(int number);
-  // Places the banner and image buttons for a window `width` wide.
-  void LayOut(int width);
 
-  // Test seam: a click on image button `number` as the mouse gives it.
+  // Test seams: a click on image button `number`, on the drawn button `name` (false when there
+  // is none), on the caption's skin button, as the mouse gives it.
   void ClickImageButton(int number);
-  // Test seam: a click on the drawn button `name`; false when there is none.
   bool ClickButton(const std::string& name);
-  // Test seam: a click on the caption's skin button.
   void ClickSkinButton();
+  // The twin of `name`, and the drawn lists, for tests that look or click.
+  const uikit::DuiControl* Drawn(const std::string& name) const;
+  // What the drawn edit of `name` shows; empty when there is none.
+  std::string EditText(const std::string& name) const;
+  uikit::DuiList* DrawnList(const std::string& name) const;
+  const uikit::DuiImageButton* ImageButton(int number) const;
   uikit::DuiWindow& Host() { return *host_; }
 
  private:
+  void Clicked(int kind, int controlId);
+  std::string TwinName(int controlId) const;
+
   platform::forms::Form& form_;
   std::string programFolder_;
-  std::function<void(int)> imageButton_;
+  VoucherSurfaceEvents events_;
   std::unique_ptr<uikit::DuiWindow> host_;
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::unique_ptr<uikit::DuiLabel> title_;
   std::array<std::unique_ptr<uikit::DuiImageButton>, kVoucherImageButtons> imageButtons_;
-  std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
+  std::map<std::string, std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiButton>> buttons_;
+  std::map<std::string, std::unique_ptr<uikit::DuiEdit>> edits_;
+  std::map<std::string, std::unique_ptr<uikit::DuiList>> lists_;
+  std::map<std::string, uikit::DuiControl*> twins_;  // every twin above by its form control's name
 };
 
 }  // namespace vouchers

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "core/busy_window.h"
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
 #include "platform/forms/dialogs.h"
@@ -41,6 +42,41 @@ constexpr std::int64_t kHeadingColour = 0xFF8800;
 
 enum class ListMode { Hidden, General, Detail };
 
+constexpr const char* kDateLabels[3] = {"标签年", "标签月", "标签日"};
+constexpr const char* kSignerLabels[4] = {"标签会计主管：", "标签出纳：", "标签审核：", "标签制单："};
+constexpr const char* kSignerCaptions[4] = {"会计主管：", "出纳：", "审核：", "制单："};
+constexpr const char* kLineButtons[4] = {"新建", "插入行", "删除行", "合计"};
+constexpr const char* kFormImageButtons[3] = {"保存", "修改", "删除"};
+constexpr int kButtonTop = 149;
+constexpr int kImageButtonTop = 32;
+
+// Where the laid-out controls go (the form's and their drawn twins alike).
+std::vector<std::pair<std::string, LayoutRect>> ControlPlaces(const VoucherWindowLayout& l, const Form& form) {
+  std::vector<std::pair<std::string, LayoutRect>> places;
+  for (int i = 0; i < 4; ++i) places.emplace_back(kLineButtons[i], LayoutRect{l.buttonX[i], kButtonTop, 80, 25});
+  for (int i = 0; i < 3; ++i) places.emplace_back(kFormImageButtons[i], LayoutRect{l.imageButtonX[i], kImageButtonTop, 62, 30});
+  for (int i = 0; i < 3; ++i) {
+    places.emplace_back(kHeaderBoxes[i], l.dateRow[2 * i]);
+    places.emplace_back(kDateLabels[i], l.dateRow[2 * i + 1]);
+  }
+  places.emplace_back(kHeaderBoxes[3], l.numberEdit);
+  places.emplace_back("标签号", l.numberLabel);
+  places.emplace_back(kHeaderBoxes[4], l.attachmentsEdit);
+  places.emplace_back("标签附件", l.attachmentsLabel);
+  places.emplace_back("标签张", l.sheetsLabel);
+  places.emplace_back(kMonthList, l.monthList);
+  places.emplace_back(kNumberList, l.numberList);
+  places.emplace_back(kTotalsGrid, l.totalsGrid);
+  places.emplace_back(kFindBox, l.findEdit);
+  places.emplace_back("凭证号查询", l.findButton);
+  // Each signer label ends where its box begins.
+  for (int i = 0; i < 4; ++i) {
+    const QRect box = form.Geometry(kSignerBoxes[i]);
+    places.emplace_back(kSignerLabels[i], LayoutRect{box.x() - 70, box.y(), 70, box.height()});
+  }
+  return places;
+}
+
 struct VoucherWindow {
   Form* form = nullptr;
   VoucherWindowContext context;
@@ -52,8 +88,9 @@ struct VoucherWindow {
   bool quiet = false;              // lists filled by the window, not chosen by the operator
   // The voucher on display as it is stored, whatever the header boxes say since.
   std::optional<VoucherId> shownId;
-  // The drawn surface; absent when no kit instance runs (the form's own buttons serve then).
+  // The drawn surface; absent when no kit instance runs (the form's own controls serve then).
   std::unique_ptr<VoucherKitSurface> kit;
+  int activeHeader = -1;  // the header box the overlay editor edits
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -153,12 +190,76 @@ struct VoucherWindow {
     shownId.reset();
     ShowLines();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
+    HideHeaderEditor();
     BuildVoucherStore(context.place, HeaderNumber(Box(0)));
     numbers = BuildMonthTable(context.place, month).value_or(std::vector<int>{});
     quiet = true;
     form->ListClear(kNumberList);
     for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
     quiet = false;
+    ShowDrawnList(kNumberList);
+  }
+
+  // The drawn twin of a list shows the form list's rows and chosen row.
+  void ShowDrawnList(const std::string& list) {
+    if (!kit) return;
+    std::vector<std::string> rows;
+    for (int i = 0; i < form->ListCount(list); ++i) rows.push_back(form->ListItemText(list, i));
+    kit->ShowListRows(list, rows, form->ListIndex(list));
+  }
+
+  // A click on a list, drawn or not: the month list rebuilds the month's numbers, the number
+  // list shows the voucher. A click beside the rows keeps the choice.
+  void ListClicked(const std::string& list, int row) {
+    HideHeaderEditor();
+    if (row < 0 || row >= form->ListCount(list)) {
+      ShowDrawnList(list);
+      return;
+    }
+    quiet = true;
+    form->SetListIndex(list, row);
+    quiet = false;
+    if (list == kMonthList) {
+      ShowMonthNumbers();
+    } else {
+      ShowVoucher();
+    }
+  }
+
+  // The header boxes are not typed into: a click lays the overlay editor over the box and
+  // what is typed there goes into the box.
+  void HeaderBoxClicked(int box) {
+    activeHeader = box;
+    const QRect place = form->Geometry(kHeaderBoxes[box]);
+    form->Move(kHeaderEditor, place.x(), place.y(), place.width(), place.height());
+    form->SetText(kHeaderEditor, Box(box));
+    form->SetVisible(kHeaderEditor, true);
+    form->BringToFront(kHeaderEditor);
+    form->Focus(kHeaderEditor);
+    form->MoveCaretToEnd(kHeaderEditor);
+  }
+
+  void HideHeaderEditor() {
+    form->SetVisible(kHeaderEditor, false);
+    activeHeader = -1;
+  }
+
+  void HeaderEditorChanged() {
+    if (activeHeader >= 0) form->SetText(kHeaderBoxes[activeHeader], form->Text(kHeaderEditor));
+  }
+
+  // The wheel counts the number in the editor: the year without limit, the others up to 31
+  // (the month too), none below 0.
+  void HeaderEditorWheel(int step) {
+    if (activeHeader < 0) return;
+    form->SetText(kHeaderEditor, core::SpinNumberText(form->Text(kHeaderEditor), step, activeHeader == 0 ? 0 : 31));
+  }
+
+  // A header box changed: its drawn twin shows it, and so does the editor laid over it.
+  void HeaderBoxChanged(int box) {
+    const std::string text = Box(box);
+    if (kit) kit->ShowEditText(kHeaderBoxes[box], text);
+    if (box == activeHeader && form->Text(kHeaderEditor) != text) form->SetText(kHeaderEditor, text);
   }
 
   void ShowVoucher() {
@@ -224,6 +325,7 @@ struct VoucherWindow {
     quiet = true;
     form->ListAddItem(kNumberList, std::to_string(r.written.number));
     form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
+    ShowDrawnList(kNumberList);
     quiet = false;
   }
 
@@ -239,6 +341,7 @@ struct VoucherWindow {
       const int index = form->ListIndex(kNumberList);
       numbers[index] = r.written.number;
       form->ListSetItemText(kNumberList, index, std::to_string(r.written.number));
+      ShowDrawnList(kNumberList);
     }
   }
 
@@ -259,6 +362,7 @@ struct VoucherWindow {
     quiet = true;
     form->ListDeleteItem(kNumberList, index);
     quiet = false;
+    ShowDrawnList(kNumberList);
     if (numbers.empty()) {
       NewVoucher();
     } else {
@@ -375,6 +479,21 @@ struct VoucherWindow {
       HidePopups();
       if (lines[index].kind == kAllocationLine) AllocateLine(index);
     }
+  }
+
+  // A double click on the grid acts as Enter; below the last line it only hides the follow
+  // box. The busy timer marks the action running: a second double click meanwhile (the
+  // allocation window is modal) is ignored, and the busy popup shows until it is back to 0.
+  void GridDoubleClick(int row) {
+    if (row < 0) {
+      form->SetVisible(kFollowBox, false);
+      return;
+    }
+    if (form->TimerInterval(kBusyTimer) != 0) return;
+    form->SetTimerInterval(kBusyTimer, 500);
+    core::ShowBusyWindow(form, kBusyTimer, form);
+    GridEnter();
+    form->SetTimerInterval(kBusyTimer, 0);
   }
 
   // The allocation window for an allocation line; what it saves stays in the
@@ -513,9 +632,6 @@ struct VoucherWindow {
       f.alignment = platform::grid::kAlignCentre;
       f.textColour = kHeadingColour;
     });
-    const QRect rect = form->Geometry(kVoucherGrid);
-    const auto widths = VoucherColumnWidths(rect.x(), rect.width());
-    for (int c = 0; c < kGridColumns; ++c) grid.setColumnWidth(c, widths.columns[c]);
     grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
     // Amounts show with two decimals whatever was typed.
     for (int c : {kDebitColumn, kCreditColumn})
@@ -533,12 +649,39 @@ struct VoucherWindow {
     totals.setColumnCount(4);
     totals.setRowCount(1);
     totals.setFixedRows(0);
-    for (int c = 0; c < 4; ++c) totals.setColumnWidth(c, widths.totals[c]);
+    SetColumnWidths();
     totals.setText(0, 0, "合         计");
     totals.updateFormats({0, 0, 0, 2}, [](platform::grid::CellFormat& f) {
       f.fontStyle = 1;
       f.alignment = platform::grid::kAlignCentre;
     });
+  }
+
+  // The grid's and the totals grid's column widths for the grid's width.
+  void SetColumnWidths() {
+    const QRect rect = form->Geometry(kVoucherGrid);
+    const auto widths = VoucherColumnWidths(rect.x(), rect.width());
+    for (int c = 0; c < kGridColumns; ++c) Grid().setColumnWidth(c, widths.columns[c]);
+    if (Totals().columnCount() == 4)
+      for (int c = 0; c < 4; ++c) Totals().setColumnWidth(c, widths.totals[c]);
+  }
+
+  // Every control at its place for a window `width` wide (also the drawn twins); the grid
+  // itself stays where the form has it.
+  void LayOut(int width) {
+    SetColumnWidths();
+    const QRect g = form->Geometry(kVoucherGrid);
+    const VoucherWindowLayout layout = LayoutVoucherWindow(width, {g.x(), g.y(), g.width(), g.height()});
+    for (const auto& [name, place] : ControlPlaces(layout, *form)) {
+      form->Move(name, place.x, place.y, place.width, place.height);
+      if (kit) kit->Place(name, place);
+    }
+    if (kit) kit->LayOut(width, layout);
+    // The overlay editor follows the box it edits.
+    if (activeHeader >= 0) {
+      const QRect box = form->Geometry(kHeaderBoxes[activeHeader]);
+      form->Move(kHeaderEditor, box.x(), box.y(), box.width(), box.height());
+    }
   }
 
   // Image buttons 1 to 3; printing (4 to 6) is not part of this window yet.
@@ -550,7 +693,15 @@ struct VoucherWindow {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    kit = std::make_unique<VoucherKitSurface>(*form, platform::ProgramFolder(), [this](int n) { ImageButton(n); });
+    VoucherSurfaceEvents events;
+    events.imageButton = [this](int n) { ImageButton(n); };
+    events.editClicked = [this](const std::string& name) {
+      for (int i = 0; i < 5; ++i)
+        if (name == kHeaderBoxes[i]) HeaderBoxClicked(i);
+    };
+    events.listClicked = [this](const std::string& name, int row) { ListClicked(name, row); };
+    events.sized = [this](int width) { LayOut(width); };
+    kit = std::make_unique<VoucherKitSurface>(*form, platform::ProgramFolder(), std::move(events));
     kit->Attach();
     // The drawn caption lies where the menu bar would: the bar hides and its items' shortcuts
     // stay with the window.
@@ -559,15 +710,22 @@ struct VoucherWindow {
       for (QAction* item : bar->findChildren<QAction*>())
         if (!item->shortcut().isEmpty()) form->Window()->addAction(item);
     }
-    for (const char* drawn : {"标题", "保存", "修改", "删除"}) form->SetVisible(drawn, false);
-    for (const char* button : {"新建", "插入行", "删除行", "合计", "凭证号查询"}) kit->DrawButton(button);
-    for (const char* label : {"标签年", "标签月", "标签日", "标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
-    for (const char* label : {"标签会计主管：", "标签出纳：", "标签审核：", "标签制单："}) kit->DrawLabel(label, 5);
+    form->SetVisible("标题", false);
+    for (const char* drawn : kFormImageButtons) form->SetVisible(drawn, false);
+    for (const char* button : kLineButtons) kit->DrawButton(button);
+    kit->DrawButton("凭证号查询");
+    for (const char* label : kDateLabels) kit->DrawLabel(label);
+    for (const char* label : {"标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
+    for (const char* label : kSignerLabels) kit->DrawLabel(label, 5);
+    for (const char* box : kHeaderBoxes) kit->DrawEdit(box);
+    kit->DrawList(kMonthList, "月份", 45);
+    kit->DrawList(kNumberList, " 凭证号 ", 72);
   }
 
   void Created() {
     AttachKit();
     SetUpGrids();
+    LayOut(form->Window()->width());
     CreateFolderForWork();
     ShowHeader({std::to_string(context.year), std::to_string(context.month), std::to_string(context.day), "", "", "",
                 "", "", context.operatorName});
@@ -600,15 +758,15 @@ platform::forms::FormDefinition Definition() {
     d.controls.emplace_back(name, kind, r.x, r.y, r.width, r.height, std::move(properties));
   };
   add("标题", ControlKind::Label, {8, 50, 500, 46}, {{"text", "  Tavrin软件电子凭证"}});
-  const char* imageCaptions[3] = {"保存", "修改", "删除"};
   for (int i = 0; i < 3; ++i)
-    add(imageCaptions[i], ControlKind::Button, {l.imageButtonX[i], 32, 62, 30}, {{"text", imageCaptions[i]}});
-  const char* buttons[4] = {"新建", "插入行", "删除行", "合计"};
-  for (int i = 0; i < 4; ++i) add(buttons[i], ControlKind::Button, {l.buttonX[i], 149, 80, 25}, {{"text", buttons[i]}});
+    add(kFormImageButtons[i], ControlKind::Button, {l.imageButtonX[i], kImageButtonTop, 62, 30},
+        {{"text", kFormImageButtons[i]}});
+  for (int i = 0; i < 4; ++i)
+    add(kLineButtons[i], ControlKind::Button, {l.buttonX[i], kButtonTop, 80, 25}, {{"text", kLineButtons[i]}});
   const char* labels[3] = {"年", "月", "日"};
   for (int i = 0; i < 3; ++i) {
     add(kHeaderBoxes[i], ControlKind::Edit, l.dateRow[2 * i]);
-    add(std::string("标签") + labels[i], ControlKind::Label, l.dateRow[2 * i + 1], {{"text", labels[i]}});
+    add(kDateLabels[i], ControlKind::Label, l.dateRow[2 * i + 1], {{"text", labels[i]}});
   }
   add(kHeaderBoxes[3], ControlKind::Edit, l.numberEdit);
   add("标签号", ControlKind::Label, l.numberLabel, {{"text", "第号："}});
@@ -618,16 +776,15 @@ platform::forms::FormDefinition Definition() {
   add(kVoucherGrid, ControlKind::Grid, g);
   add(kTotalsGrid, ControlKind::Grid, l.totalsGrid);
   std::string months;
-  for (int m = 1; m <= 12; ++m) months += std::to_string(m) + "\n";
+  for (int m = 1; m <= 12; ++m) months += std::to_string(m) + (m < 12 ? "\n" : "");
   add(kMonthList, ControlKind::ListBox, l.monthList, {{"items", months}});
   add(kNumberList, ControlKind::ListBox, l.numberList);
   add(kFindBox, ControlKind::Edit, l.findEdit);
   add("凭证号查询", ControlKind::Button, l.findButton, {{"text", "凭证号查询"}});
   const int signerX[4] = {181, 329, 477, 630};
-  const char* signerLabels[4] = {"会计主管：", "出纳：", "审核：", "制单："};
   for (int i = 0; i < 4; ++i) {
-    add(std::string("标签") + signerLabels[i], ControlKind::Label, {signerX[i] - 70, 616, 70, 22},
-        {{"text", signerLabels[i]}, {"align", "right"}});
+    add(kSignerLabels[i], ControlKind::Label, {signerX[i] - 70, 616, 70, 22},
+        {{"text", kSignerCaptions[i]}, {"align", "right"}});
     add(kSignerBoxes[i], ControlKind::Edit, {signerX[i], 616, 82, 22});
   }
   using platform::forms::MenuDefinition;
@@ -637,6 +794,8 @@ platform::forms::FormDefinition Definition() {
                              MenuDefinition("&修改", "&修改", "Ctrl+M"), MenuDefinition("&打印", "&打印", "Ctrl+P")})};
   add(kFollowBox, ControlKind::Edit, {128, 240, 92, 24});
   add(kAccountListBox, ControlKind::ListBox, {272, 248, 128, 272});
+  add(kHeaderEditor, ControlKind::Edit, {32, 64, 64, 4});
+  add(kBusyTimer, ControlKind::Timer, {}, {{"interval", "0"}});
   return d;
 }
 
@@ -650,15 +809,21 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   form->SetVisible(kFollowBox, false);
   form->SetVisible(kAccountListBox, false);
   form->SetReadOnly(kSignerBoxes[3], true);
+  form->SetVisible(kHeaderEditor, false);
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("", EventKind::Destroyed, [window](Event&) {
     if (window->kit) window->kit->Detach();
   });
+  // A list chosen with the mouse or the keys; the drawn twin follows every change.
   form->On(kMonthList, EventKind::Change, [window](Event&) {
+    window->ShowDrawnList(kMonthList);
     if (!window->quiet) window->ShowMonthNumbers();
   });
   form->On(kNumberList, EventKind::Change, [window](Event&) {
-    if (!window->quiet) window->ShowVoucher();
+    window->ShowDrawnList(kNumberList);
+    if (window->quiet) return;
+    window->HideHeaderEditor();
+    window->ShowVoucher();
   });
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> commands{
       {"新建", &VoucherWindow::NewVoucher}, {"插入行", &VoucherWindow::InsertLine},
@@ -674,12 +839,22 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
       {"&删除", &VoucherWindow::DeleteLine}, {"&修改", &VoucherWindow::Modify}};
   for (const auto& [item, command] : menuItems)
     form->On(item, EventKind::Menu, [window, command = command](Event&) { ((*window).*command)(); });
-  // The wheel counts the header numbers: the year without limit, the others up to 31.
-  for (int i = 0; i < 5; ++i)
-    form->On(kHeaderBoxes[i], EventKind::Wheel, [form, i](Event& e) {
-      e.handled = true;
-      form->SetText(kHeaderBoxes[i], core::SpinNumberText(form->Text(kHeaderBoxes[i]), e.delta, i == 0 ? 0 : 31));
+  for (int i = 0; i < 5; ++i) {
+    form->SetReadOnly(kHeaderBoxes[i], true);
+    form->On(kHeaderBoxes[i], EventKind::Change, [window, i](Event&) { window->HeaderBoxChanged(i); });
+    // Without the drawn surface the form's boxes show: a press on one lays the editor over it.
+    form->On(kHeaderBoxes[i], EventKind::MouseDown, [window, i](Event& e) {
+      if (e.button == 1) window->HeaderBoxClicked(i);
     });
+  }
+  form->On(kHeaderEditor, EventKind::Change, [window](Event&) { window->HeaderEditorChanged(); });
+  form->On(kHeaderEditor, EventKind::Wheel, [window](Event& e) {
+    e.handled = true;
+    window->HeaderEditorWheel(e.delta);
+  });
+  form->On("", EventKind::Resized, [window](Event&) {
+    if (!window->kit) window->LayOut(window->form->Window()->width());
+  });
   form->On(kVoucherGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
   form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
     if (e.key != 13) return;
@@ -689,7 +864,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
       window->GridEnter();
     }
   });
-  form->On(kVoucherGrid, EventKind::DoubleClick, [window](Event&) { window->GridEnter(); });
+  form->On(kVoucherGrid, EventKind::DoubleClick, [window](Event& e) { window->GridDoubleClick(e.row); });
   form->On(kFollowBox, EventKind::Change, [window](Event&) { window->FollowBoxChanged(); });
   form->On(kFollowBox, EventKind::DoubleClick, [window](Event&) { window->ShowAccountList(); });
   form->On(kFollowBox, EventKind::KeyDown, [window](Event& e) {
@@ -723,6 +898,11 @@ bool ClickVoucherSkinButton() {
   if (!window || !window->kit) return false;
   window->kit->ClickSkinButton();
   return true;
+}
+
+VoucherKitSurface* OpenVoucherSurface() {
+  VoucherWindow* window = OpenWindow();
+  return window ? window->kit.get() : nullptr;
 }
 
 bool ClickVoucherImageButton(int number) {

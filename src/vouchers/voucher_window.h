@@ -10,6 +10,8 @@
 
 namespace vouchers {
 
+class VoucherKitSurface;
+
 inline constexpr const char* kVoucherWindowName = "电子凭证";
 inline constexpr const char* kVoucherCaption = "Tavrin软件电子凭证";
 
@@ -23,6 +25,10 @@ inline constexpr const char* kNumberList = "凭证号列表";
 inline constexpr const char* kFindBox = "查询编辑框";
 inline constexpr const char* kHeaderBoxes[5] = {"年框", "月框", "日框", "号框", "附件框"};
 inline constexpr const char* kSignerBoxes[4] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
+// The typing box laid over a header box while it is edited.
+inline constexpr const char* kHeaderEditor = "编辑框1";
+// Non-zero while a double click on the grid is being acted on.
+inline constexpr const char* kBusyTimer = "时钟1";
 
 struct VoucherWindowContext {
   VoucherPlace place;
@@ -44,5 +50,7 @@ bool ClickVoucherImageButton(int number);
 bool ClickVoucherButton(const std::string& name);
 // Test seam: clicks the skin button of the open voucher window's caption.
 bool ClickVoucherSkinButton();
+// Test seam: the open voucher window's drawn surface; null when none is open or it has none.
+VoucherKitSurface* OpenVoucherSurface();
 
 }  // namespace vouchers

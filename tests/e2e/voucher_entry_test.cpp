@@ -1,15 +1,22 @@
 // Voucher entry end to end: the real main window, signed in as a user would,
 // opens 会计凭证; a voucher is typed through key events, saved, the window
 // closed and opened again, and the voucher found; an unbalanced one refused.
+// The drawn surface clicked with the mouse (header edits, month and number
+// lists), resized, and the 功能键 shortcuts pressed as keys.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "app/main_window.h"
@@ -23,12 +30,15 @@
 #include "platform/grid/grid_control.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
+#include "platform/win/win.h"
 #include "support/key_typing.h"
 #include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/dui_list.h"
 #include "uikit/message_box.h"
+#include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
 
@@ -135,6 +145,56 @@ class VoucherEntry : public ::testing::Test {
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, creditAmount);
   }
 
+  // The mouse moved onto a point of the window's drawn surface, pressed and released there.
+  static void ClickSurface(Form& form, int x, int y) {
+    QWidget* host = platform::win::WidgetFromWindow(form.Handle());
+    ASSERT_NE(host, nullptr);
+    const QPoint local(x, y);
+    QCursor::setPos(host->mapToGlobal(local));
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+      QMouseEvent event(type, QPointF(local), QPointF(host->mapToGlobal(local)), button, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(host, &event);
+    }
+    platform::forms::ProcessEvents();
+  }
+
+  static void ClickDrawn(Form& form, const std::string& name) {
+    const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
+    ASSERT_NE(drawn, nullptr) << name;
+    const uikit::KitRect r = drawn->GetRect();
+    ClickSurface(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
+  }
+
+  // Row `row` (from 0) of a drawn list, clicked.
+  static void ClickDrawnRow(Form& form, const std::string& name, int row) {
+    uikit::DuiList* list = vouchers::OpenVoucherSurface()->DrawnList(name);
+    ASSERT_NE(list, nullptr) << name;
+    list->EnsureRowVisible(row + 1);
+    const uikit::KitRect r = list->GetRect();
+    const int y = int(r.y) + list->HeaderHeight() + (row + 1 - std::max(list->FirstVisibleRow(), 1)) * list->RowHeight() +
+                  list->RowHeight() / 2;
+    ClickSurface(form, int(r.x + r.width / 2), y);
+  }
+
+  static std::string DrawnEditText(const std::string& name) { return vouchers::OpenVoucherSurface()->EditText(name); }
+
+  static QRect DrawnPlace(const std::string& name) {
+    const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
+    if (!drawn) return {};
+    const uikit::KitRect r = drawn->GetRect();
+    return QRect(int(r.x), int(r.y), int(r.width), int(r.height));
+  }
+
+  static void Wheel(QWidget* widget, int notches) {
+    for (int n = 0; n < std::abs(notches); ++n) {
+      QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(widget, &wheel);
+    }
+  }
+
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();
   std::unique_ptr<app::MainWindow> window;
@@ -204,6 +264,145 @@ TEST_F(VoucherEntry, TheSkinSwitchIsKeptForTheNextOpening) {
   EXPECT_EQ(chosen.substr(chosen.size() - 4), ".jpg");
   OpenVouchers([](Form&) {});
   EXPECT_EQ(platform::IniRead(ini, "皮肤", vouchers::kVoucherCaption, ""), chosen);
+}
+
+// The header edits and the two lists are drawn: a click on a drawn edit lays the editor over
+// it, the wheel there counts the number into the drawn edit; a click on a drawn month row
+// lists that month's numbers, a click on a number shows the voucher.
+TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    ASSERT_NE(vouchers::OpenVoucherSurface(), nullptr);
+    TypeVoucher(form, "100");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));
+    ASSERT_EQ(messages, std::vector<std::string>{"保存成功"});
+    for (const char* box : vouchers::kHeaderBoxes) {
+      EXPECT_FALSE(form.Visible(box));
+      EXPECT_EQ(DrawnEditText(box), form.Text(box)) << box;
+    }
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[3]), "1");
+    uikit::DuiList* months = vouchers::OpenVoucherSurface()->DrawnList(vouchers::kMonthList);
+    uikit::DuiList* numbers = vouchers::OpenVoucherSurface()->DrawnList(vouchers::kNumberList);
+    ASSERT_TRUE(months && numbers);
+    EXPECT_EQ(months->ColumnTitle(1), "月份");
+    EXPECT_EQ(numbers->ColumnTitle(1), " 凭证号 ");
+    ASSERT_EQ(months->RowCount(), 12);
+    const int month = form.ListIndex(vouchers::kMonthList);
+    EXPECT_EQ(months->SelectedRow(), month + 1);
+    ASSERT_EQ(numbers->RowCount(), 1);
+    EXPECT_EQ(numbers->CellText(1, 1), "1");
+    EXPECT_EQ(numbers->SelectedRow(), 1);
+
+    // The 日 edit: typed into through the editor, which has the keyboard; the wheel stops at
+    // 31. The 年 edit: no upper limit.
+    form.Window()->activateWindow();
+    ClickDrawn(form, vouchers::kHeaderBoxes[2]);
+    ASSERT_TRUE(form.Visible(vouchers::kHeaderEditor));
+    EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), DrawnPlace(vouchers::kHeaderBoxes[2]));
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_EQ(typing, form.Control(vouchers::kHeaderEditor));
+    for (int i = 0; i < 2; ++i) testsupport::SendKey(typing, Qt::Key_Backspace);
+    testsupport::SendKey(typing, Qt::Key_7, "7");
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "7");
+    Wheel(form.Control(vouchers::kHeaderEditor), 40);
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "31");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[2]), "31");
+    const std::string year = form.Text(vouchers::kHeaderBoxes[0]);
+    ClickDrawn(form, vouchers::kHeaderBoxes[0]);
+    EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), DrawnPlace(vouchers::kHeaderBoxes[0]));
+    EXPECT_EQ(form.Text(vouchers::kHeaderEditor), year);
+    Wheel(form.Control(vouchers::kHeaderEditor), 40);
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[0]), std::to_string(std::stoi(year) + 40));
+    Wheel(form.Control(vouchers::kHeaderEditor), -40);
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[0]), year);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_header_editor.png");
+
+    // Another month: no numbers, the editor gone, the 月 edit shows the month.
+    const int other = month == 0 ? 1 : 0;
+    ClickDrawnRow(form, vouchers::kMonthList, other);
+    EXPECT_FALSE(form.Visible(vouchers::kHeaderEditor));
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), other);
+    EXPECT_EQ(months->SelectedRow(), other + 1);
+    EXPECT_EQ(numbers->RowCount(), 0);
+    EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[1]), std::to_string(other + 1));
+
+    // Back to the voucher's month: its number listed, nothing shown until it is clicked.
+    ClickDrawnRow(form, vouchers::kMonthList, month);
+    ASSERT_EQ(numbers->RowCount(), 1);
+    EXPECT_EQ(Grid(form)->model().rowCount(), 2);
+    ClickDrawnRow(form, vouchers::kNumberList, 0);
+    EXPECT_EQ(Grid(form)->model().rowCount(), 4);
+    EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "提现");
+    EXPECT_EQ(numbers->SelectedRow(), 1);
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 0);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_drawn_lists.png");
+  });
+}
+
+// A wider window: the banner spans it, the image buttons follow its right edge, and every
+// other drawn control stays where the layout puts it beside the grid.
+TEST_F(VoucherEntry, TheDrawnControlsFollowAResize) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
+    ASSERT_NE(surface, nullptr);
+    form.Window()->resize(1200, vouchers::kVoucherWindowHeight);
+    platform::forms::ProcessEvents();
+    const int width = form.Window()->width();
+    ASSERT_EQ(width, 1200);
+    const vouchers::VoucherWindowLayout l = vouchers::LayoutVoucherWindow(width);
+    for (int i = 1; i <= vouchers::kVoucherImageButtons; ++i)
+      EXPECT_EQ(int(surface->ImageButton(i)->GetRect().x), 1200 - 390 + 62 * (i - 1)) << i;
+    auto at = [](const vouchers::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    const std::vector<std::pair<std::string, QRect>> expected{
+        {vouchers::kHeaderBoxes[0], at(l.dateRow[0])},    {"标签年", at(l.dateRow[1])},
+        {vouchers::kHeaderBoxes[2], at(l.dateRow[4])},    {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
+        {"标签号", at(l.numberLabel)},                    {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
+        {"标签附件", at(l.attachmentsLabel)},             {vouchers::kMonthList, at(l.monthList)},
+        {vouchers::kNumberList, at(l.numberList)},        {"凭证号查询", at(l.findButton)},
+        {"合计", QRect(l.buttonX[3], 149, 80, 25)},       {"标签审核：", QRect(477 - 70, 616, 70, 22)}};
+    for (const auto& [name, place] : expected) EXPECT_EQ(DrawnPlace(name), place) << name;
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_resized.png");
+  });
+}
+
+// The 功能键 items answer their Ctrl keys, pressed on the focused grid as a user presses them:
+// new voucher, insert and delete a line; 保存 does nothing; 修改 and 打印 reach their items.
+TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    form.Window()->activateWindow();
+    platform::forms::ProcessEvents();
+    std::map<std::string, int> triggered;
+    for (QAction* item : form.Window()->findChildren<QAction*>())
+      if (!item->shortcut().isEmpty())
+        QObject::connect(item, &QAction::triggered, form.Window(),
+                         [&triggered, text = item->text().toStdString()] { ++triggered[text]; });
+    auto* grid = Grid(form);
+    auto press = [&](Qt::Key key) {
+      form.Focus(vouchers::kVoucherGrid);
+      QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(grid, &down);
+      QKeyEvent up(QEvent::KeyRelease, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(grid, &up);
+      platform::forms::ProcessEvents();
+    };
+    press(Qt::Key_N);
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    press(Qt::Key_I);
+    press(Qt::Key_I);
+    EXPECT_EQ(grid->model().rowCount(), 4);
+    EXPECT_EQ(grid->model().currentRow(), 3);
+    press(Qt::Key_D);
+    EXPECT_EQ(grid->model().rowCount(), 3);
+    press(Qt::Key_S);
+    press(Qt::Key_M);
+    press(Qt::Key_P);
+    EXPECT_EQ(triggered, (std::map<std::string, int>{{"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1},
+                                                      {"&修改", 1}, {"&打印", 1}}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // 保存 saved nothing
+  });
 }
 
 }  // namespace

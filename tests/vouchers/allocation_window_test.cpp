@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 
+#include "core/busy_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -67,6 +69,43 @@ class AllocationWindowTest : public ::testing::Test {
     return cells;
   }
 
+  // A line appended, its account picked by `shortcut` and `amount` typed into `column`.
+  static void TypeLine(Form& form, const std::string& shortcut, int column, const char* amount) {
+    auto* grid = form.Grid(vouchers::kVoucherGrid);
+    form.Click("插入行");
+    const int row = grid->model().rowCount() - 1;
+    grid->model().setCurrent(row, vouchers::kAccountColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
+    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    testsupport::TypeIntoGridCell(grid, row, column, amount);
+  }
+
+  // A new voucher with line 1 on the multi-column account 管理费用 and a debit of `amount`.
+  static void TypeAllocationLine(Form& form, const char* amount) {
+    form.Click("新建");
+    TypeLine(form, "glfy", vouchers::kDebitColumn, amount);
+  }
+
+  // A double click of the mouse on the voucher grid's viewport at `point`.
+  static void DoubleClickGrid(Form& form, QPoint point) {
+    QWidget* viewport = form.Grid(vouchers::kVoucherGrid)->viewport();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(point), viewport->mapToGlobal(QPointF(point)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &click);
+  }
+
+  void OpenVoucherWindow(const std::function<void(Form&)>& drive) {
+    drivers[vouchers::kVoucherWindowName] = drive;
+    WithHandler([&] {
+      vouchers::VoucherWindowContext context{place, voucherfixture::kOperator,
+                                             {{"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}},
+                                             2026, 3, 15};
+      vouchers::OpenVoucherWindow(context);
+    });
+  }
+
   testsupport::ScopedProgramFolder folder;
   vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
   std::vector<std::string> messages;
@@ -83,25 +122,12 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
     shared = Cells(form);
     form.Click("按钮2");
   };
-  drivers[vouchers::kVoucherWindowName] = [&](Form& form) {
+  OpenVoucherWindow([&](Form& form) {
     auto* grid = form.Grid(vouchers::kVoucherGrid);
-    form.Click("新建");
-    form.Click("插入行");
-    grid->model().setCurrent(2, vouchers::kAccountColumn);
-    testsupport::SendKey(grid, Qt::Key_Return);
-    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "glfy");
-    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    TypeAllocationLine(form, "0.10");
     EXPECT_EQ(grid->model().text(2, 5), "真假");
     EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::PendingAllocationMarker());
-    testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "0.10");
-    form.Click("插入行");
-    grid->model().setCurrent(3, vouchers::kAccountColumn);
-    testsupport::SendKey(grid, Qt::Key_Return);
-    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), "yh");
-    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-    testsupport::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, "0.10");
+    TypeLine(form, "yh", vouchers::kCreditColumn, "0.10");
 
     form.Click("保存");  // not yet apportioned
     EXPECT_EQ(messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"});
@@ -117,18 +143,45 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
     EXPECT_EQ(grid->model().picture(2, vouchers::kAllocationColumn), vouchers::StoredAllocationMarker());
     EXPECT_TRUE(grid->model().picture(3, vouchers::kAllocationColumn).empty());
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_allocated.png");
-  };
-  WithHandler([&] {
-    vouchers::VoucherWindowContext context{place, voucherfixture::kOperator,
-                                           {{"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}},
-                                           2026, 3, 15};
-    vouchers::OpenVoucherWindow(context);
   });
   EXPECT_EQ(shared, (std::vector<std::string>{"0.04", "0.03", "0.03"}));
   EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
   const auto ledger = voucherfixture::Rows(vouchers::AllocationLedgerPath(place, "管理费用"));
   ASSERT_EQ(ledger.size(), 1u);
   EXPECT_EQ(ledger[0], "2026|3|15|1||0.1|0|0|1|真|0.04|0.03|0.03|");
+}
+
+// A double click on the 分摊 cell acts as Enter. While its allocation window is open the busy
+// mark is set and the busy popup shows, and a second double click starts nothing; afterwards
+// the mark is clear. A double click below the last line only hides the follow box.
+TEST_F(AllocationWindowTest, ADoubleClickOnTheGridIsMarkedBusyWhileItRuns) {
+  Form* voucher = nullptr;
+  int opened = 0;
+  drivers[vouchers::kAllocationWindowName] = [&](Form&) {
+    ++opened;
+    ASSERT_NE(voucher, nullptr);
+    EXPECT_EQ(voucher->TimerInterval(vouchers::kBusyTimer), 500);
+    EXPECT_TRUE(platform::forms::FormIsLoaded(core::kBusyWindowName));
+    DoubleClickGrid(*voucher, voucher->Grid(vouchers::kVoucherGrid)->cellRect(2, vouchers::kAllocationColumn).center());
+  };
+  OpenVoucherWindow([&](Form& form) {
+    voucher = &form;
+    auto* grid = form.Grid(vouchers::kVoucherGrid);
+    TypeAllocationLine(form, "10");
+    EXPECT_EQ(form.TimerInterval(vouchers::kBusyTimer), 0);
+    grid->model().setCurrent(2, vouchers::kAllocationColumn);
+    DoubleClickGrid(form, grid->cellRect(2, vouchers::kAllocationColumn).center());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form.TimerInterval(vouchers::kBusyTimer), 0);
+
+    grid->model().setCurrent(2, vouchers::kAccountColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kFollowBox));
+    DoubleClickGrid(form, grid->cellRect(2, vouchers::kAccountColumn).bottomLeft() + QPoint(5, 40));
+    EXPECT_FALSE(form.Visible(vouchers::kFollowBox));
+    EXPECT_EQ(opened, 1);
+  });
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(AllocationWindowTest, TypedAmountsAreBroughtToTheAmountOnSave) {

@@ -81,6 +81,16 @@ class VoucherWindowTest : public ::testing::Test {
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
+  // A left press as the mouse gives it.
+  static void PressOn(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(widget, &event);
+    }
+  }
+
   testsupport::ScopedProgramFolder folder;
   vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
   std::vector<std::string> messages;
@@ -188,9 +198,10 @@ TEST_F(VoucherWindowTest, DoubleClickOnTheFollowBoxListsAllAccounts) {
   });
 }
 
-// The mouse wheel over a header box: the year has no upper limit, the other numbers stop at 31
-// (the month too); rolling down goes no lower than 0.
-TEST_F(VoucherWindowTest, TheWheelCountsTheHeaderNumbers) {
+// A press on a header box lays the editor over it; what is typed or wheeled there goes into
+// the box. The wheel: the year has no upper limit, the other numbers stop at 31 (the month
+// too), and nothing goes below 0.
+TEST_F(VoucherWindowTest, TheHeaderEditorWritesIntoTheBoxItLiesOver) {
   Run([&](Form& form) {
     struct Case {
       int box;
@@ -201,15 +212,68 @@ TEST_F(VoucherWindowTest, TheWheelCountsTheHeaderNumbers) {
     for (const Case& c : {Case{0, "2026", 3, "2029"}, Case{1, "30", 3, "31"}, Case{2, "31", 1, "31"},
                           Case{3, "1", -1, "0"}, Case{4, "0", -1, "0"}, Case{2, "", 1, "2"}}) {
       SCOPED_TRACE(std::string(vouchers::kHeaderBoxes[c.box]) + " " + c.text);
-      QWidget* box = form.Control(vouchers::kHeaderBoxes[c.box]);
       form.SetText(vouchers::kHeaderBoxes[c.box], c.text);
+      PressOn(form.Control(vouchers::kHeaderBoxes[c.box]));
+      ASSERT_TRUE(form.Visible(vouchers::kHeaderEditor));
+      EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), form.Geometry(vouchers::kHeaderBoxes[c.box]));
+      EXPECT_EQ(form.Text(vouchers::kHeaderEditor), c.text);
+      QWidget* editor = form.Control(vouchers::kHeaderEditor);
       for (int n = 0; n < std::abs(c.notches); ++n) {
-        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, c.notches > 0 ? 120 : -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(box, &wheel);
+        QWheelEvent wheel(QPointF(5, 5), editor->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, c.notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(editor, &wheel);
       }
+      EXPECT_EQ(form.Text(vouchers::kHeaderEditor), c.expected);
       EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[c.box]), c.expected);
     }
+
+    // Typed into the editor over the 日 box; the boxes themselves take no typing.
+    PressOn(form.Control(vouchers::kHeaderBoxes[2]));
+    form.SetText(vouchers::kHeaderEditor, "");
+    testsupport::SendKey(form.Control(vouchers::kHeaderEditor), Qt::Key_2, "2");
+    testsupport::SendKey(form.Control(vouchers::kHeaderEditor), Qt::Key_8, "8");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[2]), "28");
+    testsupport::SendKey(form.Control(vouchers::kHeaderBoxes[3]), Qt::Key_5, "5");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "0");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[2]), "28");
+
+    // A box written by the window while the editor lies over it: the editor shows it too.
+    form.SetText(vouchers::kHeaderBoxes[2], "9");
+    EXPECT_EQ(form.Text(vouchers::kHeaderEditor), "9");
+
+    // Choosing a month takes the editor away; a later wheel or typing changes no box.
+    form.SetListIndex(vouchers::kMonthList, 4);
+    EXPECT_FALSE(form.Visible(vouchers::kHeaderEditor));
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[1]), "5");
+    form.SetText(vouchers::kHeaderEditor, "77");
+    for (int box = 0; box < 5; ++box) EXPECT_NE(form.Text(vouchers::kHeaderBoxes[box]), "77");
+  });
+}
+
+// With the window wider than the form, every control goes where the layout puts it for that
+// width (the image buttons follow the right edge), and the grid stays.
+TEST_F(VoucherWindowTest, AResizeLaysTheControlsOutForTheNewWidth) {
+  Run([&](Form& form) {
+    const QRect grid = form.Geometry(vouchers::kVoucherGrid);
+    form.Window()->resize(1200, vouchers::kVoucherWindowHeight);
+    platform::forms::ProcessEvents();
+    const int width = form.Window()->width();
+    ASSERT_EQ(width, 1200);
+    EXPECT_EQ(form.Geometry(vouchers::kVoucherGrid), grid);
+    const vouchers::VoucherWindowLayout l = vouchers::LayoutVoucherWindow(width);
+    auto at = [](const vouchers::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    const std::vector<std::pair<std::string, QRect>> expected{
+        {"保存", QRect(l.imageButtonX[0], 32, 62, 30)}, {"删除", QRect(l.imageButtonX[2], 32, 62, 30)},
+        {"合计", QRect(l.buttonX[3], 149, 80, 25)},     {vouchers::kHeaderBoxes[0], at(l.dateRow[0])},
+        {"标签日", at(l.dateRow[5])},                   {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
+        {"标签号", at(l.numberLabel)},                  {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
+        {"标签张", at(l.sheetsLabel)},                  {vouchers::kMonthList, at(l.monthList)},
+        {vouchers::kNumberList, at(l.numberList)},      {vouchers::kTotalsGrid, at(l.totalsGrid)},
+        {vouchers::kFindBox, at(l.findEdit)},           {"凭证号查询", at(l.findButton)},
+        {"标签制单：", QRect(630 - 70, 616, 70, 22)}};
+    EXPECT_EQ(l.imageButtonX[0], 1200 - 390);
+    for (const auto& [name, place] : expected) EXPECT_EQ(form.Geometry(name), place) << name;
   });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
+#include "vouchers/summary_window.h"
 #include "vouchers/voucher_window.h"
 
 #include <ctime>
@@ -59,6 +60,21 @@ ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& sig
   return context;
 }
 
+// The voucher summary window on the signed-in unit.
+void OpenSummaryWindowForSignIn(const core::SignInState& signIn) {
+  vouchers::SummaryWindowContext context;
+  context.place.unitFolder = signIn.unitFolder;
+  context.place.password = core::CopyTablePassword(signIn.passwords);
+  context.unitName = signIn.registeredUnitName;
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  context.year = today.tm_year + 1900;
+  context.month = today.tm_mon + 1;
+  context.day = today.tm_mday;
+  vouchers::OpenSummaryWindow(context);
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -85,6 +101,7 @@ void OpenLedgerWindow(int number) {
   platform::TableCloseAll();
   Entered("ledger " + std::to_string(number));
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
+  if (number == kVoucherSummary) OpenSummaryWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }

@@ -55,8 +55,7 @@ void Run(platform::forms::Form& form, const CarryForwardWindowContext& context) 
       CarryForwardBalances(context.unitFolder, context.voucherTablePath, context.openTable,
                            BoxNumber(form.Text(kCarryYearBox)), BoxNumber(form.Text(kCarryMonthBox)));
   form.SetTimerInterval(kBusyTimer, 0);
-  platform::forms::RuntimeMessageBox(result.message, result.ok ? 0 : platform::forms::kIconError, "",
-                                     form.Window());
+  platform::forms::RuntimeMessageBox(result.message, result.ok ? 0 : platform::forms::kIconError, "", form.Window());
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const S
           {"核算单位", "核算单位：" + unitName},
           {"第号", "从第：  " + boxes.first + "  号到第 " + boxes.last + " 号"},
           {"号", "汇  " + boxes.summaryNumber + "  号"},
-          {"会计主管", "会计主管： " + PadSignerName(s[0]) + "  出纳： " + PadSignerName(s[1]) +
-                           "审核： " + PadSignerName(s[2]) + "制单： " + PadSignerName(s[3])}};
+          {"会计主管", "会计主管： " + PadSignerName(s[0]) + "  出纳： " + PadSignerName(s[1]) + "审核： " +
+                           PadSignerName(s[2]) + "制单： " + PadSignerName(s[3])}};
 }
 
 platform::report::ReportHandle MakeSummaryReport(std::function<SummaryPrintout()> source, std::string* error) {

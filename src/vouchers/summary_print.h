@@ -47,7 +47,6 @@ std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const S
 // A report of the summary layout whose events read `source` at every build
 // (viewer start and refresh, preview, PDF). Null with the reason in *error
 // when the layout cannot be loaded.
-platform::report::ReportHandle MakeSummaryReport(std::function<SummaryPrintout()> source,
-                                                 std::string* error = nullptr);
+platform::report::ReportHandle MakeSummaryReport(std::function<SummaryPrintout()> source, std::string* error = nullptr);
 
 }  // namespace vouchers

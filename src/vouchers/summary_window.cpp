@@ -1,7 +1,6 @@
 #include "vouchers/summary_window.h"
 
 #include <QWidget>
-
 #include <algorithm>
 #include <memory>
 
@@ -52,13 +51,13 @@ platform::forms::FormDefinition Definition() {
   d.caption = kSummaryWindowName;
   d.width = 800;
   d.height = 600;
-  d.controls.push_back(ControlDefinition("标题", ControlKind::Label, 0, 22, 800, 34,
-                                         {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"},
-                                          {"fontsize", "26"}}));
+  d.controls.push_back(
+      ControlDefinition("标题", ControlKind::Label, 0, 22, 800, 34,
+                        {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"}, {"fontsize", "26"}}));
   d.controls.push_back(ControlDefinition(kSummaryCountLabel, ControlKind::Label, 10, 64, 300, 20, {{"bold", "1"}}));
   for (int i = 0; i < 7; ++i)
-    d.controls.push_back(ControlDefinition(kSummaryButtons[i], ControlKind::Button, 0, 60, kButtonWidth,
-                                           kButtonHeight, {{"text", kSummaryButtons[i]}}));
+    d.controls.push_back(ControlDefinition(kSummaryButtons[i], ControlKind::Button, 0, 60, kButtonWidth, kButtonHeight,
+                                           {{"text", kSummaryButtons[i]}}));
   for (int i = 0; i < 6; ++i)
     d.controls.push_back(ControlDefinition(PromptLabel(i), ControlKind::Label, 10 + 100 * i, kBoxTop, kBoxWidth,
                                            kBoxHeight, {{"text", kPrompts[i]}, {"align", "center"}}));
@@ -67,15 +66,15 @@ platform::forms::FormDefinition Definition() {
                                            kBoxHeight, {{"input", "integer"}}));
   std::string months;
   for (int m = 1; m <= 12; ++m) months += std::to_string(m) + (m < 12 ? "\n" : "");
-  d.controls.push_back(ControlDefinition(kMonthPicker, ControlKind::ListBox, 160, kBoxTop + kBoxHeight, kBoxWidth,
-                                         160, {{"items", months}, {"visible", "0"}}));
+  d.controls.push_back(ControlDefinition(kMonthPicker, ControlKind::ListBox, 160, kBoxTop + kBoxHeight, kBoxWidth, 160,
+                                         {{"items", months}, {"visible", "0"}}));
   d.controls.push_back(ControlDefinition(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224));
   d.controls.push_back(ControlDefinition(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304));
   for (int i = 0; i < 4; ++i) {
     d.controls.push_back(ControlDefinition(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22,
                                            {{"text", kSignerLabels[i]}, {"align", "right"}}));
-    d.controls.push_back(ControlDefinition(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22,
-                                           {{"font", "仿宋_GB2312"}}));
+    d.controls.push_back(
+        ControlDefinition(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}}));
   }
   return d;
 }
@@ -125,10 +124,9 @@ void SummaryWindow::Wire() {
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form_->On("", EventKind::Resized, [this](Event&) { Layout(); });
-  const std::vector<void (SummaryWindow::*)()> commands{&SummaryWindow::Print,  &SummaryWindow::PrintSetup,
-                                                        &SummaryWindow::Modify, &SummaryWindow::Delete,
-                                                        &SummaryWindow::Save,   &SummaryWindow::Summarise,
-                                                        &SummaryWindow::CarryForward};
+  const std::vector<void (SummaryWindow::*)()> commands{
+      &SummaryWindow::Print, &SummaryWindow::PrintSetup, &SummaryWindow::Modify,      &SummaryWindow::Delete,
+      &SummaryWindow::Save,  &SummaryWindow::Summarise,  &SummaryWindow::CarryForward};
   for (int i = 0; i < 7; ++i)
     form_->On(kSummaryButtons[i], EventKind::Click, [this, command = commands[i]](Event&) { (this->*command)(); });
   // The month changes only through the picker, which a click on its box shows and hides.
@@ -182,7 +180,8 @@ void SummaryWindow::Layout() {
   const int cw = client->width();
   const int ch = client->height();
   form_->Move("标题", 0, 22, cw, 34);
-  for (int i = 0; i < 7; ++i) form_->Move(kSummaryButtons[i], cw - 8 - kButtonWidth * (7 - i), 60, kButtonWidth, kButtonHeight);
+  for (int i = 0; i < 7; ++i)
+    form_->Move(kSummaryButtons[i], cw - 8 - kButtonWidth * (7 - i), 60, kButtonWidth, kButtonHeight);
   const int viewerWidth = std::max(100, cw - 24 - kListWidth);
   const int viewerHeight = std::max(100, ch - kViewerTop - 40);
   form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, viewerHeight);
@@ -295,36 +294,27 @@ void SummaryWindow::Save() {
     case SummarySave::Saved:
       form_->ListAddItem(kSummaryList, SummaryListEntry(boxes.summaryNumber, computed_.front().memo));
       return Say("保存成功");
-    case SummarySave::Duplicate:
-      return Say("汇总号重复，请修改");
-    case SummarySave::Failed:
-      return Say("保存失败", platform::forms::kIconError);
+    case SummarySave::Duplicate: return Say("汇总号重复，请修改");
+    case SummarySave::Failed: return Say("保存失败", platform::forms::kIconError);
   }
 }
 
 void SummaryWindow::Modify() {
   switch (ModifySummary(context_.place, KeyOfBoxes(Boxes()), computed_)) {
-    case SummaryChange::Done:
-      return Say("修改成功");
-    case SummaryChange::Missing:
-      return Say("汇总号不存在，请先保存");
-    case SummaryChange::Mismatch:
-      return Say(kSummariseFirst);
-    case SummaryChange::Failed:
-      return Say("修改失败", platform::forms::kIconError);
+    case SummaryChange::Done: return Say("修改成功");
+    case SummaryChange::Missing: return Say("汇总号不存在，请先保存");
+    case SummaryChange::Mismatch: return Say(kSummariseFirst);
+    case SummaryChange::Failed: return Say("修改失败", platform::forms::kIconError);
   }
 }
 
 void SummaryWindow::Delete() {
   const SummaryKey key = KeyOfBoxes(Boxes());
   switch (DeleteSummary(context_.place, key)) {
-    case SummaryChange::Missing:
-      return Say("汇总号不存在");
+    case SummaryChange::Missing: return Say("汇总号不存在");
     case SummaryChange::Mismatch:
-    case SummaryChange::Failed:
-      return Say("删除失败", platform::forms::kIconError);
-    case SummaryChange::Done:
-      break;
+    case SummaryChange::Failed: return Say("删除失败", platform::forms::kIconError);
+    case SummaryChange::Done: break;
   }
   std::erase_if(computed_, [&](const SummaryPosting& p) { return KeyOf(p) == key; });
   // The list entry of the summary just deleted goes; a neighbour is shown.

@@ -24,8 +24,8 @@ inline constexpr const char* kNoVouchersMessage = "尚未创建本年凭证，�
 inline constexpr const char* kSummaryListHint = "    双击查看汇总记录";
 
 struct SummaryWindowContext {
-  VoucherPlace place;     // the unit's "pz.edb" and "zzk.edb"
-  std::string unitName;   // printed after "核算单位："
+  VoucherPlace place;                // the unit's "pz.edb" and "zzk.edb"
+  std::string unitName;              // printed after "核算单位："
   int year = 0, month = 0, day = 0;  // today
 };
 

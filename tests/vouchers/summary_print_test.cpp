@@ -19,9 +19,9 @@ TEST(SummaryPrintPadding, FillsWholePagesOfTwoColumns) {
     int postings, rows, blanks;
   };
   const Case cases[] = {
-      {0, 29, 58},  // an empty summary still prints one page
-      {1, 29, 57},  {58, 29, 0},  {59, 29, 57},  // 59 postings take two pages: 116 rows
-      {116, 29, 0}, {0, 19, 38},  {38, 19, 0},  {39, 19, 37},
+      {0, 29, 58},                              // an empty summary still prints one page
+      {1, 29, 57},  {58, 29, 0}, {59, 29, 57},  // 59 postings take two pages: 116 rows
+      {116, 29, 0}, {0, 19, 38}, {38, 19, 0},  {39, 19, 37},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vouchers::SummaryPaddingRows(c.postings, c.rows), c.blanks) << c.postings << " at " << c.rows;
@@ -32,9 +32,9 @@ TEST(SummaryPrintPadding, FillsWholePagesOfTwoColumns) {
 TEST(SummaryPrintHeader, SignersArePaddedToTenBytes) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "          "},
-      {"张三", "张三      "},           // two characters are four bytes
+      {"张三", "张三      "},  // two characters are four bytes
       {"abc", "abc       "},
-      {"欧阳小明子", "欧阳小明子"},     // ten bytes already
+      {"欧阳小明子", "欧阳小明子"},      // ten bytes already
       {"长长长长长长", "长长长长长长"},  // longer names stay whole
   };
   for (const auto& [name, padded] : cases) EXPECT_EQ(vouchers::PadSignerName(name), padded) << name;

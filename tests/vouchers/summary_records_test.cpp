@@ -4,10 +4,6 @@
 // the boxes it fills and the list entry chosen after a deletion.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "platform/table/table.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
@@ -15,19 +11,11 @@
 
 namespace {
 
+using voucherfixture::MayLine;
+
 using vouchers::SummaryChange;
 using vouchers::SummaryKey;
 using vouchers::SummaryPosting;
-
-vouchers::VoucherLine At(int number, int day, const std::string& account, std::int64_t debitCents,
-                         std::int64_t creditCents) {
-  vouchers::VoucherLine line = voucherfixture::Line(account, debitCents, creditCents);
-  line.year = 2024;
-  line.month = 5;
-  line.day = day;
-  line.number = number;
-  return line;
-}
 
 class SummaryRecords : public ::testing::Test {
  protected:
@@ -47,9 +35,9 @@ class SummaryRecords : public ::testing::Test {
   std::vector<std::string> Stored() const { return voucherfixture::Rows(vouchers::PostingTablePath(place)); }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place = voucherfixture::MakeUnit(
-      folder, {At(1, 3, "库存现金", 10000, 0), At(1, 3, "应收账款", 0, 10000), At(2, 9, "管理费用", 2550, 0),
-               At(2, 9, "库存现金", 0, 2550)});
+  vouchers::VoucherPlace place =
+      voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
+                                        MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550)});
   vouchers::VoucherLines lines_;
   std::vector<SummaryPosting> first, second;
 };
@@ -102,17 +90,11 @@ TEST_F(SummaryRecords, DeleteRemovesOneSummaryAndAMissingOneChangesNothing) {
 
 TEST_F(SummaryRecords, AFailedWriteLeavesTheStoredSummariesAsTheyWere) {
   const std::vector<std::string> before = Stored();
-  // Every file written past this size fails: the commit cannot replace the table.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const SummaryChange modified = vouchers::ModifySummary(place, {2024, 5, 3}, Summarise("1", "2", "3"));
-  const SummaryChange deleted = vouchers::DeleteSummary(place, {2024, 5, 4});
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  SummaryChange modified{}, deleted{};
+  voucherfixture::WithFileWritesFailing([&] {
+    modified = vouchers::ModifySummary(place, {2024, 5, 3}, Summarise("1", "2", "3"));
+    deleted = vouchers::DeleteSummary(place, {2024, 5, 4});
+  });
 
   EXPECT_EQ(modified, SummaryChange::Failed);
   EXPECT_EQ(deleted, SummaryChange::Failed);

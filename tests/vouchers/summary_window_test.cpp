@@ -20,21 +20,13 @@
 
 namespace {
 
+using voucherfixture::MayLine;
+
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
-
-vouchers::VoucherLine At(int number, int day, const std::string& account, std::int64_t debitCents,
-                         std::int64_t creditCents) {
-  vouchers::VoucherLine line = voucherfixture::Line(account, debitCents, creditCents);
-  line.year = 2024;
-  line.month = 5;
-  line.day = day;
-  line.number = number;
-  return line;
-}
 
 class SummaryWindowTest : public ::testing::Test {
  protected:
@@ -88,9 +80,10 @@ class SummaryWindowTest : public ::testing::Test {
   std::vector<std::string> Stored() const { return voucherfixture::Rows(vouchers::PostingTablePath(place)); }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place = voucherfixture::MakeUnit(
-      folder, {At(1, 3, "库存现金", 10000, 0), At(1, 3, "应收账款", 0, 10000), At(2, 9, "管理费用", 2550, 0),
-               At(2, 9, "库存现金", 0, 2550), At(5, 28, "银行存款", 500, 0), At(5, 28, "库存现金", 0, 500)});
+  vouchers::VoucherPlace place =
+      voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
+                                        MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550),
+                                        MayLine(5, 28, "银行存款", 500, 0), MayLine(5, 28, "库存现金", 0, 500)});
   Texts messages;
   Texts opened;
   std::function<void(Form&)> other;
@@ -174,9 +167,8 @@ TEST_F(SummaryWindowTest, SummarisesSavesModifiesAndRefusesAsItShould) {
 TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpeningKeepsIt) {
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
   for (auto [from, to, number] : {std::tuple{"1", "1", "7"}, {"2", "2", "8"}, {"5", "5", "9"}})
-    ASSERT_EQ(vouchers::SaveSummary(place, vouchers::SummariseVouchers({"2024", "5", from, to, number,
-                                                                        {"张", "李", "王", "赵"}},
-                                                                       *lines, 30)
+    ASSERT_EQ(vouchers::SaveSummary(place, vouchers::SummariseVouchers(
+                                               {"2024", "5", from, to, number, {"张", "李", "王", "赵"}}, *lines, 30)
                                                .postings),
               vouchers::SummarySave::Saved);
   const Texts before = Stored();
@@ -199,8 +191,8 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
 TEST_F(SummaryWindowTest, DeletingReselectsANeighbourAndTheLastEmptiesTheNumber) {
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
   for (auto [from, to, number] : {std::tuple{"1", "1", "7"}, {"2", "2", "8"}, {"5", "5", "9"}})
-    ASSERT_EQ(vouchers::SaveSummary(place, vouchers::SummariseVouchers({"2024", "5", from, to, number, {}}, *lines, 30)
-                                               .postings),
+    ASSERT_EQ(vouchers::SaveSummary(
+                  place, vouchers::SummariseVouchers({"2024", "5", from, to, number, {}}, *lines, 30).postings),
               vouchers::SummarySave::Saved);
   Run([&](Form& form) {
     form.SetText(vouchers::kSummaryBoxes[4], "6");

@@ -43,6 +43,7 @@ class CarryForwardWindowTest : public ::testing::Test {
         shownMonth = form.Text(ledgers::kCarryMonthBox);
         if (!year.empty()) form.SetText(ledgers::kCarryYearBox, year);
         if (!month.empty()) form.SetText(ledgers::kCarryMonthBox, month);
+        platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/carry_forward_window.png");
         form.Click(ledgers::kCarryStartButton);
         platform::forms::CloseForm(&form);
       }

@@ -122,6 +122,17 @@ TEST_F(SummaryWindowTest, LoadsTheMonthAndPicksAnother) {
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[1]), "4");
     EXPECT_FALSE(form.Visible(vouchers::kMonthPicker));
     EXPECT_EQ(form.Text(vouchers::kSummaryCountLabel), "2024年4月共有凭证0张");
+
+    // The wheel counts a number box up from an empty one, without a limit.
+    platform::forms::Event wheel;
+    wheel.kind = platform::forms::EventKind::Wheel;
+    wheel.control = vouchers::kSummaryBoxes[3];
+    wheel.delta = 1;
+    form.Fire(wheel);
+    EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[3]), "2");
+    form.SetText(vouchers::kSummaryBoxes[3], "99");
+    form.Fire(wheel);
+    EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[3]), "100");
   });
   EXPECT_EQ(messages, Texts{});
 }

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "ledgers/carry_forward_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_ops.h"
+#include "platform/report/report_preview.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
 #include "report_fixtures.h"
@@ -193,6 +196,16 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
     EXPECT_EQ(form.Text(vouchers::kSummarySigners[3]), "赵");
     EXPECT_EQ(ShownAccounts(form), (Texts{"管理费用", "库存现金"}));
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/summary_window.png");
+
+    // 打印 previews the summary shown.
+    form.Click("打印");
+    platform::report::ReportPreviewWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<platform::report::ReportPreviewWindow*>(w); p && p->isVisible()) preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(reporttest::Text(preview->Laid(), 0, "号"), "汇  8  号");
+    preview->close();
+
     form.Click("修改");  // nothing computed in this window: the stored summary stays
   });
   EXPECT_EQ(messages, Texts{"汇总结果与年月汇总号不符，请重新汇总"});

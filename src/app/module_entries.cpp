@@ -15,6 +15,7 @@
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "statements/auxiliary_reports_window.h"
+#include "vouchers/summary_window.h"
 #include "vouchers/voucher_window.h"
 
 #include <ctime>
@@ -22,6 +23,14 @@
 namespace app {
 
 namespace {
+
+// Today's local date; the windows open on it.
+std::tm Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  return today;
+}
 
 // The voucher window on the signed-in unit; its allocation work tables in a
 // folder of that unit's own, so two units never mix them.
@@ -32,9 +41,7 @@ void OpenVoucherWindowForSignIn(const core::SignInState& signIn) {
   context.place.workFolder = platform::ProgramFolder() + "/ftk/" + signIn.unitCode;
   context.operatorName = signIn.operatorName;
   context.accounts = signIn.accountList;
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
+  const std::tm today = Today();
   context.year = today.tm_year + 1900;
   context.month = today.tm_mon + 1;
   context.day = today.tm_mday;
@@ -52,12 +59,23 @@ ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& sig
   context.openTable = [password = core::CopyTablePassword(signIn.passwords)](const std::string& path) {
     return core::OpenModuleTable(path, password);
   };
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
+  const std::tm today = Today();
   context.year = today.tm_year + 1900;
   context.month = today.tm_mon + 1;
   return context;
+}
+
+// The voucher summary window on the signed-in unit.
+void OpenSummaryWindowForSignIn(const core::SignInState& signIn) {
+  vouchers::SummaryWindowContext context;
+  context.place.unitFolder = signIn.unitFolder;
+  context.place.password = core::CopyTablePassword(signIn.passwords);
+  context.unitName = signIn.registeredUnitName;
+  const std::tm today = Today();
+  context.year = today.tm_year + 1900;
+  context.month = today.tm_mon + 1;
+  context.day = today.tm_mday;
+  vouchers::OpenSummaryWindow(context);
 }
 
 std::function<void(const std::string&)>& Observer() {
@@ -86,14 +104,10 @@ void OpenLedgerWindow(int number) {
   platform::TableCloseAll();
   Entered("ledger " + std::to_string(number));
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
+  if (number == kVoucherSummary) OpenSummaryWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
-  if (number == kAuxiliaryReports) {
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
-    statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), today.tm_mday});
-  }
+  if (number == kAuxiliaryReports) statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
 }
 
 void OpenAccountChartAndReload() {

@@ -1,5 +1,7 @@
 #include "vouchers/summary_tables.h"
 
+#include <algorithm>
+
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -97,27 +99,85 @@ std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& plac
   return postings;
 }
 
-SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings) {
+std::optional<std::vector<SummaryPosting>> ReadSummary(const VoucherPlace& place, const SummaryKey& key) {
+  std::vector<SummaryPosting> postings;
+  if (!platform::FileExists(PostingTablePath(place))) return postings;
+  const bool read = ForEachRecord(PostingTablePath(place), place.password, [&](const platform::Record& r) {
+    if (SameKey(r, key.year, key.month, key.number)) postings.push_back(PostingFromRecord(r));
+  });
+  if (!read) return std::nullopt;
+  return postings;
+}
+
+namespace {
+
+std::vector<const SummaryPosting*> NonBlank(const std::vector<SummaryPosting>& postings) {
   std::vector<const SummaryPosting*> kept;
   for (const SummaryPosting& p : postings)
     if (!IsBlankPosting(p)) kept.push_back(&p);
-  if (kept.empty()) return SummarySave::Failed;
-  if (!EnsurePostingTable(place)) return SummarySave::Failed;
-  const SummaryPosting& key = *kept.front();
+  return kept;
+}
 
-  if (!platform::TableBeginTransaction()) return SummarySave::Failed;
+bool AppendPostings(platform::TableHandle h, const std::vector<const SummaryPosting*>& postings) {
+  for (const SummaryPosting* p : postings)
+    if (!platform::TableAppendRecord(h, PostingValues(*p))) return false;
+  return true;
+}
+
+bool Stored(platform::TableHandle h, const SummaryKey& key) {
+  return platform::TableCount(h, [&](const platform::Record& r) {
+           return SameKey(r, key.year, key.month, key.number);
+         }) > 0;
+}
+
+bool RemoveStored(platform::TableHandle h, const SummaryKey& key) {
+  return platform::TableDeleteWhere(h, [&](const platform::Record& r) {
+           return SameKey(r, key.year, key.month, key.number);
+         }) && platform::TablePurge(h);
+}
+
+// Runs `change` over the open posting table in one table transaction, kept
+// only when it gives `done`; any other outcome leaves the table as it was.
+template <typename Outcome, typename Change>
+Outcome ChangePostings(const VoucherPlace& place, Outcome done, Outcome failed, Change change) {
+  if (!EnsurePostingTable(place) || !platform::TableBeginTransaction()) return failed;
   platform::TableHandle h = core::OpenModuleTable(PostingTablePath(place), place.password);
-  SummarySave outcome = h ? SummarySave::Saved : SummarySave::Failed;
-  if (h && platform::TableCount(h, [&](const platform::Record& r) {
-        return SameKey(r, key.year, key.month, key.number);
-      }) > 0)
-    outcome = SummarySave::Duplicate;
-  for (std::size_t i = 0; outcome == SummarySave::Saved && i < kept.size(); ++i)
-    if (!platform::TableAppendRecord(h, PostingValues(*kept[i]))) outcome = SummarySave::Failed;
+  const Outcome outcome = h ? change(h) : failed;
   if (h) platform::TableClose(h);
-  if (outcome == SummarySave::Saved && platform::TableCommit()) return outcome;
+  if (outcome == done && platform::TableCommit()) return done;
   if (platform::TableInTransaction()) platform::TableRollback();
-  return outcome == SummarySave::Duplicate ? outcome : SummarySave::Failed;
+  return outcome == done ? failed : outcome;
+}
+
+}  // namespace
+
+SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings) {
+  const std::vector<const SummaryPosting*> kept = NonBlank(postings);
+  if (kept.empty()) return SummarySave::Failed;
+  const SummaryKey key = KeyOf(*kept.front());
+  return ChangePostings(place, SummarySave::Saved, SummarySave::Failed, [&](platform::TableHandle h) {
+    if (Stored(h, key)) return SummarySave::Duplicate;
+    return AppendPostings(h, kept) ? SummarySave::Saved : SummarySave::Failed;
+  });
+}
+
+SummaryChange ModifySummary(const VoucherPlace& place, const SummaryKey& key,
+                            const std::vector<SummaryPosting>& postings) {
+  const std::vector<const SummaryPosting*> kept = NonBlank(postings);
+  const bool ofKey =
+      !kept.empty() && std::all_of(kept.begin(), kept.end(), [&](const SummaryPosting* p) { return KeyOf(*p) == key; });
+  return ChangePostings(place, SummaryChange::Done, SummaryChange::Failed, [&](platform::TableHandle h) {
+    if (!Stored(h, key)) return SummaryChange::Missing;
+    if (!ofKey) return SummaryChange::Mismatch;
+    return RemoveStored(h, key) && AppendPostings(h, kept) ? SummaryChange::Done : SummaryChange::Failed;
+  });
+}
+
+SummaryChange DeleteSummary(const VoucherPlace& place, const SummaryKey& key) {
+  return ChangePostings(place, SummaryChange::Done, SummaryChange::Failed, [&](platform::TableHandle h) {
+    if (!Stored(h, key)) return SummaryChange::Missing;
+    return RemoveStored(h, key) ? SummaryChange::Done : SummaryChange::Failed;
+  });
 }
 
 }  // namespace vouchers

@@ -26,11 +26,32 @@ std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, 
 // The stored postings of a year and month, in table order.
 std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& place, int year, int month);
 
+// The stored postings of one summary, in table order (none when it is not
+// stored); nullopt when the table cannot be read. A table not there yet holds
+// no summary.
+std::optional<std::vector<SummaryPosting>> ReadSummary(const VoucherPlace& place, const SummaryKey& key);
+
 enum class SummarySave { Saved, Duplicate, Failed };
 
 // Stores a summary's postings under the (年, 月, 号) they carry, in one table
 // transaction; a summary of that key already stored gives Duplicate and
 // changes nothing. Blank rows are never stored.
 SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings);
+
+enum class SummaryChange {
+  Done,
+  Missing,   // nothing stored under the key
+  Mismatch,  // the postings are no computation of that summary (none, or of another key)
+  Failed,    // a table could not be read or written; nothing changed
+};
+
+// Replaces the stored summary `key` by `postings` in one table transaction.
+// Only postings computed for that very key replace it (blank rows dropped), so
+// an empty or foreign computation can never wipe a stored summary.
+SummaryChange ModifySummary(const VoucherPlace& place, const SummaryKey& key,
+                            const std::vector<SummaryPosting>& postings);
+
+// Removes the stored summary `key` in one table transaction.
+SummaryChange DeleteSummary(const VoucherPlace& place, const SummaryKey& key);
 
 }  // namespace vouchers

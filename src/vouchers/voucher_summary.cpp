@@ -35,6 +35,12 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
 
 }  // namespace
 
+SummaryKey KeyOf(const SummaryPosting& posting) { return {posting.year, posting.month, posting.number}; }
+
+SummaryKey KeyOfBoxes(const SummaryRequest& boxes) {
+  return {BoxNumber(boxes.year), BoxNumber(boxes.month), BoxNumber(boxes.summaryNumber)};
+}
+
 bool IsBlankPosting(const SummaryPosting& posting) { return posting.account.empty(); }
 
 std::string SummaryMemo(const std::string& first, const std::string& last, const std::string& firstDay,
@@ -85,8 +91,8 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
   for (const VoucherLine* line : range) {
     if (std::find(done.begin(), done.end(), line->account) != done.end()) continue;
     done.push_back(line->account);
-    SummaryPosting posting{BoxNumber(request.year), BoxNumber(request.month), today,
-                           BoxNumber(request.summaryNumber), memo, line->account, {}, {}, line->direction};
+    const SummaryKey key = KeyOfBoxes(request);
+    SummaryPosting posting{key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction};
     for (const VoucherLine* same : range)
       if (same->account == line->account) {
         posting.debit += same->debit;
@@ -125,6 +131,25 @@ std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& p
     entries.push_back(SummaryListEntry(platform::ToText(posting.number), posting.memo));
   }
   return entries;
+}
+
+SummaryRequest BoxesOfSummary(const SummaryPosting& first) {
+  std::vector<std::string_view> parts = SplitAt(first.memo, "&");
+  parts.resize(std::max<std::size_t>(parts.size(), 8));
+  SummaryRequest boxes;
+  boxes.year = platform::ToText(first.year);
+  boxes.month = platform::ToText(first.month);
+  boxes.first = std::string(parts[0]);
+  boxes.last = std::string(parts[1]);
+  boxes.summaryNumber = platform::ToText(first.number);
+  for (std::size_t i = 0; i < boxes.signers.size(); ++i) boxes.signers[i] = std::string(parts[4 + i]);
+  return boxes;
+}
+
+int EntryAfterDelete(int deleted, int left) {
+  if (left == 2) return kNoSummaryLeft;
+  // Past the end of the list: the entry before.
+  return deleted > left - 1 ? deleted - 1 : deleted;
 }
 
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber) {

@@ -26,6 +26,15 @@ struct SummaryPosting {
   friend bool operator==(const SummaryPosting&, const SummaryPosting&) = default;
 };
 
+// A summary's identity: its year, month and summary number (汇总号).
+struct SummaryKey {
+  int year = 0;
+  int month = 0;
+  int number = 0;
+  friend bool operator==(const SummaryKey&, const SummaryKey&) = default;
+};
+SummaryKey KeyOf(const SummaryPosting& posting);
+
 // A row that belongs to no summary (the blank rows that pad a printout).
 bool IsBlankPosting(const SummaryPosting& posting);
 
@@ -36,6 +45,10 @@ struct SummaryRequest {
   std::string summaryNumber;       // 汇总号
   std::array<std::string, 4> signers;  // 会计主管, 出纳, 审核, 制单
 };
+
+// The summary the boxes name: year, month and summary number as numbers (a
+// box that is no number counts 0, a fraction is cut).
+SummaryKey KeyOfBoxes(const SummaryRequest& boxes);
 
 struct SummaryResult {
   std::string message;  // the refusal; empty when summarised or nothing to do
@@ -65,6 +78,19 @@ int SummaryNumberOfEntry(std::string_view entry);
 // The list entries of a month's stored postings: one per summary number, from
 // its first posting, in table order; number 0 gets none.
 std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings);
+
+// The boxes a stored summary fills from its first posting: year, month and
+// number, the memo's first and last voucher number (parts 1 and 2) and the
+// four signers (parts 5 to 8); missing parts are empty.
+SummaryRequest BoxesOfSummary(const SummaryPosting& first);
+
+// The summary list after entry `deleted` (-1: none chosen) was removed and
+// `left` entries remain, the first two of them the hint and the blank line:
+// kNoSummaryLeft when only those two remain, else the entry now at the
+// deleted place, or the one before it when the last was deleted (-1 chooses
+// nothing).
+inline constexpr int kNoSummaryLeft = -2;
+int EntryAfterDelete(int deleted, int left);
 
 // "2024年5月共有凭证12张".
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber);

@@ -10,22 +10,13 @@
 namespace {
 
 using core::Money;
-
-vouchers::VoucherLine At(int number, int day, const std::string& account, std::int64_t debitCents,
-                         std::int64_t creditCents) {
-  vouchers::VoucherLine line = voucherfixture::Line(account, debitCents, creditCents);
-  line.year = 2024;
-  line.month = 5;
-  line.day = day;
-  line.number = number;
-  return line;
-}
+using voucherfixture::MayLine;
 
 TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
   testsupport::ScopedProgramFolder folder;
   const vouchers::VoucherPlace place = voucherfixture::MakeUnit(
-      folder, {At(1, 3, "库存现金", 10000, 0), At(1, 3, "应收账款", 0, 10000), At(2, 28, "库存现金", 0, 2550),
-               At(2, 28, "管理费用", 2550, 0)});
+      folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
+               MayLine(2, 28, "库存现金", 0, 2550), MayLine(2, 28, "管理费用", 2550, 0)});
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
   ASSERT_TRUE(lines);
   const vouchers::SummaryResult summary =

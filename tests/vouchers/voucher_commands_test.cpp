@@ -3,9 +3,6 @@
 #include "vouchers/voucher_commands.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "accounts/account_tables.h"
 #include "platform/fs/file_io.h"
@@ -225,18 +222,13 @@ TEST_F(VoucherCommands, AFailedWriteLeavesEveryTableAsItWas) {
   PrepareApportioning(2, 1, 300);
   const auto before = AllTables();
 
-  // Every file written past this size fails: the commit cannot replace the tables.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  auto saveResult = vouchers::SaveVoucher(place_, Header("2"), lines, kOperator);
-  auto modifyResult = vouchers::ModifyVoucher(place_, Header("1"), first, {2026, 3, 1}, kOperator);
-  auto deleteResult = vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  // The commit cannot replace the tables.
+  vouchers::VoucherCommandResult saveResult, modifyResult, deleteResult;
+  voucherfixture::WithFileWritesFailing([&] {
+    saveResult = vouchers::SaveVoucher(place_, Header("2"), lines, kOperator);
+    modifyResult = vouchers::ModifyVoucher(place_, Header("1"), first, {2026, 3, 1}, kOperator);
+    deleteResult = vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator);
+  });
 
   EXPECT_EQ(saveResult.messages, std::vector<std::string>{"保存失败"});
   EXPECT_TRUE(saveResult.error);

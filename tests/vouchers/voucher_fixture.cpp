@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "accounts/account_tables.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
@@ -58,6 +62,28 @@ vouchers::VoucherLine Line(const std::string& account, std::int64_t debitCents, 
   l.debit = core::Money::Cents(debitCents);
   l.credit = core::Money::Cents(creditCents);
   return l;
+}
+
+vouchers::VoucherLine MayLine(int number, int day, const std::string& account, std::int64_t debitCents,
+                              std::int64_t creditCents) {
+  vouchers::VoucherLine line = Line(account, debitCents, creditCents);
+  line.year = 2024;
+  line.month = 5;
+  line.day = day;
+  line.number = number;
+  return line;
+}
+
+void WithFileWritesFailing(const std::function<void()>& work) {
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  work();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
 }
 
 std::vector<std::string> Rows(const std::string& path) {

@@ -1,0 +1,73 @@
+#include "ledgers/carry_forward_window.h"
+
+#include <cmath>
+
+#include "core/busy_window.h"
+#include "ledgers/running_ledger.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+
+namespace ledgers {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+
+namespace {
+
+constexpr const char* kBusyTimer = "时钟1";
+
+// A box's whole number; a text that is no number, or one out of any year's
+// range, gives 0 (refused by the carry-forward as a month).
+int BoxNumber(const std::string& text) {
+  const double value = std::trunc(PeriodBoxNumber(text));
+  return std::isfinite(value) && std::fabs(value) <= 1e6 ? static_cast<int>(value) : 0;
+}
+
+platform::forms::FormDefinition Definition() {
+  platform::forms::FormDefinition d;
+  d.name = kCarryForwardWindowName;
+  d.caption = kCarryForwardWindowName;
+  d.width = 420;
+  d.height = 220;
+  d.controls = {
+      ControlDefinition("透明标签5", ControlKind::Label, 24, 20, 372, 24,
+                        {{"text", "说明：每年只需操作一次，为下一年提供初始数据"}}),
+      ControlDefinition("透明标签3", ControlKind::Label, 24, 70, 70, 24, {{"text", "结转年度"}}),
+      ControlDefinition(kCarryYearBox, ControlKind::Edit, 96, 68, 90, 26, {{"input", "integer"}}),
+      ControlDefinition("透明标签4", ControlKind::Label, 214, 70, 70, 24, {{"text", "结转月份"}}),
+      ControlDefinition(kCarryMonthBox, ControlKind::Edit, 286, 68, 90, 26, {{"input", "integer"}}),
+      ControlDefinition("透明标签1", ControlKind::Label, 24, 110, 372, 20),
+      ControlDefinition("透明标签2", ControlKind::Label, 24, 134, 372, 20),
+      ControlDefinition(kBusyTimer, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "0"}}),
+      ControlDefinition(kCarryStartButton, ControlKind::Button, 150, 160, 120, 32, {{"text", "开始结转"}}),
+  };
+  return d;
+}
+
+void Run(platform::forms::Form& form, const CarryForwardWindowContext& context) {
+  // The busy popup watches the timer until the work sets it back to 0.
+  form.SetTimerInterval(kBusyTimer, 500);
+  core::ShowBusyWindow(&form, kBusyTimer, &form);
+  const CarryForwardResult result =
+      CarryForwardBalances(context.unitFolder, context.voucherTablePath, context.openTable,
+                           BoxNumber(form.Text(kCarryYearBox)), BoxNumber(form.Text(kCarryMonthBox)));
+  form.SetTimerInterval(kBusyTimer, 0);
+  platform::forms::RuntimeMessageBox(result.message, result.ok ? 0 : platform::forms::kIconError, "", form.Window());
+}
+
+}  // namespace
+
+void OpenCarryForwardWindow(const CarryForwardWindowContext& context) {
+  auto* form = new platform::forms::Form(Definition());
+  form->On("", EventKind::Created, [form, context](Event&) {
+    form->SetText(kCarryYearBox, std::to_string(context.year));
+    form->SetText(kCarryMonthBox, std::to_string(context.month));
+  });
+  form->On(kCarryStartButton, EventKind::Click, [form, context](Event&) { Run(*form, context); });
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+}
+
+}  // namespace ledgers

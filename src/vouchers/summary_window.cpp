@@ -1,0 +1,395 @@
+#include "vouchers/summary_window.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+#include "core/program_lifetime.h"
+#include "core/spin_number.h"
+#include "ledgers/carry_forward_window.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/report/report_api.h"
+#include "platform/table/table.h"
+#include "platform/text/number_text.h"
+#include "printing/column_print_setup_window.h"
+#include "uikit/message_box.h"
+#include "vouchers/summary_print.h"
+#include "vouchers/summary_tables.h"
+
+namespace vouchers {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+namespace {
+
+constexpr const char* kPrompts[6] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
+constexpr const char* kSignerLabels[4] = {"会计主管", "出纳", "审核", "制单"};
+constexpr int kYearBox = 0, kMonthBox = 1, kNumberBox = 4;
+constexpr int kBoxTop = 96, kBoxWidth = 50, kBoxHeight = 22;
+constexpr int kViewerTop = 130;
+constexpr int kListWidth = 184;
+constexpr int kButtonWidth = 60, kButtonHeight = 40;
+// Our own refusals where the stored summaries would otherwise be harmed.
+constexpr const char* kNoSummaryNumber = "汇总号不能空";
+constexpr const char* kSummariseFirst = "汇总结果与年月汇总号不符，请重新汇总";
+
+enum class ShownSummary { Computed = 1, Stored = 2 };
+
+std::string SignerBoxLabel(int i) { return std::string("签字标签") + std::to_string(i + 1); }
+std::string PromptLabel(int i) { return std::string("提示标签") + std::to_string(i + 1); }
+
+platform::forms::FormDefinition Definition() {
+  platform::forms::FormDefinition d;
+  d.name = kSummaryWindowName;
+  d.caption = kSummaryWindowName;
+  d.width = 800;
+  d.height = 600;
+  d.controls.push_back(
+      ControlDefinition("标题", ControlKind::Label, 0, 22, 800, 34,
+                        {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"}, {"fontsize", "26"}}));
+  d.controls.push_back(ControlDefinition(kSummaryCountLabel, ControlKind::Label, 10, 64, 300, 20, {{"bold", "1"}}));
+  for (int i = 0; i < 7; ++i)
+    d.controls.push_back(ControlDefinition(kSummaryButtons[i], ControlKind::Button, 0, 60, kButtonWidth, kButtonHeight,
+                                           {{"text", kSummaryButtons[i]}}));
+  for (int i = 0; i < 6; ++i)
+    d.controls.push_back(ControlDefinition(PromptLabel(i), ControlKind::Label, 10 + 100 * i, kBoxTop, kBoxWidth,
+                                           kBoxHeight, {{"text", kPrompts[i]}, {"align", "center"}}));
+  for (int i = 0; i < 5; ++i)
+    d.controls.push_back(ControlDefinition(kSummaryBoxes[i], ControlKind::Edit, 60 + 100 * i, kBoxTop, kBoxWidth,
+                                           kBoxHeight, {{"input", "integer"}}));
+  std::string months;
+  for (int m = 1; m <= 12; ++m) months += std::to_string(m) + (m < 12 ? "\n" : "");
+  d.controls.push_back(ControlDefinition(kMonthPicker, ControlKind::ListBox, 160, kBoxTop + kBoxHeight, kBoxWidth, 160,
+                                         {{"items", months}, {"visible", "0"}}));
+  d.controls.push_back(ControlDefinition(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224));
+  d.controls.push_back(ControlDefinition(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304));
+  for (int i = 0; i < 4; ++i) {
+    d.controls.push_back(ControlDefinition(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22,
+                                           {{"text", kSignerLabels[i]}, {"align", "right"}}));
+    d.controls.push_back(
+        ControlDefinition(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}}));
+  }
+  return d;
+}
+
+class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
+ public:
+  SummaryWindow(Form* form, SummaryWindowContext context) : form_(form), context_(std::move(context)) {}
+
+  void Wire();
+
+ private:
+  bool Created();
+  void Layout();
+  void Say(const std::string& text, int icon = 0) const;
+
+  SummaryRequest Boxes() const;
+  void SetBoxes(const SummaryRequest& boxes);
+  std::string Box(int i) const { return form_->Text(kSummaryBoxes[i]); }
+  int LastVoucherNumber() const;
+  void ShowMonth();
+  void FillSummaryList();
+  void Refresh();
+  SummaryPrintout Printout() const;
+
+  void PickMonth();
+  void Summarise();
+  void Save();
+  void Modify();
+  void Delete();
+  void ShowStoredSummary();
+  void Print();
+  void PrintSetup();
+  void CarryForward();
+
+  Form* form_;
+  SummaryWindowContext context_;
+  std::vector<SummaryPosting> computed_;  // the summary last computed here
+  std::vector<SummaryPosting> stored_;    // the stored summary last chosen in the list
+  ShownSummary shown_ = ShownSummary::Computed;
+  printing::LayoutFields layout_;
+  platform::report::ReportHandle report_;
+  bool quiet_ = false;  // the list changed by the window, not chosen by the operator
+};
+
+void SummaryWindow::Wire() {
+  form_->On("", EventKind::Created, [this](Event&) {
+    if (!Created()) platform::forms::CloseForm(form_);
+  });
+  form_->On("", EventKind::Resized, [this](Event&) { Layout(); });
+  const std::vector<void (SummaryWindow::*)()> commands{
+      &SummaryWindow::Print, &SummaryWindow::PrintSetup, &SummaryWindow::Modify,      &SummaryWindow::Delete,
+      &SummaryWindow::Save,  &SummaryWindow::Summarise,  &SummaryWindow::CarryForward};
+  for (int i = 0; i < 7; ++i)
+    form_->On(kSummaryButtons[i], EventKind::Click, [this, command = commands[i]](Event&) { (this->*command)(); });
+  // The month changes only through the picker, which a click on its box shows and hides.
+  form_->On(kSummaryBoxes[kMonthBox], EventKind::MouseDown, [this](Event&) {
+    form_->SetVisible(kMonthPicker, !form_->Visible(kMonthPicker));
+    form_->BringToFront(kMonthPicker);
+  });
+  form_->On(kMonthPicker, EventKind::Change, [this](Event&) {
+    if (!quiet_) PickMonth();
+  });
+  for (int i = 0; i < 5; ++i) {
+    if (i == kMonthBox) continue;
+    form_->On(kSummaryBoxes[i], EventKind::Wheel, [this, i](Event& e) {
+      form_->SetText(kSummaryBoxes[i], core::SpinNumberText(Box(i), e.delta));
+      e.handled = true;
+    });
+  }
+  form_->On(kSummaryList, EventKind::Change, [this](Event&) {
+    if (!quiet_) ShowStoredSummary();
+  });
+}
+
+bool SummaryWindow::Created() {
+  if (!platform::FileExists(VoucherTablePath(context_.place))) {
+    platform::forms::RuntimeMessageBox(kNoVouchersMessage, 0, "", form_->Window());
+    return false;
+  }
+  form_->SetText(kSummaryBoxes[kYearBox], std::to_string(context_.year));
+  form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(context_.month));
+  form_->SetReadOnly(kSummaryBoxes[kMonthBox], true);
+  form_->SetEnabled(kSummarySigners[3], false);
+  EnsurePostingTable(context_.place);
+  ShowMonth();
+  layout_ = SummaryPageLayout(context_.place.unitFolder + "/dycc.ini");
+  // A preview may outlive the window: the report asks the window only while it lives.
+  report_ = MakeSummaryReport([self = weak_from_this()] {
+    const std::shared_ptr<SummaryWindow> window = self.lock();
+    return window ? window->Printout() : SummaryPrintout{};
+  });
+  if (!report_) return false;
+  if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer)) {
+    platform::ReportViewerSetReport(*viewer, report_);
+    platform::ReportViewerStart(*viewer);
+  }
+  Layout();
+  return true;
+}
+
+void SummaryWindow::Layout() {
+  const QWidget* client = form_->Control(kSummaryViewer)->parentWidget();
+  const int cw = client->width();
+  const int ch = client->height();
+  form_->Move("标题", 0, 22, cw, 34);
+  for (int i = 0; i < 7; ++i)
+    form_->Move(kSummaryButtons[i], cw - 8 - kButtonWidth * (7 - i), 60, kButtonWidth, kButtonHeight);
+  const int viewerWidth = std::max(100, cw - 24 - kListWidth);
+  const int viewerHeight = std::max(100, ch - kViewerTop - 40);
+  form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, viewerHeight);
+  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerHeight);
+  const int signerTop = ch - 32;
+  const int c = (viewerWidth - 584) / 2 + 16;
+  for (int i = 0; i < 4; ++i) {
+    const int left = std::max(8, c) + 146 * i;
+    form_->Move(SignerBoxLabel(i), left, signerTop, 64, 22);
+    form_->Move(kSummarySigners[i], left + 64, signerTop, 82, 22);
+  }
+  const QRect month = form_->Geometry(kSummaryBoxes[kMonthBox]);
+  form_->Move(kMonthPicker, month.x(), month.y() + month.height(), month.width(), 160);
+}
+
+void SummaryWindow::Say(const std::string& text, int icon) const {
+  if (core::GlobalsExist())
+    uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), text, 0, "提示：", icon);
+  else
+    platform::forms::RuntimeMessageBox(text, icon, "提示：", form_->Window());
+}
+
+SummaryRequest SummaryWindow::Boxes() const {
+  SummaryRequest boxes{Box(0), Box(1), Box(2), Box(3), Box(4), {}};
+  for (int i = 0; i < 4; ++i) boxes.signers[i] = form_->Text(kSummarySigners[i]);
+  return boxes;
+}
+
+void SummaryWindow::SetBoxes(const SummaryRequest& boxes) {
+  const std::string texts[5] = {boxes.year, boxes.month, boxes.first, boxes.last, boxes.summaryNumber};
+  for (int i = 0; i < 5; ++i) form_->SetText(kSummaryBoxes[i], texts[i]);
+  for (int i = 0; i < 4; ++i) form_->SetText(kSummarySigners[i], boxes.signers[i]);
+}
+
+// The highest voucher number of the boxes' month; 0 without lines.
+int SummaryWindow::LastVoucherNumber() const {
+  const SummaryKey key = KeyOfBoxes(Boxes());
+  const std::optional<VoucherLines> lines = ReadMonthLines(context_.place, key.year, key.month);
+  int last = 0;
+  if (lines)
+    for (const VoucherLine& line : *lines) last = std::max(last, line.number);
+  return last;
+}
+
+void SummaryWindow::ShowMonth() {
+  form_->SetText(kSummaryCountLabel, SummaryCountText(Box(kYearBox), Box(kMonthBox), LastVoucherNumber()));
+  FillSummaryList();
+}
+
+void SummaryWindow::FillSummaryList() {
+  quiet_ = true;
+  form_->ListClear(kSummaryList);
+  form_->ListAddItem(kSummaryList, kSummaryListHint);
+  form_->ListAddItem(kSummaryList, "");
+  const SummaryKey key = KeyOfBoxes(Boxes());
+  if (const auto postings = ReadPostings(context_.place, key.year, key.month))
+    for (const std::string& entry : SummaryListEntries(*postings)) form_->ListAddItem(kSummaryList, entry);
+  quiet_ = false;
+}
+
+void SummaryWindow::Refresh() {
+  if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer))
+    platform::ReportViewerRefresh(*viewer);
+}
+
+SummaryPrintout SummaryWindow::Printout() const {
+  return {Boxes(), context_.unitName, layout_, shown_ == ShownSummary::Computed ? computed_ : stored_};
+}
+
+void SummaryWindow::PickMonth() {
+  const int index = form_->ListIndex(kMonthPicker);
+  if (index < 0) return;
+  form_->SetText(kSummaryBoxes[kMonthBox], form_->ListItemText(kMonthPicker, index));
+  ShowMonth();
+  form_->SetVisible(kMonthPicker, false);
+  // No month stays chosen, so that picking the same month again counts anew.
+  quiet_ = true;
+  form_->SetListIndex(kMonthPicker, -1);
+  quiet_ = false;
+}
+
+void SummaryWindow::Summarise() {
+  shown_ = ShownSummary::Computed;
+  const SummaryRequest boxes = Boxes();
+  const SummaryKey key = KeyOfBoxes(boxes);
+  const std::optional<VoucherLines> lines = ReadMonthLines(context_.place, key.year, key.month);
+  if (!lines) {
+    Say("无法读取凭证表：" + platform::TableLastError(), platform::forms::kIconError);
+    return;
+  }
+  SummaryResult result = SummariseVouchers(boxes, *lines, context_.day);
+  if (!result.message.empty()) {
+    Say(result.message);
+    return;
+  }
+  computed_ = std::move(result.postings);
+  Refresh();
+}
+
+void SummaryWindow::Save() {
+  const SummaryRequest boxes = Boxes();
+  const SummaryKey key = KeyOfBoxes(boxes);
+  if (key.number == 0) return Say(kNoSummaryNumber);
+  if (computed_.empty() || KeyOf(computed_.front()) != key) {
+    // Stored already? That answer comes first, as for any save.
+    const auto stored = ReadSummary(context_.place, key);
+    return Say(stored && !stored->empty() ? "汇总号重复，请修改" : kSummariseFirst);
+  }
+  switch (SaveSummary(context_.place, computed_)) {
+    case SummarySave::Saved:
+      form_->ListAddItem(kSummaryList, SummaryListEntry(boxes.summaryNumber, computed_.front().memo));
+      return Say("保存成功");
+    case SummarySave::Duplicate: return Say("汇总号重复，请修改");
+    case SummarySave::Failed: return Say("保存失败", platform::forms::kIconError);
+  }
+}
+
+void SummaryWindow::Modify() {
+  switch (ModifySummary(context_.place, KeyOfBoxes(Boxes()), computed_)) {
+    case SummaryChange::Done: return Say("修改成功");
+    case SummaryChange::Missing: return Say("汇总号不存在，请先保存");
+    case SummaryChange::Mismatch: return Say(kSummariseFirst);
+    case SummaryChange::Failed: return Say("修改失败", platform::forms::kIconError);
+  }
+}
+
+void SummaryWindow::Delete() {
+  const SummaryKey key = KeyOfBoxes(Boxes());
+  switch (DeleteSummary(context_.place, key)) {
+    case SummaryChange::Missing: return Say("汇总号不存在");
+    case SummaryChange::Mismatch:
+    case SummaryChange::Failed: return Say("删除失败", platform::forms::kIconError);
+    case SummaryChange::Done: break;
+  }
+  std::erase_if(computed_, [&](const SummaryPosting& p) { return KeyOf(p) == key; });
+  // The list entry of the summary just deleted goes; a neighbour is shown.
+  int deleted = -1;
+  for (int i = 2; i < form_->ListCount(kSummaryList) && deleted < 0; ++i)
+    if (SummaryNumberOfEntry(form_->ListItemText(kSummaryList, i)) == key.number) deleted = i;
+  quiet_ = true;
+  if (deleted >= 0) form_->ListDeleteItem(kSummaryList, deleted);
+  const int next = EntryAfterDelete(deleted, form_->ListCount(kSummaryList));
+  if (next == kNoSummaryLeft) {
+    form_->SetListIndex(kSummaryList, -1);
+    quiet_ = false;
+    if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer))
+      platform::ReportViewerStop(*viewer);
+    form_->SetText(kSummaryBoxes[kNumberBox], "");
+  } else {
+    form_->SetListIndex(kSummaryList, next);
+    quiet_ = false;
+    ShowStoredSummary();
+  }
+  Say("删除成功");
+}
+
+void SummaryWindow::ShowStoredSummary() {
+  const int index = form_->ListIndex(kSummaryList);
+  if (index < 2) return;
+  const int number = SummaryNumberOfEntry(form_->ListItemText(kSummaryList, index));
+  SummaryKey key = KeyOfBoxes(Boxes());
+  key.number = number;
+  const std::optional<std::vector<SummaryPosting>> postings = ReadSummary(context_.place, key);
+  if (!postings) {
+    Say("无法读取汇总表：" + platform::TableLastError(), platform::forms::kIconError);
+    return;
+  }
+  stored_ = *postings;
+  shown_ = ShownSummary::Stored;
+  // The boxes take the stored summary, so that 修改 and 删除 act on what is shown.
+  if (!stored_.empty()) SetBoxes(BoxesOfSummary(stored_.front()));
+  Refresh();
+}
+
+void SummaryWindow::Print() {
+  if (report_) platform::ReportPreview(report_, form_->Window());
+}
+
+void SummaryWindow::PrintSetup() {
+  printing::ColumnPrintSetup setup;
+  setup.iniFile = context_.place.unitFolder + "/dycc.ini";
+  setup.section = kSummaryCaption;
+  printing::OpenColumnPrintSetup(setup);
+  layout_ = SummaryPageLayout(setup.iniFile);
+  Refresh();
+}
+
+void SummaryWindow::CarryForward() {
+  ledgers::CarryForwardWindowContext carry;
+  carry.unitFolder = context_.place.unitFolder;
+  carry.voucherTablePath = VoucherTablePath(context_.place);
+  carry.openTable = [password = context_.place.password](const std::string& path) {
+    return core::OpenModuleTable(path, password);
+  };
+  carry.year = context_.year;
+  carry.month = context_.month;
+  ledgers::OpenCarryForwardWindow(carry);
+}
+
+}  // namespace
+
+void OpenSummaryWindow(const SummaryWindowContext& context) {
+  auto* form = new Form(Definition());
+  auto window = std::make_shared<SummaryWindow>(form, context);
+  window->Wire();
+  // The form keeps the window alive until it is destroyed.
+  form->On("", EventKind::Destroyed, [window](Event&) {});
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+}
+
+}  // namespace vouchers

@@ -1,0 +1,36 @@
+#pragma once
+// The window "科目汇总表": the vouchers of one month summarised per general
+// account over a range of voucher numbers, kept under a summary number in
+// "zzk.edb" (保存, 修改, 删除), the month's stored summaries listed and shown,
+// the summary printed (打印, 打印设置), and the year-end carry-forward opened.
+#include <string>
+
+#include "vouchers/voucher_tables.h"
+
+namespace vouchers {
+
+inline constexpr const char* kSummaryWindowName = "科目汇总表";
+
+// Control names the tests reach.
+inline constexpr const char* kSummaryBoxes[5] = {"年度框", "月份框", "首号框", "尾号框", "汇总号框"};
+inline constexpr const char* kSummarySigners[4] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
+inline constexpr const char* kSummaryCountLabel = "凭证张数";
+inline constexpr const char* kMonthPicker = "列表框1";
+inline constexpr const char* kSummaryList = "列表框2";
+inline constexpr const char* kSummaryViewer = "查询显示器1";
+inline constexpr const char* kSummaryButtons[7] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
+
+inline constexpr const char* kNoVouchersMessage = "尚未创建本年凭证，因此也不能汇总";
+inline constexpr const char* kSummaryListHint = "    双击查看汇总记录";
+
+struct SummaryWindowContext {
+  VoucherPlace place;                // the unit's "pz.edb" and "zzk.edb"
+  std::string unitName;              // printed after "核算单位："
+  int year = 0, month = 0, day = 0;  // today
+};
+
+// Opens the window modally; returns when it is closed. Without "pz.edb" it
+// says so and does not open.
+void OpenSummaryWindow(const SummaryWindowContext& context);
+
+}  // namespace vouchers

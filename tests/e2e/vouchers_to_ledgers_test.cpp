@@ -1,0 +1,228 @@
+// From the voucher window to the ledgers, end to end on the demo unit as the
+// default operator: two vouchers typed through key events (an account line, an
+// account with its detail account, a second voucher), summarised and saved in
+// 凭证汇总, then the general ledger (which reads the summaries), the
+// three-column ledger of the detail account and the year-end carry-forward
+// opened from the summary window all show the amounts typed.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "app/main_window.h"
+#include "core/module_table.h"
+#include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "ledgers/balance_tables.h"
+#include "ledgers/carry_forward_window.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/report/report_viewer.h"
+#include "platform/table/table.h"
+#include "support/key_typing.h"
+#include "support/test_support.h"
+#include "uikit/message_box.h"
+#include "vouchers/summary_window.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using core::Money;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+using Texts = std::vector<std::string>;
+
+Texts Cells(const platform::report::LaidReport& laid, const std::string& name) {
+  Texts texts;
+  for (std::size_t form = 0; form < laid.forms.size(); ++form)
+    for (const platform::report::LaidItem* item : laid.ItemsNamed(static_cast<int>(form), name))
+      texts.push_back(item->text);
+  return texts;
+}
+
+// Enter on a grid cell, the shortcut typed into the follow box, Enter twice.
+void PickByShortcut(Form& form, int row, const std::string& shortcut) {
+  platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
+  grid->model().setCurrent(row, vouchers::kAccountColumn);
+  testsupport::SendKey(grid, Qt::Key_Return);
+  testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
+  testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
+  testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+}
+
+// A voucher of two lines typed into a new voucher: the first a debit, the
+// second a credit; `detail` picks the second line's first detail account.
+void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string& creditShortcut, bool detail,
+                 const char* amount) {
+  platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
+  ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+  ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+  testsupport::TypeIntoGridCell(grid, 2, vouchers::kNarrationColumn, "摘要一");
+  PickByShortcut(form, 2, debitShortcut);
+  testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, amount);
+  ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+  testsupport::TypeIntoGridCell(grid, 3, vouchers::kNarrationColumn, "摘要二");
+  PickByShortcut(form, 3, creditShortcut);
+  if (detail) {
+    grid->model().setCurrent(3, vouchers::kDetailColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+  }
+  testsupport::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, amount);
+  ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
+}
+
+std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
+  const core::SignInState& signIn = core::SignIn();
+  platform::TableHandle h =
+      core::OpenModuleTable(signIn.unitFolder + "/" + file, core::CopyTablePassword(signIn.passwords));
+  if (!h) return {};
+  std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+  platform::TableClose(h);
+  return rows;
+}
+
+TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
+  e2e::StartKitOnce();
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  const core::InstallationSettings settings = e2e::CheapSettings();
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+
+  Texts messages;
+  std::function<void(Form&)> drive;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    ModalAnswer answer;
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
+      messages.push_back(r.text);
+      answer.button = uikit::MbConfirm;
+      return answer;
+    }
+    if (r.kind != ModalKind::Form || !r.form) return answer;
+    if (r.form->Name() == operators::kLoginWindowName) {
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+      return answer;
+    }
+    platform::forms::ProcessEvents();
+    if (drive) drive(*r.form);
+    platform::forms::CloseForm(r.form);
+    return answer;
+  });
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  Form& window = *main->Form();
+
+  // 凭证制作: 100 from 应交税费 / 应交增值税 into cash, then 30 of cash spent on 管理费用.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), vouchers::kVoucherWindowName);
+    TypeVoucher(form, "kcxj", "yjsf", true, "100");
+    TypeVoucher(form, "glfy", "kcxj", false, "30");
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
+  };
+  window.TriggerMenu("凭证制作");
+  EXPECT_EQ(messages, (Texts{"保存成功", "保存成功"}));
+  messages.clear();
+
+  // 凭证汇总: vouchers 1 to 2 as summary 1.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), vouchers::kSummaryWindowName);
+    EXPECT_EQ(form.Text(vouchers::kSummaryCountLabel),
+              std::to_string(year) + "年" + std::to_string(month) + "月共有凭证2张");
+    form.SetText(vouchers::kSummaryBoxes[2], "1");
+    form.SetText(vouchers::kSummaryBoxes[3], "2");
+    form.SetText(vouchers::kSummaryBoxes[4], "1");
+    form.Click("汇总");
+    const platform::report::LaidReport& laid = form.ReportViewer(vouchers::kSummaryViewer)->Laid();
+    const Texts accounts = Cells(laid, "总账科目");
+    ASSERT_GE(accounts.size(), 3u);
+    EXPECT_EQ((Texts{accounts[0], accounts[1], accounts[2]}), (Texts{"库存现金", "应交税费", "管理费用"}));
+    EXPECT_EQ(Cells(laid, "借方合计"), Texts{"130.00"});
+    EXPECT_EQ(Cells(laid, "贷方合计"), Texts{"130.00"});
+    form.Click("保存");
+    EXPECT_EQ(form.ListItemText(vouchers::kSummaryList, 2).substr(0, 17), "汇1号  1-2号  ");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/summary_window.png");
+  };
+  window.TriggerMenu("凭证汇总");
+  EXPECT_EQ(messages, Texts{"保存成功"});
+  messages.clear();
+
+  // 总分类账 over the summary: cash 100 in, 30 out, 70 left.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kGeneralLedgerWindowName);
+    form.SetText(ledgers::kSearchBox, "kcxj");
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
+    EXPECT_EQ(Cells(laid, "借方金额").at(0), "100.00");
+    EXPECT_EQ(Cells(laid, "贷方金额").at(0), "30.00");
+    EXPECT_EQ(Cells(laid, "余额").at(0), "70.00");
+    EXPECT_EQ(Cells(laid, "摘要").at(0).substr(0, 15), "从1-2号凭证");
+  };
+  window.TriggerMenu("一级科目分类账");
+
+  // 三栏明细账 of 应交税费 / 应交增值税: 100 on the credit side.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kThreeColumnLedgerWindowName);
+    form.SetText(ledgers::kSearchBox, "yjsf");
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    ASSERT_EQ(form.ListItemText(ledgers::kDetailListBox, 0), "应交增值税");
+    form.SetListIndex(ledgers::kDetailListBox, 0);
+    form.Click(ledgers::kDetailListBox);
+    const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
+    EXPECT_EQ(Cells(laid, "贷方金额").at(0), "100.00");
+    EXPECT_EQ(Cells(laid, "余额").at(0), "100.00");
+  };
+  window.TriggerMenu("三栏科目分类账");
+  EXPECT_EQ(messages, Texts{});
+
+  // 年末结转 from the summary window, for this month.
+  drive = [&](Form& form) {
+    if (form.Name() == vouchers::kSummaryWindowName) {
+      form.Click("年末结转");
+    } else {
+      ASSERT_EQ(form.Name(), ledgers::kCarryForwardWindowName);
+      form.Click(ledgers::kCarryStartButton);
+    }
+  };
+  window.TriggerMenu("凭证汇总");
+  EXPECT_EQ(messages, Texts{"结转完成"});
+  drive = nullptr;
+
+  auto rowOf = [&](const std::vector<ledgers::BalanceRow>& rows, const std::string& account,
+                   const std::string& detail) -> ledgers::BalanceRow {
+    for (const ledgers::BalanceRow& row : rows)
+      if (row.year == year && row.month == month && row.account == account && row.detail == detail) return row;
+    ADD_FAILURE() << "no balance row of " << account << " " << detail;
+    return {};
+  };
+  const std::vector<ledgers::BalanceRow> accounts = BalanceRows("bb.edb");
+  EXPECT_EQ(rowOf(accounts, "库存现金", ""), (ledgers::BalanceRow{year, month, "库存现金", "", Money::Cents(10000),
+                                                                  Money::Cents(3000), Money::Cents(7000), "真"}));
+  EXPECT_EQ(rowOf(accounts, "应交税费", "").credit, Money::Cents(10000));
+  EXPECT_EQ(rowOf(accounts, "管理费用", "").debit, Money::Cents(3000));
+  const std::vector<ledgers::BalanceRow> details = BalanceRows("mxbb.edb");
+  const ledgers::BalanceRow vat = rowOf(details, "应交税费", "应交增值税");
+  EXPECT_EQ(vat.credit, Money::Cents(10000));
+  EXPECT_EQ(vat.balance, Money::Cents(10000));
+
+  platform::forms::ScopedModalHandler closing([](const ModalRequest&) {
+    ModalAnswer yes;
+    yes.button = uikit::MbYes;
+    return yes;
+  });
+  platform::forms::CloseForm(&window);
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

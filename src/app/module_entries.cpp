@@ -107,7 +107,8 @@ void OpenLedgerWindow(int number) {
   if (number == kVoucherSummary) OpenSummaryWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
-  if (number == kAuxiliaryReports) statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
+  if (number == kAuxiliaryReports)
+    statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
 }
 
 void OpenAccountChartAndReload() {

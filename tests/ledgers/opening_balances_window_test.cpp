@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <filesystem>
+#include <set>
 
 #include "accounts/account_tables.h"
 #include "core/program_lifetime.h"
@@ -15,6 +18,8 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/report/report_preview.h"
+#include "printing/grid_print.h"
 #include "uikit/message_box.h"
 
 namespace {
@@ -89,6 +94,12 @@ class OpeningBalancesWindowTest : public ::testing::Test {
     Texts items;
     for (int i = 0; i < form.ListCount(list); ++i) items.push_back(form.ListItemText(list, i));
     return items;
+  }
+  static std::multiset<std::string> TextsOf(const platform::report::LaidReport& laid) {
+    std::multiset<std::string> texts;
+    for (const auto& form : laid.forms)
+      for (const auto& item : form.items) texts.insert(item.text);
+    return texts;
   }
   // As the operator's click on a cell.
   static void PickRow(Form& form, int row) {
@@ -219,6 +230,21 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     EXPECT_EQ(Grid(form).currentRow(), 1);
 
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/opening_general_tab.png");
+
+    // 打印 previews the grid under the title of the figures chosen, landscape.
+    form.Click("按钮20");
+    std::vector<platform::report::ReportPreviewWindow*> previews;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* preview = qobject_cast<platform::report::ReportPreviewWindow*>(w); preview && preview->isVisible())
+        previews.push_back(preview);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(TextsOf(previews[0]->Laid()).count("上年总账科目余额结转表--上年初始化"), 1u);
+    EXPECT_EQ(TextsOf(previews[0]->Laid()).count("负债权益合计"), 1u);
+    EXPECT_GT(previews[0]->Laid().sheet.width, previews[0]->Laid().sheet.height);
+    previews[0]->close();
+    EXPECT_TRUE(printing::GridPrintToPdf(
+        ledgers::OpeningGridPrintRequest(context, ledgers::OpeningKind::LastYearClosing, "2025", "12"), Grid(form),
+        testsupport::OutputFolder("ledgers") + "/opening_general.pdf"));
 
     // 打印设置 opens the column set-up.
     form.Click("按钮21");

@@ -44,17 +44,21 @@ std::optional<OpeningEntry> EntryFromBoxes(const OpeningPeriod& period, const st
   return entry;
 }
 
+EntryCheck Refused(EntryCheck check, const char* message) {
+  check.message = message;
+  check.entry.reset();
+  return check;
+}
+
 }  // namespace
 
 PeriodBoxes PeriodBoxesFor(OpeningKind kind, int year, int month) {
   switch (kind) {
-    case OpeningKind::LastYearClosing:
-      return {std::to_string(year - 1), "12"};
+    case OpeningKind::LastYearClosing: return {std::to_string(year - 1), "12"};
     case OpeningKind::YearToDate:
       if (month <= 1) return {std::to_string(year - 1), "12"};
       return {std::to_string(year), std::to_string(month - 1)};
-    case OpeningKind::None:
-      break;
+    case OpeningKind::None: break;
   }
   return {};
 }
@@ -83,35 +87,27 @@ std::optional<core::Money> SideBalance(core::Money debit, core::Money credit, co
   return BalanceBySide(debit, credit, side);
 }
 
+std::optional<std::string> BalanceBoxText(const std::string& debitText, const std::string& creditText,
+                                          const std::string& side) {
+  const std::optional<core::Money> balance = SideBalance(AmountOrZero(debitText), AmountOrZero(creditText), side);
+  if (!balance) return std::nullopt;
+  return AmountText(*balance);
+}
+
 EntryCheck CheckDetailEntry(const DetailEntryInput& input) {
   EntryCheck check;
   check.balanceText = input.balanceText;
-  if (input.assetSide == input.liabilitySide) {
-    check.message = kChooseSideMessage;
-    return check;
-  }
+  if (input.assetSide == input.liabilitySide) return Refused(check, kChooseSideMessage);
   const std::string side = input.assetSide ? kDebitSide : kCreditSide;
   // The balance is always computed: one typed by hand is replaced.
-  check.balanceText = AmountText(*SideBalance(AmountOrZero(input.debitText), AmountOrZero(input.creditText), side));
+  check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
   const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
-  if (!period) {
-    check.message = kFillDetailPeriodMessage;
-    return check;
-  }
+  if (!period) return Refused(check, kFillDetailPeriodMessage);
   // Without a period choice the lists are empty, so no account can be chosen.
-  if (input.account.empty() || input.kind == OpeningKind::None) {
-    check.message = kChooseGeneralAccountMessage;
-    return check;
-  }
-  if (input.detail.empty()) {
-    check.message = kChooseDetailAccountMessage;
-    return check;
-  }
+  if (input.account.empty() || input.kind == OpeningKind::None) return Refused(check, kChooseGeneralAccountMessage);
+  if (input.detail.empty()) return Refused(check, kChooseDetailAccountMessage);
   check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
-  if (!check.entry) {
-    check.message = kDetailEntryWrongMessage;
-    return check;
-  }
+  if (!check.entry) return Refused(check, kDetailEntryWrongMessage);
   check.entry->account = input.account;
   check.entry->detail = input.detail;
   return check;
@@ -122,26 +118,14 @@ std::string HalfSide(GridHalf half) { return half == GridHalf::Assets ? kDebitSi
 EntryCheck CheckGeneralEntry(const GeneralEntryInput& input) {
   EntryCheck check;
   const std::string side = HalfSide(input.half);
-  check.balanceText = AmountText(*SideBalance(AmountOrZero(input.debitText), AmountOrZero(input.creditText), side));
-  if (input.kind == OpeningKind::None) {
-    check.message = kChoosePeriodMessage;
-    return check;
-  }
+  check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
+  if (input.kind == OpeningKind::None) return Refused(check, kChoosePeriodMessage);
   const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
-  if (!period) {
-    check.message = kFillGeneralPeriodMessage;
-    return check;
-  }
+  if (!period) return Refused(check, kFillGeneralPeriodMessage);
   const bool accountRow = input.currentRow >= 1 && input.currentRow < input.rowCount - 1;
-  if (!accountRow || input.account.empty()) {
-    check.message = kChooseAccountMessage;
-    return check;
-  }
+  if (!accountRow || input.account.empty()) return Refused(check, kChooseAccountMessage);
   check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
-  if (!check.entry) {
-    check.message = kGeneralEntryWrongMessage;
-    return check;
-  }
+  if (!check.entry) return Refused(check, kGeneralEntryWrongMessage);
   check.entry->account = input.account;
   return check;
 }

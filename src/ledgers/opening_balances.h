@@ -76,6 +76,11 @@ core::Money AmountOrZero(const std::string& text);
 // credit − debit for "假" (liabilities and equity); none for any other side.
 std::optional<core::Money> SideBalance(core::Money debit, core::Money credit, const std::string& side);
 
+// The text a balance box shows for the typed debit and credit (anything not
+// an amount counting as 0); none for a side that is neither.
+std::optional<std::string> BalanceBoxText(const std::string& debitText, const std::string& creditText,
+                                          const std::string& side);
+
 // One entry, checked and ready to be written.
 struct OpeningEntry {
   OpeningPeriod period;
@@ -84,7 +89,7 @@ struct OpeningEntry {
   core::Money debit;
   core::Money credit;
   core::Money balance;
-  std::string side;     // "真" or "假"
+  std::string side;  // "真" or "假"
 };
 
 // The outcome of the checks: the text the balance box shows afterwards (the

@@ -1,7 +1,6 @@
 #include "ledgers/opening_balances_window.h"
 
 #include <QObject>
-
 #include <memory>
 #include <vector>
 
@@ -29,9 +28,9 @@ struct GridColumn {
   int share;
   bool amount;
 };
-constexpr GridColumn kGridColumns[] = {{"资产类科目", 18, false},     {"借方额", 10, true},  {"贷方额", 10, true},
-                                       {"余额", 10, true},            {"", 1, false},        {"负债权益类科目 ", 18, false},
-                                       {"借方额 ", 10, true},         {"贷方额 ", 10, true}, {"余额 ", 10, true}};
+constexpr GridColumn kGridColumns[] = {{"资产类科目", 18, false}, {"借方额", 10, true},  {"贷方额", 10, true},
+                                       {"余额", 10, true},        {"", 1, false},        {"负债权益类科目 ", 18, false},
+                                       {"借方额 ", 10, true},     {"贷方额 ", 10, true}, {"余额 ", 10, true}};
 constexpr int kColumnCount = 9;
 
 // What one half of the general tab is made of.
@@ -49,8 +48,7 @@ struct HalfControls {
 };
 constexpr HalfControls kHalves[] = {
     {GridHalf::Assets, 0, "编辑框31", "编辑框32", "编辑框6", "标签6", "按钮6", "按钮23", "按钮24", "资产合计"},
-    {GridHalf::Liabilities, 5, "编辑框34", "编辑框35", "编辑框7", "标签7", "按钮7", "按钮25", "按钮26",
-     "负债权益合计"},
+    {GridHalf::Liabilities, 5, "编辑框34", "编辑框35", "编辑框7", "标签7", "按钮7", "按钮25", "按钮26", "负债权益合计"},
 };
 
 // The detail tab's four parallel row lists.
@@ -176,7 +174,7 @@ platform::forms::FormDefinition WindowDefinition() {
   add("往来列表", ControlKind::ListBox, 10, 12, 170, 440, 2);
   add("往来明细表框", ControlKind::ListBox, 190, 12, 230, 440, 2);
   add("往来科目框", ControlKind::ComboBox, 10, 462, 170, 24, 2);
-  const char* const details[] = {"单位编码", "单位地址", "单位电话",  "联系人",   "联系人电话",
+  const char* const details[] = {"单位编码",       "单位地址",  "单位电话",  "联系人",    "联系人电话",
                                  "联系人手机号码", "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
   for (int i = 0; i < 10; ++i) {
     const std::string label = std::string("往来标签") + std::to_string(i + 1);
@@ -188,8 +186,8 @@ platform::forms::FormDefinition WindowDefinition() {
   add("往来查询框2", ControlKind::Edit, 656, 372, 200, 24, 2);
   const char* const buttons[] = {"添加", "删除", "保存", "查询"};
   for (int i = 0; i < 4; ++i)
-    d.controls.emplace_back(std::string("往来按钮") + std::to_string(i + 1), ControlKind::Button, 440 + 86 * i, 412,
-                            80, 28, on(2, {{"text", buttons[i]}}));
+    d.controls.emplace_back(std::string("往来按钮") + std::to_string(i + 1), ControlKind::Button, 440 + 86 * i, 412, 80,
+                            28, on(2, {{"text", buttons[i]}}));
   return d;
 }
 
@@ -268,8 +266,7 @@ void OpeningBalancesWindow::Wire() {
   form_->On("按钮21", EventKind::Click, [this](Event&) { PrintSetup(); });
   form_->On("按钮15", EventKind::Click, [this](Event&) { ListOwners(); });
   form_->On(kOwnerList, EventKind::Click, [this](Event&) { ShowDetails(); });
-  for (const char* list : kRowLists)
-    form_->On(list, EventKind::Click, [this, list](Event&) { SelectDetailRow(list); });
+  for (const char* list : kRowLists) form_->On(list, EventKind::Click, [this, list](Event&) { SelectDetailRow(list); });
   form_->On("按钮13", EventKind::Click, [this](Event&) { SumDetails(); });
   form_->On("按钮19", EventKind::Click, [this](Event&) { SaveDetail(); });
 }
@@ -317,9 +314,7 @@ OpeningKind OpeningBalancesWindow::ChoosePeriod(const PeriodControls& controls, 
 
 void OpeningBalancesWindow::ComputeBalanceBox(const char* box, const char* debitBox, const char* creditBox,
                                               const std::string& side) {
-  const std::optional<core::Money> balance =
-      SideBalance(AmountOrZero(form_->Text(debitBox)), AmountOrZero(form_->Text(creditBox)), side);
-  if (balance) form_->SetText(box, AmountText(*balance));
+  if (const auto text = BalanceBoxText(form_->Text(debitBox), form_->Text(creditBox), side)) form_->SetText(box, *text);
 }
 
 // ---- the general tab -------------------------------------------------------------
@@ -459,8 +454,10 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
 
 void OpeningBalancesWindow::Print() {
   OpeningKind shown = OpeningKind::None;
-  if (form_->Checked(kGeneralPeriod.closingRadio)) shown = OpeningKind::LastYearClosing;
-  else if (form_->Checked(kGeneralPeriod.toDateRadio)) shown = OpeningKind::YearToDate;
+  if (form_->Checked(kGeneralPeriod.closingRadio))
+    shown = OpeningKind::LastYearClosing;
+  else if (form_->Checked(kGeneralPeriod.toDateRadio))
+    shown = OpeningKind::YearToDate;
   const printing::GridPrintRequest request = OpeningGridPrintRequest(
       context_, shown, form_->Text(kGeneralPeriod.yearBox), form_->Text(kGeneralPeriod.monthBox));
   printing::OpenGridPrint(request, Grid(), form_->Window());

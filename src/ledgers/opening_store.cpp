@@ -43,7 +43,8 @@ OpeningAmounts AmountsOf(const Record& r) {
 // Reads a unit table record by record; one not there yet reads as empty.
 bool ReadTable(const OpeningPlace& place, const std::string& path, const std::function<void(const Record&)>& visit,
                std::string* error) {
-  return ReadTableIfPresent(place.open, path, [&](TableHandle h) { ForEachRecord(h, visit); }, error);
+  return ReadTableIfPresent(
+      place.open, path, [&](TableHandle h) { ForEachRecord(h, visit); }, error);
 }
 
 // Runs `change` on the open table inside one transaction; nothing is changed
@@ -67,14 +68,13 @@ StoreOutcome ChangeTable(const OpeningPlace& place, const std::string& path, con
 // The fields an entry writes by name; the others keep what they hold (a new
 // record has them blank).
 std::vector<std::pair<std::string, FieldValue>> EntryFields(const OpeningEntry& entry) {
-  std::vector<std::pair<std::string, FieldValue>> fields{
-      {"年", platform::Value(entry.period.year)},
-      {"月", platform::Value(entry.period.month)},
-      {"总账科目", platform::Value(entry.account)},
-      {"借方金额", platform::Value(entry.debit.ToDouble())},
-      {"贷方金额", platform::Value(entry.credit.ToDouble())},
-      {"余额", platform::Value(entry.balance.ToDouble())},
-      {"方向", platform::Value(entry.side)}};
+  std::vector<std::pair<std::string, FieldValue>> fields{{"年", platform::Value(entry.period.year)},
+                                                         {"月", platform::Value(entry.period.month)},
+                                                         {"总账科目", platform::Value(entry.account)},
+                                                         {"借方金额", platform::Value(entry.debit.ToDouble())},
+                                                         {"贷方金额", platform::Value(entry.credit.ToDouble())},
+                                                         {"余额", platform::Value(entry.balance.ToDouble())},
+                                                         {"方向", platform::Value(entry.side)}};
   const bool line = entry.period.kind == OpeningKind::YearToDate;
   if (line || !entry.detail.empty()) fields.emplace_back("明细科目", platform::Value(entry.detail));
   if (line) {
@@ -111,10 +111,8 @@ std::string OpeningTablePath(const OpeningPlace& place, OpeningKind kind, bool d
   switch (kind) {
     case OpeningKind::LastYearClosing:
       return place.Path(detailTab ? DetailBalanceTableDef().file : AccountBalanceTableDef().file);
-    case OpeningKind::YearToDate:
-      return place.Path("pz.edb");
-    case OpeningKind::None:
-      break;
+    case OpeningKind::YearToDate: return place.Path("pz.edb");
+    case OpeningKind::None: break;
   }
   return {};
 }
@@ -177,9 +175,7 @@ DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod
   return result;
 }
 
-int GeneralOpenings::RowCount() const {
-  return static_cast<int>(std::max(assets.size(), liabilities.size())) + 2;
-}
+int GeneralOpenings::RowCount() const { return static_cast<int>(std::max(assets.size(), liabilities.size())) + 2; }
 
 GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period) {
   GeneralOpenings grid;

@@ -40,9 +40,9 @@ TEST(OpeningPeriodChoice, OnlyAWholeYearAndAMonthOfTheYearAreAPeriod) {
     const char* month;
     bool period;
   };
-  const Case cases[] = {{"2025", "12", true}, {" 2025 ", "1", true}, {"", "12", false},   {"2025", "", false},
-                        {"2025", "13", false}, {"2025", "0", false}, {"2025.5", "3", false}, {"二〇二五", "3", false},
-                        {"2025", "3abc", false}};
+  const Case cases[] = {{"2025", "12", true},   {" 2025 ", "1", true},    {"", "12", false},
+                        {"2025", "", false},    {"2025", "13", false},    {"2025", "0", false},
+                        {"2025.5", "3", false}, {"二〇二五", "3", false}, {"2025", "3abc", false}};
   for (const Case& c : cases) {
     const auto period = ledgers::ReadOpeningPeriod(OpeningKind::LastYearClosing, c.year, c.month);
     EXPECT_EQ(period.has_value(), c.period) << c.year << "/" << c.month;
@@ -75,7 +75,7 @@ TEST(OpeningSides, AssetsDebitLessCreditLiabilitiesTheOtherWay) {
     double debit, credit;
     std::optional<double> balance;
   };
-  const Case cases[] = {{"真", 1000, 300, 700}, {"假", 1000, 300, -700}, {"真", 2000, 5000, -3000},
+  const Case cases[] = {{"真", 1000, 300, 700},   {"假", 1000, 300, -700},       {"真", 2000, 5000, -3000},
                         {"假", 2000, 5000, 3000}, {"", 1000, 300, std::nullopt}, {"是", 1, 0, std::nullopt}};
   for (const Case& c : cases) {
     const auto balance = ledgers::SideBalance(Yuan(c.debit), Yuan(c.credit), c.side);
@@ -172,7 +172,12 @@ TEST(GeneralEntryCheck, RefusesWithoutPeriodOrAccountRowOrReadableAmounts) {
       {"empty month", [](auto& i) { i.monthText = ""; }, "请填写上年12月余额时间"},
       {"no current row", [](auto& i) { i.currentRow = -1; }, "请选择科目名称"},
       {"the header row", [](auto& i) { i.currentRow = 0; }, "请选择科目名称"},
-      {"the totals row", [](auto& i) { i.currentRow = 3; i.account = "资产合计"; }, "请选择科目名称"},
+      {"the totals row",
+       [](auto& i) {
+         i.currentRow = 3;
+         i.account = "资产合计";
+       },
+       "请选择科目名称"},
       {"no account in this half", [](auto& i) { i.account = ""; }, "请选择科目名称"},
       {"amount not a number", [](auto& i) { i.creditText = "abc"; }, "借贷余不相等，请修改"},
   };
@@ -210,13 +215,25 @@ TEST(OpeningTotalsRow, ChangesByTheDifferenceOfTheSavedRow) {
     A totals, before, after, expected;
   };
   const Case cases[] = {
-      {"a first save on an empty row", {Yuan(100), Yuan(0), Yuan(100)}, {}, {Yuan(5000), Yuan(2000), Yuan(3000)},
+      {"a first save on an empty row",
+       {Yuan(100), Yuan(0), Yuan(100)},
+       {},
+       {Yuan(5000), Yuan(2000), Yuan(3000)},
        {Yuan(5100), Yuan(2000), Yuan(3100)}},
-      {"a re-save with other amounts", {Yuan(5100), Yuan(2000), Yuan(3100)}, {Yuan(5000), Yuan(2000), Yuan(3000)},
-       {Yuan(6000), Yuan(1000), Yuan(5000)}, {Yuan(6100), Yuan(1000), Yuan(5100)}},
-      {"the same amounts again", {Yuan(6100), Yuan(1000), Yuan(5100)}, {Yuan(6000), Yuan(1000), Yuan(5000)},
-       {Yuan(6000), Yuan(1000), Yuan(5000)}, {Yuan(6100), Yuan(1000), Yuan(5100)}},
-      {"cents stay exact", {Yuan(0.1), Yuan(0), Yuan(0.1)}, {}, {Yuan(0.2), Yuan(0), Yuan(0.2)},
+      {"a re-save with other amounts",
+       {Yuan(5100), Yuan(2000), Yuan(3100)},
+       {Yuan(5000), Yuan(2000), Yuan(3000)},
+       {Yuan(6000), Yuan(1000), Yuan(5000)},
+       {Yuan(6100), Yuan(1000), Yuan(5100)}},
+      {"the same amounts again",
+       {Yuan(6100), Yuan(1000), Yuan(5100)},
+       {Yuan(6000), Yuan(1000), Yuan(5000)},
+       {Yuan(6000), Yuan(1000), Yuan(5000)},
+       {Yuan(6100), Yuan(1000), Yuan(5100)}},
+      {"cents stay exact",
+       {Yuan(0.1), Yuan(0), Yuan(0.1)},
+       {},
+       {Yuan(0.2), Yuan(0), Yuan(0.2)},
        {Yuan(0.3), Yuan(0), Yuan(0.3)}},
   };
   for (const Case& c : cases) {

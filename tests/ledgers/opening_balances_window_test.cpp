@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <filesystem>
 #include <set>
 
@@ -41,14 +40,15 @@ class OpeningBalancesWindowTest : public ::testing::Test {
 
   // Two asset accounts (银行存款 with two detail accounts), three liability and equity accounts.
   void SetUp() override {
-    for (const auto* def : {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(),
-                            &accounts::MultiColumnAccountTableDef()})
+    for (const auto* def :
+         {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(), &accounts::MultiColumnAccountTableDef()})
       platform::TableCreate(unit.Path(def->file), def->fields, kPassword);
     for (const auto& [account, side] : std::vector<std::pair<const char*, const char*>>{
              {"库存现金", "真"}, {"银行存款", "真"}, {"短期借款", "假"}, {"应付账款", "假"}, {"实收资本", "假"}})
       Add("zzkm.edb", {{"总账科目", platform::Value(account)}, {"方向", platform::Value(side)}});
     for (const char* detail : {"工商银行", "建设银行"})
-      Add("slkm.edb", {{"总账科目", platform::Value("银行存款")}, {"明细科目", platform::Value(detail)},
+      Add("slkm.edb", {{"总账科目", platform::Value("银行存款")},
+                       {"明细科目", platform::Value(detail)},
                        {"方向", platform::Value("真")}});
     context.unitFolder = unit.folder.path();
     context.unitName = "演示单位";
@@ -131,8 +131,8 @@ TEST_F(OpeningBalancesWindowTest, OpensOnTheFirstTabWithoutPeriodAndRefusesUntil
     EXPECT_TRUE(form.TabEnabled(ledgers::kOpeningTabs, 1));
     EXPECT_FALSE(form.TabEnabled(ledgers::kOpeningTabs, 2));  // 往来单位信息设置 cannot be reached
     EXPECT_EQ(Grid(form).rowCount(), 1);
-    EXPECT_EQ(Row(form, 0), (Texts{"资产类科目", "借方额", "贷方额", "余额", "", "负债权益类科目 ", "借方额 ",
-                                   "贷方额 ", "余额 "}));
+    EXPECT_EQ(Row(form, 0),
+              (Texts{"资产类科目", "借方额", "贷方额", "余额", "", "负债权益类科目 ", "借方额 ", "贷方额 ", "余额 "}));
     EXPECT_EQ(Grid(form).format(0, 0).fontStyle, platform::grid::kBold);
     EXPECT_EQ(form.Text("编辑框4"), "");
     form.Click("按钮9");
@@ -145,7 +145,8 @@ TEST_F(OpeningBalancesWindowTest, OpensOnTheFirstTabWithoutPeriodAndRefusesUntil
     form.Click("按钮9");
     EXPECT_EQ(Grid(form).rowCount(), 1);
   });
-  EXPECT_EQ(messages, (Texts{"请填写会计年度", "请选择综合打开余额的会计时间", "请选择会计时间", "请选择设置数据类型"}));
+  EXPECT_EQ(messages,
+            (Texts{"请填写会计年度", "请选择综合打开余额的会计时间", "请选择会计时间", "请选择设置数据类型"}));
 }
 
 TEST_F(OpeningBalancesWindowTest, TheYearToDateChoiceInJanuaryMeansLastDecember) {

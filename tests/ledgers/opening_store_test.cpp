@@ -17,9 +17,9 @@
 
 namespace {
 
+using ledgerfixture::kPassword;
 using ledgers::OpeningKind;
 using ledgers::OpeningPeriod;
-using ledgerfixture::kPassword;
 using Fields = std::vector<std::pair<std::string, platform::FieldValue>>;
 
 core::Money Yuan(double yuan) { return core::Money::FromDouble(yuan); }
@@ -32,12 +32,15 @@ class OpeningStore : public ::testing::Test {
   // The chart: 银行存款 and 应付账款 have three-column details, 管理费用
   // multi-column ones (and 银行存款 one more), the others none.
   void SetUp() override {
-    for (const auto* def : {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(),
-                            &accounts::MultiColumnAccountTableDef()})
+    for (const auto* def :
+         {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(), &accounts::MultiColumnAccountTableDef()})
       platform::TableCreate(unit.Path(def->file), def->fields, kPassword);
-    for (const auto& [account, side] : std::vector<std::pair<const char*, const char*>>{
-             {"库存现金", "真"}, {"银行存款", "真"}, {"短期借款", "假"}, {"应付账款", "假"},
-             {"实收资本", "假"}, {"管理费用", "真"}})
+    for (const auto& [account, side] : std::vector<std::pair<const char*, const char*>>{{"库存现金", "真"},
+                                                                                        {"银行存款", "真"},
+                                                                                        {"短期借款", "假"},
+                                                                                        {"应付账款", "假"},
+                                                                                        {"实收资本", "假"},
+                                                                                        {"管理费用", "真"}})
       Add("zzkm.edb", {{"总账科目", platform::Value(account)}, {"方向", platform::Value(side)}});
     AddDetail("slkm.edb", "银行存款", "工商银行", "真");
     AddDetail("slkm.edb", "银行存款", "建设银行", "真");
@@ -56,7 +59,8 @@ class OpeningStore : public ::testing::Test {
     platform::TableClose(h);
   }
   void AddDetail(const std::string& file, const char* account, const char* detail, const char* side) const {
-    Add(file, {{"总账科目", platform::Value(account)}, {"明细科目", platform::Value(detail)},
+    Add(file, {{"总账科目", platform::Value(account)},
+               {"明细科目", platform::Value(detail)},
                {"方向", platform::Value(side)}});
   }
 
@@ -124,10 +128,21 @@ TEST_F(OpeningStore, TheFirstOpeningPreparesZeroRowsThatLaterOpeningsFind) {
   EXPECT_EQ(columns.rows, (std::vector<ledgers::DetailOpeningRow>{{"工资", {}}, {"办公费", {}}}));
   const std::vector<Texts> lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], (Texts{{"年", "2026"}, {"月", "2"}, {"日", "0"}, {"号", "0"}, {"行次", "0"},
-                             {"颜色", "假"}, {"摘要", "\\并入手工帐数据"}, {"总账科目", "管理费用"},
-                             {"核算科目", "管理费用"}, {"明细科目", "工资"}, {"借方金额", "0"}, {"贷方金额", "0"},
-                             {"方向", "真"}, {"余额", "0"}, {"制单", ""}}));
+  EXPECT_EQ(lines[0], (Texts{{"年", "2026"},
+                             {"月", "2"},
+                             {"日", "0"},
+                             {"号", "0"},
+                             {"行次", "0"},
+                             {"颜色", "假"},
+                             {"摘要", "\\并入手工帐数据"},
+                             {"总账科目", "管理费用"},
+                             {"核算科目", "管理费用"},
+                             {"明细科目", "工资"},
+                             {"借方金额", "0"},
+                             {"贷方金额", "0"},
+                             {"方向", "真"},
+                             {"余额", "0"},
+                             {"制单", ""}}));
   EXPECT_TRUE(ledgers::OpenDetailOpenings(place, toDate, "管理费用", "真").stored);
 
   // An account without detail accounts shows nothing and writes nothing.
@@ -142,8 +157,7 @@ TEST_F(OpeningStore, StoredRowsOfOtherPeriodsAccountsAndOrdinaryLinesNeverShow) 
   // Stored for one detail account only: listed as stored, no zero row added for the other.
   ledgers::DetailOpenings rows = ledgers::OpenDetailOpenings(place, closing, "银行存款", "真");
   EXPECT_TRUE(rows.stored);
-  EXPECT_EQ(rows.rows,
-            (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {Yuan(100), Yuan(60), Yuan(40)}}}));
+  EXPECT_EQ(rows.rows, (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {Yuan(100), Yuan(60), Yuan(40)}}}));
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 3u);
 
   // A voucher line of the month is no opening line.
@@ -183,8 +197,8 @@ TEST_F(OpeningStore, TheGeneralGridListsTheChartInTwoHalvesWithTheStoredFigures)
 TEST_F(OpeningStore, FourteenAssetsAndTwentyLiabilitiesMakeTwentyTwoRows) {
   platform::TableCreate(unit.Path("zzkm.edb"), accounts::AccountTableDef().fields, kPassword);
   for (int i = 0; i < 34; ++i)
-    Add("zzkm.edb", {{"总账科目", platform::Value("科目" + std::to_string(i))},
-                     {"方向", platform::Value(i < 14 ? "真" : "假")}});
+    Add("zzkm.edb",
+        {{"总账科目", platform::Value("科目" + std::to_string(i))}, {"方向", platform::Value(i < 14 ? "真" : "假")}});
   const ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(place, closing);
   EXPECT_EQ(grid.RowCount(), 22);
   EXPECT_EQ(grid.assets.size(), 14u);
@@ -246,8 +260,8 @@ TEST_F(OpeningStore, OverwritingAnOpeningLineKeepsTheFieldsItDoesNotWrite) {
   ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
   platform::TableHandle h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
   platform::TableFirst(h);
-  platform::TableSetFields(h, {{"日", platform::Value(15)}, {"行次", platform::Value(4)},
-                               {"制单", platform::Value("张三")}});
+  platform::TableSetFields(
+      h, {{"日", platform::Value(15)}, {"行次", platform::Value(4)}, {"制单", platform::Value("张三")}});
   platform::TableClose(h);
   ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 400, 100, "真")).ok);
   std::vector<Texts> lines = Lines();

@@ -237,6 +237,12 @@ TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
   EXPECT_EQ(lines[1]["颜色"], "假");
   EXPECT_EQ(lines[2]["明细科目"], "甲公司");
   EXPECT_EQ(lines[2]["余额"], "40");
+  // A general line of an account with a detail line beside it is a record of its own.
+  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "应付账款", "", 0, 10, "假")).ok);
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2]["余额"], "40");
+  EXPECT_EQ(lines[3]["余额"], "10");
   EXPECT_EQ(ledgers::OpenGeneralOpenings(place, toDate).assetTotals,
             (ledgers::OpeningAmounts{Yuan(350), Yuan(100), Yuan(250)}));
 

@@ -288,6 +288,11 @@ TEST_F(OpeningBalancesWindowTest, AGeneralSaveThatFailsLeavesGridAndTablesAsThey
 TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccountAfterAnother) {
   Run([&](Form& form) {
     form.SetTabIndex(ledgers::kOpeningTabs, 1);
+    // No account's side known yet: the balance box is left as it is.
+    form.SetText("编辑框51", "5");
+    form.SetText("编辑框53", "手填");
+    FocusBox(form, "编辑框53");
+    EXPECT_EQ(form.Text("编辑框53"), "手填");
     form.Click("上明单选框");
     form.Click("按钮15");
     EXPECT_EQ(Items(form, "总账列表框"), Texts{"银行存款"});

@@ -8,6 +8,7 @@
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/opening_balances_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
@@ -109,6 +110,7 @@ void OpenLedgerWindow(int number) {
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kAuxiliaryReports)
     statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
+  if (number == kOpeningBalances) ledgers::OpenOpeningBalancesWindow(LedgerContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <filesystem>
-
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
 #include "platform/forms/runtime.h"
@@ -197,16 +195,7 @@ void LedgerWindowFrame::Say(const std::string& text) const {
 
 bool ReadUnitTable(const LedgerWindowContext& context, const std::string& path,
                    const std::function<void(platform::TableHandle)>& read, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  platform::TableHandle h = context.openTable(path);
-  if (!h) {
-    if (error) *error = "无法打开" + path + "：" + platform::TableLastError();
-    return false;
-  }
-  read(h);
-  platform::TableClose(h);
-  return true;
+  return ReadTableIfPresent(context.openTable, path, read, error);
 }
 
 void RunLedgerWindow(platform::forms::Form* form) {

@@ -1,0 +1,141 @@
+#include "ledgers/opening_balances.h"
+
+#include <charconv>
+
+#include "ledgers/balance_tables.h"
+
+namespace ledgers {
+
+namespace {
+
+// Amounts are stored as doubles: beyond this a cent no longer survives the
+// round trip, so larger entries are refused.
+const core::Money kLargestAmount = core::Money::Yuan(100'000'000'000);
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  int value = 0;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// The check both tabs end with: the amounts as typed, the balance by the
+// side; none when an amount cannot be stored.
+std::optional<OpeningEntry> EntryFromBoxes(const OpeningPeriod& period, const std::string& side,
+                                           const std::string& debitText, const std::string& creditText) {
+  const std::optional<core::Money> debit = ReadAmount(debitText);
+  const std::optional<core::Money> credit = ReadAmount(creditText);
+  if (!debit || !credit) return std::nullopt;
+  const std::optional<core::Money> balance = SideBalance(*debit, *credit, side);
+  if (!balance) return std::nullopt;
+  OpeningEntry entry;
+  entry.period = period;
+  entry.debit = *debit;
+  entry.credit = *credit;
+  entry.balance = *balance;
+  entry.side = side;
+  return entry;
+}
+
+EntryCheck Refused(EntryCheck check, const char* message) {
+  check.message = message;
+  check.entry.reset();
+  return check;
+}
+
+}  // namespace
+
+PeriodBoxes PeriodBoxesFor(OpeningKind kind, int year, int month) {
+  switch (kind) {
+    case OpeningKind::LastYearClosing: return {std::to_string(year - 1), "12"};
+    case OpeningKind::YearToDate:
+      if (month <= 1) return {std::to_string(year - 1), "12"};
+      return {std::to_string(year), std::to_string(month - 1)};
+    case OpeningKind::None: break;
+  }
+  return {};
+}
+
+std::optional<OpeningPeriod> ReadOpeningPeriod(OpeningKind kind, const std::string& yearText,
+                                               const std::string& monthText) {
+  const std::optional<int> year = WholeNumber(yearText, 1, 9999);
+  const std::optional<int> month = WholeNumber(monthText, 1, 12);
+  if (!year || !month) return std::nullopt;
+  return OpeningPeriod{kind, *year, *month};
+}
+
+std::string AmountText(core::Money amount) { return amount.ToText(); }
+
+std::optional<core::Money> ReadAmount(const std::string& text) {
+  if (IsBlank(text)) return core::Money();
+  const std::optional<core::Money> amount = core::Money::Parse(text);
+  if (!amount || *amount > kLargestAmount || *amount < -kLargestAmount) return std::nullopt;
+  return amount;
+}
+
+core::Money AmountOrZero(const std::string& text) { return ReadAmount(text).value_or(core::Money()); }
+
+std::optional<core::Money> SideBalance(core::Money debit, core::Money credit, const std::string& side) {
+  if (side != kDebitSide && side != kCreditSide) return std::nullopt;
+  return BalanceBySide(debit, credit, side);
+}
+
+std::optional<std::string> BalanceBoxText(const std::string& debitText, const std::string& creditText,
+                                          const std::string& side) {
+  const std::optional<core::Money> balance = SideBalance(AmountOrZero(debitText), AmountOrZero(creditText), side);
+  if (!balance) return std::nullopt;
+  return AmountText(*balance);
+}
+
+EntryCheck CheckDetailEntry(const DetailEntryInput& input) {
+  EntryCheck check;
+  check.balanceText = input.balanceText;
+  if (input.assetSide == input.liabilitySide) return Refused(check, kChooseSideMessage);
+  const std::string side = input.assetSide ? kDebitSide : kCreditSide;
+  // The balance is always computed: one typed by hand is replaced.
+  check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
+  const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
+  if (!period) return Refused(check, kFillDetailPeriodMessage);
+  // Without a period choice the lists are empty, so no account can be chosen.
+  if (input.account.empty() || input.kind == OpeningKind::None) return Refused(check, kChooseGeneralAccountMessage);
+  if (input.detail.empty()) return Refused(check, kChooseDetailAccountMessage);
+  check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
+  if (!check.entry) return Refused(check, kDetailEntryWrongMessage);
+  check.entry->account = input.account;
+  check.entry->detail = input.detail;
+  return check;
+}
+
+std::string HalfSide(GridHalf half) { return half == GridHalf::Assets ? kDebitSide : kCreditSide; }
+
+EntryCheck CheckGeneralEntry(const GeneralEntryInput& input) {
+  EntryCheck check;
+  const std::string side = HalfSide(input.half);
+  check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
+  if (input.kind == OpeningKind::None) return Refused(check, kChoosePeriodMessage);
+  const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
+  if (!period) return Refused(check, kFillGeneralPeriodMessage);
+  const bool accountRow = input.currentRow >= 1 && input.currentRow < input.rowCount - 1;
+  if (!accountRow || input.account.empty()) return Refused(check, kChooseAccountMessage);
+  check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
+  if (!check.entry) return Refused(check, kGeneralEntryWrongMessage);
+  check.entry->account = input.account;
+  return check;
+}
+
+std::optional<OpeningAmounts> ReplaceInTotals(const OpeningAmounts& totals, const OpeningAmounts& before,
+                                              const OpeningAmounts& after) {
+  const OpeningAmounts sums{totals.debit - before.debit + after.debit, totals.credit - before.credit + after.credit,
+                            totals.balance - before.balance + after.balance};
+  if (!sums.debit.IsValid() || !sums.credit.IsValid() || !sums.balance.IsValid()) return std::nullopt;
+  return sums;
+}
+
+}  // namespace ledgers

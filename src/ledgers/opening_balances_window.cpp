@@ -1,0 +1,616 @@
+#include "ledgers/opening_balances_window.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "core/program_lifetime.h"
+#include "ledgers/opening_store.h"
+#include "platform/grid/grid_control.h"
+#include "printing/column_print_setup_window.h"
+#include "printing/grid_print.h"
+#include "uikit/message_box.h"
+
+namespace ledgers {
+
+namespace {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+using Properties = std::map<std::string, std::string>;
+
+// The grid's columns: header, share of the grid's width in percent, amount or not.
+struct GridColumn {
+  const char* header;
+  int share;
+  bool amount;
+};
+constexpr GridColumn kGridColumns[] = {{"资产类科目", 18, false}, {"借方额", 10, true},  {"贷方额", 10, true},
+                                       {"余额", 10, true},        {"", 1, false},        {"负债权益类科目 ", 18, false},
+                                       {"借方额 ", 10, true},     {"贷方额 ", 10, true}, {"余额 ", 10, true}};
+constexpr int kColumnCount = 9;
+
+// What one half of the general tab is made of.
+struct HalfControls {
+  GridHalf half;
+  int accountColumn;  // debit, credit and balance follow it
+  const char* debitBox;
+  const char* creditBox;
+  const char* balanceBox;
+  const char* accountLabel;
+  const char* saveButton;
+  const char* upButton;
+  const char* downButton;
+  const char* totalsCaption;
+};
+constexpr HalfControls kHalves[] = {
+    {GridHalf::Assets, 0, "编辑框31", "编辑框32", "编辑框6", "标签6", "按钮6", "按钮23", "按钮24", "资产合计"},
+    {GridHalf::Liabilities, 5, "编辑框34", "编辑框35", "编辑框7", "标签7", "按钮7", "按钮25", "按钮26", "负债权益合计"},
+};
+
+// The detail tab's four parallel row lists.
+constexpr const char* kDetailList = "明细列表框";
+constexpr const char* kDebitList = "借方列表框";
+constexpr const char* kCreditList = "贷方列表框";
+constexpr const char* kBalanceList = "余额列表框";
+constexpr const char* kRowLists[] = {kDetailList, kDebitList, kCreditList, kBalanceList};
+constexpr const char* kOwnerList = "总账列表框";
+constexpr const char* kAssetRadio = "单选框3";
+constexpr const char* kLiabilityRadio = "单选框4";
+constexpr const char* kChosenDetailLabel = "标签35";
+constexpr const char* kDetailHint = "填写借贷方数";
+
+constexpr const char* kEntryHints[] = {"↑填写借方累计", "↑填写贷方累计", "↑自动计算余额"};
+
+// One tab's period choice: its two radio buttons, its year and month boxes.
+struct PeriodControls {
+  const char* closingRadio;
+  const char* toDateRadio;
+  const char* yearBox;
+  const char* monthBox;
+};
+constexpr PeriodControls kGeneralPeriod{"上总单选框", "本总单选框", "编辑框4", "编辑框5"};
+constexpr PeriodControls kDetailPeriod{"上明单选框", "本明单选框", "编辑框11", "编辑框12"};
+
+void AddPeriodRow(platform::forms::FormDefinition& d, const PeriodControls& c, int page, const char* yearLabel,
+                  const char* monthLabel) {
+  const std::string group = std::string("期间") + std::to_string(page);
+  auto on = [&](Properties p) {
+    p["parent"] = kOpeningTabs;
+    p["page"] = std::to_string(page);
+    return p;
+  };
+  d.controls.emplace_back(c.closingRadio, ControlKind::RadioButton, 10, 12, 110, 24,
+                          on({{"text", kLastYearClosingCaption}, {"group", group}}));
+  d.controls.emplace_back(c.toDateRadio, ControlKind::RadioButton, 124, 12, 220, 24,
+                          on({{"text", kYearToDateCaption}, {"group", group}}));
+  d.controls.emplace_back(c.yearBox, ControlKind::Edit, 352, 12, 60, 24, on({}));
+  d.controls.emplace_back(yearLabel, ControlKind::Label, 414, 14, 20, 20, on({{"text", "年"}}));
+  d.controls.emplace_back(c.monthBox, ControlKind::Edit, 436, 12, 40, 24, on({}));
+  d.controls.emplace_back(monthLabel, ControlKind::Label, 478, 14, 20, 20, on({{"text", "月"}}));
+}
+
+platform::forms::FormDefinition WindowDefinition() {
+  platform::forms::FormDefinition d;
+  d.name = kOpeningBalancesWindowName;
+  d.caption = kOpeningBalancesWindowName;
+  d.width = 1000;
+  d.height = 660;
+  d.resizable = false;
+  d.controls.emplace_back(kOpeningTabs, ControlKind::TabBox, 8, 8, 984, 644,
+                          Properties{{"tabs", "一级科目余额初始化\n明细科目余额初始化\n往来单位信息设置"}});
+  auto on = [](int page, Properties p = {}) {
+    p["parent"] = kOpeningTabs;
+    p["page"] = std::to_string(page);
+    return p;
+  };
+  auto add = [&](const char* name, ControlKind kind, int x, int y, int w, int h, int page, Properties p = {}) {
+    d.controls.emplace_back(name, kind, x, y, w, h, on(page, std::move(p)));
+  };
+
+  // 一级科目余额初始化
+  AddPeriodRow(d, kGeneralPeriod, 0, "透明标签1", "透明标签2");
+  add("按钮9", ControlKind::Button, 520, 10, 70, 28, 0, {{"text", "打开"}});
+  add("按钮12", ControlKind::Button, 596, 10, 80, 28, 0, {{"text", "重新设置"}});
+  add("按钮21", ControlKind::Button, 682, 10, 80, 28, 0, {{"text", "打印设置"}});
+  add("按钮20", ControlKind::Button, 768, 10, 70, 28, 0, {{"text", "打印"}});
+  add(kOpeningGrid, ControlKind::Grid, 10, 46, 958, 420, 0);
+  const char* const nameLabels[] = {"标签1", "标签8"};
+  const char* const hintLabels[][3] = {{"标签9", "标签12", "标签13"}, {"标签34", "标签31", "标签16"}};
+  for (int i = 0; i < 2; ++i) {
+    const HalfControls& h = kHalves[i];
+    const int x = 10 + 484 * i;
+    add(nameLabels[i], ControlKind::Label, x, 476, 70, 22, 0, {{"text", "科目名称："}});
+    add(h.accountLabel, ControlKind::Label, x + 72, 476, 200, 22, 0);
+    const char* const boxes[] = {h.debitBox, h.creditBox, h.balanceBox};
+    for (int b = 0; b < 3; ++b) {
+      add(boxes[b], ControlKind::Edit, x + 96 * b, 502, 92, 24, 0);
+      add(hintLabels[i][b], ControlKind::Label, x + 96 * b, 528, 92, 20, 0, {{"text", kEntryHints[b]}});
+    }
+    add(h.saveButton, ControlKind::Button, x + 292, 500, 56, 28, 0, {{"text", "添加"}});
+    add(h.upButton, ControlKind::Button, x + 354, 500, 28, 28, 0, {{"text", "↑"}});
+    add(h.downButton, ControlKind::Button, x + 386, 500, 28, 28, 0, {{"text", "↓"}});
+  }
+
+  // 明细科目余额初始化
+  AddPeriodRow(d, kDetailPeriod, 1, "透明标签3", "透明标签4");
+  add("按钮15", ControlKind::Button, 520, 10, 70, 28, 1, {{"text", "打开"}});
+  struct ListColumn {
+    const char* heading;
+    const char* title;
+    const char* list;
+    int x, width;
+  };
+  const ListColumn lists[] = {{"标签3", "一级科目", kOwnerList, 10, 170},
+                              {"标签4", "二级科目", kDetailList, 190, 230},
+                              {"标签37", "借方金额", kDebitList, 430, 170},
+                              {"标签38", "贷方金额", kCreditList, 610, 170},
+                              {"标签11", "余额", kBalanceList, 790, 170}};
+  for (const ListColumn& l : lists) {
+    add(l.heading, ControlKind::Label, l.x, 48, l.width, 20, 1, {{"text", l.title}});
+    add(l.list, ControlKind::ListBox, l.x, 70, l.width, 380, 1);
+  }
+  add(kChosenDetailLabel, ControlKind::Label, 190, 462, 230, 22, 1, {{"text", kDetailHint}});
+  const char* const detailBoxes[] = {"编辑框51", "编辑框52", "编辑框53"};
+  const char* const detailHints[] = {"标签39", "标签40", "标签41"};
+  for (int b = 0; b < 3; ++b) {
+    add(detailBoxes[b], ControlKind::Edit, 430 + 180 * b, 460, 170, 24, 1);
+    add(detailHints[b], ControlKind::Label, 430 + 180 * b, 486, 170, 20, 1, {{"text", kEntryHints[b]}});
+  }
+  add("按钮13", ControlKind::Button, 790, 514, 60, 28, 1, {{"text", "合计"}});
+  add("合计编辑框", ControlKind::Edit, 856, 516, 104, 24, 1, {{"readonly", "1"}});
+  add("分组框4", ControlKind::GroupBox, 190, 510, 400, 60, 1, {{"text", "科目方向"}});
+  d.controls.emplace_back(kAssetRadio, ControlKind::RadioButton, 12, 24, 90, 24,
+                          Properties{{"parent", "分组框4"}, {"text", "资产类"}, {"group", "方向"}});
+  d.controls.emplace_back(kLiabilityRadio, ControlKind::RadioButton, 108, 24, 110, 24,
+                          Properties{{"parent", "分组框4"}, {"text", "负债权益类"}, {"group", "方向"}});
+  d.controls.emplace_back("按钮19", ControlKind::Button, 280, 20, 100, 30,
+                          Properties{{"parent", "分组框4"}, {"text", "添加修改"}});
+
+  // 往来单位信息设置: never available (the window disables the tab when it opens).
+  add("往来列表", ControlKind::ListBox, 10, 12, 170, 440, 2);
+  add("往来明细表框", ControlKind::ListBox, 190, 12, 230, 440, 2);
+  add("往来科目框", ControlKind::ComboBox, 10, 462, 170, 24, 2);
+  const char* const details[] = {"单位编码",       "单位地址",  "单位电话",  "联系人",    "联系人电话",
+                                 "联系人手机号码", "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
+  for (int i = 0; i < 10; ++i) {
+    const std::string label = std::string("往来标签") + std::to_string(i + 1);
+    const std::string box = std::string("往来编辑框") + std::to_string(i + 1);
+    d.controls.emplace_back(label, ControlKind::Label, 440, 12 + 34 * i, 110, 24, on(2, {{"text", details[i]}}));
+    d.controls.emplace_back(box, ControlKind::Edit, 556, 12 + 34 * i, 300, 24, on(2));
+  }
+  add("往来查询框1", ControlKind::Edit, 440, 372, 200, 24, 2);
+  add("往来查询框2", ControlKind::Edit, 656, 372, 200, 24, 2);
+  const char* const buttons[] = {"添加", "删除", "保存", "查询"};
+  for (int i = 0; i < 4; ++i)
+    d.controls.emplace_back(std::string("往来按钮") + std::to_string(i + 1), ControlKind::Button, 440 + 86 * i, 412, 80,
+                            28, on(2, {{"text", buttons[i]}}));
+  return d;
+}
+
+class OpeningBalancesWindow {
+ public:
+  OpeningBalancesWindow(Form* form, LedgerWindowContext context)
+      : form_(form), context_(std::move(context)), place_{context_.unitFolder, context_.openTable} {}
+
+  void Wire();
+
+ private:
+  platform::grid::GridModel& Grid() const { return form_->Grid(kOpeningGrid)->model(); }
+  void Say(const std::string& text) const {
+    uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), text);
+  }
+  bool Ask(const std::string& text) const {
+    return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), text, 1) == uikit::MbConfirm;
+  }
+
+  void Created();
+  OpeningKind ChoosePeriod(const PeriodControls& controls, const std::string& clicked);
+  void ComputeBalanceBox(const char* box, const char* debitBox, const char* creditBox, const std::string& side);
+
+  // The general tab.
+  void OpenGeneral();
+  void ResetGeneral();
+  void ShowGridRowInEntryBoxes();
+  void MoveGridRow(int step);
+  void SaveHalf(const HalfControls& half);
+  void Print();
+  void PrintSetup();
+
+  // The detail tab.
+  void ListOwners();
+  void ShowDetails();
+  void SelectDetailRow(const char* clicked);
+  void SumDetails();
+  void SaveDetail();
+  void ClearDetailLists(bool withOwners);
+
+  Form* form_;
+  LedgerWindowContext context_;
+  OpeningPlace place_;
+  OpeningKind generalKind_ = OpeningKind::None;
+  OpeningKind detailKind_ = OpeningKind::None;
+  std::string currentSide_;              // of the account being entered
+  std::vector<std::string> ownerSides_;  // the 方向 of each owner in the list
+  std::vector<std::string> printWidths_;
+};
+
+void OpeningBalancesWindow::Wire() {
+  form_->On("", EventKind::Created, [this](Event&) { Created(); });
+  for (const PeriodControls* c : {&kGeneralPeriod, &kDetailPeriod})
+    for (const char* radio : {c->closingRadio, c->toDateRadio})
+      form_->On(radio, EventKind::Click, [this, c, radio](Event&) {
+        if (c == &kGeneralPeriod) {
+          generalKind_ = ChoosePeriod(*c, radio);
+          Grid().setRowCount(1);
+        } else {
+          ClearDetailLists(true);
+          detailKind_ = ChoosePeriod(*c, radio);
+        }
+      });
+  for (const HalfControls& h : kHalves) {
+    form_->On(h.balanceBox, EventKind::FocusIn,
+              [this, &h](Event&) { ComputeBalanceBox(h.balanceBox, h.debitBox, h.creditBox, HalfSide(h.half)); });
+    form_->On(h.upButton, EventKind::Click, [this](Event&) { MoveGridRow(-1); });
+    form_->On(h.downButton, EventKind::Click, [this](Event&) { MoveGridRow(1); });
+    form_->On(h.saveButton, EventKind::Click, [this, &h](Event&) { SaveHalf(h); });
+  }
+  form_->On("编辑框53", EventKind::FocusIn,
+            [this](Event&) { ComputeBalanceBox("编辑框53", "编辑框51", "编辑框52", currentSide_); });
+  form_->On("按钮9", EventKind::Click, [this](Event&) { OpenGeneral(); });
+  form_->On("按钮12", EventKind::Click, [this](Event&) { ResetGeneral(); });
+  form_->On("按钮20", EventKind::Click, [this](Event&) { Print(); });
+  form_->On("按钮21", EventKind::Click, [this](Event&) { PrintSetup(); });
+  form_->On("按钮15", EventKind::Click, [this](Event&) { ListOwners(); });
+  form_->On(kOwnerList, EventKind::Click, [this](Event&) { ShowDetails(); });
+  for (const char* list : kRowLists) form_->On(list, EventKind::Click, [this, list](Event&) { SelectDetailRow(list); });
+  form_->On("按钮13", EventKind::Click, [this](Event&) { SumDetails(); });
+  form_->On("按钮19", EventKind::Click, [this](Event&) { SaveDetail(); });
+}
+
+void OpeningBalancesWindow::Created() {
+  platform::grid::GridControl* control = form_->Grid(kOpeningGrid);
+  platform::grid::GridModel& grid = control->model();
+  grid.updateSettings([](platform::grid::GridSettings& s) {
+    s.editable = false;
+    s.displaySwitch[0] = true;
+  });
+  grid.setColumnCount(kColumnCount);
+  grid.setRowCount(1);
+  grid.setFixedRows(1);
+  const int width = control->width();
+  for (int c = 0; c < kColumnCount; ++c) {
+    grid.setColumnWidth(c, width * kGridColumns[c].share / 100);
+    grid.setText(0, c, kGridColumns[c].header);
+    // Amounts are numbers, shown right-aligned.
+    if (kGridColumns[c].amount)
+      grid.updateColumnFormat(c, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kNumber; });
+  }
+  grid.updateFormats({0, 0, 0, kColumnCount - 1}, [](platform::grid::CellFormat& f) {
+    f.fontStyle = platform::grid::kBold;
+    f.alignment = platform::grid::kAlignCentre;
+  });
+  QObject::connect(control, &platform::grid::GridControl::currentCellChanged, form_->Window(),
+                   [this](int, int) { ShowGridRowInEntryBoxes(); });
+  // The third tab is never offered.
+  form_->SetTabEnabled(kOpeningTabs, 2, false);
+  form_->SetTabIndex(kOpeningTabs, 0);
+}
+
+// A click on one of a tab's radio buttons: the period boxes of its choice.
+// Only the clicked button's state counts.
+OpeningKind OpeningBalancesWindow::ChoosePeriod(const PeriodControls& controls, const std::string& clicked) {
+  OpeningKind kind = OpeningKind::None;
+  if (form_->Checked(clicked))
+    kind = clicked == controls.closingRadio ? OpeningKind::LastYearClosing : OpeningKind::YearToDate;
+  const PeriodBoxes boxes = PeriodBoxesFor(kind, context_.year, context_.month);
+  form_->SetText(controls.yearBox, boxes.year);
+  form_->SetText(controls.monthBox, boxes.month);
+  return kind;
+}
+
+void OpeningBalancesWindow::ComputeBalanceBox(const char* box, const char* debitBox, const char* creditBox,
+                                              const std::string& side) {
+  if (const auto text = BalanceBoxText(form_->Text(debitBox), form_->Text(creditBox), side)) form_->SetText(box, *text);
+}
+
+// ---- the general tab -------------------------------------------------------------
+
+void OpeningBalancesWindow::OpenGeneral() {
+  platform::grid::GridModel& grid = Grid();
+  grid.setRowCount(1);
+  const std::string yearText = form_->Text(kGeneralPeriod.yearBox);
+  const std::string monthText = form_->Text(kGeneralPeriod.monthBox);
+  const std::optional<OpeningPeriod> period = ReadOpeningPeriod(generalKind_, yearText, monthText);
+  if (!period) {
+    Say(kFillYearMessage);
+    return;
+  }
+  if (generalKind_ == OpeningKind::None) return;
+  const GeneralOpenings openings = OpenGeneralOpenings(place_, *period);
+  if (!openings.error.empty()) {
+    Say(openings.error);
+    return;
+  }
+  const int rows = openings.RowCount();
+  const int totalsRow = rows - 1;
+  grid.setRowCount(rows);
+  auto fillHalf = [&](const std::vector<GeneralGridEntry>& half, const OpeningAmounts& totals, const HalfControls& h) {
+    for (std::size_t i = 0; i < half.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      grid.setText(row, h.accountColumn, half[i].account);
+      if (!half[i].amounts) continue;
+      grid.setText(row, h.accountColumn + 1, AmountText(half[i].amounts->debit));
+      grid.setText(row, h.accountColumn + 2, AmountText(half[i].amounts->credit));
+      grid.setText(row, h.accountColumn + 3, AmountText(half[i].amounts->balance));
+    }
+    grid.setText(totalsRow, h.accountColumn, h.totalsCaption);
+    grid.setText(totalsRow, h.accountColumn + 1, AmountText(totals.debit));
+    grid.setText(totalsRow, h.accountColumn + 2, AmountText(totals.credit));
+    grid.setText(totalsRow, h.accountColumn + 3, AmountText(totals.balance));
+    grid.updateFormats({1, h.accountColumn, totalsRow, h.accountColumn},
+                       [](platform::grid::CellFormat& f) { f.alignment = platform::grid::kAlignLeft; });
+  };
+  fillHalf(openings.assets, openings.assetTotals, kHalves[0]);
+  fillHalf(openings.liabilities, openings.liabilityTotals, kHalves[1]);
+}
+
+void OpeningBalancesWindow::ResetGeneral() {
+  if (!form_->Checked(kGeneralPeriod.closingRadio) && !form_->Checked(kGeneralPeriod.toDateRadio)) {
+    Say(kChooseResetPeriodMessage);
+    return;
+  }
+  if (!Ask(kResetQuestion)) return;
+  const std::optional<OpeningPeriod> period =
+      ReadOpeningPeriod(generalKind_, form_->Text(kGeneralPeriod.yearBox), form_->Text(kGeneralPeriod.monthBox));
+  if (!period) {
+    Say(kFillYearMessage);
+    return;
+  }
+  const StoreOutcome reset = ResetGeneralOpenings(place_, *period);
+  if (!reset.ok) {
+    Say(reset.message);
+    return;
+  }
+  OpenGeneral();
+}
+
+void OpeningBalancesWindow::ShowGridRowInEntryBoxes() {
+  const platform::grid::GridModel& grid = Grid();
+  const int row = grid.currentRow();
+  if (row < 0 || row >= grid.rowCount()) return;
+  for (const HalfControls& h : kHalves) {
+    form_->SetText(h.debitBox, grid.text(row, h.accountColumn + 1));
+    form_->SetText(h.creditBox, grid.text(row, h.accountColumn + 2));
+    form_->SetText(h.balanceBox, grid.text(row, h.accountColumn + 3));
+    form_->SetText(h.accountLabel, grid.text(row, h.accountColumn));
+  }
+}
+
+// Up stops at the first account row; down reaches the totals row.
+void OpeningBalancesWindow::MoveGridRow(int step) {
+  platform::grid::GridModel& grid = Grid();
+  const int row = grid.currentRow();
+  if (row < 0) return;
+  const int target = row + step;
+  if (target < 1 || target > grid.rowCount() - 1) return;
+  grid.setCurrent(target, 0);
+  form_->Grid(kOpeningGrid)->scrollToCell(target, 0);
+  ShowGridRowInEntryBoxes();
+}
+
+void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
+  platform::grid::GridModel& grid = Grid();
+  GeneralEntryInput input;
+  input.half = h.half;
+  input.kind = generalKind_;
+  input.yearText = form_->Text(kGeneralPeriod.yearBox);
+  input.monthText = form_->Text(kGeneralPeriod.monthBox);
+  input.currentRow = grid.currentRow();
+  input.rowCount = grid.rowCount();
+  input.account = input.currentRow >= 0 ? grid.text(input.currentRow, h.accountColumn) : std::string();
+  input.debitText = form_->Text(h.debitBox);
+  input.creditText = form_->Text(h.creditBox);
+  input.balanceText = form_->Text(h.balanceBox);
+  const EntryCheck check = CheckGeneralEntry(input);
+  form_->SetText(h.balanceBox, check.balanceText);
+  if (!check.entry) {
+    Say(check.message);
+    return;
+  }
+  currentSide_ = check.entry->side;
+  const int row = input.currentRow;
+  const int totalsRow = grid.rowCount() - 1;
+  auto cells = [&](int r) {
+    return OpeningAmounts{AmountOrZero(grid.text(r, h.accountColumn + 1)),
+                          AmountOrZero(grid.text(r, h.accountColumn + 2)),
+                          AmountOrZero(grid.text(r, h.accountColumn + 3))};
+  };
+  const OpeningAmounts saved{check.entry->debit, check.entry->credit, check.entry->balance};
+  const std::optional<OpeningAmounts> totals = ReplaceInTotals(cells(totalsRow), cells(row), saved);
+  if (!totals) {
+    Say(kGeneralEntryWrongMessage);
+    return;
+  }
+  // The grid changes only once the record is stored.
+  const StoreOutcome outcome = SaveOpening(place_, *check.entry);
+  if (!outcome.ok) {
+    Say(outcome.message);
+    return;
+  }
+  for (const auto& [r, amounts] : {std::pair{totalsRow, *totals}, std::pair{row, saved}}) {
+    grid.setText(r, h.accountColumn + 1, AmountText(amounts.debit));
+    grid.setText(r, h.accountColumn + 2, AmountText(amounts.credit));
+    grid.setText(r, h.accountColumn + 3, AmountText(amounts.balance));
+  }
+  form_->SetText(h.balanceBox, "");
+  form_->SetText(h.debitBox, "");
+  form_->SetText(h.creditBox, "");
+  form_->Focus(h.debitBox);
+}
+
+void OpeningBalancesWindow::Print() {
+  OpeningKind shown = OpeningKind::None;
+  if (form_->Checked(kGeneralPeriod.closingRadio))
+    shown = OpeningKind::LastYearClosing;
+  else if (form_->Checked(kGeneralPeriod.toDateRadio))
+    shown = OpeningKind::YearToDate;
+  const printing::GridPrintRequest request = OpeningGridPrintRequest(
+      context_, shown, form_->Text(kGeneralPeriod.yearBox), form_->Text(kGeneralPeriod.monthBox));
+  printing::OpenGridPrint(request, Grid(), form_->Window());
+}
+
+void OpeningBalancesWindow::PrintSetup() {
+  printing::ColumnPrintSetup setup;
+  setup.iniFile = context_.unitFolder + "/dycc.ini";
+  setup.section = kOpeningPrintSection;
+  setup.defaultLayout = " ";
+  setup.currentWidths = &printWidths_;
+  setup.grid = form_->Grid(kOpeningGrid);
+  setup.fixedColumns = 1;
+  printing::OpenColumnPrintSetup(setup);
+}
+
+// ---- the detail tab --------------------------------------------------------------
+
+void OpeningBalancesWindow::ClearDetailLists(bool withOwners) {
+  if (withOwners) {
+    form_->ListClear(kOwnerList);
+    ownerSides_.clear();
+  }
+  for (const char* list : kRowLists) form_->ListClear(list);
+}
+
+void OpeningBalancesWindow::ListOwners() {
+  if (detailKind_ == OpeningKind::None) {
+    Say(kChooseDataKindMessage);
+    return;
+  }
+  ClearDetailLists(true);
+  std::string error;
+  for (const DetailOwner& owner : ListDetailOwners(place_, &error)) {
+    form_->ListAddItem(kOwnerList, owner.account);
+    ownerSides_.push_back(owner.side);
+  }
+  if (!error.empty()) Say(error);
+}
+
+void OpeningBalancesWindow::ShowDetails() {
+  const int index = form_->ListIndex(kOwnerList);
+  if (index < 0 || index >= static_cast<int>(ownerSides_.size())) return;
+  const std::optional<OpeningPeriod> period =
+      ReadOpeningPeriod(detailKind_, form_->Text(kDetailPeriod.yearBox), form_->Text(kDetailPeriod.monthBox));
+  if (!period) {
+    Say(kFillPeriodMessage);
+    return;
+  }
+  ClearDetailLists(false);
+  const std::string& side = ownerSides_[index];
+  if (side == kDebitSide || side == kCreditSide) {
+    currentSide_ = side;
+    form_->SetChecked(kAssetRadio, side == kDebitSide);
+    form_->SetChecked(kLiabilityRadio, side == kCreditSide);
+  }
+  if (detailKind_ == OpeningKind::None) return;
+  const DetailOpenings openings =
+      OpenDetailOpenings(place_, *period, form_->ListItemText(kOwnerList, index), currentSide_);
+  if (!openings.error.empty()) {
+    Say(openings.error);
+    return;
+  }
+  for (const DetailOpeningRow& row : openings.rows) {
+    form_->ListAddItem(kDetailList, row.detail);
+    form_->ListAddItem(kDebitList, AmountText(row.amounts.debit));
+    form_->ListAddItem(kCreditList, AmountText(row.amounts.credit));
+    form_->ListAddItem(kBalanceList, AmountText(row.amounts.balance));
+  }
+  if (openings.stored) SumDetails();
+}
+
+void OpeningBalancesWindow::SelectDetailRow(const char* clicked) {
+  const int index = form_->ListIndex(clicked);
+  if (index < 0) return;
+  for (const char* list : kRowLists)
+    if (list != clicked) form_->SetListIndex(list, index);
+  form_->SetText(kChosenDetailLabel, form_->ListItemText(kDetailList, index));
+  form_->SetText("编辑框51", form_->ListItemText(kDebitList, index));
+  form_->SetText("编辑框52", form_->ListItemText(kCreditList, index));
+  form_->SetText("编辑框53", form_->ListItemText(kBalanceList, index));
+}
+
+void OpeningBalancesWindow::SumDetails() {
+  core::Money sum;
+  for (int i = 0; i < form_->ListCount(kBalanceList); ++i) sum += AmountOrZero(form_->ListItemText(kBalanceList, i));
+  form_->SetText("合计编辑框", AmountText(sum));
+}
+
+void OpeningBalancesWindow::SaveDetail() {
+  DetailEntryInput input;
+  input.assetSide = form_->Checked(kAssetRadio);
+  input.liabilitySide = form_->Checked(kLiabilityRadio);
+  input.kind = detailKind_;
+  input.yearText = form_->Text(kDetailPeriod.yearBox);
+  input.monthText = form_->Text(kDetailPeriod.monthBox);
+  const int owner = form_->ListIndex(kOwnerList);
+  const int row = form_->ListIndex(kDetailList);
+  input.account = owner >= 0 ? form_->ListItemText(kOwnerList, owner) : std::string();
+  input.detail = row >= 0 ? form_->ListItemText(kDetailList, row) : std::string();
+  input.debitText = form_->Text("编辑框51");
+  input.creditText = form_->Text("编辑框52");
+  input.balanceText = form_->Text("编辑框53");
+  const EntryCheck check = CheckDetailEntry(input);
+  if (input.assetSide != input.liabilitySide) currentSide_ = input.assetSide ? kDebitSide : kCreditSide;
+  form_->SetText("编辑框53", check.balanceText);
+  if (!check.entry) {
+    Say(check.message);
+    return;
+  }
+  const StoreOutcome outcome = SaveOpening(place_, *check.entry);
+  if (!outcome.ok) {
+    Say(outcome.message);
+    return;
+  }
+  form_->ListSetItemText(kDebitList, row, AmountText(check.entry->debit));
+  form_->ListSetItemText(kCreditList, row, AmountText(check.entry->credit));
+  form_->ListSetItemText(kBalanceList, row, AmountText(check.entry->balance));
+  // The next detail account is ready; after the last one the selection stays.
+  const int next = row + 1 < form_->ListCount(kDetailList) ? row + 1 : row;
+  for (const char* list : kRowLists) form_->SetListIndex(list, next);
+  form_->SetText(kChosenDetailLabel, form_->ListItemText(kDetailList, next));
+  for (const char* box : {"编辑框51", "编辑框52", "编辑框53"}) form_->SetText(box, "");
+  form_->Focus("编辑框51");
+}
+
+}  // namespace
+
+printing::GridPrintRequest OpeningGridPrintRequest(const LedgerWindowContext& context, OpeningKind kind,
+                                                   const std::string& yearText, const std::string& monthText) {
+  printing::GridPrintRequest request;
+  const std::string period = yearText + "年" + monthText + "月";
+  if (kind == OpeningKind::LastYearClosing) {
+    request.title = "上年总账科目余额结转表--上年初始化";
+    request.leftHeader = "结转年度：" + period;
+  } else if (kind == OpeningKind::YearToDate) {
+    request.title = "本年上月总账科目实际发生额累计表";
+    request.leftHeader = "结转月份：" + period;
+  }
+  request.rightHeader = "核算单位：" + context.unitName;
+  request.orientation = 2;
+  request.spare = 1;
+  request.iniFile = context.unitFolder + "/dycc.ini";
+  request.section = kOpeningPrintSection;
+  return request;
+}
+
+void OpenOpeningBalancesWindow(const LedgerWindowContext& context) {
+  auto* form = new Form(WindowDefinition());
+  auto window = std::make_shared<OpeningBalancesWindow>(form, context);
+  window->Wire();
+  form->On("", EventKind::Destroyed, [window](Event&) {});
+  RunLedgerWindow(form);
+}
+
+}  // namespace ledgers

@@ -1,0 +1,252 @@
+#include "ledgers/opening_store.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+#include "platform/fs/file_io.h"
+#include "platform/table/record.h"
+#include "platform/table/table.h"
+
+namespace ledgers {
+
+namespace {
+
+using platform::FieldValue;
+using platform::Record;
+using platform::TableHandle;
+
+constexpr const char* kSaveFailed = "保存失败，余额没有改动：";
+constexpr const char* kResetFailed = "重新设置失败，余额没有改动：";
+constexpr const char* kPrepareFailed = "无法准备明细科目余额：";
+
+bool InPeriod(const Record& r, const OpeningPeriod& period) {
+  return platform::SameNumber(r.Num("年"), period.year) && platform::SameNumber(r.Num("月"), period.month);
+}
+
+bool IsOpeningLine(const Record& r) {
+  return platform::SameNumber(r.Num("号"), 0) && r.Text("摘要") == kOpeningLineSummary;
+}
+
+// The figures a tab reads in a table of its kind: every row of the balance
+// tables, only the opening lines of "pz.edb".
+bool IsOpeningRecord(const Record& r, OpeningKind kind) { return kind != OpeningKind::YearToDate || IsOpeningLine(r); }
+
+OpeningAmounts AmountsOf(const Record& r) {
+  return {core::Money::FromDouble(r.Num("借方金额")), core::Money::FromDouble(r.Num("贷方金额")),
+          core::Money::FromDouble(r.Num("余额"))};
+}
+
+// Reads a unit table record by record; one not there yet reads as empty.
+bool ReadTable(const OpeningPlace& place, const std::string& path, const std::function<void(const Record&)>& visit,
+               std::string* error) {
+  return ReadTableIfPresent(
+      place.open, path, [&](TableHandle h) { ForEachRecord(h, visit); }, error);
+}
+
+// Runs `change` on the open table inside one transaction; nothing is changed
+// unless it succeeds and the commit writes it.
+StoreOutcome ChangeTable(const OpeningPlace& place, const std::string& path, const std::string& failure,
+                         const std::function<bool(TableHandle)>& change) {
+  if (!platform::TableBeginTransaction()) return {false, failure + platform::TableLastError()};
+  const TableHandle h = place.open(path);
+  bool ok = h != 0 && change(h);
+  std::string error = platform::TableLastError();
+  if (h) platform::TableClose(h);
+  if (ok && !platform::TableCommit()) {
+    ok = false;
+    error = platform::TableLastError();
+  }
+  if (ok) return {};
+  platform::TableRollback();
+  return {false, failure + error};
+}
+
+// The fields an entry writes by name; the others keep what they hold (a new
+// record has them blank).
+std::vector<std::pair<std::string, FieldValue>> EntryFields(const OpeningEntry& entry) {
+  std::vector<std::pair<std::string, FieldValue>> fields{{"年", platform::Value(entry.period.year)},
+                                                         {"月", platform::Value(entry.period.month)},
+                                                         {"总账科目", platform::Value(entry.account)},
+                                                         {"借方金额", platform::Value(entry.debit.ToDouble())},
+                                                         {"贷方金额", platform::Value(entry.credit.ToDouble())},
+                                                         {"余额", platform::Value(entry.balance.ToDouble())},
+                                                         {"方向", platform::Value(entry.side)}};
+  const bool line = entry.period.kind == OpeningKind::YearToDate;
+  if (line || !entry.detail.empty()) fields.emplace_back("明细科目", platform::Value(entry.detail));
+  if (line) {
+    fields.emplace_back("号", platform::Value(0));
+    fields.emplace_back("颜色", platform::Value(kCreditSide));
+    fields.emplace_back("摘要", platform::Value(kOpeningLineSummary));
+    fields.emplace_back("核算科目", platform::Value(entry.account));
+  }
+  return fields;
+}
+
+// Appends one record of the entry's fields.
+bool AppendEntry(TableHandle h, const OpeningEntry& entry) {
+  return platform::TableAppendBlank(h) && platform::TableSetFields(h, EntryFields(entry));
+}
+
+std::vector<std::string> ChartDetailsOf(const OpeningPlace& place, const std::string& account, std::string* error) {
+  std::vector<std::string> details;
+  for (const char* chart : {"slkm.edb", "dlkm.edb"}) {
+    const bool read = ReadTable(
+        place, place.Path(chart),
+        [&](const Record& r) {
+          if (r.Text("总账科目") == account && !r.Text("明细科目").empty()) details.push_back(r.Text("明细科目"));
+        },
+        error);
+    if (!read || !details.empty()) break;
+  }
+  return details;
+}
+
+}  // namespace
+
+std::string OpeningTablePath(const OpeningPlace& place, OpeningKind kind, bool detailTab) {
+  switch (kind) {
+    case OpeningKind::LastYearClosing:
+      return place.Path(detailTab ? DetailBalanceTableDef().file : AccountBalanceTableDef().file);
+    case OpeningKind::YearToDate: return place.Path("pz.edb");
+    case OpeningKind::None: break;
+  }
+  return {};
+}
+
+std::vector<DetailOwner> ListDetailOwners(const OpeningPlace& place, std::string* error) {
+  std::vector<DetailOwner> owners;
+  std::set<std::string> listed;
+  for (const char* chart : {"slkm.edb", "dlkm.edb"}) {
+    const bool read = ReadTable(
+        place, place.Path(chart),
+        [&](const Record& r) {
+          std::string account = r.Text("总账科目");
+          if (account.empty() || !listed.insert(account).second) return;
+          owners.push_back({std::move(account), r.Text("方向")});
+        },
+        error);
+    if (!read) return {};
+  }
+  return owners;
+}
+
+DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod& period, const std::string& account,
+                                  const std::string& side) {
+  DetailOpenings result;
+  const std::string path = OpeningTablePath(place, period.kind, true);
+  if (path.empty()) return result;
+  const bool read = ReadTable(
+      place, path,
+      [&](const Record& r) {
+        if (!InPeriod(r, period) || r.Text("总账科目") != account || r.Text("明细科目").empty() ||
+            !IsOpeningRecord(r, period.kind))
+          return;
+        result.rows.push_back({r.Text("明细科目"), AmountsOf(r)});
+      },
+      &result.error);
+  if (!read) return result;
+  if (!result.rows.empty()) {
+    result.stored = true;
+    return result;
+  }
+  // The first opening: a zero record per detail account, for the saves to find.
+  const std::vector<std::string> details = ChartDetailsOf(place, account, &result.error);
+  if (details.empty()) return result;
+  const StoreOutcome prepared = ChangeTable(place, path, kPrepareFailed, [&](TableHandle h) {
+    for (const std::string& detail : details) {
+      OpeningEntry zero;
+      zero.period = period;
+      zero.account = account;
+      zero.detail = detail;
+      zero.side = side;
+      if (!AppendEntry(h, zero)) return false;
+    }
+    return true;
+  });
+  if (!prepared.ok) {
+    result.error = prepared.message;
+    return result;
+  }
+  for (const std::string& detail : details) result.rows.push_back({detail, {}});
+  return result;
+}
+
+int GeneralOpenings::RowCount() const { return static_cast<int>(std::max(assets.size(), liabilities.size())) + 2; }
+
+GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period) {
+  GeneralOpenings grid;
+  if (period.kind == OpeningKind::None) return grid;
+  // For the year to date, the accounts with detail accounts are left out.
+  std::set<std::string> owners;
+  if (period.kind == OpeningKind::YearToDate)
+    for (const DetailOwner& owner : ListDetailOwners(place, &grid.error)) owners.insert(owner.account);
+  if (!grid.error.empty()) return grid;
+  const bool charted = ReadTable(
+      place, place.Path("zzkm.edb"),
+      [&](const Record& r) {
+        std::string account = r.Text("总账科目");
+        if (account.empty() || owners.count(account)) return;
+        (r.Text("方向") == kDebitSide ? grid.assets : grid.liabilities).push_back({std::move(account), {}});
+      },
+      &grid.error);
+  if (!charted) return grid;
+
+  // The first stored record of each account counts.
+  std::map<std::string, OpeningAmounts> stored;
+  const bool read = ReadTable(
+      place, OpeningTablePath(place, period.kind, false),
+      [&](const Record& r) {
+        if (!InPeriod(r, period) || !IsOpeningRecord(r, period.kind) || !r.Text("明细科目").empty()) return;
+        stored.emplace(r.Text("总账科目"), AmountsOf(r));
+      },
+      &grid.error);
+  if (!read) return grid;
+  auto fill = [&](std::vector<GeneralGridEntry>& half, OpeningAmounts& totals) {
+    for (GeneralGridEntry& entry : half) {
+      const auto found = stored.find(entry.account);
+      if (found == stored.end()) continue;
+      entry.amounts = found->second;
+      totals.debit += found->second.debit;
+      totals.credit += found->second.credit;
+      totals.balance += found->second.balance;
+    }
+  };
+  fill(grid.assets, grid.assetTotals);
+  fill(grid.liabilities, grid.liabilityTotals);
+  return grid;
+}
+
+StoreOutcome SaveOpening(const OpeningPlace& place, const OpeningEntry& entry) {
+  const bool detail = !entry.detail.empty();
+  const std::string path = OpeningTablePath(place, entry.period.kind, detail);
+  if (path.empty()) return {false, kSaveFailed + std::string("没有选择会计时间")};
+  if (!detail && !platform::FileExists(path)) return {false, kMissingTableMessage};
+  return ChangeTable(place, path, kSaveFailed, [&](TableHandle h) {
+    const auto sameKey = [&](const Record& r) {
+      return InPeriod(r, entry.period) && r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail &&
+             IsOpeningRecord(r, entry.period.kind);
+    };
+    if (platform::TableFirst(h) && platform::TableFind(h, sameKey))
+      return platform::TableSetFields(h, EntryFields(entry));
+    return AppendEntry(h, entry);
+  });
+}
+
+StoreOutcome ResetGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period) {
+  const std::string path = OpeningTablePath(place, period.kind, false);
+  if (path.empty()) return {false, kChooseResetPeriodMessage};
+  if (!platform::FileExists(path)) return {};
+  return ChangeTable(place, path, kResetFailed, [&](TableHandle h) {
+    const auto generalFigure = [&](const Record& r) {
+      return InPeriod(r, period) && IsOpeningRecord(r, period.kind) &&
+             (period.kind != OpeningKind::YearToDate || r.Text("明细科目").empty());
+    };
+    return platform::TableDeleteWhere(h, generalFigure) && platform::TablePurge(h);
+  });
+}
+
+}  // namespace ledgers

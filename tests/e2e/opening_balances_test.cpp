@@ -1,0 +1,192 @@
+// Opening balances typed into 上年初始化 (reached from the main window's menu
+// on the demo unit) reach the ledgers: last year's closing balance of an
+// account and of a detail account become the carried lines "上年结转" of the
+// three-column ledger, this year's movements up to last month join its
+// "上月结转", and the carry-forward of the balances takes both in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "core/module_table.h"
+#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "ledgers/carry_forward.h"
+#include "ledgers/opening_balances_window.h"
+#include "ledgers/three_column_ledger_window.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/report/report_viewer.h"
+#include "support/test_support.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+int IndexOf(const Form& form, const std::string& list, const std::string& item) {
+  for (int i = 0; i < form.ListCount(list); ++i)
+    if (form.ListItemText(list, i) == item) return i;
+  return -1;
+}
+
+// Picks the account's row of the general grid and saves the asset half.
+void SaveAssetRow(Form& form, const std::string& account, const char* debit, const char* credit) {
+  platform::grid::GridControl* grid = form.Grid(ledgers::kOpeningGrid);
+  int row = -1;
+  for (int r = 1; r < grid->model().rowCount(); ++r)
+    if (grid->model().text(r, 0) == account) row = r;
+  ASSERT_GT(row, 0) << account;
+  grid->model().setCurrent(row, 0);
+  emit grid->currentCellChanged(row, 0);
+  form.SetText("编辑框31", debit);
+  form.SetText("编辑框32", credit);
+  form.Click("按钮6");
+}
+
+// Types the period and chooses the opening figures on the window.
+void EnterOpenings(Form& form, std::string& taxDetail) {
+  // Last year's closing balance of 库存现金.
+  form.Click("上总单选框");
+  form.SetText("编辑框4", "2029");
+  form.SetText("编辑框5", "12");
+  form.Click("按钮9");
+  SaveAssetRow(form, "库存现金", "5000", "2000");
+  // This year's January movements of 库存现金.
+  form.Click("本总单选框");
+  form.SetText("编辑框4", "2030");
+  form.SetText("编辑框5", "1");
+  form.Click("按钮9");
+  SaveAssetRow(form, "库存现金", "300", "100");
+  platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_general_tab.png");
+
+  // Last year's closing balance of the first detail account of 应交税费.
+  form.SetTabIndex(ledgers::kOpeningTabs, 1);
+  form.Click("上明单选框");
+  form.SetText("编辑框11", "2029");
+  form.SetText("编辑框12", "12");
+  form.Click("按钮15");
+  const int owner = IndexOf(form, "总账列表框", "应交税费");
+  ASSERT_GE(owner, 0);
+  form.SetListIndex("总账列表框", owner);
+  form.Click("总账列表框");
+  ASSERT_GT(form.ListCount("明细列表框"), 0);
+  EXPECT_TRUE(form.Checked("单选框4"));  // a credit-side account
+  form.SetListIndex("明细列表框", 0);
+  form.Click("明细列表框");
+  taxDetail = form.ListItemText("明细列表框", 0);
+  form.SetText("编辑框51", "0");
+  form.SetText("编辑框52", "800");
+  form.Click("按钮19");
+  EXPECT_EQ(form.ListItemText("余额列表框", 0), "800");
+  platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_detail_tab.png");
+}
+
+std::string Laid(Form& form, const char* item) {
+  platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+  if (!viewer) return "(no viewer)";
+  const auto items = viewer->Laid().ItemsNamed(0, item);
+  return items.empty() ? "(none)" : items.front()->text;
+}
+
+// The three-column ledger of 库存现金 from January and from February, and of
+// the tax detail account from January.
+void CheckLedger(Form& form, const std::string& taxDetail) {
+  form.SetText(ledgers::kYearBox, "2030");
+  form.SetText(ledgers::kFromMonthBox, "1");
+  form.SetText(ledgers::kToMonthBox, "1");
+  const int cash = IndexOf(form, ledgers::kAccountListBox, "库存现金");
+  ASSERT_GE(cash, 0);
+  form.SetListIndex(ledgers::kAccountListBox, cash);
+  form.Click(ledgers::kAccountListBox);
+  EXPECT_EQ(Laid(form, "结转名"), "上年结转");
+  EXPECT_EQ(Laid(form, "结转借"), "5,000.00");
+  EXPECT_EQ(Laid(form, "结转贷"), "2,000.00");
+  EXPECT_EQ(Laid(form, "结转余"), "3,000.00");
+
+  form.SetText(ledgers::kFromMonthBox, "2");
+  form.SetText(ledgers::kToMonthBox, "2");
+  form.Click(ledgers::kOpenButton);
+  EXPECT_EQ(Laid(form, "结转名"), "上月结转");
+  EXPECT_EQ(Laid(form, "结转借"), "5,300.00");
+  EXPECT_EQ(Laid(form, "结转贷"), "2,100.00");
+  EXPECT_EQ(Laid(form, "结转余"), "3,200.00");
+
+  const int tax = IndexOf(form, ledgers::kAccountListBox, "应交税费");
+  ASSERT_GE(tax, 0);
+  form.SetText(ledgers::kFromMonthBox, "1");
+  form.SetListIndex(ledgers::kAccountListBox, tax);
+  form.Click(ledgers::kAccountListBox);
+  const int detail = IndexOf(form, ledgers::kDetailListBox, taxDetail);
+  ASSERT_GE(detail, 0);
+  form.SetListIndex(ledgers::kDetailListBox, detail);
+  form.Click(ledgers::kDetailListBox);
+  EXPECT_EQ(Laid(form, "结转名"), "上年结转");
+  EXPECT_EQ(Laid(form, "结转余"), "800.00");
+  platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_in_ledger.png");
+}
+
+TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
+  e2e::StartKitOnce();
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  const core::InstallationSettings settings = e2e::CheapSettings();
+
+  std::vector<std::string> messages;
+  std::vector<std::string> opened;
+  std::string taxDetail;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
+    Form& form = *r.form;
+    if (form.Name() == operators::kLoginWindowName) {
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+      return ModalAnswer{};
+    }
+    platform::forms::ProcessEvents();
+    opened.push_back(form.Name());
+    if (form.Name() == ledgers::kOpeningBalancesWindowName) EnterOpenings(form, taxDetail);
+    if (form.Name() == ledgers::kThreeColumnLedgerWindowName) CheckLedger(form, taxDetail);
+    platform::forms::CloseForm(&form);
+    return ModalAnswer{};
+  });
+
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  main->Form()->TriggerMenu("余额初始化");
+  main->Form()->TriggerMenu("三栏科目分类账");
+  EXPECT_EQ(opened, (std::vector<std::string>{"上年初始化", "三栏明细账"}));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  // The carry-forward of January takes last December's balance and the opening line.
+  const core::SignInState& signIn = core::SignIn();
+  const auto password = core::CopyTablePassword(signIn.passwords);
+  const ledgers::TableOpener open = [password](const std::string& path) {
+    return core::OpenModuleTable(path, password);
+  };
+  const ledgers::CarryForwardResult carried =
+      ledgers::CarryForwardBalances(signIn.unitFolder, signIn.unitFolder + "/pz.edb", open, 2030, 1);
+  EXPECT_TRUE(carried.ok) << carried.message;
+  platform::TableHandle h = open(signIn.unitFolder + "/bb.edb");
+  ASSERT_NE(h, 0);
+  const std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+  platform::TableClose(h);
+  const auto cash = std::find_if(rows.begin(), rows.end(), [](const ledgers::BalanceRow& row) {
+    return row.year == 2030 && row.month == 1 && row.account == "库存现金";
+  });
+  ASSERT_NE(cash, rows.end());
+  EXPECT_EQ(cash->debit, core::Money::Yuan(5300));
+  EXPECT_EQ(cash->credit, core::Money::Yuan(2100));
+  EXPECT_EQ(cash->balance, core::Money::Yuan(3200));
+
+  platform::forms::CloseForm(main->Form());
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

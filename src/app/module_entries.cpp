@@ -14,6 +14,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
+#include "statements/statement_window.h"
 #include "vouchers/voucher_window.h"
 
 #include <ctime>
@@ -59,6 +60,30 @@ ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& sig
   return context;
 }
 
+// The statement window on the signed-in unit: its tables opened and created
+// with the module's copy of the table password, the layouts from the program's
+// "grf" folder.
+statements::StatementWindowContext StatementContextForSignIn(const core::SignInState& signIn) {
+  const ledgers::LedgerWindowContext ledger = LedgerContextForSignIn(signIn);
+  statements::StatementWindowContext context;
+  context.place.unitFolder = ledger.unitFolder;
+  context.place.voucherTablePath = ledger.voucherTablePath;
+  context.place.programFolder = platform::ProgramFolder();
+  context.place.openTable = ledger.openTable;
+  context.place.createTable = [password = core::CopyTablePassword(signIn.passwords)](
+                                  const std::string& path, const std::vector<platform::FieldDef>& fields) {
+    return core::CreateModuleTable(path, fields, password);
+  };
+  context.unitName = ledger.unitName;
+  context.programFolder = context.place.programFolder;
+  context.year = ledger.year;
+  context.month = ledger.month;
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  context.day = localtime_r(&now, &today) ? today.tm_mday : 1;
+  return context;
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -87,6 +112,7 @@ void OpenLedgerWindow(int number) {
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
+  if (number == kStatements) statements::OpenStatementWindow(StatementContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

@@ -160,6 +160,7 @@ TEST_F(StatementWindowTest, ComputesTheChosenStatementForThePeriodAndSource) {
     EXPECT_EQ(grid.text(5, 4), "850.5");      // 管理费用
     EXPECT_EQ(grid.text(13, 4), "9,149.50");  // 净利润
     EXPECT_EQ(grid.text(13, 3), "9,149.50");
+    request.title = "利润表";
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid, out + "/income_statement_custom_print.pdf", &error)) << error;
     Choose(form, 1);
     platform::forms::GrabWindow(form.Window(), out + "/statement_window_cash_flow.png");

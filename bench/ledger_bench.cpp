@@ -20,10 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "core/text_table.h"
 #include "ledger_bench_data.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_file.h"
 #include "platform/table/table.h"
+#include "statements/statement_formula.h"
+#include "statements/statement_layout_source.h"
+#include "statements/statement_loading.h"
 #include "statements/trial_balance.h"
 
 namespace {
@@ -89,6 +95,40 @@ std::map<std::string, long long> PeerTotals(const std::string& journal) {
   return totals;
 }
 
+// A shipped statement's layout with the chart's account names replaced by the
+// generated ones (the same number of accounts and terms), written into `grf`.
+bool InstallStatement(const std::string& source, const std::string& grf, std::string& name) {
+  std::string text, error;
+  statements::StatementLayout layout;
+  if (!platform::ReadFileBytes(std::string(TAVRIN_SOURCE_DIR) + "/resources/statements/" + source + ".txt", text) ||
+      !statements::ReadStatementLayoutSource(text, layout, &error)) {
+    std::fprintf(stderr, "%s: %s\n", source.c_str(), error.c_str());
+    return false;
+  }
+  static std::map<std::string, int> generated;  // shipped name -> generated account
+  platform::grid::GridModel& grid = layout.grid;
+  for (int r = 1; r < grid.rowCount(); ++r)
+    for (int c = 1; c < grid.columnCount(); ++c) {
+      const statements::StatementCell cell = statements::ReadStatementCell(grid.text(r, c));
+      if (cell.kind != statements::CellKind::Accounts) continue;
+      core::TextTable terms = core::SplitTo2D(cell.content, "#", "*");
+      for (std::vector<std::string>& term : terms) {
+        const bool detail = !term[1].empty() && term[1] != " ";
+        auto [it, added] = generated.try_emplace(term[0] + (detail ? "/" : ""), 0);
+        if (added) {  // spread over the chart; detail terms go to accounts with details
+          int a = static_cast<int>(generated.size() * 2) % ledgerbench::kGeneralAccounts;
+          while (detail && !ledgerbench::HasDetails(a)) ++a;
+          it->second = a;
+        }
+        term[0] = ledgerbench::GeneralName(it->second);
+        if (detail) term[1] = ledgerbench::DetailName(it->second, 0);
+      }
+      grid.setText(r, c, "2|" + core::JoinFrom2D(terms, "#", "*"));
+    }
+  name = layout.name;
+  return platform::grid::SaveGridFile(grid, grf + "/" + name + ".egd");
+}
+
 [[noreturn]] void Die(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", what.c_str(), platform::TableLastError().c_str());
   std::exit(1);
@@ -99,7 +139,8 @@ std::map<std::string, long long> PeerTotals(const std::string& journal) {
 int main(int argc, char** argv) {
   const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
   const std::string password = "账簿口令";
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavrin-ledger-bench";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-ledger-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string unit = folder.string(), journal = (folder / "journal.ledger").string();
@@ -212,6 +253,35 @@ int main(int argc, char** argv) {
   Report("three-column ledger, detail run", Seconds(start), peerRegister);
   std::printf("ledger rows: general %zu, account run %zu, detail run %zu\n", general.rows.size(),
               threeColumn.rows.size(), detail.rows.size());
+
+  // The four statements for December over the year's voucher lines, each
+  // loaded, computed and formatted as the statement window does it.
+  std::filesystem::create_directories(folder / "grf");
+  statements::StatementPlace place;
+  place.unitFolder = unit;
+  place.voucherTablePath = pzPath;
+  place.programFolder = unit;
+  place.openTable = open;
+  const auto computeStatement = [&](const std::string& name) {
+    std::string error;
+    platform::grid::GridModel grid;
+    if (!statements::LoadStatement(grid, place, {name, {ledgerbench::kYear, 12}, statements::StatementSource::Vouchers},
+                                   &error))
+      Die(error);
+  };
+  for (const char* source : {"balance_sheet", "cash_flow_statement", "income_statement", "profit_distribution"}) {
+    std::string name;
+    if (!InstallStatement(source, (folder / "grf").string(), name)) return 1;
+    start = Clock::now();
+    computeStatement(name);
+    Report((std::string("statement ") + source + ", month 12").c_str(), Seconds(start), peerBalance);
+    // A handle kept open shares the loaded table: what is left is the statement's own work.
+    platform::TableHandle held = open(pzPath);
+    start = Clock::now();
+    computeStatement(name);
+    Report("  the same, voucher table already loaded", Seconds(start), peerBalance);
+    platform::TableClose(held);
+  }
 
   std::printf("peak memory: ours %.0f MB, peer balance %.0f MB, peer register %.0f MB\n", OwnPeakKb() / 1024.0,
               peerBalance.peakKb / 1024.0, peerRegister.peakKb / 1024.0);

@@ -16,23 +16,11 @@ namespace {
 
 using platform::Value;
 
-constexpr int kGeneralAccounts = 150;
 constexpr int kDebitSideAccounts = 70;
 constexpr int kAccountsWithDetails = 25;
 constexpr int kDetailsPerAccount = 40;  // 25 × 40 = 1,000 detail accounts
 
-std::string GeneralName(int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "G%03d", i);
-  return name;
-}
-std::string DetailName(int account, int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "D%03d%02d", account, i);
-  return name;
-}
 const char* Side(int account) { return account < kDebitSideAccounts ? "真" : "假"; }
-bool HasDetails(int account) { return account % (kGeneralAccounts / kAccountsWithDetails) == 0; }
 
 std::string Cents(long long cents) {
   char text[32];
@@ -46,6 +34,18 @@ bool Fail(const std::string& what) {
 }
 
 }  // namespace
+
+std::string GeneralName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "G%03d", i);
+  return name;
+}
+std::string DetailName(int account, int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "D%03d%02d", account, i);
+  return name;
+}
+bool HasDetails(int account) { return account % (kGeneralAccounts / kAccountsWithDetails) == 0; }
 
 bool GenerateUnit(const std::string& unitFolder, const std::string& password, const std::string& journalPath,
                   std::size_t lines, GeneratedUnit& out) {

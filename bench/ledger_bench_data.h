@@ -9,6 +9,13 @@
 namespace ledgerbench {
 
 inline constexpr int kYear = 2026;
+inline constexpr int kGeneralAccounts = 150;
+
+// The generated names: general accounts "G000".."G149", detail accounts
+// "D<account><nn>" under the accounts that have them.
+std::string GeneralName(int account);
+std::string DetailName(int account, int detail);
+bool HasDetails(int account);
 
 struct GeneratedUnit {
   std::size_t voucherLines = 0;

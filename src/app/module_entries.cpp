@@ -17,6 +17,7 @@
 #include "printing/grid_print.h"
 #include "statements/auxiliary_reports_window.h"
 #include "vouchers/summary_window.h"
+#include "statements/statement_window.h"
 #include "vouchers/voucher_window.h"
 
 #include <ctime>
@@ -79,6 +80,28 @@ void OpenSummaryWindowForSignIn(const core::SignInState& signIn) {
   vouchers::OpenSummaryWindow(context);
 }
 
+// The statement window on the signed-in unit: its tables opened and created
+// with the module's copy of the table password, the layouts from the program's
+// "grf" folder.
+statements::StatementWindowContext StatementContextForSignIn(const core::SignInState& signIn) {
+  const ledgers::LedgerWindowContext ledger = LedgerContextForSignIn(signIn);
+  statements::StatementWindowContext context;
+  context.place.unitFolder = ledger.unitFolder;
+  context.place.voucherTablePath = ledger.voucherTablePath;
+  context.place.programFolder = platform::ProgramFolder();
+  context.place.openTable = ledger.openTable;
+  context.place.createTable = [password = core::CopyTablePassword(signIn.passwords)](
+                                  const std::string& path, const std::vector<platform::FieldDef>& fields) {
+    return core::CreateModuleTable(path, fields, password);
+  };
+  context.unitName = ledger.unitName;
+  context.programFolder = context.place.programFolder;
+  context.year = ledger.year;
+  context.month = ledger.month;
+  context.day = Today().tm_mday;
+  return context;
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -111,6 +134,7 @@ void OpenLedgerWindow(int number) {
   if (number == kAuxiliaryReports)
     statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
   if (number == kOpeningBalances) ledgers::OpenOpeningBalancesWindow(LedgerContextForSignIn(signIn));
+  if (number == kStatements) statements::OpenStatementWindow(StatementContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

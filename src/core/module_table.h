@@ -3,6 +3,7 @@
 // password, kept sealed as the sign-in keeps it and opened for one table open
 // at a time.
 #include <string>
+#include <vector>
 
 #include "core/password_store.h"
 #include "platform/table/table.h"
@@ -23,5 +24,12 @@ ModuleTablePassword CopyTablePassword(const PasswordStore& store);
 // current table. 0 when it cannot be opened (missing file, wrong or damaged
 // password): the reason is in platform::TableLastError().
 platform::TableHandle OpenModuleTable(const std::string& path, const ModuleTablePassword& password);
+
+// Creates an empty table at `path` with the fields and the module's table
+// password (deciphered for this one write and wiped after it). False when the
+// copy cannot be opened (nothing is written: never an unprotected table) or
+// when the table cannot be written (the reason in platform::TableLastError()).
+bool CreateModuleTable(const std::string& path, const std::vector<platform::FieldDef>& fields,
+                       const ModuleTablePassword& password);
 
 }  // namespace core

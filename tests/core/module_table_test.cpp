@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/installation_settings.h"
+#include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
 
@@ -49,6 +50,23 @@ TEST_F(ModuleTableTest, AWrongOrDamagedCopyOpensNothing) {
   EXPECT_EQ(
       core::OpenModuleTable(folder_ / "missing.edb", core::CopyTablePassword(core::BuildPasswordStore(settings_))), 0);
   EXPECT_FALSE(platform::TableLastError().empty());
+}
+
+TEST_F(ModuleTableTest, CreatesTablesWithTheUnitPasswordOrNotAtAll) {
+  const core::ModuleTablePassword copy = core::CopyTablePassword(core::BuildPasswordStore(settings_));
+  const std::string made = folder_ / "bbzt.edb";
+  ASSERT_TRUE(core::CreateModuleTable(made, {{"名称", platform::FieldType::Text, 30}}, copy))
+      << platform::TableLastError();
+  EXPECT_EQ(platform::TableOpen(made, ""), 0);  // protected
+  const platform::TableHandle handle = platform::TableOpen(made, "unit-secret");
+  ASSERT_NE(handle, 0) << platform::TableLastError();
+  EXPECT_EQ(platform::TableFieldName(handle, 1), "名称");
+  platform::TableClose(handle);
+
+  const std::string refused = folder_ / "none.edb";
+  EXPECT_FALSE(
+      core::CreateModuleTable(refused, {{"名称", platform::FieldType::Text, 30}}, core::ModuleTablePassword{}));
+  EXPECT_FALSE(platform::FileExists(refused));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/number_text.h"
+
 namespace platform::grid {
 
 namespace {
@@ -65,15 +67,7 @@ std::string NumberText(double value, int decimals) {
     if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
     return s;
   }
-  // 15 significant digits: sums such as 0.1 + 0.2 show 0.3, not binary noise.
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string s = buf;
-  if (s.find('e') == std::string::npos) return s;
-  std::snprintf(buf, sizeof buf, "%.10f", value);  // no exponent in a cell
-  s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  return ToText(value);
 }
 
 std::string DateText(const std::string& text, int dateFormat) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/grid/cell_text.h"
+#include "platform/text/number_text.h"
 
 namespace platform::grid {
 
@@ -133,8 +134,8 @@ void GridModel::applyFormulas(int row) {
     const double x = CellNumber(a), y = CellNumber(b);
     double v = 0;
     switch (f.op) {
-      case 1: v = x + y; break;
-      case 2: v = x - y; break;
+      case 1: v = AddExactly(x, y); break;
+      case 2: v = AddExactly(x, -y); break;
       case 3: v = x * y; break;
       default: v = y == 0 ? 0 : x / y; break;  // a division by zero shows 0, not inf
     }
@@ -146,7 +147,7 @@ void GridModel::applySum(const ColumnSum& s) {
   if (s.column >= columnCount() || s.result >= rowCount()) return;
   double total = 0;
   for (int r = std::max(0, s.first); r <= s.last && r < rowCount(); ++r)
-    if (r != s.result) total += CellNumber(rows_[r][s.column].text);
+    if (r != s.result) total = AddExactly(total, CellNumber(rows_[r][s.column].text));
   storeText(s.result, s.column, NumberText(total, columns_[s.column].decimals));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/money_text.h"
+#include "platform/text/number_text.h"
 
 namespace platform::report {
 namespace {
@@ -85,11 +86,7 @@ bool RoundsToZero(double value, std::string_view section) {
 
 std::string FormatNumber(double value, std::string_view format) {
   if (format == "$$") return MoneyToCapitalText(value);
-  if (format.empty()) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return buf;
-  }
+  if (format.empty()) return ToText(value);
   const auto sections = SplitSections(format);
   const std::string_view positive = sections[0];
   if (sections.size() >= 3 && RoundsToZero(value, positive)) return FormatSection(0, sections[2]);

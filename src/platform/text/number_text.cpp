@@ -11,18 +11,31 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Shortest decimal text of a whole or fractional value with `digits` significant digits.
-std::string Format(double value, int digits) {
-  if (!std::isfinite(value)) return "0";
-  if (value == 0) return "0";  // also -0
-  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
+// Plain digits from the shortest text that reads back as the same value:
+// std::to_chars picks the digits, and an exponent it chose is spelt out.
+template <typename Real>
+std::string Shortest(Real value) {
+  if (!std::isfinite(value) || value == 0) return "0";  // also -0
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  if (ec != std::errc()) return "0";
+  const std::string text(buf, end);
+  const std::size_t e = text.find('e');
+  const bool negative = text[0] == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  // digits = d1 d2 ... dn, value = 0.d1...dn x 10^(exponent + 1)
+  const int point = std::atoi(text.c_str() + e + 1) + 1;
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    out = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, point) + "." + digits.substr(point);
   }
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-  return buf;
+  return negative ? "-" + out : out;
 }
 
 // Drops one leading "+" (std::from_chars takes only "-").
@@ -89,10 +102,27 @@ double ToNumber(std::string_view text) {
   return std::isfinite(value) ? value : 0;
 }
 
-std::string ToText(double value) { return Format(value, 15); }
-std::string ToText(float value) { return Format(static_cast<double>(value), 7); }
+std::string ToText(double value) { return Shortest(value); }
+std::string ToText(float value) { return Shortest(value); }
 std::string ToText(std::int64_t value) { return std::to_string(value); }
 std::string ToText(int value) { return std::to_string(value); }
+
+namespace {
+
+int DecimalPlaces(double value) {
+  const std::string text = ToText(value);
+  const std::size_t dot = text.find('.');
+  return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
+
+}  // namespace
+
+double AddExactly(double a, double b) {
+  const double sum = a + b;
+  if (!std::isfinite(sum)) return sum;
+  const int places = std::max(DecimalPlaces(a), DecimalPlaces(b));
+  return places > 15 ? sum : RoundNumber(sum, places);
+}
 
 double RoundNumber(double value, int places) {
   if (!std::isfinite(value)) return value;

@@ -24,14 +24,24 @@ bool ParseInteger(std::string_view text, int low, int high, int& value);
 // exponent ("2.5", "-.5", "1e3"); no "inf", "nan" or hexadecimal.
 bool ParseDecimal(std::string_view text, double low, double high, double& value);
 
-// A number as text. Whole values print without decimals ("3", "-120"); others with
-// up to 15 significant digits and no trailing zeros ("0.3" for 0.1 + 0.2, "99.8").
-// A value that is not a finite number prints as "0".
+// A number as text: the shortest decimal that reads back as the same value,
+// plain digits (no exponent, no thousands separators, no trailing zeros):
+// "3", "-120", "99.8", "0.000001", "100000000000000000000". A sum of binary
+// fractions shows what it is (0.1 + 0.2 gives "0.30000000000000004"): amounts
+// are summed as core::Money, whose ToText prints the exact decimal. A value
+// that is not a finite number prints as "0".
 std::string ToText(double value);
-// Single precision keeps 7 significant digits, so 99.8f prints "99.8".
+// Single precision: the shortest text that reads back as the same float (99.8f
+// prints "99.8").
 std::string ToText(float value);
 std::string ToText(std::int64_t value);
 std::string ToText(int value);
+
+// The sum of two numbers as their decimal texts add up: 0.1 + 0.2 gives 0.3,
+// not the binary 0.30000000000000004. The double sum is rounded to the larger
+// count of decimals the two have in their shortest text; beyond 15 decimals it
+// is the plain double sum.
+double AddExactly(double a, double b);
 
 // Rounds to `places` decimals (0..15), halves away from zero, on the decimal value
 // the number stands for: RoundNumber(2.675, 2) is 2.68, RoundNumber(-0.5, 0) is -1.

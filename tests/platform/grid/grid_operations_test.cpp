@@ -222,6 +222,21 @@ TEST(GridSums, FormulaColumnFeedsTheSum) {
   EXPECT_EQ(GridGetCell(g, 0, 2), "");  // the title row is left alone
 }
 
+// A column without fixed decimals shows sums and differences as the typed
+// decimals add up, never the binary noise of the double sum.
+TEST(GridSums, PlainColumnsAddAsDecimals) {
+  GridControl g;
+  GridSetColumnCount(g, 3);
+  GridSetRowCount(g, 4);
+  GridColumnFormula(g, 2, 0, 1, 2);  // column 2 = column 0 - column 1
+  GridSetColumnSum(g, 0, 0, 2, 3);
+  GridSetCell(g, 0, 0, "0.1");
+  GridSetCell(g, 1, 0, "0.2");
+  EXPECT_EQ(GridGetCell(g, 3, 0), "0.3");
+  GridSetCell(g, 0, 1, "0.3");
+  EXPECT_EQ(GridGetCell(g, 0, 2), "-0.2");
+}
+
 TEST(GridFormats, CellReadsFollowRangeWrites) {
   GridControl g;
   Fill(g, 3, 3);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -143,23 +144,55 @@ TEST(NumberText, CheckedParsingRefusesAnythingButAWholeNumberInRange) {
   }
 }
 
-TEST(NumberText, ToTextPrintsWholeValuesWithoutDecimals) {
+TEST(NumberText, ToTextPrintsTheShortestRoundTripInPlainDigits) {
   struct Case {
     double value;
     const char* text;
   } cases[] = {
-      {3, "3"},           {-120, "-120"},       {0, "0"},           {-0.0, "0"},
-      {0.1 + 0.2, "0.3"}, {99.8, "99.8"},       {-0.05, "-0.05"},   {1234567.89, "1234567.89"},
-      {1e14, "100000000000000"},                {1.0 / 0.0, "0"},
+      {3, "3"},
+      {-120, "-120"},
+      {0, "0"},
+      {-0.0, "0"},
+      {99.8, "99.8"},
+      {-0.05, "-0.05"},
+      {1234567.89, "1234567.89"},
+      {1e14, "100000000000000"},
+      // Binary noise is shown, not hidden: amounts are summed exactly elsewhere.
+      {0.1 + 0.2, "0.30000000000000004"},
+      // No exponent, whatever the magnitude.
+      {1e20, "100000000000000000000"},
+      {1.5e-7, "0.00000015"},
+      {-1e-5, "-0.00001"},
+      {123456789012345678.0, "123456789012345680"},
+      {1.0 / 0.0, "0"},
+      {std::nan(""), "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ToText(c.value), c.text) << c.value;
-  EXPECT_EQ(platform::ToText(100.1f - 0.3f), "99.8");
+  for (const Case& c : cases)
+    if (std::isfinite(c.value)) EXPECT_EQ(platform::ToNumber(platform::ToText(c.value)), c.value) << c.text;
+  // Single precision: the shortest text of the float itself, not of its double.
   EXPECT_EQ(platform::ToText(0.1f), "0.1");
+  EXPECT_EQ(platform::ToText(100.1f - 0.3f), "99.799995");  // the float nearest the difference
   EXPECT_EQ(platform::ToText(16777216.0f), "16777216");
   EXPECT_EQ(platform::ToText(42), "42");
   EXPECT_EQ(platform::ToText(std::int64_t{-9000000000}), "-9000000000");
   // A spin box adds to what it reads and writes back plain digits.
   EXPECT_EQ(platform::ToText(platform::ToNumber("12") + 1), "13");
+}
+
+TEST(NumberText, AddExactlyAddsAsTheDecimalTextsDo) {
+  struct Case {
+    double a, b;
+    const char* sum;
+  } cases[] = {
+      {0.1, 0.2, "0.3"},
+      {1234.56, -0.01, "1234.55"},
+      {2.346, 1, "3.346"},
+      {-0.1, 0.1, "0"},
+      {1e20, 1, "100000000000000000000"},
+      {0.1 + 0.2, 0, "0.30000000000000004"},  // more than 15 decimals: the plain sum
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ToText(platform::AddExactly(c.a, c.b)), c.sum) << c.a << " " << c.b;
 }
 
 TEST(NumberText, RoundNumberRoundsDecimalHalvesAwayFromZero) {

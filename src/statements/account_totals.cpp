@@ -1,0 +1,142 @@
+#include "statements/account_totals.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ledgers/posted_lines.h"
+#include "platform/text/number_text.h"
+#include "statements/statement_arithmetic.h"
+
+namespace statements {
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+bool SameNumber(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+double ToValue(core::Money amount) {
+  return amount.IsValid() ? amount.ToDouble() : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+std::string AccountTotals::DetailKey(std::string_view account, std::string_view detail) {
+  std::string key;
+  key.reserve(account.size() + detail.size() + 1);
+  key.append(account).push_back('\0');
+  key.append(detail);
+  return key;
+}
+
+void AccountTotals::Want(const AccountTerm& term) {
+  if (term.detail.empty())
+    general_.try_emplace(term.account);
+  else
+    detail_.try_emplace(DetailKey(term.account, term.detail));
+}
+
+void AccountTotals::AddToMonth(Totals& totals, double month, core::Money debit, core::Money credit) {
+  for (MonthTotal& m : totals.months) {
+    if (m.month == month) {
+      m.debit += debit;
+      m.credit += credit;
+      return;
+    }
+  }
+  totals.months.push_back({month, debit, credit});
+}
+
+void AccountTotals::AddSourceLines(platform::TableHandle source) {
+  if (!WantsAnything()) return;
+  std::optional<ledgers::LinePositions> at;
+  std::string key;
+  ledgers::ForEachRecord(source, [&](const platform::Record& r) {
+    if (!at) at.emplace(r);
+    if (!SameNumber(r.NumAt(at->year), period_.year)) return;
+    Totals* general = nullptr;
+    Totals* detail = nullptr;
+    if (!general_.empty()) {
+      const std::string_view account = r.TextAt(at->account);
+      if (!account.empty())
+        if (auto it = general_.find(account); it != general_.end()) general = &it->second;
+    }
+    if (!detail_.empty()) {
+      const std::string_view name = r.TextAt(at->detail);
+      if (!name.empty()) {
+        key.assign(r.TextAt(at->carrying)).push_back('\0');
+        key.append(name);
+        if (auto it = detail_.find(key); it != detail_.end()) detail = &it->second;
+      }
+    }
+    if (general == nullptr && detail == nullptr) return;
+    const double month = r.NumAt(at->month);
+    const core::Money debit = core::Money::FromDouble(r.NumAt(at->debit));
+    const core::Money credit = core::Money::FromDouble(r.NumAt(at->credit));
+    if (general != nullptr) AddToMonth(*general, month, debit, credit);
+    if (detail != nullptr) AddToMonth(*detail, month, debit, credit);
+  });
+}
+
+void AccountTotals::AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows, bool detail) {
+  TotalsMap& wanted = detail ? detail_ : general_;
+  if (wanted.empty()) return;
+  for (const ledgers::BalanceRow& row : rows) {
+    if (!SameNumber(row.year, period_.year - 1) || row.month != 12) continue;
+    auto it = detail ? wanted.find(DetailKey(row.account, row.detail)) : wanted.find(row.account);
+    if (it == wanted.end()) continue;
+    Totals& t = it->second;
+    if (!t.hasFirstBalance) {
+      t.hasFirstBalance = true;
+      t.firstDebit = row.debit;
+      t.firstCredit = row.credit;
+    }
+    t.balanceDebit += row.debit;
+    t.balanceCredit += row.credit;
+  }
+}
+
+const AccountTotals::Totals* AccountTotals::Find(const AccountTerm& term) const {
+  const TotalsMap& map = term.detail.empty() ? general_ : detail_;
+  auto it = term.detail.empty() ? map.find(term.account) : map.find(DetailKey(term.account, term.detail));
+  return it == map.end() ? nullptr : &it->second;
+}
+
+double AccountTotals::Value(const AccountTerm& term) const {
+  const Totals* t = Find(term);
+  if (t == nullptr) return 0;
+  core::Money debit, credit;
+  if (term.period == kThisMonth || term.period == kYearToDate) {
+    const bool toDate = term.period == kYearToDate;
+    for (const MonthTotal& m : t->months) {
+      if (toDate ? m.month - period_.month <= kTolerance : SameNumber(m.month, period_.month)) {
+        debit += m.debit;
+        credit += m.credit;
+      }
+    }
+    if (toDate && t->hasFirstBalance) {
+      debit += t->firstDebit;
+      credit += t->firstCredit;
+    }
+  } else if (term.period == kCarriedFromLastYear) {
+    debit = t->balanceDebit;
+    credit = t->balanceCredit;
+  } else {
+    return 0;
+  }
+  if (term.side == kDebitSide) return ToValue(debit);
+  if (term.side == kCreditSide) return ToValue(credit);
+  if (term.side == kBalanceSide) return ToValue(term.direction == "1" ? debit - credit : credit - debit);
+  return 0;
+}
+
+std::string EvaluateAccountFormula(const std::string& content, const AccountTotals& totals) {
+  const std::optional<std::vector<AccountTerm>> terms = ParseAccountTerms(content);
+  if (!terms) return {};
+  double result = 0;
+  for (const AccountTerm& term : *terms)
+    result = JoinBySign(result, term.sign, totals.Value(term), Products::AsComputed).value_or(result);
+  return platform::ToText(result);
+}
+
+}  // namespace statements

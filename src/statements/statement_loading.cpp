@@ -1,0 +1,96 @@
+#include "statements/statement_loading.h"
+
+#include <cmath>
+#include <functional>
+
+#include "ledgers/posted_lines.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_file.h"
+#include "platform/table/table.h"
+#include "statements/statement_formula.h"
+#include "statements/statement_passes.h"
+#include "statements/statement_table.h"
+
+namespace statements {
+
+namespace {
+
+void MakeEmpty(platform::grid::GridModel& grid) {
+  grid.clear();
+  grid.setRowCount(1);
+  grid.setColumnCount(2);
+  for (int c = 0; c < 2; ++c) grid.setText(0, c, "");
+}
+
+// Opens a unit table and hands it to `read`; a table not there yet reads as
+// nothing. False with the reason in *error when it exists but cannot be opened.
+bool ReadTable(const StatementPlace& place, const std::string& path,
+               const std::function<void(platform::TableHandle)>& read, std::string* error) {
+  if (!platform::FileExists(path)) return true;
+  platform::TableHandle h = place.openTable(path);
+  if (h == 0) {
+    if (error != nullptr) *error = path + ": " + platform::TableLastError();
+    return false;
+  }
+  read(h);
+  platform::TableClose(h);
+  return true;
+}
+
+// The account formulas' sums: one pass over the source and, when asked for,
+// the balance tables.
+bool GatherTotals(const platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+                  AccountTotals& totals, std::string* error) {
+  for (int r = 1; r < grid.rowCount(); ++r)
+    for (int c = 1; c < grid.columnCount(); ++c) {
+      const StatementCell cell = ReadStatementCell(grid.text(r, c));
+      if (cell.kind != CellKind::Accounts) continue;
+      if (const auto terms = ParseAccountTerms(cell.content))
+        for (const AccountTerm& term : *terms) totals.Want(term);
+    }
+  if (!totals.WantsAnything()) return true;
+  const std::string source = request.source == StatementSource::Summaries ? place.SummaryTable() : place.VoucherTable();
+  const auto balances = [&](bool detail) {
+    return [&totals, detail](platform::TableHandle h) { totals.AddBalanceRows(ledgers::ReadBalanceRows(h), detail); };
+  };
+  return ReadTable(
+             place, source, [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
+         ReadTable(place, place.AccountBalanceTable(), balances(false), error) &&
+         (!totals.WantsDetails() || ReadTable(place, place.DetailBalanceTable(), balances(true), error));
+}
+
+}  // namespace
+
+bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+                   std::string* error) {
+  const std::string file = place.LayoutFile(request.name);
+  if (!IsUsableStatementName(request.name) || !platform::FileExists(file)) {
+    MakeEmpty(grid);
+  } else if (!platform::grid::LoadGridFile(grid, file)) {
+    MakeEmpty(grid);
+    if (error != nullptr) *error = file + ": " + platform::grid::GridFileLastError();
+    return false;
+  }
+  grid.setColumnWidth(0, 0);
+  AccountTotals totals(request.period);
+  if (!GatherTotals(grid, place, request, totals, error)) return false;
+  ComputeStatementGrid(grid, [&totals](const std::string& content) { return EvaluateAccountFormula(content, totals); });
+  return true;
+}
+
+bool MonthHasVouchersWithoutSummary(const StatementPlace& place, StatementPeriod period) {
+  const auto inMonth = [&](const platform::Record& r) {
+    return std::fabs(r.Num("年") - period.year) <= 1e-7 && std::fabs(r.Num("月") - period.month) <= 1e-7;
+  };
+  bool vouchers = false, summaries = false;
+  ReadTable(
+      place, place.VoucherTable(), [&](platform::TableHandle h) { vouchers = platform::TableCount(h, inMonth) > 0; },
+      nullptr);
+  if (!vouchers) return false;
+  ReadTable(
+      place, place.SummaryTable(), [&](platform::TableHandle h) { summaries = platform::TableCount(h, inMonth) > 0; },
+      nullptr);
+  return !summaries;
+}
+
+}  // namespace statements

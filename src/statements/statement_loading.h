@@ -1,0 +1,37 @@
+#pragma once
+// A statement shown in a grid: its layout file loaded, its formulas computed
+// for the chosen year, month and source. Nothing is written back.
+#include <string>
+
+#include "platform/grid/grid_model.h"
+#include "statements/account_totals.h"
+#include "statements/statement_place.h"
+
+namespace statements {
+
+// Where the amounts come from: the voucher summaries ("zzk.edb", 总分类账) or
+// the voucher lines ("pz.edb", 凭证).
+enum class StatementSource { Summaries, Vouchers };
+
+inline constexpr const char* kSummariesSource = "总分类账";
+inline constexpr const char* kVouchersSource = "凭证";
+
+struct StatementRequest {
+  std::string name;
+  StatementPeriod period;
+  StatementSource source = StatementSource::Summaries;
+};
+
+// Loads "<layout folder>/<name>.egd" into the grid (a missing file gives an
+// empty grid of one row and two columns), hides column 0 and computes the
+// cells. A source or balance table not written yet reads as empty. False, with
+// the reason in *error, when the layout file is damaged (the grid is then
+// empty) or a table exists but cannot be read (the layout is shown uncomputed).
+bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+                   std::string* error);
+
+// Whether month M of year Y has voucher lines but no stored summary: the
+// statements over the summaries do not see those vouchers yet.
+bool MonthHasVouchersWithoutSummary(const StatementPlace& place, StatementPeriod period);
+
+}  // namespace statements

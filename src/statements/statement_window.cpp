@@ -1,0 +1,209 @@
+#include "statements/statement_window.h"
+
+#include <QWidget>
+#include <memory>
+
+#include "core/program_lifetime.h"
+#include "core/spin_number.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
+#include "printing/column_print_setup_window.h"
+#include "printing/grid_print.h"
+#include "statements/statement_loading.h"
+#include "statements/statement_table.h"
+#include "uikit/message_box.h"
+
+namespace statements {
+
+using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+
+namespace {
+
+constexpr int kGridTop = 138;
+constexpr int kListWidth = 158;
+constexpr int kButtonWidth = 80;
+const char* const kDateBoxes[] = {kStatementYearBox, kStatementMonthBox, kStatementDayBox};
+const char* const kPrintButtons[] = {kColourPrintButton, kCustomPrintButton, kPrintSetupButton};
+constexpr const char* kColourPrintDefaults = "80,30,80,20,60,60,30";
+
+platform::forms::FormDefinition WindowDefinition() {
+  platform::forms::FormDefinition d;
+  d.name = kStatementWindowName;
+  d.caption = kStatementWindowName;
+  d.width = 1100;
+  d.height = 700;
+  d.controls.push_back(
+      ControlDefinition("标题", ControlKind::Label, 16, 39, 700, 30, {{"text", "Tavrin软件财务报告中心"}}));
+  for (int i = 0; i < 3; ++i)
+    d.controls.push_back(ControlDefinition(kPrintButtons[i], ControlKind::Button, 0, 32, kButtonWidth, 60,
+                                           {{"text", kPrintButtons[i]}}));
+  const char* const labels[] = {"年", "月", "日"};
+  for (int i = 0; i < 3; ++i) {
+    d.controls.push_back(ControlDefinition(kDateBoxes[i], ControlKind::Edit, 8 + 120 * i, 110, 80, 22));
+    d.controls.push_back(ControlDefinition(std::string("标签") + std::to_string(i + 1), ControlKind::Label,
+                                           88 + 120 * i, 110, 39, 22, {{"text", labels[i]}}));
+  }
+  d.controls.push_back(ControlDefinition("标签4", ControlKind::Label, 428, 110, 80, 22, {{"text", "数据来源"}}));
+  d.controls.push_back(ControlDefinition(kSourceBox, ControlKind::ComboBox, 508, 110, 100, 22,
+                                         {{"items", std::string(kSummariesSource) + "\n" + kVouchersSource}}));
+  d.controls.push_back(ControlDefinition(kStatementGrid, ControlKind::Grid, 8, kGridTop, 900, 500));
+  d.controls.push_back(
+      ControlDefinition("报表标题", ControlKind::Label, 0, kGridTop - 22, kListWidth, 20, {{"text", " 报表标题 "}}));
+  d.controls.push_back(ControlDefinition(kStatementList, ControlKind::ListBox, 0, kGridTop, kListWidth, 300));
+  d.controls.push_back(
+      ControlDefinition("报表附件", ControlKind::Label, 0, 450, kListWidth, 20, {{"text", " 报表附件 "}}));
+  d.controls.push_back(ControlDefinition(kAttachmentList, ControlKind::ListBox, 0, 470, kListWidth, 150,
+                                         {{"items", "经管人员一览表\n帐户目录"}}));
+  return d;
+}
+
+class StatementWindow {
+ public:
+  StatementWindow(platform::forms::Form* form, StatementWindowContext context)
+      : form_(form), context_(std::move(context)) {}
+
+  void Wire() {
+    form_->On("", EventKind::Created, [this](Event&) { Created(); });
+    form_->On("", EventKind::Resized, [this](Event&) { Layout(); });
+    form_->On(kStatementList, EventKind::Click, [this](Event&) { LoadChosen(); });
+    form_->On(kAttachmentList, EventKind::Click, [this](Event&) {
+      const int index = form_->ListIndex(kAttachmentList);
+      if (index >= 0) Say("没有找到报表附件“" + form_->ListItemText(kAttachmentList, index) + "”");
+    });
+    form_->On(kColourPrintButton, EventKind::Click, [this](Event&) { ColourPrint(); });
+    form_->On(kCustomPrintButton, EventKind::Click, [this](Event&) { CustomPrint(); });
+    form_->On(kPrintSetupButton, EventKind::Click, [this](Event&) { PrintSetup(); });
+    for (int i = 0; i < 3; ++i) {
+      const std::string box = kDateBoxes[i];
+      form_->On(box, EventKind::Wheel, [this, box, year = i == 0](Event& e) {
+        form_->SetText(box, core::SpinNumberText(form_->Text(box), e.delta, year ? 0 : 31));
+        e.handled = true;
+      });
+    }
+  }
+
+ private:
+  void Created() {
+    const int values[] = {context_.year, context_.month, context_.day};
+    for (int i = 0; i < 3; ++i) form_->SetText(kDateBoxes[i], std::to_string(values[i]));
+    form_->SetListIndex(kSourceBox, 0);
+    std::string error;
+    std::optional<std::vector<std::string>> names;
+    if (EnsureStatementTable(context_.place, &error)) names = ReadStatementNames(context_.place, &error);
+    form_->ListClear(kStatementList);
+    if (names)
+      for (const std::string& name : *names) form_->ListAddItem(kStatementList, name);
+    Grid().model().setRowCount(1);
+    Layout();
+    if (!names) Say("报表目录无法读取：" + error);
+  }
+
+  void Layout() {
+    const QWidget* client = form_->Control(kStatementGrid)->parentWidget();
+    const int w = client->width();
+    const int h = client->height();
+    const int gridHeight = h - kGridTop - 8;
+    form_->Move(kStatementGrid, 8, kGridTop, w - kListWidth - 16 - 8, gridHeight);
+    for (int i = 0; i < 3; ++i) form_->Move(kPrintButtons[i], w - 290 + i * kButtonWidth, 32, kButtonWidth - 4, 60);
+    const int listLeft = w - kListWidth - 8;
+    const int listHeight = gridHeight * 2 / 3 - 6;
+    form_->Move("报表标题", listLeft, kGridTop - 22, kListWidth, 20);
+    form_->Move(kStatementList, listLeft, kGridTop, kListWidth, listHeight);
+    form_->Move("报表附件", listLeft, kGridTop + listHeight + 6, kListWidth, 20);
+    form_->Move(kAttachmentList, listLeft, kGridTop + listHeight + 28, kListWidth, gridHeight - listHeight - 28);
+  }
+
+  platform::grid::GridControl& Grid() const { return *form_->Grid(kStatementGrid); }
+
+  std::string ChosenName() const {
+    const int index = form_->ListIndex(kStatementList);
+    return index >= 0 ? form_->ListItemText(kStatementList, index) : std::string();
+  }
+
+  void LoadChosen() {
+    const std::string name = ChosenName();
+    if (name.empty()) return;
+    StatementRequest request;
+    request.name = name;
+    request.period = {platform::ToNumber(form_->Text(kStatementYearBox)),
+                      platform::ToNumber(form_->Text(kStatementMonthBox))};
+    request.source = form_->ListIndex(kSourceBox) == 1 ? StatementSource::Vouchers : StatementSource::Summaries;
+    std::string error;
+    const bool loaded = LoadStatement(Grid().model(), context_.place, request, &error);
+    if (!loaded) {
+      Say("报表“" + name + "”无法计算：" + error);
+      return;
+    }
+    if (request.source == StatementSource::Summaries && MonthHasVouchersWithoutSummary(context_.place, request.period))
+      Say(UnsummarisedMonthMessage(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox)));
+  }
+
+  // The grid's own printout: the statement's name as its heading, the seven
+  // print settings kept in the program's "dycc.ini", then its preview.
+  void ColourPrint() {
+    const std::string name = ChosenName();
+    platform::grid::GridControl& grid = Grid();
+    platform::GridPrintHeading(grid, name, "黑体", 20, false, 2);
+    const std::string settings =
+        platform::IniRead(context_.programFolder + "/dycc.ini", "会计报表", "边距文本", kColourPrintDefaults);
+    const std::vector<std::string> values = platform::SplitText(settings, ",");
+    for (int i = 0; i < 7; ++i)
+      platform::GridPrintParameter(
+          grid, i + 1, i < static_cast<int>(values.size()) ? static_cast<int>(platform::ToNumber(values[i])) : 0);
+    platform::GridPrintPreview(grid);
+  }
+
+  printing::GridPrintRequest PrintRequest() const {
+    printing::GridPrintRequest request;
+    request.title = ChosenName();
+    request.leftHeader = "核算单位：" + context_.unitName;
+    request.centreHeader = form_->Text(kStatementYearBox) + "年" + form_->Text(kStatementMonthBox) + "月" +
+                           form_->Text(kStatementDayBox) + "日";
+    request.iniFile = context_.place.unitFolder + "/dycc.ini";
+    request.section = kStatementWindowName;
+    return request;
+  }
+
+  void CustomPrint() { printing::OpenGridPrint(PrintRequest(), Grid().model(), form_->Window()); }
+
+  void PrintSetup() {
+    printing::ColumnPrintSetup setup;
+    setup.iniFile = context_.place.unitFolder + "/dycc.ini";
+    setup.section = kStatementWindowName;
+    setup.currentWidths = &widths_;
+    setup.grid = &Grid();
+    printing::OpenColumnPrintSetup(setup);
+  }
+
+  void Say(const std::string& text) const {
+    uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), text);
+  }
+
+  platform::forms::Form* form_;
+  StatementWindowContext context_;
+  std::vector<std::string> widths_;
+};
+
+}  // namespace
+
+std::string UnsummarisedMonthMessage(const std::string& year, const std::string& month) {
+  return year + "年" + month + "月有凭证尚未汇总，数据来源“总分类账”不含这些凭证，请先做凭证汇总或改选“凭证”";
+}
+
+void OpenStatementWindow(const StatementWindowContext& context) {
+  auto* form = new platform::forms::Form(WindowDefinition());
+  auto window = std::make_shared<StatementWindow>(form, context);
+  window->Wire();
+  form->On("", EventKind::Destroyed, [window](Event&) {});
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+}
+
+}  // namespace statements

@@ -1,0 +1,40 @@
+#pragma once
+// The window 报表管理: the unit's statements, the period (year, month, day) and
+// the source of the amounts; a click on a statement loads and computes it in
+// the grid; three print commands (彩色打印 the grid's own printout, 自定打印
+// the printing module's grid report, 打印设置 its column set-up).
+#include <string>
+
+#include "statements/statement_place.h"
+
+namespace statements {
+
+inline constexpr const char* kStatementWindowName = "报表管理";
+
+// Control names the tests reach.
+inline constexpr const char* kStatementGrid = "会计报表";
+inline constexpr const char* kSourceBox = "组合框1";
+inline constexpr const char* kStatementYearBox = "年份框";
+inline constexpr const char* kStatementMonthBox = "月份框";
+inline constexpr const char* kStatementDayBox = "日期框";
+inline constexpr const char* kStatementList = "报表列表";
+inline constexpr const char* kAttachmentList = "附件列表";
+inline constexpr const char* kColourPrintButton = "彩色打印";
+inline constexpr const char* kCustomPrintButton = "自定打印";
+inline constexpr const char* kPrintSetupButton = "打印设置";
+
+struct StatementWindowContext {
+  StatementPlace place;
+  std::string unitName;              // printed after "核算单位："
+  std::string programFolder;         // its "dycc.ini" holds the colour printout's settings
+  int year = 0, month = 0, day = 0;  // today's, for the period boxes
+};
+
+// The message shown when the source is the summaries and the chosen month has
+// vouchers that were never summarised.
+std::string UnsummarisedMonthMessage(const std::string& year, const std::string& month);
+
+// Opens the window modally.
+void OpenStatementWindow(const StatementWindowContext& context);
+
+}  // namespace statements

@@ -1,0 +1,60 @@
+#pragma once
+// A small unit for the statements: "pz.edb", "zzk.edb" (the summaries, with
+// the fields of the voucher lines they keep), "bb.edb" and "mxbb.edb" under a
+// table password; the shipped layouts written into the program folder's
+// "grf"; and the literal statement evaluator the fast one is checked against.
+#include <string>
+#include <vector>
+
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+#include "platform/grid/grid_model.h"
+#include "statements/account_totals.h"
+#include "statements/statement_loading.h"
+#include "statements/statement_place.h"
+#include "support/test_support.h"
+
+namespace statementfixture {
+
+inline constexpr const char* kPassword = "unit-secret";
+
+struct Line {  // one voucher line or summary posting
+  int year, month, number;
+  std::string account, carrying, detail;
+  double debit, credit;
+  std::string direction = "真";
+};
+
+class Unit {
+ public:
+  Unit();
+  std::string Path(const std::string& file) const { return folder / file; }
+  statements::StatementPlace Place() const;
+
+  void AddLines(const std::string& file, const std::vector<Line>& lines) const;  // "pz.edb" or "zzk.edb"
+  void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;
+  // The shipped layouts, written from resources/statements into "grf".
+  void InstallShippedLayouts() const;
+
+  testsupport::ScopedProgramFolder folder;
+};
+
+ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
+                        double credit, const std::string& direction = "真");
+
+// The texts of every cell, [row][column].
+std::vector<std::vector<std::string>> CellTexts(const platform::grid::GridModel& grid);
+
+// The statement computed step by step as written: every term scans the source
+// lines and balance rows anew, the passes run over a table of texts.
+std::vector<std::vector<std::string>> LiteralStatement(std::vector<std::vector<std::string>> cells,
+                                                       const std::vector<ledgers::PostedLine>& source,
+                                                       const std::vector<ledgers::BalanceRow>& accountBalances,
+                                                       const std::vector<ledgers::BalanceRow>& detailBalances,
+                                                       statements::StatementPeriod period);
+
+// The unit's tables as the literal evaluator reads them.
+std::vector<ledgers::PostedLine> ReadLines(const Unit& unit, const std::string& file);
+std::vector<ledgers::BalanceRow> ReadBalances(const Unit& unit, const std::string& file);
+
+}  // namespace statementfixture

@@ -1,0 +1,188 @@
+// The statement list of a unit and the window 报表管理 over a small unit: the
+// four standard statements, a computed balance sheet in the grid, the message
+// for a month whose vouchers were not summarised, and the printouts.
+#include "statements/statement_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/program_lifetime.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
+#include "printing/grid_print.h"
+#include "statement_fixture.h"
+#include "statements/statement_table.h"
+
+namespace {
+
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+using statementfixture::Line;
+using Texts = std::vector<std::string>;
+
+TEST(StatementTable, ANewUnitListsTheFourStatementsAndAnOldListStays) {
+  statementfixture::Unit unit;
+  std::string error;
+  ASSERT_TRUE(statements::EnsureStatementTable(unit.Place(), &error)) << error;
+  EXPECT_EQ(statements::ReadStatementNames(unit.Place(), &error),
+            (Texts{"资产负债表", "现金流量表", "利润表", "利润分配表"}));
+  platform::TableHandle h = platform::TableOpen(unit.Path("bbzt.edb"), statementfixture::kPassword);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(platform::TableFieldName(h, 2), "数据");
+  ASSERT_TRUE(platform::TableFirst(h));
+  EXPECT_EQ(platform::TableReadText(h, "数据"), "");
+  platform::TableAppendRecord(h, {platform::Value("自编报表")});
+  platform::TableClose(h);
+  ASSERT_TRUE(statements::EnsureStatementTable(unit.Place(), &error));
+  EXPECT_EQ(statements::ReadStatementNames(unit.Place(), &error)->size(), 5u);
+
+  // A table that cannot be written leaves nothing behind.
+  statementfixture::Unit other;
+  statements::StatementPlace place = other.Place();
+  place.openTable = [](const std::string&) { return platform::TableHandle{0}; };
+  EXPECT_FALSE(statements::EnsureStatementTable(place, &error));
+  EXPECT_FALSE(platform::FileExists(other.Path("bbzt.edb")));
+  EXPECT_FALSE(statements::IsUsableStatementName("../资产负债表"));
+  EXPECT_FALSE(statements::IsUsableStatementName(""));
+  EXPECT_TRUE(statements::IsUsableStatementName("资产负债表"));
+}
+
+class StatementWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (core::GlobalsExist()) return;
+    core::InitializeAll();
+    core::StartKitInstances();
+  }
+
+  void SetUp() override {
+    unit.InstallShippedLayouts();
+    // Opening balances of last December, then May's vouchers; April's were summarised, May's not.
+    unit.AddBalances("bb.edb", {statementfixture::Row(2023, 12, "银行存款", "", 500000, 0),
+                                statementfixture::Row(2023, 12, "实收资本", "", 0, 500000, "假")});
+    const std::vector<Line> april = {{2024, 4, 1, "库存现金", "库存现金", "", 2000, 0},
+                                     {2024, 4, 1, "银行存款", "银行存款", "", 0, 2000}};
+    unit.AddLines("pz.edb", april);
+    unit.AddLines("zzk.edb", april);
+    unit.AddLines("pz.edb", {{2024, 5, 1, "应收账款", "应收账款", "", 11300, 0},
+                             {2024, 5, 1, "主营业务收入", "主营业务收入", "", 0, 10000, "假"},
+                             {2024, 5, 1, "应交税费", "应交税费", "", 0, 1300, "假"},
+                             {2024, 5, 1, "", "应交税费", "应交增值税", 0, 1300, "假"},
+                             {2024, 5, 2, "管理费用", "管理费用", "", 850.5, 0},
+                             {2024, 5, 2, "库存现金", "库存现金", "", 0, 850.5}});
+    context.place = unit.Place();
+    context.unitName = "演示单位";
+    context.programFolder = unit.folder.path();
+    context.year = 2024;
+    context.month = 5;
+    context.day = 31;
+  }
+
+  void Run(const std::function<void(platform::forms::Form&)>& drive) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+      if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+      if (r.kind == ModalKind::Form && r.form && r.form->Name() == statements::kStatementWindowName) {
+        platform::forms::ProcessEvents();
+        drive(*r.form);
+        platform::forms::CloseForm(r.form);
+      }
+      return ModalAnswer{};
+    });
+    statements::OpenStatementWindow(context);
+  }
+
+  static void Choose(platform::forms::Form& form, int statement) {
+    form.SetListIndex(statements::kStatementList, statement);
+    form.Click(statements::kStatementList);
+  }
+
+  statementfixture::Unit unit;
+  statements::StatementWindowContext context;
+  Texts messages;
+};
+
+TEST_F(StatementWindowTest, ComputesTheChosenStatementForThePeriodAndSource) {
+  Run([&](platform::forms::Form& form) {
+    EXPECT_EQ(form.Text(statements::kStatementYearBox), "2024");
+    EXPECT_EQ(form.Text(statements::kStatementMonthBox), "5");
+    EXPECT_EQ(form.Text(statements::kStatementDayBox), "31");
+    ASSERT_EQ(form.ListCount(statements::kStatementList), 4);
+    EXPECT_EQ(form.ListItemText(statements::kStatementList, 0), "资产负债表");
+    platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
+    EXPECT_EQ(grid.rowCount(), 1);  // nothing until a statement is clicked
+
+    // The summaries know April only: the month's vouchers are missing, and it says so.
+    Choose(form, 0);
+    EXPECT_EQ(grid.columnWidth(0), 0);
+    EXPECT_EQ(grid.text(2, 3), "500,000.00");  // 货币资金: 2000 moved from the bank to cash
+    EXPECT_EQ(grid.text(28, 3), "500,000.00");
+    EXPECT_EQ(messages, (Texts{statements::UnsummarisedMonthMessage("2024", "5")}));
+
+    // Changing the source changes nothing until the statement is clicked again.
+    form.SetListIndex(statements::kSourceBox, 1);
+    EXPECT_EQ(grid.text(5, 3), "");
+    Choose(form, 0);
+    EXPECT_EQ(grid.text(2, 3), "499,149.50");  // 货币资金
+    EXPECT_EQ(grid.text(5, 3), "11,300.00");   // 应收账款
+    EXPECT_EQ(grid.text(7, 7), "1,300.00");    // 应交税费, its detail line not counted twice
+    EXPECT_EQ(grid.text(25, 7), "9,149.50");   // 未分配利润: 10000 - 850.5
+    EXPECT_EQ(grid.text(28, 3), "510,449.50");
+    EXPECT_EQ(grid.text(28, 7), "510,449.50");
+    EXPECT_EQ(grid.text(28, 4), "500,000.00");  // the year's start
+    EXPECT_EQ(grid.text(28, 8), "500,000.00");
+    EXPECT_EQ(grid.text(3, 3), "");  // nothing there: empty
+    EXPECT_EQ(messages.size(), 1u);
+
+    const std::string out = testsupport::OutputFolder("statements");
+    platform::forms::GrabWindow(form.Window(), out + "/statement_window_balance_sheet.png");
+
+    printing::GridPrintRequest request;
+    request.title = "资产负债表";
+    request.leftHeader = "核算单位：演示单位";
+    request.centreHeader = "2024年5月31日";
+    std::string error;
+    EXPECT_TRUE(printing::GridPrintToPdf(request, grid, out + "/balance_sheet_custom_print.pdf", &error)) << error;
+    platform::GridPrintHeading(*form.Grid(statements::kStatementGrid), "资产负债表", "黑体", 20, false, 2);
+    EXPECT_TRUE(
+        platform::GridPrintToPdf(*form.Grid(statements::kStatementGrid), out + "/balance_sheet_colour_print.pdf"));
+
+    Choose(form, 2);
+    EXPECT_EQ(grid.text(1, 4), "10,000.00");  // 营业收入, this month
+    EXPECT_EQ(grid.text(5, 4), "850.5");      // 管理费用
+    EXPECT_EQ(grid.text(13, 4), "9,149.50");  // 净利润
+    EXPECT_EQ(grid.text(13, 3), "9,149.50");
+    request.title = "利润表";
+    EXPECT_TRUE(printing::GridPrintToPdf(request, grid, out + "/income_statement_custom_print.pdf", &error)) << error;
+    Choose(form, 1);
+    platform::forms::GrabWindow(form.Window(), out + "/statement_window_cash_flow.png");
+  });
+  const std::string out = testsupport::OutputFolder("statements");
+  if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    for (const char* pdf :
+         {"balance_sheet_custom_print", "balance_sheet_colour_print", "income_statement_custom_print"})
+      std::system(("pdftoppm -png -r 60 '" + out + "/" + pdf + ".pdf' '" + out + "/" + pdf + "'").c_str());
+}
+
+TEST_F(StatementWindowTest, AMissingLayoutShowsAnEmptyGrid) {
+  std::filesystem::remove(unit.Path("grf/利润分配表.egd"));
+  Run([&](platform::forms::Form& form) {
+    Choose(form, 3);
+    platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.columnCount(), 2);
+    form.SetListIndex(statements::kStatementList, -1);
+    form.Click(statements::kStatementList);  // no row chosen: nothing
+    EXPECT_EQ(grid.rowCount(), 1);
+  });
+}
+
+}  // namespace

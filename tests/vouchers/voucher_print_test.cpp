@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-
 #include "platform/fs/folders.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_api.h"
+#include "report_fixtures.h"
 #include "support/test_support.h"
 #include "voucher_fixture.h"
 #include "vouchers/voucher_print_report.h"
@@ -21,6 +20,8 @@ using printing::ReportTemplate;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 using vouchers::VoucherPrintRun;
+using reporttest::Text;
+using reporttest::Texts;
 
 VoucherLine Stored(int month, int number, int lineNo, const std::string& account, std::int64_t debitCents,
                    std::int64_t creditCents) {
@@ -184,17 +185,6 @@ platform::report::LaidReport Laid(ReportTemplate layout, VoucherPrintRun run, co
   return laid;
 }
 
-std::vector<std::string> Texts(const platform::report::LaidReport& laid, int form, const std::string& name) {
-  std::vector<std::string> out;
-  for (const auto* item : laid.ItemsNamed(form, name)) out.push_back(item->text);
-  return out;
-}
-
-std::string Text(const platform::report::LaidReport& laid, int form, const std::string& name) {
-  const auto texts = Texts(laid, form, name);
-  return texts.size() == 1 ? texts.front() : "<" + std::to_string(texts.size()) + " items>";
-}
-
 VoucherLines Batch(const std::vector<int>& sizes) {
   VoucherLines lines;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -322,9 +312,7 @@ TEST(VoucherPrintForms, EveryLayoutLoadsWithTheContractsFieldsAndParameters) {
 }
 
 TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
-  // Chinese faces for the pages a person looks at.
-  QFont::insertSubstitution("宋体", "Noto Serif CJK SC");
-  QFont::insertSubstitution("黑体", "Noto Sans CJK SC");
+  reporttest::UseChineseFonts();
   const std::string out = testsupport::OutputFolder("vouchers");
   VoucherLines two = Voucher(3, 12, 2);
   two[0].narration = "购买办公用品";

@@ -18,6 +18,8 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
+#include "printing/voucher_print_setup_window.h"
+#include "report_fixtures.h"
 #include "support/test_support.h"
 #include "voucher_fixture.h"
 #include "vouchers/voucher_layout.h"
@@ -65,8 +67,7 @@ std::vector<ReportPreviewWindow*> TakePreviews() {
 }
 
 std::string FormText(const ReportPreviewWindow& preview, int form, const std::string& name) {
-  const auto items = preview.Laid().ItemsNamed(form, name);
-  return items.size() == 1 ? items.front()->text : "<" + std::to_string(items.size()) + " items>";
+  return reporttest::Text(preview.Laid(), form, name);
 }
 
 class VoucherPrintWindowTest : public ::testing::Test {
@@ -76,13 +77,15 @@ class VoucherPrintWindowTest : public ::testing::Test {
     platform::TableCloseAll();
   }
 
-  // The voucher window on month 3 of 2026; `batch` drives the batch window when it opens.
+  // The voucher window on month 3 of 2026; `batch` drives the batch print or
+  // print set-up window when one opens from it.
   void Run(const std::function<void(Form&)>& drive, const std::function<void(Form&)>& batch = {}) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
         messages.push_back(request.text);
       if (request.kind == ModalKind::Form && request.form) {
-        if (request.form->Name() == vouchers::kBatchPrintWindowName) {
+        if (request.form->Name() == vouchers::kBatchPrintWindowName ||
+            request.form->Name() == printing::kVoucherPrintSetupWindowName) {
           if (batch) batch(*request.form);
         } else {
           drive(*request.form);
@@ -225,6 +228,34 @@ TEST_F(VoucherPrintWindowTest, BatchPrintOfTheTickedNumbersOfAMonth) {
         batch.Click(vouchers::kQueryButton);
         EXPECT_EQ(batch.ListCount(vouchers::kNumberCheckList), 0);
         EXPECT_TRUE(messages.empty());
+      });
+}
+
+// 设置 edits the unit's layout; the next batch print follows it.
+TEST_F(VoucherPrintWindowTest, TheSetUpChoosesTheBatchLayout) {
+  UseUnit(Join({Voucher(3, 1, 2), Voucher(3, 2, 1)}));
+  Run([&](Form&) { vouchers::ShowVoucherPrintSetup(place); },
+      [&](Form& setup) {
+        setup.SetListIndex("方式框", 2);  // 整页打印
+        setup.SetListIndex("颜色框", 1);  // 墨绿色
+        setup.Click("保存");
+      });
+  EXPECT_EQ(messages, std::vector<std::string>{"完成"});
+  Run([&](Form& form) { vouchers::OpenVoucherBatchPrint(place, form); },
+      [&](Form& batch) {
+        batch.SetText(vouchers::kSpanYearBox, "2026");
+        batch.SetText(vouchers::kSpanFirstMonthBox, "3");
+        batch.SetText(vouchers::kSpanLastMonthBox, "3");
+        batch.Click(vouchers::kPrintSpanButton);
+        auto previews = TakePreviews();
+        ASSERT_EQ(previews.size(), 1u);
+        const auto& laid = previews[0]->Laid();
+        ASSERT_EQ(laid.forms.size(), 2u);  // a whole page each, no blank rows
+        EXPECT_EQ(laid.forms[0].blankRows, 0);
+        EXPECT_EQ(laid.forms[1].dataRows, 1);
+        const auto titles = laid.ItemsNamed(0, "标题");
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(titles[0]->foreground, 0xFF006600u);
       });
 }
 

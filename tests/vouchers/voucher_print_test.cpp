@@ -311,6 +311,16 @@ TEST(VoucherPrintForms, EveryLayoutLoadsWithTheContractsFieldsAndParameters) {
   }
 }
 
+TEST(VoucherPrintForms, ALayoutThatCannotBeLoadedPrintsNothing) {
+  const vouchers::VoucherPrintJob job{VoucherPrintRun::Batch, static_cast<ReportTemplate>(99), "演示单位",
+                                      Voucher(3, 1, 2), false};
+  std::string error;
+  EXPECT_EQ(vouchers::MakeVoucherReport(job, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(vouchers::PreviewVoucherPrint(job, nullptr));
+  EXPECT_FALSE(vouchers::VoucherPrintToPdf(job, testsupport::OutputFolder("vouchers") + "/never.pdf"));
+}
+
 TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
   reporttest::UseChineseFonts();
   const std::string out = testsupport::OutputFolder("vouchers");

@@ -24,6 +24,7 @@
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_print_window.h"
 #include "vouchers/voucher_session.h"
 
 namespace vouchers {
@@ -684,11 +685,18 @@ struct VoucherWindow {
     }
   }
 
-  // Image buttons 1 to 3; printing (4 to 6) is not part of this window yet.
+  // The stored lines of the voucher on display, not the grid's.
+  void Print() {
+    if (const std::string why = PrintStoredVoucher(context.place, Shown(), *form); !why.empty()) Say(why);
+  }
+
   void ImageButton(int number) {
     if (number == 1) Save();
     if (number == 2) Modify();
     if (number == 3) Delete();
+    if (number == 4) Print();
+    if (number == 5) OpenVoucherBatchPrint(context.place, *form);
+    if (number == 6) ShowVoucherPrintSetup(context.place);
   }
 
   void AttachKit() {
@@ -833,10 +841,11 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   for (const auto& [button, command] : commands)
     form->On(button, EventKind::Click, [window, command = command](Event&) { ((*window).*command)(); });
   form->On("合计", EventKind::Click, [window](Event&) { window->RunTotals(true); });
-  // The menu's 删除 removes a grid line, not the voucher; its 保存 does nothing and 打印 waits for printing.
+  // The menu's 删除 removes a grid line, not the voucher; its 保存 does nothing.
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> menuItems{
       {"&新建", &VoucherWindow::NewVoucher}, {"&插入", &VoucherWindow::InsertLine},
-      {"&删除", &VoucherWindow::DeleteLine}, {"&修改", &VoucherWindow::Modify}};
+      {"&删除", &VoucherWindow::DeleteLine}, {"&修改", &VoucherWindow::Modify},
+      {"&打印", &VoucherWindow::Print}};
   for (const auto& [item, command] : menuItems)
     form->On(item, EventKind::Menu, [window, command = command](Event&) { ((*window).*command)(); });
   for (int i = 0; i < 5; ++i) {

@@ -48,16 +48,21 @@ class Paginator {
             if (contentPlaced_) StartForm(false);
             forms_.back().pageGroup = ++pageGroup_;
           }
+          // A header that shows nothing (an outer group's hidden one) places no
+          // content: a new-page group inside it still starts on this form.
+          bool placed = false;
           if (Shown(g.header)) {
             const double need = g.header.height + (g.header.keepWithDetail ? grid.rowHeight : 0);
             if (y_ + need > Limit() && contentPlaced_) StartForm(false);
             PlaceBand(g.header, item.values, item.record);
+            placed = true;
           }
           if ((grid.repeatStyle & kRepeatOnGroup) && item.group == innermost) {
             if (y_ + grid.titleHeight + grid.rowHeight > Limit() && contentPlaced_) StartForm(false);
             if (!titleOnForm_ || contentPlaced_) PlaceColumnTitle();
+            placed = true;
           }
-          contentPlaced_ = true;
+          if (placed) contentPlaced_ = true;
           break;
         }
         case StreamItem::Kind::Row: {

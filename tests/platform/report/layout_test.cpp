@@ -233,6 +233,22 @@ TEST(ReportPagination, GroupPageNumbersCountThePagesOfEachNewPageGroup) {
   EXPECT_EQ(reporttest::Text(laid, 2, "分页"), "1/1-3");
 }
 
+// An outer group without a header band around a new-page group: no empty first page.
+TEST(ReportPagination, AHiddenOuterHeaderAddsNoPageBeforeANewPageGroup) {
+  const std::string groups = R"(    Group 全部
+    Group 按部门
+      ByField = 部门
+      NewPage = true
+)";
+  auto report = reporttest::FromText(Template("    RowsPerPage = 2\n" + groups));
+  const LaidReport laid = Generate(*report, {{"甲", "1"}, {"乙", "2"}, {"乙", "3"}, {"乙", "4"}});
+  ASSERT_EQ(laid.forms.size(), 3u);
+  EXPECT_EQ(laid.forms[0].dataRows, 1);
+  EXPECT_EQ(laid.forms[0].blankRows, 1);
+  EXPECT_EQ(laid.forms[1].dataRows, 2);
+  EXPECT_EQ(laid.forms[2].dataRows, 1);
+}
+
 TEST(ReportPagination, TitlesRepeatedPerGroupFollowEachGroupHeader) {
   auto report = reporttest::FromText(Template("    RepeatStyle = 8\n" + std::string(kDeptGroup)));
   const LaidReport laid = Generate(*report, {{"甲", "1"}, {"乙", "2"}, {"丙", "3"}});

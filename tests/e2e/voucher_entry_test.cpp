@@ -367,7 +367,8 @@ TEST_F(VoucherEntry, TheDrawnControlsFollowAResize) {
 }
 
 // The 功能键 items answer their Ctrl keys, pressed on the focused grid as a user presses them:
-// new voucher, insert and delete a line; 保存 does nothing; 修改 and 打印 reach their items.
+// new voucher, insert and delete a line; 保存 does nothing; 修改 reaches its item and 打印
+// says that the new voucher is not stored yet.
 TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
   Start();
   OpenVouchers([&](Form& form) {
@@ -400,7 +401,7 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
     press(Qt::Key_P);
     EXPECT_EQ(triggered, (std::map<std::string, int>{{"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1},
                                                       {"&修改", 1}, {"&打印", 1}}));
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(messages, std::vector<std::string>{"凭证号不存在，请先保存"});
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // 保存 saved nothing
   });
 }

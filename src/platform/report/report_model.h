@@ -109,6 +109,7 @@ struct Band {
 struct Column {
   std::string name;
   std::string title;      // title cell text
+  std::string titleParameter;  // when set, the title cell shows this parameter's value instead
   std::string dataField;  // field shown in the content cell
   double width = 2;
   bool visible = true;

@@ -523,6 +523,7 @@ class Emitter {
       LaidItem cell = Cell(c.name, dx + it->second.x, y, it->second.w, grid.rowHeight, FontOf(c.contentFont, grid.font),
                            c.contentAlign);
       cell.wordWrap = c.wordWrap;
+      cell.shrinkToFit = c.shrinkToFit;
       cell.digitCells = c.digitCells;
       cell.background = c.contentBackground;
       cell.record = record;

@@ -117,6 +117,7 @@ struct Column {
   int contentAlign = kAlignMiddleLeft;
   std::string format;  // empty: the field's format
   bool wordWrap = false;
+  bool shrinkToFit = false;  // content cells: a smaller font until the text fits
   // Money column of ledger paper: the amount's digits one to a cell, the last
   // two cells 角 and 分, with rules between the cells (0: plain text).
   int digitCells = 0;

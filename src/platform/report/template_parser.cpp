@@ -31,7 +31,8 @@
 //                       8 every group)
 //     Column <name>:    Title, TitleParameter (the title is that parameter's
 //                       value, set by the program), DataField (default: the name), Width, Visible,
-//                       TitleAlign, ContentAlign, Format, WordWrap, TitleFont,
+//                       TitleAlign, ContentAlign, Format, WordWrap, ShrinkToFit
+//                       (content cells), TitleFont,
 //                       ContentFont, TitleBackground, ContentBackground, DigitCells (money
 //                       column: one digit a cell, the last two 角 and 分)
 //     TitleGroup <name>: Text, Columns (comma list), Align, Font, Background
@@ -532,6 +533,7 @@ class Builder {
                       {"ContentAlign", [&](const Setting& s) { return ReadAlign(s, c.contentAlign); }},
                       {"Format", [&](const Setting& s) { c.format = s.value; return true; }},
                       {"WordWrap", [&](const Setting& s) { return ReadBool(s, c.wordWrap); }},
+                      {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, c.shrinkToFit); }},
                       {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells, 0, 20); }},
                       {"TitleFont", [&](const Setting& s) { return ReadOptionalFont(s, c.titleFont); }},
                       {"ContentFont", [&](const Setting& s) { return ReadOptionalFont(s, c.contentFont); }},

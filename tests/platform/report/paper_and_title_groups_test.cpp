@@ -55,8 +55,8 @@ TEST(ReportTitleGroups, TextExpressionsAreExpanded) {
 
 // Column titles named by the program: the title cell shows the parameter's
 // value as set at generation, on every form where the titles repeat; a column
-// without one keeps its written title.
-TEST(ReportColumnTitles, TakenFromTheirParameterOnEveryForm) {
+// without one keeps its written title. Content cells may shrink to fit.
+TEST(ReportColumns, TitlesFromTheirParameterOnEveryFormAndShrinkingContent) {
   rpt::Report report;
   ASSERT_TRUE(report.LoadFromText(R"(Report 多栏
   Parameter 明细1
@@ -72,6 +72,7 @@ TEST(ReportColumnTitles, TakenFromTheirParameterOnEveryForm) {
       Title = 摘        要
     Column 明1
       TitleParameter = 明细1
+      ShrinkToFit = true
     Column 明2
       Title = 不显示
       TitleParameter = 明细2
@@ -92,4 +93,7 @@ TEST(ReportColumnTitles, TakenFromTheirParameterOnEveryForm) {
     EXPECT_EQ(laid.ItemsNamed(form, "明1.title").at(0)->text, "工资") << form;
     EXPECT_EQ(laid.ItemsNamed(form, "明2.title").at(0)->text, "  ") << form;
   }
+  // A narrow amount column shrinks its figures rather than cutting them.
+  EXPECT_TRUE(laid.ItemsNamed(0, "明1").at(0)->shrinkToFit);
+  EXPECT_FALSE(laid.ItemsNamed(0, "明2").at(0)->shrinkToFit);
 }

@@ -8,6 +8,7 @@
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
@@ -87,6 +88,7 @@ void OpenLedgerWindow(int number) {
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
+  if (number == kMultiColumnLedger) ledgers::OpenMultiColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

@@ -8,10 +8,9 @@
 
 #include <QApplication>
 
-#include "core/program_lifetime.h"
 #include "ledger_fixture.h"
+#include "ledger_window_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"
 #include "platform/report/report_preview.h"
@@ -21,18 +20,11 @@
 
 namespace {
 
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
 class MultiColumnLedgerWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { ledgerfixture::StartWindowsOnce(); }
 
   // 管理费用 (debit side, three columns): February allocates 500 (工资 300,
   // 折旧 200); March allocates 100 (60/40) and a voucher line credits 20 on
@@ -57,18 +49,11 @@ class MultiColumnLedgerWindowTest : public ::testing::Test {
   }
 
   void Run(const std::function<void(platform::forms::Form&)>& drive) {
-    platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-      if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-      if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-      opened.push_back(r.form->Name());
-      if (r.form->Name() == ledgers::kMultiColumnLedgerWindowName) {
-        platform::forms::ProcessEvents();
-        drive(*r.form);
-      }
-      platform::forms::CloseForm(r.form);
-      return ModalAnswer{};
-    });
-    ledgers::OpenMultiColumnLedgerWindow(context);
+    ledgerfixture::ModalLog log;
+    ledgerfixture::DriveWindow(
+        ledgers::kMultiColumnLedgerWindowName, [&] { ledgers::OpenMultiColumnLedgerWindow(context); }, drive, log);
+    messages = log.messages;
+    opened = log.forms;
   }
 
   static void Choose(platform::forms::Form& form, int account) {

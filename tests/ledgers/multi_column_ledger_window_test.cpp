@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWheelEvent>
 
 #include "ledger_fixture.h"
 #include "ledger_window_driver.h"
@@ -92,6 +93,25 @@ TEST_F(MultiColumnLedgerWindowTest, ListsTheUnitsMultiColumnAccountsAndChecksInO
     EXPECT_FALSE(viewer->IsRunning());
   });
   EXPECT_EQ(messages, (Texts{"没有填列科目", "没有填列时间", "未创建本科目多栏结构，请从科目设置中创建", "没有记录"}));
+}
+
+// The wheel over a period box: months stop at 31, the year has no bound.
+TEST_F(MultiColumnLedgerWindowTest, TheWheelCountsThePeriodBoxes) {
+  const auto wheel = [](platform::forms::Form& form, const char* box, int notches) {
+    QWidget* w = form.Control(box);
+    const QPointF at(4, 4);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  Run([&](platform::forms::Form& form) {
+    form.SetText(ledgers::kFromMonthBox, "30");
+    wheel(form, ledgers::kFromMonthBox, 3);
+    EXPECT_EQ(form.Text(ledgers::kFromMonthBox), "31");
+    form.SetText(ledgers::kYearBox, "9999");
+    wheel(form, ledgers::kYearBox, 2);
+    EXPECT_EQ(form.Text(ledgers::kYearBox), "10001");
+  });
 }
 
 TEST_F(MultiColumnLedgerWindowTest, ShowsTheLedgerWithItsColumnsAndPrintsIt) {

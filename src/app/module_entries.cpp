@@ -8,6 +8,7 @@
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/opening_balances_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
@@ -135,6 +136,7 @@ void OpenLedgerWindow(int number) {
     statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
   if (number == kOpeningBalances) ledgers::OpenOpeningBalancesWindow(LedgerContextForSignIn(signIn));
   if (number == kStatements) statements::OpenStatementWindow(StatementContextForSignIn(signIn));
+  if (number == kMultiColumnLedger) ledgers::OpenMultiColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }
 
 void OpenAccountChartAndReload() {

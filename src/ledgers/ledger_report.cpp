@@ -11,7 +11,7 @@ namespace ledgers {
 
 namespace {
 
-platform::report::ReportHandle LoadedReport(printing::ReportTemplate id, std::string* error) {
+platform::report::ReportHandle LoadedTemplate(printing::ReportTemplate id, std::string* error) {
   RegisterLedgerReportHooks();
   auto report = std::make_shared<platform::report::Report>();
   report->SetTitle(kLedgerReportTitle);
@@ -28,25 +28,35 @@ void SetMoney(platform::report::Report& report, const char* name, core::Money am
 
 }  // namespace
 
+platform::report::ReportHandle LoadLedgerTemplate(const LedgerTemplates& templates, const std::string& direction,
+                                                  std::string* error) {
+  return LoadedTemplate(direction == "真" ? templates.debitSide : templates.creditSide, error);
+}
+
+void SetLedgerHeader(platform::report::Report& report, const LedgerHeader& header, const std::string& carriedLabel,
+                     const CarriedTotals& carried) {
+  report.SetParameter("科目名", header.accountName);
+  report.SetParameter("核算单位", header.unitName);
+  report.SetParameter("年", header.year);
+  report.SetParameter("上年名", carriedLabel);
+  report.SetParameter("累计名", kCumulativeLabel);
+  SetMoney(report, "转上年借", carried.debit);
+  SetMoney(report, "转上年贷", carried.credit);
+  SetMoney(report, "转上年余", carried.balance);
+  report.SetParameter("明细标题", header.detailTitle);
+  report.SetParameter("明细名称", header.detailName);
+}
+
 platform::report::ReportHandle MakeLedgerReport(const LedgerTemplates& templates, const std::string& direction,
                                                 const LedgerHeader& header, const LedgerView& view,
                                                 std::string* error) {
-  platform::report::ReportHandle report =
-      LoadedReport(direction == "真" ? templates.debitSide : templates.creditSide, error);
+  platform::report::ReportHandle report = LoadLedgerTemplate(templates, direction, error);
   if (!report) return nullptr;
   platform::report::Report* r = report.get();
   // The events hold the report weakly through a raw pointer: the report owns them.
   r->BindEvents({[r, header, carried = view.carried, label = view.carriedLabel] {
-                   r->SetParameter("科目名", header.accountName);
-                   r->SetParameter("核算单位", header.unitName);
-                   r->SetParameter("年", header.year);
-                   r->SetParameter("上年名", label);
-                   r->SetParameter("累计名", kCumulativeLabel);
-                   SetMoney(*r, "转上年借", carried.debit);
-                   SetMoney(*r, "转上年贷", carried.credit);
-                   SetMoney(*r, "转上年余", carried.balance);
-                   r->SetParameter("明细标题", header.detailTitle);
-                   r->SetParameter("明细名称", header.detailName);
+                   SetLedgerHeader(*r, header, label, carried);
+                   // The cumulative line starts from the carried totals.
                    SetMoney(*r, "累计借", carried.debit);
                    SetMoney(*r, "累计贷", carried.credit);
                  },
@@ -68,7 +78,7 @@ platform::report::ReportHandle MakeLedgerReport(const LedgerTemplates& templates
 }
 
 platform::report::ReportHandle MakeEmptyLedgerReport(const LedgerTemplates& templates, std::string* error) {
-  return LoadedReport(templates.debitSide, error);
+  return LoadedTemplate(templates.debitSide, error);
 }
 
 bool PrintLedgerReport(platform::report::Report& report, QWidget* owner) {

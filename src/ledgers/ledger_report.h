@@ -31,6 +31,16 @@ struct LedgerTemplates {
   printing::ReportTemplate creditSide;
 };
 
+// A new report with the template of the direction loaded, its hooks known;
+// null, with the reason in *error, when the template cannot be loaded.
+platform::report::ReportHandle LoadLedgerTemplate(const LedgerTemplates& templates, const std::string& direction,
+                                                  std::string* error = nullptr);
+
+// The header parameters every ledger template has: 科目名, 核算单位, 年,
+// 上年名, 累计名, 转上年借/贷/余, 明细标题, 明细名称.
+void SetLedgerHeader(platform::report::Report& report, const LedgerHeader& header, const std::string& carriedLabel,
+                     const CarriedTotals& carried);
+
 // A new report of the view, with the template of the direction loaded; null,
 // with the reason in *error, when the template cannot be loaded.
 platform::report::ReportHandle MakeLedgerReport(const LedgerTemplates& templates, const std::string& direction,

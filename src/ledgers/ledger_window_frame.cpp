@@ -23,11 +23,23 @@ constexpr int kViewerTop = 138;
 constexpr int kButtonWidth = 62;
 const char* const kPeriodBoxes[] = {kYearBox, kFromMonthBox, kToMonthBox};
 const char* const kButtons[] = {kPrintButton, kPreviewButton, kFetchButton, kOpenButton};
+// Every tool button a ledger window may have, in the order they stand.
+const char* const kToolButtons[] = {kPrintButton, kPageSetupButton, kPreviewButton, kFetchButton, kOpenButton};
 
 }  // namespace
 
 platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title,
                                                               bool withDetailList) {
+  LedgerFrameStyle style;
+  if (withDetailList) {
+    style.buttons = {kPrintButton, kPreviewButton, kOpenButton};
+    style.detailList = true;
+  }
+  return Definition(caption, title, style);
+}
+
+platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title,
+                                                              const LedgerFrameStyle& style) {
   platform::forms::FormDefinition d;
   d.name = caption;
   d.caption = caption;
@@ -40,19 +52,17 @@ platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string&
                                            8 + 120 * i, 110, 39, 22, {{"text", labels[i]}}));
   for (int i = 0; i < 3; ++i)
     d.controls.push_back(ControlDefinition(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, 110, 80, 22));
-  for (int i = 0; i < 4; ++i)
-    d.controls.push_back(ControlDefinition(kButtons[i], ControlKind::Button, 0, 32, kButtonWidth, 60,
-                                           {{"text", kButtons[i]}, {"visible", withDetailList && i == 2 ? "0" : "1"}}));
-  if (withDetailList)
+  for (const std::string& button : style.buttons)
+    d.controls.push_back(ControlDefinition(button, ControlKind::Button, 0, 32, kButtonWidth, 60, {{"text", button}}));
+  if (style.detailList)
     d.controls.push_back(ControlDefinition(kDetailListBox, ControlKind::ListBox, 0, 400, kListWidth, 200));
   d.controls.push_back(ControlDefinition("科目列表标题", ControlKind::Label, 0, 116, kListWidth, 20,
                                          {{"text", "科目列表"}}));
   d.controls.push_back(ControlDefinition(kAccountListBox, ControlKind::ListBox, 0, kViewerTop, kListWidth, 400));
-  d.controls.push_back(ControlDefinition(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24));
+  if (style.searchBox) d.controls.push_back(ControlDefinition(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24));
   d.controls.push_back(ControlDefinition(kLedgerViewer, ControlKind::ReportViewer, 8, kViewerTop, 800, 500));
   platform::forms::MenuDefinition menu("功能", "功能");
-  for (const char* item : kButtons)
-    if (!withDetailList || std::string(item) != kFetchButton) menu.items.emplace_back(std::string("功能") + item, item);
+  for (const std::string& button : style.buttons) menu.items.emplace_back("功能" + button, button);
   d.menus.push_back(menu);
   return d;
 }
@@ -66,25 +76,8 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form->On("", EventKind::Resized, [this](Event&) { Layout(); });
-  // The report in the viewer, with the saved page layout when the window has one.
-  auto shown = [this]() -> platform::report::ReportHandle {
-    platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer);
-    platform::report::ReportHandle report = viewer ? viewer->GetReport() : nullptr;
-    if (report && !layoutSection_.empty())
-      printing::ApplyPageLayout(*report, layoutIni_, layoutSection_, layoutDefault_);
-    return report;
-  };
-  auto print = [this, shown] {
-    if (platform::report::ReportHandle report = shown()) PrintLedgerReport(*report, form_->Window());
-  };
-  auto preview = [this, shown] {
-    if (platform::report::ReportHandle report = shown()) platform::ReportPreview(report, form_->Window());
-  };
-  const std::function<void()> commands[] = {print, preview, [] {}, open};
-  for (int i = 0; i < 4; ++i) {
-    form->On(kButtons[i], EventKind::Click, [c = commands[i]](Event&) { c(); });
-    form->On(std::string("功能") + kButtons[i], EventKind::Menu, [c = commands[i]](Event&) { c(); });
-  }
+  const std::function<void()> commands[] = {[this] { PrintShown(); }, [this] { PreviewShown(); }, [] {}, open};
+  for (int i = 0; i < 4; ++i) SetCommand(kButtons[i], commands[i]);
   form->On(kAccountListBox, EventKind::Click, [accountClicked](Event&) { accountClicked(); });
   form->On(kSearchBox, EventKind::MouseDown, [this](Event& e) {
     if (e.button != 1) return;
@@ -105,6 +98,26 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
   }
 }
 
+void LedgerWindowFrame::SetCommand(const std::string& button, std::function<void()> command) {
+  form_->On(button, EventKind::Click, [command](Event&) { command(); });
+  form_->On("功能" + button, EventKind::Menu, [command](Event&) { command(); });
+}
+
+platform::report::ReportHandle LedgerWindowFrame::ShownWithLayout() const {
+  platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer);
+  platform::report::ReportHandle report = viewer ? viewer->GetReport() : nullptr;
+  if (report && !layoutSection_.empty()) printing::ApplyPageLayout(*report, layoutIni_, layoutSection_, layoutDefault_);
+  return report;
+}
+
+void LedgerWindowFrame::PrintShown() const {
+  if (platform::report::ReportHandle report = ShownWithLayout()) PrintLedgerReport(*report, form_->Window());
+}
+
+void LedgerWindowFrame::PreviewShown() const {
+  if (platform::report::ReportHandle report = ShownWithLayout()) platform::ReportPreview(report, form_->Window());
+}
+
 bool LedgerWindowFrame::Created() {
   form_->SetText(kYearBox, std::to_string(context_.year));
   form_->SetText(kFromMonthBox, std::to_string(context_.month));
@@ -119,6 +132,12 @@ bool LedgerWindowFrame::Created() {
 }
 
 bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
+  if (!PeriodAndAccountGiven(noAccount)) return false;
+  StopViewer();
+  return true;
+}
+
+bool LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
   if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty()) {
     Say(kNoPeriodMessage);
     return false;
@@ -127,8 +146,11 @@ bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
     Say(noAccount);
     return false;
   }
-  if (platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer)) viewer->Stop();
   return true;
+}
+
+void LedgerWindowFrame::StopViewer() {
+  if (platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer)) viewer->Stop();
 }
 
 void LedgerWindowFrame::UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout) {
@@ -154,14 +176,13 @@ void LedgerWindowFrame::Layout() {
   const int w = client->width();
   const int h = client->height();
   std::vector<const char*> shown;
-  for (const char* button : kButtons)
-    if (form_->Visible(button) || !form_->Has(kDetailListBox) || std::string(button) != kFetchButton)
-      shown.push_back(button);
+  for (const char* button : kToolButtons)
+    if (form_->Has(button)) shown.push_back(button);
   const int count = static_cast<int>(shown.size());
   for (int i = 0; i < count; ++i) form_->Move(shown[i], w - 60 * count - 20 + kButtonWidth * i, 32, kButtonWidth, 60);
   const int viewerHeight = h - kViewerTop - 8;
   form_->Move(kLedgerViewer, 8, kViewerTop, w - 24 - kListWidth, viewerHeight);
-  const int searchHeight = form_->Geometry(kSearchBox).height();
+  const int searchHeight = form_->Has(kSearchBox) ? form_->Geometry(kSearchBox).height() : -4;
   form_->Move("科目列表标题", w - kListWidth - 8, kViewerTop - 22, kListWidth, 20);
   const int listsHeight = viewerHeight - searchHeight - 4;
   if (form_->Has(kDetailListBox)) {
@@ -170,7 +191,7 @@ void LedgerWindowFrame::Layout() {
   } else {
     form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, listsHeight);
   }
-  form_->Move(kSearchBox, w - kListWidth - 8, h - searchHeight - 8, kListWidth, searchHeight);
+  if (form_->Has(kSearchBox)) form_->Move(kSearchBox, w - kListWidth - 8, h - searchHeight - 8, kListWidth, searchHeight);
 }
 
 std::string LedgerWindowFrame::YearText() const { return form_->Text(kYearBox); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/account_list.h"
 #include "ledgers/carry_forward.h"
@@ -36,9 +37,17 @@ inline constexpr const char* kPrintButton = "打印";
 inline constexpr const char* kPreviewButton = "预览";
 inline constexpr const char* kFetchButton = "调出";
 inline constexpr const char* kOpenButton = "打开";
+inline constexpr const char* kPageSetupButton = "打印设置";
 
 inline constexpr const char* kNoPeriodMessage = "没有填列时间";
 inline constexpr const char* kNoAccountMessage = "没有填列科目";
+
+// Which of the shared controls a window has.
+struct LedgerFrameStyle {
+  std::vector<std::string> buttons{kPrintButton, kPreviewButton, kFetchButton, kOpenButton};  // left to right
+  bool detailList = false;  // the account's detail accounts under the account list
+  bool searchBox = true;    // the shortcut search under the account list
+};
 
 class LedgerWindowFrame {
  public:
@@ -48,6 +57,8 @@ class LedgerWindowFrame {
   // detail accounts under the account list.
   static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title,
                                                     bool withDetailList = false);
+  static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title,
+                                                    const LedgerFrameStyle& style);
 
   LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates);
 
@@ -55,9 +66,20 @@ class LedgerWindowFrame {
   // the menu), `accountClicked` what a click on the account list does.
   void Wire(std::function<void()> open, std::function<void()> accountClicked);
 
+  // What a tool button and its menu item do; replaces the shared command.
+  void SetCommand(const std::string& button, std::function<void()> command);
+
+  // The report in the viewer, with the saved page layout applied, printed on
+  // the default printer or previewed (not modal).
+  void PrintShown() const;
+  void PreviewShown() const;
+
   // "没有填列时间" when a period box is empty, then `noAccount` when no account
   // is chosen; true when both are filled. Stops the viewer when they are.
   bool CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
+  // The same checks, leaving the viewer as it is.
+  bool PeriodAndAccountGiven(const std::string& noAccount = kNoAccountMessage);
+  void StopViewer();
 
   // A saved page layout applied to the report before it is printed or previewed.
   void UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout);
@@ -79,6 +101,7 @@ class LedgerWindowFrame {
 
  private:
   bool Created();
+  platform::report::ReportHandle ShownWithLayout() const;
   void FillAccounts(const std::string& shortcutPrefix);
   void Layout();
 

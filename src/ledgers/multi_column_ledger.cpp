@@ -71,6 +71,44 @@ MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std
   return ledger;
 }
 
+std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& ledger, const std::string& direction) {
+  std::vector<MultiColumnViewRow> view;
+  if (!ledger.message.empty()) return view;
+  const std::size_t width = ledger.columnNames.size();
+  view.push_back({LedgerRowKind::Carried, "", "", "", ledger.carriedLabel, ledger.carried.debit, ledger.carried.credit,
+                  ledger.carried.balance, ledger.carriedColumns});
+  view.back().columns.resize(width);
+  MultiColumnViewRow month{LedgerRowKind::MonthTotal, "", "", "", kMonthTotalLabel, {}, {}, {}, {}};
+  MultiColumnViewRow cumulative{LedgerRowKind::Cumulative, "", "", "", kCumulativeLabel, {}, {}, {}, {}};
+  month.columns.resize(width);
+  cumulative.columns.resize(width);
+  const auto add = [width](MultiColumnViewRow& to, const MultiColumnRow& row) {
+    to.debit += row.debit;
+    to.credit += row.credit;
+    for (std::size_t i = 0; i < width && i < row.columns.size(); ++i) to.columns[i] += row.columns[i];
+  };
+  core::Money debit, credit;  // of the rows so far, for the running balance
+  for (std::size_t r = 0; r < ledger.rows.size(); ++r) {
+    const MultiColumnRow& row = ledger.rows[r];
+    debit += row.debit;
+    credit += row.credit;
+    MultiColumnViewRow line{LedgerRowKind::Line, row.monthText, row.dayText, row.numberText, row.summary, row.debit,
+                            row.credit, ledger.carried.balance + BalanceBySide(debit, credit, direction), row.columns};
+    line.columns.resize(width);
+    view.push_back(line);
+    add(month, row);
+    add(cumulative, row);
+    const bool monthEnds = r + 1 == ledger.rows.size() || !platform::SameNumber(ledger.rows[r + 1].month, row.month);
+    if (!monthEnds) continue;
+    month.balance = cumulative.balance = line.balance;
+    view.push_back(month);
+    view.push_back(cumulative);
+    month.debit = month.credit = core::Money();
+    month.columns.assign(width, core::Money());
+  }
+  return view;
+}
+
 MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std::string& unitFolder,
                                         const std::string& voucherTablePath, const TableOpener& open) {
   MultiColumnLedger refused;

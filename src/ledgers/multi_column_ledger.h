@@ -46,6 +46,25 @@ MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std
                                          const std::vector<LedgerTableRow>& ledgerRows,
                                          const std::vector<PostedLine>& voucherLines);
 
+// One line of the multi-column ledger as printed.
+struct MultiColumnViewRow {
+  LedgerRowKind kind = LedgerRowKind::Line;
+  std::string month, day, number;  // lines only
+  std::string summary;             // 摘要 column: the line's, or the label of the others
+  core::Money debit;
+  core::Money credit;
+  core::Money balance;
+  std::vector<core::Money> columns;  // one per column name
+};
+
+// The ledger as printed: the carried line; each row with its running balance
+// (the carried balance plus the account's own side of the rows so far); after
+// each month "本月合计" with the month's sums and the balance of its last row,
+// then the cumulative line with the sums of the months shown so far (the
+// carried amounts are not in it) and that same balance. Empty for a ledger
+// with a message.
+std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& ledger, const std::string& direction);
+
 // From the unit's tables: "没有记录"-style messages for a missing column
 // structure, too many columns or an empty period; a missing ledger table with a
 // structure present gives an empty ledger without a message, as nothing was

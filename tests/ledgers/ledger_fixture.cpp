@@ -1,5 +1,6 @@
 #include "ledger_fixture.h"
 
+#include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 
@@ -43,6 +44,41 @@ void Unit::AddLines(const std::vector<Line>& lines) const {
 void Unit::AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const {
   TableHandle h = platform::TableOpen(Path(file), kPassword);
   ledgers::AppendBalanceRows(h, rows);
+  platform::TableClose(h);
+}
+
+void Unit::AddMultiColumnAccount(const std::string& account, const std::vector<std::string>& columns,
+                                const std::string& direction, bool withStructure) const {
+  const platform::TableDef& dlkm = accounts::MultiColumnAccountTableDef();
+  if (!platform::FileExists(Path(dlkm.file))) platform::TableCreate(Path(dlkm.file), dlkm.fields, kPassword);
+  TableHandle h = platform::TableOpen(Path(dlkm.file), kPassword);
+  for (const std::string& column : columns) {
+    platform::TableAppendBlank(h);
+    platform::TableSetFields(h, {{"总账科目", platform::Value(account)},
+                                 {"明细科目", platform::Value(column)},
+                                 {"方向", platform::Value(direction)}});
+  }
+  platform::TableClose(h);
+  if (!withStructure) return;
+  std::vector<platform::FieldDef> fields = accounts::MultiColumnLedgerFixedFields();
+  for (const std::string& column : columns) fields.push_back({column, platform::FieldType::Double});
+  for (const char* suffix : {"fzpzmb.edb", "fzpz.edb"}) platform::TableCreate(Path(account + suffix), fields, kPassword);
+}
+
+void Unit::AddLedgerRows(const std::string& account, const std::vector<LedgerRow>& rows) const {
+  TableHandle h = platform::TableOpen(Path(account + "fzpz.edb"), kPassword);
+  for (const LedgerRow& r : rows) {
+    platform::TableAppendBlank(h);
+    platform::TableSetFields(h, {{"年", platform::Value(r.year)},
+                                 {"月", platform::Value(r.month)},
+                                 {"日", platform::Value(r.day)},
+                                 {"号", platform::Value(r.number)},
+                                 {"摘要", platform::Value(r.summary)},
+                                 {"借方金额", platform::Value(r.debit)},
+                                 {"贷方金额", platform::Value(r.credit)}});
+    for (std::size_t i = 0; i < r.columns.size(); ++i)
+      platform::TableWriteField(h, 11 + static_cast<int>(i), platform::Value(r.columns[i]));
+  }
   platform::TableClose(h);
 }
 

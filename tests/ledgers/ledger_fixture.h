@@ -36,6 +36,21 @@ class Unit {
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;
   std::vector<ledgers::BalanceRow> Balances(const std::string& file) const;
 
+  // A multi-column account: its column rows in "dlkm.edb" (created when
+  // missing) and, unless `withStructure` is false, its structure and ledger
+  // tables with one double field per column.
+  void AddMultiColumnAccount(const std::string& account, const std::vector<std::string>& columns,
+                             const std::string& direction, bool withStructure = true) const;
+  // Rows of the account's ledger table "<account>fzpz.edb": year, month, day,
+  // number, 摘要, debit, credit, then the column amounts in field order.
+  struct LedgerRow {
+    int year, month, day, number;
+    std::string summary;
+    double debit, credit;
+    std::vector<double> columns;
+  };
+  void AddLedgerRows(const std::string& account, const std::vector<LedgerRow>& rows) const;
+
   testsupport::ScopedProgramFolder folder;
 };
 

@@ -10,28 +10,20 @@
 
 #include <filesystem>
 
-#include "core/program_lifetime.h"
 #include "ledger_fixture.h"
+#include "ledger_window_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"
 #include "report_fixtures.h"
 
 namespace {
 
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
 class GeneralLedgerWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { ledgerfixture::StartWindowsOnce(); }
 
   // Last December carries 500; January and February 100 and 40; March 10 in, April 30 out.
   void SetUp() override {
@@ -53,19 +45,17 @@ class GeneralLedgerWindowTest : public ::testing::Test {
 
   void Run(const std::function<void(platform::forms::Form&)>& drive,
            const char* window = ledgers::kGeneralLedgerWindowName) {
-    platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-      if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-      if (r.kind == ModalKind::Form && r.form && r.form->Name() == window) {
-        platform::forms::ProcessEvents();
-        drive(*r.form);
-        platform::forms::CloseForm(r.form);
-      }
-      return ModalAnswer{};
-    });
-    if (std::string(window) == ledgers::kGeneralLedgerWindowName)
-      ledgers::OpenGeneralLedgerWindow(context);
-    else
-      ledgers::OpenThreeColumnLedgerWindow(context);
+    ledgerfixture::ModalLog log;
+    ledgerfixture::DriveWindow(
+        window,
+        [&] {
+          if (std::string(window) == ledgers::kGeneralLedgerWindowName)
+            ledgers::OpenGeneralLedgerWindow(context);
+          else
+            ledgers::OpenThreeColumnLedgerWindow(context);
+        },
+        drive, log);
+    messages = log.messages;
   }
 
   static Texts Items(platform::forms::Form& form) {

@@ -1,5 +1,6 @@
 // The multi-column ledger: rows from the account's ledger table and its column
-// voucher lines, signed column amounts, carried totals and the messages.
+// voucher lines, signed column amounts, carried totals and the messages; the
+// ledger as printed with its running balance, month and cumulative lines.
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
@@ -114,6 +115,65 @@ TEST(MultiColumnLedger, LoadingRefusesMissingStructureAndTooManyColumns) {
   ASSERT_EQ(ledger.rows.size(), 1u) << ledger.message;
   ASSERT_EQ(ledger.columnNames.size(), 12u);
   EXPECT_EQ(ledger.rows[0].columns[11], Money::Yuan(-9));
+}
+
+// The ledger as printed, one text per row: kind, 摘要, debit, credit, balance
+// and the column amounts.
+std::vector<std::string> Printed(const std::vector<ledgers::MultiColumnViewRow>& view) {
+  std::vector<std::string> out;
+  for (const auto& row : view) {
+    static const char* const kinds[] = {"carried", "line", "month", "cumulative"};
+    std::string text = std::string(kinds[static_cast<int>(row.kind)]) + " " + row.month + " " + row.summary + " " +
+                       row.debit.ToText() + "/" + row.credit.ToText() + " = " + row.balance.ToText() + " |";
+    for (const Money& c : row.columns) text += " " + c.ToText();
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(MultiColumnLedgerView, RunningBalanceFromTheCarriedBalanceAndCumulativeOfTheMonthsShown) {
+  // February carries 500 debit (工资 300, 折旧 200); March has two rows, April one.
+  const std::vector<ledgers::LedgerTableRow> ledgerRows{
+      Allocated(2026, 2, 500, {300, 200, 0}), Allocated(2026, 3, 100, {60, 40, 0}), Allocated(2026, 4, 30, {0, 0, 30})};
+  const std::vector<PostedLine> lines{ColumnLine(2026, 3, "水电", 0, 20)};
+  struct Case {
+    std::string direction;
+    std::vector<std::string> printed;
+  };
+  const std::vector<Case> cases{
+      {"真",
+       {"carried  上月结转 500/0 = 500 | 300 200 0", "line 3 分配 100/0 = 600 | 60 40 0",
+        "line 3 摘要3 0/20 = 580 | 0 0 -20", "month  本月合计 100/20 = 580 | 60 40 -20",
+        "cumulative  累    计 100/20 = 580 | 60 40 -20", "line 4 分配 30/0 = 610 | 0 0 30",
+        "month  本月合计 30/0 = 610 | 0 0 30", "cumulative  累    计 130/20 = 610 | 60 40 10"}},
+      // The same rows on a credit-side account: debits lower the balance, the
+      // column credit counts positive.
+      {"假",
+       {"carried  上月结转 500/0 = -500 | 300 200 0", "line 3 分配 100/0 = -600 | 60 40 0",
+        "line 3 摘要3 0/20 = -580 | 0 0 20", "month  本月合计 100/20 = -580 | 60 40 20",
+        "cumulative  累    计 100/20 = -580 | 60 40 20", "line 4 分配 30/0 = -610 | 0 0 30",
+        "month  本月合计 30/0 = -610 | 0 0 30", "cumulative  累    计 130/20 = -610 | 60 40 50"}},
+  };
+  for (const Case& c : cases) {
+    const ledgers::MultiColumnLedger ledger = ledgers::BuildMultiColumnLedger(
+        {"2026", "3", "4", "管理费用", "", c.direction}, kColumns, ledgerRows, lines);
+    EXPECT_EQ(Printed(ledgers::MultiColumnLedgerView(ledger, c.direction)), c.printed) << c.direction;
+  }
+}
+
+TEST(MultiColumnLedgerView, StartingInJanuaryCarriesZerosAndAMessageShowsNothing) {
+  const std::vector<ledgers::LedgerTableRow> ledgerRows{Allocated(2026, 1, 100, {100, 0, 0}),
+                                                        Allocated(2025, 12, 900, {900, 0, 0})};
+  const ledgers::MultiColumnLedger january =
+      ledgers::BuildMultiColumnLedger({"2026", "1", "1", "管理费用", "", "真"}, kColumns, ledgerRows, {});
+  EXPECT_EQ(Printed(ledgers::MultiColumnLedgerView(january, "真")),
+            (std::vector<std::string>{"carried  上年结转 0/0 = 0 | 0 0 0", "line 1 分配 100/0 = 100 | 100 0 0",
+                                      "month  本月合计 100/0 = 100 | 100 0 0",
+                                      "cumulative  累    计 100/0 = 100 | 100 0 0"}));
+  const ledgers::MultiColumnLedger none =
+      ledgers::BuildMultiColumnLedger({"2026", "2", "2", "管理费用", "", "真"}, kColumns, ledgerRows, {});
+  ASSERT_EQ(none.message, "没有记录");
+  EXPECT_TRUE(ledgers::MultiColumnLedgerView(none, "真").empty());
 }
 
 }  // namespace

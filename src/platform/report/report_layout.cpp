@@ -510,6 +510,9 @@ class Emitter {
       LaidItem cell = Cell(c.name + ".title", dx + it->second.x, top, it->second.w, grouped ? h / 2 : h,
                            FontOf(c.titleFont, grid.font), c.titleAlign);
       cell.text = c.title;
+      if (!c.titleParameter.empty())
+        if (const Parameter* p = FindParameter(model_, c.titleParameter))
+          cell.text = FormatValue(values.ParameterRaw(p->name), p->type, p->format);
       cell.wordWrap = true;
       cell.background = c.titleBackground;
       form.items.push_back(cell);
@@ -525,6 +528,7 @@ class Emitter {
       LaidItem cell = Cell(c.name, dx + it->second.x, y, it->second.w, grid.rowHeight, FontOf(c.contentFont, grid.font),
                            c.contentAlign);
       cell.wordWrap = c.wordWrap;
+      cell.shrinkToFit = c.shrinkToFit;
       cell.digitCells = c.digitCells;
       cell.background = c.contentBackground;
       cell.record = record;

@@ -109,6 +109,7 @@ struct Band {
 struct Column {
   std::string name;
   std::string title;      // title cell text
+  std::string titleParameter;  // when set, the title cell shows this parameter's value instead
   std::string dataField;  // field shown in the content cell
   double width = 2;
   bool visible = true;
@@ -116,6 +117,7 @@ struct Column {
   int contentAlign = kAlignMiddleLeft;
   std::string format;  // empty: the field's format
   bool wordWrap = false;
+  bool shrinkToFit = false;  // content cells: a smaller font until the text fits
   // Money column of ledger paper: the amount's digits one to a cell, the last
   // two cells 角 and 分, with rules between the cells (0: plain text).
   int digitCells = 0;

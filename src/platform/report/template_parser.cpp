@@ -29,8 +29,10 @@
 //                       LineColor (of the cells' frames),
 //                       Font, TitleHeight, RepeatStyle (0 none, 2 every page,
 //                       8 every group)
-//     Column <name>:    Title, DataField (default: the name), Width, Visible,
-//                       TitleAlign, ContentAlign, Format, WordWrap, TitleFont,
+//     Column <name>:    Title, TitleParameter (the title is that parameter's
+//                       value, set by the program), DataField (default: the name), Width, Visible,
+//                       TitleAlign, ContentAlign, Format, WordWrap, ShrinkToFit
+//                       (content cells), TitleFont,
 //                       ContentFont, TitleBackground, ContentBackground, DigitCells (money
 //                       column: one digit a cell, the last two 角 and 分)
 //     TitleGroup <name>: Text, Columns (comma list), Align, Font, Background
@@ -357,6 +359,10 @@ class Builder {
     if (FieldIndex(*model_, name) < 0) return Fail(s.line, "field \"" + name + "\" is not declared");
     return true;
   }
+  bool NeedParameter(const Setting& s) {
+    if (!FindParameter(*model_, s.value)) return Fail(s.line, "parameter \"" + s.value + "\" is not declared");
+    return true;
+  }
 
   bool BuildPrinter(const Node& n) {
     PrinterSettings& p = model_->printer;
@@ -438,8 +444,7 @@ class Builder {
         {"Field", [&](const Setting& s) { box.dataName = s.value; return NeedField(s, s.value); }},
         {"Parameter", [&](const Setting& s) {
            box.dataName = s.value;
-           if (!FindParameter(*model_, s.value)) return Fail(s.line, "parameter \"" + s.value + "\" is not declared");
-           return true;
+           return NeedParameter(s);
          }},
         {"Format", [&](const Setting& s) { box.format = s.value; return true; }},
         {"Column", [&](const Setting& s) {
@@ -520,6 +525,7 @@ class Builder {
     int dataLine = n.line;
     if (!NoChildren(n) ||
         !Settings(n, {{"Title", [&](const Setting& s) { c.title = s.value; return true; }},
+                      {"TitleParameter", [&](const Setting& s) { c.titleParameter = s.value; return NeedParameter(s); }},
                       {"DataField", [&](const Setting& s) { c.dataField = s.value; dataLine = s.line; return true; }},
                       {"Width", [&](const Setting& s) { return ReadNumber(s, c.width); }},
                       {"Visible", [&](const Setting& s) { return ReadBool(s, c.visible); }},
@@ -527,6 +533,7 @@ class Builder {
                       {"ContentAlign", [&](const Setting& s) { return ReadAlign(s, c.contentAlign); }},
                       {"Format", [&](const Setting& s) { c.format = s.value; return true; }},
                       {"WordWrap", [&](const Setting& s) { return ReadBool(s, c.wordWrap); }},
+                      {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, c.shrinkToFit); }},
                       {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells, 0, 20); }},
                       {"TitleFont", [&](const Setting& s) { return ReadOptionalFont(s, c.titleFont); }},
                       {"ContentFont", [&](const Setting& s) { return ReadOptionalFont(s, c.contentFont); }},

@@ -52,3 +52,48 @@ TEST(ReportTitleGroups, TextExpressionsAreExpanded) {
 }
 
 }  // namespace
+
+// Column titles named by the program: the title cell shows the parameter's
+// value as set at generation, on every form where the titles repeat; a column
+// without one keeps its written title. Content cells may shrink to fit.
+TEST(ReportColumns, TitlesFromTheirParameterOnEveryFormAndShrinkingContent) {
+  rpt::Report report;
+  ASSERT_TRUE(report.LoadFromText(R"(Report 多栏
+  Parameter 明细1
+  Parameter 明细2
+    Value = "  "
+  Field 摘要
+  Field 明1
+  Field 明2
+  DetailGrid
+    RowsPerPage = 2
+    RepeatStyle = 2
+    Column 摘要
+      Title = 摘        要
+    Column 明1
+      TitleParameter = 明细1
+      ShrinkToFit = true
+    Column 明2
+      Title = 不显示
+      TitleParameter = 明细2
+)")) << report.LastError();
+  report.BindEvents({[&] { report.SetParameter("明细1", "工资"); },
+                     [&] {
+                       for (int i = 0; i < 3; ++i) {
+                         report.AppendRecord();
+                         report.SetFieldValue("明1", std::to_string(i));
+                         report.PostRecord();
+                       }
+                     }});
+  rpt::LaidReport laid;
+  ASSERT_TRUE(report.Generate(laid));
+  ASSERT_EQ(laid.forms.size(), 2u);
+  for (int form = 0; form < 2; ++form) {
+    EXPECT_EQ(laid.ItemsNamed(form, "摘要.title").at(0)->text, "摘        要") << form;
+    EXPECT_EQ(laid.ItemsNamed(form, "明1.title").at(0)->text, "工资") << form;
+    EXPECT_EQ(laid.ItemsNamed(form, "明2.title").at(0)->text, "  ") << form;
+  }
+  // A narrow amount column shrinks its figures rather than cutting them.
+  EXPECT_TRUE(laid.ItemsNamed(0, "明1").at(0)->shrinkToFit);
+  EXPECT_FALSE(laid.ItemsNamed(0, "明2").at(0)->shrinkToFit);
+}

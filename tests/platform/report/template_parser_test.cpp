@@ -123,6 +123,8 @@ TEST(ReportTemplateParser, RejectsMalformedTemplatesNamingTheLine) {
       {"Report\n  ReportFooter\n    SummaryBox 合计\n      Field = 金额\n", "line 4: field \"金额\" is not declared"},
       {"Report\n  ReportFooter\n    SummaryBox 合计\n", "line 3: SummaryBox needs a declared Field"},
       {"Report\n  ReportFooter\n    ParameterBox\n      Parameter = 年\n", "line 4: parameter \"年\" is not declared"},
+      {"Report\n  Field 明1\n  DetailGrid\n    Column 明1\n      TitleParameter = 明细1\n",
+       "line 5: parameter \"明细1\" is not declared"},
       {"Report\n  ReportFooter\n    StaticBox\n      Align = Sideways\n", "line 4: unknown alignment \"Sideways\""},
       {"Report\n  ReportFooter\n    StaticBox\n      Text = \"open\n", "line 4: unclosed quote"},
       {"Report\n  Field 月\n  DetailGrid\n    Column 月\n    TitleGroup 期\n      Columns = 月, 日\n",

@@ -1,0 +1,90 @@
+#include "ledgers/multi_column_ledger_window.h"
+
+#include <algorithm>
+
+#include "ledgers/multi_column_ledger_report.h"
+#include "platform/table/record.h"
+#include "platform/table/table.h"
+#include "printing/page_setup_window.h"
+
+namespace ledgers {
+
+namespace {
+
+std::string VoucherTable(const LedgerWindowContext& context) {
+  return context.voucherTablePath.empty() ? context.unitFolder + "/pz.edb" : context.voucherTablePath;
+}
+
+// 打开 and a click on the list: the ledger of the chosen account. A missing
+// column structure is said before the viewer changes; after that the viewer
+// is stopped and shows the new ledger, or stays blank with the reason.
+void RunMultiColumnLedger(LedgerWindowFrame& frame) {
+  if (!frame.PeriodAndAccountGiven()) return;
+  const core::AccountRow& account = *frame.ChosenAccount();
+  const LedgerRequest request{frame.YearText(), frame.FromMonthText(), frame.ToMonthText(), account[0], "",
+                              account[1]};
+  const LedgerWindowContext& context = frame.Context();
+  const MultiColumnLedger ledger =
+      LoadMultiColumnLedger(request, context.unitFolder, VoucherTable(context), context.openTable);
+  if (ledger.message == kNoColumnStructure) {
+    frame.Say(ledger.message);
+    return;
+  }
+  frame.StopViewer();
+  if (!ledger.message.empty()) {
+    frame.Say(ledger.message);
+    return;
+  }
+  if (ledger.rows.empty()) return;  // a structure without its ledger table: nothing was ever posted to it
+  LedgerHeader header{request.yearText, context.unitName, request.account, " ", " "};
+  std::string error;
+  platform::report::ReportHandle report = MakeMultiColumnLedgerReport(ledger, request.direction, header, &error);
+  if (!report) {
+    frame.Say(error);
+    return;
+  }
+  frame.Show(report);
+}
+
+}  // namespace
+
+core::AccountList MultiColumnAccountsOf(const LedgerWindowContext& context) {
+  core::AccountList accounts;
+  std::string error;
+  ReadUnitTable(
+      context, context.unitFolder + "/dlkm.edb",
+      [&](platform::TableHandle h) {
+        ForEachRecord(h, [&](const platform::Record& r) {
+          const std::string account = r.Text("总账科目");
+          const bool listed = std::any_of(accounts.begin(), accounts.end(),
+                                          [&](const core::AccountRow& row) { return row[0] == account; });
+          if (!account.empty() && !listed) accounts.push_back({account, r.Text("方向"), "", ""});
+        });
+      },
+      &error);
+  return accounts;
+}
+
+void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
+  LedgerFrameStyle style;
+  style.buttons = {kPrintButton, kPageSetupButton, kOpenButton};
+  style.searchBox = false;
+  auto* form = new platform::forms::Form(
+      LedgerWindowFrame::Definition(kMultiColumnLedgerWindowName, "    Tavrin软件多栏明细账", style));
+  LedgerWindowContext unit = context;
+  unit.accounts = MultiColumnAccountsOf(context);
+  auto frame = std::make_shared<LedgerWindowFrame>(form, unit, kMultiColumnLedgerTemplates);
+  const std::string layoutFile = context.unitFolder + "/dycc.ini";
+  frame->UsePageLayout(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);
+  LedgerWindowFrame* f = frame.get();
+  frame->Wire([f] { RunMultiColumnLedger(*f); }, [f] { RunMultiColumnLedger(*f); });
+  // 打印 opens the preview, from which the operator prints.
+  frame->SetCommand(kPrintButton, [f] { f->PreviewShown(); });
+  frame->SetCommand(kPageSetupButton, [layoutFile] {
+    printing::OpenPageSetup(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);
+  });
+  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  RunLedgerWindow(form);
+}
+
+}  // namespace ledgers

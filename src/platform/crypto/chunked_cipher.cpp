@@ -222,4 +222,38 @@ bool OpenChunkedInPlace(std::string& data, std::string_view keyText) {
   return true;
 }
 
+bool OpenChunkedFromReader(std::size_t sealedLength, const SealedPieceReader& read, std::string_view keyText,
+                           const std::function<unsigned char*(std::size_t plainLength)>& plainRoom) {
+  unsigned char header[kChunkedSealHeader];
+  if (sealedLength < kChunkedSealHeader + kMac || !read(0, kChunkedSealHeader, header) ||
+      std::memcmp(header, kTag, sizeof kTag) != 0)
+    return false;
+  const std::size_t chunkSize = Load<std::uint32_t>(header + kChunkSizeAt);
+  const std::uint64_t plainLength = Load<std::uint64_t>(header + kLengthAt);
+  if (chunkSize == 0 || plainLength > sealedLength - kChunkedSealHeader) return false;
+  const std::size_t count = ChunkCount(plainLength, chunkSize);
+  if (sealedLength != kChunkedSealHeader + plainLength + count * kMac) return false;
+  std::vector<unsigned char> macs(count * kMac);
+  if (!read(kChunkedSealHeader + plainLength, macs.size(), macs.data())) return false;
+  unsigned char* plain = plainRoom(plainLength);
+  if (plain == nullptr) return false;
+  // Only the header part of the layout is used here: the text and the tags
+  // live in their own buffers.
+  cipherkey::Key key = cipherkey::DeriveKey(keyText);
+  const Layout layout{header, chunkSize, static_cast<std::size_t>(plainLength), count};
+  bool ok = ForEachChunk(layout, [&](std::size_t i) {
+    unsigned char nonce[kNonce], ad[kChunkedSealHeader + 16];
+    layout.Nonce(i, nonce);
+    layout.AssociatedData(i, ad);
+    unsigned char* text = plain + i * chunkSize;
+    const std::size_t length = layout.TextLength(i);
+    return read(kChunkedSealHeader + i * chunkSize, length, text) &&
+           crypto_aead_xchacha20poly1305_ietf_decrypt_detached(text, nullptr, text, length, macs.data() + i * kMac,
+                                                               ad, sizeof ad, nonce, key.data()) == 0;
+  });
+  sodium_memzero(key.data(), key.size());
+  if (!ok) sodium_memzero(plain, plainLength);
+  return ok;
+}
+
 }  // namespace platform

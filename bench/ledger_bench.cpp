@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
   if (pz == 0) Die("open pz.edb");
   Report("open the voucher table", Seconds(start), peerBalance);
   start = Clock::now();
-  const std::size_t read = ledgers::ReadPostedLines(pz).size();
-  std::printf("%-44s %8.3f s   (%zu lines)\n", "  read every voucher line", Seconds(start), read);
+  std::size_t read = 0;
+  ledgers::ForEachPostedLine(pz, [&](const ledgers::PostedLineView&) { ++read; });
+  std::printf("%-44s %8.3f s   (%zu lines)\n", "  scan every voucher line", Seconds(start), read);
   start = Clock::now();
   platform::TableClose(pz);
   std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));

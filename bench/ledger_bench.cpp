@@ -6,7 +6,9 @@
 // `ledger register <account>`. Prints each step as a ratio to its peer, peak
 // memory beside the peer's, and checks that the account totals agree.
 //
-//   ledger_bench [voucher lines]   (default 1,000,000; files go to a temporary folder)
+//   ledger_bench [voucher lines]   (default 1,000,000; files go to a folder of
+//   this run's own under the temporary directory). Exits non-zero when a check
+//   fails or compared nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,8 +131,22 @@ bool InstallStatement(const std::string& source, const std::string& grf, std::st
   return platform::grid::SaveGridFile(grid, grf + "/" + name + ".egd");
 }
 
+// This run's own folder under the temporary directory, so that two runs at
+// once never share or remove each other's files; empty when it cannot be made.
+std::filesystem::path runFolder;
+
+std::filesystem::path MakeRunFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-ledger-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return {};
+  }
+  return runFolder = pattern;
+}
+
 [[noreturn]] void Die(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", what.c_str(), platform::TableLastError().c_str());
+  if (!runFolder.empty()) std::filesystem::remove_all(runFolder);
   std::exit(1);
 }
 
@@ -139,17 +155,15 @@ bool InstallStatement(const std::string& source, const std::string& grf, std::st
 int main(int argc, char** argv) {
   const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
   const std::string password = "账簿口令";
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-ledger-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeRunFolder();
+  if (folder.empty()) return 1;
   const std::string unit = folder.string(), journal = (folder / "journal.ledger").string();
   const std::string pzPath = unit + "/pz.edb", bbPath = unit + "/bb.edb", mxbbPath = unit + "/mxbb.edb";
   const ledgers::TableOpener open = [&](const std::string& path) { return platform::TableOpen(path, password); };
 
   auto start = Clock::now();
   ledgerbench::GeneratedUnit generated;
-  if (!ledgerbench::GenerateUnit(unit, password, journal, lines, generated)) return 1;
+  if (!ledgerbench::GenerateUnit(unit, password, journal, lines, generated)) Die("generate the unit");
   std::printf("generated %zu voucher lines in %.1f s; busiest account %s, detail %s\n", generated.voucherLines,
               Seconds(start), generated.busiestAccount.c_str(), generated.busiestDetail.c_str());
 
@@ -162,8 +176,9 @@ int main(int argc, char** argv) {
   if (pz == 0) Die("open pz.edb");
   Report("open the voucher table", Seconds(start), peerBalance);
   start = Clock::now();
-  const std::size_t read = ledgers::ReadPostedLines(pz).size();
-  std::printf("%-44s %8.3f s   (%zu lines)\n", "  read every voucher line", Seconds(start), read);
+  std::size_t read = 0;
+  ledgers::ForEachPostedLine(pz, [&](const ledgers::PostedLineView&) { ++read; });
+  std::printf("%-44s %8.3f s   (%zu lines)\n", "  scan every voucher line", Seconds(start), read);
   start = Clock::now();
   platform::TableClose(pz);
   std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));
@@ -211,7 +226,9 @@ int main(int argc, char** argv) {
                 "the carried balances\n",
                 trial.debitSide.rows.size(), trial.creditSide.rows.size(), (debit - credit).ToText().c_str(),
                 opening.ToText().c_str(), differ);
-    trialAgrees = differ == 0 && debit - credit == opening;
+    // No rows on either side compares nothing: that is a failure, not agreement.
+    trialAgrees = !carriedBalance.empty() && trial.debitSide.rows.size() + trial.creditSide.rows.size() > 0 &&
+                  differ == 0 && debit - credit == opening;
   }
 
   // The lines of the account, whole or by its details, as a ledger window reads them.
@@ -303,5 +320,5 @@ int main(int argc, char** argv) {
   std::printf("account totals: %zu compared, %zu differ%s\n", compared, differ,
               peer.empty() ? " (no peer totals)" : "");
   std::filesystem::remove_all(folder);
-  return differ == 0 && !peer.empty() && trialAgrees ? 0 : 1;
+  return differ == 0 && compared > 0 && !peer.empty() && trialAgrees ? 0 : 1;
 }

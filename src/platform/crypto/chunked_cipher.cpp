@@ -144,6 +144,29 @@ bool SealStreaming(const Layout& layout, Seal seal, const SealedPieceSink& sink)
   return ok;
 }
 
+// The layout a sealed header describes for a sealed form of `sealedLength`
+// bytes; false when the header is not a chunked seal's or does not fit that length.
+bool ReadLayout(unsigned char* header, std::size_t sealedLength, Layout& out) {
+  if (sealedLength < kChunkedSealHeader + kMac || std::memcmp(header, kTag, sizeof kTag) != 0) return false;
+  const std::size_t chunkSize = Load<std::uint32_t>(header + kChunkSizeAt);
+  const std::uint64_t plainLength = Load<std::uint64_t>(header + kLengthAt);
+  if (chunkSize == 0 || plainLength > sealedLength - kChunkedSealHeader) return false;
+  const std::size_t count = ChunkCount(plainLength, chunkSize);
+  if (sealedLength != kChunkedSealHeader + plainLength + count * kMac) return false;
+  out = Layout{header, chunkSize, static_cast<std::size_t>(plainLength), count};
+  return true;
+}
+
+// Checks chunk i of the layout and decrypts it in place at `text`.
+bool OpenChunk(const Layout& layout, std::size_t i, unsigned char* text, const unsigned char* mac,
+               const cipherkey::Key& key) {
+  unsigned char nonce[kNonce], ad[kChunkedSealHeader + 16];
+  layout.Nonce(i, nonce);
+  layout.AssociatedData(i, ad);
+  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(text, nullptr, text, layout.TextLength(i), mac, ad,
+                                                             sizeof ad, nonce, key.data()) == 0;
+}
+
 }  // namespace
 
 std::size_t ChunkedSealOverhead(std::size_t plainLength, std::size_t chunkSize) {
@@ -194,24 +217,11 @@ bool OpenChunkedInPlace(std::string& data, std::string_view keyText) {
     data.clear();
     return false;
   };
-  if (!LooksChunkSealed(data)) return refuse();
-  auto* base = reinterpret_cast<unsigned char*>(data.data());
-  const std::size_t chunkSize = Load<std::uint32_t>(base + kChunkSizeAt);
-  const std::uint64_t plainLength = Load<std::uint64_t>(base + kLengthAt);
-  if (chunkSize == 0 || plainLength > data.size() - kChunkedSealHeader) return refuse();
-  const std::size_t count = ChunkCount(plainLength, chunkSize);
-  if (data.size() != kChunkedSealHeader + plainLength + count * kMac) return refuse();
+  Layout layout{};
+  if (!ReadLayout(reinterpret_cast<unsigned char*>(data.data()), data.size(), layout)) return refuse();
   cipherkey::Key key = cipherkey::DeriveKey(keyText);
-  const Layout layout{base, chunkSize, static_cast<std::size_t>(plainLength), count};
-  bool ok = ForEachChunk(layout, [&](std::size_t i) {
-    unsigned char nonce[kNonce], ad[kChunkedSealHeader + 16];
-    layout.Nonce(i, nonce);
-    layout.AssociatedData(i, ad);
-    unsigned char* text = layout.Text(i);
-    return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(text, nullptr, text, layout.TextLength(i),
-                                                               layout.MacOf(i), ad, sizeof ad, nonce,
-                                                               key.data()) == 0;
-  });
+  bool ok = ForEachChunk(
+      layout, [&](std::size_t i) { return OpenChunk(layout, i, layout.Text(i), layout.MacOf(i), key); });
   sodium_memzero(key.data(), key.size());
   if (!ok) {
     // Chunks opened before the failure are plain now: wipe them with the rest.
@@ -220,6 +230,30 @@ bool OpenChunkedInPlace(std::string& data, std::string_view keyText) {
   }
   data.resize(kChunkedSealHeader + layout.plainLength);
   return true;
+}
+
+bool OpenChunkedFromReader(std::size_t sealedLength, const SealedPieceReader& read, std::string_view keyText,
+                           const std::function<unsigned char*(std::size_t plainLength)>& plainRoom) {
+  unsigned char header[kChunkedSealHeader];
+  Layout layout{};
+  if (sealedLength < kChunkedSealHeader || !read(0, kChunkedSealHeader, header) ||
+      !ReadLayout(header, sealedLength, layout))
+    return false;
+  std::vector<unsigned char> macs(layout.count * kMac);
+  if (!read(kChunkedSealHeader + layout.plainLength, macs.size(), macs.data())) return false;
+  unsigned char* plain = plainRoom(layout.plainLength);
+  if (plain == nullptr) return false;
+  // Only the header part of the layout is used here: the text and the tags
+  // live in their own buffers.
+  cipherkey::Key key = cipherkey::DeriveKey(keyText);
+  bool ok = ForEachChunk(layout, [&](std::size_t i) {
+    unsigned char* text = plain + i * layout.chunkSize;
+    return read(kChunkedSealHeader + i * layout.chunkSize, layout.TextLength(i), text) &&
+           OpenChunk(layout, i, text, macs.data() + i * kMac, key);
+  });
+  sodium_memzero(key.data(), key.size());
+  if (!ok) sodium_memzero(plain, layout.plainLength);
+  return ok;
 }
 
 }  // namespace platform

@@ -42,6 +42,16 @@ bool SealChunkedInPlace(std::string& data, std::string_view keyText, std::size_t
 // failure (not sealed, cut, changed, wrong key) it is left empty and false returned.
 bool OpenChunkedInPlace(std::string& data, std::string_view keyText);
 
+// The same for a sealed form of `sealedLength` bytes that is not in memory (a
+// file): `read` fills `out` with `length` bytes from `offset` of the sealed form
+// (false on a read error), and each chunk is read and opened on the thread that
+// checks it, so that it is still in the cache when it is decrypted. The plain
+// bytes go to the room that `plainRoom(plain length)` returns (nullptr refuses).
+// On any failure the room is wiped and false returned.
+using SealedPieceReader = std::function<bool(std::size_t offset, std::size_t length, unsigned char* out)>;
+bool OpenChunkedFromReader(std::size_t sealedLength, const SealedPieceReader& read, std::string_view keyText,
+                           const std::function<unsigned char*(std::size_t plainLength)>& plainRoom);
+
 // True when the bytes start with the chunked tag (cheap check, no key needed).
 bool LooksChunkSealed(std::string_view bytes);
 

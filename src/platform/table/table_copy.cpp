@@ -52,8 +52,7 @@ void CopyRow(const TableData& source, std::size_t r, TableData& target, const st
     if (IsHeapType(sf.def.type)) {
       target.Set(t, static_cast<int>(k), source.Get(r, from[k]), error);
     } else {
-      std::memcpy(target.RowBytes().data() + (t - 1) * target.RowSize() + tf.offset,
-                  source.RowBytes().data() + (r - 1) * source.RowSize() + sf.offset, sf.size);
+      std::memcpy(target.Row(t) + tf.offset, source.Row(r) + sf.offset, sf.size);
     }
   }
 }
@@ -72,7 +71,7 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
   TableData target;
   std::vector<int> from;
   if (!TargetLayout(source, names, target, from)) return false;
-  target.RowBytes().reserve(rows.size() * target.RowSize());
+  target.ReserveRows(rows.size());
   for (std::size_t r : rows) CopyRow(source, r, target, from);
   return tabledata::WriteNewTable(target, targetPath, source.password);
 }

@@ -168,7 +168,7 @@ std::string TableReadFieldRaw(TableHandle h, FieldRef field) {
     case FieldType::Memo:
     case FieldType::ByteSet: return ValueToText(data.Get(c->recno, i));
     default:
-      return data.RowBytes().substr((c->recno - 1) * data.RowSize() + slot.offset, slot.size);
+      return std::string(data.Row(c->recno) + slot.offset, slot.size);
   }
 }
 

@@ -154,6 +154,7 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
   byName_ = std::move(byName);
   rowSize_ = static_cast<std::uint32_t>(offset);
   rows_.clear();
+  base_ = 0;
   heap_.clear();
   count_ = 0;
   return true;
@@ -314,7 +315,7 @@ void TableData::Blank(std::size_t recno, int field) {
 }
 
 std::size_t TableData::AppendBlank() {
-  rows_.append(rowSize_, '\0');
+  rows_.insert(rows_.end(), rowSize_, '\0');
   ++count_;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i].def.type == FieldType::DateTime) Blank(count_, static_cast<int>(i));
@@ -325,7 +326,7 @@ std::size_t TableData::AppendBlank() {
 void TableData::Truncate(std::size_t count) {
   if (count >= count_) return;
   count_ = count;
-  rows_.resize(count_ * rowSize_);
+  rows_.resize(base_ + count_ * rowSize_);
 }
 
 void TableData::Purge() {
@@ -358,15 +359,26 @@ void TableData::Purge() {
 
 void TableData::Clear() {
   rows_.clear();
+  base_ = 0;
   heap_.clear();
   count_ = 0;
 }
 
-bool TableData::AdoptLoadedRows(std::size_t count, std::string& error) {
-  if (rows_.size() != count * rowSize_) {
+std::pair<RowBuffer, std::size_t> TableData::TakeRows() {
+  std::pair<RowBuffer, std::size_t> taken{std::move(rows_), base_};
+  rows_.clear();
+  base_ = 0;
+  count_ = 0;
+  return taken;
+}
+
+bool TableData::AdoptLoadedRows(RowBuffer bytes, std::size_t base, std::size_t count, std::string& error) {
+  if (base > bytes.size() || (bytes.size() - base) / rowSize_ != count || (bytes.size() - base) % rowSize_ != 0) {
     error = "记录区长度不符";
     return false;
   }
+  rows_ = std::move(bytes);
+  base_ = base;
   count_ = count;
   std::vector<int> heapFields;
   for (std::size_t i = 0; i < fields_.size(); ++i) {

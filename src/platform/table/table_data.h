@@ -11,14 +11,40 @@
 // All numbers are little-endian and unaligned.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/table/table_types.h"
 
 namespace platform::tabledata {
+
+// Leaves new elements uninitialised when a vector grows: a loaded table's
+// buffer is filled once by the reader, not first zeroed on one thread.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+// A table's bytes: the rows, after `RowsBase()` bytes that a loaded file had
+// before them (its header), so that loading never moves the rows.
+using RowBuffer = std::vector<char, UninitialisedAllocator<char>>;
 
 struct FieldSlot {
   FieldDef def;
@@ -61,28 +87,32 @@ class TableData {
   void Purge();
   void Clear();
 
-  // Raw access for the file format.
-  std::string& RowBytes() { return rows_; }
-  const std::string& RowBytes() const { return rows_; }
+  // Raw access for the file format and for copies.
+  char* Row(std::size_t recno) { return rows_.data() + base_ + (recno - 1) * rowSize_; }
+  const char* Row(std::size_t recno) const { return rows_.data() + base_ + (recno - 1) * rowSize_; }
+  std::string_view RowBytes() const { return {rows_.data() + base_, count_ * rowSize_}; }
+  void ReserveRows(std::size_t count) { rows_.reserve(base_ + count * rowSize_); }
   std::vector<std::string>& Heap() { return heap_; }
   const std::vector<std::string>& Heap() const { return heap_; }
-  // After the rows and heap were filled from a file: checks every heap reference.
-  bool AdoptLoadedRows(std::size_t count, std::string& error);
+  // Takes `bytes` over, whose rows start at `base`, after the heap was filled
+  // from a file: checks the length, every delete mark and heap reference.
+  bool AdoptLoadedRows(RowBuffer bytes, std::size_t base, std::size_t count, std::string& error);
+  // Hands the buffer over (with its base) to another table of the same layout.
+  std::pair<RowBuffer, std::size_t> TakeRows();
 
   std::string path;      // native path of the file
   std::string password;  // empty: a plain file
   bool dirty = false;
 
  private:
-  char* Row(std::size_t recno) { return rows_.data() + (recno - 1) * rowSize_; }
-  const char* Row(std::size_t recno) const { return rows_.data() + (recno - 1) * rowSize_; }
   bool SetHeapValue(char* slot, std::string value);
 
   std::vector<FieldSlot> fields_;
   std::unordered_map<std::string, int> byName_;
   std::uint32_t rowSize_ = 1;
   std::size_t count_ = 0;
-  std::string rows_;
+  RowBuffer rows_;
+  std::size_t base_ = 0;
   std::vector<std::string> heap_;
 };
 

@@ -26,10 +26,14 @@
 
 #include <sodium.h>
 
-#include <atomic>
-#include <cstring>
-
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/crypto/chunked_cipher.h"
 #include "platform/fs/file_io.h"
@@ -134,10 +138,10 @@ bool PrepareImage(std::string& image, const TableData& table, PreparedTableFile&
   return true;
 }
 
-// Parses the plain image that starts at `start` (and has no checksum after it)
-// into `out`, taking the buffer over as the row buffer.
-bool ParseImage(std::string& image, std::size_t start, TableData& out, std::string& error) {
-  Reader in(std::string_view(image).substr(start));
+// Parses a plain image (without its checksum) into `out`, taking the buffer
+// over as the row buffer: the rows stay where they lie.
+bool ParseImage(RowBuffer& image, TableData& out, std::string& error) {
+  Reader in(std::string_view(image.data(), image.size()));
   std::string_view magic;
   std::uint32_t version = 0, fieldCount = 0;
   if (!in.Take(4, magic) || std::memcmp(magic.data(), kMagic, 4) != 0) {
@@ -192,71 +196,163 @@ bool ParseImage(std::string& image, std::size_t start, TableData& out, std::stri
     error = truncated;
     return false;
   }
-  image.erase(0, start + in.Pos());
-  out.RowBytes() = std::move(image);
-  if (!out.AdoptLoadedRows(count, error)) {
+  if (!out.AdoptLoadedRows(std::move(image), in.Pos(), count, error)) {
     error = "数据表文件已损坏：" + error;
     return false;
   }
   return true;
 }
 
+// Checks a plain (unsealed) file's bytes and drops its checksum.
+bool CheckPlainFile(RowBuffer& bytes, const std::string& path, const std::string& password, std::string& error) {
+  if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+    error = "不是数据表文件：" + path;
+    return false;
+  }
+  if (!password.empty()) {
+    error = "数据表应有密码保护，文件却没有加密（可能已被替换）：" + path;
+    return false;
+  }
+  unsigned char sum[kChecksum];
+  const std::size_t imageSize = bytes.size() - kChecksum;
+  Checksum(std::string_view(bytes.data(), imageSize), sum);
+  if (std::memcmp(sum, bytes.data() + imageSize, kChecksum) != 0) {
+    error = "数据表文件不完整或已被改动：" + path;
+    return false;
+  }
+  bytes.resize(imageSize);
+  return true;
+}
+
+// Parses a checked plain image into a fresh table and hands it to `out`.
+bool Adopt(RowBuffer& image, const std::string& path, const std::string& password, TableData& out,
+           std::string& error) {
+  TableData loaded;
+  loaded.path = path;
+  loaded.password = password;
+  if (!ParseImage(image, loaded, error)) {
+    error += "：" + path;
+    return false;
+  }
+  out = std::move(loaded);
+  return true;
+}
+
+// Reads `length` bytes at `offset` of an open file in full.
+bool ReadAt(int fd, std::size_t offset, std::size_t length, char* out) {
+  while (length > 0) {
+    const ssize_t n = ::pread(fd, out, length, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // the file became shorter while it was read
+      return false;
+    }
+    out += n;
+    offset += static_cast<std::size_t>(n);
+    length -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
+// A sealed file is read chunk by chunk on the threads that open the chunks,
+// straight into the table's row buffer: no copy of the file is held beside it.
 bool LoadTableFile(const std::string& path, const std::string& password, TableData& out,
                    std::string& error) {
   if (!FileExists(path)) {
     error = "数据表文件不存在：" + path;
     return false;
   }
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
+  const auto readFailed = [&] {
+    SetFsLastError("cannot read " + path + ": " + std::strerror(errno));
+    error = "读取数据表文件失败：" + FsLastError();
+    return false;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetFsLastError("cannot open " + path + ": " + std::strerror(errno));
     error = "读取数据表文件失败：" + FsLastError();
     return false;
   }
-  return ParseTableBytes(std::move(bytes), path, password, out, error);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) errno = EISDIR;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return readFailed();
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  char head[kChunkedSealHeader + 16] = {};
+  const std::size_t headSize = std::min(size, sizeof head);
+  bool readOk = ReadAt(fd, 0, headSize, head);
+  int readErrno = errno;
+  RowBuffer bytes;
+  if (readOk && LooksChunkSealed(std::string_view(head, headSize))) {
+    if (password.empty()) {
+      ::close(fd);
+      error = "数据表有密码，未提供密码：" + path;
+      return false;
+    }
+    std::atomic<bool> readFailure{false};
+    std::atomic<int> failedErrno{0};
+    const bool opened = OpenChunkedFromReader(
+        size,
+        [&](std::size_t offset, std::size_t length, unsigned char* into) {
+          if (ReadAt(fd, offset, length, reinterpret_cast<char*>(into))) return true;
+          failedErrno = errno;
+          readFailure = true;
+          return false;
+        },
+        password,
+        [&](std::size_t plainLength) {
+          bytes.resize(plainLength);
+          return reinterpret_cast<unsigned char*>(bytes.data());
+        });
+    ::close(fd);
+    if (readFailure) {
+      errno = failedErrno;
+      return readFailed();
+    }
+    if (!opened) {
+      error = "数据表密码错误或文件已被改动：" + path;
+      return false;
+    }
+  } else {
+    if (readOk) {
+      bytes.resize(size);
+      readOk = ReadAt(fd, 0, size, bytes.data());
+      readErrno = errno;
+    }
+    ::close(fd);
+    if (!readOk) {
+      errno = readErrno;
+      return readFailed();
+    }
+    if (!CheckPlainFile(bytes, path, password, error)) return false;
+  }
+  return Adopt(bytes, path, password, out, error);
 }
 
-bool ParseTableBytes(std::string bytes, const std::string& path, const std::string& password, TableData& out,
+bool ParseTableBytes(std::string text, const std::string& path, const std::string& password, TableData& out,
                      std::string& error) {
-  TableData loaded;
-  loaded.path = path;
-  std::size_t start = 0;
-  if (LooksChunkSealed(bytes)) {
+  RowBuffer bytes;
+  if (LooksChunkSealed(text)) {
     if (password.empty()) {
       error = "数据表有密码，未提供密码：" + path;
       return false;
     }
-    if (!OpenChunkedInPlace(bytes, password)) {
+    if (!OpenChunkedInPlace(text, password)) {
       error = "数据表密码错误或文件已被改动：" + path;
       return false;
     }
-    loaded.password = password;
-    start = kChunkedSealHeader;
+    bytes.assign(text.begin() + kChunkedSealHeader, text.end());
   } else {
-    if (bytes.size() < 4 + kChecksum || std::memcmp(bytes.data(), kMagic, 4) != 0) {
-      error = "不是数据表文件：" + path;
-      return false;
-    }
-    if (!password.empty()) {
-      error = "数据表应有密码保护，文件却没有加密（可能已被替换）：" + path;
-      return false;
-    }
-    unsigned char sum[kChecksum];
-    std::size_t imageSize = bytes.size() - kChecksum;
-    Checksum(std::string_view(bytes).substr(0, imageSize), sum);
-    if (std::memcmp(sum, bytes.data() + imageSize, kChecksum) != 0) {
-      error = "数据表文件不完整或已被改动：" + path;
-      return false;
-    }
-    bytes.resize(imageSize);
+    bytes.assign(text.begin(), text.end());
+    if (!CheckPlainFile(bytes, path, password, error)) return false;
   }
-  if (!ParseImage(bytes, start, loaded, error)) {
-    error += "：" + path;
-    return false;
-  }
-  out = std::move(loaded);
-  return true;
+  return Adopt(bytes, path, password, out, error);
 }
 
 void SetSealChunkSize(std::size_t bytes) { sealChunkSize = bytes == 0 ? kDefaultSealChunk : bytes; }

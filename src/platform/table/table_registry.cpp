@@ -245,9 +245,10 @@ bool TableRenameField(TableHandle h, const std::string& oldName, const std::stri
   tabledata::TableData renamed;
   std::string error;
   if (!renamed.SetFields(fields, error)) return Fail(error + "：" + data.path);
-  renamed.RowBytes() = std::move(data.RowBytes());
+  const std::size_t count = data.Count();
+  auto [rows, base] = data.TakeRows();
   renamed.Heap() = std::move(data.Heap());
-  renamed.AdoptLoadedRows(data.Count(), error);
+  renamed.AdoptLoadedRows(std::move(rows), base, count, error);
   renamed.path = data.path;
   renamed.password = data.password;
   renamed.dirty = true;

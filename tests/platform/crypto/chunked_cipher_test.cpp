@@ -25,7 +25,36 @@ std::string Seal(const std::string& plain, const char* key = "key", std::size_t 
   return data;
 }
 
-bool Opens(std::string sealed, const char* key = "key") { return OpenChunkedInPlace(sealed, key); }
+// Opens a sealed buffer as a file would be read, piece by piece, into `plain`.
+bool OpensFromReader(const std::string& sealed, const char* key, std::string& plain) {
+  return OpenChunkedFromReader(
+      sealed.size(),
+      [&](std::size_t offset, std::size_t length, unsigned char* out) {
+        if (offset > sealed.size() || length > sealed.size() - offset) return false;
+        std::memcpy(out, sealed.data() + offset, length);
+        return true;
+      },
+      key,
+      [&](std::size_t length) {
+        plain.assign(length, '\x5a');
+        return reinterpret_cast<unsigned char*>(plain.data());
+      });
+}
+
+// Both ways of opening must agree on every buffer, and give the same bytes.
+bool Opens(std::string sealed, const char* key = "key") {
+  std::string fromReader;
+  const bool readerOpened = OpensFromReader(sealed, key, fromReader);
+  const bool opened = OpenChunkedInPlace(sealed, key);
+  EXPECT_EQ(opened, readerOpened);
+  if (opened && readerOpened) {
+    EXPECT_TRUE(sealed.substr(kChunkedSealHeader) == fromReader);
+  }
+  if (!readerOpened) {
+    EXPECT_EQ(fromReader.find_first_not_of('\0'), std::string::npos) << "a failed open leaves no plain bytes";
+  }
+  return opened;
+}
 
 // The pieces of a sealed buffer, to rearrange them as an attacker would.
 struct Pieces {
@@ -61,14 +90,43 @@ TEST(ChunkedCipher, RoundTripsAroundChunkBoundaries) {
     EXPECT_EQ(data.size(), n + ChunkedSealOverhead(n, kChunk)) << n;
     EXPECT_TRUE(LooksChunkSealed(data));
     if (n >= 16) EXPECT_EQ(data.find(plain.substr(0, 16)), std::string::npos) << n;
+    std::string fromReader;
+    ASSERT_TRUE(OpensFromReader(data, "key", fromReader)) << n;
+    EXPECT_EQ(fromReader, plain) << n;
     ASSERT_TRUE(OpenChunkedInPlace(data, "key")) << n;
     EXPECT_EQ(data.substr(kChunkedSealHeader), plain) << n;
   }
   // The default chunk size, large enough to be spread over several threads.
   const std::string big = Pattern(9 << 20);
   std::string data = Seal(big, "key", 0);
+  std::string fromReader;
+  ASSERT_TRUE(OpensFromReader(data, "key", fromReader));
+  EXPECT_TRUE(fromReader == big);
   ASSERT_TRUE(OpenChunkedInPlace(data, "key"));
   EXPECT_TRUE(data.substr(kChunkedSealHeader) == big);
+}
+
+// A read that fails part way (a file cut or unreadable while it is read) fails
+// the open and wipes what was opened before it.
+TEST(ChunkedCipher, FailedReadFailsTheOpen) {
+  const std::string sealed = Seal(Pattern(9 << 20), "key", 0);
+  for (std::size_t failAt : {std::size_t{0}, kChunkedSealHeader, std::size_t{5} << 20, sealed.size() - kMac}) {
+    std::string plain;
+    const bool opened = OpenChunkedFromReader(
+        sealed.size(),
+        [&](std::size_t offset, std::size_t length, unsigned char* out) {
+          if (offset <= failAt && failAt < offset + length) return false;
+          std::memcpy(out, sealed.data() + offset, length);
+          return true;
+        },
+        "key",
+        [&](std::size_t length) {
+          plain.assign(length, '\x5a');
+          return reinterpret_cast<unsigned char*>(plain.data());
+        });
+    EXPECT_FALSE(opened) << failAt;
+    EXPECT_EQ(plain.find_first_not_of('\0'), std::string::npos) << failAt;
+  }
 }
 
 TEST(ChunkedCipher, SealingTwiceGivesDifferentBytes) {

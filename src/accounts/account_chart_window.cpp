@@ -10,6 +10,7 @@
 #include "core/module_state.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -25,7 +26,7 @@
 
 namespace accounts {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -60,10 +61,7 @@ platform::forms::FormDefinition ChartFormDefinition() {
   d.caption = kAccountChartFormName;
   d.width = 800;
   d.height = 590;
-  auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
-                  std::map<std::string, std::string> props = {}) {
-    d.controls.push_back({name, kind, x, y, w, h, props});
-  };
+  const ControlAdder add(d);
   // Fits a screen of 800 × 600.
   add(kGrid, ControlKind::Grid, 16, 80, 460, 440);
   add("标签10", ControlKind::Label, 490, 80, 140, 20, {{"text", "三栏二级科目名称"}});

@@ -6,6 +6,7 @@
 
 #include "accounts/account_chart_window.h"
 #include "core/program_lifetime.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -14,6 +15,7 @@
 
 namespace accounts {
 
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -26,10 +28,7 @@ platform::forms::FormDefinition EditorFormDefinition() {
   d.width = 330;
   d.height = 300;
   d.resizable = false;
-  auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
-                  std::map<std::string, std::string> props = {}) {
-    d.controls.push_back({name, kind, x, y, w, h, props});
-  };
+  const ControlAdder add(d);
   add("标签1", ControlKind::Label, 20, 20, 100, 24, {{"text", "1、科目编号："}});
   add("编号框", ControlKind::Edit, 120, 20, 180, 24);
   add("标签2", ControlKind::Label, 20, 54, 100, 24, {{"text", "2、快捷方式："}});

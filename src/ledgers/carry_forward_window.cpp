@@ -4,13 +4,14 @@
 
 #include "core/busy_window.h"
 #include "ledgers/running_ledger.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
 namespace ledgers {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -32,18 +33,16 @@ platform::forms::FormDefinition Definition() {
   d.caption = kCarryForwardWindowName;
   d.width = 420;
   d.height = 220;
-  d.controls = {
-      ControlDefinition("透明标签5", ControlKind::Label, 24, 20, 372, 24,
-                        {{"text", "说明：每年只需操作一次，为下一年提供初始数据"}}),
-      ControlDefinition("透明标签3", ControlKind::Label, 24, 70, 70, 24, {{"text", "结转年度"}}),
-      ControlDefinition(kCarryYearBox, ControlKind::Edit, 96, 68, 90, 26, {{"input", "integer"}}),
-      ControlDefinition("透明标签4", ControlKind::Label, 214, 70, 70, 24, {{"text", "结转月份"}}),
-      ControlDefinition(kCarryMonthBox, ControlKind::Edit, 286, 68, 90, 26, {{"input", "integer"}}),
-      ControlDefinition("透明标签1", ControlKind::Label, 24, 110, 372, 20),
-      ControlDefinition("透明标签2", ControlKind::Label, 24, 134, 372, 20),
-      ControlDefinition(kBusyTimer, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "0"}}),
-      ControlDefinition(kCarryStartButton, ControlKind::Button, 150, 160, 120, 32, {{"text", "开始结转"}}),
-  };
+  const ControlAdder add(d);
+  add("透明标签5", ControlKind::Label, 24, 20, 372, 24, {{"text", "说明：每年只需操作一次，为下一年提供初始数据"}});
+  add("透明标签3", ControlKind::Label, 24, 70, 70, 24, {{"text", "结转年度"}});
+  add(kCarryYearBox, ControlKind::Edit, 96, 68, 90, 26, {{"input", "integer"}});
+  add("透明标签4", ControlKind::Label, 214, 70, 70, 24, {{"text", "结转月份"}});
+  add(kCarryMonthBox, ControlKind::Edit, 286, 68, 90, 26, {{"input", "integer"}});
+  add("透明标签1", ControlKind::Label, 24, 110, 372, 20);
+  add("透明标签2", ControlKind::Label, 24, 134, 372, 20);
+  add(kBusyTimer, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "0"}});
+  add(kCarryStartButton, ControlKind::Button, 150, 160, 120, 32, {{"text", "开始结转"}});
   return d;
 }
 

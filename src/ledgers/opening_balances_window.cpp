@@ -6,6 +6,7 @@
 
 #include "core/program_lifetime.h"
 #include "ledgers/opening_store.h"
+#include "platform/forms/control_adder.h"
 #include "platform/grid/grid_control.h"
 #include "printing/column_print_setup_window.h"
 #include "printing/grid_print.h"
@@ -15,12 +16,11 @@ namespace ledgers {
 
 namespace {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
-using Properties = std::map<std::string, std::string>;
 
 // The grid's columns: header, share of the grid's width in percent, amount or not.
 struct GridColumn {
@@ -78,19 +78,13 @@ constexpr PeriodControls kDetailPeriod{"上明单选框", "本明单选框", "�
 void AddPeriodRow(platform::forms::FormDefinition& d, const PeriodControls& c, int page, const char* yearLabel,
                   const char* monthLabel) {
   const std::string group = std::string("期间") + std::to_string(page);
-  auto on = [&](Properties p) {
-    p["parent"] = kOpeningTabs;
-    p["page"] = std::to_string(page);
-    return p;
-  };
-  d.controls.emplace_back(c.closingRadio, ControlKind::RadioButton, 10, 12, 110, 24,
-                          on({{"text", kLastYearClosingCaption}, {"group", group}}));
-  d.controls.emplace_back(c.toDateRadio, ControlKind::RadioButton, 124, 12, 220, 24,
-                          on({{"text", kYearToDateCaption}, {"group", group}}));
-  d.controls.emplace_back(c.yearBox, ControlKind::Edit, 352, 12, 60, 24, on({}));
-  d.controls.emplace_back(yearLabel, ControlKind::Label, 414, 14, 20, 20, on({{"text", "年"}}));
-  d.controls.emplace_back(c.monthBox, ControlKind::Edit, 436, 12, 40, 24, on({}));
-  d.controls.emplace_back(monthLabel, ControlKind::Label, 478, 14, 20, 20, on({{"text", "月"}}));
+  const ControlAdder add(d, kOpeningTabs, page);
+  add(c.closingRadio, ControlKind::RadioButton, 10, 12, 110, 24, {{"text", kLastYearClosingCaption}, {"group", group}});
+  add(c.toDateRadio, ControlKind::RadioButton, 124, 12, 220, 24, {{"text", kYearToDateCaption}, {"group", group}});
+  add(c.yearBox, ControlKind::Edit, 352, 12, 60, 24);
+  add(yearLabel, ControlKind::Label, 414, 14, 20, 20, {{"text", "年"}});
+  add(c.monthBox, ControlKind::Edit, 436, 12, 40, 24);
+  add(monthLabel, ControlKind::Label, 478, 14, 20, 20, {{"text", "月"}});
 }
 
 platform::forms::FormDefinition WindowDefinition() {
@@ -100,44 +94,39 @@ platform::forms::FormDefinition WindowDefinition() {
   d.width = 1000;
   d.height = 660;
   d.resizable = false;
-  d.controls.emplace_back(kOpeningTabs, ControlKind::TabBox, 8, 8, 984, 644,
-                          Properties{{"tabs", "一级科目余额初始化\n明细科目余额初始化\n往来单位信息设置"}});
-  auto on = [](int page, Properties p = {}) {
-    p["parent"] = kOpeningTabs;
-    p["page"] = std::to_string(page);
-    return p;
-  };
-  auto add = [&](const char* name, ControlKind kind, int x, int y, int w, int h, int page, Properties p = {}) {
-    d.controls.emplace_back(name, kind, x, y, w, h, on(page, std::move(p)));
-  };
+  const ControlAdder add(d);
+  add(kOpeningTabs, ControlKind::TabBox, 8, 8, 984, 644,
+      {{"tabs", "一级科目余额初始化\n明细科目余额初始化\n往来单位信息设置"}});
 
   // 一级科目余额初始化
   AddPeriodRow(d, kGeneralPeriod, 0, "透明标签1", "透明标签2");
-  add("按钮9", ControlKind::Button, 520, 10, 70, 28, 0, {{"text", "打开"}});
-  add("按钮12", ControlKind::Button, 596, 10, 80, 28, 0, {{"text", "重新设置"}});
-  add("按钮21", ControlKind::Button, 682, 10, 80, 28, 0, {{"text", "打印设置"}});
-  add("按钮20", ControlKind::Button, 768, 10, 70, 28, 0, {{"text", "打印"}});
-  add(kOpeningGrid, ControlKind::Grid, 10, 46, 958, 420, 0);
+  const ControlAdder general(d, kOpeningTabs, 0);
+  general("按钮9", ControlKind::Button, 520, 10, 70, 28, {{"text", "打开"}});
+  general("按钮12", ControlKind::Button, 596, 10, 80, 28, {{"text", "重新设置"}});
+  general("按钮21", ControlKind::Button, 682, 10, 80, 28, {{"text", "打印设置"}});
+  general("按钮20", ControlKind::Button, 768, 10, 70, 28, {{"text", "打印"}});
+  general(kOpeningGrid, ControlKind::Grid, 10, 46, 958, 420);
   const char* const nameLabels[] = {"标签1", "标签8"};
   const char* const hintLabels[][3] = {{"标签9", "标签12", "标签13"}, {"标签34", "标签31", "标签16"}};
   for (int i = 0; i < 2; ++i) {
     const HalfControls& h = kHalves[i];
     const int x = 10 + 484 * i;
-    add(nameLabels[i], ControlKind::Label, x, 476, 70, 22, 0, {{"text", "科目名称："}});
-    add(h.accountLabel, ControlKind::Label, x + 72, 476, 200, 22, 0);
+    general(nameLabels[i], ControlKind::Label, x, 476, 70, 22, {{"text", "科目名称："}});
+    general(h.accountLabel, ControlKind::Label, x + 72, 476, 200, 22);
     const char* const boxes[] = {h.debitBox, h.creditBox, h.balanceBox};
     for (int b = 0; b < 3; ++b) {
-      add(boxes[b], ControlKind::Edit, x + 96 * b, 502, 92, 24, 0);
-      add(hintLabels[i][b], ControlKind::Label, x + 96 * b, 528, 92, 20, 0, {{"text", kEntryHints[b]}});
+      general(boxes[b], ControlKind::Edit, x + 96 * b, 502, 92, 24);
+      general(hintLabels[i][b], ControlKind::Label, x + 96 * b, 528, 92, 20, {{"text", kEntryHints[b]}});
     }
-    add(h.saveButton, ControlKind::Button, x + 292, 500, 56, 28, 0, {{"text", "添加"}});
-    add(h.upButton, ControlKind::Button, x + 354, 500, 28, 28, 0, {{"text", "↑"}});
-    add(h.downButton, ControlKind::Button, x + 386, 500, 28, 28, 0, {{"text", "↓"}});
+    general(h.saveButton, ControlKind::Button, x + 292, 500, 56, 28, {{"text", "添加"}});
+    general(h.upButton, ControlKind::Button, x + 354, 500, 28, 28, {{"text", "↑"}});
+    general(h.downButton, ControlKind::Button, x + 386, 500, 28, 28, {{"text", "↓"}});
   }
 
   // 明细科目余额初始化
   AddPeriodRow(d, kDetailPeriod, 1, "透明标签3", "透明标签4");
-  add("按钮15", ControlKind::Button, 520, 10, 70, 28, 1, {{"text", "打开"}});
+  const ControlAdder detail(d, kOpeningTabs, 1);
+  detail("按钮15", ControlKind::Button, 520, 10, 70, 28, {{"text", "打开"}});
   struct ListColumn {
     const char* heading;
     const char* title;
@@ -150,44 +139,42 @@ platform::forms::FormDefinition WindowDefinition() {
                               {"标签38", "贷方金额", kCreditList, 610, 170},
                               {"标签11", "余额", kBalanceList, 790, 170}};
   for (const ListColumn& l : lists) {
-    add(l.heading, ControlKind::Label, l.x, 48, l.width, 20, 1, {{"text", l.title}});
-    add(l.list, ControlKind::ListBox, l.x, 70, l.width, 380, 1);
+    detail(l.heading, ControlKind::Label, l.x, 48, l.width, 20, {{"text", l.title}});
+    detail(l.list, ControlKind::ListBox, l.x, 70, l.width, 380);
   }
-  add(kChosenDetailLabel, ControlKind::Label, 190, 462, 230, 22, 1, {{"text", kDetailHint}});
+  detail(kChosenDetailLabel, ControlKind::Label, 190, 462, 230, 22, {{"text", kDetailHint}});
   const char* const detailBoxes[] = {"编辑框51", "编辑框52", "编辑框53"};
   const char* const detailHints[] = {"标签39", "标签40", "标签41"};
   for (int b = 0; b < 3; ++b) {
-    add(detailBoxes[b], ControlKind::Edit, 430 + 180 * b, 460, 170, 24, 1);
-    add(detailHints[b], ControlKind::Label, 430 + 180 * b, 486, 170, 20, 1, {{"text", kEntryHints[b]}});
+    detail(detailBoxes[b], ControlKind::Edit, 430 + 180 * b, 460, 170, 24);
+    detail(detailHints[b], ControlKind::Label, 430 + 180 * b, 486, 170, 20, {{"text", kEntryHints[b]}});
   }
-  add("按钮13", ControlKind::Button, 790, 514, 60, 28, 1, {{"text", "合计"}});
-  add("合计编辑框", ControlKind::Edit, 856, 516, 104, 24, 1, {{"readonly", "1"}});
-  add("分组框4", ControlKind::GroupBox, 190, 510, 400, 60, 1, {{"text", "科目方向"}});
-  d.controls.emplace_back(kAssetRadio, ControlKind::RadioButton, 12, 24, 90, 24,
-                          Properties{{"parent", "分组框4"}, {"text", "资产类"}, {"group", "方向"}});
-  d.controls.emplace_back(kLiabilityRadio, ControlKind::RadioButton, 108, 24, 110, 24,
-                          Properties{{"parent", "分组框4"}, {"text", "负债权益类"}, {"group", "方向"}});
-  d.controls.emplace_back("按钮19", ControlKind::Button, 280, 20, 100, 30,
-                          Properties{{"parent", "分组框4"}, {"text", "添加修改"}});
+  detail("按钮13", ControlKind::Button, 790, 514, 60, 28, {{"text", "合计"}});
+  detail("合计编辑框", ControlKind::Edit, 856, 516, 104, 24, {{"readonly", "1"}});
+  detail("分组框4", ControlKind::GroupBox, 190, 510, 400, 60, {{"text", "科目方向"}});
+  const ControlAdder side(d, "分组框4");
+  side(kAssetRadio, ControlKind::RadioButton, 12, 24, 90, 24, {{"text", "资产类"}, {"group", "方向"}});
+  side(kLiabilityRadio, ControlKind::RadioButton, 108, 24, 110, 24, {{"text", "负债权益类"}, {"group", "方向"}});
+  side("按钮19", ControlKind::Button, 280, 20, 100, 30, {{"text", "添加修改"}});
 
   // 往来单位信息设置: never available (the window disables the tab when it opens).
-  add("往来列表", ControlKind::ListBox, 10, 12, 170, 440, 2);
-  add("往来明细表框", ControlKind::ListBox, 190, 12, 230, 440, 2);
-  add("往来科目框", ControlKind::ComboBox, 10, 462, 170, 24, 2);
+  const ControlAdder partners(d, kOpeningTabs, 2);
+  partners("往来列表", ControlKind::ListBox, 10, 12, 170, 440);
+  partners("往来明细表框", ControlKind::ListBox, 190, 12, 230, 440);
+  partners("往来科目框", ControlKind::ComboBox, 10, 462, 170, 24);
   const char* const details[] = {"单位编码",       "单位地址",  "单位电话",  "联系人",    "联系人电话",
                                  "联系人手机号码", "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
   for (int i = 0; i < 10; ++i) {
-    const std::string label = std::string("往来标签") + std::to_string(i + 1);
-    const std::string box = std::string("往来编辑框") + std::to_string(i + 1);
-    d.controls.emplace_back(label, ControlKind::Label, 440, 12 + 34 * i, 110, 24, on(2, {{"text", details[i]}}));
-    d.controls.emplace_back(box, ControlKind::Edit, 556, 12 + 34 * i, 300, 24, on(2));
+    partners(std::string("往来标签") + std::to_string(i + 1), ControlKind::Label, 440, 12 + 34 * i, 110, 24,
+             {{"text", details[i]}});
+    partners(std::string("往来编辑框") + std::to_string(i + 1), ControlKind::Edit, 556, 12 + 34 * i, 300, 24);
   }
-  add("往来查询框1", ControlKind::Edit, 440, 372, 200, 24, 2);
-  add("往来查询框2", ControlKind::Edit, 656, 372, 200, 24, 2);
+  partners("往来查询框1", ControlKind::Edit, 440, 372, 200, 24);
+  partners("往来查询框2", ControlKind::Edit, 656, 372, 200, 24);
   const char* const buttons[] = {"添加", "删除", "保存", "查询"};
   for (int i = 0; i < 4; ++i)
-    d.controls.emplace_back(std::string("往来按钮") + std::to_string(i + 1), ControlKind::Button, 440 + 86 * i, 412, 80,
-                            28, on(2, {{"text", buttons[i]}}));
+    partners(std::string("往来按钮") + std::to_string(i + 1), ControlKind::Button, 440 + 86 * i, 412, 80, 28,
+             {{"text", buttons[i]}});
   return d;
 }
 

@@ -5,12 +5,13 @@
 #include "operators/operator_tables.h"
 #include "operators/unit_import.h"
 #include "operators/units.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "uikit/message_box.h"
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -28,12 +29,11 @@ platform::forms::FormDefinition ChartImportForm() {
   d.width = 280;
   d.height = 330;
   d.resizable = false;
-  d.controls = {
-      ControlDefinition("标签1", ControlKind::Label, 16, 10, 240, 20, {{"text", "所有核算单位列表"}}),
-      ControlDefinition(kUnitNames, ControlKind::ListBox, 16, 34, 248, 230),
-      ControlDefinition(kUnitCodes, ControlKind::ListBox, 16, 34, 10, 10, {{"visible", "0"}}),
-      ControlDefinition("按钮1", ControlKind::Button, 90, 276, 100, 28, {{"text", "开始导入"}}),
-  };
+  const ControlAdder add(d);
+  add("标签1", ControlKind::Label, 16, 10, 240, 20, {{"text", "所有核算单位列表"}});
+  add(kUnitNames, ControlKind::ListBox, 16, 34, 248, 230);
+  add(kUnitCodes, ControlKind::ListBox, 16, 34, 10, 10, {{"visible", "0"}});
+  add("按钮1", ControlKind::Button, 90, 276, 100, 28, {{"text", "开始导入"}});
   return d;
 }
 

@@ -1,14 +1,15 @@
 #include "group_editor_window.h"
 
 #include "core/tree_loading.h"
-#include "platform/forms/dialogs.h"
 #include "operators/window_parts.h"
+#include "platform/forms/control_adder.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
 #include "uikit/message_box.h"
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -26,15 +27,14 @@ platform::forms::FormDefinition EditorForm(const std::string& title) {
   d.width = 330;
   d.height = 424;
   d.resizable = false;
-  d.controls = {
-      ControlDefinition("标签2", ControlKind::Label, 6, 0, 312, 32),
-      ControlDefinition(kTree, ControlKind::TreeView, 6, 40, 312, 280),
-      ControlDefinition("同级按钮", ControlKind::Button, 48, 324, 80, 22, {{"text", "添加同级(&S)"}}),
-      ControlDefinition("下级按钮", ControlKind::Button, 128, 324, 80, 22, {{"text", "添加下级(&Q)"}}),
-      ControlDefinition("删除按钮", ControlKind::Button, 208, 324, 64, 22, {{"text", "删除(&D)"}}),
-      ControlDefinition("清空按钮", ControlKind::Button, 10, 356, 76, 32, {{"text", "清空重填"}}),
-      ControlDefinition("按钮2", ControlKind::Button, 234, 356, 76, 32, {{"text", "保存(&W)"}}),
-  };
+  const ControlAdder add(d);
+  add("标签2", ControlKind::Label, 6, 0, 312, 32);
+  add(kTree, ControlKind::TreeView, 6, 40, 312, 280);
+  add("同级按钮", ControlKind::Button, 48, 324, 80, 22, {{"text", "添加同级(&S)"}});
+  add("下级按钮", ControlKind::Button, 128, 324, 80, 22, {{"text", "添加下级(&Q)"}});
+  add("删除按钮", ControlKind::Button, 208, 324, 64, 22, {{"text", "删除(&D)"}});
+  add("清空按钮", ControlKind::Button, 10, 356, 76, 32, {{"text", "清空重填"}});
+  add("按钮2", ControlKind::Button, 234, 356, 76, 32, {{"text", "保存(&W)"}});
   return d;
 }
 

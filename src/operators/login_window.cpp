@@ -4,7 +4,7 @@
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
 #include "operators/second_login.h"
-#include "uikit/message_box.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -18,11 +18,12 @@
 #include "uikit/dui_label.h"
 #include "uikit/dui_picture.h"
 #include "uikit/dui_window.h"
-#include "uikit/kit_input.h"
 #include "uikit/kit_color.h"
+#include "uikit/kit_input.h"
+#include "uikit/message_box.h"
 
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
-using platform::forms::ControlDefinition;
 using platform::forms::EventKind;
 
 namespace operators {
@@ -50,20 +51,17 @@ platform::forms::FormDefinition LoginFormDefinition(bool withoutUnit) {
   definition.height = kHeight;
   definition.frameless = true;  // the kit draws the frame
   definition.resizable = false;
+  const ControlAdder add(definition);
   if (withoutUnit) {
-    definition.controls = {
-        ControlDefinition(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
-        ControlDefinition(kNameBox, ControlKind::ComboBox, 312, 138, 128, 22, {{"editable", "1"}}),
-    };
+    add(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}});
+    add(kNameBox, ControlKind::ComboBox, 312, 138, 128, 22, {{"editable", "1"}});
     return definition;
   }
-  definition.controls = {
-      ControlDefinition(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}}),
-      ControlDefinition(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}}),
-      ControlDefinition(kUnitBox, ControlKind::ComboBox, 312, 160, 128, 22),
-      ControlDefinition(kUnitListsBox, ControlKind::ComboBox, 184, 296, 120, 20, {{"visible", "0"}}),
-      ControlDefinition(kUnitCodesBox, ControlKind::ListBox, 16, 304, 144, 16, {{"visible", "0"}}),
-  };
+  add(kGroupBox, ControlKind::ComboBox, 312, 112, 128, 22, {{"editable", "1"}});
+  add(kNameBox, ControlKind::ComboBox, 312, 136, 128, 22, {{"editable", "1"}});
+  add(kUnitBox, ControlKind::ComboBox, 312, 160, 128, 22);
+  add(kUnitListsBox, ControlKind::ComboBox, 184, 296, 120, 20, {{"visible", "0"}});
+  add(kUnitCodesBox, ControlKind::ListBox, 16, 304, 144, 16, {{"visible", "0"}});
   return definition;
 }
 

@@ -9,6 +9,7 @@
 #include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
 #include "operators/window_parts.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -16,7 +17,7 @@
 #include "platform/table/table.h"
 #include "uikit/message_box.h"
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -49,19 +50,17 @@ platform::forms::FormDefinition PermissionForm() {
   d.width = 700;
   d.height = 516;
   d.resizable = false;
-  d.controls = {
-      ControlDefinition("标题标签", ControlKind::Label, 20, 6, 300, 24, {{"text", "操作员权限设置"}}),
-      ControlDefinition("分组标签", ControlKind::Label, 32, 34, 184, 20, {{"text", "操作员分组"}}),
-      ControlDefinition(kGroupTree, ControlKind::TreeView, 32, 56, 184, 370),
-      ControlDefinition("姓名标签", ControlKind::Label, 230, 34, 230, 20, {{"text", "分组姓名表"}}),
-      ControlDefinition(kNameGrid, ControlKind::Grid, 230, 56, 230, 186),
-      ControlDefinition("单位标签", ControlKind::Label, 230, 280, 230, 20, {{"text", "姓名对应核算单位表"}}),
-      ControlDefinition(kUnitGrid, ControlKind::Grid, 230, 302, 230, 124),
-      ControlDefinition("权限标签", ControlKind::Label, 476, 34, 208, 20, {{"text", "分组权限表"}}),
-      ControlDefinition(kRightsGrid, ControlKind::Grid, 476, 56, 208, 370),
-  };
-  for (const auto& b : kButtons)
-    d.controls.push_back(ControlDefinition(b.control, ControlKind::Button, b.x, b.y, b.w, b.h, {{"text", b.caption}}));
+  const ControlAdder add(d);
+  add("标题标签", ControlKind::Label, 20, 6, 300, 24, {{"text", "操作员权限设置"}});
+  add("分组标签", ControlKind::Label, 32, 34, 184, 20, {{"text", "操作员分组"}});
+  add(kGroupTree, ControlKind::TreeView, 32, 56, 184, 370);
+  add("姓名标签", ControlKind::Label, 230, 34, 230, 20, {{"text", "分组姓名表"}});
+  add(kNameGrid, ControlKind::Grid, 230, 56, 230, 186);
+  add("单位标签", ControlKind::Label, 230, 280, 230, 20, {{"text", "姓名对应核算单位表"}});
+  add(kUnitGrid, ControlKind::Grid, 230, 302, 230, 124);
+  add("权限标签", ControlKind::Label, 476, 34, 208, 20, {{"text", "分组权限表"}});
+  add(kRightsGrid, ControlKind::Grid, 476, 56, 208, 370);
+  for (const auto& b : kButtons) add(b.control, ControlKind::Button, b.x, b.y, b.w, b.h, {{"text", b.caption}});
   return d;
 }
 

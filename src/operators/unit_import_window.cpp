@@ -3,10 +3,11 @@
 #include "operators/unit_import.h"
 #include "operators/units.h"
 #include "operators/window_parts.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -31,9 +32,10 @@ std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* own
   d.width = 260;
   d.height = 320;
   d.resizable = false;
-  d.controls = {ControlDefinition(kNames, ControlKind::CheckListBox, 14, 14, 232, 240),
-                ControlDefinition(kCodes, ControlKind::ListBox, 14, 14, 10, 10, {{"visible", "0"}}),
-                ControlDefinition("添加钮", ControlKind::Button, 90, 266, 80, 28, {{"text", "导入"}})};
+  const ControlAdder add(d);
+  add(kNames, ControlKind::CheckListBox, 14, 14, 232, 240);
+  add(kCodes, ControlKind::ListBox, 14, 14, 10, 10, {{"visible", "0"}});
+  add("添加钮", ControlKind::Button, 90, 266, 80, 28, {{"text", "导入"}});
   auto* form = new platform::forms::Form(d);
   std::optional<std::vector<UnitChoice>> result;
   form->On("", EventKind::Created, [form, unitTablePath, tablePassword](platform::forms::Event&) {

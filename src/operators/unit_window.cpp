@@ -5,12 +5,13 @@
 #include "operators/operator_tables.h"
 #include "operators/units.h"
 #include "operators/window_parts.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "uikit/message_box.h"
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -32,19 +33,19 @@ platform::forms::FormDefinition UnitForm() {
   d.width = 660;
   d.height = 470;
   d.resizable = false;
-  d.controls.push_back(ControlDefinition(kUnitTableGrid, ControlKind::Grid, 20, 20, kGridWidth, 250));
+  const ControlAdder add(d);
+  add(kUnitTableGrid, ControlKind::Grid, 20, 20, kGridWidth, 250);
   const char* labels[] = {"*单位编号：", "*单位名称：", "单位地址：", "法人代表：", "联系电话："};
   const int left[] = {20, 330, 20, 330, 20};
   const int top[] = {290, 290, 322, 322, 354};
   for (int i = 0; i < 5; ++i) {
-    d.controls.push_back(ControlDefinition(std::string("标签") + std::to_string(i + 1), ControlKind::Label, left[i],
-                                           top[i] + 3, 80, 20, {{"text", labels[i]}}));
-    d.controls.push_back(ControlDefinition(kBoxes[i], ControlKind::Edit, left[i] + 84, top[i], 210, 24));
+    add(std::string("标签") + std::to_string(i + 1), ControlKind::Label, left[i], top[i] + 3, 80, 20,
+        {{"text", labels[i]}});
+    add(kBoxes[i], ControlKind::Edit, left[i] + 84, top[i], 210, 24);
   }
   const char* buttons[][2] = {{"按钮1", "新建"}, {"按钮23", "保存"}, {"按钮2", "修改"}, {"按钮24", "删除"}, {"按钮3", "打印"}};
   for (int i = 0; i < 5; ++i)
-    d.controls.push_back(ControlDefinition(buttons[i][0], ControlKind::Button, 110 + 90 * i, 410, 80, 30,
-                                           {{"text", buttons[i][1]}}));
+    add(buttons[i][0], ControlKind::Button, 110 + 90 * i, 410, 80, 30, {{"text", buttons[i][1]}});
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_operations.h"
@@ -11,7 +12,7 @@
 
 namespace printing {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::EventKind;
 
@@ -30,11 +31,12 @@ struct WindowState {
 void Open(const char* windowName, const ColumnPrintSetup& setup) {
   platform::forms::FormDefinition definition = SetupFormDefinition(windowName, 290);
   definition.controls = LayoutBlockControls(10, 10, "方向");
-  definition.controls.push_back(ControlDefinition("分组框2", ControlKind::GroupBox, 10, 170, 400, 64, {{"text", "表格设置"}}));
+  const ControlAdder add(definition);
+  add("分组框2", ControlKind::GroupBox, 10, 170, 400, 64, {{"text", "表格设置"}});
   definition.controls.push_back(SetupLabel("标签缩放", 14, 26, "同步缩放列宽：", "分组框2", 110));
-  definition.controls.push_back(ControlDefinition(kScaleBox, ControlKind::Edit, 124, 26, 70, 22, {{"parent", "分组框2"}}));
-  definition.controls.push_back(ControlDefinition(kRestoreWidthsButton, ControlKind::Button, 230, 24, 140, 26,
-                                                  {{"text", "恢复列宽默认值"}, {"parent", "分组框2"}}));
+  const ControlAdder inTable(definition, "分组框2");
+  inTable(kScaleBox, ControlKind::Edit, 124, 26, 70, 22);
+  inTable(kRestoreWidthsButton, ControlKind::Button, 230, 24, 140, 26, {{"text", "恢复列宽默认值"}});
   for (auto& button : SetupButtons(30, 246)) definition.controls.push_back(button);
 
   auto state = std::make_shared<WindowState>();

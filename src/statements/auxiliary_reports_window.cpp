@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
-
 #include <memory>
 
 #include "core/program_lifetime.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "printing/column_print_setup_window.h"
@@ -18,7 +18,7 @@
 
 namespace statements {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -34,51 +34,41 @@ platform::forms::FormDefinition WindowDefinition() {
   d.width = 790;
   d.height = 608;
   d.resizable = false;
-  auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h,
-                  std::map<std::string, std::string> properties = {}) {
-    d.controls.push_back(ControlDefinition(name, kind, x, y, w, h, std::move(properties)));
-  };
-  auto onPage = [](int page, std::map<std::string, std::string> properties = {}) {
-    properties["parent"] = kReportTabs;
-    properties["page"] = std::to_string(page);
-    return properties;
-  };
+  const ControlAdder add(d);
   // Taller than the pages' contents by the tab strip, which here takes room of its own.
   add(kReportTabs, ControlKind::TabBox, 7, 16, 775, 584, {{"tabs", "往来明细报表\n资产负债试算平衡表"}});
   // The date boxes lie over the right end of the tab strip.
   add("图片框1", ControlKind::PictureBox, 544, 0, 232, 40);
-  const std::map<std::string, std::string> inDates{{"parent", "图片框1"}};
-  add(kYearBox, ControlKind::Edit, 8, 8, 48, 22, inDates);
-  add(kMonthBox, ControlKind::Edit, 96, 8, 24, 22, inDates);
-  add(kDayBox, ControlKind::Edit, 160, 8, 24, 22, inDates);
+  const ControlAdder inDates(d, "图片框1");
+  inDates(kYearBox, ControlKind::Edit, 8, 8, 48, 22);
+  inDates(kMonthBox, ControlKind::Edit, 96, 8, 24, 22);
+  inDates(kDayBox, ControlKind::Edit, 160, 8, 24, 22);
   const char* const dateLabels[] = {"年", "月", "日"};
-  for (int i = 0; i < 3; ++i) {
-    std::map<std::string, std::string> p = inDates;
-    p["text"] = dateLabels[i];
-    d.controls.push_back(
-        ControlDefinition("透明标签" + std::to_string(i + 1), ControlKind::Label, 80 + 64 * i, 8, 16, 22, p));
-  }
+  for (int i = 0; i < 3; ++i)
+    inDates("透明标签" + std::to_string(i + 1), ControlKind::Label, 80 + 64 * i, 8, 16, 22, {{"text", dateLabels[i]}});
   // Page 1: the current-account reports.
-  add("标签32", ControlKind::Label, 8, 68, 52, 16, onPage(0, {{"text", "科目名称"}}));
-  add(kAccountCombo, ControlKind::ComboBox, 81, 64, 328, 20, onPage(0));
-  add(kContinuousButton, ControlKind::Button, 562, 64, 66, 24, onPage(0, {{"text", "连续统计"}}));
-  add(kSummarySetupButton, ControlKind::Button, 628, 64, 66, 24, onPage(0, {{"text", "打印设置"}}));
-  add(kSummaryPrintButton, ControlKind::Button, 693, 64, 66, 24, onPage(0, {{"text", "打印"}}));
-  add(kSummaryTitle, ControlKind::Label, 8, 104, 403, 24, onPage(0, {{"text", "待定标题"}}));
-  add(kSummaryGrid, ControlKind::Grid, 8, 128, 403, 416, onPage(0));
-  add("标签1", ControlKind::Label, 417, 104, 162, 24, onPage(0, {{"text", "连续统计项目"}}));
-  add(kPickedList, ControlKind::ListBox, 417, 128, 162, 416, onPage(0));
-  add("标签2", ControlKind::Label, 594, 104, 162, 24, onPage(0, {{"text", "所有二级科目项目"}}));
-  add(kUnpickedList, ControlKind::ListBox, 594, 128, 162, 416, onPage(0));
-  add(kPickButton, ControlKind::Button, 570, 320, 32, 24, onPage(0, {{"text", "←"}}));
-  add(kGiveBackButton, ControlKind::Button, 570, 352, 32, 24, onPage(0, {{"text", "→"}}));
+  const ControlAdder reports(d, kReportTabs, 0);
+  reports("标签32", ControlKind::Label, 8, 68, 52, 16, {{"text", "科目名称"}});
+  reports(kAccountCombo, ControlKind::ComboBox, 81, 64, 328, 20);
+  reports(kContinuousButton, ControlKind::Button, 562, 64, 66, 24, {{"text", "连续统计"}});
+  reports(kSummarySetupButton, ControlKind::Button, 628, 64, 66, 24, {{"text", "打印设置"}});
+  reports(kSummaryPrintButton, ControlKind::Button, 693, 64, 66, 24, {{"text", "打印"}});
+  reports(kSummaryTitle, ControlKind::Label, 8, 104, 403, 24, {{"text", "待定标题"}});
+  reports(kSummaryGrid, ControlKind::Grid, 8, 128, 403, 416);
+  reports("标签1", ControlKind::Label, 417, 104, 162, 24, {{"text", "连续统计项目"}});
+  reports(kPickedList, ControlKind::ListBox, 417, 128, 162, 416);
+  reports("标签2", ControlKind::Label, 594, 104, 162, 24, {{"text", "所有二级科目项目"}});
+  reports(kUnpickedList, ControlKind::ListBox, 594, 128, 162, 416);
+  reports(kPickButton, ControlKind::Button, 570, 320, 32, 24, {{"text", "←"}});
+  reports(kGiveBackButton, ControlKind::Button, 570, 352, 32, 24, {{"text", "→"}});
   // Page 2: the balance tables.
-  add(kBalanceTitle, ControlKind::Label, 7, 38, 761, 24, onPage(1, {{"text", "试算平衡表"}, {"align", "center"}}));
-  add(kBalanceGrid, ControlKind::Grid, 7, 72, 761, 440, onPage(1));
-  add(kMonthTableButton, ControlKind::Button, 352, 520, 102, 22, onPage(1, {{"text", "当月合计"}}));
-  add(kYearActualButton, ControlKind::Button, 456, 520, 102, 22, onPage(1, {{"text", "本年实际"}}));
-  add(kCumulativeButton, ControlKind::Button, 560, 520, 102, 22, onPage(1, {{"text", "本年累计"}}));
-  add(kBalancePrintButton, ControlKind::Button, 664, 520, 102, 22, onPage(1, {{"text", "打印"}}));
+  const ControlAdder balances(d, kReportTabs, 1);
+  balances(kBalanceTitle, ControlKind::Label, 7, 38, 761, 24, {{"text", "试算平衡表"}, {"align", "center"}});
+  balances(kBalanceGrid, ControlKind::Grid, 7, 72, 761, 440);
+  balances(kMonthTableButton, ControlKind::Button, 352, 520, 102, 22, {{"text", "当月合计"}});
+  balances(kYearActualButton, ControlKind::Button, 456, 520, 102, 22, {{"text", "本年实际"}});
+  balances(kCumulativeButton, ControlKind::Button, 560, 520, 102, 22, {{"text", "本年累计"}});
+  balances(kBalancePrintButton, ControlKind::Button, 664, 520, 102, 22, {{"text", "打印"}});
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -14,7 +15,7 @@ namespace vouchers {
 
 namespace {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -178,16 +179,15 @@ void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& sha
   d.caption = kAllocationWindowName;
   d.width = 640;
   d.height = 220;
-  d.controls = {
-      ControlDefinition("标签1", ControlKind::Label, 16, 16, 60, 22, {{"text", "分摊额"}}),
-      ControlDefinition(kAllocationAmountBox, ControlKind::Edit, 80, 16, 120, 22, {{"readonly", "1"}}),
-      ControlDefinition("标签2", ControlKind::Label, 216, 16, 90, 22, {{"text", "选择分摊比例"}}),
-      ControlDefinition(kSchemeCombo, ControlKind::ComboBox, 310, 16, 120, 22),
-      ControlDefinition("按钮3", ControlKind::Button, 440, 14, 80, 26, {{"text", "比例编辑"}}),
-      ControlDefinition("按钮1", ControlKind::Button, 16, 170, 80, 28, {{"text", "分摊"}}),
-      ControlDefinition("按钮2", ControlKind::Button, 110, 170, 80, 28, {{"text", "保存"}}),
-      ControlDefinition(kAllocationGrid, ControlKind::Grid, 16, 56, 608, 100),
-  };
+  const ControlAdder add(d);
+  add("标签1", ControlKind::Label, 16, 16, 60, 22, {{"text", "分摊额"}});
+  add(kAllocationAmountBox, ControlKind::Edit, 80, 16, 120, 22, {{"readonly", "1"}});
+  add("标签2", ControlKind::Label, 216, 16, 90, 22, {{"text", "选择分摊比例"}});
+  add(kSchemeCombo, ControlKind::ComboBox, 310, 16, 120, 22);
+  add("按钮3", ControlKind::Button, 440, 14, 80, 26, {{"text", "比例编辑"}});
+  add("按钮1", ControlKind::Button, 16, 170, 80, 28, {{"text", "分摊"}});
+  add("按钮2", ControlKind::Button, 110, 170, 80, 28, {{"text", "保存"}});
+  add(kAllocationGrid, ControlKind::Grid, 16, 56, 608, 100);
   auto* form = new Form(d);
   auto window = std::make_shared<AllocationWindow>();
   window->form = form;
@@ -208,14 +208,13 @@ void OpenSchemeEditor(const VoucherPlace& place, const std::string& account) {
   d.caption = kSchemeEditorName;
   d.width = 520;
   d.height = 360;
-  d.controls = {
-      ControlDefinition(kSchemeList, ControlKind::ListBox, 16, 16, 140, 280),
-      ControlDefinition(kSchemeGrid, ControlKind::Grid, 172, 16, 330, 230),
-      ControlDefinition("标签1", ControlKind::Label, 172, 252, 330, 40,
-                        {{"text", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称"}, {"wrap", "1"}}),
-      ControlDefinition(kSchemeNameBox, ControlKind::Edit, 172, 300, 200, 24),
-      ControlDefinition("方案编辑", ControlKind::Button, 392, 298, 110, 28, {{"text", "保存"}}),
-  };
+  const ControlAdder add(d);
+  add(kSchemeList, ControlKind::ListBox, 16, 16, 140, 280);
+  add(kSchemeGrid, ControlKind::Grid, 172, 16, 330, 230);
+  add("标签1", ControlKind::Label, 172, 252, 330, 40,
+      {{"text", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称"}, {"wrap", "1"}});
+  add(kSchemeNameBox, ControlKind::Edit, 172, 300, 200, 24);
+  add("方案编辑", ControlKind::Button, 392, 298, 110, 28, {{"text", "保存"}});
   auto* form = new Form(d);
   auto editor = std::make_shared<SchemeEditor>();
   editor->form = form;

@@ -7,6 +7,7 @@
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
 #include "ledgers/carry_forward_window.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -21,7 +22,7 @@
 
 namespace vouchers {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -51,30 +52,26 @@ platform::forms::FormDefinition Definition() {
   d.caption = kSummaryWindowName;
   d.width = 800;
   d.height = 600;
-  d.controls.push_back(
-      ControlDefinition("标题", ControlKind::Label, 0, 22, 800, 34,
-                        {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"}, {"fontsize", "26"}}));
-  d.controls.push_back(ControlDefinition(kSummaryCountLabel, ControlKind::Label, 10, 64, 300, 20, {{"bold", "1"}}));
+  const ControlAdder add(d);
+  add("标题", ControlKind::Label, 0, 22, 800, 34,
+      {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"}, {"fontsize", "26"}});
+  add(kSummaryCountLabel, ControlKind::Label, 10, 64, 300, 20, {{"bold", "1"}});
   for (int i = 0; i < 7; ++i)
-    d.controls.push_back(ControlDefinition(kSummaryButtons[i], ControlKind::Button, 0, 60, kButtonWidth, kButtonHeight,
-                                           {{"text", kSummaryButtons[i]}}));
+    add(kSummaryButtons[i], ControlKind::Button, 0, 60, kButtonWidth, kButtonHeight, {{"text", kSummaryButtons[i]}});
   for (int i = 0; i < 6; ++i)
-    d.controls.push_back(ControlDefinition(PromptLabel(i), ControlKind::Label, 10 + 100 * i, kBoxTop, kBoxWidth,
-                                           kBoxHeight, {{"text", kPrompts[i]}, {"align", "center"}}));
+    add(PromptLabel(i), ControlKind::Label, 10 + 100 * i, kBoxTop, kBoxWidth, kBoxHeight,
+        {{"text", kPrompts[i]}, {"align", "center"}});
   for (int i = 0; i < 5; ++i)
-    d.controls.push_back(ControlDefinition(kSummaryBoxes[i], ControlKind::Edit, 60 + 100 * i, kBoxTop, kBoxWidth,
-                                           kBoxHeight, {{"input", "integer"}}));
+    add(kSummaryBoxes[i], ControlKind::Edit, 60 + 100 * i, kBoxTop, kBoxWidth, kBoxHeight, {{"input", "integer"}});
   std::string months;
   for (int m = 1; m <= 12; ++m) months += std::to_string(m) + (m < 12 ? "\n" : "");
-  d.controls.push_back(ControlDefinition(kMonthPicker, ControlKind::ListBox, 160, kBoxTop + kBoxHeight, kBoxWidth, 160,
-                                         {{"items", months}, {"visible", "0"}}));
-  d.controls.push_back(ControlDefinition(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224));
-  d.controls.push_back(ControlDefinition(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304));
+  add(kMonthPicker, ControlKind::ListBox, 160, kBoxTop + kBoxHeight, kBoxWidth, 160,
+      {{"items", months}, {"visible", "0"}});
+  add(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224);
+  add(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304);
   for (int i = 0; i < 4; ++i) {
-    d.controls.push_back(ControlDefinition(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22,
-                                           {{"text", kSignerLabels[i]}, {"align", "right"}}));
-    d.controls.push_back(
-        ControlDefinition(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}}));
+    add(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22, {{"text", kSignerLabels[i]}, {"align", "right"}});
+    add(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}});
   }
   return d;
 }

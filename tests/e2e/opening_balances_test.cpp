@@ -1,8 +1,9 @@
 // Opening balances typed into 上年初始化 (reached from the main window's menu
-// on the demo unit) reach the ledgers: last year's closing balance of an
-// account and of a detail account become the carried lines "上年结转" of the
-// three-column ledger, this year's movements up to last month join its
-// "上月结转", and the carry-forward of the balances takes both in.
+// on the demo unit) reach the ledgers and the reports: last year's closing
+// balance of an account and of a detail account become the carried lines
+// "上年结转" of the three-column ledger, this year's movements up to last month
+// join its "上月结转", the carry-forward of the balances takes both in, and
+// the cumulative trial balance of 辅助报表 starts from them and still balances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
 #include "platform/report/report_viewer.h"
+#include "statements/auxiliary_reports_window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,34 +39,46 @@ int IndexOf(const Form& form, const std::string& list, const std::string& item) 
   return -1;
 }
 
-// Picks the account's row of the general grid and saves the asset half.
-void SaveAssetRow(Form& form, const std::string& account, const char* debit, const char* credit) {
+// The entry boxes and save button of one half of the general grid.
+struct GridHalf {
+  int accountColumn;
+  const char* debitBox;
+  const char* creditBox;
+  const char* saveButton;
+};
+constexpr GridHalf kAssetHalf{0, "编辑框31", "编辑框32", "按钮6"};
+constexpr GridHalf kLiabilityHalf{5, "编辑框34", "编辑框35", "按钮7"};
+
+// Picks the account's row of the general grid and saves that half.
+void SaveRow(Form& form, const GridHalf& half, const std::string& account, const char* debit, const char* credit) {
   platform::grid::GridControl* grid = form.Grid(ledgers::kOpeningGrid);
   int row = -1;
   for (int r = 1; r < grid->model().rowCount(); ++r)
-    if (grid->model().text(r, 0) == account) row = r;
+    if (grid->model().text(r, half.accountColumn) == account) row = r;
   ASSERT_GT(row, 0) << account;
-  grid->model().setCurrent(row, 0);
-  emit grid->currentCellChanged(row, 0);
-  form.SetText("编辑框31", debit);
-  form.SetText("编辑框32", credit);
-  form.Click("按钮6");
+  grid->model().setCurrent(row, half.accountColumn);
+  emit grid->currentCellChanged(row, half.accountColumn);
+  form.SetText(half.debitBox, debit);
+  form.SetText(half.creditBox, credit);
+  form.Click(half.saveButton);
 }
 
 // Types the period and chooses the opening figures on the window.
 void EnterOpenings(Form& form, std::string& taxDetail) {
-  // Last year's closing balance of 库存现金.
+  // Last year's closing balances of 库存现金 and 短期借款, which balance.
   form.Click("上总单选框");
   form.SetText("编辑框4", "2029");
   form.SetText("编辑框5", "12");
   form.Click("按钮9");
-  SaveAssetRow(form, "库存现金", "5000", "2000");
-  // This year's January movements of 库存现金.
+  SaveRow(form, kAssetHalf, "库存现金", "5000", "2000");
+  SaveRow(form, kLiabilityHalf, "短期借款", "0", "3000");
+  // This year's January movements of both, which balance too.
   form.Click("本总单选框");
   form.SetText("编辑框4", "2030");
   form.SetText("编辑框5", "1");
   form.Click("按钮9");
-  SaveAssetRow(form, "库存现金", "300", "100");
+  SaveRow(form, kAssetHalf, "库存现金", "300", "100");
+  SaveRow(form, kLiabilityHalf, "短期借款", "0", "200");
   platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_general_tab.png");
 
   // Last year's closing balance of the first detail account of 应交税费.
@@ -132,6 +147,23 @@ void CheckLedger(Form& form, const std::string& taxDetail) {
   platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_in_ledger.png");
 }
 
+// The cumulative trial balance of January 2030: its rows under the header.
+std::vector<std::vector<std::string>> CumulativeTrialBalance(Form& form) {
+  form.SetText(statements::kYearBox, "2030");
+  form.SetText(statements::kMonthBox, "1");
+  form.SetTabIndex(statements::kReportTabs, 1);
+  form.Click(statements::kCumulativeButton);
+  platform::grid::GridControl& grid = *form.Grid(statements::kBalanceGrid);
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 1; row < platform::GridRowCount(grid); ++row) {
+    rows.emplace_back();
+    for (int c = 0; c < platform::GridColumnCount(grid); ++c)
+      rows.back().push_back(platform::GridGetCell(grid, row, c));
+  }
+  platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_in_trial_balance.png");
+  return rows;
+}
+
 TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
   e2e::StartKitOnce();
   testsupport::ScopedProgramFolder folder;
@@ -141,6 +173,7 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
   std::vector<std::string> messages;
   std::vector<std::string> opened;
   std::string taxDetail;
+  std::vector<std::vector<std::string>> trialBalance;
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
     if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
     if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
@@ -153,6 +186,7 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
     opened.push_back(form.Name());
     if (form.Name() == ledgers::kOpeningBalancesWindowName) EnterOpenings(form, taxDetail);
     if (form.Name() == ledgers::kThreeColumnLedgerWindowName) CheckLedger(form, taxDetail);
+    if (form.Name() == statements::kAuxiliaryReportsWindowName) trialBalance = CumulativeTrialBalance(form);
     platform::forms::CloseForm(&form);
     return ModalAnswer{};
   });
@@ -161,8 +195,30 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
   ASSERT_TRUE(main);
   main->Form()->TriggerMenu("余额初始化");
   main->Form()->TriggerMenu("三栏科目分类账");
-  EXPECT_EQ(opened, (std::vector<std::string>{"上年初始化", "三栏明细账"}));
+  main->Form()->TriggerMenu("辅助报表");
+  EXPECT_EQ(opened, (std::vector<std::string>{"上年初始化", "三栏明细账", "辅助报表"}));
   EXPECT_TRUE(messages.empty()) << messages.front();
+
+  // The trial balance: last December's balances plus January's opening lines,
+  // each account on its own side, and the two halves agree.
+  using Row = std::vector<std::string>;
+  const auto money = [](const std::string& text) { return core::Money::Parse(text).value_or(core::Money::Invalid()); };
+  const auto amounts = [&](const Row& row, int first) {
+    return std::vector<core::Money>{money(row[first + 1]), money(row[first + 2]), money(row[first + 3])};
+  };
+  ASSERT_EQ(trialBalance.size(), 2u);
+  const Row& accounts = trialBalance[0];
+  const Row& totals = trialBalance[1];
+  EXPECT_EQ(accounts[0], "库存现金");
+  EXPECT_EQ(amounts(accounts, 0),
+            (std::vector<core::Money>{core::Money::Yuan(5300), core::Money::Yuan(2100), core::Money::Yuan(3200)}));
+  EXPECT_EQ(accounts[5], "短期借款");
+  EXPECT_EQ(amounts(accounts, 5),
+            (std::vector<core::Money>{core::Money::Yuan(0), core::Money::Yuan(3200), core::Money::Yuan(3200)}));
+  EXPECT_EQ(totals[0], "累计：");
+  EXPECT_EQ(totals[5], "累计：");
+  EXPECT_EQ(money(totals[3]), core::Money::Yuan(3200));
+  EXPECT_EQ(totals[3], totals[8]);
 
   // The carry-forward of January takes last December's balance and the opening line.
   const core::SignInState& signIn = core::SignIn();

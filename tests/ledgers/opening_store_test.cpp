@@ -4,16 +4,14 @@
 #include "ledgers/opening_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
 
 #include "accounts/account_tables.h"
 #include "ledger_fixture.h"
 #include "platform/fs/file_io.h"
+#include "support/failing_writes.h"
 
 namespace {
 
@@ -290,17 +288,12 @@ TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
   EXPECT_FALSE(wide.ok);
   EXPECT_EQ(wide.message.rfind("保存失败，余额没有改动：", 0), 0u) << wide.message;
 
-  // Every file written past this size fails: no commit can replace a table.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const ledgers::StoreOutcome save = ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 9000, 0, "真"));
-  const ledgers::StoreOutcome reset = ledgers::ResetGeneralOpenings(place, toDate);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  // No commit can replace a table.
+  ledgers::StoreOutcome save, reset;
+  testsupport::WithFileWritesFailing([&] {
+    save = ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 9000, 0, "真"));
+    reset = ledgers::ResetGeneralOpenings(place, toDate);
+  });
 
   EXPECT_FALSE(save.ok);
   EXPECT_EQ(save.message.rfind("保存失败，余额没有改动：", 0), 0u) << save.message;

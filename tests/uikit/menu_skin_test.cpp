@@ -1,20 +1,23 @@
 // Popup menus of the forms take the kit look while a documents window or box
 // is open, and the default style before and after.
+#include "uikit/menu_skin.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "kit_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "support/test_support.h"
 #include "uikit/kit_groups.h"
-#include "uikit/menu_skin.h"
 #include "uikit/message_box.h"
 #include "uikit/system_menu.h"
 
@@ -130,19 +133,34 @@ TEST_F(MenuSkinTest, ADocumentsMessageBoxAloneSwitchesTheSkinOn) {
   EXPECT_FALSE(Skinned());
 }
 
-// What the open popup menu looks like: skinned or not, and its font.
+// What a popup menu looked like: skinned or not, and its font.
 struct MenuLook {
   bool skinned = false;
   QFont font;
 };
 
-MenuLook LookOfOpenMenu() {
-  MenuLook look;
-  if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-    look.skinned = dynamic_cast<KitMenuStyle*>(open->style()) != nullptr;
-    look.font = open->font();
+// Shows a menu through `show` (which may block in the menu's own loop or
+// return at once) and waits until the menu is really open, however long the
+// machine takes; then notes its look and closes it. Nothing when no menu
+// opened within a few seconds.
+std::optional<MenuLook> LookOfMenuShownBy(const std::function<void()>& show) {
+  std::optional<MenuLook> look;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&look] {
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (look || !open || !open->isVisible()) return;
+    look = MenuLook{dynamic_cast<KitMenuStyle*>(open->style()) != nullptr, open->font()};
     open->close();
-  }
+  });
+  poll.start();
+  show();
+  QElapsedTimer clock;
+  clock.start();
+  while (!look && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  poll.stop();
+  // A menu that never opened from a non-blocking show must not stay behind.
+  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
   return look;
 }
 
@@ -166,23 +184,21 @@ TEST_F(MenuSkinTest, EveryWayOfShowingAMenuFollowsTheSkin) {
       {"system menu of a documents window", [&] { ShowSystemMenu(own.Record()->Hwnd, 60, 60); }, false},
   };
   for (const auto& c : cases) {
-    MenuLook look;
-    QTimer::singleShot(20, [&look] { look = LookOfOpenMenu(); });
-    c.show();
-    Pump(40);
-    EXPECT_EQ(look.skinned, c.skinned) << c.name;
+    const std::optional<MenuLook> look = LookOfMenuShownBy(c.show);
+    ASSERT_TRUE(look) << c.name << ": no menu opened";
+    EXPECT_EQ(look->skinned, c.skinned) << c.name;
     if (c.skinned) {
-      EXPECT_EQ(look.font.pixelSize(), 12) << c.name;
-      EXPECT_EQ(look.font.family().toStdString(), GetFontFamilyName(documents->DefaultKitFont)) << c.name;
+      EXPECT_EQ(look->font.pixelSize(), 12) << c.name;
+      EXPECT_EQ(look->font.family().toStdString(), GetFontFamilyName(documents->DefaultKitFont)) << c.name;
     }
   }
 
   // With the documents window gone, the same menu shows plain again.
   DestroyWindow(own.Record()->Hwnd);
-  MenuLook look;
-  QTimer::singleShot(20, [&look] { look = LookOfOpenMenu(); });
-  TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr);
-  EXPECT_FALSE(look.skinned);
+  const std::optional<MenuLook> look =
+      LookOfMenuShownBy([&] { TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr); });
+  ASSERT_TRUE(look) << "no menu opened";
+  EXPECT_FALSE(look->skinned);
   DestroyMenu(popup);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_summary.h"
@@ -91,7 +92,7 @@ TEST_F(SummaryRecords, DeleteRemovesOneSummaryAndAMissingOneChangesNothing) {
 TEST_F(SummaryRecords, AFailedWriteLeavesTheStoredSummariesAsTheyWere) {
   const std::vector<std::string> before = Stored();
   SummaryChange modified{}, deleted{};
-  voucherfixture::WithFileWritesFailing([&] {
+  testsupport::WithFileWritesFailing([&] {
     modified = vouchers::ModifySummary(place, {2024, 5, 3}, Summarise("1", "2", "3"));
     deleted = vouchers::DeleteSummary(place, {2024, 5, 4});
   });

@@ -8,6 +8,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
 
@@ -224,7 +225,7 @@ TEST_F(VoucherCommands, AFailedWriteLeavesEveryTableAsItWas) {
 
   // The commit cannot replace the tables.
   vouchers::VoucherCommandResult saveResult, modifyResult, deleteResult;
-  voucherfixture::WithFileWritesFailing([&] {
+  testsupport::WithFileWritesFailing([&] {
     saveResult = vouchers::SaveVoucher(place_, Header("2"), lines, kOperator);
     modifyResult = vouchers::ModifyVoucher(place_, Header("1"), first, {2026, 3, 1}, kOperator);
     deleteResult = vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator);

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "accounts/account_tables.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
@@ -72,18 +68,6 @@ vouchers::VoucherLine MayLine(int number, int day, const std::string& account, s
   line.day = day;
   line.number = number;
   return line;
-}
-
-void WithFileWritesFailing(const std::function<void()>& work) {
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  work();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
 }
 
 std::vector<std::string> Rows(const std::string& path) {

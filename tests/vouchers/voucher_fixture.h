@@ -1,7 +1,6 @@
 #pragma once
 // A small accounting unit for the voucher tests: "pz.edb" with the window's
 // work copies, a chart with one account of each kind, and helpers to build lines.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,6 @@ vouchers::VoucherLine Line(const std::string& account, std::int64_t debitCents, 
 // A line of a stored voucher of May 2024: voucher `number` of `day`.
 vouchers::VoucherLine MayLine(int number, int day, const std::string& account, std::int64_t debitCents,
                               std::int64_t creditCents);
-
-// Runs `work` while every file written past 64 bytes fails, so that no table
-// commit can replace its files.
-void WithFileWritesFailing(const std::function<void()>& work);
 
 // The records of a table as text rows (for "left as it was" comparisons).
 std::vector<std::string> Rows(const std::string& path);

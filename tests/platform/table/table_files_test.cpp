@@ -1,12 +1,11 @@
 // Tables on disk: write-back on close, passwords, damaged files, failed writes,
 // exclusive use, renaming fields.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "platform/fs/file_io.h"
+#include "support/failing_writes.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -147,18 +146,16 @@ TEST_F(TableDb, FailedWriteBackKeepsTheChangesForARetry) {
     for (int i = 0; i < 200; ++i) TableAppendRecord(h, {Value(2026), Value(3), Value(100 + i), Value("新增")});
 
     // Let the file system refuse anything larger than the old file.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = before.size() + 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool flushed = TableFlush(h);
-    bool closed = TableClose(h);
-    std::string error = TableLastError();
-    bool closedAll = TableCloseAll();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool flushed = true, closed = true, closedAll = true;
+    std::string error;
+    testsupport::WithFileWritesFailing(
+        [&] {
+          flushed = TableFlush(h);
+          closed = TableClose(h);
+          error = TableLastError();
+          closedAll = TableCloseAll();
+        },
+        before.size() + 16);
 
     EXPECT_FALSE(flushed) << password;
     EXPECT_FALSE(closed) << password;

@@ -3,14 +3,13 @@
 // next open in its folder.
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "child_process.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "support/failing_writes.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -116,16 +115,14 @@ TEST_F(TableTransaction, AFailedCommitChangesNoFileAndCanBeRetried) {
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(2), Value(10 + i)}));
     TableClose(h);
   }
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = before_["pz.edb"].size() + 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool committed = TableCommit();
-  std::string error = TableLastError();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool committed = true;
+  std::string error;
+  testsupport::WithFileWritesFailing(
+      [&] {
+        committed = TableCommit();
+        error = TableLastError();
+      },
+      before_["pz.edb"].size() + 16);
 
   EXPECT_FALSE(committed);
   EXPECT_NE(error.find("保持原样"), std::string::npos) << error;

@@ -4,7 +4,9 @@
 // a plain-text journal: the carry-forward, the cumulative trial balance and
 // the trial balance against `ledger balance`, the general and three-column ledgers against
 // `ledger register <account>`. Prints each step as a ratio to its peer, peak
-// memory beside the peer's, and checks that the account totals agree.
+// memory beside the peer's, and checks that the account totals agree. The year
+// is summarised month by month first, as the summary window does, and the
+// general ledger reads those summaries.
 //
 //   ledger_bench [voucher lines]   (default 1,000,000; files go to a folder of
 //   this run's own under the temporary directory). Exits non-zero when a check
@@ -13,15 +15,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/installation_settings.h"
+#include "core/password_store.h"
 #include "core/text_table.h"
 #include "ledger_bench_data.h"
 #include "ledgers/carry_forward.h"
@@ -33,6 +39,8 @@
 #include "statements/statement_layout_source.h"
 #include "statements/statement_loading.h"
 #include "statements/trial_balance.h"
+#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_summary.h"
 
 namespace {
 
@@ -144,6 +152,84 @@ std::filesystem::path MakeRunFolder() {
   return runFolder = pattern;
 }
 
+struct SideTotals {
+  long long debitCents = 0;
+  long long creditCents = 0;
+};
+
+// The account's postings of the year (its detail accounts included, the
+// opening balances not) from `ledger register`, debits and credits apart.
+SideTotals PeerRegisterTotals(const std::string& journal, const std::string& account, int year) {
+  SideTotals totals;
+  // A query's parentheses group terms, so the account is matched as a prefix:
+  // the generated names all have the same length.
+  const std::string command = "ledger -f '" + journal + "' register '^" + account + "' --begin " +
+                              std::to_string(year) + "/01/01 --format '%(quantity(scrub(amount)))\n'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return totals;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    const long long cents = std::llround(std::strtod(line, nullptr) * 100);
+    (cents >= 0 ? totals.debitCents : totals.creditCents) += std::llabs(cents);
+  }
+  pclose(pipe);
+  return totals;
+}
+
+// The table password as a module holds it (sealed), for the voucher module's
+// reads and writes.
+core::ModuleTablePassword SealedPassword(const std::string& password) {
+  core::InstallationSettings settings;
+  settings.settingsPassword = "ledger-bench";
+  settings.tablePassword = password;
+  return core::CopyTablePassword(core::BuildPasswordStore(settings));
+}
+
+// One summary per month over all of its voucher numbers, as a user makes them
+// in the summary window (汇1号 .. 汇12号), each saved into "zzk.edb". False with
+// a message on stderr when a month cannot be read or saved.
+struct SummaryTimes {
+  std::size_t postings = 0;
+  double read = 0, summarise = 0, save = 0;  // seconds
+};
+bool SummariseYear(const vouchers::VoucherPlace& place, int year, SummaryTimes& times) {
+  times = {};
+  for (int month = 1; month <= 12; ++month) {
+    auto start = Clock::now();
+    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month);
+    times.read += Seconds(start);
+    if (!lines) {
+      std::fprintf(stderr, "read month %d: %s\n", month, platform::TableLastError().c_str());
+      return false;
+    }
+    if (lines->empty()) continue;
+    int first = lines->front().number, last = first;
+    for (const vouchers::VoucherLine& line : *lines) {
+      first = std::min(first, line.number);
+      last = std::max(last, line.number);
+    }
+    vouchers::SummaryRequest request;
+    request.year = std::to_string(year);
+    request.month = std::to_string(month);
+    request.first = std::to_string(first);
+    request.last = std::to_string(last);
+    request.summaryNumber = std::to_string(month);
+    start = Clock::now();
+    const vouchers::SummaryResult result = vouchers::SummariseVouchers(request, *lines, 28);
+    times.summarise += Seconds(start);
+    start = Clock::now();
+    const bool saved = vouchers::SaveSummary(place, result.postings) == vouchers::SummarySave::Saved;
+    times.save += Seconds(start);
+    if (!result.message.empty() || !saved) {
+      std::fprintf(stderr, "summarise month %d: %s %s\n", month, result.message.c_str(),
+                   platform::TableLastError().c_str());
+      return false;
+    }
+    times.postings += result.postings.size();
+  }
+  return true;
+}
+
 [[noreturn]] void Die(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", what.c_str(), platform::TableLastError().c_str());
   if (!runFolder.empty()) std::filesystem::remove_all(runFolder);
@@ -183,7 +269,15 @@ int main(int argc, char** argv) {
   platform::TableClose(pz);
   std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));
 
-  std::printf("%-44s (not built yet: the voucher summaries come later)\n", "summarise the year");
+  start = Clock::now();
+  const vouchers::VoucherPlace summaryPlace{unit, SealedPassword(password), unit};
+  SummaryTimes summaryTimes;
+  if (!SummariseYear(summaryPlace, ledgerbench::kYear, summaryTimes)) return 1;
+  Report("summarise the year, month by month", Seconds(start), peerBalance);
+  std::printf("%-44s %8.3f s\n", "  read each month's voucher lines", summaryTimes.read);
+  std::printf("%-44s %8.3f s\n", "  total them per account", summaryTimes.summarise);
+  std::printf("%-44s %8.3f s   (%zu postings in 12 summaries)\n", "  save each summary", summaryTimes.save,
+              summaryTimes.postings);
 
   start = Clock::now();
   const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(unit, pzPath, open, ledgerbench::kYear, 12);
@@ -252,11 +346,49 @@ int main(int argc, char** argv) {
   const std::string year = std::to_string(ledgerbench::kYear);
   const std::string direction = "真";
 
-  // Until the summaries exist, the general ledger runs over the account lines.
+  // The general ledger over the summaries, read as its window reads them: the
+  // account's postings of the year and the account balance rows.
   start = Clock::now();
+  std::vector<ledgers::PostedLine> accountPostings;
+  {
+    platform::TableHandle h = open(unit + "/zzk.edb");
+    if (h == 0) Die("open zzk.edb");
+    accountPostings = ledgers::ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
+      return std::fabs(y - ledgerbench::kYear) < 1e-7 && account == generated.busiestAccount;
+    });
+    platform::TableClose(h);
+  }
+  const std::vector<ledgers::BalanceRow> accountBalances = readBalances(bbPath);
+  std::string generalDirection = "真";
+  for (const ledgers::BalanceRow& row : accountBalances)
+    if (row.account == generated.busiestAccount) generalDirection = row.direction;
   const ledgers::LedgerView general = ledgers::BuildGeneralLedger(
-      {year, "1", "12", generated.busiestAccount, "", direction}, readLines(), readBalances(bbPath));
+      {year, "1", "12", generated.busiestAccount, "", generalDirection}, accountPostings, accountBalances);
   Report("general ledger of the busiest account", Seconds(start), peerRegister);
+  // Its month totals against the peer's register of the year; its last balance
+  // against the peer's balance of the account (opening included).
+  bool generalAgrees = false;
+  {
+    core::Money debit, credit, closing;
+    for (const ledgers::LedgerRow& row : general.rows) {
+      if (row.kind == ledgers::LedgerRowKind::MonthTotal) {
+        debit += row.debit;
+        credit += row.credit;
+      }
+      if (row.kind == ledgers::LedgerRowKind::Line) closing = row.balance;
+    }
+    const SideTotals peerYear = PeerRegisterTotals(journal, generated.busiestAccount, ledgerbench::kYear);
+    const std::map<std::string, long long> peerBalances = PeerTotals(journal);
+    const auto peerClosing = peerBalances.find(generated.busiestAccount);
+    const long long closingCents =
+        (generalDirection == "真" ? closing : -closing).Units() / 100;
+    generalAgrees = debit.Units() / 100 == peerYear.debitCents && credit.Units() / 100 == peerYear.creditCents &&
+                    peerClosing != peerBalances.end() && peerClosing->second == closingCents;
+    std::printf("general ledger: debit %s credit %s closing %s; peer debit %lld credit %lld closing %lld cents: %s\n",
+                debit.ToText().c_str(), credit.ToText().c_str(), closing.ToText().c_str(), peerYear.debitCents,
+                peerYear.creditCents, peerClosing == peerBalances.end() ? 0LL : peerClosing->second,
+                generalAgrees ? "agree" : "DIFFER");
+  }
 
   start = Clock::now();
   const ledgers::LedgerView threeColumn = ledgers::BuildThreeColumnLedger(
@@ -320,5 +452,5 @@ int main(int argc, char** argv) {
   std::printf("account totals: %zu compared, %zu differ%s\n", compared, differ,
               peer.empty() ? " (no peer totals)" : "");
   std::filesystem::remove_all(folder);
-  return differ == 0 && compared > 0 && !peer.empty() && trialAgrees ? 0 : 1;
+  return differ == 0 && compared > 0 && !peer.empty() && trialAgrees && generalAgrees ? 0 : 1;
 }

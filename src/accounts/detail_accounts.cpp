@@ -1,6 +1,9 @@
 #include "accounts/detail_accounts.h"
 
+#include <algorithm>
+
 #include "accounts/chart_names.h"
+#include "accounts/multi_column_accounts.h"
 #include "platform/fs/file_io.h"
 
 namespace accounts {
@@ -126,10 +129,12 @@ ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& a
 
 ChartOutcome AddMultiColumnDetail(const ChartTables& tables, const std::string& account, const std::string& name,
                                   const std::string& direction) {
-  bool found = false;
-  if (!HasPair(tables, tables.Columns(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
-  if (found) return ChartOutcome::Refused("名称重复，请修改");
+  std::vector<std::string> existing;
+  if (!ReadDetailNames(tables, tables.Columns(), account, existing)) return ChartOutcome::Refused("添加失败");
+  if (std::find(existing.begin(), existing.end(), name) != existing.end())
+    return ChartOutcome::Refused("名称重复，请修改");
   if (std::string problem = CheckColumnName(name); !problem.empty()) return ChartOutcome::Refused(problem);
+  if (existing.size() >= static_cast<std::size_t>(kMaxMultiColumns)) return ChartOutcome::Refused(kTooManyColumns);
   ScopedTable columns(tables, tables.Columns());
   if (!columns ||
       !platform::TableAppendRecord(*columns, {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))

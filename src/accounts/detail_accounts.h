@@ -29,7 +29,8 @@ ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& a
 // Deletes a detail account no voucher line uses; the last one makes the account plain (kind 1).
 ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
                                  int* kind);
-// Appends a column to a multi-column account's column rows.
+// Appends a column to a multi-column account's column rows; a column beyond
+// kMaxMultiColumns is refused.
 ChartOutcome AddMultiColumnDetail(const ChartTables& tables, const std::string& account, const std::string& name,
                                   const std::string& direction);
 

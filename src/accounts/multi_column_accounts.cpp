@@ -66,6 +66,7 @@ ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::stri
     names.push_back(column);
     fields.push_back({column, platform::FieldType::Double});
   }
+  if (names.size() > static_cast<std::size_t>(kMaxMultiColumns)) return fail(kTooManyColumns);
 
   // The new column table is built beside the old one first: the old rows with
   // their amounts matched by column name.

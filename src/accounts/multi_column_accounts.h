@@ -10,7 +10,12 @@
 
 namespace accounts {
 
-// Columns with an empty name are passed over. On success the message is
+// The most columns a multi-column account may have: its ledger shows twelve.
+inline constexpr int kMaxMultiColumns = 12;
+inline constexpr const char* kTooManyColumns = "多栏结构最多12栏";
+
+// Columns with an empty name are passed over; more than kMaxMultiColumns
+// named columns are refused with kTooManyColumns. On success the message is
 // "<account>账户创建成功"; a failure says "<account>创建失败" and the reason in
 // `detail`, and leaves every table as it was.
 ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::string& account,

@@ -87,6 +87,21 @@ TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
   }
 }
 
+TEST(DetailAccounts, AMultiColumnAccountTakesTwelveColumnsAndNoMore) {
+  Unit unit;
+  Chart(unit);
+  unit.Append("dlkm.edb", {{platform::NoValue(), platform::NoValue(), platform::Value("销售费用"),
+                            platform::Value("差旅"), platform::Value("真")}});
+  for (int i = 1; i <= 12; ++i)
+    ASSERT_TRUE(accounts::AddMultiColumnDetail(unit.tables, "管理费用", "栏" + std::to_string(i), "真").ok) << i;
+  const accounts::ChartOutcome outcome = accounts::AddMultiColumnDetail(unit.tables, "管理费用", "栏13", "真");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "多栏结构最多12栏");
+  EXPECT_EQ(unit.Read("dlkm.edb", {"明细科目"}).size(), 13u);  // 差旅 and the twelve
+  // Another account's columns count for that account only.
+  EXPECT_TRUE(accounts::AddMultiColumnDetail(unit.tables, "销售费用", "会议", "真").ok);
+}
+
 TEST(DetailAccounts, ARenameReachesTheVoucherLinesOfThatAccountOnly) {
   Unit unit;
   Chart(unit);

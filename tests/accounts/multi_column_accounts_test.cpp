@@ -65,6 +65,31 @@ TEST(SaveMultiColumnStructure, AnEmptyListLeavesTheFixedFieldsAndDropsTheRemoved
   EXPECT_EQ(unit.Read("dlkm.edb", {"总账科目"}), (Rows{{"销售费用"}}));
 }
 
+// "栏1" .. "栏<count>".
+std::vector<std::string> NumberedColumns(int count) {
+  std::vector<std::string> columns;
+  for (int i = 1; i <= count; ++i) columns.push_back("栏" + std::to_string(i));
+  return columns;
+}
+
+TEST(SaveMultiColumnStructure, TakesTwelveColumnsAndRefusesAThirteenth) {
+  Unit unit;
+  SavedOnce(unit);
+  std::vector<std::string> twelve = NumberedColumns(12);
+  twelve.insert(twelve.begin() + 3, "");  // an empty name is no column
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", twelve, "真").ok);
+  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd(NumberedColumns(12)));
+
+  std::string reason;
+  const accounts::ChartOutcome outcome =
+      accounts::SaveMultiColumnStructure(unit.tables, "管理费用", NumberedColumns(13), "真", &reason);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "管理费用创建失败");
+  EXPECT_EQ(reason, "多栏结构最多12栏");
+  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd(NumberedColumns(12)));
+  EXPECT_EQ(unit.Read("dlkm.edb", {"总账科目"}).size(), 13u);  // 销售费用's row and the twelve
+}
+
 TEST(SaveMultiColumnStructure, RefusesNamesThatCannotBeFieldsOrFiles) {
   struct Case {
     std::string account;

@@ -1,13 +1,16 @@
 // From the voucher window to the ledgers, end to end on the demo unit as the
-// default operator: two vouchers typed through key events (an account line, an
-// account with its detail account, a second voucher), summarised and saved in
-// 凭证汇总, then the general ledger (which reads the summaries), the
-// three-column ledger of the detail account and the year-end carry-forward
-// opened from the summary window all show the amounts typed.
+// default operator: 管理费用 made a multi-column account as the chart does it,
+// two vouchers typed through key events (an account line, an account with its
+// detail account, a second voucher whose 管理费用 line is apportioned over the
+// columns in the allocation window), summarised and saved in 凭证汇总, then the
+// general ledger (which reads the summaries), the three-column ledger of the
+// detail account, the multi-column ledger of 管理费用 and the year-end
+// carry-forward opened from the summary window all show the amounts typed.
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+#include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
@@ -15,6 +18,7 @@
 #include "ledgers/balance_tables.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
+#include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
@@ -26,6 +30,8 @@
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/message_box.h"
+#include "vouchers/allocation_request.h"
+#include "vouchers/allocation_window.h"
 #include "vouchers/summary_window.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
@@ -57,9 +63,14 @@ void PickByShortcut(Form& form, int row, const std::string& shortcut) {
   testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
 }
 
+// What a typed voucher does beyond its two account lines.
+enum class Extra { None, CreditDetail, ApportionDebit };
+
 // A voucher of two lines typed into a new voucher: the first a debit, the
-// second a credit; `detail` picks the second line's first detail account.
-void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string& creditShortcut, bool detail,
+// second a credit. CreditDetail picks the second line's first detail account;
+// ApportionDebit opens the allocation window on the first line (a line of a
+// multi-column account) before the credit is typed.
+void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string& creditShortcut, Extra extra,
                  const char* amount) {
   platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
   ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
@@ -67,10 +78,14 @@ void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string
   testsupport::TypeIntoGridCell(grid, 2, vouchers::kNarrationColumn, "摘要一");
   PickByShortcut(form, 2, debitShortcut);
   testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, amount);
+  if (extra == Extra::ApportionDebit) {
+    grid->model().setCurrent(2, vouchers::kAllocationColumn);
+    testsupport::SendKey(grid, Qt::Key_Return);
+  }
   ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
   testsupport::TypeIntoGridCell(grid, 3, vouchers::kNarrationColumn, "摘要二");
   PickByShortcut(form, 3, creditShortcut);
-  if (detail) {
+  if (extra == Extra::CreditDetail) {
     grid->model().setCurrent(3, vouchers::kDetailColumn);
     testsupport::SendKey(grid, Qt::Key_Return);
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
@@ -101,6 +116,7 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
 
   Texts messages;
   std::function<void(Form&)> drive;
+  Texts apportioned;  // the allocation window's amount box, each time it opens
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
     ModalAnswer answer;
     if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
@@ -114,6 +130,14 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
       return answer;
     }
     platform::forms::ProcessEvents();
+    if (r.form->Name() == vouchers::kAllocationWindowName) {  // typed amounts; 保存 closes the window
+      apportioned.push_back(r.form->Text(vouchers::kAllocationAmountBox));
+      platform::grid::GridControl* grid = r.form->Grid(vouchers::kAllocationGrid);
+      testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields, "18");
+      testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields + 1, "12");
+      r.form->Click("按钮2");
+      return answer;
+    }
     if (drive) drive(*r.form);
     platform::forms::CloseForm(r.form);
     return answer;
@@ -121,16 +145,23 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
   Form& window = *main->Form();
+  const core::SignInState& signIn = core::SignIn();
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure({signIn.unitFolder, signIn.unitFolder + "/pz.edb",
+                                                  core::CopyTablePassword(signIn.passwords)},
+                                                 "管理费用", {"办公费", "差旅费"}, "真")
+                  .ok);
 
-  // 凭证制作: 100 from 应交税费 / 应交增值税 into cash, then 30 of cash spent on 管理费用.
+  // 凭证制作: 100 from 应交税费 / 应交增值税 into cash, then 30 of cash spent on
+  // 管理费用, 18 of it 办公费 and 12 差旅费.
   drive = [&](Form& form) {
     ASSERT_EQ(form.Name(), vouchers::kVoucherWindowName);
-    TypeVoucher(form, "kcxj", "yjsf", true, "100");
-    TypeVoucher(form, "glfy", "kcxj", false, "30");
+    TypeVoucher(form, "kcxj", "yjsf", Extra::CreditDetail, "100");
+    TypeVoucher(form, "glfy", "kcxj", Extra::ApportionDebit, "30");
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
   };
   window.TriggerMenu("凭证制作");
   EXPECT_EQ(messages, (Texts{"保存成功", "保存成功"}));
+  EXPECT_EQ(apportioned, Texts{"30"});
   messages.clear();
 
   // 凭证汇总: vouchers 1 to 2 as summary 1.
@@ -186,6 +217,30 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   window.TriggerMenu("三栏科目分类账");
   EXPECT_EQ(messages, Texts{});
 
+  // 多栏明细账 of 管理费用: the apportioned line once, its amount in its columns.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kMultiColumnLedgerWindowName);
+    ASSERT_EQ(form.ListCount(ledgers::kAccountListBox), 1);
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+    ASSERT_TRUE(viewer && viewer->IsRunning());
+    const platform::report::LaidReport& laid = viewer->Laid();
+    EXPECT_EQ(Cells(laid, "明1.title").at(0), "办公费");
+    EXPECT_EQ(Cells(laid, "明2.title").at(0), "差旅费");
+    EXPECT_EQ(Cells(laid, "摘要").at(0), "摘要一");
+    EXPECT_EQ(Cells(laid, "借方金额").at(0), "30.00");
+    EXPECT_EQ(Cells(laid, "明1").at(0), "18.00");
+    EXPECT_EQ(Cells(laid, "明2").at(0), "12.00");
+    EXPECT_EQ(Cells(laid, "余额").at(0), "30.00");
+    EXPECT_EQ(Cells(laid, "本月借"), Texts{"30.00"});
+    EXPECT_EQ(Cells(laid, "本月明1"), Texts{"18.00"});
+    EXPECT_EQ(Cells(laid, "本月明2"), Texts{"12.00"});
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/vouchers_multi_column_ledger.png");
+  };
+  window.TriggerMenu("多栏科目分类账");
+  EXPECT_EQ(messages, Texts{});
+
   // 年末结转 from the summary window, for this month.
   drive = [&](Form& form) {
     if (form.Name() == vouchers::kSummaryWindowName) {
@@ -210,7 +265,8 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   EXPECT_EQ(rowOf(accounts, "库存现金", ""), (ledgers::BalanceRow{year, month, "库存现金", "", Money::Cents(10000),
                                                                   Money::Cents(3000), Money::Cents(7000), "真"}));
   EXPECT_EQ(rowOf(accounts, "应交税费", "").credit, Money::Cents(10000));
-  EXPECT_EQ(rowOf(accounts, "管理费用", "").debit, Money::Cents(3000));
+  EXPECT_EQ(rowOf(accounts, "管理费用", ""), (ledgers::BalanceRow{year, month, "管理费用", "", Money::Cents(3000),
+                                                                  Money(), Money::Cents(3000), "真"}));
   const std::vector<ledgers::BalanceRow> details = BalanceRows("mxbb.edb");
   const ledgers::BalanceRow vat = rowOf(details, "应交税费", "应交增值税");
   EXPECT_EQ(vat.credit, Money::Cents(10000));

@@ -81,10 +81,33 @@ bool EnsurePostingTable(const VoucherPlace& place) {
   return made;
 }
 
+namespace {
+
+// Whether a record lies in one month; the two fields are found once per table,
+// since a name lookup on every row of a year of lines costs more than the test.
+class InMonth {
+ public:
+  InMonth(int year, int month) : year_(year), month_(month) {}
+  bool operator()(const platform::Record& r) {
+    if (yearAt_ < 0) {
+      yearAt_ = r.FieldPosition("年");
+      monthAt_ = r.FieldPosition("月");
+    }
+    return SameNumber(r.NumAt(yearAt_), year_) && SameNumber(r.NumAt(monthAt_), month_);
+  }
+
+ private:
+  int year_, month_;
+  int yearAt_ = -1, monthAt_ = 0;
+};
+
+}  // namespace
+
 std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, int month) {
   VoucherLines lines;
+  InMonth inMonth(year, month);
   const bool read = ForEachRecord(VoucherTablePath(place), place.password, [&](const platform::Record& r) {
-    if (SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month)) lines.push_back(LineFromRecord(r));
+    if (inMonth(r)) lines.push_back(LineFromRecord(r));
   });
   if (!read) return std::nullopt;
   return lines;
@@ -92,8 +115,9 @@ std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, 
 
 std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& place, int year, int month) {
   std::vector<SummaryPosting> postings;
+  InMonth inMonth(year, month);
   const bool read = ForEachRecord(PostingTablePath(place), place.password, [&](const platform::Record& r) {
-    if (SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month)) postings.push_back(PostingFromRecord(r));
+    if (inMonth(r)) postings.push_back(PostingFromRecord(r));
   });
   if (!read) return std::nullopt;
   return postings;

@@ -53,10 +53,10 @@ TEST_F(DesignerPrintSetupTest, LoadsHiddenAndAppliesTheBoxes) {
   EXPECT_EQ(Settings().headingSize, 10);
   EXPECT_TRUE(Settings().headingBold);
   EXPECT_EQ(Settings().headingAlignment, 3);
-  EXPECT_EQ(Settings().marginLeft, 30);  // each box sets only its own side
-  EXPECT_EQ(Settings().marginRight, 19);
-  EXPECT_EQ(Settings().marginTop, 19);
-  EXPECT_EQ(Settings().marginBottom, 19);
+  EXPECT_EQ(Settings().marginLeft, 300);  // tenths of a millimetre; each box sets only its own side
+  EXPECT_EQ(Settings().marginRight, 190);
+  EXPECT_EQ(Settings().marginTop, 190);
+  EXPECT_EQ(Settings().marginBottom, 190);
   EXPECT_TRUE(Settings().showPrintDialog);
   EXPECT_FALSE(Settings().previewPrintButton);
 }
@@ -67,7 +67,7 @@ TEST_F(DesignerPrintSetupTest, NoAlignmentAndCancelKeepTheGrid) {
   form->Click("确定按钮");
   EXPECT_EQ(Settings().headingAlignment, 0);
   EXPECT_EQ(Settings().marginTop, 0);
-  EXPECT_EQ(Settings().marginLeft, 19);
+  EXPECT_EQ(Settings().marginLeft, 190);
   const platform::grid::PrintSettings before = Settings();
   ShowDesignerPrintSetup(*form);
   form->SetText("表头名称编辑框", "不要的标题");

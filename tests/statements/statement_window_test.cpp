@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/grid/grid_print.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "statement_fixture.h"
@@ -151,7 +154,15 @@ TEST_F(StatementWindowTest, ComputesTheChosenStatementForThePeriodAndSource) {
     request.centreHeader = "2024年5月31日";
     std::string error;
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid, out + "/balance_sheet_custom_print.pdf", &error)) << error;
-    platform::GridPrintHeading(*form.Grid(statements::kStatementGrid), "资产负债表", "黑体", 20, false, 2);
+    // 彩色打印 with the usual settings (no "dycc.ini" here): one A4 portrait page.
+    form.Click(statements::kColourPrintButton);
+    platform::grid::GridPrintPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<platform::grid::GridPrintPreview*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    preview->previewWidget()->updatePreview();
+    EXPECT_EQ(preview->pageCount(), 1);
+    preview->close();
     EXPECT_TRUE(
         platform::GridPrintToPdf(*form.Grid(statements::kStatementGrid), out + "/balance_sheet_colour_print.pdf"));
 

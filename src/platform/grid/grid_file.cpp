@@ -15,9 +15,12 @@
 //             backColour highlightColour titleBackColour selectedTextColour editable
 //             blockSelection rowResizable columnResizable display1 display2 display3
 //             displayColour zebra zebraOdd zebraEven
-//   print     heading headingFont headingSize headingBold headingAlignment left right
-//             top bottom header footer orientation pageNumber repeatTitles paper
-//             dialog button
+//   print     heading headingFont headingSize headingBold headingAlignment left10 right10
+//             top10 bottom10 header10 footer10 least10 orientation pageNumber
+//             repeatTitles paper dialog button
+//             (distances with "10" in tenths of a millimetre; files written before
+//             them hold left right top bottom header footer in whole millimetres,
+//             still read, and the "10" keys win when both are there)
 //   heights   values   (the row heights, blank-separated, rows in order)
 //   widths    values   (the column widths)
 //   column    index type decimals dateFormat currency currencyText pictureMode
@@ -201,6 +204,29 @@ bool Fail(const std::string& why) {
 }
 
 // Applies one record to the model being read; false when it does not fit.
+// The print distances: whole millimetres under the older keys, then tenths of
+// a millimetre under the "10" keys; each within 0 and kMaxPrintDistance.
+bool ReadDistances(const Record& rec, PrintSettings& p) {
+  struct Distance {
+    const char* millimetres;
+    const char* tenths;
+    int& value;
+  };
+  const Distance distances[] = {{"left", "left10", p.marginLeft},     {"right", "right10", p.marginRight},
+                                {"top", "top10", p.marginTop},        {"bottom", "bottom10", p.marginBottom},
+                                {"header", "header10", p.headerSpace}, {"footer", "footer10", p.footerSpace},
+                                {nullptr, "least10", p.leastMargin}};
+  for (const Distance& d : distances) {
+    if (d.millimetres && rec.has(d.millimetres)) {
+      int mm = 0;
+      if (!rec.optInt(d.millimetres, mm, 0, kMaxPrintDistance / 10)) return false;
+      d.value = mm * 10;
+    }
+    if (!rec.optInt(d.tenths, d.value, 0, kMaxPrintDistance)) return false;
+  }
+  return true;
+}
+
 bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
   auto needGrid = [&] { return sawGrid; };
   if (rec.word == "grid") {
@@ -242,11 +268,8 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
     rec.optStr("headingFont", p.headingFont);
     rec.optStr("paper", p.paperName);
     const bool ok = rec.optInt("headingSize", p.headingSize, 0, kMaxFontPoints) && rec.optBool("headingBold", p.headingBold) &&
-                    rec.optInt("headingAlignment", p.headingAlignment) && rec.optInt("left", p.marginLeft) &&
-                    rec.optInt("right", p.marginRight) && rec.optInt("top", p.marginTop) &&
-                    rec.optInt("bottom", p.marginBottom) &&
-                    rec.optInt("header", p.headerSpace) &&
-                    rec.optInt("footer", p.footerSpace) && rec.optInt("orientation", p.orientation) &&
+                    rec.optInt("headingAlignment", p.headingAlignment) && ReadDistances(rec, p) &&
+                    rec.optInt("orientation", p.orientation) &&
                     rec.optInt("pageNumber", p.pageNumber) && rec.optInt("repeatTitles", p.repeatTitles) &&
                     rec.optBool("dialog", p.showPrintDialog) && rec.optBool("button", p.previewPrintButton);
     if (!ok) return false;
@@ -349,9 +372,10 @@ std::string GridFileText(const GridModel& m) {
              .num("zebraEven", s.zebra.even).done();
   const PrintSettings& p = m.printSettings();
   out += Line("print").str("heading", p.headingText).str("headingFont", p.headingFont).num("headingSize", p.headingSize)
-             .num("headingBold", p.headingBold).num("headingAlignment", p.headingAlignment).num("left", p.marginLeft)
-             .num("right", p.marginRight).num("top", p.marginTop).num("bottom", p.marginBottom)
-             .num("header", p.headerSpace).num("footer", p.footerSpace).num("orientation", p.orientation)
+             .num("headingBold", p.headingBold).num("headingAlignment", p.headingAlignment).num("left10", p.marginLeft)
+             .num("right10", p.marginRight).num("top10", p.marginTop).num("bottom10", p.marginBottom)
+             .num("header10", p.headerSpace).num("footer10", p.footerSpace).num("least10", p.leastMargin)
+             .num("orientation", p.orientation)
              .num("pageNumber", p.pageNumber).num("repeatTitles", p.repeatTitles).str("paper", p.paperName)
              .num("dialog", p.showPrintDialog).num("button", p.previewPrintButton).done();
   std::string heights = "heights", widths = "widths";

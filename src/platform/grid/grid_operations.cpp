@@ -260,15 +260,16 @@ void GridPrintHeading(GridControl& g, const std::string& text, const std::string
 }
 
 bool GridPrintMargin(GridControl& g, int side, int mm) {
-  if (side < kMarginLeft || side > kMarginBottom) return false;
-  return GridPrintParameter(g, side, mm);
+  if (side < kMarginLeft || side > kMarginBottom || mm > grid::kMaxPrintDistance / 10) return false;
+  return GridPrintParameter(g, side, mm * 10);
 }
 
 bool GridPrintParameter(GridControl& g, int number, int value) {
   if (number < 1 || number > 9 || value < 0) return false;
+  if (value > (number <= 7 ? grid::kMaxPrintDistance : 3)) return false;
   M(g).updatePrintSettings([&](grid::PrintSettings& p) {
-    int* fields[] = {&p.marginLeft, &p.marginRight, &p.marginTop,   &p.marginBottom, &p.headerSpace,
-                     &p.footerSpace, &p.orientation, &p.pageNumber, &p.repeatTitles};
+    int* fields[] = {&p.marginLeft,  &p.marginRight, &p.marginTop,  &p.marginBottom, &p.headerSpace,
+                     &p.footerSpace, &p.leastMargin, &p.pageNumber, &p.repeatTitles};
     *fields[number - 1] = value;
   });
   return true;

@@ -128,11 +128,20 @@ const std::string& GridFileError();
 void GridPrintHeading(GridControl& grid, const std::string& text, const std::string& fontName, int size, bool bold,
                       int alignment);
 enum GridMarginSide : int { kMarginLeft = 1, kMarginRight = 2, kMarginTop = 3, kMarginBottom = 4 };
+// A whole number of millimetres for one side (stored as tenths, like parameters 1-4).
 bool GridPrintMargin(GridControl& grid, int side, int millimetres);
-// Print parameters by number: 1-4 margins left, right, top, bottom (mm), 5 space
-// under the heading (mm), 6 space above the page number (mm), 7 orientation
-// (0, 1 portrait, 2 landscape), 8 page number place (0 none, 1 left, 2 centre,
-// 3 right), 9 repeated titles (0 none, 1 rows, 2 columns, 3 both).
+// Print parameters by number. Distances are in tenths of a millimetre, so the
+// statements' usual "80,30,80,20,60,60,30" gives margins of 8, 3, 8 and 2 mm,
+// 6 mm under the heading and above the page number, and no margin under 3 mm.
+//   1-4  margins left, right, top, bottom
+//   5    space between the heading and the grid
+//   6    space between the grid and the page number
+//   7    least margin: a side set narrower (parameters 1-4 or GridPrintMargin)
+//        prints with this one, to stay clear of the edge a printer cannot reach
+//   8    page number place: 0 none, 1 left, 2 centre, 3 right
+//   9    repeated titles: 0 none, 1 rows, 2 columns, 3 both
+// A number outside 1-9, a negative value, a distance over half a metre or a
+// place or title choice over 3 changes nothing and gives false.
 bool GridPrintParameter(GridControl& grid, int number, int value);
 void GridPrintPaper(GridControl& grid, const std::string& paperName);
 void GridPrintShowDialog(GridControl& grid, bool on);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 
-int MmToPixels(int mm) { return static_cast<int>(mm / 25.4 * kScreenDpi + 0.5); }
+int TenthsToPixels(int tenths) { return static_cast<int>(tenths / 254.0 * kScreenDpi + 0.5); }
 
 QFont HeadingFont(const PrintSettings& s) {
   QFont font(QString::fromStdString(s.headingFont));
@@ -41,9 +41,9 @@ QFont FooterFont(const GridModel& m) {
 // Heights of the heading block and the footer block, in grid pixels.
 int HeadingHeight(const PrintSettings& s) {
   if (s.headingText.empty()) return 0;
-  return static_cast<int>(s.headingSize * 96 / 72 * 1.6) + MmToPixels(s.headerSpace);
+  return static_cast<int>(s.headingSize * 96 / 72 * 1.6) + TenthsToPixels(s.headerSpace);
 }
-int FooterHeight(const PrintSettings& s) { return s.pageNumber == 0 ? 0 : 18 + MmToPixels(s.footerSpace); }
+int FooterHeight(const PrintSettings& s) { return s.pageNumber == 0 ? 0 : 18 + TenthsToPixels(s.footerSpace); }
 
 struct Band {
   int first, last;
@@ -81,7 +81,7 @@ void DrawPage(QPainter& p, const GridModel& m, const PrintPage& page, int number
     const int align = s.headingAlignment == 1 ? Qt::AlignLeft : s.headingAlignment == 3 ? Qt::AlignRight : Qt::AlignHCenter;
     p.setFont(HeadingFont(s));
     p.setPen(Qt::black);
-    const int h = HeadingHeight(s) - MmToPixels(s.headerSpace);
+    const int h = HeadingHeight(s) - TenthsToPixels(s.headerSpace);
     p.drawText(QRect(0, 0, width, h), align | Qt::AlignVCenter, QString::fromStdString(s.headingText));
     top = HeadingHeight(s);
   }
@@ -123,8 +123,10 @@ void ApplyPageSetup(const PrintSettings& s, QPrinter& printer) {
   if (const auto paper = print::PaperSizeCm(s.paperName))
     size = QPageSize(QSizeF(paper->width * 10, paper->height * 10), QPageSize::Millimeter,
                      QString::fromStdString(s.paperName), QPageSize::ExactMatch);
+  const auto mm = [&](int tenths) { return std::max(tenths, s.leastMargin) / 10.0; };
   const QPageLayout layout(size, s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom), QPageLayout::Millimeter);
+                           QMarginsF(mm(s.marginLeft), mm(s.marginTop), mm(s.marginRight), mm(s.marginBottom)),
+                           QPageLayout::Millimeter);
   printer.setPageLayout(layout);
 }
 

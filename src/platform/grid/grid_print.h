@@ -15,7 +15,8 @@ class QPrintPreviewWidget;
 
 namespace platform::grid {
 
-// Paper, orientation and margins of the settings onto the printer.
+// Paper, orientation and margins of the settings onto the printer; no margin
+// narrower than the settings' least margin.
 void ApplyPageSetup(const PrintSettings& settings, QPrinter& printer);
 
 // One printed page: the rows and columns it shows below its repeated titles.

@@ -147,18 +147,23 @@ struct GridSettings {
 };
 
 // Print parameters (sizes in millimetres).
+// Largest distance a print setting takes, in tenths of a millimetre (half a metre).
+inline constexpr int kMaxPrintDistance = 5000;
+
 struct PrintSettings {
   std::string headingText;
   std::string headingFont = "宋体";
   int headingSize = 16;
   bool headingBold = true;
   int headingAlignment = 0;  // 1 left, 2 centre, 3 right, 0 centre as well
-  int marginLeft = 19;
-  int marginRight = 19;
-  int marginTop = 19;
-  int marginBottom = 19;
-  int headerSpace = 8;       // between the heading and the grid
-  int footerSpace = 5;       // between the grid and the page number
+  // Distances in tenths of a millimetre.
+  int marginLeft = 190;
+  int marginRight = 190;
+  int marginTop = 190;
+  int marginBottom = 190;
+  int headerSpace = 80;      // between the heading and the grid
+  int footerSpace = 50;      // between the grid and the page number
+  int leastMargin = 0;       // no side of the page gets a smaller margin than this
   int orientation = 0;       // 0 and 1 portrait, 2 landscape
   int pageNumber = 2;        // footer "第N页/共M页": 0 none, 1 left, 2 centre, 3 right
   int repeatTitles = 1;      // fixed titles on every page: 0 none, 1 rows, 2 columns, 3 both

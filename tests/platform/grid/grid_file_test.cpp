@@ -123,6 +123,9 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
       "cell row=0 column=0 size=+-3\n",
       "settings size=2147483648\n",
       "print headingSize=100000\n",
+      "print left10=5001\n",
+      "print bottom=501\n",
+      "print least10=-1\n",
       "cell row=0 column=0 textColour=16777216\n",
       "heights 22 99999999999999999999\n",
   };
@@ -139,6 +142,29 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
   // The same text without the bad record loads.
   EXPECT_TRUE(grid::ReadGridFileText(text, target.model()));
   EXPECT_TRUE(grid::ReadGridFileText(Sealed(body + "cell row=0 column=0 size=12\n"), target.model()));
+}
+
+// Print distances: files from before tenths of a millimetre hold whole
+// millimetres under the plain keys; the tenths keys win when both are there.
+TEST(GridFile, PrintDistancesInMillimetresAndTenths) {
+  GridControl g;
+  const std::string text = grid::GridFileText(g.model());
+  const std::string body = text.substr(0, text.rfind("end checksum="));
+  struct Case {
+    const char* record;
+    int left, footer, least;
+  } cases[] = {
+      {"print left=25 footer=4\n", 250, 40, 0},
+      {"print left=25 left10=85 least10=30\n", 85, 50, 30},
+  };
+  for (const Case& c : cases) {
+    GridControl target;
+    ASSERT_TRUE(grid::ReadGridFileText(Sealed(body + c.record), target.model())) << c.record;
+    const grid::PrintSettings& p = target.model().printSettings();
+    EXPECT_EQ(p.marginLeft, c.left) << c.record;
+    EXPECT_EQ(p.footerSpace, c.footer) << c.record;
+    EXPECT_EQ(p.leastMargin, c.least) << c.record;
+  }
 }
 
 TEST(GridFile, MissingFileAndUnwritableFolderReportWhy) {

@@ -146,6 +146,9 @@ void BuildColumns(rpt::ReportModel& model, const platform::grid::GridModel& grid
   font.size = 9;
   detail.font = font;
   detail.repeatStyle = rpt::kRepeatOnPage;
+  // Columns keep the grid's widths; only a grid wider than the paper is narrowed
+  // to it, since columns past the paper's edge would print cut-off figures.
+  detail.fitWidth = true;
   const GridTitles titles = CollectGridTitles(grid);
   const int titleRows = grid.fixedRows();
   const int columns = grid.columnCount();

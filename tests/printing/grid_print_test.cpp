@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QFont>
 #include <QStandardPaths>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/forms/modal.h"
 #include "platform/ini/ini_file.h"
 #include "platform/print/printer_papers.h"
+#include "platform/report/report_builder.h"
 #include "support/test_support.h"
 
 namespace printing {
@@ -132,6 +134,28 @@ TEST(GridPrintReport, SavedLayoutAndRepeatedColumnNames) {
   EXPECT_EQ(report->Records()[0], (std::vector<std::string>{"a", "1", "2"}));
   EXPECT_EQ(report->Model().reportHeaders.size(), 3u);  // title, subtitle, header line
   EXPECT_EQ(report->Model().reportHeaders[0].boxes[0].align, rpt::kAlignBottom | rpt::kAlignCenter);
+}
+
+// Columns that fit keep the grid's widths; a grid wider than the paper is narrowed to
+// it, so that no figure is cut off at the paper's edge.
+TEST(GridPrintReport, ColumnsWiderThanThePaperAreNarrowedToIt) {
+  for (const int width : {100, 200}) {  // 5 x 100 px fits A4 portrait, 5 x 200 px does not
+    GridModel grid = MakeGrid({{"科目", "借方", "贷方", "余额", "方向"}, {"现金", "1,234,567.89", "2", "3", "借"}}, 1);
+    for (int c = 0; c < grid.columnCount(); ++c) grid.setColumnWidth(c, width);
+    rpt::ReportHandle report = BuildGridPrintReport({"余额表", "", "", "", "", 1}, grid);
+    rpt::LaidReport laid;
+    ASSERT_TRUE(report->Generate(laid));
+    ASSERT_FALSE(laid.forms.empty());
+    double right = 0, first = 0;
+    for (const rpt::LaidItem& item : laid.forms[0].items)
+      if (item.record == 0) {
+        right = std::max(right, item.x + item.w);
+        if (item.text == "现金") first = item.w;
+      }
+    EXPECT_LE(right, laid.sheet.formWidth + 1e-9) << width;
+    if (width == 100) EXPECT_NEAR(first, rpt::PixelsToCm(100), 1e-9);
+    else EXPECT_LT(first, rpt::PixelsToCm(200));
+  }
 }
 
 TEST(GridPrintReport, PreviewShowsEveryPage) {

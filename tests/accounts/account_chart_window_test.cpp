@@ -4,13 +4,13 @@
 
 #include "accounts/general_account_editor.h"
 #include "chart_fixture.h"
-#include "core/program_lifetime.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini_file.h"
 #include "printing/grid_print.h"
+#include "support/kit_start.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // The chart window on a small unit; `drive` runs while it is open.
 class ChartWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
 
   void SetUp() override {
     unit.Append("zzkm.edb", {Account("库存现金", "真", "kcxj", "1001", 1), Account("", "真", "", "", 1),

@@ -34,7 +34,7 @@ int RowOf(platform::grid::GridModel& grid, const std::string& account) {
 }
 
 TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   const core::InstallationSettings settings = e2e::CheapSettings();

@@ -10,12 +10,6 @@
 
 namespace e2e {
 
-void StartKitOnce() {
-  if (core::GlobalsExist()) return;
-  core::InitializeAll();
-  core::StartKitInstances();
-}
-
 bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder) {
   return platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys") &&
          platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin");

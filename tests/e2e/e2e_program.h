@@ -8,12 +8,13 @@
 #include "app/main_window.h"
 
 #include "core/installation_settings.h"
+#include "support/kit_start.h"
 #include "support/test_support.h"
 
 namespace e2e {
 
 // The program's globals and kit instances, started once per test program.
-void StartKitOnce();
+using testsupport::StartKitsOnce;
 
 // Copies the template folder "ys" and the skins from beside the program into
 // the folder, as the build lays them down; false when a copy failed.

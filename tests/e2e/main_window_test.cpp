@@ -43,7 +43,7 @@ using platform::forms::ModalRequest;
 // user would: group 管理员, operator "yyy", the first unit, the default password.
 class MainWindowFlow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { e2e::StartKitOnce(); }
+  static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder));

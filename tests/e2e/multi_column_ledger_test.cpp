@@ -48,7 +48,7 @@ Texts TextsNamed(const platform::report::LaidReport& laid, const std::string& na
 }
 
 TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   const core::InstallationSettings settings = e2e::CheapSettings();

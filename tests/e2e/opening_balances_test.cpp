@@ -165,7 +165,7 @@ std::vector<std::vector<std::string>> CumulativeTrialBalance(Form& form) {
 }
 
 TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   const core::InstallationSettings settings = e2e::CheapSettings();

@@ -49,7 +49,7 @@ struct Login {
 
 class OperatorAdministration : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { e2e::StartKitOnce(); }
+  static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder));

@@ -26,7 +26,7 @@ using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
 TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceSheet) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));

@@ -80,7 +80,7 @@ vouchers::VoucherLines Lines(int month, int number, const std::vector<Entry>& en
 }
 
 TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   const core::InstallationSettings settings = e2e::CheapSettings();

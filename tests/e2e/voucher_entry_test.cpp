@@ -62,7 +62,7 @@ void CopyTree(const QString& from, const QString& to) {
 class VoucherEntry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    e2e::StartKitOnce();
+    e2e::StartKitsOnce();
   }
 
   void SetUp() override {

@@ -105,7 +105,7 @@ std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
 }
 
 TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
-  e2e::StartKitOnce();
+  e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder));
   const core::InstallationSettings settings = e2e::CheapSettings();

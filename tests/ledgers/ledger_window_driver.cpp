@@ -1,6 +1,5 @@
 #include "ledger_window_driver.h"
 
-#include "core/program_lifetime.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 
@@ -10,11 +9,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-void StartWindowsOnce() {
-  if (core::GlobalsExist()) return;
-  core::InitializeAll();
-  core::StartKitInstances();
-}
 
 void DriveWindow(const std::string& window, const std::function<void()>& open,
                  const std::function<void(platform::forms::Form&)>& drive, ModalLog& log) {

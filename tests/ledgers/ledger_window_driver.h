@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "support/kit_start.h"
 
 namespace ledgerfixture {
 
 // The program's globals and the kit instances, once per test program.
-void StartWindowsOnce();
+using testsupport::StartKitsOnce;
 
 struct ModalLog {
   std::vector<std::string> messages;  // message box texts, in order

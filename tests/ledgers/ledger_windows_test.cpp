@@ -23,7 +23,7 @@ using Texts = std::vector<std::string>;
 
 class GeneralLedgerWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ledgerfixture::StartWindowsOnce(); }
+  static void SetUpTestSuite() { ledgerfixture::StartKitsOnce(); }
 
   // Last December carries 500; January and February 100 and 40; March 10 in, April 30 out.
   void SetUp() override {

@@ -25,7 +25,7 @@ using Texts = std::vector<std::string>;
 
 class MultiColumnLedgerWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ledgerfixture::StartWindowsOnce(); }
+  static void SetUpTestSuite() { ledgerfixture::StartKitsOnce(); }
 
   // 管理费用 (debit side, three columns): February allocates 500 (工资 300,
   // 折旧 200); March allocates 100 (60/40) and a voucher line credits 20 on

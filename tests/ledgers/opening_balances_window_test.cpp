@@ -11,7 +11,6 @@
 #include <set>
 
 #include "accounts/account_tables.h"
-#include "core/program_lifetime.h"
 #include "ledger_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -20,6 +19,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
 #include "uikit/message_box.h"
+#include "support/kit_start.h"
 
 namespace {
 
@@ -32,11 +32,7 @@ using ledgerfixture::kPassword;
 
 class OpeningBalancesWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
 
   // Two asset accounts (银行存款 with two detail accounts), three liability and equity accounts.
   void SetUp() override {

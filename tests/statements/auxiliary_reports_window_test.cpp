@@ -8,7 +8,6 @@
 #include <QApplication>
 
 #include "auxiliary_fixture.h"
-#include "core/program_lifetime.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -16,6 +15,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/column_print_setup_window.h"
 #include "printing/grid_print.h"
+#include "support/kit_start.h"
 
 namespace {
 
@@ -28,11 +28,7 @@ namespace st = statements;
 
 class AuxiliaryReportsWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
 
   void SetUp() override {
     unit.AddDetailAccounts({{"应收账款", "甲公司"}, {"应收账款", "乙公司"}, {"应收账款", "丙公司"},

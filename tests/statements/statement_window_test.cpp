@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/program_lifetime.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -23,6 +22,7 @@
 #include "printing/grid_print.h"
 #include "statement_fixture.h"
 #include "statements/statement_table.h"
+#include "support/kit_start.h"
 
 namespace {
 
@@ -61,11 +61,7 @@ TEST(StatementTable, ANewUnitListsTheFourStatementsAndAnOldListStays) {
 
 class StatementWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (core::GlobalsExist()) return;
-    core::InitializeAll();
-    core::StartKitInstances();
-  }
+  static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
 
   void SetUp() override {
     unit.InstallShippedLayouts();

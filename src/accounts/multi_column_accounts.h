@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "accounts/chart_store.h"
+#include "core/account_list.h"
 
 namespace accounts {
 
 // The most columns a multi-column account may have: its ledger shows twelve.
-inline constexpr int kMaxMultiColumns = 12;
+inline constexpr int kMaxMultiColumns = core::kMultiColumnLimit;
 inline constexpr const char* kTooManyColumns = "多栏结构最多12栏";
 
 // Columns with an empty name are passed over; more than kMaxMultiColumns

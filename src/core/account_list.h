@@ -11,4 +11,8 @@ namespace core {
 using AccountRow = std::array<std::string, 4>;
 using AccountList = std::vector<AccountRow>;
 
+// The columns a multi-column ledger shows, and so the most a multi-column
+// account may have.
+inline constexpr int kMultiColumnLimit = 12;
+
 }  // namespace core

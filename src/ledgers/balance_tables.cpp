@@ -51,7 +51,7 @@ core::Money BalanceBySide(core::Money debit, core::Money credit, const std::stri
 std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
   std::vector<BalanceRow> rows;
   rows.reserve(platform::TableRecordCount(h));
-  ForEachRecord(h, [&](const platform::Record& r) {
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
     BalanceRow row;
     row.year = static_cast<int>(std::lround(r.Num("年")));
     row.month = static_cast<int>(std::lround(r.Num("月")));

@@ -134,7 +134,7 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std:
     return refused;
   }
   std::vector<LedgerTableRow> ledgerRows;
-  ForEachRecord(h, [&](const platform::Record& r) {
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
     LedgerTableRow row;
     row.year = r.Num("年");
     row.row = {r.Num("月"), r.Text("月"), r.Text("日"), r.Text("号"), r.Text("摘要"),

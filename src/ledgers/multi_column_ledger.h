@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/account_list.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
 
@@ -15,7 +16,7 @@ namespace ledgers {
 
 inline constexpr const char* kNoColumnStructure = "未创建本科目多栏结构，请从科目设置中创建";
 inline constexpr const char* kNoLedgerRecords = "没有记录";
-inline constexpr int kMaxLedgerColumns = 12;  // the columns the ledger can show
+inline constexpr int kMaxLedgerColumns = core::kMultiColumnLimit;  // the columns the ledger can show
 inline constexpr const char* kTooManyColumns = "本科目多栏结构超过12栏，多栏账最多显示12栏";
 
 struct MultiColumnRow {

@@ -54,7 +54,7 @@ core::AccountList MultiColumnAccountsOf(const LedgerWindowContext& context) {
   ReadUnitTable(
       context, context.unitFolder + "/dlkm.edb",
       [&](platform::TableHandle h) {
-        ForEachRecord(h, [&](const platform::Record& r) {
+        platform::TableForEachRecord(h, [&](const platform::Record& r) {
           const std::string account = r.Text("总账科目");
           const bool listed = std::any_of(accounts.begin(), accounts.end(),
                                           [&](const core::AccountRow& row) { return row[0] == account; });

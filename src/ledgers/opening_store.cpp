@@ -44,7 +44,7 @@ OpeningAmounts AmountsOf(const Record& r) {
 bool ReadTable(const OpeningPlace& place, const std::string& path, const std::function<void(const Record&)>& visit,
                std::string* error) {
   return ReadTableIfPresent(
-      place.open, path, [&](TableHandle h) { ForEachRecord(h, visit); }, error);
+      place.open, path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
 }
 
 // Runs `change` on the open table inside one transaction; nothing is changed

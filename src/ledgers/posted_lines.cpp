@@ -38,7 +38,7 @@ LinePositions::LinePositions(const platform::Record& r)
 
 void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit) {
   std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
-  ForEachRecord(h, [&](const platform::Record& r) {
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     visit(PostedLineView{r, *at, r.NumAt(at->year), r.NumAt(at->month), r.TextAt(at->account),
                          r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),

@@ -13,16 +13,6 @@
 
 namespace ledgers {
 
-// Calls `visit` with every unmarked record of an open table, in table order.
-template <typename Visit>
-void ForEachRecord(platform::TableHandle h, Visit visit) {
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (!r) break;
-    visit(*r);
-  }
-}
-
 // Opens a unit table with `open`, hands it to `read` and closes it. A table
 // not there yet (no summaries saved so far) reads as empty; one that exists
 // and cannot be opened gives false with the reason in *error.

@@ -24,7 +24,7 @@ std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, co
   std::vector<std::string> details;
   platform::TableHandle h = context.openTable(context.unitFolder + "/slkm.edb");
   if (!h) return details;
-  ForEachRecord(h, [&](const platform::Record& r) {
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
     if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
   });
   platform::TableClose(h);

@@ -51,7 +51,7 @@ void AccountTotals::AddSourceLines(platform::TableHandle source) {
   if (!WantsAnything()) return;
   std::optional<ledgers::LinePositions> at;
   std::string key;
-  ledgers::ForEachRecord(source, [&](const platform::Record& r) {
+  platform::TableForEachRecord(source, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     if (!SameNumber(r.NumAt(at->year), period_.year)) return;
     Totals* general = nullptr;

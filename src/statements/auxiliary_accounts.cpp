@@ -23,7 +23,7 @@ bool ReadCurrentAccounts(const ledgers::LedgerWindowContext& unit, std::vector<s
   const bool read = ledgers::ReadUnitTable(
       unit, unit.unitFolder + "/slkm.edb",
       [&](platform::TableHandle h) {
-        ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+        platform::TableForEachRecord(h, [&](const platform::Record& r) {
           if (std::string name = r.Text("总账科目"); !name.empty()) names.push_back(std::move(name));
         });
       },

@@ -58,7 +58,7 @@ bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const
     read = ledgers::ReadUnitTable(
         unit, unit.unitFolder + "/mxbb.edb",
         [&](platform::TableHandle h) {
-          ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+          platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (platform::SameNumber(r.Num("年"), year - 1) && platform::SameNumber(r.Num("月"), 12))
               add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
                   Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));

@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> ReadStatementNames(const StatementPlace&
     return std::nullopt;
   }
   std::vector<std::string> names;
-  ledgers::ForEachRecord(h, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
+  platform::TableForEachRecord(h, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
   platform::TableClose(h);
   return names;
 }

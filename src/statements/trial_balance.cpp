@@ -88,7 +88,7 @@ bool ComputeBalanceReport(const ledgers::LedgerWindowContext& unit, BalanceRepor
     read = ledgers::ReadUnitTable(
         unit, unit.unitFolder + "/bb.edb",
         [&](platform::TableHandle h) {
-          ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+          platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (platform::SameNumber(r.Num("年"), period.year - 1) && platform::SameNumber(r.Num("月"), 12))
               builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")),
                           Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));

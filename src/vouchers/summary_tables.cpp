@@ -62,10 +62,7 @@ template <typename Visit>
 bool ForEachRecord(const std::string& path, const core::ModuleTablePassword& password, Visit visit) {
   platform::TableHandle h = core::OpenModuleTable(path, password);
   if (!h) return false;
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (r) visit(*r);
-  }
+  platform::TableForEachRecord(h, visit);
   platform::TableClose(h);
   return true;
 }

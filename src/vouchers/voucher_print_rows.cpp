@@ -40,13 +40,11 @@ StoredPrintLines ReadStoredPrintLines(const VoucherPlace& place, const std::func
   platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
   if (!h) return out;
   out.opened = true;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    const auto record = platform::TableCurrentRecord(h);
-    if (!record) continue;
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
     ++out.tableRecords;
-    VoucherLine line = LineFromRecord(*record);
+    VoucherLine line = LineFromRecord(r);
     if (chosen(line)) out.lines.push_back(std::move(line));
-  }
+  });
   platform::TableClose(h);
   return out;
 }

@@ -57,10 +57,9 @@ VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePas
   VoucherLines lines;
   platform::TableHandle h = core::OpenModuleTable(path, password);
   if (!h) return lines;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    auto record = platform::TableCurrentRecord(h);
-    if (record && SameVoucher(*record, id)) lines.push_back(LineFromRecord(*record));
-  }
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+    if (SameVoucher(r, id)) lines.push_back(LineFromRecord(r));
+  });
   platform::TableClose(h);
   std::stable_sort(lines.begin(), lines.end(),
                    [](const VoucherLine& a, const VoucherLine& b) { return a.lineNo < b.lineNo; });

@@ -171,6 +171,16 @@ std::string TableReadFieldRaw(TableHandle h, FieldRef field);
 double TableReadNumber(TableHandle h, FieldRef field);
 // The current record as a view (valid until the table changes); none at the end.
 std::optional<Record> TableCurrentRecord(TableHandle h);
+// Calls `visit` with every unmarked record, in table order; the record is a
+// view, valid only during the call.
+template <typename Visit>
+void TableForEachRecord(TableHandle h, Visit visit) {
+  for (bool more = TableFirst(h); more && !TableAtEnd(h); more = TableSkip(h)) {
+    const std::optional<Record> r = TableCurrentRecord(h);
+    if (!r) break;
+    visit(*r);
+  }
+}
 
 // ---- Writing -----------------------------------------------------------------
 

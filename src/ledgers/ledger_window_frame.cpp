@@ -4,6 +4,7 @@
 
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "printing/apply_page_layout.h"
 #include "platform/report/report_api.h"
@@ -11,7 +12,7 @@
 
 namespace ledgers {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -45,22 +46,20 @@ platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string&
   d.caption = caption;
   d.width = 1100;
   d.height = 700;
-  d.controls.push_back(ControlDefinition("标题", ControlKind::Label, 16, 22, 800, 30, {{"text", title}}));
+  const ControlAdder add(d);
+  add("标题", ControlKind::Label, 16, 22, 800, 30, {{"text", title}});
   const char* const labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
-    d.controls.push_back(ControlDefinition(std::string("标签") + std::to_string(i + 1), ControlKind::Label,
-                                           8 + 120 * i, 110, 39, 22, {{"text", labels[i]}}));
-  for (int i = 0; i < 3; ++i)
-    d.controls.push_back(ControlDefinition(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, 110, 80, 22));
+    add(std::string("标签") + std::to_string(i + 1), ControlKind::Label, 8 + 120 * i, 110, 39, 22,
+        {{"text", labels[i]}});
+  for (int i = 0; i < 3; ++i) add(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, 110, 80, 22);
   for (const std::string& button : style.buttons)
-    d.controls.push_back(ControlDefinition(button, ControlKind::Button, 0, 32, kButtonWidth, 60, {{"text", button}}));
-  if (style.detailList)
-    d.controls.push_back(ControlDefinition(kDetailListBox, ControlKind::ListBox, 0, 400, kListWidth, 200));
-  d.controls.push_back(ControlDefinition("科目列表标题", ControlKind::Label, 0, 116, kListWidth, 20,
-                                         {{"text", "科目列表"}}));
-  d.controls.push_back(ControlDefinition(kAccountListBox, ControlKind::ListBox, 0, kViewerTop, kListWidth, 400));
-  if (style.searchBox) d.controls.push_back(ControlDefinition(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24));
-  d.controls.push_back(ControlDefinition(kLedgerViewer, ControlKind::ReportViewer, 8, kViewerTop, 800, 500));
+    add(button, ControlKind::Button, 0, 32, kButtonWidth, 60, {{"text", button}});
+  if (style.detailList) add(kDetailListBox, ControlKind::ListBox, 0, 400, kListWidth, 200);
+  add("科目列表标题", ControlKind::Label, 0, 116, kListWidth, 20, {{"text", "科目列表"}});
+  add(kAccountListBox, ControlKind::ListBox, 0, kViewerTop, kListWidth, 400);
+  if (style.searchBox) add(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24);
+  add(kLedgerViewer, ControlKind::ReportViewer, 8, kViewerTop, 800, 500);
   platform::forms::MenuDefinition menu("功能", "功能");
   for (const std::string& button : style.buttons) menu.items.emplace_back("功能" + button, button);
   d.menus.push_back(menu);

@@ -5,6 +5,7 @@
 
 #include "core/program_lifetime.h"
 #include "core/spin_number.h"
+#include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -20,7 +21,7 @@
 
 namespace statements {
 
-using platform::forms::ControlDefinition;
+using platform::forms::ControlAdder;
 using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
@@ -40,28 +41,24 @@ platform::forms::FormDefinition WindowDefinition() {
   d.caption = kStatementWindowName;
   d.width = 1100;
   d.height = 700;
-  d.controls.push_back(
-      ControlDefinition("标题", ControlKind::Label, 16, 39, 700, 30, {{"text", "Tavrin软件财务报告中心"}}));
+  const ControlAdder add(d);
+  add("标题", ControlKind::Label, 16, 39, 700, 30, {{"text", "Tavrin软件财务报告中心"}});
   for (int i = 0; i < 3; ++i)
-    d.controls.push_back(ControlDefinition(kPrintButtons[i], ControlKind::Button, 0, 32, kButtonWidth, 60,
-                                           {{"text", kPrintButtons[i]}}));
+    add(kPrintButtons[i], ControlKind::Button, 0, 32, kButtonWidth, 60, {{"text", kPrintButtons[i]}});
   const char* const labels[] = {"年", "月", "日"};
   for (int i = 0; i < 3; ++i) {
-    d.controls.push_back(ControlDefinition(kDateBoxes[i], ControlKind::Edit, 8 + 120 * i, 110, 80, 22));
-    d.controls.push_back(ControlDefinition(std::string("标签") + std::to_string(i + 1), ControlKind::Label,
-                                           88 + 120 * i, 110, 39, 22, {{"text", labels[i]}}));
+    add(kDateBoxes[i], ControlKind::Edit, 8 + 120 * i, 110, 80, 22);
+    add(std::string("标签") + std::to_string(i + 1), ControlKind::Label, 88 + 120 * i, 110, 39, 22,
+        {{"text", labels[i]}});
   }
-  d.controls.push_back(ControlDefinition("标签4", ControlKind::Label, 428, 110, 80, 22, {{"text", "数据来源"}}));
-  d.controls.push_back(ControlDefinition(kSourceBox, ControlKind::ComboBox, 508, 110, 100, 22,
-                                         {{"items", std::string(kSummariesSource) + "\n" + kVouchersSource}}));
-  d.controls.push_back(ControlDefinition(kStatementGrid, ControlKind::Grid, 8, kGridTop, 900, 500));
-  d.controls.push_back(
-      ControlDefinition("报表标题", ControlKind::Label, 0, kGridTop - 22, kListWidth, 20, {{"text", " 报表标题 "}}));
-  d.controls.push_back(ControlDefinition(kStatementList, ControlKind::ListBox, 0, kGridTop, kListWidth, 300));
-  d.controls.push_back(
-      ControlDefinition("报表附件", ControlKind::Label, 0, 450, kListWidth, 20, {{"text", " 报表附件 "}}));
-  d.controls.push_back(ControlDefinition(kAttachmentList, ControlKind::ListBox, 0, 470, kListWidth, 150,
-                                         {{"items", "经管人员一览表\n帐户目录"}}));
+  add("标签4", ControlKind::Label, 428, 110, 80, 22, {{"text", "数据来源"}});
+  add(kSourceBox, ControlKind::ComboBox, 508, 110, 100, 22,
+      {{"items", std::string(kSummariesSource) + "\n" + kVouchersSource}});
+  add(kStatementGrid, ControlKind::Grid, 8, kGridTop, 900, 500);
+  add("报表标题", ControlKind::Label, 0, kGridTop - 22, kListWidth, 20, {{"text", " 报表标题 "}});
+  add(kStatementList, ControlKind::ListBox, 0, kGridTop, kListWidth, 300);
+  add("报表附件", ControlKind::Label, 0, 450, kListWidth, 20, {{"text", " 报表附件 "}});
+  add(kAttachmentList, ControlKind::ListBox, 0, 470, kListWidth, 150, {{"items", "经管人员一览表\n帐户目录"}});
   return d;
 }
 

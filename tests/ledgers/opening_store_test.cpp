@@ -65,7 +65,7 @@ class OpeningStore : public ::testing::Test {
   std::vector<Texts> Lines() const {
     std::vector<Texts> lines;
     platform::TableHandle h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
-    ledgers::ForEachRecord(h, [&](const platform::Record& r) {
+    platform::TableForEachRecord(h, [&](const platform::Record& r) {
       Texts line;
       for (const char* field : {"年", "月", "日", "号", "行次", "颜色", "摘要", "总账科目", "核算科目", "明细科目",
                                 "借方金额", "贷方金额", "方向", "余额", "制单"})

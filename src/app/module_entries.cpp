@@ -167,6 +167,8 @@ void OpenPermissionModule(MainWindow& window) {
   setup.printUnits = [](const platform::grid::GridModel& grid, const std::string& title) {
     printing::GridPrintRequest request;
     request.title = title;
+    request.titleFont = "黑体";
+    request.titleSize = 24;
     printing::OpenGridPrint(request, grid);
   };
   platform::TableCloseAll();

@@ -4,14 +4,11 @@
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
 #include "operators/second_login.h"
+#include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
-#include "platform/fs/file_io.h"
-#include "platform/fs/program_folder.h"
-#include "platform/ini/ini_file.h"
-#include "platform/text/byte_text.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
@@ -129,16 +126,11 @@ void LoginWindow::Created() {
   });
   host_->SetOnChar([this](const uikit::KitKeyEvent& event) { return Character(event.FocusedControlId, event.Key); });
 
-  const std::string dycc = setup_.programFolder + "/dycc.ini";
-  const std::string skinPath = platform::IniRead(dycc, "皮肤", platform::TextLeft(setup_.ownerCaption, 8),
-                                                 platform::InstalledPath(setup_.programFolder, "skin/bk/2.jpg"));
-  std::string skin;
-  platform::ReadFileBytes(skinPath, skin);
   uikit::AttachOptions options;
   options.ThemeColour = 0xFFFFFF;
   options.CaptionFlags = 0;
   options.FrameStyle = 0;
-  host_->Attach(*form_, std::vector<std::uint8_t>(skin.begin(), skin.end()), options);
+  host_->Attach(*form_, MainSkinPicture(setup_.programFolder, setup_.ownerCaption), options);
 
   uikit::EditOptions edit;
   edit.Mode = uikit::DuiEdit::ModePassword;

@@ -8,6 +8,7 @@
 #include "operators/unit_import.h"
 #include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
+#include "operators/units.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -15,6 +16,11 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window.h"
+#include "uikit/kit_color.h"
+#include "uikit/kit_input.h"
 #include "uikit/message_box.h"
 
 using platform::forms::ControlAdder;
@@ -30,17 +36,28 @@ constexpr platform::grid::Colour kRightColour = 0xFFFFFF;  // white
 
 PermissionWindow* g_active = nullptr;
 
+// The drawn buttons, at their places in client pixels.
 struct ButtonPlace {
-  const char* control;
   const char* caption;
   int x, y, w, h;
 };
 constexpr ButtonPlace kButtons[] = {
-    {"保存按钮", "保存", 600, 472, 72, 32},          {"分组按钮", "增减分组", 32, 432, 184, 22},
-    {"单位删除按钮", "删除", 228, 432, 60, 22},      {"导入单位按钮", "导入单位", 312, 432, 68, 22},
-    {"单位设置按钮", "核算单位设置", 384, 432, 82, 22}, {"全选按钮", "选择全部权限", 476, 432, 104, 22},
-    {"全关按钮", "关闭全部权限", 580, 432, 104, 22},  {"添加行按钮", "添加行", 230, 248, 104, 25},
-    {"删除行按钮", "删除行", 356, 248, 104, 25},
+    {"保存", 600, 472, 72, 32},          {"增减分组", 32, 432, 184, 22},      {"删除", 228, 432, 60, 22},
+    {"导入单位", 312, 432, 68, 22},      {"核算单位设置", 384, 432, 82, 22}, {"选择全部权限", 476, 432, 104, 22},
+    {"关闭全部权限", 580, 432, 104, 22}, {"添加行", 230, 248, 104, 25},      {"删除行", 356, 248, 104, 25},
+};
+
+// The drawn labels: the window's title, then one over each list.
+struct LabelPlace {
+  const char* text;
+  int x, y, w, h;
+};
+constexpr LabelPlace kTitleLabel = {"操作员权限设置", 16, 6, 300, 24};
+constexpr LabelPlace kListLabels[] = {
+    {"操作员分组", 32, 34, 184, 20},
+    {"分组姓名表", 230, 34, 230, 20},
+    {"姓名对应核算单位表", 230, 280, 230, 20},
+    {"分组权限表", 476, 34, 208, 20},
 };
 
 platform::forms::FormDefinition PermissionForm() {
@@ -49,18 +66,13 @@ platform::forms::FormDefinition PermissionForm() {
   d.caption = kPermissionWindowName;
   d.width = 700;
   d.height = 516;
+  d.frameless = true;  // the kit draws frame and close button
   d.resizable = false;
   const ControlAdder add(d);
-  add("标题标签", ControlKind::Label, 20, 6, 300, 24, {{"text", "操作员权限设置"}});
-  add("分组标签", ControlKind::Label, 32, 34, 184, 20, {{"text", "操作员分组"}});
   add(kGroupTree, ControlKind::TreeView, 32, 56, 184, 370);
-  add("姓名标签", ControlKind::Label, 230, 34, 230, 20, {{"text", "分组姓名表"}});
   add(kNameGrid, ControlKind::Grid, 230, 56, 230, 186);
-  add("单位标签", ControlKind::Label, 230, 280, 230, 20, {{"text", "姓名对应核算单位表"}});
   add(kUnitGrid, ControlKind::Grid, 230, 302, 230, 124);
-  add("权限标签", ControlKind::Label, 476, 34, 208, 20, {{"text", "分组权限表"}});
   add(kRightsGrid, ControlKind::Grid, 476, 56, 208, 370);
-  for (const auto& b : kButtons) add(b.control, ControlKind::Button, b.x, b.y, b.w, b.h, {{"text", b.caption}});
   return d;
 }
 
@@ -71,6 +83,9 @@ void ResetToHeader(platform::grid::GridModel& grid) { grid.setRowCount(1); }
 PermissionWindow::PermissionWindow(PermissionWindowSetup setup) : setup_(std::move(setup)) {}
 PermissionWindow::~PermissionWindow() {
   if (g_active == this) g_active = nullptr;
+  buttons_.clear();
+  labels_.clear();
+  host_.reset();
 }
 PermissionWindow* PermissionWindow::Active() { return g_active; }
 
@@ -92,19 +107,75 @@ RightsList PermissionWindow::Run(platform::forms::Form* owner) {
         !typed.empty())
       EditNameCell(e.row, 1, typed);
   });
-  for (const auto& b : kButtons) {
-    const std::string caption = b.caption;
-    form_->On(b.control, EventKind::Click, [this, caption](platform::forms::Event&) { Press(caption); });
-  }
+  form_->On("", EventKind::Destroyed, [this](platform::forms::Event&) {
+    if (host_ && host_->IsAttached()) host_->DetachNow();
+  });
+  mainCaption_ = owner ? owner->Caption() : std::string();
   PermissionWindow* previous = g_active;
   g_active = this;
   if (!platform::forms::OpenForm(form_, owner, true)) delete form_;
   g_active = previous;
   form_ = nullptr;
+  // Controls leave their host before the host goes.
+  buttons_.clear();
+  labels_.clear();
+  host_.reset();
   return LoadOperatorRights(OperatorTablePath(setup_.programFolder), setup_.tablePassword(), setup_.signedInGroup);
 }
 
+void PermissionWindow::DrawSurface() {
+  uikit::KitInstance& kit = *setup_.kit;
+  host_ = std::make_unique<uikit::DuiWindow>(kit);
+  host_->SetOnClick([this](const uikit::KitControlEvent& event) {
+    if (event.Kind != uikit::KindButton) return;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+      if (buttons_[i]->GetId() == event.ControlId) Press(kButtons[i].caption);
+  });
+  uikit::AttachOptions options;
+  options.ThemeColour = 0xFFFFFF;
+  options.CaptionFlags = uikit::CaptionClose;
+  options.FixedSize = true;
+  host_->Attach(*form_, MainSkinPicture(setup_.programFolder, mainCaption_), options);
+  CloseOnEscape(*form_, {kGroupTree, kNameGrid, kUnitGrid, kRightsGrid});
+
+  auto label = [&](const LabelPlace& place, const uikit::LabelOptions& look) {
+    labels_.push_back(std::make_unique<uikit::DuiLabel>(kit));
+    labels_.back()->Create(*host_, place.text, place.x, place.y, place.w, place.h, look);
+  };
+  uikit::LabelOptions title;
+  title.Font.Name = "黑体";
+  title.Font.Size = 16;
+  label(kTitleLabel, title);
+  uikit::LabelOptions listTitle;
+  listTitle.Font.Size = 14;
+  for (const auto& place : kListLabels) label(place, listTitle);
+
+  uikit::ButtonOptions look;
+  look.TextColour = uikit::ColorToArgb(0, 150);
+  for (const auto& b : kButtons) {
+    buttons_.push_back(std::make_unique<uikit::DuiButton>(kit));
+    buttons_.back()->Create(*host_, b.caption, b.x, b.y, b.w, b.h, look);
+  }
+}
+
+uikit::DuiButton* PermissionWindow::DrawnButton(const std::string& caption) const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    if (caption == kButtons[i].caption) return buttons_[i].get();
+  return nullptr;
+}
+
+uikit::DuiLabel* PermissionWindow::DrawnLabel(const std::string& text) const {
+  for (const auto& label : labels_)
+    if (label->Text() == text) return label.get();
+  return nullptr;
+}
+
+void PermissionWindow::ClickButton(const std::string& caption) {
+  if (uikit::DuiButton* button = DrawnButton(caption)) uikit::SimulateClick(*button);
+}
+
 void PermissionWindow::Created() {
+  if (setup_.kit) DrawSurface();
   // Column 1 of the unit grid holds the unit code, not shown.
   SetUpHeaderGrid(Grid(kUnitGrid), {"可核算单位", ""}, {226, 0}, false);
   SetUpHeaderGrid(Grid(kNameGrid), {"姓名", "密码"}, {110, 110}, true);
@@ -134,6 +205,7 @@ void PermissionWindow::Created() {
   LoadTree();
   if (form_->TreeItemCount(kGroupTree) > 0) form_->TreeSetCurrentItem(kGroupTree, 0);
   SelectGroup(0);
+  if (host_) host_->RedrawControls(std::nullopt, 1);
 }
 
 void PermissionWindow::LoadTree() {
@@ -301,17 +373,7 @@ void PermissionWindow::Press(const std::string& button) {
       ShowUnitsOfName();
     }
   } else if (button == "核算单位设置") {
-    UnitWindowSetup unitSetup;
-    unitSetup.kit = setup_.kit;
-    unitSetup.programFolder = setup_.programFolder;
-    unitSetup.templateUnitFolder = setup_.templateUnitFolder;
-    unitSetup.tablePassword = setup_.tablePassword;
-    unitSetup.signedInUnitCode = setup_.signedInUnitCode;
-    unitSetup.print = setup_.printUnits;
-    // A unit modified or deleted there has been rewritten in the stored lists:
-    // show the group as now stored, so a later 保存 does not bring old pairs back.
-    const int item = form_->TreeCurrentItem(kGroupTree);
-    if (ShowUnitWindow(form_, unitSetup) && !groupPath_.empty() && item >= 0) SelectGroup(item);
+    OpenUnitWindow();
   } else if (button == "选择全部权限") {
     SetAll(true);
   } else if (button == "关闭全部权限") {
@@ -327,6 +389,26 @@ void PermissionWindow::Press(const std::string& button) {
       ResetToHeader(units);
     }
   }
+}
+
+void PermissionWindow::OpenUnitWindow() {
+  UnitWindowSetup unitSetup;
+  unitSetup.kit = setup_.kit;
+  unitSetup.programFolder = setup_.programFolder;
+  unitSetup.templateUnitFolder = setup_.templateUnitFolder;
+  unitSetup.tablePassword = setup_.tablePassword;
+  unitSetup.signedInUnitCode = setup_.signedInUnitCode;
+  unitSetup.mainCaption = mainCaption_;
+  unitSetup.print = setup_.printUnits;
+  // A unit modified or deleted there has been rewritten in the stored lists; the
+  // lists on display are rewritten the same way, so rows and rights not saved yet
+  // stay and a later 保存 does not bring old pairs back.
+  const std::vector<UnitListChange> changes = ShowUnitWindow(form_, unitSetup);
+  if (changes.empty()) return;
+  for (OperatorRow& op : operators_)
+    for (const UnitListChange& change : changes)
+      op.units = RewriteUnitList(op.units, change.code, change.newName, change.newCode);
+  ShowUnitsOfName();
 }
 
 void PermissionWindow::Message(const std::string& text, int icon) {

@@ -2,7 +2,8 @@
 // The permission window 操作员权限设置: the group tree, the operators of the
 // selected group with their units, and the group's rights; 保存 writes the
 // group's record. From it open the group editor, the unit window and the unit
-// import.
+// import. The kit draws its frame, skin, close button, labels and buttons; the
+// tree and the grids are the form's.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +20,11 @@ namespace platform::grid {
 class GridModel;
 }
 namespace uikit {
+class DuiButton;
+class DuiLabel;
+class DuiWindow;
 class KitInstance;
-}
+}  // namespace uikit
 
 namespace operators {
 
@@ -55,6 +59,10 @@ class PermissionWindow {
 
   static PermissionWindow* Active();
   platform::forms::Form& Form() const { return *form_; }
+  uikit::DuiWindow& Host() const { return *host_; }
+  // The drawn button of `caption` and the drawn label of `text`; null when there is none.
+  uikit::DuiButton* DrawnButton(const std::string& caption) const;
+  uikit::DuiLabel* DrawnLabel(const std::string& text) const;
 
   // What the user does, for the handlers and for tests.
   void SelectGroup(int treeItem);
@@ -63,11 +71,15 @@ class PermissionWindow {
   // input box that a double click on the password cell opens).
   void EditNameCell(int row, int column, const std::string& text);
   void Press(const std::string& button);  // by caption: "保存", "添加行", ...
+  // A mouse click on the drawn button of `caption`.
+  void ClickButton(const std::string& caption);
 
   const std::string& SelectedGroupPath() const { return groupPath_; }
 
  private:
   void Created();
+  void DrawSurface();
+  void OpenUnitWindow();
   void LoadTree();
   void AddNameRow(const std::string& name, const std::string& password);
   void ShowUnitsOfName();
@@ -81,6 +93,10 @@ class PermissionWindow {
 
   PermissionWindowSetup setup_;
   platform::forms::Form* form_ = nullptr;
+  std::string mainCaption_;  // names the skin
+  std::unique_ptr<uikit::DuiWindow> host_;
+  std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
+  std::vector<std::unique_ptr<uikit::DuiButton>> buttons_;  // in the order of their table
   std::string groupPath_;
   std::vector<OperatorRow> operators_;  // parallel to the data rows of 姓名表
   std::vector<RightsGridRow> rightsLayout_;

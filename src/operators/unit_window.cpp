@@ -1,5 +1,6 @@
 #include "unit_window.h"
 
+#include <QImage>
 #include <QObject>
 
 #include "operators/operator_tables.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "uikit/dui_window.h"
 #include "uikit/message_box.h"
 
 using platform::forms::ControlAdder;
@@ -25,27 +27,33 @@ constexpr int kWidthPercent[] = {12, 23, 28, 12, 20};
 constexpr int kGridWidth = 620;
 
 platform::forms::Form* g_active = nullptr;
+class UnitWindow;
+UnitWindow* g_activeWindow = nullptr;
+
+constexpr const char* kButtons[][2] = {
+    {"按钮1", "新建"}, {"按钮23", "保存"}, {"按钮2", "修改"}, {"按钮24", "删除"}, {"按钮3", "打印"}};
 
 platform::forms::FormDefinition UnitForm() {
   platform::forms::FormDefinition d;
   d.name = kUnitWindowName;
   d.caption = kUnitWindowName;
   d.width = 660;
-  d.height = 470;
+  d.height = 490;
+  d.frameless = true;  // the kit draws frame, icon, title and close button
   d.resizable = false;
   const ControlAdder add(d);
-  add(kUnitTableGrid, ControlKind::Grid, 20, 20, kGridWidth, 250);
+  add(kUnitTableGrid, ControlKind::Grid, 20, 40, kGridWidth, 250);
   const char* labels[] = {"*单位编号：", "*单位名称：", "单位地址：", "法人代表：", "联系电话："};
   const int left[] = {20, 330, 20, 330, 20};
-  const int top[] = {290, 290, 322, 322, 354};
+  const int top[] = {310, 310, 342, 342, 374};
   for (int i = 0; i < 5; ++i) {
     add(std::string("标签") + std::to_string(i + 1), ControlKind::Label, left[i], top[i] + 3, 80, 20,
         {{"text", labels[i]}});
     add(kBoxes[i], ControlKind::Edit, left[i] + 84, top[i], 210, 24);
   }
-  const char* buttons[][2] = {{"按钮1", "新建"}, {"按钮23", "保存"}, {"按钮2", "修改"}, {"按钮24", "删除"}, {"按钮3", "打印"}};
   for (int i = 0; i < 5; ++i)
-    add(buttons[i][0], ControlKind::Button, 110 + 90 * i, 410, 80, 30, {{"text", buttons[i][1]}});
+    add(kButtons[i][0], ControlKind::Button, 110 + 90 * i, 430, 80, 30, {{"text", kButtons[i][1]}});
+  add(kUnitSkinPicture, ControlKind::PictureBox, 0, 0, 0, 0, {{"visible", "0"}});
   return d;
 }
 
@@ -55,7 +63,26 @@ class UnitWindow {
 
   platform::grid::GridModel& Grid() { return form_.Grid(kUnitTableGrid)->model(); }
 
+  ~UnitWindow() { host_.reset(); }
+
+  uikit::DuiWindow* Host() const { return host_.get(); }
+
   void Created() {
+    const std::vector<std::uint8_t> skin = MainSkinPicture(setup_.programFolder, setup_.mainCaption);
+    form_.SetPicture(kUnitSkinPicture, QImage::fromData(skin.data(), static_cast<int>(skin.size())));
+    if (setup_.kit) {
+      host_ = std::make_unique<uikit::DuiWindow>(*setup_.kit);
+      uikit::AttachOptions options;
+      options.ThemeColour = 0xFFFFFF;
+      options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
+      options.FixedSize = true;
+      host_->Attach(form_, skin, options);
+      std::vector<std::string> focusable{kUnitTableGrid};
+      for (const char* box : kBoxes) focusable.push_back(box);
+      for (const auto& button : kButtons) focusable.push_back(button[0]);
+      CloseOnEscape(form_, focusable);
+    }
+
     std::vector<std::string> headers;
     std::vector<int> widths;
     for (int c = 0; c < 5; ++c) {
@@ -72,7 +99,10 @@ class UnitWindow {
                      [this](int row, int) { ShowInBoxes(row); });
   }
 
-  bool ListsChanged() const { return listsChanged_; }
+  const std::vector<UnitListChange>& Changes() const { return changes_; }
+  void Destroyed() {
+    if (host_ && host_->IsAttached()) host_->DetachNow();
+  }
 
   void Click(const std::string& button) {
     if (button == "按钮1") ClearBoxes();
@@ -126,7 +156,7 @@ class UnitWindow {
     const UnitOutcome outcome = ModifyUnit(Setup(), Grid().text(row, 0), Grid().text(row, 1), boxes);
     Show(outcome);
     if (!outcome.ok) return;
-    listsChanged_ = true;
+    changes_.push_back({Grid().text(row, 0), boxes.name, boxes.code});
     const std::string cells[] = {boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone};
     for (int c = 0; c < 5; ++c) Grid().setText(row, c, cells[c]);
   }
@@ -137,28 +167,36 @@ class UnitWindow {
     const UnitOutcome outcome = DeleteUnit(Setup(), Grid().text(row, 0));
     Show(outcome);
     if (!outcome.ok) return;
-    listsChanged_ = true;
+    changes_.push_back({Grid().text(row, 0), {}, {}});
     Grid().removeRows(row);
     ClearBoxes();
   }
 
   platform::forms::Form& form_;
   UnitWindowSetup setup_;
-  bool listsChanged_ = false;
+  std::unique_ptr<uikit::DuiWindow> host_;
+  std::vector<UnitListChange> changes_;
 };
 
 }  // namespace
 
 platform::forms::Form* ActiveUnitWindow() { return g_active; }
+uikit::DuiWindow* ActiveUnitWindowHost() { return g_activeWindow ? g_activeWindow->Host() : nullptr; }
 
-bool ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
+std::vector<UnitListChange> ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
   auto* form = new platform::forms::Form(UnitForm());
   auto window = std::make_shared<UnitWindow>(*form, setup);
   form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
-  for (const char* button : {"按钮1", "按钮23", "按钮2", "按钮24", "按钮3"})
-    form->On(button, EventKind::Click, [window, button](platform::forms::Event&) { window->Click(button); });
+  form->On("", EventKind::Destroyed, [window](platform::forms::Event&) { window->Destroyed(); });
+  for (const auto& button : kButtons) {
+    const std::string name = button[0];
+    form->On(name, EventKind::Click, [window, name](platform::forms::Event&) { window->Click(name); });
+  }
+  UnitWindow* previous = g_activeWindow;
+  g_activeWindow = window.get();
   RunModal(form, owner, g_active);
-  return window->ListsChanged();
+  g_activeWindow = previous;
+  return window->Changes();
 }
 
 }  // namespace operators

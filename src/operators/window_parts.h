@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the module's windows share: a modal run that names the open
-// window for tests, and a grid with one fixed header row.
+// window for tests, a grid with one fixed header row, the skin picture the
+// main window chose, and Esc closing a window.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,15 @@ void RunModal(platform::forms::Form* form, platform::forms::Form* owner, platfor
 // A header row with the given titles and column widths and no data rows.
 void SetUpHeaderGrid(platform::grid::GridModel& grid, const std::vector<std::string>& headers,
                      const std::vector<int>& widths, bool editable);
+
+// The skin picture of the login, permission and unit windows: the file named in
+// "dycc.ini" (section "皮肤", key the first 8 bytes of the main window's
+// caption), else "skin/bk/2.jpg"; empty when the file cannot be read.
+std::vector<std::uint8_t> MainSkinPicture(const std::string& programFolder, const std::string& mainCaption);
+
+// Esc closes `form`, typed into one of `controls` or into the window itself
+// (where the kit's drawn controls take their keys). A grid cell being edited
+// takes its Esc first.
+void CloseOnEscape(platform::forms::Form& form, const std::vector<std::string>& controls);
 
 }  // namespace operators

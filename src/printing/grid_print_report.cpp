@@ -1,5 +1,6 @@
 #include "printing/grid_print_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/report/report_builder.h"
@@ -114,6 +115,11 @@ void BuildHeaders(rpt::ReportModel& model, const GridPrintRequest& request, doub
   const double w = std::trunc(g);
   rpt::Band& titleBand = rpt::InsertReportHeader(model, 1);
   rpt::Box& title = AddHeaderBox(titleBand, request.title, w, rpt::kAlignMiddleCenter, rpt::kDockBottom, 18, true);
+  if (!request.titleFont.empty()) {
+    title.font->family = request.titleFont;
+    title.font->size = std::clamp(request.titleSize, 6, 72);
+    title.font->bold = false;
+  }
   if (!request.subtitle.empty()) {
     title.align = rpt::kAlignBottom | rpt::kAlignCenter;
     rpt::Band& band = rpt::InsertReportHeader(model, 1);

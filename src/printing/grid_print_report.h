@@ -21,6 +21,8 @@ struct GridPrintRequest {
   int spare = 0;        // kept for the callers, not read
   std::string iniFile;  // empty: the default layout
   std::string section;
+  std::string titleFont;  // empty: the default font, 18 bold
+  int titleSize = 18;     // points, with titleFont
 };
 
 inline constexpr const char* kGridPrintDocumentName = "Tavrin软件表格打印";

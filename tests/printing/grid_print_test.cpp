@@ -217,5 +217,41 @@ TEST(GridPrintReport, PrintsToPdfForAPersonToLookAt) {
   }
 }
 
+
+// The title prints in the default 18 bold unless the caller names a font and size;
+// a size out of reason is held within bounds.
+TEST(GridPrintReport, TitleFontOfTheCaller) {
+  const GridModel grid = MakeGrid({{"单位代码", "单位名称"}, {"1001", "演示单位"}}, 1);
+  struct Case {
+    std::string font;
+    int size;
+    std::string family;
+    double points;
+    bool bold;
+  };
+  const Case cases[] = {
+      {"", 18, "宋体", 18, true},
+      {"黑体", 24, "黑体", 24, false},
+      {"黑体", 5000, "黑体", 72, false},
+      {"黑体", -3, "黑体", 6, false},
+  };
+  for (const Case& c : cases) {
+    GridPrintRequest request;
+    request.title = "核算单位汇总表";
+    request.titleFont = c.font;
+    request.titleSize = c.size;
+    rpt::ReportHandle report = BuildGridPrintReport(request, grid);
+    const rpt::Box* title = nullptr;
+    for (const auto& band : report->Model().reportHeaders)
+      for (const auto& box : band.boxes)
+        if (box.text == "核算单位汇总表") title = &box;
+    ASSERT_NE(title, nullptr) << c.font;
+    ASSERT_TRUE(title->font.has_value());
+    EXPECT_EQ(title->font->family, c.family) << c.size;
+    EXPECT_DOUBLE_EQ(title->font->size, c.points) << c.size;
+    EXPECT_EQ(title->font->bold, c.bold) << c.size;
+  }
+}
+
 }  // namespace
 }  // namespace printing

@@ -1,5 +1,6 @@
 #include "platform/report/report_api.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include "platform/report/report_painter.h"
@@ -24,6 +25,9 @@ bool EmbeddedReportTemplate(const std::string& name, std::string& text) {
 
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner) {
   if (!report) return nullptr;
+  // A modal window blocks every window but its own: the preview of a modal
+  // window's report is owned by it, or it could not be clicked, paged or closed.
+  if (owner == nullptr) owner = QApplication::activeModalWidget();
   auto* window = new ReportPreviewWindow(report, owner);
   window->setAttribute(Qt::WA_DeleteOnClose);
   if (!window->Generate()) {

@@ -41,7 +41,8 @@ bool LoadReportTemplate(Report& report, std::string_view templateBytes);
 bool EmbeddedReportTemplate(const std::string& name, std::string& text);
 
 // Generates the report and shows it in a new preview window, not modal; the
-// window closes and frees itself. Null when the report cannot be generated.
+// window closes and frees itself. Without `owner` the modal window open (if
+// any) owns it, so that it can be used. Null when the report cannot be generated.
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner = nullptr);
 
 // Generates the report into a PDF file. False with report.LastError().

@@ -128,6 +128,33 @@ TEST(ReportViewerWidget, RowsAreSelectedByProgramAndByMouse) {
   EXPECT_EQ(viewer.SelectedRow(), -1);
 }
 
+// A preview opened while a modal window shows, without an owner of its own,
+// belongs to that window: Qt blocks every other window, its own ones excepted.
+TEST(ReportPreviewWindow, WhileAModalWindowShowsThatWindowOwnsIt) {
+  reporttest::UseChineseFonts();
+  int rows = 3;
+  QWidget modal;
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+  QPointer<platform::ReportPreviewWindow> preview = platform::ReportPreview(ListReport(&rows));
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->parentWidget(), &modal);
+  EXPECT_TRUE(preview->isWindow());
+  EXPECT_TRUE(preview->isVisible());
+  preview->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(preview) << "it frees itself";
+  modal.hide();
+
+  // With no modal window it stands alone.
+  QPointer<platform::ReportPreviewWindow> alone = platform::ReportPreview(ListReport(&rows));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->parentWidget(), nullptr);
+  alone->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
   reporttest::UseChineseFonts();
   int rows = 25;

@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-
 #include <functional>
 #include <map>
 
 #include "app/main_window.h"
+#include "e2e_program.h"
 #include "operators/login_window.h"
 #include "operators/permission_window.h"
 #include "operators/unit_import_window.h"
@@ -21,7 +21,6 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
-#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
@@ -95,8 +94,10 @@ class OperatorWindows : public ::testing::Test {
     }
     if (request.kind != ModalKind::Form || request.form == nullptr) return {};
     const std::string name = request.form->Name();
-    if (name == operators::kLoginWindowName) e2e::SignInFirstOperator(e2eLogin);
-    else if (drive.count(name)) drive[name](*request.form);
+    if (name == operators::kLoginWindowName)
+      e2e::SignInFirstOperator(e2eLogin);
+    else if (drive.count(name))
+      drive[name](*request.form);
     return {};
   }
 
@@ -129,7 +130,7 @@ TEST_F(OperatorWindows, PermissionWindowIsDrawnByTheKitAndLeftByEscOrItsCloseBut
       int x, y, w, h;
     };
     const Place buttons[] = {
-        {"保存", 600, 472, 72, 32},          {"增减分组", 32, 432, 184, 22},      {"删除", 228, 432, 60, 22},
+        {"保存", 600, 472, 72, 32},          {"增减分组", 32, 432, 184, 22},     {"删除", 228, 432, 60, 22},
         {"导入单位", 312, 432, 68, 22},      {"核算单位设置", 384, 432, 82, 22}, {"选择全部权限", 476, 432, 104, 22},
         {"关闭全部权限", 580, 432, 104, 22}, {"添加行", 230, 248, 104, 25},      {"删除行", 356, 248, 104, 25},
     };
@@ -141,8 +142,10 @@ TEST_F(OperatorWindows, PermissionWindowIsDrawnByTheKitAndLeftByEscOrItsCloseBut
           << b.text;
     }
     // Each list's label stands right above it; the title in the caption band.
-    const Place labels[] = {{"操作员权限设置", 16, 6, 300, 24},   {"操作员分组", 32, 34, 184, 20},
-                            {"分组姓名表", 230, 34, 230, 20},     {"姓名对应核算单位表", 230, 280, 230, 20},
+    const Place labels[] = {{"操作员权限设置", 16, 6, 300, 24},
+                            {"操作员分组", 32, 34, 184, 20},
+                            {"分组姓名表", 230, 34, 230, 20},
+                            {"姓名对应核算单位表", 230, 280, 230, 20},
                             {"分组权限表", 476, 34, 208, 20}};
     for (const Place& l : labels) {
       uikit::DuiLabel* label = p->DrawnLabel(l.text);
@@ -243,8 +246,7 @@ TEST_F(OperatorWindows, PermissionWindowKeepsUnsavedRowsOverUnitSettings) {
     EXPECT_EQ(grid.rowCount(), 2);
   };
   drive[operators::kUnitImportWindowName] = [&](platform::forms::Form& import) {
-    for (int i = 0; i < import.ListCount("选择列表框1"); ++i)
-      import.SetListItemChecked("选择列表框1", i, true);
+    for (int i = 0; i < import.ListCount("选择列表框1"); ++i) import.SetListItemChecked("选择列表框1", i, true);
     import.Click("添加钮");
   };
   drive[operators::kPermissionWindowName] = [&](platform::forms::Form& form) {

@@ -217,7 +217,6 @@ TEST(GridPrintReport, PrintsToPdfForAPersonToLookAt) {
   }
 }
 
-
 // The title prints in the default 18 bold unless the caller names a font and size;
 // a size out of reason is held within bounds.
 TEST(GridPrintReport, TitleFontOfTheCaller) {

@@ -16,6 +16,7 @@
 #include "uikit/caption_button.h"
 #include "uikit/dui_picture.h"
 #include "uikit/dui_window_registry.h"
+#include "uikit/kit_color.h"
 #include "uikit/kit_input.h"
 
 namespace core {
@@ -47,6 +48,28 @@ std::vector<std::uint8_t> PictureBytes(const std::string& path) {
   std::string bytes;
   platform::ReadFileBytes(path, bytes);
   return {bytes.begin(), bytes.end()};
+}
+
+KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
+                                      uikit::ColorRef themeColour, const std::string& skinTooltip) {
+  KitFormSurfaceSetup setup;
+  setup.programFolder = programFolder;
+  setup.skinKey = skinKey;
+  setup.options.ThemeColour = themeColour;
+  setup.options.CaptionFlags =
+      uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | kSkinCaptionButton;
+  setup.options.FrameStyle = frameStyle;
+  setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
+  setup.skinTooltip = skinTooltip;
+  return setup;
+}
+
+uikit::LabelOptions BannerTitleLook(float size, int alpha) {
+  uikit::LabelOptions look;
+  look.TextColour = uikit::ColorToArgb(0xFFFFFF, alpha);
+  look.Font.Name = "黑体";
+  look.Font.Size = size;
+  return look;
 }
 
 KitFormSurface::KitFormSurface(platform::forms::Form& form, KitFormSurfaceSetup setup,
@@ -112,6 +135,13 @@ uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y,
   label->Create(*host_, text, x, y, width, height, look);
   labels_.push_back(std::move(label));
   return *labels_.back();
+}
+
+uikit::DuiLabel& KitFormSurface::DrawLabel(const std::string& name, const uikit::LabelOptions& look) {
+  const QRect place = form_.Geometry(name);
+  uikit::DuiLabel& label = AddLabel(form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
+  form_.SetVisible(name, false);
+  return label;
 }
 
 void KitFormSurface::DrawList(const std::string& name, const std::string& column, int columnWidth,

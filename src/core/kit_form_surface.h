@@ -16,6 +16,7 @@
 #include "uikit/dui_label.h"
 #include "uikit/dui_list.h"
 #include "uikit/dui_window.h"
+#include "uikit/kit_color.h"
 #include "uikit/kit_events.h"
 
 namespace platform::forms {
@@ -39,6 +40,13 @@ struct KitFormSurfaceSetup {
 
 // A skin picture's bytes; a missing picture gives none (the control is drawn without it).
 std::vector<std::uint8_t> PictureBytes(const std::string& path);
+
+// A module window's frame: the skin under `skinKey`, stretched over the window, and the
+// caption buttons close, maximise, minimise and the skin button.
+KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
+                                      uikit::ColorRef themeColour = 0xFFFFFF, const std::string& skinTooltip = {});
+// A window title on the banner: 黑体 of `size`, white at `alpha`.
+uikit::LabelOptions BannerTitleLook(float size, int alpha);
 
 class KitFormSurface {
  public:
@@ -66,6 +74,8 @@ class KitFormSurface {
   // A drawn label of its own (a title, a prompt); kept by the surface.
   uikit::DuiLabel& AddLabel(const std::string& text, int x, int y, int width, int height,
                             const uikit::LabelOptions& look);
+  // The drawn twin of form label `name`, at its place with its text; the form label hides.
+  uikit::DuiLabel& DrawLabel(const std::string& name, const uikit::LabelOptions& look);
   // The drawn twin of form list `name` at the form list's place, with one column titled
   // `column`, `columnWidth` wide. A click on a row chooses that row of the form list and
   // clicks it, so the form's handlers act; or, given `rowClicked`, is handed to it (the row

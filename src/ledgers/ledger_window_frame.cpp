@@ -131,37 +131,22 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
 
 void LedgerWindowFrame::AttachKit() {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup;
-  setup.programFolder = platform::ProgramFolder();
-  setup.skinKey = style_.skinKey.empty() ? form_->Caption() : style_.skinKey;
+  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(
+      platform::ProgramFolder(), style_.skinKey.empty() ? form_->Caption() : style_.skinKey, 0);
   setup.skinSavedKey = form_->Caption();
-  setup.options.ThemeColour = 0xFFFFFF;
-  setup.options.CaptionFlags = uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize |
-                               core::kSkinCaptionButton;
-  setup.options.FrameStyle = 0;
-  setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
       [this](int, int) { Layout(); });
   kit_->Attach();
-  uikit::LabelOptions titleLook;
-  titleLook.TextColour = 0xFAFFFFFF;  // white, alpha 250
-  titleLook.Font.Name = "黑体";
-  titleLook.Font.Size = 22;
-  const int width = form_->Window()->width();
   kit_->AddBanner(32, 100);
-  title_ = &kit_->AddLabel(form_->Text("标题"), 16, 22, width, 30, titleLook);
-  form_->SetVisible("标题", false);
+  title_ = &kit_->DrawLabel("标题", core::BannerTitleLook(22, 250));
+  title_->Move(16, 22, form_->Window()->width(), 30);
   uikit::LabelOptions labelLook;
   labelLook.TextColour = 0xFA000000;  // black, alpha 250
   labelLook.Font.Size = 12;
   labelLook.Alignment = 4;  // centred
   labels_.clear();
-  for (const char* name : kPeriodLabels) {
-    const QRect place = form_->Geometry(name);
-    labels_.push_back(&kit_->AddLabel(form_->Text(name), place.x(), place.y(), place.width(), place.height(), labelLook));
-    form_->SetVisible(name, false);
-  }
+  for (const char* name : kPeriodLabels) labels_.push_back(&kit_->DrawLabel(name, labelLook));
   core::PeriodBoxLook boxLook;
   boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));  // the frame's colour
   periods_->Draw(kit_->Host(), boxLook);

@@ -115,27 +115,16 @@ class StatementWindow {
  private:
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup;
-    setup.programFolder = context_.programFolder;
-    setup.skinKey = kStatementWindowName;
-    setup.options.ThemeColour = 0xFFFFFF;
-    setup.options.CaptionFlags =
-        uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | core::kSkinCaptionButton;
-    setup.options.FrameStyle = 5;
-    setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
-    setup.skinTooltip = "点我可以换肤哟";
+    const core::KitFormSurfaceSetup setup =
+        core::ModuleWindowSetup(context_.programFolder, kStatementWindowName, 5, 0xFFFFFF, "点我可以换肤哟");
     kit_ = std::make_unique<core::KitFormSurface>(
         *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
         [this](int, int) { Layout(); });
     kit_->Attach();
     const int width = form_->Window()->width();
     kit_->AddBanner(32, 100);
-    uikit::LabelOptions titleLook;
-    titleLook.TextColour = 0xC8FFFFFF;  // white, alpha 200
-    titleLook.Font.Name = "黑体";
-    titleLook.Font.Size = 22;
-    title_ = &kit_->AddLabel(form_->Text("标题"), 16, 39, width - kTitleLess, 30, titleLook);
-    form_->SetVisible("标题", false);
+    title_ = &kit_->DrawLabel("标题", core::BannerTitleLook(22, 200));
+    title_->Move(16, 39, width - kTitleLess, 30);
     core::ImageButtonRowLook buttonLook;
     buttonLook.width = 94;
     buttonLook.height = 80;
@@ -148,12 +137,7 @@ class StatementWindow {
     labelLook.TextColour = 0xFA000000;  // black, alpha 250
     labelLook.Font.Size = 12;
     labelLook.Alignment = 4;  // centred
-    for (const char* name : {"标签1", "标签2", "标签3", "标签4"}) {
-      const QRect place = form_->Geometry(name);
-      labels_.push_back(
-          &kit_->AddLabel(form_->Text(name), place.x(), place.y(), place.width(), place.height(), labelLook));
-      form_->SetVisible(name, false);
-    }
+    for (const char* name : {"标签1", "标签2", "标签3", "标签4"}) labels_.push_back(&kit_->DrawLabel(name, labelLook));
     core::PeriodBoxLook boxLook;
     boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));  // the frame's colour
     dates_.Draw(kit_->Host(), boxLook);

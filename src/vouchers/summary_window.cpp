@@ -171,25 +171,15 @@ SummarySurface SummaryWindow::Surface() {
 
 void SummaryWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup;
-  setup.programFolder = platform::ProgramFolder();
-  setup.skinKey = kSummaryWindowName;
-  setup.options.ThemeColour = 0;
-  setup.options.CaptionFlags =
-      uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | core::kSkinCaptionButton;
-  setup.options.FrameStyle = 5;
-  setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
-  setup.skinTooltip = "点我可以换肤哟";
+  const core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(platform::ProgramFolder(), kSummaryWindowName, 5, 0, "点我可以换肤哟");
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
       [this](int, int) { Layout(); });
   kit_->Attach();
   const int width = form_->Window()->width();
   kit_->AddBanner(32, 100);
-  uikit::LabelOptions titleLook;
-  titleLook.TextColour = 0xC8FFFFFF;  // white, alpha 200
-  titleLook.Font.Name = "黑体";
-  titleLook.Font.Size = 26;
+  uikit::LabelOptions titleLook = core::BannerTitleLook(26, 200);
   titleLook.Font.Style = 4;  // underlined
   titleLook.Alignment = 4;   // centred
   title_ = &kit_->AddLabel(kSummaryCaption, 0, 22, width, 32, titleLook);
@@ -198,8 +188,8 @@ void SummaryWindow::AttachKit() {
   countLook.TextColour = 0xDC000000;  // black, alpha 220
   countLook.Font.Size = 12;
   countLook.Font.Style = 1;  // bold
-  count_ = &kit_->AddLabel(form_->Text(kSummaryCountLabel), 152, 65, 232, 18, countLook);
-  form_->SetVisible(kSummaryCountLabel, false);
+  count_ = &kit_->DrawLabel(kSummaryCountLabel, countLook);
+  count_->Move(152, 65, 232, 18);
   core::ImageButtonRowLook buttonLook;
   buttonLook.top = 68;
   buttonLook.width = 68;

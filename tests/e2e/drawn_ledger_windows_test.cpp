@@ -8,10 +8,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -34,7 +32,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/ini_file.h"
-#include "platform/win/win.h"
 #include "statements/statement_window.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
@@ -131,25 +128,10 @@ class DrawnLedgerWindows : public ::testing::Test {
     drive = nullptr;
   }
 
-  // The mouse moved onto a point of the window's drawn surface, pressed and released there.
-  static void ClickAt(Form& form, int x, int y) {
-    QWidget* host = platform::win::WidgetFromWindow(form.Handle());
-    ASSERT_NE(host, nullptr);
-    const QPoint local(x, y);
-    QCursor::setPos(host->mapToGlobal(local));
-    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
-      QMouseEvent event(type, QPointF(local), QPointF(host->mapToGlobal(local)), button, held, Qt::NoModifier);
-      QCoreApplication::sendEvent(host, &event);
-    }
-    platform::forms::ProcessEvents();
-  }
-
   static void ClickDrawn(Form& form, const uikit::DuiControl* drawn) {
     ASSERT_NE(drawn, nullptr);
     const QRect r = PlaceOf(drawn);
-    ClickAt(form, r.center().x(), r.center().y());
+    e2e::ClickWindowAt(form, r.center().x(), r.center().y());
   }
 
   static void Wheel(QWidget* widget, int notches) {

@@ -4,6 +4,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/module_entries.h"
+#include "core/help_manual.h"
 #include "core/program_identity.h"
 #include "core/sign_in_state.h"
 #include "platform/fs/program_folder.h"
@@ -107,15 +108,9 @@ void MainWindow::SwitchSkin(int number) {
   platform::IniWrite(setup_.programFolder + "/dycc.ini", "皮肤", platform::TextLeft(form_->Caption(), 8), path);
 }
 
-// The manual opens in the desktop's viewer, by absolute path; no command is
-// run by a bare name.
 void MainWindow::OpenHelpFile(const std::string& page) {
-  const std::string manual = setup_.programFolder + "/软件说明/Tavrin软件说明书.chm";
-  if (platform::FileExists(manual)) {
-    platform::forms::RunProgram("/usr/bin/xdg-open", {manual});
-    return;
-  }
-  platform::forms::RuntimeMessageBox("说明书不存在，需要下载", 0);
+  if (core::OpenManual(setup_.programFolder)) return;
+  platform::forms::RuntimeMessageBox(core::kManualMissingMessage, 0);
   // The download window belongs to data management (not in this build); it
   // would open `page` once the manual is there.
   (void)page;

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "core/busy_window.h"
+#include "core/help_manual.h"
 #include "ledgers/running_ledger.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
 
 namespace ledgers {
 
@@ -66,6 +68,7 @@ void OpenCarryForwardWindow(const CarryForwardWindowContext& context) {
     form->SetText(kCarryMonthBox, std::to_string(context.month));
   });
   form->On(kCarryStartButton, EventKind::Click, [form, context](Event&) { Run(*form, context); });
+  core::OpenManualOnF1(*form, platform::ProgramFolder());
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
 }
 

@@ -58,7 +58,7 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
     f->Show(report);
   };
   frame->Wire(run, run);
-  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  KeepUntilDestroyed(frame);
   RunLedgerWindow(form);
 }
 

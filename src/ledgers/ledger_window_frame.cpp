@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+#include "core/kit_form_surface.h"
+#include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
-#include "core/spin_number.h"
+#include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "printing/apply_page_layout.h"
 #include "platform/report/report_api.h"
+#include "platform/fs/program_folder.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window_registry.h"
 #include "uikit/message_box.h"
 
 namespace ledgers {
@@ -19,24 +24,45 @@ using platform::forms::EventKind;
 
 namespace {
 
-constexpr int kListWidth = 160;
-constexpr int kViewerTop = 138;
 constexpr int kButtonWidth = 62;
+constexpr int kMonthMaximum = 31;  // the wheel's limit of a month box (not 12)
 const char* const kPeriodBoxes[] = {kYearBox, kFromMonthBox, kToMonthBox};
 const char* const kButtons[] = {kPrintButton, kPreviewButton, kFetchButton, kOpenButton};
+const char* const kPeriodLabels[] = {"标签1", "标签2", "标签3", "标签4"};
 // Every tool button a ledger window may have, in the order they stand.
 const char* const kToolButtons[] = {kPrintButton, kPageSetupButton, kPreviewButton, kFetchButton, kOpenButton};
 
+LedgerWindowFrame*& OpenFrame() {
+  static LedgerWindowFrame* open = nullptr;
+  return open;
+}
+
 }  // namespace
+
+LedgerFrameStyle DetailLedgerFrameStyle() {
+  LedgerFrameStyle style;
+  style.buttons = {kPrintButton, kPreviewButton, kOpenButton};
+  style.detailList = true;
+  style.buttonTop = 60;
+  style.listWidth = 150;
+  style.listColumn = " 一级科目 ";
+  style.detailColumn = " 明细科目 ";
+  style.columnLess = 4;
+  style.listFont = uikit::FontArguments{{}, 14.0f, {}};
+  return style;
+}
+
+LedgerWindowFrame* OpenLedgerFrame() { return OpenFrame(); }
+
+void KeepUntilDestroyed(const std::shared_ptr<LedgerWindowFrame>& frame) {
+  frame->Form().On("", EventKind::Destroyed, [frame](Event&) {
+    if (frame->Kit()) frame->Kit()->Detach();
+  });
+}
 
 platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title,
                                                               bool withDetailList) {
-  LedgerFrameStyle style;
-  if (withDetailList) {
-    style.buttons = {kPrintButton, kPreviewButton, kOpenButton};
-    style.detailList = true;
-  }
-  return Definition(caption, title, style);
+  return Definition(caption, title, withDetailList ? DetailLedgerFrameStyle() : LedgerFrameStyle{});
 }
 
 platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string& caption, const std::string& title,
@@ -50,16 +76,16 @@ platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string&
   add("标题", ControlKind::Label, 16, 22, 800, 30, {{"text", title}});
   const char* const labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
-    add(std::string("标签") + std::to_string(i + 1), ControlKind::Label, 8 + 120 * i, 110, 39, 22,
-        {{"text", labels[i]}});
-  for (int i = 0; i < 3; ++i) add(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, 110, 80, 22);
+    add(kPeriodLabels[i], ControlKind::Label, 8 + 120 * i, style.periodTop, 39, 22, {{"text", labels[i]}});
+  for (int i = 0; i < 3; ++i) add(kPeriodBoxes[i], ControlKind::Edit, 48 + 120 * i, style.periodTop, 80, 22);
   for (const std::string& button : style.buttons)
-    add(button, ControlKind::Button, 0, 32, kButtonWidth, 60, {{"text", button}});
-  if (style.detailList) add(kDetailListBox, ControlKind::ListBox, 0, 400, kListWidth, 200);
-  add("科目列表标题", ControlKind::Label, 0, 116, kListWidth, 20, {{"text", "科目列表"}});
-  add(kAccountListBox, ControlKind::ListBox, 0, kViewerTop, kListWidth, 400);
-  if (style.searchBox) add(kSearchBox, ControlKind::Edit, 0, 600, kListWidth, 24);
-  add(kLedgerViewer, ControlKind::ReportViewer, 8, kViewerTop, 800, 500);
+    add(button, ControlKind::Button, 0, style.buttonTop, kButtonWidth, 60, {{"text", button}});
+  if (style.detailList) add(kDetailListBox, ControlKind::ListBox, 0, 400, style.listWidth, 200);
+  add("科目列表标题", ControlKind::Label, 0, 116, style.listWidth, 20, {{"text", "科目列表"}});
+  add(kAccountListBox, ControlKind::ListBox, 0, style.viewerTop, style.listWidth, 400);
+  if (style.searchBox) add(kSearchBox, ControlKind::Edit, 0, 600, style.listWidth, 24);
+  add(kLedgerViewer, ControlKind::ReportViewer, 8, style.viewerTop, 800, 500);
+  add(kPeriodEditor, ControlKind::Edit, 48, style.periodTop, 64, 22, {{"visible", "0"}});
   platform::forms::MenuDefinition menu("功能", "功能");
   for (const std::string& button : style.buttons) menu.items.emplace_back("功能" + button, button);
   d.menus.push_back(menu);
@@ -67,14 +93,26 @@ platform::forms::FormDefinition LedgerWindowFrame::Definition(const std::string&
 }
 
 LedgerWindowFrame::LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context,
-                                     LedgerTemplates templates)
-    : form_(form), context_(std::move(context)), templates_(templates) {}
+                                     LedgerTemplates templates, LedgerFrameStyle style)
+    : form_(form), context_(std::move(context)), templates_(templates), style_(std::move(style)) {
+  std::vector<core::PeriodBox> boxes;
+  for (int i = 0; i < 3; ++i) boxes.push_back({kPeriodBoxes[i], i == 0 ? 0 : kMonthMaximum});
+  periods_ = std::make_unique<core::KitPeriodBoxes>(*form_, kPeriodEditor, std::move(boxes));
+  OpenFrame() = this;
+}
+
+LedgerWindowFrame::~LedgerWindowFrame() {
+  if (OpenFrame() == this) OpenFrame() = nullptr;
+}
 
 void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> accountClicked) {  platform::forms::Form* form = form_;
   form->On("", EventKind::Created, [this](Event&) {
     if (!Created()) platform::forms::CloseForm(form_);
   });
-  form->On("", EventKind::Resized, [this](Event&) { Layout(); });
+  form->On("", EventKind::Resized, [this](Event&) {
+    if (!kit_) Layout();
+  });
+
   const std::function<void()> commands[] = {[this] { PrintShown(); }, [this] { PreviewShown(); }, [] {}, open};
   for (int i = 0; i < 4; ++i) SetCommand(kButtons[i], commands[i]);
   form->On(kAccountListBox, EventKind::Click, [accountClicked](Event&) { accountClicked(); });
@@ -88,13 +126,57 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
     const std::string typed = form_->Text(kSearchBox);
     if (!typed.empty()) FillAccounts(typed);
   });
-  for (int i = 0; i < 3; ++i) {
-    const std::string box = kPeriodBoxes[i];
-    form->On(box, EventKind::Wheel, [this, box, year = i == 0](Event& e) {
-      form_->SetText(box, core::SpinNumberText(form_->Text(box), e.delta, year ? 0 : 31));
-      e.handled = true;
-    });
+  periods_->Wire();
+}
+
+void LedgerWindowFrame::AttachKit() {
+  if (!core::GlobalsExist()) return;
+  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(
+      platform::ProgramFolder(), style_.skinKey.empty() ? form_->Caption() : style_.skinKey, 0);
+  setup.skinSavedKey = form_->Caption();
+  kit_ = std::make_unique<core::KitFormSurface>(
+      *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
+      [this](int, int) { Layout(); });
+  kit_->Attach();
+  kit_->AddBanner(32, 100);
+  title_ = &kit_->DrawLabel("标题", core::BannerTitleLook(22, 250));
+  title_->Move(16, 22, form_->Window()->width(), 30);
+  uikit::LabelOptions labelLook;
+  labelLook.TextColour = 0xFA000000;  // black, alpha 250
+  labelLook.Font.Size = 12;
+  labelLook.Alignment = 4;  // centred
+  labels_.clear();
+  for (const char* name : kPeriodLabels) labels_.push_back(&kit_->DrawLabel(name, labelLook));
+  core::PeriodBoxLook boxLook;
+  boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));  // the frame's colour
+  periods_->Draw(kit_->Host(), boxLook);
+  core::ImageButtonRowLook buttonLook;
+  buttonLook.top = style_.buttonTop;
+  buttonLook.width = kButtonWidth;
+  buttonLook.textColour = style_.buttonTextColour;
+  imageButtons_.Create(kit_->Host(), setup.programFolder, style_.buttons, buttonLook);
+  for (const std::string& button : style_.buttons) form_->SetVisible(button, false);
+  uikit::ListOptions listLook;
+  listLook.Font = style_.listFont;
+  kit_->DrawList(kAccountListBox, style_.listColumn, style_.listWidth - style_.columnLess, listLook);
+  if (style_.detailList)
+    kit_->DrawList(kDetailListBox, style_.detailColumn, style_.listWidth - style_.columnLess, listLook);
+  form_->SetVisible("科目列表标题", false);
+}
+
+void LedgerWindowFrame::KitClicked(const uikit::KitControlEvent& event) {
+  if (event.Kind == uikit::KindImageButton) {
+    if (const int number = imageButtons_.NumberOf(event.ControlId); number > 0)
+      form_->Click(style_.buttons[number - 1]);
+  } else if (event.Kind == uikit::KindEdit) {
+    periods_->Clicked(event.ControlId);
   }
+}
+
+void LedgerWindowFrame::ShowLists() {
+  if (!kit_) return;
+  kit_->ShowListRows(kAccountListBox);
+  if (style_.detailList) kit_->ShowListRows(kDetailListBox);
 }
 
 void LedgerWindowFrame::SetCommand(const std::string& button, std::function<void()> command) {
@@ -118,6 +200,7 @@ void LedgerWindowFrame::PreviewShown() const {
 }
 
 bool LedgerWindowFrame::Created() {
+  AttachKit();
   form_->SetText(kYearBox, std::to_string(context_.year));
   form_->SetText(kFromMonthBox, std::to_string(context_.month));
   form_->SetText(kToMonthBox, std::to_string(context_.month));
@@ -127,6 +210,7 @@ bool LedgerWindowFrame::Created() {
   if (!empty) return false;
   Show(empty);
   Layout();
+  if (kit_) core::ToggleMaximizeToWorkArea(*form_);
   return true;
 }
 
@@ -167,10 +251,11 @@ void LedgerWindowFrame::FillAccounts(const std::string& shortcutPrefix) {
     form_->ListAddItem(kAccountListBox, row[0]);
   }
   form_->SetListIndex(kAccountListBox, -1);
+  ShowLists();
 }
 
 void LedgerWindowFrame::Layout() {
-  // The client area: the viewer's holder, below the menu bar.
+  // The client area: the viewer's holder, below the menu bar when it shows.
   const QWidget* client = form_->Control(kLedgerViewer)->parentWidget();
   const int w = client->width();
   const int h = client->height();
@@ -178,19 +263,39 @@ void LedgerWindowFrame::Layout() {
   for (const char* button : kToolButtons)
     if (form_->Has(button)) shown.push_back(button);
   const int count = static_cast<int>(shown.size());
-  for (int i = 0; i < count; ++i) form_->Move(shown[i], w - 60 * count - 20 + kButtonWidth * i, 32, kButtonWidth, 60);
-  const int viewerHeight = h - kViewerTop - 8;
-  form_->Move(kLedgerViewer, 8, kViewerTop, w - 24 - kListWidth, viewerHeight);
-  const int searchHeight = form_->Has(kSearchBox) ? form_->Geometry(kSearchBox).height() : -4;
-  form_->Move("科目列表标题", w - kListWidth - 8, kViewerTop - 22, kListWidth, 20);
-  const int listsHeight = viewerHeight - searchHeight - 4;
-  if (form_->Has(kDetailListBox)) {
-    form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, listsHeight / 2 - 2);
-    form_->Move(kDetailListBox, w - kListWidth - 8, kViewerTop + listsHeight / 2 + 2, kListWidth, listsHeight / 2 - 2);
-  } else {
-    form_->Move(kAccountListBox, w - kListWidth - 8, kViewerTop, kListWidth, listsHeight);
+  for (int i = 0; i < count; ++i) {
+    const int left = w - 60 * count - 20 + kButtonWidth * i;
+    form_->Move(shown[i], left, style_.buttonTop, kButtonWidth, 60);
+    imageButtons_.PlaceLeft(imageButtons_.NumberOf(shown[i]), left);
   }
-  if (form_->Has(kSearchBox)) form_->Move(kSearchBox, w - kListWidth - 8, h - searchHeight - 8, kListWidth, searchHeight);
+  const int listWidth = style_.listWidth;
+  const int viewerTop = style_.viewerTop;
+  const int viewerHeight = h - viewerTop - 8;
+  form_->Move(kLedgerViewer, 8, viewerTop, w - 24 - listWidth, viewerHeight);
+  const int listLeft = w - listWidth - 8;
+  const int searchHeight = form_->Has(kSearchBox) ? form_->Geometry(kSearchBox).height() : 0;
+  form_->Move("科目列表标题", listLeft, viewerTop - 22, listWidth, 20);
+  if (form_->Has(kDetailListBox)) {
+    // Two thirds for the account list with the search box under it, a third for the detail accounts.
+    const int listHeight = viewerHeight / 3 * 2 - 2 - searchHeight;
+    form_->Move(kAccountListBox, listLeft, viewerTop, listWidth, listHeight);
+    if (form_->Has(kSearchBox)) form_->Move(kSearchBox, listLeft, viewerTop + listHeight, listWidth, searchHeight);
+    form_->Move(kDetailListBox, listLeft, viewerTop + listHeight + searchHeight + 4, listWidth, viewerHeight / 3 - 2);
+  } else if (form_->Has(kSearchBox)) {
+    form_->Move(kAccountListBox, listLeft, viewerTop, listWidth, viewerHeight - searchHeight - 4);
+    form_->Move(kSearchBox, listLeft, h - searchHeight - 8, listWidth, searchHeight);
+  } else {
+    form_->Move(kAccountListBox, listLeft, viewerTop, listWidth, viewerHeight);
+  }
+  periods_->PlaceEditor();
+  if (!kit_) return;
+  for (const char* list : {kAccountListBox, kDetailListBox}) {
+    if (!form_->Has(list)) continue;
+    const QRect place = form_->Geometry(list);
+    kit_->PlaceList(list, place.x(), place.y(), place.width(), place.height());
+  }
+  kit_->StretchBanner(w);
+  if (title_) title_->Move({}, {}, style_.titleHalfWidth ? w / 2 : w - 32 - kButtonWidth * count);
 }
 
 std::string LedgerWindowFrame::YearText() const { return form_->Text(kYearBox); }

@@ -9,9 +9,21 @@
 #include <vector>
 
 #include "core/account_list.h"
+#include "core/kit_image_buttons.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/ledger_report.h"
 #include "platform/forms/form.h"
+#include "uikit/control_font.h"
+#include "uikit/kit_color.h"
+
+namespace core {
+class KitFormSurface;
+class KitPeriodBoxes;
+}  // namespace core
+namespace uikit {
+class DuiLabel;
+struct KitControlEvent;
+}  // namespace uikit
 
 namespace ledgers {
 
@@ -38,16 +50,31 @@ inline constexpr const char* kPreviewButton = "预览";
 inline constexpr const char* kFetchButton = "调出";
 inline constexpr const char* kOpenButton = "打开";
 inline constexpr const char* kPageSetupButton = "打印设置";
+inline constexpr const char* kPeriodEditor = "编辑框1";  // the typing overlay of the drawn period boxes
 
 inline constexpr const char* kNoPeriodMessage = "没有填列时间";
 inline constexpr const char* kNoAccountMessage = "没有填列科目";
 
-// Which of the shared controls a window has.
+// Which of the shared controls a window has, and where and how the kit draws them.
 struct LedgerFrameStyle {
   std::vector<std::string> buttons{kPrintButton, kPreviewButton, kFetchButton, kOpenButton};  // left to right
   bool detailList = false;  // the account's detail accounts under the account list
   bool searchBox = true;    // the shortcut search under the account list
+  int buttonTop = 32;
+  int periodTop = 110;      // the period labels and boxes
+  int viewerTop = 138;
+  int listWidth = 160;
+  std::string listColumn = "科目列表";
+  std::string detailColumn;  // the detail list's column title
+  int columnLess = 8;        // a list's column is the list's width less this
+  uikit::FontArguments listFont{std::string("黑体"), {}, {}};
+  uikit::Argb buttonTextColour = 0xFAFFFFFF;  // white, alpha 250
+  bool titleHalfWidth = false;  // the title half the window wide (else up to the buttons)
+  std::string skinKey;          // the "皮肤" key read at opening; empty: the caption
 };
+
+// The three-column ledger's look: no 调出, the detail list, lists 150 wide.
+LedgerFrameStyle DetailLedgerFrameStyle();
 
 class LedgerWindowFrame {
  public:
@@ -60,7 +87,9 @@ class LedgerWindowFrame {
   static platform::forms::FormDefinition Definition(const std::string& caption, const std::string& title,
                                                     const LedgerFrameStyle& style);
 
-  LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates);
+  LedgerWindowFrame(platform::forms::Form* form, LedgerWindowContext context, LedgerTemplates templates,
+                    LedgerFrameStyle style = {});
+  ~LedgerWindowFrame();
 
   // Wires the shared handlers; `open` is the window's open command (打开 and
   // the menu), `accountClicked` what a click on the account list does.
@@ -98,8 +127,19 @@ class LedgerWindowFrame {
   // Shows the report in the viewer; a null report leaves the viewer stopped.
   void Show(const platform::report::ReportHandle& report);
   void Say(const std::string& text) const;
+  // The drawn lists show the form lists' rows again (after a window filled one).
+  void ShowLists();
+
+  // The drawn surface; null when no kit runs (the form's own controls show then).
+  core::KitFormSurface* Kit() const { return kit_.get(); }
+  core::KitPeriodBoxes* PeriodBoxes() const { return periods_.get(); }
+  const core::KitImageButtonRow& ImageButtons() const { return imageButtons_; }
+  uikit::DuiLabel* DrawnTitle() const { return title_; }
+  const std::vector<uikit::DuiLabel*>& DrawnLabels() const { return labels_; }
 
  private:
+  void AttachKit();
+  void KitClicked(const uikit::KitControlEvent& event);
   bool Created();
   platform::report::ReportHandle ShownWithLayout() const;
   void FillAccounts(const std::string& shortcutPrefix);
@@ -110,7 +150,19 @@ class LedgerWindowFrame {
   LedgerTemplates templates_;
   std::vector<const core::AccountRow*> listed_;  // the list's rows
   std::string layoutIni_, layoutSection_, layoutDefault_;
+  LedgerFrameStyle style_;
+  std::unique_ptr<core::KitFormSurface> kit_;
+  std::unique_ptr<core::KitPeriodBoxes> periods_;
+  core::KitImageButtonRow imageButtons_;
+  uikit::DuiLabel* title_ = nullptr;
+  std::vector<uikit::DuiLabel*> labels_;
 };
+
+// The form keeps the frame until it is destroyed; then the drawn surface lets go of it.
+void KeepUntilDestroyed(const std::shared_ptr<LedgerWindowFrame>& frame);
+
+// The ledger window open now (they are modal: one at a time), for tests that drive its drawn surface.
+LedgerWindowFrame* OpenLedgerFrame();
 
 // Opens a table of the unit and hands it to `read`, then closes it. A table
 // not there yet (no summaries saved so far) reads as empty; one that exists

@@ -69,11 +69,16 @@ void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
   LedgerFrameStyle style;
   style.buttons = {kPrintButton, kPageSetupButton, kOpenButton};
   style.searchBox = false;
+  style.periodTop = 100;
+  style.viewerTop = 128;
+  style.buttonTextColour = 0xC8FFFFFF;  // white, alpha 200
+  style.titleHalfWidth = true;
+  style.skinKey = "子窗";  // read at opening; the skin button writes under the caption
   auto* form = new platform::forms::Form(
       LedgerWindowFrame::Definition(kMultiColumnLedgerWindowName, "    Tavrin软件多栏明细账", style));
   LedgerWindowContext unit = context;
   unit.accounts = MultiColumnAccountsOf(context);
-  auto frame = std::make_shared<LedgerWindowFrame>(form, unit, kMultiColumnLedgerTemplates);
+  auto frame = std::make_shared<LedgerWindowFrame>(form, unit, kMultiColumnLedgerTemplates, style);
   const std::string layoutFile = context.unitFolder + "/dycc.ini";
   frame->UsePageLayout(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);
   LedgerWindowFrame* f = frame.get();
@@ -83,7 +88,7 @@ void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
   frame->SetCommand(kPageSetupButton, [layoutFile] {
     printing::OpenPageSetup(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);
   });
-  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  KeepUntilDestroyed(frame);
   RunLedgerWindow(form);
 }
 

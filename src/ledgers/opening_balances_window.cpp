@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/help_manual.h"
 #include "core/program_lifetime.h"
 #include "ledgers/opening_store.h"
 #include "platform/forms/control_adder.h"
+#include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
 #include "printing/column_print_setup_window.h"
 #include "printing/grid_print.h"
@@ -597,6 +599,7 @@ void OpenOpeningBalancesWindow(const LedgerWindowContext& context) {
   auto window = std::make_shared<OpeningBalancesWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {});
+  core::OpenManualOnF1(*form, platform::ProgramFolder());
   RunLedgerWindow(form);
 }
 

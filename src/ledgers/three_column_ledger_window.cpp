@@ -63,8 +63,8 @@ platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext
 
 void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
   auto* form = new platform::forms::Form(
-      LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", true));
-  auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates);
+      LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", DetailLedgerFrameStyle()));
+  auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates, DetailLedgerFrameStyle());
   frame->UsePageLayout(context.unitFolder + "/dycc.ini", kLedgerLayoutSection, kLedgerLayoutDefault);
   LedgerWindowFrame* f = frame.get();
   auto runLedger = [f](const std::string& detail) {
@@ -105,11 +105,12 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
     if (const core::AccountRow* account = f->ChosenAccount())
       for (const std::string& detail : DetailAccountsOf(f->Context(), (*account)[0]))
         f->Form().ListAddItem(kDetailListBox, detail);
+    f->ShowLists();
     accountRun();
   };
   frame->Wire(open, accountClicked);
   form->On(kDetailListBox, platform::forms::EventKind::Click, [detailRun](platform::forms::Event&) { detailRun(); });
-  form->On("", platform::forms::EventKind::Destroyed, [frame](platform::forms::Event&) {});
+  KeepUntilDestroyed(frame);
   RunLedgerWindow(form);
 }
 

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/help_manual.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
 #include "platform/grid/grid_operations.h"
 #include "printing/column_print_setup_window.h"
 #include "printing/grid_print.h"
@@ -307,6 +309,7 @@ void OpenAuxiliaryReportsWindow(const AuxiliaryReportsContext& context) {
   auto window = std::make_shared<AuxiliaryReportsWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {});
+  core::OpenManualOnF1(*form, platform::ProgramFolder());
   ledgers::RunLedgerWindow(form);
 }
 

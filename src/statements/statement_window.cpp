@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/kit_form_surface.h"
+#include "core/kit_image_buttons.h"
+#include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
-#include "core/spin_number.h"
+#include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -17,6 +20,9 @@
 #include "printing/grid_print.h"
 #include "statements/statement_loading.h"
 #include "statements/statement_table.h"
+#include "uikit/dui_edit.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window_registry.h"
 #include "uikit/message_box.h"
 
 namespace statements {
@@ -31,6 +37,8 @@ namespace {
 constexpr int kGridTop = 138;
 constexpr int kListWidth = 158;
 constexpr int kButtonWidth = 80;
+constexpr int kMonthMaximum = 31;  // the wheel's limit of the month and day boxes
+constexpr int kTitleLess = 339;    // the title is the window's width less this
 const char* const kDateBoxes[] = {kStatementYearBox, kStatementMonthBox, kStatementDayBox};
 const char* const kPrintButtons[] = {kColourPrintButton, kCustomPrintButton, kPrintSetupButton};
 constexpr const char* kColourPrintDefaults = "80,30,80,20,60,60,30";
@@ -59,17 +67,24 @@ platform::forms::FormDefinition WindowDefinition() {
   add(kStatementList, ControlKind::ListBox, 0, kGridTop, kListWidth, 300);
   add("报表附件", ControlKind::Label, 0, 450, kListWidth, 20, {{"text", " 报表附件 "}});
   add(kAttachmentList, ControlKind::ListBox, 0, 470, kListWidth, 150, {{"items", "经管人员一览表\n帐户目录"}});
+  add(kStatementEditor, ControlKind::Edit, 8, 110, 72, 22, {{"visible", "0"}});
   return d;
+}
+
+std::vector<core::PeriodBox> DateBoxes() {
+  return {{kStatementYearBox, 0}, {kStatementMonthBox, kMonthMaximum}, {kStatementDayBox, kMonthMaximum}};
 }
 
 class StatementWindow {
  public:
   StatementWindow(platform::forms::Form* form, StatementWindowContext context)
-      : form_(form), context_(std::move(context)) {}
+      : form_(form), context_(std::move(context)), dates_(*form, kStatementEditor, DateBoxes(), {8, 0, 0, false}) {}
 
   void Wire() {
     form_->On("", EventKind::Created, [this](Event&) { Created(); });
-    form_->On("", EventKind::Resized, [this](Event&) { Layout(); });
+    form_->On("", EventKind::Resized, [this](Event&) {
+      if (!kit_) Layout();
+    });
     form_->On(kStatementList, EventKind::Click, [this](Event&) { LoadChosen(); });
     form_->On(kAttachmentList, EventKind::Click, [this](Event&) {
       const int index = form_->ListIndex(kAttachmentList);
@@ -78,17 +93,79 @@ class StatementWindow {
     form_->On(kColourPrintButton, EventKind::Click, [this](Event&) { ColourPrint(); });
     form_->On(kCustomPrintButton, EventKind::Click, [this](Event&) { CustomPrint(); });
     form_->On(kPrintSetupButton, EventKind::Click, [this](Event&) { PrintSetup(); });
-    for (int i = 0; i < 3; ++i) {
-      const std::string box = kDateBoxes[i];
-      form_->On(box, EventKind::Wheel, [this, box, year = i == 0](Event& e) {
-        form_->SetText(box, core::SpinNumberText(form_->Text(box), e.delta, year ? 0 : 31));
-        e.handled = true;
-      });
-    }
+    dates_.Wire();
+  }
+
+  StatementSurface Surface() {
+    StatementSurface surface;
+    if (!kit_) return surface;
+    surface.kit = kit_.get();
+    surface.dateBoxes = &dates_;
+    surface.printButtons = &printButtons_;
+    surface.title = title_;
+    surface.labels.assign(labels_.begin(), labels_.end());
+    surface.sourcePlace = sourcePlace_.get();
+    return surface;
+  }
+
+  void Closed() {
+    if (kit_) kit_->Detach();
   }
 
  private:
+  void AttachKit() {
+    if (!core::GlobalsExist()) return;
+    const core::KitFormSurfaceSetup setup =
+        core::ModuleWindowSetup(context_.programFolder, kStatementWindowName, 5, 0xFFFFFF, "点我可以换肤哟");
+    kit_ = std::make_unique<core::KitFormSurface>(
+        *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
+        [this](int, int) { Layout(); });
+    kit_->Attach();
+    const int width = form_->Window()->width();
+    kit_->AddBanner(32, 100);
+    title_ = &kit_->DrawLabel("标题", core::BannerTitleLook(22, 200));
+    title_->Move(16, 39, width - kTitleLess, 30);
+    core::ImageButtonRowLook buttonLook;
+    buttonLook.width = 94;
+    buttonLook.height = 80;
+    buttonLook.fontSize = 16;
+    buttonLook.textColour = 0xC8FFFFFF;  // white, alpha 200
+    printButtons_.Create(kit_->Host(), context_.programFolder, {std::begin(kPrintButtons), std::end(kPrintButtons)},
+                         buttonLook);
+    for (const char* button : kPrintButtons) form_->SetVisible(button, false);
+    uikit::LabelOptions labelLook;
+    labelLook.TextColour = 0xFA000000;  // black, alpha 250
+    labelLook.Font.Size = 12;
+    labelLook.Alignment = 4;  // centred
+    for (const char* name : {"标签1", "标签2", "标签3", "标签4"}) labels_.push_back(&kit_->DrawLabel(name, labelLook));
+    core::PeriodBoxLook boxLook;
+    boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));  // the frame's colour
+    dates_.Draw(kit_->Host(), boxLook);
+    // The fourth box only marks the place the source combo box lies on.
+    const QRect source = form_->Geometry(kSourceBox);
+    uikit::EditOptions sourceLook;
+    sourceLook.Font.Size = boxLook.fontSize;
+    sourceLook.BorderStyle = boxLook.borderStyle;
+    sourceLook.Mode = uikit::DuiEdit::ModeReadOnly;
+    sourcePlace_ = std::make_unique<uikit::DuiEdit>(kit_->Host().Kit());
+    sourcePlace_->Create(kit_->Host(), "", source.x(), source.y(), 100, source.height(), sourceLook);
+    kit_->DrawList(kStatementList, " 报表标题 ", kListWidth - 4);
+    kit_->DrawList(kAttachmentList, " 报表附件 ", kListWidth - 4);
+    form_->SetVisible("报表标题", false);
+    form_->SetVisible("报表附件", false);
+  }
+
+  void KitClicked(const uikit::KitControlEvent& event) {
+    if (event.Kind == uikit::KindImageButton) {
+      if (const int number = printButtons_.NumberOf(event.ControlId); number > 0)
+        form_->Click(kPrintButtons[number - 1]);
+    } else if (event.Kind == uikit::KindEdit) {
+      dates_.Clicked(event.ControlId);
+    }
+  }
+
   void Created() {
+    AttachKit();
     const int values[] = {context_.year, context_.month, context_.day};
     for (int i = 0; i < 3; ++i) form_->SetText(kDateBoxes[i], std::to_string(values[i]));
     form_->SetListIndex(kSourceBox, 0);
@@ -99,7 +176,9 @@ class StatementWindow {
     if (names)
       for (const std::string& name : *names) form_->ListAddItem(kStatementList, name);
     Grid().model().setRowCount(1);
+    if (kit_) kit_->ShowListRows(kStatementList);
     Layout();
+    if (kit_) core::ToggleMaximizeToWorkArea(*form_);
     if (!names) Say("报表目录无法读取：" + error);
   }
 
@@ -108,14 +187,34 @@ class StatementWindow {
     const int w = client->width();
     const int h = client->height();
     const int gridHeight = h - kGridTop - 8;
-    form_->Move(kStatementGrid, 8, kGridTop, w - kListWidth - 16 - 8, gridHeight);
-    for (int i = 0; i < 3; ++i) form_->Move(kPrintButtons[i], w - 290 + i * kButtonWidth, 32, kButtonWidth - 4, 60);
+    form_->Move(kStatementGrid, 8, kGridTop, w - kListWidth - 16, gridHeight);
+    for (int i = 0; i < 3; ++i) {
+      form_->Move(kPrintButtons[i], w - 290 + i * kButtonWidth, 32, kButtonWidth - 4, 60);
+      printButtons_.PlaceLeft(i + 1, w - 290 + i * kButtonWidth);
+    }
     const int listLeft = w - kListWidth - 8;
     const int listHeight = gridHeight * 2 / 3 - 6;
-    form_->Move("报表标题", listLeft, kGridTop - 22, kListWidth, 20);
-    form_->Move(kStatementList, listLeft, kGridTop, kListWidth, listHeight);
-    form_->Move("报表附件", listLeft, kGridTop + listHeight + 6, kListWidth, 20);
-    form_->Move(kAttachmentList, listLeft, kGridTop + listHeight + 28, kListWidth, gridHeight - listHeight - 28);
+    if (kit_) {
+      // The drawn lists carry their titles: the statement list over two thirds, the attachments under it.
+      form_->Move(kStatementList, listLeft, kGridTop, kListWidth, listHeight);
+      form_->Move(kAttachmentList, listLeft, kGridTop + listHeight + 6, kListWidth, gridHeight / 3);
+      for (const char* list : {kStatementList, kAttachmentList}) {
+        const QRect place = form_->Geometry(list);
+        kit_->PlaceList(list, place.x(), place.y(), place.width(), place.height());
+      }
+      kit_->StretchBanner(w);
+      if (title_) title_->Move({}, {}, w - kTitleLess);
+      if (sourcePlace_) {
+        const uikit::KitRect place = sourcePlace_->GetRect();
+        form_->Move(kSourceBox, int(place.x), int(place.y), int(place.width), form_->Geometry(kSourceBox).height());
+      }
+    } else {
+      form_->Move("报表标题", listLeft, kGridTop - 22, kListWidth, 20);
+      form_->Move(kStatementList, listLeft, kGridTop, kListWidth, listHeight);
+      form_->Move("报表附件", listLeft, kGridTop + listHeight + 6, kListWidth, 20);
+      form_->Move(kAttachmentList, listLeft, kGridTop + listHeight + 28, kListWidth, gridHeight - listHeight - 28);
+    }
+    dates_.PlaceEditor();
   }
 
   platform::grid::GridControl& Grid() const { return *form_->Grid(kStatementGrid); }
@@ -187,7 +286,19 @@ class StatementWindow {
   platform::forms::Form* form_;
   StatementWindowContext context_;
   std::vector<std::string> widths_;
+  core::KitPeriodBoxes dates_;
+  // The drawn surface; absent when no kit runs (the form's own controls show then).
+  std::unique_ptr<core::KitFormSurface> kit_;
+  core::KitImageButtonRow printButtons_;
+  uikit::DuiLabel* title_ = nullptr;
+  std::vector<uikit::DuiLabel*> labels_;
+  std::unique_ptr<uikit::DuiEdit> sourcePlace_;
 };
+
+StatementWindow*& OpenWindow() {
+  static StatementWindow* open = nullptr;
+  return open;
+}
 
 }  // namespace
 
@@ -199,8 +310,15 @@ void OpenStatementWindow(const StatementWindowContext& context) {
   auto* form = new platform::forms::Form(WindowDefinition());
   auto window = std::make_shared<StatementWindow>(form, context);
   window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) {});
+  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
+  OpenWindow() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  OpenWindow() = nullptr;
+}
+
+StatementSurface OpenStatementSurface() {
+  StatementWindow* window = OpenWindow();
+  return window ? window->Surface() : StatementSurface{};
 }
 
 }  // namespace statements

@@ -4,8 +4,19 @@
 // the grid; three print commands (彩色打印 the grid's own printout, 自定打印
 // the printing module's grid report, 打印设置 its column set-up).
 #include <string>
+#include <vector>
 
 #include "statements/statement_place.h"
+
+namespace core {
+class KitFormSurface;
+class KitImageButtonRow;
+class KitPeriodBoxes;
+}  // namespace core
+namespace uikit {
+class DuiEdit;
+class DuiLabel;
+}  // namespace uikit
 
 namespace statements {
 
@@ -22,6 +33,7 @@ inline constexpr const char* kAttachmentList = "附件列表";
 inline constexpr const char* kColourPrintButton = "彩色打印";
 inline constexpr const char* kCustomPrintButton = "自定打印";
 inline constexpr const char* kPrintSetupButton = "打印设置";
+inline constexpr const char* kStatementEditor = "编辑框1";  // the typing overlay of the drawn date boxes
 
 struct StatementWindowContext {
   StatementPlace place;
@@ -36,5 +48,16 @@ std::string UnsummarisedMonthMessage(const std::string& year, const std::string&
 
 // Opens the window modally.
 void OpenStatementWindow(const StatementWindowContext& context);
+
+// The drawn surface of the window open now, for tests; null when none is open or no kit runs.
+struct StatementSurface {
+  core::KitFormSurface* kit = nullptr;
+  core::KitPeriodBoxes* dateBoxes = nullptr;  // 年, 月, 日
+  const core::KitImageButtonRow* printButtons = nullptr;
+  uikit::DuiLabel* title = nullptr;
+  std::vector<uikit::DuiLabel*> labels;  // 年, 月, 日, 数据来源
+  uikit::DuiEdit* sourcePlace = nullptr;  // the drawn box under 组合框1
+};
+StatementSurface OpenStatementSurface();
 
 }  // namespace statements

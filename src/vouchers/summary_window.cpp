@@ -4,18 +4,25 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/kit_form_surface.h"
+#include "core/kit_image_buttons.h"
+#include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
-#include "core/spin_number.h"
+#include "core/window_helpers.h"
 #include "ledgers/carry_forward_window.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/report/report_api.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
 #include "printing/column_print_setup_window.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_color.h"
 #include "uikit/message_box.h"
 #include "vouchers/summary_print.h"
 #include "vouchers/summary_tables.h"
@@ -37,6 +44,7 @@ constexpr int kBoxTop = 96, kBoxWidth = 50, kBoxHeight = 22;
 constexpr int kViewerTop = 130;
 constexpr int kListWidth = 184;
 constexpr int kButtonWidth = 60, kButtonHeight = 40;
+constexpr int kSignerLabelWidth = 64;
 // Our own refusals where the stored summaries would otherwise be harmed.
 constexpr const char* kNoSummaryNumber = "汇总号不能空";
 constexpr const char* kSummariseFirst = "汇总结果与年月汇总号不符，请重新汇总";
@@ -69,6 +77,7 @@ platform::forms::FormDefinition Definition() {
       {{"items", months}, {"visible", "0"}});
   add(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224);
   add(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304);
+  add(kSummaryEditor, ControlKind::Edit, 8, 104, 64, 4, {{"visible", "0"}});
   for (int i = 0; i < 4; ++i) {
     add(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22, {{"text", kSignerLabels[i]}, {"align", "right"}});
     add(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}});
@@ -76,13 +85,32 @@ platform::forms::FormDefinition Definition() {
   return d;
 }
 
+std::vector<core::PeriodBox> SummaryBoxList() {
+  std::vector<core::PeriodBox> boxes;
+  // The wheel has no upper limit here; the month changes only through the picker.
+  for (int i = 0; i < 5; ++i) boxes.push_back({kSummaryBoxes[i], 0, i != kMonthBox});
+  return boxes;
+}
+
+// The editor lies inside the box it edits, its whole text chosen.
+constexpr core::OverlayShape kSummaryEditorShape{0, 1, 2, true};
+
 class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
  public:
-  SummaryWindow(Form* form, SummaryWindowContext context) : form_(form), context_(std::move(context)) {}
+  SummaryWindow(Form* form, SummaryWindowContext context)
+      : form_(form), context_(std::move(context)), boxes_(*form, kSummaryEditor, SummaryBoxList(), kSummaryEditorShape) {}
 
   void Wire();
+  SummarySurface Surface();
+  void Closed() {
+    if (kit_) kit_->Detach();
+  }
 
  private:
+  void AttachKit();
+  void KitClicked(const uikit::KitControlEvent& event);
+  void ToggleMonthPicker();
+  void ShowCount(const std::string& text);
   bool Created();
   void Layout();
   void Say(const std::string& text, int icon = 0) const;
@@ -114,39 +142,128 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   printing::LayoutFields layout_;
   platform::report::ReportHandle report_;
   bool quiet_ = false;  // the list changed by the window, not chosen by the operator
+  core::KitPeriodBoxes boxes_;
+  // The drawn surface; absent when no kit runs (the form's own controls show then).
+  std::unique_ptr<core::KitFormSurface> kit_;
+  core::KitImageButtonRow buttons_;
+  uikit::DuiLabel* title_ = nullptr;
+  uikit::DuiLabel* count_ = nullptr;
+  std::vector<uikit::DuiLabel*> prompts_, signers_;
 };
+
+SummaryWindow*& OpenWindow() {
+  static SummaryWindow* open = nullptr;
+  return open;
+}
+
+SummarySurface SummaryWindow::Surface() {
+  SummarySurface surface;
+  if (!kit_) return surface;
+  surface.kit = kit_.get();
+  surface.boxes = &boxes_;
+  surface.buttons = &buttons_;
+  surface.title = title_;
+  surface.count = count_;
+  surface.prompts.assign(prompts_.begin(), prompts_.end());
+  surface.signers.assign(signers_.begin(), signers_.end());
+  return surface;
+}
+
+void SummaryWindow::AttachKit() {
+  if (!core::GlobalsExist()) return;
+  const core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(platform::ProgramFolder(), kSummaryWindowName, 5, 0, "点我可以换肤哟");
+  kit_ = std::make_unique<core::KitFormSurface>(
+      *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
+      [this](int, int) { Layout(); });
+  kit_->Attach();
+  const int width = form_->Window()->width();
+  kit_->AddBanner(32, 100);
+  uikit::LabelOptions titleLook = core::BannerTitleLook(26, 200);
+  titleLook.Font.Style = 4;  // underlined
+  titleLook.Alignment = 4;   // centred
+  title_ = &kit_->AddLabel(kSummaryCaption, 0, 22, width, 32, titleLook);
+  form_->SetVisible("标题", false);
+  uikit::LabelOptions countLook;
+  countLook.TextColour = 0xDC000000;  // black, alpha 220
+  countLook.Font.Size = 12;
+  countLook.Font.Style = 1;  // bold
+  count_ = &kit_->DrawLabel(kSummaryCountLabel, countLook);
+  count_->Move(152, 65, 232, 18);
+  core::ImageButtonRowLook buttonLook;
+  buttonLook.top = 68;
+  buttonLook.width = 68;
+  buttonLook.height = 52;
+  buttonLook.textColour = 0xC8FFFFFF;  // white, alpha 200
+  buttons_.Create(kit_->Host(), setup.programFolder, {std::begin(kSummaryButtons), std::end(kSummaryButtons)},
+                  buttonLook);
+  for (const char* button : kSummaryButtons) form_->SetVisible(button, false);
+  uikit::LabelOptions promptLook;
+  promptLook.TextColour = uikit::ColorToArgb(0x008000, 220);  // green
+  promptLook.GradientMode = 1;
+  promptLook.GradientStart = uikit::ColorToArgb(0xECEDEC, 80);  // light grey
+  promptLook.GradientEnd = uikit::ColorToArgb(0xFF8800, 80);    // blue
+  promptLook.Alignment = 4;
+  for (int i = 0; i < 6; ++i) {
+    prompts_.push_back(&kit_->AddLabel(kPrompts[i], 10 + 100 * i, kBoxTop, kBoxWidth, kBoxHeight, promptLook));
+    form_->SetVisible(PromptLabel(i), false);
+  }
+  core::PeriodBoxLook boxLook;
+  boxLook.background = uikit::ColorToArgb(0xFFFFFF, 120);
+  boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));  // blue
+  boxes_.Draw(kit_->Host(), boxLook);
+  uikit::LabelOptions signerLook;
+  signerLook.TextColour = 0xC8FFFFFF;  // white, alpha 200
+  signerLook.Alignment = 5;
+  for (int i = 0; i < 4; ++i) {
+    signers_.push_back(&kit_->AddLabel(kSignerLabels[i], 0, 0, kSignerLabelWidth, kBoxHeight, signerLook));
+    form_->SetVisible(SignerBoxLabel(i), false);
+  }
+}
+
+void SummaryWindow::KitClicked(const uikit::KitControlEvent& event) {
+  if (event.Kind == uikit::KindImageButton) {
+    if (const int number = buttons_.NumberOf(event.ControlId); number > 0) form_->Click(kSummaryButtons[number - 1]);
+  } else if (event.Kind == uikit::KindEdit) {
+    if (boxes_.Clicked(event.ControlId) == kMonthBox) ToggleMonthPicker();
+  }
+}
+
+void SummaryWindow::ToggleMonthPicker() {
+  form_->SetVisible(kMonthPicker, !form_->Visible(kMonthPicker));
+  form_->BringToFront(kMonthPicker);
+}
+
+void SummaryWindow::ShowCount(const std::string& text) {
+  form_->SetText(kSummaryCountLabel, text);
+  if (count_) count_->Text(text);
+}
 
 void SummaryWindow::Wire() {
   form_->On("", EventKind::Created, [this](Event&) {
     if (!Created()) platform::forms::CloseForm(form_);
   });
-  form_->On("", EventKind::Resized, [this](Event&) { Layout(); });
+  form_->On("", EventKind::Resized, [this](Event&) {
+    if (!kit_) Layout();
+  });
   const std::vector<void (SummaryWindow::*)()> commands{
       &SummaryWindow::Print, &SummaryWindow::PrintSetup, &SummaryWindow::Modify,      &SummaryWindow::Delete,
       &SummaryWindow::Save,  &SummaryWindow::Summarise,  &SummaryWindow::CarryForward};
   for (int i = 0; i < 7; ++i)
     form_->On(kSummaryButtons[i], EventKind::Click, [this, command = commands[i]](Event&) { (this->*command)(); });
   // The month changes only through the picker, which a click on its box shows and hides.
-  form_->On(kSummaryBoxes[kMonthBox], EventKind::MouseDown, [this](Event&) {
-    form_->SetVisible(kMonthPicker, !form_->Visible(kMonthPicker));
-    form_->BringToFront(kMonthPicker);
-  });
+  form_->On(kSummaryBoxes[kMonthBox], EventKind::MouseDown, [this](Event&) { ToggleMonthPicker(); });
   form_->On(kMonthPicker, EventKind::Change, [this](Event&) {
     if (!quiet_) PickMonth();
   });
-  for (int i = 0; i < 5; ++i) {
-    if (i == kMonthBox) continue;
-    form_->On(kSummaryBoxes[i], EventKind::Wheel, [this, i](Event& e) {
-      form_->SetText(kSummaryBoxes[i], core::SpinNumberText(Box(i), e.delta));
-      e.handled = true;
-    });
-  }
+  boxes_.Wire();
   form_->On(kSummaryList, EventKind::Change, [this](Event&) {
     if (!quiet_) ShowStoredSummary();
   });
 }
 
 bool SummaryWindow::Created() {
+  AttachKit();
   if (!platform::FileExists(VoucherTablePath(context_.place))) {
     platform::forms::RuntimeMessageBox(kNoVouchersMessage, 0, "", form_->Window());
     return false;
@@ -169,6 +286,7 @@ bool SummaryWindow::Created() {
     platform::ReportViewerStart(*viewer);
   }
   Layout();
+  if (kit_) core::ToggleMaximizeToWorkArea(*form_);
   return true;
 }
 
@@ -177,21 +295,41 @@ void SummaryWindow::Layout() {
   const int cw = client->width();
   const int ch = client->height();
   form_->Move("标题", 0, 22, cw, 34);
-  for (int i = 0; i < 7; ++i)
-    form_->Move(kSummaryButtons[i], cw - 8 - kButtonWidth * (7 - i), 60, kButtonWidth, kButtonHeight);
   const int viewerWidth = std::max(100, cw - 24 - kListWidth);
-  const int viewerHeight = std::max(100, ch - kViewerTop - 40);
-  form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, viewerHeight);
-  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerHeight);
-  const int signerTop = ch - 32;
-  const int c = (viewerWidth - 584) / 2 + 16;
-  for (int i = 0; i < 4; ++i) {
-    const int left = std::max(8, c) + 146 * i;
-    form_->Move(SignerBoxLabel(i), left, signerTop, 64, 22);
-    form_->Move(kSummarySigners[i], left + 64, signerTop, 82, 22);
+  if (kit_) {
+    // The signers stand centred under the viewer as this layout places it.
+    const int c = (viewerWidth - 584) / 2 + 16;
+    const int w = form_->Window()->width();
+    kit_->StretchBanner(cw);
+    if (title_) title_->Move({}, {}, cw);
+    for (int n = 1; n <= 6; ++n) buttons_.PlaceLeft(n, w - 460 + 60 * (n - 1));
+    buttons_.PlaceLeft(7, w - 79);
+    const int signerTop = ch - 60;
+    for (int i = 0; i < 4; ++i) {
+      const int left = c + 146 * i;
+      signers_[i]->Move(left, signerTop);
+      form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, kBoxHeight);
+      form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
+    }
+    form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, std::max(100, ch - kViewerTop - 68));
+  } else {
+    // The signers' place follows the viewer's width before it moves.
+    const int c = (form_->Geometry(kSummaryViewer).width() - 584) / 2 + 16;
+    for (int i = 0; i < 7; ++i)
+      form_->Move(kSummaryButtons[i], cw - 8 - kButtonWidth * (7 - i), 60, kButtonWidth, kButtonHeight);
+    const int signerTop = ch - 32;
+    for (int i = 0; i < 4; ++i) {
+      const int left = std::max(8, c) + 146 * i;
+      form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, 22);
+      form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
+    }
+    form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, std::max(100, ch - kViewerTop - 40));
   }
+  const int viewerHeight = form_->Geometry(kSummaryViewer).height();
+  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerHeight);
   const QRect month = form_->Geometry(kSummaryBoxes[kMonthBox]);
   form_->Move(kMonthPicker, month.x(), month.y() + month.height(), month.width(), 160);
+  boxes_.PlaceEditor();
 }
 
 void SummaryWindow::Say(const std::string& text, int icon) const {
@@ -224,7 +362,7 @@ int SummaryWindow::LastVoucherNumber() const {
 }
 
 void SummaryWindow::ShowMonth() {
-  form_->SetText(kSummaryCountLabel, SummaryCountText(Box(kYearBox), Box(kMonthBox), LastVoucherNumber()));
+  ShowCount(SummaryCountText(Box(kYearBox), Box(kMonthBox), LastVoucherNumber()));
   FillSummaryList();
 }
 
@@ -385,8 +523,15 @@ void OpenSummaryWindow(const SummaryWindowContext& context) {
   auto window = std::make_shared<SummaryWindow>(form, context);
   window->Wire();
   // The form keeps the window alive until it is destroyed.
-  form->On("", EventKind::Destroyed, [window](Event&) {});
+  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
+  OpenWindow() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  OpenWindow() = nullptr;
+}
+
+SummarySurface OpenSummarySurface() {
+  SummaryWindow* window = OpenWindow();
+  return window ? window->Surface() : SummarySurface{};
 }
 
 }  // namespace vouchers

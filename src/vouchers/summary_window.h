@@ -4,8 +4,18 @@
 // "zzk.edb" (保存, 修改, 删除), the month's stored summaries listed and shown,
 // the summary printed (打印, 打印设置), and the year-end carry-forward opened.
 #include <string>
+#include <vector>
 
 #include "vouchers/voucher_tables.h"
+
+namespace core {
+class KitFormSurface;
+class KitImageButtonRow;
+class KitPeriodBoxes;
+}  // namespace core
+namespace uikit {
+class DuiLabel;
+}  // namespace uikit
 
 namespace vouchers {
 
@@ -19,6 +29,7 @@ inline constexpr const char* kMonthPicker = "列表框1";
 inline constexpr const char* kSummaryList = "列表框2";
 inline constexpr const char* kSummaryViewer = "查询显示器1";
 inline constexpr const char* kSummaryButtons[7] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
+inline constexpr const char* kSummaryEditor = "编辑框1";  // the in-place editor of the drawn boxes
 
 inline constexpr const char* kNoVouchersMessage = "尚未创建本年凭证，因此也不能汇总";
 inline constexpr const char* kSummaryListHint = "    双击查看汇总记录";
@@ -32,5 +43,17 @@ struct SummaryWindowContext {
 // Opens the window modally; returns when it is closed. Without "pz.edb" it
 // says so and does not open.
 void OpenSummaryWindow(const SummaryWindowContext& context);
+
+// The drawn surface of the window open now, for tests; null members when none is open or no kit runs.
+struct SummarySurface {
+  core::KitFormSurface* kit = nullptr;
+  core::KitPeriodBoxes* boxes = nullptr;  // the five boxes of kSummaryBoxes
+  const core::KitImageButtonRow* buttons = nullptr;
+  uikit::DuiLabel* title = nullptr;
+  uikit::DuiLabel* count = nullptr;
+  std::vector<uikit::DuiLabel*> prompts;  // 年度 .. 号
+  std::vector<uikit::DuiLabel*> signers;  // 会计主管 .. 制单
+};
+SummarySurface OpenSummarySurface();
 
 }  // namespace vouchers

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kit_image_buttons.h"
 #include "vouchers/voucher_layout.h"
 
 namespace platform::forms {
@@ -27,6 +28,10 @@ class DuiList;
 class DuiPicture;
 class DuiWindow;
 }  // namespace uikit
+
+namespace core {
+class KitFormSurface;
+}
 
 namespace vouchers {
 
@@ -95,7 +100,7 @@ class VoucherKitSurface {
   std::string EditText(const std::string& name) const;
   uikit::DuiList* DrawnList(const std::string& name) const;
   const uikit::DuiImageButton* ImageButton(int number) const;
-  uikit::DuiWindow& Host() { return *host_; }
+  uikit::DuiWindow& Host();
 
  private:
   void Clicked(int kind, int controlId);
@@ -104,14 +109,11 @@ class VoucherKitSurface {
   platform::forms::Form& form_;
   std::string programFolder_;
   VoucherSurfaceEvents events_;
-  std::unique_ptr<uikit::DuiWindow> host_;
-  std::unique_ptr<uikit::DuiPicture> banner_;
-  std::unique_ptr<uikit::DuiLabel> title_;
-  std::array<std::unique_ptr<uikit::DuiImageButton>, kVoucherImageButtons> imageButtons_;
+  std::unique_ptr<core::KitFormSurface> surface_;  // host, skin, banner, title and the lists
+  core::KitImageButtonRow imageButtons_;
   std::map<std::string, std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiButton>> buttons_;
   std::map<std::string, std::unique_ptr<uikit::DuiEdit>> edits_;
-  std::map<std::string, std::unique_ptr<uikit::DuiList>> lists_;
   std::map<std::string, uikit::DuiControl*> twins_;  // every twin above by its form control's name
 };
 

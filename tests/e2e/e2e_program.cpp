@@ -1,11 +1,17 @@
 #include "e2e_program.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "core/password_hash_cost.h"
 #include "core/program_lifetime.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
+#include "platform/win/win.h"
 #include "uikit/dui_edit.h"
 
 namespace e2e {
@@ -40,6 +46,20 @@ std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgram
   if (!window->Load()) return nullptr;
   platform::forms::ProcessEvents();
   return window;
+}
+
+void ClickWindowAt(platform::forms::Form& form, int x, int y) {
+  QWidget* host = platform::win::WidgetFromWindow(form.Handle());
+  if (!host) return;
+  const QPoint local(x, y);
+  QCursor::setPos(host->mapToGlobal(local));
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(local), QPointF(host->mapToGlobal(local)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &event);
+  }
+  platform::forms::ProcessEvents();
 }
 
 }  // namespace e2e

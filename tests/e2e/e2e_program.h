@@ -11,6 +11,10 @@
 #include "support/kit_start.h"
 #include "support/test_support.h"
 
+namespace platform::forms {
+class Form;
+}
+
 namespace e2e {
 
 // The program's globals and kit instances, started once per test program.
@@ -31,5 +35,8 @@ void SignInFirstOperator(const std::string& password);
 // run, the login through the modal handler in force); null when Load failed.
 std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgramFolder& folder,
                                                 const core::InstallationSettings& settings);
+
+// The mouse moved onto a point of the window's drawn surface, pressed and released there.
+void ClickWindowAt(platform::forms::Form& form, int x, int y);
 
 }  // namespace e2e

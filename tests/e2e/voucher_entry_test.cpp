@@ -146,19 +146,7 @@ class VoucherEntry : public ::testing::Test {
   }
 
   // The mouse moved onto a point of the window's drawn surface, pressed and released there.
-  static void ClickSurface(Form& form, int x, int y) {
-    QWidget* host = platform::win::WidgetFromWindow(form.Handle());
-    ASSERT_NE(host, nullptr);
-    const QPoint local(x, y);
-    QCursor::setPos(host->mapToGlobal(local));
-    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
-      QMouseEvent event(type, QPointF(local), QPointF(host->mapToGlobal(local)), button, held, Qt::NoModifier);
-      QCoreApplication::sendEvent(host, &event);
-    }
-    platform::forms::ProcessEvents();
-  }
+  static void ClickSurface(Form& form, int x, int y) { e2e::ClickWindowAt(form, x, y); }
 
   static void ClickDrawn(Form& form, const std::string& name) {
     const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);

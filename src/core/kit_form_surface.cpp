@@ -1,0 +1,212 @@
+#include "core/kit_form_surface.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/program_lifetime.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/random_number.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_picture.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_color.h"
+#include "uikit/kit_input.h"
+
+namespace core {
+
+namespace {
+
+uikit::KitInstance& LedgerKit() { return Kit(KitGroup::Ledger); }
+constexpr int kCaptionTooltipOperation = 2;
+
+// Esc that no control of the window took closes the window.
+class EscapeCloses : public QObject {
+ public:
+  EscapeCloses(QWidget* window, platform::forms::Form* form) : QObject(window), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+    // After the key's delivery: the window goes with the close.
+    QTimer::singleShot(0, parent(), [form = form_] { platform::forms::CloseForm(form); });
+    return true;
+  }
+
+ private:
+  platform::forms::Form* form_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> PictureBytes(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(path, bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
+                                      uikit::ColorRef themeColour, const std::string& skinTooltip) {
+  KitFormSurfaceSetup setup;
+  setup.programFolder = programFolder;
+  setup.skinKey = skinKey;
+  setup.options.ThemeColour = themeColour;
+  setup.options.CaptionFlags =
+      uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | kSkinCaptionButton;
+  setup.options.FrameStyle = frameStyle;
+  setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
+  setup.skinTooltip = skinTooltip;
+  return setup;
+}
+
+uikit::LabelOptions BannerTitleLook(float size, int alpha) {
+  uikit::LabelOptions look;
+  look.TextColour = uikit::ColorToArgb(0xFFFFFF, alpha);
+  look.Font.Name = "黑体";
+  look.Font.Size = size;
+  return look;
+}
+
+KitFormSurface::KitFormSurface(platform::forms::Form& form, KitFormSurfaceSetup setup,
+                               std::function<void(const uikit::KitControlEvent&)> clicked,
+                               std::function<void(int, int)> sized)
+    : form_(form), setup_(std::move(setup)), clicked_(std::move(clicked)), sized_(std::move(sized)) {
+  if (setup_.skinSavedKey.empty()) setup_.skinSavedKey = setup_.skinKey;
+}
+
+KitFormSurface::~KitFormSurface() = default;
+
+void KitFormSurface::Attach() {
+  host_ = std::make_unique<uikit::DuiWindow>(LedgerKit());
+  host_->SetOnClick([this](const uikit::KitControlEvent& event) { Clicked(event); });
+  host_->SetOnSized([this](int width, int height) {
+    if (sized_) sized_(width, height);
+  });
+  const std::string skinPath = platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", setup_.skinKey,
+                                                 platform::InstalledPath(setup_.programFolder, "skin/bk/3.jpg"));
+  host_->Attach(form_, PictureBytes(skinPath), setup_.options);
+  if (!setup_.skinTooltip.empty())
+    host_->CaptionButtonOp(kSkinCaptionButton, kCaptionTooltipOperation, setup_.skinTooltip);
+  // The drawn caption lies where the menu bar would: the bar hides and its items' shortcuts
+  // stay with the window.
+  QWidget* window = form_.Window();
+  if (auto* bar = window->findChild<QMenuBar*>()) {
+    bar->hide();
+    for (QAction* item : bar->findChildren<QAction*>())
+      if (!item->shortcut().isEmpty()) window->addAction(item);
+  }
+  // The window has no frame of the desktop's: Esc closes it as the caption's close button does.
+  window->installEventFilter(new EscapeCloses(window, &form_));
+}
+
+void KitFormSurface::Detach() {
+  if (host_ && host_->IsAttached()) host_->DetachNow();
+}
+
+void KitFormSurface::Clicked(const uikit::KitControlEvent& event) {
+  if (event.Kind == uikit::KindCaptionButton && host_->CaptionButtonId(event.ControlId) == kSkinCaptionButton) {
+    SwitchSkin(platform::RandomNumber(1, 6));
+    return;
+  }
+  if (clicked_) clicked_(event);
+}
+
+void KitFormSurface::AddBanner(int top, int height) {
+  const std::string skinPath = platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", setup_.skinKey,
+                                                 platform::InstalledPath(setup_.programFolder, "skin/bk/3.jpg"));
+  banner_ = std::make_unique<uikit::DuiPicture>(LedgerKit());
+  banner_->Create(*host_, 0, top, form_.Window()->width(), height, PictureBytes(skinPath), false, false, 0);
+}
+
+void KitFormSurface::StretchBanner(int width) {
+  if (!banner_) return;
+  banner_->Move(std::nullopt, std::nullopt, width);
+  banner_->SetZOrder(0, false);  // behind the other drawn controls
+}
+
+uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y, int width, int height,
+                                          const uikit::LabelOptions& look) {
+  auto label = std::make_unique<uikit::DuiLabel>(LedgerKit());
+  label->Create(*host_, text, x, y, width, height, look);
+  labels_.push_back(std::move(label));
+  return *labels_.back();
+}
+
+uikit::DuiLabel& KitFormSurface::DrawLabel(const std::string& name, const uikit::LabelOptions& look) {
+  const QRect place = form_.Geometry(name);
+  uikit::DuiLabel& label = AddLabel(form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
+  form_.SetVisible(name, false);
+  return label;
+}
+
+void KitFormSurface::DrawList(const std::string& name, const std::string& column, int columnWidth,
+                              const uikit::ListOptions& look, std::function<void(int row)> rowClicked) {
+  if (!host_) return;
+  const QRect place = form_.Geometry(name);
+  auto list = std::make_unique<uikit::DuiList>(LedgerKit());
+  list->Create(*host_, place.x(), place.y(), place.width(), place.height(), look);
+  list->InsertColumn({}, column, columnWidth);
+  // Reported once the click has chosen its row (a click that only ends a hover reports none).
+  list->SetOnRowClick([this, name, rowClicked = std::move(rowClicked)](int row) {
+    if (rowClicked) return rowClicked(row - 1);
+    form_.SetListIndex(name, row - 1);
+    form_.Click(name);
+  });
+  lists_[name] = std::move(list);
+  ShowListRows(name);
+  form_.SetVisible(name, false);
+}
+
+void KitFormSurface::ShowListRows(const std::string& name) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < form_.ListCount(name); ++i) rows.push_back(form_.ListItemText(name, i));
+  ShowListRows(name, rows, form_.ListIndex(name));
+}
+
+void KitFormSurface::ShowListRows(const std::string& name, const std::vector<std::string>& rows, int chosen) {
+  auto it = lists_.find(name);
+  if (it == lists_.end()) return;
+  uikit::DuiList& list = *it->second;
+  bool same = list.RowCount() == static_cast<int>(rows.size());
+  for (int i = 0; same && i < list.RowCount(); ++i) same = list.CellText(i + 1, 1) == rows[i];
+  if (!same) {
+    list.DeleteAllRows();
+    for (const std::string& row : rows) list.InsertRow({}, row);
+  }
+  if (list.SelectedRow() != chosen + 1) list.SelectedRow(chosen + 1);
+  if (chosen >= 0) list.EnsureRowVisible(chosen + 1);
+}
+
+uikit::DuiList* KitFormSurface::DrawnList(const std::string& name) const {
+  auto it = lists_.find(name);
+  return it == lists_.end() ? nullptr : it->second.get();
+}
+
+void KitFormSurface::PlaceList(const std::string& name, int x, int y, int width, int height) {
+  if (auto it = lists_.find(name); it != lists_.end()) it->second->Move(x, y, width, height);
+}
+
+void KitFormSurface::SwitchSkin(int number) {
+  const std::string path =
+      platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
+  const std::vector<std::uint8_t> skin = PictureBytes(path);
+  host_->Compose(&skin);
+  if (banner_) banner_->SetImage(skin);
+  platform::IniWrite(setup_.programFolder + "/dycc.ini", "皮肤", setup_.skinSavedKey, path);
+}
+
+void KitFormSurface::ClickSkinButton() {
+  for (const auto& button : host_->CaptionButtons)
+    if (button && host_->CaptionButtonId(button->GetId()) == kSkinCaptionButton) uikit::SimulateClick(*button);
+}
+
+std::string KitFormSurface::SavedSkinPath() const {
+  return platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", setup_.skinSavedKey, "");
+}
+
+}  // namespace core

@@ -1,0 +1,91 @@
+#pragma once
+// Drawn period boxes (year, month, day, numbers) with a typing overlay: each
+// drawn box is the twin of a form edit, which stays the window's state; the
+// drawn box takes no typing. A click on it lays the form's overlay editor
+// over it, and what is typed or wheeled there goes into the form box and so
+// into the drawn box. The wheel counts the number up to the box's maximum.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QRect>
+
+#include "uikit/dui_edit.h"
+
+namespace platform::forms {
+class Form;
+}
+namespace uikit {
+class DuiWindow;
+}
+
+namespace core {
+
+struct PeriodBox {
+  std::string formBox;  // the form edit that holds the box's text
+  int maximum = 0;      // the wheel's upper limit; 0: none
+  bool overlay = true;  // false: a click is only reported (a box changed another way)
+};
+
+// Where the overlay editor lies over a box, measured from the first box: left at the
+// clicked box's left, top `topOffset` below the first box's, the first box's width less
+// `widthLess` and its height less `heightLess`.
+struct OverlayShape {
+  int widthLess = 16;
+  int topOffset = 0;
+  int heightLess = 0;
+  bool selectAll = false;  // the editor's text selected instead of the caret at its end
+};
+
+struct PeriodBoxLook {
+  float fontSize = 12;
+  uikit::Argb textColour = 0xFF000000;
+  std::optional<uikit::Argb> background;
+  std::optional<int> borderStyle;  // a value beyond the named styles is the frame's colour
+  int mode = uikit::DuiEdit::ModeReadOnly;
+};
+
+class KitPeriodBoxes {
+ public:
+  KitPeriodBoxes(platform::forms::Form& form, std::string editor, std::vector<PeriodBox> boxes,
+                 OverlayShape shape = {});
+  KitPeriodBoxes(const KitPeriodBoxes&) = delete;
+  KitPeriodBoxes& operator=(const KitPeriodBoxes&) = delete;
+
+  // The form's events: a box's change shows in its twin, the editor's text goes into the
+  // box it covers, the wheel counts (over the editor, and over a form box that shows);
+  // without drawn boxes a press on a form box opens the overlay.
+  void Wire();
+  // Twins of the form boxes at their places; the form boxes and the editor hide.
+  void Draw(uikit::DuiWindow& host, const PeriodBoxLook& look);
+
+  // A click on a drawn control: the index of the drawn box it was (its overlay opened when
+  // it has one), or -1 when none of them.
+  int Clicked(int controlId);
+  // The overlay over box `index` (from 0): the box's text, at its place, shown and focused.
+  void Open(int index);
+  // Moves box `index`, its twin, and the editor when it covers the box.
+  void Place(int index, int x, int y, int width, int height);
+  // The editor at its place over the box it covers (after the first box moved).
+  void PlaceEditor();
+
+  int Count() const { return static_cast<int>(boxes_.size()); }
+  int Active() const { return active_; }
+  const uikit::DuiEdit* Drawn(int index) const;
+  std::string DrawnText(int index) const;
+
+ private:
+  QRect EditorPlace(int index) const;
+  void BoxChanged(int index);
+
+  platform::forms::Form& form_;
+  std::string editor_;
+  std::vector<PeriodBox> boxes_;
+  OverlayShape shape_;
+  std::vector<std::unique_ptr<uikit::DuiEdit>> drawn_;
+  int active_ = 0;  // the box the editor last covered
+};
+
+}  // namespace core

@@ -66,6 +66,10 @@ class LedgerWindowFrame {
   // the menu), `accountClicked` what a click on the account list does.
   void Wire(std::function<void()> open, std::function<void()> accountClicked);
 
+  // The search box filters only while no account is chosen, and Enter in it
+  // lets go of the chosen account (without this, every typed text filters).
+  void FilterOnlyWithoutChoice() { filterOnlyWithoutChoice_ = true; }
+
   // What a tool button and its menu item do; replaces the shared command.
   void SetCommand(const std::string& button, std::function<void()> command);
 
@@ -110,6 +114,7 @@ class LedgerWindowFrame {
   LedgerTemplates templates_;
   std::vector<const core::AccountRow*> listed_;  // the list's rows
   std::string layoutIni_, layoutSection_, layoutDefault_;
+  bool filterOnlyWithoutChoice_ = false;
 };
 
 // Opens a table of the unit and hands it to `read`, then closes it. A table

@@ -120,6 +120,7 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), (Texts{"40.00", "70.00"}));
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计行余"), (Texts{"570.00", "540.00"}));
     EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "科目名称：库存现金");
+    EXPECT_EQ(reporttest::Text(laid, 0, "年份"), "2026年");
     EXPECT_EQ(reporttest::Text(laid, 0, "核算单位"), "演示单位");
 
     const std::string out = testsupport::OutputFolder("ledgers");
@@ -132,6 +133,7 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
     form.SetListIndex(ledgers::kAccountListBox, 0);
     form.Click(ledgers::kOpenButton);
     EXPECT_EQ(reporttest::Texts(viewer->Laid(), 0, "余额").at(0), "70.00");
+    EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "年份"), "2026年");
     EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转名"), "上月结转");
   });
   EXPECT_EQ(messages, Texts{});
@@ -156,6 +158,9 @@ TEST_F(GeneralLedgerWindowTest, ADecemberRunShowsItsMonthTotalAndCumulativeLines
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计借"), Texts{"810.00"});
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), Texts{"120.00"});
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计行余"), Texts{"690.00"});
+    // Right under the summary line, in sight: the page's blank rows follow them.
+    const platform::report::LaidItem* line = laid.ItemsNamed(0, "摘要").at(0);
+    EXPECT_NEAR(laid.ItemsNamed(0, "本月合计").at(0)->y, line->y + line->h, 1e-6);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/general_ledger_december.png");
   });
   EXPECT_EQ(messages, Texts{});
@@ -215,6 +220,7 @@ TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailA
         form.Click(ledgers::kDetailListBox);
         const platform::report::LaidReport& laid = viewer->Laid();
         EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "明细科目：工商银行");
+        EXPECT_EQ(reporttest::Text(laid, 0, "年份"), "2026年");
         EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
         EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "200.00");
         EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "220.00");

@@ -95,6 +95,7 @@ TEST_F(ChartImportWindow, AFocusedListWithNoUnitChosenImportsNothing) {
     auto* list = qobject_cast<QListWidget*>(form.Control("核算单位列表"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentRow(), 0) << "the focus gave the list a current row";
     EXPECT_EQ(form.ListIndex("核算单位列表"), -1);
     ClickImport(form);
   });

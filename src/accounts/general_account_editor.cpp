@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "accounts/account_chart_window.h"
 #include "core/program_lifetime.h"
@@ -48,7 +50,31 @@ platform::forms::FormDefinition EditorFormDefinition() {
   return d;
 }
 
+constexpr int kEditorGap = 8;     // between the chart and the editor
+constexpr int kEditorDrop = 120;  // the editor's top below the chart's, where it has the room
+
 }  // namespace
+
+EditorPlacement PlaceEditorBesideChart(const QRect& screen, const QRect& chart, const QSize& editor) {
+  // The editor's top: level with the chart's upper part, kept on the screen.
+  auto topBeside = [&](const QRect& c) {
+    return std::max(screen.top(), std::min(c.top() + kEditorDrop, screen.bottom() + 1 - editor.height()));
+  };
+  const int right = chart.right() + 1 + kEditorGap;
+  if (right + editor.width() <= screen.right() + 1) return {chart.topLeft(), {right, topBeside(chart)}};
+  const int left = chart.left() - kEditorGap - editor.width();
+  if (left >= screen.left()) return {chart.topLeft(), {left, topBeside(chart)}};
+  const int both = chart.width() + kEditorGap + editor.width();
+  if (both <= screen.width()) {
+    const QRect moved(QPoint(screen.left() + (screen.width() - both) / 2, chart.top()), chart.size());
+    return {moved.topLeft(), {moved.right() + 1 + kEditorGap, topBeside(moved)}};
+  }
+  const int below = chart.bottom() + 1 + kEditorGap;
+  const int belowLeft = std::max(screen.left(), std::min(chart.left(), screen.right() + 1 - editor.width()));
+  if (below + editor.height() <= screen.bottom() + 1) return {chart.topLeft(), {belowLeft, below}};
+  // The grid's last rows rather than the detail panels on the chart's right.
+  return {chart.topLeft(), {screen.left(), std::max(screen.top(), screen.bottom() + 1 - editor.height())}};
+}
 
 GeneralAccountEditor::GeneralAccountEditor(AccountChartWindow& chart) : chart_(chart) {}
 
@@ -69,9 +95,16 @@ void GeneralAccountEditor::Open() {
     *slot_ = nullptr;
     return;
   }
-  // Beside the chart, not over its grid.
+  // Beside the chart, covering none of it: without a window manager neither
+  // window can be moved by the user.
   QWidget* owner = chart_.Form().Window();
-  F()->Window()->move(owner->x() + owner->width() - F()->Window()->width() - 24, owner->y() + 120);
+  QWidget* editor = F()->Window();
+  const QScreen* screen = owner->screen();
+  if (screen == nullptr) return;
+  const EditorPlacement place =
+      PlaceEditorBesideChart(screen->availableGeometry(), owner->frameGeometry(), editor->frameGeometry().size());
+  if (place.chart != owner->frameGeometry().topLeft()) owner->move(place.chart);
+  editor->move(place.editor);
 }
 
 void GeneralAccountEditor::Close() {

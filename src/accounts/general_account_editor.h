@@ -2,6 +2,9 @@
 // 一级科目编辑: adds, modifies and deletes the general accounts shown in the
 // chart window's grid (the current row is the account 修改 and 删除 act on) and
 // prints the chart. Modeless, owned by the chart window.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,19 @@ struct AccountChartSetup;
 printing::GridPrintRequest ChartPrintRequest(const AccountChartSetup& setup);
 
 inline constexpr const char* kAccountEditorFormName = "一级科目编辑";
+
+// Where the editor goes so that it covers none of the chart window (which
+// holds the grid and the detail-account panels the user works in): beside the
+// chart on whichever side the screen has room; when neither has, the chart
+// moves over so that both fit side by side; failing that, below the chart;
+// and on a screen too small for any of these, into the screen's lower left
+// corner (over the grid's last rows, clear of the detail panels on the
+// chart's right). Rectangles are frames in screen coordinates.
+struct EditorPlacement {
+  QPoint chart;   // the chart window's new top left (unchanged unless it must move)
+  QPoint editor;  // the editor's top left
+};
+EditorPlacement PlaceEditorBesideChart(const QRect& screen, const QRect& chart, const QSize& editor);
 
 class GeneralAccountEditor {
  public:

@@ -66,6 +66,7 @@ CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std
     result.message = "结转失败，余额表没有改动：" + reason;
     return result;
   };
+  if (year < 1 || year > 9999) return fail("结转年度应在1到9999之间");
   if (month < 1 || month > 12) return fail("结转月份应在1到12之间");
   const std::string accountPath = unitFolder + "/" + AccountBalanceTableDef().file;
   const std::string detailPath = unitFolder + "/" + DetailBalanceTableDef().file;

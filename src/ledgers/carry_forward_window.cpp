@@ -22,8 +22,8 @@ namespace {
 
 constexpr const char* kBusyTimer = "时钟1";
 
-// A box's whole number; a text that is no number, or one out of any year's
-// range, gives 0 (refused by the carry-forward as a month).
+// A box's whole number; an empty box, a text that is no number, or one out of
+// any year's range, gives 0 (refused by the carry-forward as a year or month).
 int BoxNumber(const std::string& text) {
   const double value = std::trunc(PeriodBoxNumber(text));
   return std::isfinite(value) && std::fabs(value) <= 1e6 ? static_cast<int>(value) : 0;

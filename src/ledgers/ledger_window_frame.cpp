@@ -124,7 +124,11 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
   });
   form->On(kSearchBox, EventKind::Change, [this](Event&) {
     const std::string typed = form_->Text(kSearchBox);
-    if (!typed.empty()) FillAccounts(typed);
+    if (typed.empty() || (filterOnlyWithoutChoice_ && ChosenAccount())) return;
+    FillAccounts(typed);
+  });
+  form->On(kSearchBox, EventKind::KeyDown, [this](Event& e) {
+    if (filterOnlyWithoutChoice_ && e.key == 13) form_->SetListIndex(kAccountListBox, -1);
   });
   periods_->Wire();
 }

@@ -95,6 +95,10 @@ class LedgerWindowFrame {
   // the menu), `accountClicked` what a click on the account list does.
   void Wire(std::function<void()> open, std::function<void()> accountClicked);
 
+  // The search box filters only while no account is chosen, and Enter in it
+  // lets go of the chosen account (without this, every typed text filters).
+  void FilterOnlyWithoutChoice() { filterOnlyWithoutChoice_ = true; }
+
   // What a tool button and its menu item do; replaces the shared command.
   void SetCommand(const std::string& button, std::function<void()> command);
 
@@ -156,6 +160,7 @@ class LedgerWindowFrame {
   core::KitImageButtonRow imageButtons_;
   uikit::DuiLabel* title_ = nullptr;
   std::vector<uikit::DuiLabel*> labels_;
+  bool filterOnlyWithoutChoice_ = false;
 };
 
 // The form keeps the frame until it is destroyed; then the drawn surface lets go of it.

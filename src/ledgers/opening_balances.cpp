@@ -44,7 +44,7 @@ std::optional<OpeningEntry> EntryFromBoxes(const OpeningPeriod& period, const st
   return entry;
 }
 
-EntryCheck Refused(EntryCheck check, const char* message) {
+EntryCheck Refused(EntryCheck check, const std::string& message) {
   check.message = message;
   check.entry.reset();
   return check;
@@ -69,6 +69,11 @@ std::optional<OpeningPeriod> ReadOpeningPeriod(OpeningKind kind, const std::stri
   const std::optional<int> month = WholeNumber(monthText, 1, 12);
   if (!year || !month) return std::nullopt;
   return OpeningPeriod{kind, *year, *month};
+}
+
+std::string PeriodRefusal(const std::string& yearText, const std::string& monthText, const char* emptyMessage) {
+  if (IsBlank(yearText) || IsBlank(monthText)) return emptyMessage;
+  return WholeNumber(yearText, 1, 9999) ? kWrongMonthMessage : kWrongYearMessage;
 }
 
 std::string AmountText(core::Money amount) { return amount.ToText(); }
@@ -102,7 +107,7 @@ EntryCheck CheckDetailEntry(const DetailEntryInput& input) {
   // The balance is always computed: one typed by hand is replaced.
   check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
   const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
-  if (!period) return Refused(check, kFillDetailPeriodMessage);
+  if (!period) return Refused(check, PeriodRefusal(input.yearText, input.monthText, kFillDetailPeriodMessage));
   // Without a period choice the lists are empty, so no account can be chosen.
   if (input.account.empty() || input.kind == OpeningKind::None) return Refused(check, kChooseGeneralAccountMessage);
   if (input.detail.empty()) return Refused(check, kChooseDetailAccountMessage);
@@ -121,7 +126,7 @@ EntryCheck CheckGeneralEntry(const GeneralEntryInput& input) {
   check.balanceText = *BalanceBoxText(input.debitText, input.creditText, side);
   if (input.kind == OpeningKind::None) return Refused(check, kChoosePeriodMessage);
   const std::optional<OpeningPeriod> period = ReadOpeningPeriod(input.kind, input.yearText, input.monthText);
-  if (!period) return Refused(check, kFillGeneralPeriodMessage);
+  if (!period) return Refused(check, PeriodRefusal(input.yearText, input.monthText, kFillGeneralPeriodMessage));
   const bool accountRow = input.currentRow >= 1 && input.currentRow < input.rowCount - 1;
   if (!accountRow || input.account.empty()) return Refused(check, kChooseAccountMessage);
   check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);

@@ -39,6 +39,11 @@ inline constexpr const char* kFillGeneralPeriodMessage = "请填写上年12月�
 inline constexpr const char* kChooseAccountMessage = "请选择科目名称";
 inline constexpr const char* kGeneralEntryWrongMessage = "借贷余不相等，请修改";
 inline constexpr const char* kMissingTableMessage = "请点击综合打开按钮以创建数据库";
+// Both tabs: a period box that is filled but gives no year 1..9999 or month 1..12.
+inline constexpr const char* kWrongYearMessage = "会计年度填写错误";
+inline constexpr const char* kWrongMonthMessage = "会计月份填写错误";
+// The detail tab: the listed detail accounts are another account's.
+inline constexpr const char* kDetailsOfAnotherAccountMessage = "所列明细科目不属于所选总账科目，请重新选择总账科目";
 
 // The year and month boxes a choice fills, today being (year, month): last
 // year's December for the closing balances; last month for the year to date,
@@ -62,6 +67,9 @@ struct OpeningPeriod {
 // no ledger ever reads).
 std::optional<OpeningPeriod> ReadOpeningPeriod(OpeningKind kind, const std::string& yearText,
                                                const std::string& monthText);
+// Why ReadOpeningPeriod gives none: `emptyMessage` when a box is empty, else
+// which box holds no year or month.
+std::string PeriodRefusal(const std::string& yearText, const std::string& monthText, const char* emptyMessage);
 
 // An amount as the boxes, lists and grid show it: its exact decimal, no
 // trailing zeros ("700", "-0.5", "0").

@@ -224,6 +224,7 @@ class OpeningBalancesWindow {
   OpeningKind detailKind_ = OpeningKind::None;
   std::string currentSide_;              // of the account being entered
   std::vector<std::string> ownerSides_;  // the 方向 of each owner in the list
+  std::string listedOwner_;              // the account whose details the row lists show
   std::vector<std::string> printWidths_;
 };
 
@@ -298,6 +299,9 @@ OpeningKind OpeningBalancesWindow::ChoosePeriod(const PeriodControls& controls, 
   const PeriodBoxes boxes = PeriodBoxesFor(kind, context_.year, context_.month);
   form_->SetText(controls.yearBox, boxes.year);
   form_->SetText(controls.monthBox, boxes.month);
+  // The filled year is selected, so a year typed next replaces it.
+  form_->Focus(controls.yearBox);
+  form_->SetEditSelection(controls.yearBox, 0, static_cast<int>(boxes.year.size()));
   return kind;
 }
 
@@ -315,7 +319,7 @@ void OpeningBalancesWindow::OpenGeneral() {
   const std::string monthText = form_->Text(kGeneralPeriod.monthBox);
   const std::optional<OpeningPeriod> period = ReadOpeningPeriod(generalKind_, yearText, monthText);
   if (!period) {
-    Say(kFillYearMessage);
+    Say(PeriodRefusal(yearText, monthText, kFillYearMessage));
     return;
   }
   if (generalKind_ == OpeningKind::None) return;
@@ -353,10 +357,11 @@ void OpeningBalancesWindow::ResetGeneral() {
     return;
   }
   if (!Ask(kResetQuestion)) return;
-  const std::optional<OpeningPeriod> period =
-      ReadOpeningPeriod(generalKind_, form_->Text(kGeneralPeriod.yearBox), form_->Text(kGeneralPeriod.monthBox));
+  const std::string yearText = form_->Text(kGeneralPeriod.yearBox);
+  const std::string monthText = form_->Text(kGeneralPeriod.monthBox);
+  const std::optional<OpeningPeriod> period = ReadOpeningPeriod(generalKind_, yearText, monthText);
   if (!period) {
-    Say(kFillYearMessage);
+    Say(PeriodRefusal(yearText, monthText, kFillYearMessage));
     return;
   }
   const StoreOutcome reset = ResetGeneralOpenings(place_, *period);
@@ -471,6 +476,7 @@ void OpeningBalancesWindow::ClearDetailLists(bool withOwners) {
     ownerSides_.clear();
   }
   for (const char* list : kRowLists) form_->ListClear(list);
+  listedOwner_.clear();
 }
 
 void OpeningBalancesWindow::ListOwners() {
@@ -490,10 +496,11 @@ void OpeningBalancesWindow::ListOwners() {
 void OpeningBalancesWindow::ShowDetails() {
   const int index = form_->ListIndex(kOwnerList);
   if (index < 0 || index >= static_cast<int>(ownerSides_.size())) return;
-  const std::optional<OpeningPeriod> period =
-      ReadOpeningPeriod(detailKind_, form_->Text(kDetailPeriod.yearBox), form_->Text(kDetailPeriod.monthBox));
+  const std::string yearText = form_->Text(kDetailPeriod.yearBox);
+  const std::string monthText = form_->Text(kDetailPeriod.monthBox);
+  const std::optional<OpeningPeriod> period = ReadOpeningPeriod(detailKind_, yearText, monthText);
   if (!period) {
-    Say(kFillPeriodMessage);
+    Say(PeriodRefusal(yearText, monthText, kFillPeriodMessage));
     return;
   }
   ClearDetailLists(false);
@@ -510,6 +517,7 @@ void OpeningBalancesWindow::ShowDetails() {
     Say(openings.error);
     return;
   }
+  listedOwner_ = form_->ListItemText(kOwnerList, index);
   for (const DetailOpeningRow& row : openings.rows) {
     form_->ListAddItem(kDetailList, row.detail);
     form_->ListAddItem(kDebitList, AmountText(row.amounts.debit));
@@ -555,6 +563,12 @@ void OpeningBalancesWindow::SaveDetail() {
   form_->SetText("编辑框53", check.balanceText);
   if (!check.entry) {
     Say(check.message);
+    return;
+  }
+  // Another account chosen while its details could not be listed (a refused
+  // period) leaves the former account's details in the lists.
+  if (input.account != listedOwner_) {
+    Say(kDetailsOfAnotherAccountMessage);
     return;
   }
   const StoreOutcome outcome = SaveOpening(place_, *check.entry);

@@ -66,6 +66,7 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
       LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", DetailLedgerFrameStyle()));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates, DetailLedgerFrameStyle());
   frame->UsePageLayout(context.unitFolder + "/dycc.ini", kLedgerLayoutSection, kLedgerLayoutDefault);
+  frame->FilterOnlyWithoutChoice();
   LedgerWindowFrame* f = frame.get();
   auto runLedger = [f](const std::string& detail) {
     const core::AccountRow* account = f->ChosenAccount();

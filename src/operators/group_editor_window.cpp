@@ -86,7 +86,16 @@ void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup
     }
     if (form->TreeItemCount(kTree) > 0) form->TreeSetCurrentItem(kTree, 0);
     form->SetText("标签2", "   " + setup.title);
+    // From now on, the item the user selects is opened for renaming.
+    form->On(kTree, EventKind::Change, [form](platform::forms::Event& e) {
+      if (e.index >= 0) form->TreeEditItem(kTree, e.index);
+    });
   });
+  // A click on the item already selected, or a double click, renames it too.
+  for (const EventKind kind : {EventKind::Click, EventKind::DoubleClick})
+    form->On(kTree, kind, [form](platform::forms::Event& e) {
+      if (e.index >= 0) form->TreeEditItem(kTree, e.index);
+    });
   form->On("同级按钮", EventKind::Click, [form](platform::forms::Event&) {
     const int current = form->TreeCurrentItem(kTree);
     AddItem(*form, current < 0 ? -1 : form->TreeParentItem(kTree, current), "新项目");

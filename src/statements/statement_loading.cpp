@@ -62,7 +62,8 @@ bool GatherTotals(const platform::grid::GridModel& grid, const StatementPlace& p
 }  // namespace
 
 bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
-                   std::string* error) {
+                   std::string* error, bool* detailTermsOverSummaries) {
+  if (detailTermsOverSummaries != nullptr) *detailTermsOverSummaries = false;
   const std::string file = place.LayoutFile(request.name);
   if (!IsUsableStatementName(request.name) || !platform::FileExists(file)) {
     MakeEmpty(grid);
@@ -74,6 +75,8 @@ bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place,
   grid.setColumnWidth(0, 0);
   AccountTotals totals(request.period);
   if (!GatherTotals(grid, place, request, totals, error)) return false;
+  if (detailTermsOverSummaries != nullptr)
+    *detailTermsOverSummaries = request.source == StatementSource::Summaries && totals.WantsDetails();
   ComputeStatementGrid(grid, [&totals](const std::string& content) { return EvaluateAccountFormula(content, totals); });
   return true;
 }

@@ -27,8 +27,11 @@ struct StatementRequest {
 // cells. A source or balance table not written yet reads as empty. False, with
 // the reason in *error, when the layout file is damaged (the grid is then
 // empty) or a table exists but cannot be read (the layout is shown uncomputed).
+// *detailTermsOverSummaries (when given) tells whether the statement has
+// detail-account terms and was computed over the summaries, which carry no
+// detail accounts: those terms then hold only last year's balances.
 bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
-                   std::string* error);
+                   std::string* error, bool* detailTermsOverSummaries = nullptr);
 
 // Whether month M of year Y has voucher lines but no stored summary: the
 // statements over the summaries do not see those vouchers yet.

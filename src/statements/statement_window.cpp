@@ -233,11 +233,13 @@ class StatementWindow {
                       platform::ToNumber(form_->Text(kStatementMonthBox))};
     request.source = form_->ListIndex(kSourceBox) == 1 ? StatementSource::Vouchers : StatementSource::Summaries;
     std::string error;
-    const bool loaded = LoadStatement(Grid().model(), context_.place, request, &error);
+    bool detailTermsOverSummaries = false;
+    const bool loaded = LoadStatement(Grid().model(), context_.place, request, &error, &detailTermsOverSummaries);
     if (!loaded) {
       Say("报表“" + name + "”无法计算：" + error);
       return;
     }
+    if (detailTermsOverSummaries) Say(DetailTermsOverSummariesMessage(name));
     if (request.source == StatementSource::Summaries && MonthHasVouchersWithoutSummary(context_.place, request.period))
       Say(UnsummarisedMonthMessage(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox)));
   }
@@ -304,6 +306,10 @@ StatementWindow*& OpenWindow() {
 
 std::string UnsummarisedMonthMessage(const std::string& year, const std::string& month) {
   return year + "年" + month + "月有凭证尚未汇总，数据来源“总分类账”不含这些凭证，请先做凭证汇总或改选“凭证”";
+}
+
+std::string DetailTermsOverSummariesMessage(const std::string& name) {
+  return "报表“" + name + "”有按明细科目取的数，数据来源“总分类账”没有明细科目，这些数只含上年结转，请改选“凭证”";
 }
 
 void OpenStatementWindow(const StatementWindowContext& context) {

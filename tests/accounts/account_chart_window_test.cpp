@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QWidget>
+
 #include "accounts/general_account_editor.h"
 #include "chart_fixture.h"
 #include "platform/forms/form.h"
@@ -190,6 +193,46 @@ TEST_F(ChartWindow, TheEditorAddsModifiesAndDeletesGridRows) {
   });
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目"}).size(), 4u);
+}
+
+// Without a window manager neither window can be moved: the editor never
+// covers the chart window, whose detail panels must stay within reach.
+TEST_F(ChartWindow, TheEditorOpensBesideTheChartWindowCoveringNoneOfIt) {
+  Run([&](accounts::AccountChartWindow& w) {
+    platform::forms::ProcessEvents();
+    const QRect chart = w.Form().Window()->frameGeometry();
+    const QRect editor = w.Editor()->Form()->Window()->frameGeometry();
+    const QRect screen = w.Form().Window()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(editor));
+    // The detail panels and their buttons, on the chart's right.
+    const QRect panels(chart.left() + 490, chart.top() + 80, 300, 390);
+    EXPECT_FALSE(panels.intersects(editor)) << "editor at " << editor.x() << "," << editor.y();
+    // A screen with room for both side by side (as 1440 x 900): nothing of the chart is covered.
+    if (screen.width() >= chart.width() + editor.width() + 8) EXPECT_FALSE(chart.intersects(editor));
+  });
+}
+
+TEST(EditorPlacement, BesideTheChartWhereTheScreenHasRoomElseTheChartMovesOrTheEditorGoesBelow) {
+  const QSize editor(330, 300);
+  struct Case {
+    const char* what;
+    QRect screen, chart;
+    QPoint chartAt, editorAt;
+  };
+  const Case cases[] = {
+      {"room on the right", {0, 0, 1440, 900}, {100, 50, 800, 590}, {100, 50}, {908, 170}},
+      {"room on the left only", {0, 0, 1440, 900}, {600, 50, 800, 590}, {600, 50}, {262, 170}},
+      {"centred, no side has room: the chart moves", {0, 0, 1440, 900}, {320, 155, 800, 590}, {151, 155}, {959, 275}},
+      {"too low for the drop: kept on the screen", {0, 0, 1440, 700}, {0, 300, 800, 400}, {0, 300}, {808, 400}},
+      {"too narrow for both: below", {0, 0, 1000, 1000}, {100, 0, 800, 590}, {100, 0}, {100, 598}},
+      {"too small for anything: the lower left corner", {0, 0, 1000, 700}, {100, 0, 800, 590}, {100, 0}, {0, 400}},
+  };
+  for (const Case& c : cases) {
+    const accounts::EditorPlacement place = accounts::PlaceEditorBesideChart(c.screen, c.chart, editor);
+    EXPECT_EQ(place.chart, c.chartAt) << c.what;
+    EXPECT_EQ(place.editor, c.editorAt) << c.what;
+    EXPECT_TRUE(c.screen.contains(QRect(place.editor, editor))) << c.what;
+  }
 }
 
 TEST_F(ChartWindow, PrintsTheChartGridWithTheUnitInTheHeader) {

@@ -2,6 +2,9 @@
 // a general and a detail account added, the window closed and opened again.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QWidget>
+
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
@@ -69,6 +72,11 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
   drive = [&](accounts::AccountChartWindow& chart) {
     ASSERT_NE(chart.Editor(), nullptr);
     platform::forms::Form& editor = *chart.Editor()->Form();
+    // On a screen with room for both (as the 1440 x 900 X server) the editor covers nothing of the chart.
+    const QRect chartFrame = chart.Form().Window()->frameGeometry();
+    const QRect editorFrame = editor.Window()->frameGeometry();
+    if (chart.Form().Window()->screen()->availableGeometry().width() >= chartFrame.width() + editorFrame.width() + 8)
+      EXPECT_FALSE(chartFrame.intersects(editorFrame));
     editor.SetText("编号框", "9919");
     editor.SetText("快捷框", "cszh");
     editor.SetText("名称框", "测试账户");

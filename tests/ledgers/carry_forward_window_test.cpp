@@ -1,6 +1,6 @@
 // The window 年末余额结转: today's year and month in its boxes, 开始结转
-// storing the month's balances with "结转完成", and a month out of range or a
-// box that is no number refused with the reason, the balance tables unchanged.
+// storing the month's balances with "结转完成", and a year or month out of
+// range, empty or no number refused with the reason, the balance tables unchanged.
 #include "ledgers/carry_forward_window.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +33,16 @@ class CarryForwardWindowTest : public ::testing::Test {
     context.month = 2;
   }
 
-  // Types the boxes (when given), clicks 开始结转 and keeps the message.
-  void Run(const std::string& year, const std::string& month) {
+  // Types the boxes (null: left as shown), clicks 开始结转 and keeps the message.
+  void Run(const char* year, const char* month) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
       if (r.kind == ModalKind::MessageBox || r.kind == ModalKind::KitMessageBox) messages.push_back(r.text);
       if (r.kind == ModalKind::Form && r.form && r.form->Name() == ledgers::kCarryForwardWindowName) {
         platform::forms::Form& form = *r.form;
         shownYear = form.Text(ledgers::kCarryYearBox);
         shownMonth = form.Text(ledgers::kCarryMonthBox);
-        if (!year.empty()) form.SetText(ledgers::kCarryYearBox, year);
-        if (!month.empty()) form.SetText(ledgers::kCarryMonthBox, month);
+        if (year) form.SetText(ledgers::kCarryYearBox, year);
+        if (month) form.SetText(ledgers::kCarryMonthBox, month);
         platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/carry_forward_window.png");
         form.Click(ledgers::kCarryStartButton);
         platform::forms::CloseForm(&form);
@@ -60,7 +60,7 @@ class CarryForwardWindowTest : public ::testing::Test {
 };
 
 TEST_F(CarryForwardWindowTest, StoresTheMonthsBalancesAndSaysSo) {
-  Run("", "");
+  Run(nullptr, nullptr);
   EXPECT_EQ(shownYear, "2026");
   EXPECT_EQ(shownMonth, "2");
   EXPECT_EQ(messages, Texts{"结转完成"});
@@ -72,12 +72,21 @@ TEST_F(CarryForwardWindowTest, StoresTheMonthsBalancesAndSaysSo) {
   EXPECT_EQ(details[1], ledgerfixture::Row(2026, 2, "银行存款", "工商银行", 200, 40, "真", 160));
 }
 
-TEST_F(CarryForwardWindowTest, RefusesAMonthItCannotUseAndChangesNothing) {
-  const std::pair<const char*, const char*> boxes[] = {{"2026", "13"}, {"2026", "二月"}, {"2026", "0"}};
-  for (const auto& [year, month] : boxes) {
+TEST_F(CarryForwardWindowTest, RefusesAPeriodItCannotUseAndChangesNothing) {
+  const std::string year = "结转失败，余额表没有改动：结转年度应在1到9999之间";
+  const std::string month = "结转失败，余额表没有改动：结转月份应在1到12之间";
+  struct Case {
+    const char* year;
+    const char* month;
+    const std::string& message;
+  };
+  const Case cases[] = {{"", "2", year},       {"二〇二六", "2", year}, {"2026年", "2", year}, {"0", "2", year},
+                        {"-2026", "2", year},  {"10000", "2", year},   {"1e400", "2", year}, {"", "", year},
+                        {"2026", "13", month}, {"2026", "二月", month}, {"2026", "0", month}, {"2026", "", month}};
+  for (const Case& c : cases) {
     messages.clear();
-    Run(year, month);
-    EXPECT_EQ(messages, Texts{"结转失败，余额表没有改动：结转月份应在1到12之间"}) << month;
+    Run(c.year, c.month);
+    EXPECT_EQ(messages, Texts{c.message}) << "year \"" << c.year << "\" month \"" << c.month << "\"";
   }
   EXPECT_EQ(unit.Balances("bb.edb").size(), 1u);
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 1u);

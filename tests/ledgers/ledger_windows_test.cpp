@@ -16,6 +16,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"
 #include "report_fixtures.h"
+#include "support/key_typing.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), (Texts{"40.00", "70.00"}));
     EXPECT_EQ(reporttest::Texts(laid, 0, "累计行余"), (Texts{"570.00", "540.00"}));
     EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "科目名称：库存现金");
+    EXPECT_EQ(reporttest::Text(laid, 0, "年份"), "2026年");
     EXPECT_EQ(reporttest::Text(laid, 0, "核算单位"), "演示单位");
 
     const std::string out = testsupport::OutputFolder("ledgers");
@@ -131,8 +133,55 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
     form.SetListIndex(ledgers::kAccountListBox, 0);
     form.Click(ledgers::kOpenButton);
     EXPECT_EQ(reporttest::Texts(viewer->Laid(), 0, "余额").at(0), "70.00");
+    EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "年份"), "2026年");
     EXPECT_EQ(reporttest::Text(viewer->Laid(), 0, "结转名"), "上月结转");
   });
+  EXPECT_EQ(messages, Texts{});
+}
+
+// December alone: the months before it carried as one line, December's one
+// summary, then its month total and cumulative line, in the window's viewer.
+TEST_F(GeneralLedgerWindowTest, ADecemberRunShowsItsMonthTotalAndCumulativeLines) {
+  unit.AddLines({{2026, 11, 9, 6, "库存现金", "", "", 200, 0, "真", "1&2&3&9"},
+                 {2026, 12, 9, 7, "库存现金", "", "", 0, 50, "真", "1&4&1&31"}});
+  std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"),
+                             std::filesystem::copy_options::overwrite_existing);
+  context.month = 12;
+  Run([&](platform::forms::Form& form) {
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
+    EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "740.00");
+    EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "690.00");
+    EXPECT_EQ(reporttest::Texts(laid, 0, "本月贷"), Texts{"50.00"});
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计借"), Texts{"810.00"});
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计贷"), Texts{"120.00"});
+    EXPECT_EQ(reporttest::Texts(laid, 0, "累计行余"), Texts{"690.00"});
+    // Right under the summary line, in sight: the page's blank rows follow them.
+    const platform::report::LaidItem* line = laid.ItemsNamed(0, "摘要").at(0);
+    EXPECT_NEAR(laid.ItemsNamed(0, "本月合计").at(0)->y, line->y + line->h, 1e-6);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/general_ledger_december.png");
+  });
+  EXPECT_EQ(messages, Texts{});
+}
+
+// In the three-column ledger the search box filters only while no account is
+// chosen; Enter in it lets go of the chosen account, so typing filters again.
+TEST_F(GeneralLedgerWindowTest, ThreeColumnSearchFiltersOnlyWithoutAChosenAccount) {
+  Run(
+      [&](platform::forms::Form& form) {
+        form.SetListIndex(ledgers::kAccountListBox, 1);
+        form.Click(ledgers::kAccountListBox);
+        form.SetText(ledgers::kSearchBox, "kc");
+        EXPECT_EQ(Items(form), (Texts{"库存现金", "短期借款"}));
+        EXPECT_EQ(form.ListIndex(ledgers::kAccountListBox), 1);
+        testsupport::SendKey(form.Control(ledgers::kSearchBox), Qt::Key_Return);
+        EXPECT_EQ(form.ListIndex(ledgers::kAccountListBox), -1);
+        form.SetText(ledgers::kSearchBox, "dq");
+        EXPECT_EQ(Items(form), Texts{"短期借款"});
+      },
+      ledgers::kThreeColumnLedgerWindowName);
   EXPECT_EQ(messages, Texts{});
 }
 
@@ -171,6 +220,7 @@ TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailA
         form.Click(ledgers::kDetailListBox);
         const platform::report::LaidReport& laid = viewer->Laid();
         EXPECT_EQ(reporttest::Text(laid, 0, "明细名称"), "明细科目：工商银行");
+        EXPECT_EQ(reporttest::Text(laid, 0, "年份"), "2026年");
         EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
         EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "200.00");
         EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "220.00");

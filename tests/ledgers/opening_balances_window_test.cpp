@@ -19,6 +19,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
 #include "uikit/message_box.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
 
 namespace {
@@ -344,6 +345,76 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
     EXPECT_EQ(form.ListCount("余额列表框"), 0);
   });
   EXPECT_EQ(messages, (Texts{"请选择科目方向", "请选择明细科目名称", "数据填列错误"}));
+}
+
+// A ticked choice fills the year selected, so a typed year replaces it; a
+// year or month that is no period is named as wrong, an empty box as missing.
+TEST_F(OpeningBalancesWindowTest, ATypedYearReplacesTheFilledOneAndAWrongPeriodIsNamed) {
+  Run([&](Form& form) {
+    form.Click("上总单选框");
+    EXPECT_EQ(form.Text("编辑框4"), "2025");
+    auto* yearBox = qobject_cast<QLineEdit*>(form.Control("编辑框4"));
+    ASSERT_NE(yearBox, nullptr);
+    for (const char* digit : {"2", "0", "2", "4"})
+      testsupport::SendKey(yearBox, Qt::Key_0 + (digit[0] - '0'), QString::fromLatin1(digit));
+    EXPECT_EQ(form.Text("编辑框4"), "2024");
+    form.Click("按钮9");
+    EXPECT_EQ(Grid(form).rowCount(), 5);
+
+    struct Case {
+      const char* year;
+      const char* month;
+    };
+    for (const Case& c : {Case{"20252026", "12"}, Case{"二〇二五", "12"}, Case{"2025", "13"}, Case{"", "12"}}) {
+      form.SetText("编辑框4", c.year);
+      form.SetText("编辑框5", c.month);
+      form.Click("按钮9");
+      EXPECT_EQ(Grid(form).rowCount(), 1) << c.year << "/" << c.month;
+    }
+    form.SetTabIndex(ledgers::kOpeningTabs, 1);
+    form.Click("本明单选框");
+    EXPECT_EQ(form.Text("编辑框11"), "2026");
+    form.Click("按钮15");
+    form.SetText("编辑框12", "0");
+    Pick(form, "总账列表框", 0);
+  });
+  EXPECT_EQ(messages, (Texts{"会计年度填写错误", "会计年度填写错误", "会计月份填写错误", "请填写会计年度",
+                             "会计月份填写错误"}));
+}
+
+// An account clicked while the period is refused keeps the former account's
+// details in the lists: a save then stores nothing under the new account.
+TEST_F(OpeningBalancesWindowTest, DetailsListedForAnotherAccountAreNotSavedUnderTheChosenOne) {
+  Add("slkm.edb", {{"总账科目", platform::Value("短期借款")},
+                   {"明细科目", platform::Value("工行贷款")},
+                   {"方向", platform::Value("假")}});
+  Run([&](Form& form) {
+    form.SetTabIndex(ledgers::kOpeningTabs, 1);
+    form.Click("上明单选框");
+    form.Click("按钮15");
+    ASSERT_EQ(Items(form, "总账列表框"), (Texts{"银行存款", "短期借款"}));
+    Pick(form, "总账列表框", 0);
+    EXPECT_EQ(Items(form, "明细列表框"), (Texts{"工商银行", "建设银行"}));
+    form.SetText("编辑框11", "");
+    Pick(form, "总账列表框", 1);  // refused: the lists still show 银行存款's details
+    form.SetText("编辑框11", "2025");
+    Pick(form, "明细列表框", 0);
+    form.SetText("编辑框51", "1000");
+    form.Click("按钮19");
+    EXPECT_EQ(Items(form, "借方列表框"), (Texts{"0", "0"}));
+
+    // Listed again for the chosen account, its own detail is saved.
+    Pick(form, "总账列表框", 1);
+    EXPECT_EQ(Items(form, "明细列表框"), Texts{"工行贷款"});
+    Pick(form, "明细列表框", 0);
+    form.SetText("编辑框52", "500");
+    form.Click("按钮19");
+  });
+  EXPECT_EQ(messages, (Texts{"请填写会计期间", "所列明细科目不属于所选总账科目，请重新选择总账科目"}));
+  const std::vector<ledgers::BalanceRow> rows = unit.Balances("mxbb.edb");
+  ASSERT_EQ(rows.size(), 3u);  // the two zero rows listed for 银行存款, then 工行贷款
+  EXPECT_EQ(rows[0], ledgerfixture::Row(2025, 12, "银行存款", "工商银行", 0, 0, "真", 0));
+  EXPECT_EQ(rows[2], ledgerfixture::Row(2025, 12, "短期借款", "工行贷款", 0, 500, "假", 500));
 }
 
 TEST_F(OpeningBalancesWindowTest, ThePrintoutIsTitledByThePeriodChosen) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
+#include <functional>
+
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
 #include "platform/forms/form.h"
@@ -19,44 +23,84 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-TEST(ChartImportWindow, ListsUnitsAndCopiesTheChosenChart) {
-  testsupport::ScopedProgramFolder folder;
-  uikit::KitInstance kit{"ledger"};
-  kit.DuiModuleInit();
-  ASSERT_TRUE(platform::CreateFolder(folder / "cdk"));
-  ASSERT_TRUE(platform::TableCreate(operators::UnitTablePath(folder.path()), operators::UnitTableDef().fields,
-                                    fixture::kTablePassword));
-  platform::TableHandle h = platform::TableOpen(operators::UnitTablePath(folder.path()), fixture::kTablePassword);
-  ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(1001), platform::Value("演示单位")}));
-  ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(1002), platform::Value("分公司")}));
-  platform::TableClose(h);
-  for (const char* file : {"hsk/1001/zzkm.edb", "hsk/1001/slkm.edb", "hsk/1002/zzkm.edb", "hsk/1002/slkm.edb"}) {
-    ASSERT_TRUE(platform::CreateFolder(folder / std::string(file).substr(0, 8)));
-    ASSERT_TRUE(platform::WriteFileBytes(folder / file, file));
+// Two units, 演示单位 (1001) and 分公司 (1002), each with its own chart files.
+class ChartImportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit.DuiModuleInit();
+    ASSERT_TRUE(platform::CreateFolder(folder / "cdk"));
+    ASSERT_TRUE(platform::TableCreate(operators::UnitTablePath(folder.path()), operators::UnitTableDef().fields,
+                                      fixture::kTablePassword));
+    platform::TableHandle h = platform::TableOpen(operators::UnitTablePath(folder.path()), fixture::kTablePassword);
+    ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(1001), platform::Value("演示单位")}));
+    ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(1002), platform::Value("分公司")}));
+    platform::TableClose(h);
+    for (const char* file : {"hsk/1001/zzkm.edb", "hsk/1001/slkm.edb", "hsk/1002/zzkm.edb", "hsk/1002/slkm.edb"}) {
+      ASSERT_TRUE(platform::CreateFolder(folder / std::string(file).substr(0, 8)));
+      ASSERT_TRUE(platform::WriteFileBytes(folder / file, file));
+    }
   }
 
+  // Opens the window for 分公司 and hands it to `drive`; the messages shown are kept.
+  void Run(const std::function<void(platform::forms::Form&)>& drive) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::KitMessageBox) messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form) drive(*request.form);
+      return ModalAnswer{};
+    });
+    operators::ShowAccountingSettingsImport(nullptr,
+                                            {folder.path(), folder / "hsk/1002", fixture::kTablePassword, &kit});
+  }
+
+  std::string ChartOf(const char* unit) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadFileBytes(folder / (std::string("hsk/") + unit + "/zzkm.edb"), bytes));
+    return bytes;
+  }
+
+  static void ClickImport(platform::forms::Form& form) {
+    platform::forms::Event click;
+    click.control = "按钮1";
+    form.Fire(click);
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  uikit::KitInstance kit{"ledger"};
   std::vector<std::string> messages;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-    if (request.kind == ModalKind::KitMessageBox) messages.push_back(request.text);
-    if (request.kind == ModalKind::Form && request.form) {
-      platform::forms::Form& form = *request.form;
-      EXPECT_EQ(form.ListCount("核算单位列表"), 2);
-      EXPECT_EQ(form.ListItemText("列表框2", 1), "1002");
-      platform::forms::Event click;
-      click.control = "按钮1";
-      form.Fire(click);  // nothing chosen yet
-      form.SetListIndex("核算单位列表", 0);
-      EXPECT_EQ(form.ListIndex("列表框2"), 0) << "the code list follows the name list";
-      form.Fire(click);
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("operators") + "/chart_import.png");
-    }
-    return ModalAnswer{};
+};
+
+TEST_F(ChartImportWindow, ListsUnitsAndCopiesTheChosenChart) {
+  Run([&](platform::forms::Form& form) {
+    EXPECT_EQ(form.ListCount("核算单位列表"), 2);
+    EXPECT_EQ(form.ListItemText("列表框2", 1), "1002");
+    ClickImport(form);  // nothing chosen yet
+    form.SetListIndex("核算单位列表", 0);
+    EXPECT_EQ(form.ListIndex("列表框2"), 0) << "the code list follows the name list";
+    ClickImport(form);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("operators") + "/chart_import.png");
   });
-  operators::ShowAccountingSettingsImport(nullptr, {folder.path(), folder / "hsk/1002", fixture::kTablePassword, &kit});
   EXPECT_EQ(messages, (std::vector<std::string>{"请选择一个被导入单位", "导入成功"}));
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1002/zzkm.edb", bytes));
-  EXPECT_EQ(bytes, "hsk/1001/zzkm.edb");
+  EXPECT_EQ(ChartOf("1002"), "hsk/1001/zzkm.edb");
+}
+
+// The unit list taking the focus gets a current row the user never chose:
+// that is no choice, and the unit's own chart stays.
+TEST_F(ChartImportWindow, AFocusedListWithNoUnitChosenImportsNothing) {
+  Run([&](platform::forms::Form& form) {
+    QWidget* window = form.Window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    form.Focus("核算单位列表");
+    platform::forms::ProcessEvents();
+    auto* list = qobject_cast<QListWidget*>(form.Control("核算单位列表"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentRow(), 0) << "the focus gave the list a current row";
+    EXPECT_EQ(form.ListIndex("核算单位列表"), -1);
+    ClickImport(form);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"请选择一个被导入单位"}));
+  EXPECT_EQ(ChartOf("1002"), "hsk/1002/zzkm.edb");
 }
 
 }  // namespace

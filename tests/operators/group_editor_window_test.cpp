@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTreeWidget>
+
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/kit_instance.h"
 
@@ -110,6 +114,44 @@ TEST_F(GroupEditor, WithoutACurrentItemOnlyASiblingIsAdded) {
   });
   // Closed without 保存: the table is as it was.
   EXPECT_EQ(Titles(), (std::vector<std::string>{"管理员/1", "会计/1"}));
+}
+
+// The in-place editor the tree has open, or null.
+QLineEdit* OpenEditor(platform::forms::Form& f) {
+  for (QLineEdit* editor : f.Control(kTree)->findChildren<QLineEdit*>())
+    if (editor->isVisible()) return editor;
+  return nullptr;
+}
+
+// A group read from the table is renamed as the user does it: select the
+// item (or click it again, or double click it), type over its title, Enter.
+TEST_F(GroupEditor, SelectingAGroupReadFromTheTableOpensItsTitleForRenaming) {
+  const auto messages = Run([](platform::forms::Form& f) {
+    platform::forms::ProcessEvents();
+    EXPECT_EQ(OpenEditor(f), nullptr) << "nothing is edited before the user selects";
+    auto* tree = qobject_cast<QTreeWidget*>(f.Control(kTree));
+    ASSERT_NE(tree, nullptr);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    platform::forms::ProcessEvents();
+    QLineEdit* editor = OpenEditor(f);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QString::fromUtf8("财务"));
+    testsupport::SendKey(editor, Qt::Key_Return);
+    EXPECT_EQ(f.TreeItemText(kTree, 1), "财务");
+
+    // The first item, current since the window opened, by a double click.
+    emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    platform::forms::ProcessEvents();
+    editor = OpenEditor(f);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QString::fromUtf8("系统管理员"));
+    testsupport::SendKey(editor, Qt::Key_Return);
+    EXPECT_EQ(f.TreeItemText(kTree, 0), "系统管理员");
+    EXPECT_EQ(f.TreeItemText(kTree, 1), "财务");
+  });
+  EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 }  // namespace

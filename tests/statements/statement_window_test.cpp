@@ -179,6 +179,20 @@ TEST_F(StatementWindowTest, ComputesTheChosenStatementForThePeriodAndSource) {
       std::system(("pdftoppm -png -r 60 '" + out + "/" + pdf + ".pdf' '" + out + "/" + pdf + "'").c_str());
 }
 
+// 利润分配表 reads its appropriations by detail account; the summaries carry
+// none, so over them it says those figures hold last year's balances only.
+TEST_F(StatementWindowTest, DetailTermsOverTheSummariesAreNamed) {
+  unit.AddLines("zzk.edb", {{2024, 5, 1, "管理费用", "管理费用", "", 850.5, 0},
+                            {2024, 5, 1, "库存现金", "库存现金", "", 0, 850.5}});
+  Run([&](platform::forms::Form& form) {
+    Choose(form, 2);  // 利润表: no detail terms
+    Choose(form, 3);
+    form.SetListIndex(statements::kSourceBox, 1);
+    Choose(form, 3);
+  });
+  EXPECT_EQ(messages, (Texts{statements::DetailTermsOverSummariesMessage("利润分配表")}));
+}
+
 TEST_F(StatementWindowTest, AMissingLayoutShowsAnEmptyGrid) {
   std::filesystem::remove(unit.Path("grf/利润分配表.egd"));
   Run([&](platform::forms::Form& form) {

@@ -609,7 +609,12 @@ int Form::ListCount(const std::string& name) const {
 
 int Form::ListIndex(const std::string& name) const {
   QWidget* w = Control(name);
-  if (auto* list = qobject_cast<QListWidget*>(w)) return list->currentRow();
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    // A list box gets a current row when it takes the focus, without the user
+    // choosing it; only a selected row counts as chosen.
+    const QListWidgetItem* item = list->currentItem();
+    return item != nullptr && item->isSelected() ? list->currentRow() : -1;
+  }
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
   return -1;
 }

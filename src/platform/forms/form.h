@@ -256,7 +256,7 @@ class Form {
   bool ListSetItemText(const std::string& name, int index, const std::string& text);
   std::string ListItemText(const std::string& name, int index) const;  // "" out of range
   int ListCount(const std::string& name) const;
-  int ListIndex(const std::string& name) const;  // -1 when none
+  int ListIndex(const std::string& name) const;  // -1 when none is chosen (selected)
   void SetListIndex(const std::string& name, int index);
   bool ListItemChecked(const std::string& name, int index) const;
   void SetListItemChecked(const std::string& name, int index, bool checked);

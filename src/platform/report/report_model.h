@@ -156,6 +156,9 @@ struct DetailGrid {
   int repeatStyle = kRepeatOnPage;
   double rowHeight = 0.6;
   int rowsPerPage = 0;    // 0: as many as fit; otherwise fixed, blank rows fill the page
+  // The blank rows that fill the last page follow the group footers (a
+  // ledger's month totals right under its lines) instead of preceding them.
+  bool blankRowsAfterFooters = false;
   // With fixed rows: the page holds this many blocks of rowsPerPage rows side
   // by side, each under its own column titles, filled left to right.
   int pageColumns = 1;

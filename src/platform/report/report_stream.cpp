@@ -16,13 +16,15 @@ class StreamBuilder {
     const int n = static_cast<int>(report_.Records().size());
     const int groupCount = static_cast<int>(groups.size());
     groupStart_.assign(groupCount, 0);
+    const bool blankLast = report_.Model().detail.blankRowsAfterFooters;
 
     if (n == 0) {
       // Groups over the whole report still show their bands; groups by a field have no instance.
       int open = 0;
       while (open < groupCount && groups[open].byField.empty()) OpenGroup(open++, 0, 0);
-      Push(StreamItem::Kind::FillBlank);
+      if (!blankLast) Push(StreamItem::Kind::FillBlank);
       for (int g = open - 1; g >= 0; --g) CloseGroup(g, 0, -1);
+      if (blankLast) Push(StreamItem::Kind::FillBlank);
     } else {
       for (int r = 0; r < n; ++r) {
         const int level = r == 0 ? 0 : BreakLevel(r);
@@ -38,8 +40,9 @@ class StreamBuilder {
         row.record = r;
         items_.push_back(row);
       }
-      Push(StreamItem::Kind::FillBlank);
+      if (!blankLast) Push(StreamItem::Kind::FillBlank);
       for (int g = groupCount - 1; g >= 0; --g) CloseGroup(g, groupStart_[g], n - 1);
+      if (blankLast) Push(StreamItem::Kind::FillBlank);
     }
     finalValues = Snapshot(0, n - 1, n - 1);
     return std::move(items_);

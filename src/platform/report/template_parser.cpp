@@ -24,7 +24,9 @@
 //   Field <name>:       Type, Format                (record fields, in order)
 //   ReportHeader [name], ReportFooter [name], PageHeader, PageFooter: bands
 //   DetailGrid:         RowHeight, RowsPerPage (0: as many as fit, else fixed
-//                       with blank rows), PageColumns (blocks of RowsPerPage
+//                       with blank rows), BlankRowsAfterFooters (the last
+//                       page's blank rows after the group footers, not before
+//                       them), PageColumns (blocks of RowsPerPage
 //                       rows side by side), PageColumnGap, FitWidth, GridLines,
 //                       LineColor (of the cells' frames),
 //                       Font, TitleHeight, RepeatStyle (0 none, 2 every page,
@@ -491,6 +493,7 @@ class Builder {
     g.present = true;
     if (!Settings(n, {{"RowHeight", [&](const Setting& s) { return ReadNumber(s, g.rowHeight); }},
                       {"RowsPerPage", [&](const Setting& s) { return ReadInt(s, g.rowsPerPage, 0, 10000); }},
+                      {"BlankRowsAfterFooters", [&](const Setting& s) { return ReadBool(s, g.blankRowsAfterFooters); }},
                       {"PageColumns", [&](const Setting& s) { return ReadInt(s, g.pageColumns, 1, 20); }},
                       {"PageColumnGap", [&](const Setting& s) { return ReadNumber(s, g.pageColumnGap); }},
                       {"FitWidth", [&](const Setting& s) { return ReadBool(s, g.fitWidth); }},

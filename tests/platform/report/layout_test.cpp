@@ -125,6 +125,27 @@ TEST(ReportPagination, FixedRowsPerPageFillTheLastPageWithBlankRows) {
   EXPECT_EQ(exact.forms[1].blankRows, 0);
 }
 
+// A ledger's month totals stay right under its lines: the blank rows that
+// fill the page come after the group footers when the grid asks for it.
+TEST(ReportPagination, BlankRowsMayFollowTheGroupFooters) {
+  const std::vector<std::pair<std::string, std::string>> rows{{"甲", "1"}, {"甲", "2"}};
+  auto before = reporttest::FromText(Template(std::string("    RowsPerPage = 5\n") + kDeptGroup));
+  auto after = reporttest::FromText(
+      Template(std::string("    RowsPerPage = 5\n    BlankRowsAfterFooters = true\n") + kDeptGroup));
+  const LaidReport blanksFirst = Generate(*before, rows);
+  const LaidReport footersFirst = Generate(*after, rows);
+  ASSERT_EQ(blanksFirst.forms.size(), 1u);
+  ASSERT_EQ(footersFirst.forms.size(), 1u);
+  EXPECT_EQ(blanksFirst.forms[0].blankRows, 3);
+  EXPECT_EQ(footersFirst.forms[0].blankRows, 3);
+  EXPECT_EQ(reporttest::Text(footersFirst, 0, "小计"), "3.00");
+  double lastRow = -1;  // the second record's amount cell
+  for (const auto* cell : footersFirst.ItemsNamed(0, "金额"))
+    if (cell->record == 1) lastRow = cell->y;
+  EXPECT_DOUBLE_EQ(footersFirst.ItemsNamed(0, "小计").at(0)->y, lastRow + 1);
+  EXPECT_DOUBLE_EQ(blanksFirst.ItemsNamed(0, "小计").at(0)->y, lastRow + 4);
+}
+
 TEST(ReportPagination, WithoutFixedRowsAPageTakesWhatFits) {
   // 27.7 cm: header 1 + titles 1 leave room for 25 rows on the first page, 27 on the next.
   auto report = reporttest::FromText(Template("    RepeatStyle = 0\n"));

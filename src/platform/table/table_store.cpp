@@ -35,6 +35,7 @@ namespace {
 
 constexpr const char* kFormat = "TVTB3";
 constexpr const char* kCheck = "TVTB";
+constexpr std::size_t kMaxTablesPerCommit = 11;
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -379,6 +380,12 @@ bool OpenStore(const std::string& file, const std::string& password, StoreConnec
 
 bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
   if (targets.empty()) return true;
+  // SQLite attaches at most ten files to a connection: one commit covers eleven tables.
+  if (targets.size() > kMaxTablesPerCommit) {
+    error = "写入数据表文件失败：一次提交最多包含" + std::to_string(kMaxTablesPerCommit) + "个数据表，这次有" +
+            std::to_string(targets.size()) + "个";
+    return false;
+  }
   sqlite3* db = targets[0].connection->db.get();
   std::vector<std::string> schemas = {"main"};
   auto detach = [&] {

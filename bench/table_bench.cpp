@@ -1,18 +1,25 @@
-// Table database timings on a voucher-shaped table: append, close (write-back),
-// reopen, scan with a condition and sum, and closing after one changed record
-// next to a plain sequential write of the same number of bytes; then the fixed
-// cost of opening and writing back a small table (file lock, folder checks),
-// which a module pays on every table it touches.
+// Table database timings on a voucher-shaped table, plain and sealed, each step
+// beside plain SQLite doing the same work on the same records (a table with one
+// typed column per field, rollback journal, synchronous=FULL), printed as the
+// ratio ours / SQLite: append all + durable close, open + scan + sum with a
+// condition, change one record + durable save, append ten + durable save; and
+// the peak memory of each step (the resident high-water mark, reset before it).
 //
-//   table_bench [records]        (default 1,000,000; files go to a temporary folder)
+//   table_bench [records ...]    (default 100,000)
+//   table_bench --large          (100,000, 1,000,000 and 3,000,000)
+// Files go to a temporary folder.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <fstream>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -25,8 +32,43 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-void Report(const char* step, std::size_t records, double seconds) {
-  std::printf("%-34s %9.3f s  %12.0f records/s\n", step, seconds, seconds > 0 ? records / seconds : 0.0);
+// The resident high-water mark in MiB since the last ResetPeak.
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Step {
+  double seconds = 0, peak = 0;
+};
+
+template <typename Work>
+Step Measure(Work work) {
+  ResetPeak();
+  const auto start = Clock::now();
+  work();
+  return {Seconds(start), PeakMiB()};
+}
+
+// Best of three runs of a short step (other processes share the disk).
+template <typename Work>
+Step Best(Work work) {
+  Step best{1e9, 0};
+  for (int round = 0; round < 3; ++round) {
+    Step s = Measure([&] { work(round); });
+    best.seconds = std::min(best.seconds, s.seconds);
+    best.peak = std::max(best.peak, s.peak);
+  }
+  return best;
+}
+
+void Report(const char* step, const Step& ours, const Step& sqlite) {
+  std::printf("  %-30s %9.4f s  %9.4f s  %7.2fx   %8.1f MiB  %8.1f MiB\n", step, ours.seconds, sqlite.seconds,
+              sqlite.seconds > 0 ? ours.seconds / sqlite.seconds : 0.0, ours.peak, sqlite.peak);
 }
 
 [[noreturn]] void Die(const char* what) {
@@ -46,120 +88,167 @@ std::vector<FieldDef> VoucherFields() {
           {"记账", FieldType::Logical, 0}};
 }
 
+
+const char* const kAccounts[] = {"库存现金", "银行存款", "应收账款", "管理费用", "主营业务收入", "应交税费"};
+
+// Record i of the benchmark table, positional.
+std::vector<FieldValue> VoucherLine(std::size_t i) {
+  const int month = static_cast<int>(i % 12) + 1;
+  const bool debit = i % 2 == 0;
+  const double amount = static_cast<double>(i % 10000) / 100.0 + 1.0;
+  const char* account = kAccounts[i % 6];
+  return {Value(2026), Value(month), Value(static_cast<int>(i % 28) + 1), Value(static_cast<int>(i / 4)),
+          Value(static_cast<int>(i % 4) + 1), Value("支付办公用品费用及差旅费报销款项"), Value(account),
+          Value("北京分公司往来款"), Value(account), Value(debit ? amount : 0.0), Value(debit ? 0.0 : amount),
+          Value(0.0), Value(1.0), Value(amount), Value(debit), Value(2), Value("张主管"), Value("李出纳"),
+          Value("王审核"), Value("赵制单"), Value("记"), Value(0.0), Value(1.0), Value("JS20260101"),
+          Value(false)};
+}
+
+// The same records in plain SQLite: one typed column per field.
+class PlainSqlite {
+ public:
+  // A new file, or (fresh = false) the one made before.
+  PlainSqlite(const std::string& path, bool fresh) {
+    if (fresh) std::filesystem::remove(path);
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) Fail("open");
+    Exec("PRAGMA journal_mode=DELETE");
+    Exec("PRAGMA synchronous=FULL");
+    if (!fresh) return;
+    std::string columns;
+    for (std::size_t f = 0; f < VoucherFields().size(); ++f) {
+      const FieldType t = VoucherFields()[f].type;
+      columns += (f ? ", c" : "c") + std::to_string(f + 1) +
+                 (t == FieldType::Text ? " TEXT" : t == FieldType::Double ? " REAL" : " INTEGER");
+    }
+    Exec("CREATE TABLE lines(id INTEGER PRIMARY KEY, deleted INTEGER, " + columns + ")");
+  }
+  ~PlainSqlite() { sqlite3_close(db_); }
+  void Exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql.c_str());
+  }
+  void Append(std::size_t from, std::size_t to) {
+    std::string sql = "INSERT INTO lines VALUES(NULL, 0";
+    for (std::size_t f = 0; f < VoucherFields().size(); ++f) sql += ", ?";
+    sql += ")";
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+    Exec("BEGIN");
+    for (std::size_t i = from; i < to; ++i) {
+      const std::vector<FieldValue> values = VoucherLine(i);
+      for (std::size_t f = 0; f < values.size(); ++f) {
+        const int at = static_cast<int>(f) + 1;
+        if (const auto* n = std::get_if<std::int64_t>(&values[f])) sqlite3_bind_int64(stmt, at, *n);
+        else if (const auto* d = std::get_if<double>(&values[f])) sqlite3_bind_double(stmt, at, *d);
+        else if (const auto* b = std::get_if<bool>(&values[f])) sqlite3_bind_int(stmt, at, *b);
+        else if (const auto* t = std::get_if<std::string>(&values[f]))
+          sqlite3_bind_text(stmt, at, t->c_str(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+      }
+      if (sqlite3_step(stmt) != SQLITE_DONE) Fail("insert");
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    Exec("COMMIT");
+  }
+  double SumWhere() {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT sum(c10) FROM lines WHERE deleted = 0 AND c2 = 7", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const double sum = sqlite3_column_double(stmt, 0);
+    sqlite3_finalize(stmt);
+    return sum;
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "sqlite %s: %s\n", what, sqlite3_errmsg(db_));
+    std::exit(1);
+  }
+  sqlite3* db_ = nullptr;
+};
+
+void RunSize(const std::filesystem::path& folder, std::size_t records, const std::string& password) {
+  std::printf("%zu voucher lines, %s\n", records, password.empty() ? "plain" : "sealed");
+  std::printf("  %-30s %11s  %11s  %8s   %12s  %12s\n", "step", "ours", "SQLite", "ratio", "ours peak", "SQLite peak");
+  const std::string path = (folder / "pz.edb").string();
+  const std::string plainPath = (folder / "plain.db").string();
+  std::filesystem::remove(path);
+  if (!TableCreate(path, VoucherFields(), password)) Die("create");
+
+  Step ours = Measure([&] {
+    TableHandle h = TableOpen(path, password);
+    if (!h) Die("open");
+    for (std::size_t i = 0; i < records; ++i)
+      if (!TableAppendRecord(h, VoucherLine(i))) Die("append");
+    if (!TableClose(h)) Die("close");
+  });
+  std::unique_ptr<PlainSqlite> plain;
+  Step theirs = Measure([&] {
+    plain = std::make_unique<PlainSqlite>(plainPath, true);
+    plain->Append(0, records);
+    plain.reset();
+  });
+  Report("append all + durable close", ours, theirs);
+  std::printf("  file sizes: ours %.1f MB, SQLite %.1f MB\n", std::filesystem::file_size(path) / 1e6,
+              std::filesystem::file_size(plainPath) / 1e6);
+
+  double oursSum = 0, theirSum = 0;
+  ours = Measure([&] {
+    TableHandle h = TableOpen(path, password);
+    if (!h) Die("reopen");
+    oursSum = TableSum(h, "借方金额", [](const Record& r) { return SameNumber(r.NumAt(2), 7); });
+    TableClose(h);
+  });
+  theirs = Measure([&] { theirSum = PlainSqlite(plainPath, false).SumWhere(); });
+  Report("open + scan + sum (月 = 7)", ours, theirs);
+  if (std::abs(oursSum - theirSum) > 0.01) std::printf("  sums differ: %.2f against %.2f\n", oursSum, theirSum);
+
+  // The short steps on a table that is open already, as a module's save finds it.
+  TableHandle h = TableOpen(path, password);
+  if (!h) Die("open for changes");
+  PlainSqlite open(plainPath, false);
+  ours = Best([&](int round) {
+    if (!TableGoTo(h, records / 2 + round) || !TableWriteField(h, "摘要", Value("改过的一行")) || !TableFlush(h))
+      Die("change one");
+  });
+  theirs = Best([&](int round) {
+    open.Exec("UPDATE lines SET c6 = '改过的一行' WHERE id = " + std::to_string(records / 2 + round));
+  });
+  Report("change one + durable save", ours, theirs);
+  std::size_t next = records;
+  ours = Best([&](int) {
+    for (int i = 0; i < 10; ++i)
+      if (!TableAppendRecord(h, VoucherLine(next + i))) Die("append ten");
+    if (!TableFlush(h)) Die("save ten");
+    next += 10;
+  });
+  if (!TableClose(h)) Die("close after changes");
+  std::size_t theirNext = records;
+  theirs = Best([&](int) {
+    open.Append(theirNext, theirNext + 10);
+    theirNext += 10;
+  });
+  Report("append ten + durable save", ours, theirs);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::size_t records = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
-  const std::string password = "凭证表口令";
+  std::vector<std::size_t> sizes;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--large") {
+      sizes.insert(sizes.end(), {100000, 1000000, 3000000});
+    } else {
+      sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+    }
+  }
+  if (sizes.empty()) sizes.push_back(100000);
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavrin-table-bench";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  const std::string path = (folder / "pz.edb").string();
-
-  if (!TableCreate(path, VoucherFields(), password)) Die("create");
-  TableHandle h = TableOpen(path, password);
-  if (!h) Die("open");
-  const char* accounts[] = {"库存现金", "银行存款", "应收账款", "管理费用", "主营业务收入", "应交税费"};
-  auto start = Clock::now();
-  for (std::size_t i = 0; i < records; ++i) {
-    int month = static_cast<int>(i % 12) + 1;
-    bool debit = i % 2 == 0;
-    double amount = static_cast<double>(i % 10000) / 100.0 + 1.0;
-    const char* account = accounts[i % 6];
-    bool ok = TableAppendRecord(
-        h, {Value(2026), Value(month), Value(static_cast<int>(i % 28) + 1), Value(static_cast<int>(i / 4)),
-            Value(static_cast<int>(i % 4) + 1), Value("支付办公用品费用及差旅费报销款项"), Value(account),
-            Value("北京分公司往来款"), Value(account), Value(debit ? amount : 0.0), Value(debit ? 0.0 : amount),
-            Value(0.0), Value(1.0), Value(amount), Value(debit), Value(2), Value("张主管"), Value("李出纳"),
-            Value("王审核"), Value("赵制单"), Value("记"), Value(0.0), Value(1.0), Value("JS20260101"),
-            Value(false)});
-    if (!ok) Die("append");
-  }
-  Report("append", records, Seconds(start));
-
-  start = Clock::now();
-  if (!TableClose(h)) Die("close");
-  Report("close (write-back)", records, Seconds(start));
-  std::printf("file size %.1f MB\n", std::filesystem::file_size(path) / 1e6);
-
-  start = Clock::now();
-  h = TableOpen(path, password);
-  if (!h) Die("reopen");
-  double reopen = Seconds(start);
-  Report("reopen", records, reopen);
-
-  auto scanStart = Clock::now();
-  const int month = 2;  // position of 月
-  double sum = TableSum(h, "借方金额", [](const Record& r) { return SameNumber(r.NumAt(month), 7); });
-  double scan = Seconds(scanStart);
-  Report("scan (月 = 7) + sum 借方金额", records, scan);
-  Report("reopen + scan + sum", records, reopen + scan);
-  std::printf("sum %.2f\n", sum);
-
-  scanStart = Clock::now();
-  std::size_t bank = TableCount(h, [](const Record& r) { return r.Text("总账科目") == "银行存款"; });
-  Report("count by text, field by name", records, Seconds(scanStart));
-  std::printf("count %zu\n", bank);
-
-  if (!TableClose(h)) Die("close unchanged");
-
-  // Closing after one changed record against one plain atomic write of the file's
-  // own bytes (sealed bytes, so the disk cannot compress or deduplicate them).
-  // Best of three each, since other processes share the disk. The copy exists
-  // before the first timed write, so that every write replaces a file of the same
-  // size, as the close does (dropping the old file's blocks is part of the cost).
-  // Sealing runs on every core, so the figure depends on how busy the machine is.
-  double bestClose = 1e9, bestWrite = 1e9;
-  {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes) || !WriteFileBytes((folder / "copy.edb").string(), bytes)) Die("first copy");
-  }
-  for (int round = 0; round < 3; ++round) {
-    h = TableOpen(path, password);
-    if (!h || !TableGoTo(h, records / 2 + round) || !TableWriteField(h, "摘要", Value("改过的一行"))) Die("change");
-    start = Clock::now();
-    if (!TableClose(h)) Die("close after one change");
-    bestClose = std::min(bestClose, Seconds(start));
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) Die("read back");
-    start = Clock::now();
-    if (!WriteFileBytes((folder / "copy.edb").string(), bytes)) Die("plain write");
-    bestWrite = std::min(bestWrite, Seconds(start));
-  }
-  Report("close after one changed record", records, bestClose);
-  Report("one write of the same file bytes", records, bestWrite);
-
-  // A small table in a folder of a unit's size (a few hundred files).
-  const std::string small = (folder / "small.edb").string();
-  for (int i = 0; i < 300; ++i) {
-    if (!WriteFileBytes((folder / ("other" + std::to_string(i) + ".edb")).string(), "x")) Die("folder");
-  }
-  if (!TableCreate(small, VoucherFields(), password)) Die("create small");
-  h = TableOpen(small, password);
-  for (int i = 0; i < 100; ++i)
-    if (!h || !TableAppendRecord(h, {Value(2026), Value(1), Value(1), Value(i)})) Die("fill small");
-  if (!TableClose(h)) Die("close small");
-  constexpr int kRounds = 500;
-  // An open lists the table's folder for what a crash left unless the folder is
-  // unchanged since a listing made well after its last change: time both.
-  for (const char* when : {"open + close, folder just changed", "open + close, folder settled"}) {
-    start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      h = TableOpen(small, password);
-      if (!h || !TableClose(h)) Die("open small");
-    }
-    std::printf("%-34s %9.1f us\n", when, Seconds(start) * 1e6 / kRounds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    h = TableOpen(small, password);
-    TableClose(h);
-  }
-  start = Clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    h = TableOpen(small, password);
-    if (!h || !TableGoTo(h, 1) || !TableWriteField(h, "号", Value(i)) || !TableClose(h)) Die("write small");
-  }
-  std::printf("%-34s %9.1f us\n", "open + change + close, small table", Seconds(start) * 1e6 / kRounds);
-
+  for (std::size_t records : sizes)
+    for (const std::string password : {"", "凭证表口令"}) RunSize(folder, records, password);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -3,18 +3,16 @@
 //
 // An open table lives in memory, shared by every handle on the same file; each
 // handle has its own current record. Changes stay in memory until the last
-// handle on the table closes (or TableFlush), then the whole file is replaced
-// atomically: a crash leaves the old or the new table. The new file keeps the
-// old one's permissions, and a table file that is a symbolic link is written
-// through to the file it points at. Memo and byte-set values live inside the
-// ".edb" itself: no ".edt" companion file is written, so a copy, move or delete
-// of a table concerns the ".edb" alone.
+// handle on the table closes (or TableFlush), then the records that changed are
+// written in one atomic step (the file is a SQLite database): a crash leaves the
+// old or the new table. A table file that is a symbolic link is written through
+// to the file it points at. Memo and byte-set values live inside the ".edb"
+// itself: no ".edt" companion file is written, so a copy, move or delete of a
+// table concerns the ".edb" alone.
 //
 // While a table is open, this process holds a lock on its file: another program
 // that opens, creates or copies over the same table is refused ("正在被其他程序
-// 使用") instead of one of them silently overwriting the other's changes. The
-// first open of a table also removes the temporary files that a write killed
-// before its rename left beside it.
+// 使用") instead of one of them silently overwriting the other's changes.
 //
 // Copying table files: use TableBackupTo / TableRestoreFrom, or CopyFileTo,
 // which behaves the same for tables open in this process (see below).
@@ -62,9 +60,8 @@ enum class TableShare { Shared, Exclusive };
 // with it: a plain file put in its place is refused (it would otherwise be
 // written back without the password). A table that is already open is shared;
 // an exclusive open fails while another handle is open on it, and no other
-// handle can open it meanwhile. Before the first open of a table, an
-// interrupted commit (see Transactions) whose journal lies in the table's folder
-// is completed or undone.
+// handle can open it meanwhile. The first open of a table after a crash
+// settles an interrupted commit (see Transactions) that involved it.
 TableHandle TableOpen(const std::string& path, const std::string& password = "",
                       TableShare share = TableShare::Shared);
 // Writes a changed table back when this was its last handle. False when that
@@ -103,14 +100,11 @@ const std::string& TableLastError();
 // From the begin on, every table that is changed (through any handle, opened
 // before or during the transaction) joins it. Its changes are written only by
 // TableCommit; closing its last handle keeps it in memory until then, and a
-// reopen meanwhile sees the changes. TableCommit writes every changed table to a
-// new file beside it, then replaces them all under a journal, so that a crash at
-// any point leaves all of them old or all of them new: the next TableOpen of any
-// table in one of their folders completes or undoes the interrupted commit.
-// A failed commit changes no file and keeps the transaction running (retry the
-// commit or roll back); the rare rename refused after the journal was written
-// ends the transaction with an error, the tables not replaced keeping their
-// changes in memory for their next write-back. TableRollback puts every changed
+// reopen meanwhile sees the changes. TableCommit writes the changes of every
+// changed table in one atomic step over all their files, so that a crash at any
+// point leaves all of them old or all of them new (the next open of any of them
+// settles it). A failed commit changes no file and keeps the transaction running
+// (retry the commit or roll back). TableRollback puts every changed
 // table back as it was at its first change in the transaction. One transaction
 // at a time. Files that are written whole at once (TableCreate, the copies, the
 // index files) and folder copies, moves and deletes are not part of it; a table

@@ -3,7 +3,6 @@
 // being overwritten by the next write-back.
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
-#include "platform/table/table_file.h"
 #include "platform/table/table_registry.h"
 
 namespace platform {
@@ -34,10 +33,14 @@ OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& bytes)
   // anything is replaced; unsaved changes of the open table give way to it.
   TableData restored;
   std::string error;
-  if (!ParseTableBytes(bytes, table->data.path, table->data.password, restored, error)) {
+  if (!ReadStoreBytes(bytes, table->data.path, table->data.password, restored, error)) {
     return Refuse("不能用这个文件覆盖打开的数据表：" + error);
   }
   restored.path = table->data.path;
+  restored.seal = table->data.seal;
+  restored.digest = table->data.digest;
+  restored.nextRowId = table->data.nextRowId;
+  restored.RewriteAll();
   restored.dirty = true;
   std::swap(table->data, restored);
   if (!WriteBack(*table)) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "platform/text/gbk.h"
@@ -154,9 +155,11 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
   byName_ = std::move(byName);
   rowSize_ = static_cast<std::uint32_t>(offset);
   rows_.clear();
-  base_ = 0;
   heap_.clear();
   count_ = 0;
+  ids_.clear();
+  changed_.clear();
+  removedIds_.clear();
   return true;
 }
 
@@ -314,9 +317,15 @@ void TableData::Blank(std::size_t recno, int field) {
   }
 }
 
-std::size_t TableData::AppendBlank() {
+void TableData::AddRow(std::int64_t rowId) {
   rows_.insert(rows_.end(), rowSize_, '\0');
+  ids_.push_back(rowId);
+  changed_.push_back(rowId == 0 ? 1 : 0);
   ++count_;
+}
+
+std::size_t TableData::AppendBlank() {
+  AddRow(0);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i].def.type == FieldType::DateTime) Blank(count_, static_cast<int>(i));
   }
@@ -325,8 +334,12 @@ std::size_t TableData::AppendBlank() {
 
 void TableData::Truncate(std::size_t count) {
   if (count >= count_) return;
+  for (std::size_t i = count; i < count_; ++i)
+    if (ids_[i] != 0) removedIds_.push_back(ids_[i]);
   count_ = count;
-  rows_.resize(base_ + count_ * rowSize_);
+  rows_.resize(count_ * rowSize_);
+  ids_.resize(count_);
+  changed_.resize(count_);
 }
 
 void TableData::Purge() {
@@ -338,11 +351,18 @@ void TableData::Purge() {
   std::vector<std::string> heap;
   std::size_t kept = 0;
   for (std::size_t r = 1; r <= count_; ++r) {
-    if (IsDeleted(r)) continue;
+    if (IsDeleted(r)) {
+      if (ids_[r - 1] != 0) removedIds_.push_back(ids_[r - 1]);
+      continue;
+    }
     ++kept;
-    if (kept != r) std::memmove(Row(kept), Row(r), rowSize_);
+    if (kept != r) {
+      std::memmove(rows_.data() + (kept - 1) * rowSize_, rows_.data() + (r - 1) * rowSize_, rowSize_);
+      ids_[kept - 1] = ids_[r - 1];
+      changed_[kept - 1] = changed_[r - 1];
+    }
     for (int fi : heapFields) {
-      char* slot = Row(kept) + fields_[fi].offset;
+      char* slot = rows_.data() + (kept - 1) * rowSize_ + fields_[fi].offset;
       std::uint32_t id = Load<std::uint32_t>(slot);
       if (id == 0) continue;
       if (heap_[id - 1].empty()) {
@@ -354,50 +374,119 @@ void TableData::Purge() {
     }
   }
   heap_ = std::move(heap);
-  Truncate(kept);
+  count_ = kept;
+  rows_.resize(count_ * rowSize_);
+  ids_.resize(count_);
+  changed_.resize(count_);
 }
 
 void TableData::Clear() {
   rows_.clear();
-  base_ = 0;
   heap_.clear();
   count_ = 0;
+  ids_.clear();
+  changed_.clear();
+  removedIds_.clear();
+  rewriteAll_ = true;
 }
 
-std::pair<RowBuffer, std::size_t> TableData::TakeRows() {
-  std::pair<RowBuffer, std::size_t> taken{std::move(rows_), base_};
-  rows_.clear();
-  base_ = 0;
-  count_ = 0;
-  return taken;
+void TableData::RenameField(int field, const std::string& name) {
+  byName_.erase(fields_[field].def.name);
+  fields_[field].def.name = name;
+  byName_[name] = field;
+  rewriteAll_ = true;
 }
 
-bool TableData::AdoptLoadedRows(RowBuffer bytes, std::size_t base, std::size_t count, std::string& error) {
-  if (base > bytes.size() || (bytes.size() - base) / rowSize_ != count || (bytes.size() - base) % rowSize_ != 0) {
-    error = "记录区长度不符";
-    return false;
-  }
-  rows_ = std::move(bytes);
-  base_ = base;
-  count_ = count;
-  std::vector<int> heapFields;
+std::string TableData::EncodeRecord(std::size_t recno) const {
+  const char* row = Row(recno);
+  std::string out;
+  out.reserve(rowSize_ / 2 + 16);
+  out.push_back(row[0]);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    FieldType t = fields_[i].def.type;
-    if (t == FieldType::Memo || t == FieldType::ByteSet) heapFields.push_back(static_cast<int>(i));
-  }
-  for (std::size_t r = 1; r <= count_; ++r) {
-    if (static_cast<unsigned char>(Row(r)[0]) > 1) {
-      error = "第" + std::to_string(r) + "条记录的删除标记无效";
-      return false;
-    }
-    for (int fi : heapFields) {
-      if (Load<std::uint32_t>(Row(r) + fields_[fi].offset) > heap_.size()) {
-        error = "第" + std::to_string(r) + "条记录的备注引用无效";
-        return false;
+    const FieldSlot& f = fields_[i];
+    switch (f.def.type) {
+      case FieldType::Text: {
+        const std::string_view text = TextView(recno, static_cast<int>(i));
+        const auto length = static_cast<std::uint16_t>(text.size());
+        out.append(reinterpret_cast<const char*>(&length), sizeof length);
+        out += text;
+        break;
       }
+      case FieldType::Memo:
+      case FieldType::ByteSet: {
+        const std::uint32_t id = Load<std::uint32_t>(row + f.offset);
+        const std::string empty;
+        const std::string& value = id == 0 ? empty : heap_[id - 1];
+        const auto length = static_cast<std::uint32_t>(value.size());
+        out.append(reinterpret_cast<const char*>(&length), sizeof length);
+        out += value;
+        break;
+      }
+      default: out.append(row + f.offset, f.size);
     }
   }
+  return out;
+}
+
+bool TableData::AppendStored(std::string_view stored, std::int64_t rowId) {
+  std::size_t pos = 0;
+  auto take = [&](std::size_t n, const char*& p) {
+    if (stored.size() - pos < n) return false;
+    p = stored.data() + pos;
+    pos += n;
+    return true;
+  };
+  const char* mark = nullptr;
+  if (!take(1, mark) || static_cast<unsigned char>(*mark) > 1) return false;
+  const std::size_t heapBefore = heap_.size();
+  AddRow(rowId);
+  char* row = rows_.data() + (count_ - 1) * rowSize_;
+  auto undo = [&] {
+    --count_;
+    rows_.resize(count_ * rowSize_);
+    ids_.pop_back();
+    changed_.pop_back();
+    heap_.resize(heapBefore);
+    return false;
+  };
+  row[0] = *mark;
+  for (const FieldSlot& f : fields_) {
+    const char* p = nullptr;
+    switch (f.def.type) {
+      case FieldType::Text: {
+        std::uint16_t length = 0;
+        if (!take(sizeof length, p)) return undo();
+        std::memcpy(&length, p, sizeof length);
+        if (length > f.size || !take(length, p) || std::memchr(p, 0, length)) return undo();
+        std::memcpy(row + f.offset, p, length);
+        break;
+      }
+      case FieldType::Memo:
+      case FieldType::ByteSet: {
+        std::uint32_t length = 0;
+        if (!take(sizeof length, p)) return undo();
+        std::memcpy(&length, p, sizeof length);
+        if (!take(length, p)) return undo();
+        if (length > 0) {
+          heap_.emplace_back(p, length);
+          Store<std::uint32_t>(row + f.offset, static_cast<std::uint32_t>(heap_.size()));
+        }
+        break;
+      }
+      default:
+        if (!take(f.size, p)) return undo();
+        std::memcpy(row + f.offset, p, f.size);
+    }
+  }
+  if (pos != stored.size()) return undo();
   return true;
+}
+
+void TableData::MarkSaved(const std::vector<std::int64_t>& ids) {
+  ids_ = ids;
+  std::fill(changed_.begin(), changed_.end(), 0);
+  removedIds_.clear();
+  rewriteAll_ = false;
 }
 
 }  // namespace platform::tabledata

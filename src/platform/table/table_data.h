@@ -1,8 +1,8 @@
 #pragma once
 // One open table in memory, shared by every handle on the same file.
 //
-// Records are fixed-width rows in one contiguous buffer, the same bytes that the
-// file holds, so loading is a copy and a scan touches memory in order. Row layout:
+// Records are fixed-width rows in one contiguous buffer, so a scan touches memory
+// in order. Row layout:
 // byte 0 is the delete mark (0 or 1), then every field at a fixed offset:
 //   Byte 1, Short 2, Integer 4, Long 8, Float 4, Double 8, Logical 1 byte,
 //   DateTime 8 (serial seconds, -1 = empty), Text = its UTF-8 bytes NUL-padded to
@@ -18,33 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/table/table_seal.h"
 #include "platform/table/table_types.h"
 
 namespace platform::tabledata {
 
-// Leaves new elements uninitialised when a vector grows: a loaded table's
-// buffer is filled once by the reader, not first zeroed on one thread.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <typename U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-// A table's bytes: the rows, after `RowsBase()` bytes that a loaded file had
-// before them (its header), so that loading never moves the rows.
-using RowBuffer = std::vector<char, UninitialisedAllocator<char>>;
+using RowBuffer = std::vector<char>;
 
 struct FieldSlot {
   FieldDef def;
@@ -87,33 +66,60 @@ class TableData {
   void Purge();
   void Clear();
 
-  // Raw access for the file format and for copies.
-  char* Row(std::size_t recno) { return rows_.data() + base_ + (recno - 1) * rowSize_; }
-  const char* Row(std::size_t recno) const { return rows_.data() + base_ + (recno - 1) * rowSize_; }
-  std::string_view RowBytes() const { return {rows_.data() + base_, count_ * rowSize_}; }
-  void ReserveRows(std::size_t count) { rows_.reserve(base_ + count * rowSize_); }
+  // Raw access for copies. Access through the non-const form counts as a change
+  // of that record (it is written at the next save).
+  char* Row(std::size_t recno) {
+    changed_[recno - 1] = 1;
+    return rows_.data() + (recno - 1) * rowSize_;
+  }
+  const char* Row(std::size_t recno) const { return rows_.data() + (recno - 1) * rowSize_; }
+  void ReserveRows(std::size_t count) { rows_.reserve(count * rowSize_); }
   std::vector<std::string>& Heap() { return heap_; }
   const std::vector<std::string>& Heap() const { return heap_; }
-  // Takes `bytes` over, whose rows start at `base`, after the heap was filled
-  // from a file: checks the length, every delete mark and heap reference.
-  bool AdoptLoadedRows(RowBuffer bytes, std::size_t base, std::size_t count, std::string& error);
-  // Hands the buffer over (with its base) to another table of the same layout.
-  std::pair<RowBuffer, std::size_t> TakeRows();
+  void RenameField(int field, const std::string& name);
+
+  // ---- Stored form (table_store.cpp) ----
+  // A record as stored: the delete mark, then every field (numbers in their
+  // slot bytes, texts with a 16-bit length, memos and byte sets with a 32-bit one).
+  std::string EncodeRecord(std::size_t recno) const;
+  // Appends a record from its stored form and its row id; false when the bytes
+  // do not make a record of this layout.
+  bool AppendStored(std::string_view stored, std::int64_t rowId);
+  // The row id of a record in the file, 0 while it was never written.
+  std::int64_t RowId(std::size_t recno) const { return ids_[recno - 1]; }
+  bool IsChanged(std::size_t recno) const { return changed_[recno - 1] != 0; }
+  // Row ids that a purge or truncation removed since the last save.
+  const std::vector<std::int64_t>& RemovedIds() const { return removedIds_; }
+  // True when the next save rewrites the whole file (new password, renamed
+  // field, cleared table, restored content).
+  bool RewritesAll() const { return rewriteAll_; }
+  void RewriteAll() { rewriteAll_ = true; }
+  // After a successful save: the row ids the new records were given, and no
+  // change pending.
+  void MarkSaved(const std::vector<std::int64_t>& ids);
 
   std::string path;      // native path of the file
   std::string password;  // empty: a plain file
   bool dirty = false;
+  // How the file's records are protected, and the digest over them as saved.
+  std::shared_ptr<const RecordSeal> seal;
+  RecordDigest digest;
+  std::int64_t nextRowId = 1;
 
  private:
   bool SetHeapValue(char* slot, std::string value);
+  void AddRow(std::int64_t rowId);
 
   std::vector<FieldSlot> fields_;
   std::unordered_map<std::string, int> byName_;
   std::uint32_t rowSize_ = 1;
   std::size_t count_ = 0;
   RowBuffer rows_;
-  std::size_t base_ = 0;
   std::vector<std::string> heap_;
+  std::vector<std::int64_t> ids_;
+  std::vector<unsigned char> changed_;
+  std::vector<std::int64_t> removedIds_;
+  bool rewriteAll_ = false;
 };
 
 // The capacity in UTF-8 bytes of a text field of the given GBK width.

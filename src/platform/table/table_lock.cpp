@@ -12,9 +12,9 @@ namespace platform::tabledata {
 
 bool TableLock::Acquire(const std::string& path, std::string& error) {
   Release();
-  // The file may be replaced between our open and our lock (the holder wrote it
-  // back and let go of the old file): then the lock is on a file that is no
-  // longer the table, and we try again on the new one.
+  // The file may be replaced between our open and our lock (a create or copy
+  // put a new file in its place): then the lock is on a file that is no longer
+  // the table, and we try again on the new one.
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -40,24 +40,9 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
   return false;
 }
 
-void TableLock::Adopt(int fd) {
-  Release();
-  fd_ = fd;
-}
-
 void TableLock::Release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-int LockNewFile(int fd) {
-  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) return -1;
-  if (::flock(own, LOCK_EX | LOCK_NB) != 0) {
-    ::close(own);
-    return -1;
-  }
-  return own;
 }
 
 }  // namespace platform::tabledata

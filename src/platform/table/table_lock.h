@@ -2,9 +2,8 @@
 // The lock a process holds on a table file while it has the table open, so that
 // a second program cannot open the same table and overwrite its changes.
 //
-// The lock is an flock on the file itself. A write-back replaces the file by a
-// new one (atomic rename), so the new file is locked before it takes the old
-// one's place and the lock moves over with it (Adopt).
+// The lock is an flock on the file itself, apart from the locks SQLite takes
+// (fcntl locks) while it reads or writes the file.
 #include <string>
 
 namespace platform::tabledata {
@@ -19,16 +18,10 @@ class TableLock {
   // Locks the file at `path`; false with a reason when it is missing or another
   // program holds it.
   bool Acquire(const std::string& path, std::string& error);
-  // Takes over a descriptor that already holds the lock on the new file.
-  void Adopt(int fd);
   void Release();
 
  private:
   int fd_ = -1;
 };
-
-// Locks the temporary file of a write-back (`fd` is its descriptor) and returns a
-// descriptor of its own that holds the lock, or -1.
-int LockNewFile(int fd);
 
 }  // namespace platform::tabledata

@@ -6,8 +6,6 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
-#include "platform/table/table_file.h"
-#include "platform/table/table_journal.h"
 
 namespace platform {
 namespace tabledata {
@@ -50,22 +48,22 @@ std::shared_ptr<OpenTable> FindOpenTable(const std::string& path) {
   return it == tables.end() ? nullptr : it->second;
 }
 
-bool WriteBack(OpenTable& table) {
-  PreparedTableFile prepared;
+bool WriteBackTogether(const std::vector<std::shared_ptr<OpenTable>>& tables) {
+  std::vector<StoreTarget> targets;
+  for (const auto& table : tables) targets.push_back(StoreTarget{&table->store, table->key, &table->data});
   std::string error;
-  if (!PrepareTableFile(table.data, prepared, error)) return Fail(error);
-  if (!CommitReplacement(prepared.file)) {
-    error = "写入数据表文件失败：" + FsLastError();
-    DiscardTableFile(prepared);
-    return Fail(error);
-  }
-  table.lock.Adopt(prepared.lockFd);
-  table.data.dirty = false;
-  return true;
+  return SaveStores(targets, error) || Fail(error);
+}
+
+bool WriteBack(OpenTable& table) {
+  std::string error;
+  return SaveStores({StoreTarget{&table.store, table.key, &table.data}}, error) || Fail(error);
 }
 
 void DropTable(const std::shared_ptr<OpenTable>& table) {
   State().tables.erase(table->key);
+  // The connection goes before the lock's descriptor closes.
+  table->store.db.reset();
   table->lock.Release();
 }
 
@@ -117,11 +115,8 @@ bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey
 bool WriteNewTable(TableData& table, const std::string& path, const std::string& password) {
   if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
   if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
-  table.path = path;
-  table.password = password;
   std::string error;
-  if (!SaveTableFile(table, error)) return Fail(error);
-  return true;
+  return WriteNewStore(table, path, password, error) || Fail(error);
 }
 
 int ResolveField(const TableData& table, FieldRef field) {
@@ -173,15 +168,13 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
   } else {
     table = std::make_shared<OpenTable>();
     std::string error;
-    // A commit that a crash interrupted is completed or undone before the folder's tables are read.
-    std::vector<std::string> leftovers = tabledata::SettleFolderBeforeOpen(key);
     if (!table->lock.Acquire(path, error)) {
       Fail(error);
       return 0;
     }
-    // Holding the lock, no write of this table is under way: what a killed write left is rubbish.
-    for (const std::string& leftover : leftovers) DeleteFileAt(leftover);
-    if (!tabledata::LoadTableFile(path, password, table->data, error)) {
+    // A commit that a crash interrupted is rolled back by SQLite on this first read.
+    if (!tabledata::OpenStore(key, password, table->store, table->data, error)) {
+      if (error.find(key) != std::string::npos && key != path) error.replace(error.rfind(key), key.size(), path);
       Fail(error);
       return 0;
     }
@@ -225,6 +218,7 @@ bool TableSetPassword(TableHandle h, const std::string& password) {
   if (!c) return false;
   if (c->Data().password != password) {
     c->Data().password = password;
+    c->Data().RewriteAll();
     c->Data().dirty = true;
   }
   return true;
@@ -238,21 +232,10 @@ bool TableRenameField(TableHandle h, const std::string& oldName, const std::stri
   int i = tabledata::ResolveField(data, oldName);
   if (i < 0) return false;
   if (oldName == newName) return true;
-  std::vector<FieldDef> fields;
-  for (const auto& f : data.Fields()) fields.push_back(f.def);
-  fields[i].name = newName;
-  // Same types and widths, so the rows keep their layout; only the names change.
-  tabledata::TableData renamed;
-  std::string error;
-  if (!renamed.SetFields(fields, error)) return Fail(error + "：" + data.path);
-  const std::size_t count = data.Count();
-  auto [rows, base] = data.TakeRows();
-  renamed.Heap() = std::move(data.Heap());
-  renamed.AdoptLoadedRows(std::move(rows), base, count, error);
-  renamed.path = data.path;
-  renamed.password = data.password;
-  renamed.dirty = true;
-  data = std::move(renamed);
+  if (data.FieldIndex(newName) >= 0) return Fail("字段名重复：" + newName + "：" + data.path);
+  if (newName.empty()) return Fail("字段名不能为空：" + data.path);
+  data.RenameField(i, newName);
+  data.dirty = true;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/table/table.h"
 #include "platform/table/table_data.h"
 #include "platform/table/table_lock.h"
+#include "platform/table/table_store.h"
 
 namespace platform::tabledata {
 
@@ -18,6 +19,7 @@ struct OpenTable {
   int handles = 0;
   bool exclusive = false;
   TableLock lock;  // held while the table is in memory
+  StoreConnection store;
   // While a transaction holds the table: its content before the transaction's
   // first change to it. The table then stays in memory after its last handle
   // closes, until the transaction ends.
@@ -73,8 +75,10 @@ Cursor* FindPositionedCursorForChange(TableHandle h);
 
 // The open table of a file, or null.
 std::shared_ptr<OpenTable> FindOpenTable(const std::string& path);
-// Writes a changed table back to its file now (the lock moves to the new file).
+// Writes a changed table's changes to its file now.
 bool WriteBack(OpenTable& table);
+// Writes several changed tables as one step: all of them or, on failure, none.
+bool WriteBackTogether(const std::vector<std::shared_ptr<OpenTable>>& tables);
 // Drops a table that has no handle left from memory, releasing its lock.
 void DropTable(const std::shared_ptr<OpenTable>& table);
 

@@ -1,6 +1,5 @@
 // Transactions over several tables: the changes made between begin and commit
 // reach the files all together or not at all.
-#include "platform/table/table_journal.h"
 #include "platform/table/table_registry.h"
 
 namespace platform {
@@ -48,31 +47,10 @@ bool TableCommit() {
   for (const auto& table : r.transactionTables)
     if (table->data.dirty) changed.push_back(table);
 
-  std::vector<tabledata::PreparedTableFile> files(changed.size());
-  std::string error;
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    if (!tabledata::PrepareTableFile(changed[i]->data, files[i], error)) {
-      for (auto& f : files) tabledata::DiscardTableFile(f);
-      return Fail("事务没有提交，数据表都保持原样：" + error);
-    }
-  }
-  std::vector<bool> placed;
-  bool ok = tabledata::ReplaceTogether(files, placed, error);
-  bool any = false;
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    if (!placed[i]) {
-      tabledata::DiscardTableFile(files[i]);
-      continue;
-    }
-    any = true;
-    changed[i]->lock.Adopt(files[i].lockFd);
-    changed[i]->data.dirty = false;
-  }
-  if (!ok && !any) return Fail("事务没有提交，数据表都保持原样：" + error);
-  // Placed files cannot be taken back: the transaction is over either way, and
-  // the tables not placed keep their changes in memory for a later write-back.
+  // One SQLite transaction over all of them: every file new, or on failure every file as it was.
+  if (!tabledata::WriteBackTogether(changed)) return Fail("事务没有提交，数据表都保持原样：" + TableLastError());
   tabledata::EndTransaction();
-  return ok || Fail(error);
+  return true;
 }
 
 bool TableRollback() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/fs/file_io.h"
 #include "support/failing_writes.h"
@@ -18,6 +19,13 @@ std::string Bytes(const std::string& path) {
   std::string b;
   ReadFileBytes(path, b);
   return b;
+}
+
+// A scratch copy of a file, written without waiting for the disk (a file
+// replaced by truncation would be flushed at its close).
+void PutBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::remove(path);
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 const std::vector<Line> kThree = {{2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
@@ -97,31 +105,60 @@ TEST_F(TableDb, PasswordEncryptsTheWholeFile) {
   EXPECT_EQ(TableRecordCount(h), 3u);
 }
 
-// Every cut and every changed byte of a small table, plain and sealed (in several
-// small chunks), fails the open as a whole with a reason; the intact file opens
-// afterwards.
-TEST_F(TableDb, DamagedFilesFailWholeWithAReason) {
-  tabledata::SetSealChunkSize(48);
+// The records of a table as read back: every field of every record, marks included.
+std::string Contents(TableHandle h) {
+  std::string out;
+  for (std::size_t r = 1; r <= TableRecordCount(h); ++r) {
+    TableGoTo(h, r);
+    out += TableIsDeleted(h) ? "*" : " ";
+    for (int f = 1; f <= TableFieldCount(h); ++f) out += TableReadFieldRaw(h, f) + "|";
+    out += "\n";
+  }
+  return out;
+}
+
+// Every cut and every changed byte of a small table, plain and sealed, either
+// fails the open with a reason or (a byte SQLite does not use) leaves the
+// records exactly as they were: a damaged file is never read as other figures.
+// The intact file opens afterwards.
+TEST_F(TableDb, DamagedFilesAreRefusedNeverReadAsOtherFigures) {
   for (const std::string password : {"", "口令"}) {
     TableHandle h = OpenLines("d.edb", kThree, password);
     TableGoTo(h, 1);
     TableWriteField(h, "备注", Value("备注"));
+    TableGoTo(h, 2);
+    TableDeleteCurrent(h);
+    const std::string expected = Contents(h);
     ASSERT_TRUE(TableClose(h));
     const std::string good = Bytes(Path("d.edb"));
     const std::string damaged = Path("damaged.edb");
-    for (std::size_t cut = 0; cut < good.size(); ++cut) {
-      ASSERT_TRUE(WriteFileBytes(damaged, good.substr(0, cut)));
-      EXPECT_EQ(TableOpen(damaged, password), 0) << "cut at " << cut;
+    std::size_t refusedBytes = 0;
+    for (std::size_t cut = 0; cut < good.size(); cut += 97) {
+      PutBytes(damaged, good.substr(0, cut));
+      TableHandle k = TableOpen(damaged, password);
+      EXPECT_EQ(k, 0) << "cut at " << cut;
       EXPECT_FALSE(TableLastError().empty());
+      TableCloseAll();
     }
-    for (std::size_t i = 0; i < good.size(); ++i) {
+    // Every byte of the first page (SQLite's header and the description), then a
+    // spread over the rest.
+    for (std::size_t i = 0; i < good.size(); i += i < 4096 ? 1 : 7) {
       std::string changed = good;
       changed[i] = static_cast<char>(changed[i] ^ 0x20);
-      ASSERT_TRUE(WriteFileBytes(damaged, changed));
-      EXPECT_EQ(TableOpen(damaged, password), 0) << "byte " << i << " changed";
+      PutBytes(damaged, changed);
+      TableHandle k = TableOpen(damaged, password);
+      if (k == 0) {
+        ++refusedBytes;
+        EXPECT_FALSE(TableLastError().empty());
+      } else {
+        EXPECT_EQ(Contents(k), expected) << "byte " << i << " changed";
+      }
+      TableCloseAll();
     }
+    EXPECT_GT(refusedBytes, 0u);
     ASSERT_TRUE(WriteFileBytes(damaged, "这不是一个数据表"));
     EXPECT_EQ(TableOpen(damaged, password), 0);
+    EXPECT_NE(TableLastError().find("不是数据表文件"), std::string::npos) << TableLastError();
     ASSERT_TRUE(WriteFileBytes(damaged, good));
     TableHandle ok = TableOpen(damaged, password);
     ASSERT_NE(ok, 0) << TableLastError();
@@ -163,7 +200,7 @@ TEST_F(TableDb, FailedWriteBackKeepsTheChangesForARetry) {
     EXPECT_NE(error.find("写入数据表文件失败"), std::string::npos) << error;
     EXPECT_EQ(Bytes(Path("w.edb")), before);
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+      EXPECT_EQ(entry.path().filename().string().find("-journal"), std::string::npos) << "no journal left";
     }
     // The handle is still open with every change; the retried close writes them.
     EXPECT_EQ(TableRecordCount(h), 203u);

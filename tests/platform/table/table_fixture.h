@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/table/table.h"
-#include "platform/table/table_file.h"
 #include "support/test_support.h"
 
 namespace tabletest {
@@ -39,7 +38,6 @@ class TableDb : public ::testing::Test {
  protected:
   void TearDown() override {
     platform::TableCloseAll();
-    platform::tabledata::SetSealChunkSize(0);
   }
   std::string Path(const std::string& name) const { return folder_ / name; }
   // Creates `name` with LineFields() and the given lines, and opens it.

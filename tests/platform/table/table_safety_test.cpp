@@ -1,6 +1,6 @@
 // The table file on disk while tables are in use: one writer per table across
-// programs, permissions and links kept by a write-back, leftovers of killed
-// writes removed, and a plain file put in place of a sealed table refused.
+// programs, permissions and links kept by a write-back, and a plain file put in
+// place of a sealed table refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -102,22 +102,6 @@ TEST_F(TableDb, WriteBackKeepsPermissionsAndLinks) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
   }
-}
-
-TEST_F(TableDb, OpeningRemovesWhatAKilledWriteLeft) {
-  TableClose(OpenLines("t.edb", tabletest::kTwoLines));
-  struct Case {
-    const char* name;
-    bool leftover;
-  };
-  const std::vector<Case> cases = {{"t.edb.tmp4242_1234567", true}, {"t.edb.tmp1_2", true},
-                                   {"t.edb.tmp12", false},          {"t.edb.tmpx_1", false},
-                                   {"t.edb.tmp1_2.bak", false},     {"u.edb.tmp1_2", false},
-                                   {"t.edb.tmp_1", false},          {"xt.edb.tmp1_2", false}};
-  for (const Case& c : cases) ASSERT_TRUE(WriteFileBytes(Path(c.name), "half a table"));
-  TableHandle h = TableOpen(Path("t.edb"));
-  ASSERT_NE(h, 0) << TableLastError();
-  for (const Case& c : cases) EXPECT_EQ(FileExists(Path(c.name)), !c.leftover) << c.name;
 }
 
 // A plain table put in place of a sealed one is refused by an open with the

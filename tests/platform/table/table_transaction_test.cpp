@@ -1,6 +1,6 @@
 // Transactions over several tables: commit writes all or nothing, rollback puts
-// memory back, and a journal that a crash left is finished or undone by the
-// next open in its folder.
+// memory back, and files planted in a data folder that look like journals do
+// nothing.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
@@ -18,12 +18,15 @@ using tabletest::TableDb;
 
 namespace {
 
-// Names of the files in a folder that are not tables: journals and temporary files.
+// Names of the files in a folder that are not tables: journals and scratch files.
 std::vector<std::string> Stray(const std::string& folder) {
   std::vector<std::string> out;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (name.find(".etj") != std::string::npos || name.find(".tmp") != std::string::npos) out.push_back(name);
+    if (name.find("-journal") != std::string::npos || name.find("-mj") != std::string::npos ||
+        name.find(".new") != std::string::npos || name.find(".tmp") != std::string::npos) {
+      out.push_back(name);
+    }
   }
   return out;
 }
@@ -148,81 +151,28 @@ TEST_F(TableTransaction, HeldTablesCannotBeReplacedOrCopiedMidway) {
   EXPECT_TRUE(TableBackupTo(Path("pz.edb"), Path("copy.edb"))) << TableLastError();
 }
 
-// Journals as a crash leaves them, written by hand: the next open of a table in
-// one of the folders finishes the step when every journal of it is whole, and
-// undoes it otherwise; a journal whose writer still holds it is left alone.
-TEST_F(TableTransaction, AnInterruptedCommitIsFinishedOrUndoneAtTheNextOpen) {
-  // New versions of the two tables, as the commit left them beside the tables.
-  for (const char* name : {"pz.edb", "lsk/bb.edb"}) {
-    TableHandle h = Open(name);
-    TableAppendRecord(h, {Value(2026), Value(1), Value(9)});
-    TableClose(h);
-    before_[std::string(name) + "+"] = tabletest::FileBytes(Path(name));
-    ASSERT_TRUE(WriteFileBytes(Path(name), before_[name]));
-  }
-  const std::string tempPz = Path("pz.edb.tmp99_1"), tempBb = Path("lsk/bb.edb.tmp99_2");
-  const std::string journalA = Path("tx99_5.etj"), journalB = Path("lsk/tx99_5.etj");
-  const std::string text = "TVTJ 1\njournal\t" + journalA + "\njournal\t" + journalB + "\nreplace\t" + tempPz + "\t" +
-                           Path("pz.edb") + "\nreplace\t" + tempBb + "\t" + Path("lsk/bb.edb") + "\nend\n";
-  struct Case {
-    const char* what;
-    std::string journalInA, journalInB;
-    bool pzTempLeft;  // the rename of pz.edb had happened before the crash
-    bool finished;
-  };
-  const std::vector<Case> cases = {
-      {"both journals whole", text, text, false, true},
-      {"both whole, pz.edb already renamed", text, text, true, true},
-      {"second journal missing", text, "", false, false},
-      {"second journal torn", text, text.substr(0, text.size() - 4), false, false},
-      {"first journal torn, second missing", text.substr(0, 20), "", false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(WriteFileBytes(Path("pz.edb"), c.pzTempLeft ? before_["pz.edb+"] : before_["pz.edb"]));
-    ASSERT_TRUE(WriteFileBytes(Path("lsk/bb.edb"), before_["lsk/bb.edb"]));
-    if (!c.pzTempLeft) {
-      ASSERT_TRUE(WriteFileBytes(tempPz, before_["pz.edb+"]));
-    }
-    ASSERT_TRUE(WriteFileBytes(tempBb, before_["lsk/bb.edb+"]));
-    ASSERT_TRUE(WriteFileBytes(journalA, c.journalInA));
-    if (!c.journalInB.empty()) {
-      ASSERT_TRUE(WriteFileBytes(journalB, c.journalInB));
-    }
-
-    // The first open of a table in a folder with a journal settles the whole step.
-    NumbersIn(c.journalInB.empty() ? "pz.edb" : "lsk/bb.edb");
-    const std::vector<int> expected = c.finished ? std::vector<int>{1, 2, 9} : std::vector<int>{1, 2};
-    EXPECT_EQ(NumbersIn("pz.edb"), expected);
-    EXPECT_EQ(NumbersIn("lsk/bb.edb"), expected);
-    EXPECT_TRUE(Stray(folder_.path()).empty()) << testing::PrintToString(Stray(folder_.path()));
-    EXPECT_TRUE(Stray(Path("lsk")).empty()) << testing::PrintToString(Stray(Path("lsk")));
-  }
-
-  // A journal that a live commit holds (with its tables) is not touched by the
-  // open of another table in the folder.
-  ASSERT_TRUE(WriteFileBytes(Path("pz.edb"), before_["pz.edb"]));
-  ASSERT_TRUE(WriteFileBytes(tempPz, before_["pz.edb+"]));
-  ASSERT_TRUE(WriteFileBytes(tempBb, before_["lsk/bb.edb+"]));
-  ASSERT_TRUE(WriteFileBytes(journalA, text));
-  ChildProcess committer([&](ChildProcess& self) {
-    int journal = open(journalA.c_str(), O_RDONLY);
-    int table = open(Path("pz.edb").c_str(), O_RDONLY);
-    if (journal < 0 || table < 0 || flock(journal, LOCK_EX) != 0 || flock(table, LOCK_EX) != 0) return 1;
-    self.Say();
-    self.Listen();
-    return 0;
-  });
-  ASSERT_TRUE(committer.Hear());
-  EXPECT_EQ(NumbersIn("zzk.edb"), (std::vector<int>{1, 2}));
-  EXPECT_EQ(TableOpen(Path("pz.edb"), "口令"), 0);
-  EXPECT_TRUE(FileExists(journalA) && FileExists(tempPz));
-  EXPECT_EQ(tabletest::FileBytes(Path("pz.edb")), before_["pz.edb"]);
-  committer.Tell();
-  EXPECT_EQ(committer.Finish(), 0);
-  DeleteFileAt(journalA);
-  DeleteFileAt(tempPz);
-  DeleteFileAt(tempBb);
+// Files that look like the journals of a commit, planted beside the tables and
+// naming files to rename and delete elsewhere: opening and changing the tables
+// touches none of them.
+TEST_F(TableTransaction, APlantedJournalDoesNothing) {
+  ASSERT_TRUE(WriteFileBytes(Path("victim.txt"), "不要动我"));
+  ASSERT_TRUE(WriteFileBytes(Path("lsk/new.edb"), "x"));
+  const std::string text = "TVTJ 1\njournal\t" + Path("tx99_5.etj") + "\nreplace\t" + Path("lsk/new.edb") + "\t" +
+                           Path("victim.txt") + "\nend\n";
+  ASSERT_TRUE(WriteFileBytes(Path("tx99_5.etj"), text));
+  ASSERT_TRUE(WriteFileBytes(Path("lsk/tx99_5.etj"), text));
+  EXPECT_EQ(NumbersIn("pz.edb"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(NumbersIn("lsk/bb.edb"), (std::vector<int>{1, 2}));
+  ASSERT_TRUE(TableBeginTransaction());
+  TableHandle h = Open("lsk/bb.edb");
+  ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(3)}));
+  TableClose(h);
+  ASSERT_TRUE(TableCommit()) << TableLastError();
+  EXPECT_EQ(tabletest::FileBytes(Path("victim.txt")), "不要动我");
+  EXPECT_EQ(tabletest::FileBytes(Path("lsk/new.edb")), "x");
+  EXPECT_EQ(tabletest::FileBytes(Path("tx99_5.etj")), text);
+  EXPECT_EQ(tabletest::FileBytes(Path("lsk/tx99_5.etj")), text);
+  EXPECT_EQ(NumbersIn("lsk/bb.edb"), (std::vector<int>{1, 2, 3}));
 }
 
 // A table that the transaction holds after its last close stays locked against

@@ -1,0 +1,146 @@
+// Checksums and authenticated encryption of stored records (libsodium):
+//   plain blob:  payload, then BLAKE2b-128 keyed by the identity over place and payload
+//   sealed blob: 24-byte random nonce, then XChaCha20-Poly1305 of the payload with
+//                the identity and the place as associated data
+// The key of a sealed table is Argon2id of its password and the file's salt,
+// made once per open; the hash key is BLAKE2b of that key (or of the identity
+// for a plain table), so digest shares cannot be forged without the password.
+#include "platform/table/table_seal.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+#include "platform/crypto/cipher_key.h"
+
+namespace platform::tabledata {
+namespace {
+
+constexpr std::size_t kChecksumBytes = 16;
+constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+void Checksum(const std::array<unsigned char, 32>& key, std::string_view place, std::string_view payload,
+              unsigned char out[kChecksumBytes]) {
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, key.data(), key.size(), kChecksumBytes);
+  const std::uint32_t placeLength = static_cast<std::uint32_t>(place.size());
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&placeLength), sizeof placeLength);
+  crypto_generichash_update(&state, Bytes(place), place.size());
+  crypto_generichash_update(&state, Bytes(payload), payload.size());
+  crypto_generichash_final(&state, out, kChecksumBytes);
+}
+
+}  // namespace
+
+void RecordDigest::Add(const RecordDigest& share) {
+  for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += share.lanes[i];
+}
+
+void RecordDigest::Remove(const RecordDigest& share) {
+  for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] -= share.lanes[i];
+}
+
+std::string RecordPlace(std::int64_t rowId) {
+  std::string place(sizeof rowId, '\0');
+  std::memcpy(place.data(), &rowId, sizeof rowId);
+  return place;
+}
+
+std::string RandomBytes(std::size_t n) {
+  cipherkey::EnsureSodium();
+  std::string bytes(n, '\0');
+  randombytes_buf(bytes.data(), n);
+  return bytes;
+}
+
+std::shared_ptr<const RecordSeal> RecordSeal::Plain(const std::string& identity) {
+  cipherkey::EnsureSodium();
+  std::shared_ptr<RecordSeal> seal(new RecordSeal);
+  seal->identity_ = identity;
+  static constexpr unsigned char kContext[] = "tavrin-table-plain-v3";
+  crypto_generichash(seal->hashKey_.data(), seal->hashKey_.size(), Bytes(identity), identity.size(), kContext,
+                     sizeof kContext - 1);
+  return seal;
+}
+
+std::shared_ptr<const RecordSeal> RecordSeal::Sealed(const std::string& identity, const std::string& salt,
+                                                     const std::string& password) {
+  cipherkey::EnsureSodium();
+  if (salt.size() != crypto_pwhash_SALTBYTES) return nullptr;
+  std::shared_ptr<RecordSeal> seal(new RecordSeal);
+  seal->sealed_ = true;
+  seal->identity_ = identity;
+  seal->salt_ = salt;
+  seal->password_ = password;
+  if (crypto_pwhash(seal->key_.data(), seal->key_.size(), password.data(), password.size(), Bytes(salt),
+                    crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    return nullptr;
+  }
+  crypto_generichash(seal->hashKey_.data(), seal->hashKey_.size(), seal->key_.data(), seal->key_.size(),
+                     Bytes(identity), identity.size());
+  return seal;
+}
+
+RecordSeal::~RecordSeal() {
+  sodium_memzero(key_.data(), key_.size());
+  sodium_memzero(hashKey_.data(), hashKey_.size());
+}
+
+std::string RecordSeal::Protect(std::string_view place, std::string_view payload) const {
+  if (!sealed_) {
+    std::string blob(payload);
+    blob.resize(payload.size() + kChecksumBytes);
+    Checksum(hashKey_, place, payload, reinterpret_cast<unsigned char*>(blob.data() + payload.size()));
+    return blob;
+  }
+  const std::string ad = identity_ + std::string(place);
+  std::string blob(kNonceBytes + payload.size() + kTagBytes, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(blob.data());
+  randombytes_buf(out, kNonceBytes);
+  unsigned long long written = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceBytes, &written, Bytes(payload), payload.size(), Bytes(ad),
+                                             ad.size(), nullptr, out, key_.data());
+  return blob;
+}
+
+bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::string& payload) const {
+  if (!sealed_) {
+    if (blob.size() < kChecksumBytes) return false;
+    const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
+    unsigned char sum[kChecksumBytes];
+    Checksum(hashKey_, place, body, sum);
+    if (sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) != 0) return false;
+    payload.assign(body);
+    return true;
+  }
+  if (blob.size() < kNonceBytes + kTagBytes) return false;
+  const std::string ad = identity_ + std::string(place);
+  payload.resize(blob.size() - kNonceBytes - kTagBytes);
+  unsigned long long length = 0;
+  const auto* in = Bytes(blob);
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(payload.data()), &length, nullptr,
+                                                 in + kNonceBytes, blob.size() - kNonceBytes, Bytes(ad), ad.size(),
+                                                 in, key_.data()) != 0) {
+    payload.clear();
+    return false;
+  }
+  return true;
+}
+
+RecordDigest RecordSeal::Share(std::int64_t rowId, std::string_view blob) const {
+  RecordDigest share;
+  const std::string place = RecordPlace(rowId);
+  unsigned char out[32];
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, hashKey_.data(), hashKey_.size(), sizeof out);
+  crypto_generichash_update(&state, Bytes(place), place.size());
+  crypto_generichash_update(&state, Bytes(blob), blob.size());
+  crypto_generichash_final(&state, out, sizeof out);
+  std::memcpy(share.lanes.data(), out, sizeof out);
+  return share;
+}
+
+}  // namespace platform::tabledata

@@ -1,6 +1,7 @@
 #include "accounts/general_accounts.h"
 
 #include <cmath>
+#include <functional>
 
 #include "accounts/chart_names.h"
 #include "platform/fs/file_io.h"
@@ -45,21 +46,39 @@ bool DeleteAccountRows(const ChartTables& tables, const std::string& path, const
   return table && platform::TableDeleteWhere(*table, NameIs("总账科目", name)) && platform::TablePurge(*table);
 }
 
-// Renames the pair of multi-column tables from one account name to another.
-// On failure whatever was moved is moved back.
+// The note of a rename whose multi-column tables still have to follow the
+// chart: "<old name>\n<new name>\n", written before the chart changes and
+// removed once the tables carry the new name.
+constexpr const char* kPendingRenameFile = "kmgm.pending";
+
+std::function<void()>& RenameStepHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void RenameStepDone() {
+  if (RenameStepHook()) RenameStepHook()();
+}
+
+// Moves each of the account's multi-column tables that is still under the old
+// name to the new one; true when none is left behind.
 bool MoveMultiColumnTables(const ChartTables& tables, const std::string& from, const std::string& to) {
   const std::pair<std::string, std::string> moves[] = {{tables.StructureTable(from), tables.StructureTable(to)},
                                                        {tables.ColumnTable(from), tables.ColumnTable(to)}};
-  std::vector<std::pair<std::string, std::string>> done;
+  bool allMoved = true;
   for (const auto& [source, target] : moves) {
     if (!platform::FileExists(source)) continue;
     if (platform::FileExists(target) || !platform::RenameFileTo(source, target)) {
-      for (const auto& [movedFrom, movedTo] : done) platform::RenameFileTo(movedTo, movedFrom);
-      return false;
+      allMoved = false;
+      continue;
     }
-    done.emplace_back(source, target);
+    RenameStepDone();
   }
-  return true;
+  return allMoved;
+}
+
+bool HasMultiColumnTables(const ChartTables& tables, const std::string& account) {
+  return platform::FileExists(tables.StructureTable(account)) || platform::FileExists(tables.ColumnTable(account));
 }
 
 bool NameTaken(const ChartTables& tables, const char* field, const std::string& value, bool& taken) {
@@ -71,6 +90,30 @@ bool NameTaken(const ChartTables& tables, const char* field, const std::string& 
 }
 
 }  // namespace
+
+void SetAccountRenameStepHook(std::function<void()> hook) { RenameStepHook() = std::move(hook); }
+
+bool FinishPendingAccountRename(const ChartTables& tables) {
+  const std::string notePath = tables.Path(kPendingRenameFile);
+  if (!platform::FileExists(notePath)) return true;
+  std::string note;
+  if (!platform::ReadFileBytes(notePath, note)) return false;
+  const size_t first = note.find('\n');
+  const size_t second = first == std::string::npos ? first : note.find('\n', first + 1);
+  const std::string from = note.substr(0, first);
+  const std::string to = second == std::string::npos ? std::string() : note.substr(first + 1, second - first - 1);
+  // A damaged note names nothing that could be moved safely.
+  const bool readable = second != std::string::npos && !from.empty() && !to.empty() &&
+                        CheckAccountName(from).empty() && CheckAccountName(to).empty();
+  if (readable) {
+    bool newNameInChart = false, oldNameInChart = false;
+    if (!NameTaken(tables, "总账科目", to, newNameInChart) || !NameTaken(tables, "总账科目", from, oldNameInChart))
+      return false;  // the chart cannot be read now: the note waits for the next time
+    // Only a committed rename moves the tables; an uncommitted one left them where they are.
+    if (newNameInChart && !oldNameInChart && !MoveMultiColumnTables(tables, from, to)) return false;
+  }
+  return platform::DeleteFileAt(notePath);
+}
 
 std::string FundTypeText(const std::string& direction) {
   if (direction == "真") return "资产类";
@@ -124,14 +167,23 @@ ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountFo
 ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
                                   const GeneralAccountForm& form) {
   if (std::string problem = CheckGeneralAccountForm(form); !problem.empty()) return ChartOutcome::Refused(problem);
+  if (!FinishPendingAccountRename(tables)) return ChartOutcome::Refused("修改失败", 16);  // an earlier rename first
   const bool renamed = form.name != oldName;
   if (renamed) {
     bool taken = false;
     if (!NameTaken(tables, "总账科目", form.name, taken)) return ChartOutcome::Refused("修改失败", 16);
     if (taken) return ChartOutcome::Refused("名称重复");
-    if (platform::FileExists(tables.StructureTable(form.name)) || platform::FileExists(tables.ColumnTable(form.name)))
+    if (HasMultiColumnTables(tables, form.name))
       return ChartOutcome::Refused("已有名为“" + form.name + "”的多栏账表，请换一个名称");
-    if (!MoveMultiColumnTables(tables, oldName, form.name)) return ChartOutcome::Refused("修改失败", 16);
+  }
+  // The account's multi-column tables follow the chart after the commit; the
+  // note lets the next open finish their move when the program ends between.
+  const bool movesTables = renamed && HasMultiColumnTables(tables, oldName);
+  const std::string notePath = tables.Path(kPendingRenameFile);
+  if (movesTables) {
+    if (!platform::WriteFileBytes(notePath, oldName + "\n" + form.name + "\n"))
+      return ChartOutcome::Refused("修改失败", 16);
+    RenameStepDone();
   }
   const GeneralAccount account = AccountFromForm(form);
   const bool written = InOneTransaction([&] {
@@ -151,8 +203,12 @@ ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& 
            RenameInTable(tables, tables.voucherTablePath, oldName, form.name);
   });
   if (!written) {
-    if (renamed) MoveMultiColumnTables(tables, form.name, oldName);
+    if (movesTables) platform::DeleteFileAt(notePath);
     return ChartOutcome::Refused("修改失败", 16);
+  }
+  if (movesTables) {
+    RenameStepDone();
+    FinishPendingAccountRename(tables);  // what cannot be moved now is moved at the next open
   }
   return ChartOutcome::Done();
 }

@@ -2,6 +2,7 @@
 // The general-ledger accounts of a unit ("zzkm.edb"): reading them for the
 // chart grid, and the editor's add, modify (a rename reaches every table that
 // holds the account's name) and delete.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountFo
 // the account's own multi-column tables, all or nothing ("修改失败").
 ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
                                   const GeneralAccountForm& form);
+
+// A rename of an account with multi-column tables commits the chart first and
+// then moves the tables; when the program ended in between, this finishes the
+// move (or drops the note of a rename that never committed). Run it before the
+// unit's multi-column tables are used. False when the note remains for later.
+bool FinishPendingAccountRename(const ChartTables& tables);
+
+// Crash tests stop the program between the steps of such a rename: the hook
+// runs after the note is written, after the commit and after each table moved.
+void SetAccountRenameStepHook(std::function<void()> hook);
 
 // Deletes the account with its detail accounts and columns, refused while a
 // voucher line with an amount uses it; all or nothing ("删除失败").

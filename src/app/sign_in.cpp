@@ -4,6 +4,7 @@
 
 #include "accounts/account_chart.h"
 #include "accounts/account_tables.h"
+#include "accounts/general_accounts.h"
 #include "operators/operator_tables.h"
 
 namespace app {
@@ -40,6 +41,9 @@ bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, c
 
 bool FinishSignIn(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
   if (!ApplyLogin(state, login, programFolder)) return false;
+  // A rename cut short by the program's end still owes its multi-column tables their new name.
+  accounts::FinishPendingAccountRename(
+      {state.unitFolder, state.unitFolder + "/pz.edb", core::CopyTablePassword(state.passwords)});
   ReloadAccountList(state);  // a unit without a readable chart shows the empty chart's row
   return true;
 }

@@ -6,6 +6,7 @@
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
@@ -226,8 +227,18 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
       !platform::TableBackupTo(tablePath, backups + "/hsdw.edb"))
     return Refused("操作失败：" + platform::TableLastError(), true);
 
+  // The folder is moved aside before the tables change and back when they
+  // cannot: a removal that fails part way then leaves only a stray folder
+  // under a name that is no unit's, never a listed unit with half its files.
+  const std::string unitFolder = FolderOf(setup, rowCode);
+  const std::string asideFolder = unitFolder + ".deleted";
+  const bool hasFolder = platform::IsDirectory(unitFolder);
+  if (hasFolder) {
+    if (platform::IsDirectory(asideFolder)) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));
+    if (!platform::RenameFileTo(unitFolder, asideFolder)) return Refused("操作失败：" + platform::FsLastError(), true);
+  }
   const std::int64_t code = std::stoll(rowCode);
-  bool ok = AllOrNothing(reason, [&] {
+  const bool ok = AllOrNothing(reason, [&] {
     if (!RewriteOperatorUnits(setup, rowCode, {}, {})) return false;
     platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
     bool removed = h != 0 &&
@@ -236,13 +247,12 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
     if (h != 0) platform::TableClose(h);
     return removed;
   });
-  if (ok && !platform::RemoveFolderTree(FolderOf(setup, rowCode), UnitsRoot(setup))) {
-    ok = false;
-    reason = platform::FsLastError();
-    platform::TableRestoreFrom(backups + "/pswd.edb", operatorPath);
-    platform::TableRestoreFrom(backups + "/hsdw.edb", tablePath);
+  if (!ok) {
+    if (hasFolder) platform::RenameFileTo(asideFolder, unitFolder);
+    return Refused("操作失败：" + reason, true);
   }
-  if (!ok) return Refused("操作失败：" + reason, true);
+  // What cannot be removed now stays aside and goes with the next delete of this code.
+  if (hasFolder) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));
   return {true, {}, false};
 }
 

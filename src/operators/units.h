@@ -66,8 +66,9 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
                        const UnitBoxes& boxes);
 
 // 删除 after the question was confirmed: refuses the last unit and the signed-in
-// one; backs up both tables, removes the unit from the operators' lists and the
-// unit table, then its folder; on a failure the tables come back from the backup.
+// one; backs up both tables, moves the unit's folder aside, removes the unit
+// from the operators' lists and the unit table all or nothing (the folder goes
+// back when that fails), then removes the folder.
 UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode);
 
 // The question 删除 asks first.

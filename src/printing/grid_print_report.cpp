@@ -36,10 +36,15 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }
 
 // Each group described once, at its last column, as "title/first/.../last".
-void DescribeGroups(std::vector<std::string>& e) {
+// A group over one column keeps its title when the column has a title of its
+// own below it (借方 over 金额); a title spanning both rows needs no group.
+void DescribeGroups(std::vector<std::string>& e, const std::vector<std::string>& names) {
   const int n = static_cast<int>(e.size());
   if (n == 0) return;
   auto entry = [&](int f) -> std::string& { return e[f - 1]; };
+  auto singleGroup = [&](int f) {
+    return IsBlank(entry(f)) || entry(f) == names[f - 1] ? std::string() : entry(f) + "/" + std::to_string(f);
+  };
   if (n == 1) {
     if (!IsBlank(entry(1))) entry(1) += "/1";
     return;
@@ -47,7 +52,7 @@ void DescribeGroups(std::vector<std::string>& e) {
   std::string running;
   if (IsBlank(entry(2)))
     running = entry(1) + "/1";  // a group starts at the first column
-  entry(1).clear();
+  entry(1) = IsBlank(entry(2)) ? std::string() : singleGroup(1);
   for (int f = 2; f < n; ++f) {
     const std::string number = std::to_string(f);
     if (IsBlank(entry(f))) {
@@ -58,11 +63,20 @@ void DescribeGroups(std::vector<std::string>& e) {
         running += "/" + number;
       }
     } else {
-      if (IsBlank(entry(f + 1))) running = entry(f) + "/" + number;
-      entry(f).clear();
+      if (IsBlank(entry(f + 1))) {
+        running = entry(f) + "/" + number;
+        entry(f).clear();
+      } else {
+        entry(f) = singleGroup(f);
+      }
     }
   }
-  entry(n) = IsBlank(entry(n)) ? running + "/" + std::to_string(n) : " ";
+  if (IsBlank(entry(n))) {
+    entry(n) = running + "/" + std::to_string(n);
+  } else {
+    const std::string single = singleGroup(n);
+    entry(n) = single.empty() ? " " : single;
+  }
 }
 
 unsigned ReportColour(platform::grid::Colour colour) {
@@ -227,7 +241,7 @@ GridTitles CollectGridTitles(const platform::grid::GridModel& grid) {
     titles.names.push_back(name);
     titles.groups.push_back(group);
   }
-  if (grid.fixedRows() != 1) DescribeGroups(titles.groups);
+  if (grid.fixedRows() != 1) DescribeGroups(titles.groups, titles.names);
   return titles;
 }
 

@@ -1,6 +1,10 @@
 #include "accounts/general_accounts.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "chart_fixture.h"
 #include "platform/fs/file_io.h"
@@ -117,6 +121,57 @@ TEST(ModifyGeneralAccount, ARenameReachesEveryTableHoldingTheName) {
   EXPECT_EQ(unit.Read("zzk.edb", {"总账科目"}), (Rows{{"应付款项"}, {"库存现金"}}));
   EXPECT_TRUE(platform::FileExists(unit.Path("应付款项fzpz.edb")));
   EXPECT_FALSE(platform::FileExists(unit.Path("应付账款fzpz.edb")));
+}
+
+// The rename of an account with both multi-column tables, killed after each of
+// its steps (the note, the commit, each table moved) and then opened again:
+// the chart and the tables' names always agree.
+TEST(ModifyGeneralAccount, ARenameKilledBetweenItsStepsLeavesChartAndTablesInAgreement) {
+  for (int killAfter = 1; killAfter <= 5; ++killAfter) {
+    SCOPED_TRACE("killed after step " + std::to_string(killAfter));
+    Unit unit;
+    RenameFixture(unit);
+    platform::TableCreate(unit.Path("应付账款fzpzmb.edb"), accounts::MultiColumnLedgerFixedFields(),
+                          chartfixture::kPassword);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int steps = 0;
+      accounts::SetAccountRenameStepHook([&] {
+        if (++steps == killAfter) ::raise(SIGKILL);
+      });
+      accounts::ModifyGeneralAccount(unit.tables, "应付账款", Form("应付款项", "2202"));
+      ::_exit(0);  // fewer steps than killAfter: the rename ran to its end
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WIFSIGNALED(status), killAfter <= 4);
+
+    ASSERT_TRUE(accounts::FinishPendingAccountRename(unit.tables));
+    const Rows chart = unit.Read("zzkm.edb", {"总账科目"});
+    ASSERT_EQ(chart.size(), 2u);
+    const std::string kept = chart[1][0], gone = kept == "应付账款" ? "应付款项" : "应付账款";
+    EXPECT_EQ(kept, killAfter == 1 ? "应付账款" : "应付款项");
+    EXPECT_EQ(unit.Read("slkm.edb", {"总账科目"}), (Rows{{kept}}));
+    for (const char* table : {"fzpz.edb", "fzpzmb.edb"}) {
+      EXPECT_TRUE(platform::FileExists(unit.Path(kept + table))) << table;
+      EXPECT_FALSE(platform::FileExists(unit.Path(gone + table))) << table;
+    }
+    EXPECT_FALSE(platform::FileExists(unit.Path("kmgm.pending")));
+  }
+}
+
+// A note that names no safe account is dropped without moving anything.
+TEST(FinishPendingAccountRename, ADamagedNoteMovesNothing) {
+  for (const char* note : {"", "应付账款\n", "应付账款\n../应付款项\n", "\n应付款项\n"}) {
+    SCOPED_TRACE(note);
+    Unit unit;
+    RenameFixture(unit);
+    platform::WriteFileBytes(unit.Path("kmgm.pending"), note);
+    EXPECT_TRUE(accounts::FinishPendingAccountRename(unit.tables));
+    EXPECT_TRUE(platform::FileExists(unit.Path("应付账款fzpz.edb")));
+    EXPECT_FALSE(platform::FileExists(unit.Path("kmgm.pending")));
+  }
 }
 
 TEST(ModifyGeneralAccount, RefusesToMergeTwoAccounts) {

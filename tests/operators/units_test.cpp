@@ -1,4 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
@@ -188,6 +196,67 @@ TEST_F(Units, DeleteStopsWhenTheBackupFails) {
   EXPECT_TRUE(outcome.errorIcon);
   EXPECT_EQ(Read().size(), 2u);
   EXPECT_TRUE(platform::IsDirectory(folder / "hsk/1002"));
+}
+
+// The unit's folder file by file, relative to it.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+    names.push_back(std::filesystem::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Units, DeleteFailingInTheTablesKeepsEveryFileOfTheUnit) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  const std::vector<std::string> before = FilesBelow(folder / "hsk/1002");
+  ASSERT_FALSE(before.empty());
+  // An operator table the unit table's password does not open: the tables refuse after the backup.
+  const std::string operatorTable = OperatorTablePath(setup.programFolder);
+  ASSERT_TRUE(platform::TableCreate(operatorTable, {{"分组", platform::FieldType::Text, 20}}, "another password"));
+
+  const auto outcome = DeleteUnit(setup, "1002");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.errorIcon);
+  EXPECT_EQ(Read().size(), 2u);
+  EXPECT_EQ(FilesBelow(folder / "hsk/1002"), before);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002.deleted"));
+}
+
+// A folder that cannot be removed whole: the unit is still deleted from the
+// tables, and what is left of its files lies under a name that is no unit's.
+TEST_F(Units, DeleteWhoseFolderRemovalFailsPartWayLeavesNoHalfUnit) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  const std::string locked = folder / "hsk/1002/zz";
+  ASSERT_TRUE(platform::CreateFolder(locked));
+  ASSERT_TRUE(platform::WriteFileBytes(locked + "/kept.txt", "x"));
+  // A folder without write permission stops an ordinary user; an immutable file stops root.
+  ::chmod(locked.c_str(), 0555);
+  int fd = ::open((locked + "/kept.txt").c_str(), O_RDONLY);
+  int flags = 0;
+  const bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const bool blocked = immutable || ::geteuid() != 0;
+
+  const auto outcome = DeleteUnit(setup, "1002");
+  if (immutable) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  if (fd >= 0) ::close(fd);
+  ::chmod((folder / "hsk/1002.deleted/zz").c_str(), 0755);
+  ::chmod(locked.c_str(), 0755);
+  if (!blocked) GTEST_SKIP() << "nothing here stops the removal of a folder";
+
+  ASSERT_TRUE(outcome.ok) << outcome.messages[0];
+  EXPECT_EQ(Read().size(), 1u);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+  EXPECT_TRUE(platform::FileExists(folder / "hsk/1002.deleted/zz/kept.txt"));
+  // The stray folder goes with the next delete of the same code.
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  ASSERT_TRUE(DeleteUnit(setup, "1002").ok);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002.deleted"));
 }
 
 }  // namespace

@@ -60,6 +60,16 @@ TEST(GridPrintTitles, OneAndTwoTitleRows) {
        2,
        {"摘要", "金额", "数量"},
        {"", "", "借方/2/3"}},
+      {"groups of one column keep their titles",
+       {{"日期", "借方", "贷方", "余额"}, {"", "金额", "金额", ""}},
+       2,
+       {"日期", "金额", "金额", "余额"},
+       {"", "借方/2", "贷方/3", " "}},
+      {"groups of one column at both ends",
+       {{"借方", "摘要", "贷方"}, {"金额", "", "金额"}},
+       2,
+       {"金额", "摘要", "金额"},
+       {"借方/1", "", "贷方/3"}},
       {"group at the first column",
        {{"日期", "", "摘要"}, {"月", "日", ""}},
        2,
@@ -194,6 +204,12 @@ TEST(GridPrintReport, PrintsToPdfForAPersonToLookAt) {
   accounts.updateFormats({1, 3, 70, 3}, [](platform::grid::CellFormat& f) { f.alignment = platform::grid::kAlignRight; });
   GridModel pay = PaySheet(12);
   for (int c = 0; c < 6; ++c) pay.setColumnWidth(c, 110);
+  std::vector<std::vector<std::string>> ledgerRows = {{"日期", "摘要", "借方", "贷方", "余额"},
+                                                      {"", "", "金额", "金额", ""}};
+  for (int i = 0; i < 5; ++i)
+    ledgerRows.push_back({"2024-05-0" + std::to_string(i + 1), "收款" + std::to_string(i + 1), "100.00", "", "0.00"});
+  GridModel ledger = MakeGrid(ledgerRows, 2);
+  for (int c = 0; c < 5; ++c) ledger.setColumnWidth(c, 120);
 
   struct Job {
     const char* file;
@@ -202,6 +218,7 @@ TEST(GridPrintReport, PrintsToPdfForAPersonToLookAt) {
   } jobs[] = {
       {"grid_one_title_row", {"一级科目设置表", "", "核算单位：甲公司", "", "", 1}, &accounts},
       {"grid_two_title_rows", {"甲公司工资表", "2024年5月", "时间：2024年5月", "制表", "帐套：管理人员", 2}, &pay},
+      {"grid_single_column_groups", {"银行存款", "", "核算单位：甲公司", "", "", 1}, &ledger},
   };
   for (const Job& job : jobs) {
     const std::string pdf = folder + "/" + job.file + ".pdf";

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,7 +75,38 @@ int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 // ---- window -------------------------------------------------------------------------
 
-FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), form_(form) {}
+FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), form_(form), caption_(new FormCaption(this)) {}
+
+void FormWindow::setVisible(bool visible) {
+  if (visible) UpdateCaption();
+  QWidget::setVisible(visible);
+}
+
+void FormWindow::UpdateCaption() {
+  const bool wanted = FormCaption::Wanted(this);
+  if (wanted == captionShown_) return;
+  captionShown_ = wanted;
+  const int change = wanted ? FormCaption::kHeight : -FormCaption::kHeight;
+  setContentsMargins(0, wanted ? FormCaption::kHeight : 0, 0, 0);  // the menu bar and client move below it
+  caption_->setGeometry(0, 0, width(), FormCaption::kHeight);
+  caption_->setVisible(wanted);
+  caption_->raise();
+  if (minimumSize() == maximumSize())
+    setFixedSize(width(), height() + change);
+  else
+    resize(width(), height() + change);
+}
+
+// Esc leaves a window as its close button would, unless a handler took the key.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      isWindow() && !(windowFlags() & Qt::FramelessWindowHint)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 FormWindow::~FormWindow() {
   if (form_ && form_->IsOpen()) FinishClose(form_);
@@ -94,6 +126,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  caption_->setGeometry(0, 0, width(), FormCaption::kHeight);
   if (form_ == nullptr) return;
   // A status bar without its own size keeps to the bottom edge.
   for (auto& [name, entry] : form_->impl()->controls) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/forms/form.h"
+#include "platform/forms/form_caption.h"
 
 namespace platform::forms {
 
@@ -40,13 +41,20 @@ class FormWindow : public QWidget {
   ~FormWindow() override;
   Form* form() const { return form_; }
   void DetachForm() { form_ = nullptr; }  // the form itself is going
+  void setVisible(bool visible) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Shows or hides the form's own title bar, the client area keeping its size.
+  void UpdateCaption();
+
   Form* form_;
+  FormCaption* caption_ = nullptr;
+  bool captionShown_ = false;
 };
 
 struct Form::Impl {

@@ -38,10 +38,12 @@
 #include "platform/grid/grid_file.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/fs/file_io.h"
 #include "platform/text/number_text.h"
@@ -227,7 +229,31 @@ bool ReadDistances(const Record& rec, PrintSettings& p) {
   return true;
 }
 
-bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
+// How many row heights and column widths a file holds: a grid record may
+// declare no more rows and columns than that, so a few bytes cannot make the
+// reader build a huge grid.
+struct HeldSizes {
+  long long heights = 0;
+  long long widths = 0;
+};
+
+HeldSizes CountHeldSizes(const std::string& text, size_t from, size_t to) {
+  HeldSizes held;
+  for (size_t pos = from; pos < to;) {
+    const size_t end = std::min(text.find('\n', pos), to);
+    const std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    const bool heights = line.starts_with("heights "), widths = line.starts_with("widths ");
+    if (!heights && !widths) continue;
+    long long values = 0;  // the words after the record word
+    for (size_t i = 1; i < line.size(); ++i) values += line[i - 1] == ' ' && line[i] != ' ';
+    long long& count = heights ? held.heights : held.widths;
+    count = std::max(count, values);
+  }
+  return held;
+}
+
+bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid, const HeldSizes& held) {
   auto needGrid = [&] { return sawGrid; };
   if (rec.word == "grid") {
     int rows = -1, columns = -1, fixedRows = 0, fixedColumns = 0;
@@ -236,6 +262,7 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid) {
       return false;
     // Bounds keep a damaged count from allocating without end.
     if (fixedRows < 0 || fixedColumns < 0 || sawGrid) return false;
+    if (rows > held.heights || columns > held.widths) return false;
     if (!m.setColumnCount(columns) || !m.setRowCount(rows)) return false;  // the model's limits apply
     m.setFixedRows(fixedRows);
     m.setFixedColumns(fixedColumns);
@@ -436,6 +463,7 @@ bool ReadGridFileText(const std::string& text, GridModel& model) {
 
   GridModel loaded;
   loaded.setFollowEdits(false);
+  const HeldSizes held = CountHeldSizes(text, firstEnd + 1, lastStart);
   bool sawGrid = false;
   size_t pos = firstEnd + 1;
   int lineNumber = 1;
@@ -445,7 +473,7 @@ bool ReadGridFileText(const std::string& text, GridModel& model) {
     pos = end + 1;
     ++lineNumber;
     Record rec;
-    if (!ParseRecord(line, rec) || !ApplyRecord(rec, loaded, sawGrid))
+    if (!ParseRecord(line, rec) || !ApplyRecord(rec, loaded, sawGrid, held))
       return Fail("damaged grid table file: line " + std::to_string(lineNumber));
   }
   if (!sawGrid) return Fail("damaged grid table file: no grid record");

@@ -174,10 +174,14 @@ bool PrintGridToPdf(const GridModel& model, const std::string& path) {
 }
 
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent) {
-  if (!print::HasPrinter()) return false;
+  return print::HasPrinter() && PrintGridFromPreview(model, parent);
+}
+
+bool PrintGridFromPreview(const GridModel& model, QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   ApplyPageSetup(model.printSettings(), printer);
-  if (model.printSettings().showPrintDialog) {
+  // Without a printer the dialog is the way to a PDF file.
+  if (model.printSettings().showPrintDialog || !print::HasPrinter()) {
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
   }
@@ -199,11 +203,7 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   auto* zoomOut = new QPushButton(QString::fromUtf8("缩小"), this);
   auto* close = new QPushButton(QString::fromUtf8("关闭"), this);
   print->setVisible(model_.printSettings().previewPrintButton);
-  if (!print::HasPrinter()) {  // the preview itself needs no printer; printing from it does
-    print->setEnabled(false);
-    print->setToolTip(QString::fromUtf8(print::kNoPrinterMessage));
-  }
-  connect(print, &QPushButton::clicked, this, [this] { PrintGridOnDefaultPrinter(model_, this); });
+  connect(print, &QPushButton::clicked, this, [this] { PrintGridFromPreview(model_, this); });
   connect(zoomIn, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
   connect(zoomOut, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);

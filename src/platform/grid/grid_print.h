@@ -56,5 +56,8 @@ class GridPrintPreview : public QDialog {
 // settings say so; false without a printer, when cancelled or when nothing
 // could be printed.
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent);
+// 打印 of the preview: the same, but without a printer the print dialog opens
+// all the same, where the grid can be printed to a PDF file.
+bool PrintGridFromPreview(const GridModel& model, QWidget* parent);
 
 }  // namespace platform::grid

@@ -37,11 +37,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
   layout->setSpacing(0);
 
   auto* bar = new QToolBar(this);
+  // Without a printer 打印 still opens the print dialog, which offers printing to a PDF file.
   QAction* print = bar->addAction(QString::fromUtf8("打印"));
-  if (!print::HasPrinter()) {  // the preview itself needs no printer; printing from it does
-    print->setEnabled(false);
-    print->setToolTip(QString::fromUtf8(print::kNoPrinterMessage));
-  }
   bar->addSeparator();
   first_ = bar->addAction(QString::fromUtf8("首页"));
   previous_ = bar->addAction(QString::fromUtf8("上页"));

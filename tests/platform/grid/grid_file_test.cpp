@@ -139,6 +139,18 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
   // A huge count in the first record after the magic line.
   GridControl target;
   EXPECT_FALSE(grid::ReadGridFileText(Sealed(magic + "grid rows=9999999999999999999 columns=2\n"), target.model()));
+  // A few bytes declaring a big grid: the counts must not exceed the heights
+  // and widths the file holds, and the refusal comes before anything is built.
+  const std::string declaredOnly[] = {
+      magic + "grid rows=200000 columns=25\n",
+      magic + "grid rows=200000 columns=25\nheights 22 22\nwidths 80\n",
+      magic + "grid rows=2 columns=25\nheights 22 22\nwidths 80 80\n",
+  };
+  for (const std::string& small : declaredOnly) {
+    EXPECT_LT(Sealed(small).size(), 120u);
+    EXPECT_FALSE(grid::ReadGridFileText(Sealed(small), target.model())) << small;
+    EXPECT_NE(grid::GridFileLastError().find("line 2"), std::string::npos) << grid::GridFileLastError();
+  }
   // The same text without the bad record loads.
   EXPECT_TRUE(grid::ReadGridFileText(text, target.model()));
   EXPECT_TRUE(grid::ReadGridFileText(Sealed(body + "cell row=0 column=0 size=12\n"), target.model()));

@@ -85,12 +85,10 @@ TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
       if (b->property("text").toString() == QString::fromUtf8("打印")) print = b;
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->isVisible(), button);
-    // Without a printer the preview still shows; its print button says why it cannot print.
-    EXPECT_EQ(print->isEnabled(), platform::print::HasPrinter());
-    if (!platform::print::HasPrinter()) {
-      EXPECT_EQ(print->toolTip().toStdString(), platform::print::kNoPrinterMessage);
-      EXPECT_FALSE(GridPrint(g)) << "nothing to print on";
-    }
+    // Without a printer the preview's print button still opens the print dialog (a PDF
+    // file is offered there); printing straight to the default printer has nothing to print on.
+    EXPECT_TRUE(print->isEnabled());
+    if (!platform::print::HasPrinter()) EXPECT_FALSE(GridPrint(g)) << "nothing to print on";
     preview->close();
   }
 }

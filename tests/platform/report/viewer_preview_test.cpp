@@ -177,12 +177,9 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
   EXPECT_GT(preview->Zoom(), 0.1);
   EXPECT_TRUE(preview->grab().save(QString::fromStdString(testsupport::OutputFolder("report") + "/preview.png")));
 
-  // Without a printer the toolbar's 打印 is off and says why; the preview still works.
+  // With or without a printer the toolbar's 打印 is on: its dialog offers a PDF file.
   for (QAction* action : preview->findChildren<QAction*>())
-    if (action->text() == QString::fromUtf8("打印")) {
-      EXPECT_EQ(action->isEnabled(), platform::print::HasPrinter());
-      if (!action->isEnabled()) EXPECT_EQ(action->toolTip().toStdString(), platform::print::kNoPrinterMessage);
-    }
+    if (action->text() == QString::fromUtf8("打印")) EXPECT_TRUE(action->isEnabled());
 
   // A cancelled dialog prints nothing; an accepted one prints every sheet.
   platform::ReportPreviewWindow::SetPrintDialogRunner([](QPrinter&, QWidget*) { return false; });

@@ -1,0 +1,119 @@
+// Without a window manager (as scripts/run.sh starts the program under a bare
+// X server) no window may trap the user: each window reached from the main
+// window is left with Esc, and again with the close button of its caption.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/main_window.h"
+#include "core/module_table.h"
+#include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "ledgers/carry_forward_window.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/opening_balances_window.h"
+#include "operators/group_editor_window.h"
+#include "operators/login_window.h"
+#include "operators/permission_window.h"
+#include "operators/unit_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
+#include "statements/auxiliary_reports_window.h"
+#include "statements/statement_window.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "uikit/dui_button.h"
+#include "uikit/message_box.h"
+#include "vouchers/summary_window.h"
+#include "vouchers/voucher_print_window.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+enum class Way { Escape, CloseButton };
+
+class LeavingWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { e2e::StartKitsOnce(); }
+
+  // Leaves the window the way under test and notes whether it went.
+  void Leave(Form& form) {
+    platform::forms::ProcessEvents();
+    const std::string caption = form.Caption();
+    if (way == Way::CloseButton) {
+      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/leaving_" + caption + ".png");
+      EXPECT_TRUE(testsupport::ClickCloseButton(form.Window())) << caption << " shows no close button";
+    } else {
+      testsupport::PressEscape(form.Window());
+    }
+    const bool left = !form.IsOpen();  // closing is immediate; the form itself goes later
+    outcomes[caption] = left;
+    if (!left) platform::forms::CloseForm(&form);  // a trapped window must not trap the test
+  }
+
+  ModalAnswer Answer(const ModalRequest& r) {
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) return ModalAnswer{uikit::MbConfirm};
+    if (r.kind != ModalKind::Form || r.form == nullptr) return {};
+    Form& form = *r.form;
+    const std::string name = form.Name();
+    if (name == operators::kLoginWindowName) {
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    } else if (name == operators::kPermissionWindowName) {
+      operators::PermissionWindow* permissions = operators::PermissionWindow::Active();
+      permissions->Press("增减分组");       // 登录权限分组
+      permissions->Press("核算单位设置");  // 设置核算单位
+      Leave(form);
+    } else if (name == vouchers::kSummaryWindowName) {
+      form.Click("年末结转");  // 年末余额结转
+      Leave(form);
+    } else if (name == vouchers::kVoucherWindowName) {
+      const core::SignInState& signIn = core::SignIn();
+      vouchers::VoucherPlace place{signIn.unitFolder, core::CopyTablePassword(signIn.passwords),
+                                   platform::ProgramFolder() + "/ftk/" + signIn.unitCode};
+      vouchers::OpenVoucherBatchPrint(place, form);  // 凭证打印, as 连打 opens it
+      platform::forms::CloseForm(&form);
+    } else {
+      Leave(form);
+    }
+    return {};
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  core::InstallationSettings settings = e2e::CheapSettings();
+  Way way = Way::Escape;
+  std::map<std::string, bool> outcomes;  // caption: whether the window was left
+};
+
+TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  const std::map<std::string, bool> everyWindowLeft = {
+      {"登录权限分组", true}, {"操作员权限设置", true}, {"设置核算单位", true}, {"上年初始化", true},
+      {"科目汇总表", true},   {"总分类账", true},       {"辅助报表", true},     {"报表管理", true},
+      {"凭证打印", true},     {"年末余额结转", true},
+  };
+  for (const Way tried : {Way::Escape, Way::CloseButton}) {
+    SCOPED_TRACE(tried == Way::Escape ? "Esc" : "close button");
+    way = tried;
+    outcomes.clear();
+    main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+    for (const char* item : {"余额初始化", "凭证汇总", "一级科目分类账", "辅助报表", "综合报表", "凭证制作"})
+      main->Form()->TriggerMenu(item);
+    EXPECT_EQ(outcomes, everyWindowLeft);
+  }
+  platform::forms::CloseForm(main->Form());
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "voucher_window.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_print_window.h"
+#include "vouchers/typed_amount.h"
 #include "vouchers/voucher_session.h"
 
 namespace vouchers {
@@ -83,6 +85,7 @@ struct VoucherWindow {
   VoucherWindowContext context;
   VoucherLines lines;
   std::vector<int> numbers;        // the month's number list
+  int listYear = 0;                // the year the month and number lists were built for
   std::vector<std::string> directions;  // 方向 of each entry of the account list
   ListMode listMode = ListMode::Hidden;
   int listLine = -1;               // the line the account list is for
@@ -192,7 +195,8 @@ struct VoucherWindow {
     ShowLines();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     HideHeaderEditor();
-    BuildVoucherStore(context.place, HeaderNumber(Box(0)));
+    listYear = HeaderNumber(Box(0));
+    BuildVoucherStore(context.place, listYear);
     numbers = BuildMonthTable(context.place, month).value_or(std::vector<int>{});
     quiet = true;
     form->ListClear(kNumberList);
@@ -268,7 +272,8 @@ struct VoucherWindow {
     lines.clear();
     const int index = form->ListIndex(kNumberList);
     if (index >= 0) {
-      const VoucherId id{HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
+      // The lists' year, whatever the 年 box says since.
+      const VoucherId id{listYear, form->ListIndex(kMonthList) + 1,
                          HeaderNumber(form->ListItemText(kNumberList, index))};
       lines = ReadVoucher(context.place, id);
       shownId.reset();
@@ -321,6 +326,13 @@ struct VoucherWindow {
     RunTotals(false);
     SayAll(r);
     if (!r.done) return;
+    if (r.written.year != listYear) {
+      // Saved into another year: the lists are rebuilt for it.
+      ShowMonthNumbers();
+      const auto at = std::find(numbers.begin(), numbers.end(), r.written.number);
+      if (at != numbers.end()) SelectNumber(static_cast<int>(at - numbers.begin()));
+      return;
+    }
     shownId = r.written;
     numbers.push_back(r.written.number);
     quiet = true;
@@ -333,7 +345,10 @@ struct VoucherWindow {
   void Modify() {
     HidePopups();
     const auto shown = Shown();
-    if (!shown) return;
+    if (!shown) {
+      Say("凭证号不存在，请先保存");
+      return;
+    }
     const VoucherCommandResult r = ModifyVoucher(context.place, Header(), lines, *shown, context.operatorName);
     ShowLines();
     SayAll(r);
@@ -412,8 +427,13 @@ struct VoucherWindow {
     const std::string text = Grid().text(row, column);
     if (column == kNarrationColumn) l.narration = text;
     if (column != kDebitColumn && column != kCreditColumn) return;
-    const core::Money amount = core::Money::Parse(text).value_or(core::Money{});
-    (column == kDebitColumn ? l.debit : l.credit) = amount.RoundToCents();
+    const std::optional<core::Money> amount = TypedAmount(text);
+    if (!amount) {
+      ShowLine(index);  // the cell shows the line's amount again until the text is corrected
+      AmountRefused(row, column, text);
+      return;
+    }
+    (column == kDebitColumn ? l.debit : l.credit) = amount->RoundToCents();
     if (l.kind == kAccountLine && !l.account.empty()) {
       l.amountColour = kAccountLineColour;
     } else if (l.kind == kAllocationLine) {
@@ -423,6 +443,12 @@ struct VoucherWindow {
       l.amountColour = kOrdinaryColour;
     }
     ShowLine(index);
+  }
+
+  // Typed text that is no amount: said, and the cell's editor opened again with it.
+  void AmountRefused(int row, int column, const std::string& text) {
+    Say(UnreadableAmountMessage(text));
+    ReopenForCorrection(form->Grid(kVoucherGrid), row, column, text);
   }
 
   bool AboveIsOpenAccountLine(int index) const {
@@ -640,6 +666,10 @@ struct VoucherWindow {
         f.type = platform::grid::kNumber;
         f.decimals = 2;
       });
+
+    // Typing into a cell starts its edit; Enter and Tab go on to the next cell, except where
+    // Enter picks an account or opens the allocation (the grid's key handler takes it first).
+    form->Grid(kVoucherGrid)->setEnterMovesToNextCell(true);
 
     // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
     for (const char* name : {kVoucherGrid, kTotalsGrid})
@@ -865,6 +895,10 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     if (!window->kit) window->LayOut(window->form->Window()->width());
   });
   form->On(kVoucherGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
+  QObject::connect(form->Grid(kVoucherGrid), &platform::grid::GridControl::entryRefused, form->Window(),
+                   [window](int row, int column, const std::string& text) {
+                     if (column == kDebitColumn || column == kCreditColumn) window->AmountRefused(row, column, text);
+                   });
   form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
     if (e.key != 13) return;
     const int column = window->Grid().currentColumn();

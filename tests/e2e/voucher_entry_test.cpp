@@ -402,7 +402,8 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
     press(Qt::Key_P);
     EXPECT_EQ(triggered, (std::map<std::string, int>{{"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1},
                                                       {"&修改", 1}, {"&打印", 1}}));
-    EXPECT_EQ(messages, std::vector<std::string>{"凭证号不存在，请先保存"});
+    // 修改 and 打印 of a voucher never saved; after each box the keys still reach the window.
+    EXPECT_EQ(messages, (std::vector<std::string>{"凭证号不存在，请先保存", "凭证号不存在，请先保存"}));
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // 保存 saved nothing
   });
 }

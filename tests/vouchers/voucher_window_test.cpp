@@ -74,6 +74,16 @@ class VoucherWindowTest : public ::testing::Test {
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
+  // Two lines typed into a new voucher: 库存现金 with a debit, 银行存款 with a credit.
+  static void TypeCashAgainstBank(Form& form, const char* debit, const char* credit) {
+    form.Click("插入行");
+    PickByShortcut(form, 2, "kc");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, debit);
+    form.Click("插入行");
+    PickByShortcut(form, 3, "yh");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, credit);
+  }
+
   static void PickDetail(Form& form, int row, int entry) {
     auto* grid = Grid(form);
     grid->model().setCurrent(row, vouchers::kDetailColumn);
@@ -321,12 +331,7 @@ TEST_F(VoucherWindowTest, AResizeLaysTheControlsOutForTheNewWidth) {
 TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
   Run([&](Form& form) {
     form.Click("新建");
-    form.Click("插入行");
-    PickByShortcut(form, 2, "kc");
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
-    form.Click("插入行");
-    PickByShortcut(form, 3, "yh");
-    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "90");
+    TypeCashAgainstBank(form, "100", "90");
     form.Click("保存");
     EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
@@ -480,12 +485,7 @@ TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
 
     form.Click("新建");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
-    form.Click("插入行");
-    PickByShortcut(form, 2, "kc");
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "8");
-    form.Click("插入行");
-    PickByShortcut(form, 3, "yh");
-    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "8");
+    TypeCashAgainstBank(form, "8", "8");
     form.Click("保存");
     EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
     EXPECT_EQ(vouchers::ReadVoucher(place, {2025, 3, 3}).size(), 2u);

@@ -55,7 +55,8 @@ struct AllocationWindow {
 
   // A column amount typed: text that is no amount is said at once.
   void CellEdited(int row, int column) const {
-    if (row == 1 && column >= kAllocationRowFixedFields && !TypedAmount(Grid().text(row, column))) AmountRefused(column);
+    if (row == 1 && column >= kAllocationRowFixedFields && !TypedAmount(Grid().text(row, column)))
+      AmountRefused(column);
   }
 
   void ShowColumns(const std::vector<core::Money>& amounts) {

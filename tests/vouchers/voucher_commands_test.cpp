@@ -307,10 +307,12 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
   const std::vector<Case> cases{
       {"an account-less credit balancing the voucher", Header("2"), withAccountless(0, 10000),
        "第2行有金额但没有会计科目，请选择科目或删除该行"},
-      {"an account-less debit", Header("2"), withAccountless(500, 0), "第2行有金额但没有会计科目，请选择科目或删除该行"},
+      {"an account-less debit", Header("2"), withAccountless(500, 0),
+       "第2行有金额但没有会计科目，请选择科目或删除该行"},
       {"a 摘要 of 101 Chinese characters", Header("2"), withNarration(Repeated("账", 101)),
        "第2行的摘要太长，最多100个汉字，请缩短"},
-      {"a 摘要 of 201 letters", Header("2"), withNarration(std::string(201, 'a')), "第2行的摘要太长，最多100个汉字，请缩短"},
+      {"a 摘要 of 201 letters", Header("2"), withNarration(std::string(201, 'a')),
+       "第2行的摘要太长，最多100个汉字，请缩短"},
       {"a 会计主管 of 11 characters", withChief(Repeated("王", 11)), TwoLines(100, 100),
        "会计主管太长，最多10个汉字，请缩短"},
   };

@@ -118,8 +118,9 @@ TEST(VoucherPrintRecord, AnAccountLineHeadingDetailsPrintsNoAmounts) {
   using Parameters = std::vector<std::pair<std::string, std::string>>;
   // The maker prints whether or not the other signers are fixed.
   EXPECT_EQ(vouchers::SingleVoucherParameters(ordinary, false), (Parameters{{"附件数", "2"}, {"制单", "张会计"}}));
-  EXPECT_EQ(vouchers::SingleVoucherParameters(ordinary, true),
-            (Parameters{{"附件数", "2"}, {"制单", "张会计"}, {"主管", "王主管"}, {"出纳", "李出纳"}, {"审核", "赵审核"}}));
+  EXPECT_EQ(
+      vouchers::SingleVoucherParameters(ordinary, true),
+      (Parameters{{"附件数", "2"}, {"制单", "张会计"}, {"主管", "王主管"}, {"出纳", "李出纳"}, {"审核", "赵审核"}}));
 }
 
 TEST(VoucherBatchChecks, BoxesAreRefusedInOrder) {

@@ -271,13 +271,17 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left: step(0, -1); return;
     case Qt::Key_Right: step(0, 1); return;
     case Qt::Key_Tab:
-      if (enterMovesToNextCell_) stepToNextCell();
-      else step(0, 1);
+      if (enterMovesToNextCell_)
+        stepToNextCell();
+      else
+        step(0, 1);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
-      if (enterMovesToNextCell_) stepToNextCell();
-      else beginEdit();
+      if (enterMovesToNextCell_)
+        stepToNextCell();
+      else
+        beginEdit();
       return;
     case Qt::Key_F2: beginEdit(); return;
     case Qt::Key_Space:

@@ -4,6 +4,7 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "platform/text/gbk.h"
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_shares.h"
 #include "vouchers/allocation_tables.h"
@@ -22,6 +23,13 @@ std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::strin
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
   platform::TableClose(h);
+  return names;
+}
+
+std::vector<std::string> SchemeNamesByName(const VoucherPlace& place, const std::string& account) {
+  std::vector<std::string> names = SchemeNames(place, account);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return platform::ToGbk(a) < platform::ToGbk(b); });
   return names;
 }
 

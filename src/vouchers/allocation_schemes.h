@@ -21,6 +21,8 @@ using SchemeRows = std::vector<std::pair<std::string, double>>;
 
 // The account's scheme names, each once, in table order.
 std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::string& account);
+// The same names sorted as the table database sorts texts (by their GBK bytes), for the scheme editor.
+std::vector<std::string> SchemeNamesByName(const VoucherPlace& place, const std::string& account);
 SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, const std::string& name);
 // The ratio of each column by the scheme (0 for a column it does not name).
 std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& account, const std::string& name,

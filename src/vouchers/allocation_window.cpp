@@ -1,6 +1,7 @@
 #include "allocation_window.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/grid/grid_control.h"
 #include "vouchers/allocation_schemes.h"
 #include "vouchers/allocation_shares.h"
+#include "vouchers/typed_amount.h"
 
 namespace vouchers {
 
@@ -30,12 +32,31 @@ struct AllocationWindow {
   platform::grid::GridModel& Grid() const { return form->Grid(kAllocationGrid)->model(); }
   core::Money Amount() const { return core::Money::Parse(form->Text(kAllocationAmountBox)).value_or(core::Money{}); }
 
-  std::vector<core::Money> Columns() const {
+  // The typed column amounts; none when a cell holds no amount (said, and its editor opened again).
+  std::optional<std::vector<core::Money>> Columns() const {
     std::vector<core::Money> amounts;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      amounts.push_back(
-          core::Money::Parse(Grid().text(1, kAllocationRowFixedFields + static_cast<int>(i))).value_or(core::Money{}));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const int column = kAllocationRowFixedFields + static_cast<int>(i);
+      const std::optional<core::Money> amount = TypedAmount(Grid().text(1, column));
+      if (!amount) {
+        AmountRefused(column);
+        return std::nullopt;
+      }
+      amounts.push_back(*amount);
+    }
     return amounts;
+  }
+
+  void AmountRefused(int column) const {
+    const std::string text = Grid().text(1, column);
+    platform::forms::RuntimeMessageBox(UnreadableAmountMessage(text), 0, "", form->Window());
+    ReopenForCorrection(form->Grid(kAllocationGrid), 1, column, text);
+  }
+
+  // A column amount typed: text that is no amount is said at once.
+  void CellEdited(int row, int column) const {
+    if (row == 1 && column >= kAllocationRowFixedFields && !TypedAmount(Grid().text(row, column)))
+      AmountRefused(column);
   }
 
   void ShowColumns(const std::vector<core::Money>& amounts) {
@@ -75,11 +96,14 @@ struct AllocationWindow {
     FillSchemes();
   }
 
-  void CheckTotal() {
-    std::vector<core::Money> amounts = Columns();
-    if (!BringColumnsToAmount(amounts, Amount())) return;
+  // False when a column holds no amount.
+  bool CheckTotal() {
+    std::optional<std::vector<core::Money>> amounts = Columns();
+    if (!amounts) return false;
+    if (!BringColumnsToAmount(*amounts, Amount())) return true;
     platform::forms::RuntimeMessageBox("金额不相等,系统将为你修改", 16, "", form->Window());
-    ShowColumns(amounts);
+    ShowColumns(*amounts);
+    return true;
   }
 
   void ApplyScheme() {
@@ -92,8 +116,8 @@ struct AllocationWindow {
   }
 
   void Save() {
-    CheckTotal();
-    if (!SaveAllocationRow(place, shared, Columns())) {
+    if (!CheckTotal()) return;
+    if (!SaveAllocationRow(place, shared, *Columns())) {
       platform::forms::RuntimeMessageBox("数据操作失败", 16, "", form->Window());
       return;
     }
@@ -136,7 +160,7 @@ struct SchemeEditor {
     SchemeRows rows;
     for (const std::string& column : columns) rows.emplace_back(column, 0);
     ShowRows(rows);
-    for (const std::string& name : SchemeNames(place, account)) form->ListAddItem(kSchemeList, name);
+    for (const std::string& name : SchemeNamesByName(place, account)) form->ListAddItem(kSchemeList, name);
     return true;
   }
 
@@ -197,6 +221,7 @@ void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& sha
   form->On("按钮1", EventKind::Click, [window](Event&) { window->ApplyScheme(); });
   form->On("按钮2", EventKind::Click, [window](Event&) { window->Save(); });
   form->On(kSchemeCombo, EventKind::DropDown, [window](Event&) { window->FillSchemes(); });
+  form->On(kAllocationGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
   form->On("按钮3", EventKind::Click,
            [window](Event&) { OpenSchemeEditor(window->place, window->shared.account); });
   RunModal(form);

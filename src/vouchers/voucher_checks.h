@@ -40,6 +40,12 @@ struct VoucherHeader {
 // the signed-in operator).
 std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator);
 
+// Empty when every line can be written as the grid shows it, otherwise why
+// not: a line with an amount but no account (it has no 方向, so the write
+// would drop it and the stored voucher would not balance), or a 摘要 or
+// signer longer than its field.
+std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header);
+
 // The whole number a header box holds (its number value, truncated); 0 when
 // it holds no number or one out of range.
 int HeaderNumber(const std::string& text);

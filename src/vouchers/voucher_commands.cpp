@@ -107,7 +107,10 @@ VoucherCommandResult CheckAndWrite(const VoucherPlace& place, const VoucherHeade
     replacedAccounts = AllocationAccounts(stored);
   }
   if (std::string why = CheckVoucherHeader(header, signedInOperator); !why.empty()) return Refused(why);
+  // The open year's lists hold only that year: a voucher moved to another year would stay in them.
+  if (mode == WriteMode::Modify && id.year != shown->year) return Refused("修改不能改变凭证的年份");
   if ((mode == WriteMode::Save || id != *shown) && NumberTaken(place, id)) return Refused("编号重复，请修改");
+  if (std::string why = CheckVoucherLines(lines, header); !why.empty()) return Refused(why);
   StampLines(lines, header, id, mode);
   const VoucherTotalsResult totals = VoucherTotals(lines);
   if (!totals.balanced) {

@@ -76,10 +76,10 @@ std::vector<std::string> VoucherPrintRecord(const VoucherLine& line) {
 }
 
 std::vector<std::pair<std::string, std::string>> SingleVoucherParameters(const VoucherLine& line, bool fixedSigners) {
-  std::vector<std::pair<std::string, std::string>> out = {{"附件数", platform::ToText(line.attachments)}};
-  if (fixedSigners) {
-    out.insert(out.end(), {{"主管", line.chief}, {"出纳", line.cashier}, {"审核", line.reviewer}, {"制单", line.maker}});
-  }
+  // The maker is the voucher's own, whoever signs for the others: the page names it as a batch page does.
+  std::vector<std::pair<std::string, std::string>> out = {{"附件数", platform::ToText(line.attachments)},
+                                                          {"制单", line.maker}};
+  if (fixedSigners) out.insert(out.end(), {{"主管", line.chief}, {"出纳", line.cashier}, {"审核", line.reviewer}});
   return out;
 }
 

@@ -53,8 +53,9 @@ inline constexpr const char* kVoucherPrintFields[14] = {"摘要", "总账科目"
 // detail lines prints its amounts empty: its details carry them.
 std::vector<std::string> VoucherPrintRecord(const VoucherLine& line);
 
-// The single voucher's report parameters (name, text): 附件数 always, the four
-// signers only when they are fixed (固定 = 是 in the voucher print section).
+// The single voucher's report parameters (name, text): 附件数 and 制单 always,
+// the three other signers only when they are fixed (固定 = 是 in the voucher
+// print section).
 std::vector<std::pair<std::string, std::string>> SingleVoucherParameters(const VoucherLine& line, bool fixedSigners);
 
 // Whether the unit's voucher print section says the signers are fixed.

@@ -1,5 +1,6 @@
 #include "voucher_window.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "vouchers/allocation_markers.h"
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_window.h"
+#include "vouchers/typed_amount.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
@@ -83,6 +85,7 @@ struct VoucherWindow {
   VoucherWindowContext context;
   VoucherLines lines;
   std::vector<int> numbers;        // the month's number list
+  int listYear = 0;                // the year the month and number lists were built for
   std::vector<std::string> directions;  // 方向 of each entry of the account list
   ListMode listMode = ListMode::Hidden;
   int listLine = -1;               // the line the account list is for
@@ -99,15 +102,24 @@ struct VoucherWindow {
 
   int Say(const std::string& text, int buttons = 0, int icon = 0) const {
     if (core::GlobalsExist())
-      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon);
+      return TakeBackKeyboard(
+          uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon));
     return platform::forms::RuntimeMessageBox(text, 0, "提示：", form->Window());
+  }
+
+  // A kit box leaves no window active when it closes, and without a window manager nobody
+  // activates this one again: keys and the menu's shortcuts would go nowhere.
+  int TakeBackKeyboard(int answer) const {
+    form->Window()->activateWindow();
+    return answer;
   }
 
   // A question with the 确认 button only: true when it was answered with it
   // (closing the box with Esc or its close button is no).
   bool Confirm(const std::string& text) const {
     if (core::GlobalsExist())
-      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text) == uikit::MbConfirm;
+      return TakeBackKeyboard(uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text)) ==
+             uikit::MbConfirm;
     // Without the kit: the runtime's box, with 取消 so that Esc can say no.
     return platform::forms::RuntimeMessageBox(text, platform::forms::kButtonsOkCancel, "提示：", form->Window()) ==
            platform::forms::kResultOk;
@@ -192,7 +204,8 @@ struct VoucherWindow {
     ShowLines();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     HideHeaderEditor();
-    BuildVoucherStore(context.place, HeaderNumber(Box(0)));
+    listYear = HeaderNumber(Box(0));
+    BuildVoucherStore(context.place, listYear);
     numbers = BuildMonthTable(context.place, month).value_or(std::vector<int>{});
     quiet = true;
     form->ListClear(kNumberList);
@@ -268,7 +281,8 @@ struct VoucherWindow {
     lines.clear();
     const int index = form->ListIndex(kNumberList);
     if (index >= 0) {
-      const VoucherId id{HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
+      // The lists' year, whatever the 年 box says since.
+      const VoucherId id{listYear, form->ListIndex(kMonthList) + 1,
                          HeaderNumber(form->ListItemText(kNumberList, index))};
       lines = ReadVoucher(context.place, id);
       shownId.reset();
@@ -321,6 +335,13 @@ struct VoucherWindow {
     RunTotals(false);
     SayAll(r);
     if (!r.done) return;
+    if (r.written.year != listYear) {
+      // Saved into another year: the lists are rebuilt for it.
+      ShowMonthNumbers();
+      const auto at = std::find(numbers.begin(), numbers.end(), r.written.number);
+      if (at != numbers.end()) SelectNumber(static_cast<int>(at - numbers.begin()));
+      return;
+    }
     shownId = r.written;
     numbers.push_back(r.written.number);
     quiet = true;
@@ -333,7 +354,10 @@ struct VoucherWindow {
   void Modify() {
     HidePopups();
     const auto shown = Shown();
-    if (!shown) return;
+    if (!shown) {
+      Say("凭证号不存在，请先保存");
+      return;
+    }
     const VoucherCommandResult r = ModifyVoucher(context.place, Header(), lines, *shown, context.operatorName);
     ShowLines();
     SayAll(r);
@@ -412,8 +436,13 @@ struct VoucherWindow {
     const std::string text = Grid().text(row, column);
     if (column == kNarrationColumn) l.narration = text;
     if (column != kDebitColumn && column != kCreditColumn) return;
-    const core::Money amount = core::Money::Parse(text).value_or(core::Money{});
-    (column == kDebitColumn ? l.debit : l.credit) = amount.RoundToCents();
+    const std::optional<core::Money> amount = TypedAmount(text);
+    if (!amount) {
+      ShowLine(index);  // the cell shows the line's amount again until the text is corrected
+      AmountRefused(row, column, text);
+      return;
+    }
+    (column == kDebitColumn ? l.debit : l.credit) = amount->RoundToCents();
     if (l.kind == kAccountLine && !l.account.empty()) {
       l.amountColour = kAccountLineColour;
     } else if (l.kind == kAllocationLine) {
@@ -423,6 +452,12 @@ struct VoucherWindow {
       l.amountColour = kOrdinaryColour;
     }
     ShowLine(index);
+  }
+
+  // Typed text that is no amount: said, and the cell's editor opened again with it.
+  void AmountRefused(int row, int column, const std::string& text) {
+    Say(UnreadableAmountMessage(text));
+    ReopenForCorrection(form->Grid(kVoucherGrid), row, column, text);
   }
 
   bool AboveIsOpenAccountLine(int index) const {
@@ -640,6 +675,10 @@ struct VoucherWindow {
         f.type = platform::grid::kNumber;
         f.decimals = 2;
       });
+
+    // Typing into a cell starts its edit; Enter and Tab go on to the next cell, except where
+    // Enter picks an account or opens the allocation (the grid's key handler takes it first).
+    form->Grid(kVoucherGrid)->setEnterMovesToNextCell(true);
 
     // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
     for (const char* name : {kVoucherGrid, kTotalsGrid})
@@ -865,6 +904,10 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     if (!window->kit) window->LayOut(window->form->Window()->width());
   });
   form->On(kVoucherGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
+  QObject::connect(form->Grid(kVoucherGrid), &platform::grid::GridControl::entryRefused, form->Window(),
+                   [window](int row, int column, const std::string& text) {
+                     if (column == kDebitColumn || column == kCreditColumn) window->AmountRefused(row, column, text);
+                   });
   form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
     if (e.key != 13) return;
     const int column = window->Grid().currentColumn();

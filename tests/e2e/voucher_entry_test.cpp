@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/main_window.h"
 #include "app/module_entries.h"
@@ -389,8 +390,44 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
     press(Qt::Key_P);
     EXPECT_EQ(triggered, (std::map<std::string, int>{{"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1},
                                                       {"&修改", 1}, {"&打印", 1}}));
-    EXPECT_EQ(messages, std::vector<std::string>{"凭证号不存在，请先保存"});
+    // 修改 and 打印 of a voucher never saved; after each box the keys still reach the window.
+    EXPECT_EQ(messages, (std::vector<std::string>{"凭证号不存在，请先保存", "凭证号不存在，请先保存"}));
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // 保存 saved nothing
+  });
+}
+
+// The keyboard on the drawn window: a click on an amount cell and keys sent to the window (which
+// hands them to its focus widget, as the keyboard does) type the amount; Tab and Enter go on.
+TEST_F(VoucherEntry, AnAmountIsTypedIntoAClickedCell) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    QWindow* window = form.Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto key = [&](int k, const QString& text = {}) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window, &event);
+      }
+      platform::forms::ProcessEvents();
+    };
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    PickByShortcut(form, 2, "kcxj");
+    auto* grid = Grid(form);
+    const QPoint local = grid->viewport()->mapTo(form.Window(), grid->cellRect(2, vouchers::kDebitColumn).center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(local), QPointF(window->mapToGlobal(local)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window, &event);
+    }
+    platform::forms::ProcessEvents();
+    ASSERT_EQ(grid->model().currentColumn(), vouchers::kDebitColumn);
+    key(Qt::Key_4, "4");
+    key(Qt::Key_2, "2");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "42");
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kCreditColumn);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_voucher_keys.png");
   });
 }
 

@@ -29,7 +29,7 @@ inline void TypeIntoGridCell(platform::grid::GridControl* grid, int row, int col
   ASSERT_NE(grid, nullptr);
   grid->model().setCurrent(row, column);
   SendKey(grid, 0, QString::fromStdString(text));
-  auto* editor = grid->findChild<QLineEdit*>();
+  auto* editor = qobject_cast<QLineEdit*>(grid->editor());  // not an editor closed before, still awaiting deletion
   ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
   SendKey(editor, Qt::Key_Return);
 }

@@ -21,6 +21,7 @@
 #include "vouchers/allocation_markers.h"
 #include "vouchers/allocation_schemes.h"
 #include "vouchers/allocation_tables.h"
+#include "vouchers/typed_amount.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
@@ -200,6 +201,51 @@ TEST_F(AllocationWindowTest, TypedAmountsAreBroughtToTheAmountOnSave) {
   const auto work = voucherfixture::Rows(vouchers::AllocationWorkPath(place, "管理费用"));
   ASSERT_EQ(work.size(), 1u);
   EXPECT_EQ(work[0], "2026|3|15|2|电费|0|100|0|1|假|50|50|0|");
+}
+
+// A typed amount that is no number is said at once and kept for correction; 保存 stores nothing
+// until it is corrected.
+TEST_F(AllocationWindowTest, AnAmountThatIsNoNumberIsSaidAndNotSaved) {
+  const vouchers::AllocationShared shared{"管理费用", {}, core::Money::Yuan(100), "假", 2026, 3, 15, 2, 1, "电费"};
+  ASSERT_TRUE(vouchers::ClearAllocationWork(place));
+  ASSERT_TRUE(vouchers::PrepareAllocationWork(place, shared));
+  drivers[vouchers::kAllocationWindowName] = [&](Form& form) {
+    auto* grid = form.Grid(vouchers::kAllocationGrid);
+    testsupport::TypeIntoGridCell(grid, 1, 10, "100");
+    testsupport::TypeIntoGridCell(grid, 1, 11, "abc");
+    EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage("abc")});
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->model().currentColumn(), 11);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(grid->editor())->text().toStdString(), "abc");
+    grid->cancelEdit();
+    messages.clear();
+    form.Click("按钮2");  // 保存 with the cell still wrong
+    EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage("abc")});
+    EXPECT_TRUE(form.IsOpen());
+    grid->cancelEdit();
+    testsupport::TypeIntoGridCell(grid, 1, 11, "0");
+    messages.clear();
+    form.Click("按钮2");
+  };
+  WithHandler([&] { vouchers::OpenAllocationWindow(place, shared); });
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  const auto work = voucherfixture::Rows(vouchers::AllocationWorkPath(place, "管理费用"));
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work[0], "2026|3|15|2|电费|0|100|0|1|假|100|0|0|");
+}
+
+// The editor lists the schemes by name, whatever order they were saved in.
+TEST_F(AllocationWindowTest, TheSchemeEditorListsTheSchemesByName) {
+  for (const char* name : {"b方案", "a方案", "丙", "乙", "甲"})
+    ASSERT_EQ(vouchers::SaveScheme(place, "管理费用", name, {{"办公费", 100}, {"差旅费", 0}, {"水电费", 0}}), "");
+  drivers[vouchers::kSchemeEditorName] = [&](Form& form) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.ListCount(vouchers::kSchemeList); ++i)
+      listed.push_back(form.ListItemText(vouchers::kSchemeList, i));
+    // As the table database sorts texts: by their GBK bytes (丙 bing, 甲 jia, 乙 yi).
+    EXPECT_EQ(listed, (std::vector<std::string>{"a方案", "b方案", "丙", "甲", "乙"}));
+  };
+  WithHandler([&] { vouchers::OpenSchemeEditor(place, "管理费用"); });
 }
 
 // A scheme saved while the window is open is offered the next time the list drops down.

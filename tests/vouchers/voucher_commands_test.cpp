@@ -27,6 +27,12 @@ VoucherHeader Header(const std::string& number, const std::string& maker = kOper
   return {"2026", "3", "15", number, "2", "王主管", "赵出纳", "", maker};
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 VoucherLines TwoLines(std::int64_t debitCents, std::int64_t creditCents) {
   VoucherLines lines{Line("库存现金", debitCents, 0), Line("银行存款", 0, creditCents)};
   lines[0].lineNo = 1;
@@ -266,3 +272,79 @@ TEST(BuildMonthTable, DistinctNumbersOfTheYearAndMonthInOrder) {
 }
 
 }  // namespace
+
+// Vouchers the grid can hold but the tables cannot store as shown: refused with the reason,
+// nothing written; what is stored always balances.
+TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
+  VoucherLines first = TwoLines(10000, 10000);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), first, kOperator).done);
+  const auto before = AllTables();
+
+  auto withAccountless = [](std::int64_t debitCents, std::int64_t creditCents) {
+    VoucherLines l = TwoLines(10000, 0);
+    vouchers::VoucherLine noAccount;  // an amount typed on a line whose account was never picked
+    noAccount.debit = Money::Cents(debitCents);
+    noAccount.credit = Money::Cents(creditCents);
+    l.insert(l.begin() + 1, noAccount);
+    return l;
+  };
+  auto withNarration = [](const std::string& narration) {
+    VoucherLines l = TwoLines(100, 100);
+    l[1].narration = narration;
+    return l;
+  };
+  auto withChief = [](const std::string& chief) {
+    VoucherHeader h = Header("2");
+    h.chief = chief;
+    return h;
+  };
+  struct Case {
+    const char* name;
+    VoucherHeader header;
+    VoucherLines lines;
+    std::string message;  // empty: saved
+  };
+  const std::vector<Case> cases{
+      {"an account-less credit balancing the voucher", Header("2"), withAccountless(0, 10000),
+       "第2行有金额但没有会计科目，请选择科目或删除该行"},
+      {"an account-less debit", Header("2"), withAccountless(500, 0),
+       "第2行有金额但没有会计科目，请选择科目或删除该行"},
+      {"a 摘要 of 101 Chinese characters", Header("2"), withNarration(Repeated("账", 101)),
+       "第2行的摘要太长，最多100个汉字，请缩短"},
+      {"a 摘要 of 201 letters", Header("2"), withNarration(std::string(201, 'a')),
+       "第2行的摘要太长，最多100个汉字，请缩短"},
+      {"a 会计主管 of 11 characters", withChief(Repeated("王", 11)), TwoLines(100, 100),
+       "会计主管太长，最多10个汉字，请缩短"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherLines lines = c.lines;
+    const auto saved = vouchers::SaveVoucher(place_, c.header, lines, kOperator);
+    EXPECT_FALSE(saved.done);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{c.message});
+    VoucherLines again = c.lines;
+    const auto modified = vouchers::ModifyVoucher(place_, c.header, again, {2026, 3, 1}, kOperator);
+    EXPECT_FALSE(modified.done);
+    EXPECT_EQ(modified.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(AllTables(), before);
+  }
+
+  // Within the widths, and a blank line without an amount (dropped): saved.
+  VoucherLines fits = withNarration(Repeated("账", 100));
+  fits.emplace_back();
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, withChief(Repeated("王", 10)), fits, kOperator).done);
+  EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 2}).size(), 2u);
+}
+
+// A modify that changes the year would move the voucher out of the open year's lists.
+TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYear) {
+  VoucherLines lines = TwoLines(100, 100);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
+  const auto before = AllTables();
+  VoucherHeader otherYear = Header("1");
+  otherYear.year = "2025";
+  const auto r = vouchers::ModifyVoucher(place_, otherYear, lines, {2026, 3, 1}, kOperator);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.messages, std::vector<std::string>{"修改不能改变凭证的年份"});
+  EXPECT_EQ(AllTables(), before);
+}

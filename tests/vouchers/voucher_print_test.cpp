@@ -116,9 +116,11 @@ TEST(VoucherPrintRecord, AnAccountLineHeadingDetailsPrintsNoAmounts) {
   EXPECT_EQ(vouchers::VoucherPrintRecord(heading), blank);
 
   using Parameters = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(vouchers::SingleVoucherParameters(ordinary, false), (Parameters{{"附件数", "2"}}));
-  EXPECT_EQ(vouchers::SingleVoucherParameters(ordinary, true),
-            (Parameters{{"附件数", "2"}, {"主管", "王主管"}, {"出纳", "李出纳"}, {"审核", "赵审核"}, {"制单", "张会计"}}));
+  // The maker prints whether or not the other signers are fixed.
+  EXPECT_EQ(vouchers::SingleVoucherParameters(ordinary, false), (Parameters{{"附件数", "2"}, {"制单", "张会计"}}));
+  EXPECT_EQ(
+      vouchers::SingleVoucherParameters(ordinary, true),
+      (Parameters{{"附件数", "2"}, {"制单", "张会计"}, {"主管", "王主管"}, {"出纳", "李出纳"}, {"审核", "赵审核"}}));
 }
 
 TEST(VoucherBatchChecks, BoxesAreRefusedInOrder) {
@@ -262,9 +264,10 @@ TEST(VoucherPrintForms, HeadingsTotalsAndSignersOfEachVoucher) {
   EXPECT_EQ(Text(laid, 0, "会计主管"), "王主管");
   EXPECT_EQ(Text(laid, 0, "制单"), "张会计");
 
-  // Signers not fixed: the single voucher prints none, the attachments still.
+  // Signers not fixed: the single voucher prints only its maker, the attachments still.
   laid = Laid(ReportTemplate::Voucher2, VoucherPrintRun::Single, lines, false);
-  for (const char* signer : {"会计主管", "出纳", "审核", "制单"}) EXPECT_EQ(Text(laid, 0, signer), "") << signer;
+  for (const char* signer : {"会计主管", "出纳", "审核"}) EXPECT_EQ(Text(laid, 0, signer), "") << signer;
+  EXPECT_EQ(Text(laid, 0, "制单"), "张会计");
   EXPECT_EQ(Text(laid, 0, "附件"), "附件2张");
 
   // A batch prints each voucher's own signers and attachments, whatever 固定 says.
@@ -332,6 +335,10 @@ TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
   std::string error;
   EXPECT_TRUE(vouchers::VoucherPrintToPdf({VoucherPrintRun::Single, ReportTemplate::Voucher1, "演示单位", two, true},
                                           out + "/voucher_single.pdf", &error))
+      << error;
+  // Signers not fixed: the page names only the maker.
+  EXPECT_TRUE(vouchers::VoucherPrintToPdf({VoucherPrintRun::Single, ReportTemplate::Voucher2, "演示单位", two, false},
+                                          out + "/voucher_single_maker_only.pdf", &error))
       << error;
   EXPECT_TRUE(vouchers::VoucherPrintToPdf(
       {VoucherPrintRun::Batch, ReportTemplate::Voucher5, "演示单位", Batch({2, 7, 3}), false},

@@ -139,6 +139,22 @@ TEST_F(VoucherPrintWindowTest, PrintShowsTheStoredVoucherOrSaysItIsNotSaved) {
   });
 }
 
+// Without fixed signers the single voucher's page still names its maker, as a batch page does.
+TEST_F(VoucherPrintWindowTest, PrintNamesTheMakerWhenTheSignersAreNotFixed) {
+  vouchers::VoucherLines stored = Voucher(3, 1, 2);
+  for (auto& line : stored) line.maker = voucherfixture::kOperator;
+  UseUnit(stored);
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    form.TriggerMenu("&打印");
+    auto previews = TakePreviews();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(FormText(*previews[0], 0, "制单"), voucherfixture::kOperator);
+    EXPECT_EQ(FormText(*previews[0], 0, "会计主管"), "");
+    EXPECT_TRUE(messages.empty());
+  });
+}
+
 TEST_F(VoucherPrintWindowTest, BatchPrintChecksItsBoxesAndPrintsASpanOfMonths) {
   UseUnit(Join({Voucher(3, 2, 2, "甲"), Voucher(3, 1, 3, "乙"), Voucher(4, 1, 2, "丙")}));
   Run([&](Form& form) { vouchers::OpenVoucherBatchPrint(place, form); },

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -21,6 +22,7 @@
 #include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "voucher_fixture.h"
+#include "vouchers/typed_amount.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_layout.h"
 
@@ -72,6 +74,16 @@ class VoucherWindowTest : public ::testing::Test {
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
   }
 
+  // Two lines typed into a new voucher: 库存现金 with a debit, 银行存款 with a credit.
+  static void TypeCashAgainstBank(Form& form, const char* debit, const char* credit) {
+    form.Click("插入行");
+    PickByShortcut(form, 2, "kc");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, debit);
+    form.Click("插入行");
+    PickByShortcut(form, 3, "yh");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, credit);
+  }
+
   static void PickDetail(Form& form, int row, int entry) {
     auto* grid = Grid(form);
     grid->model().setCurrent(row, vouchers::kDetailColumn);
@@ -88,6 +100,45 @@ class VoucherWindowTest : public ::testing::Test {
       QMouseEvent event(type, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(widget, &event);
+    }
+  }
+
+  // A key as the keyboard gives it: to the window, which hands it to its focus widget.
+  static void PressKey(Form& form, int key, const QString& text = {}) {
+    QWindow* window = form.Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(window, &event);
+    }
+    platform::forms::ProcessEvents();
+  }
+
+  // A click as the mouse gives it: on the window, at the middle of a cell of the grid.
+  static void ClickCell(Form& form, int row, int column) {
+    QWindow* window = form.Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto* grid = Grid(form);
+    const QPoint local = grid->viewport()->mapTo(form.Window(), grid->cellRect(row, column).center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(local), QPointF(window->mapToGlobal(local)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window, &event);
+    }
+    platform::forms::ProcessEvents();
+  }
+
+  static std::string EditorText(Form& form) {
+    auto* editor = qobject_cast<QLineEdit*>(Grid(form)->editor());
+    return editor ? editor->text().toStdString() : "<no editor>";
+  }
+
+  // Two vouchers of March 2026 stored before the window opens.
+  void StoreTwoVouchers() {
+    for (const char* number : {"1", "2"}) {
+      vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
+      const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", voucherfixture::kOperator};
+      ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, voucherfixture::kOperator).done);
     }
   }
 
@@ -280,12 +331,7 @@ TEST_F(VoucherWindowTest, AResizeLaysTheControlsOutForTheNewWidth) {
 TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
   Run([&](Form& form) {
     form.Click("新建");
-    form.Click("插入行");
-    PickByShortcut(form, 2, "kc");
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
-    form.Click("插入行");
-    PickByShortcut(form, 3, "yh");
-    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "90");
+    TypeCashAgainstBank(form, "100", "90");
     form.Click("保存");
     EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
@@ -324,6 +370,130 @@ TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker
   });
   EXPECT_TRUE(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 1}).empty());
   EXPECT_EQ(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 2}).size(), 2u);
+}
+
+TEST(TypedAmount, ReadsAmountsAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> cents;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"  ", 0}, Case{"100", 10000}, Case{"12.34", 1234}, Case{"-5", -500},
+                        Case{"1,234.5", 123450}, Case{"abc", std::nullopt}, Case{"1e400", std::nullopt},
+                        Case{"99999999999999999", std::nullopt}, Case{"12abc", std::nullopt},
+                        Case{"1 2", std::nullopt}}) {
+    SCOPED_TRACE(c.text);
+    const auto amount = vouchers::TypedAmount(c.text);
+    ASSERT_EQ(amount.has_value(), c.cents.has_value());
+    if (amount) EXPECT_EQ(*amount, core::Money::Cents(*c.cents));
+  }
+}
+
+// Text that is no amount is said, the line keeps its amount, and the cell's editor opens again
+// with the text to correct.
+TEST_F(VoucherWindowTest, AnAmountThatIsNoNumberIsSaidAndKeptForCorrection) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    PickByShortcut(form, 2, "kc");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    auto* grid = Grid(form);
+    for (const char* typed : {"abc", "1e400", "99999999999999999"}) {
+      SCOPED_TRACE(typed);
+      messages.clear();
+      testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, typed);
+      EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage(typed)});
+      EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "100");
+      ASSERT_TRUE(grid->isEditing());
+      EXPECT_EQ(grid->model().currentRow(), 2);
+      EXPECT_EQ(grid->model().currentColumn(), vouchers::kDebitColumn);
+      EXPECT_EQ(EditorText(form), typed);
+      grid->cancelEdit();
+    }
+    // Corrected: taken.
+    messages.clear();
+    testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "250.5");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "250.5");
+    form.Click("合计");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "250.5");
+  });
+}
+
+// Keys as the keyboard gives them: a click on an amount cell, then typing starts its edit with
+// what is typed; Tab and Enter go on to the next visible cell.
+TEST_F(VoucherWindowTest, TypingIntoAClickedCellEditsItAndEnterGoesOn) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("插入行");
+    form.Click("插入行");
+    auto* grid = Grid(form);
+    grid->model().setText(2, vouchers::kDebitColumn, "9");
+    ClickCell(form, 2, vouchers::kDebitColumn);
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kDebitColumn);
+    PressKey(form, Qt::Key_5, "5");
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(EditorText(form), "5");  // the typing replaces what the cell held
+    PressKey(form, Qt::Key_0, "0");
+    PressKey(form, Qt::Key_Tab);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "50");
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kCreditColumn);
+    PressKey(form, Qt::Key_7, "7");
+    PressKey(form, Qt::Key_Return);
+    EXPECT_EQ(grid->model().text(2, vouchers::kCreditColumn), "7");
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kAllocationColumn);  // hidden columns are passed over
+    PressKey(form, Qt::Key_Tab);
+    EXPECT_EQ(grid->model().currentRow(), 3);
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kNarrationColumn);
+    PressKey(form, Qt::Key_A, "a");
+    PressKey(form, Qt::Key_Return);
+    EXPECT_EQ(grid->model().text(3, vouchers::kNarrationColumn), "a");
+    EXPECT_EQ(grid->model().currentColumn(), vouchers::kAccountColumn);
+    // Enter on the account cell still opens the follow box.
+    PressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(form.Visible(vouchers::kFollowBox));
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_typed_by_keys.png");
+  });
+}
+
+TEST_F(VoucherWindowTest, ModifyOfAVoucherNotSavedSaysSo) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    form.Click("修改");
+    form.TriggerMenu("&修改");
+    EXPECT_EQ(messages, (std::vector<std::string>{"凭证号不存在，请先保存", "凭证号不存在，请先保存"}));
+  });
+}
+
+// The 年 box typed into: the lists stay the year they were built for, a number clicked shows
+// its voucher, a modify into the other year is refused, and a save there rebuilds the lists.
+TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
+  StoreTwoVouchers();
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 2);
+    form.SetText(vouchers::kHeaderBoxes[0], "2025");
+    form.SetListIndex(vouchers::kNumberList, 0);
+    EXPECT_EQ(Grid(form)->model().rowCount(), 4);
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[0]), "2026");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+
+    form.SetText(vouchers::kHeaderBoxes[0], "2025");
+    form.Click("修改");
+    EXPECT_EQ(messages, std::vector<std::string>{"修改不能改变凭证的年份"});
+    EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
+    messages.clear();
+
+    form.Click("新建");
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
+    TypeCashAgainstBank(form, "8", "8");
+    form.Click("保存");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+    EXPECT_EQ(vouchers::ReadVoucher(place, {2025, 3, 3}).size(), 2u);
+    ASSERT_EQ(form.ListCount(vouchers::kNumberList), 1);  // the lists of 2025 now
+    EXPECT_EQ(form.ListItemText(vouchers::kNumberList, 0), "3");
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 0);
+    EXPECT_EQ(Grid(form)->model().text(2, vouchers::kDebitColumn), "8");
+  });
 }
 
 }  // namespace

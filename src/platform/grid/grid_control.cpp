@@ -270,9 +270,19 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: step(1, 0); return;
     case Qt::Key_Left: step(0, -1); return;
     case Qt::Key_Right: step(0, 1); return;
-    case Qt::Key_Tab: step(0, 1); return;
+    case Qt::Key_Tab:
+      if (enterMovesToNextCell_)
+        stepToNextCell();
+      else
+        step(0, 1);
+      return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:  // left to the windows' key handlers (an account picker, say): no move
+    case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
+      if (enterMovesToNextCell_)
+        stepToNextCell();
+      else
+        beginEdit();
+      return;
     case Qt::Key_F2: beginEdit(); return;
     case Qt::Key_Space:
       if (r >= model_.fixedRows() && model_.columnFormat(c).type == kCheck) {
@@ -394,8 +404,8 @@ void GridControl::placeEditor() {
   if (editor_) editor_->setGeometry(cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
 }
 
-void GridControl::commitEdit() {
-  if (!editor_ || committing_) return;
+bool GridControl::commitEdit() {
+  if (!editor_ || committing_) return false;
   committing_ = true;
   std::string value;
   if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) value = combo->currentText().toStdString();
@@ -408,9 +418,24 @@ void GridControl::commitEdit() {
   w->deleteLater();
   const int r = editRow_, c = editColumn_;
   const bool plain = r < model_.fixedRows();
-  if (model_.isValid(r, c) && (plain || AcceptsText(model_.columnFormat(c), value))) storeUserValue(r, c, value);
+  const bool accepted = plain || AcceptsText(model_.columnFormat(c), value);
+  if (model_.isValid(r, c) && accepted) storeUserValue(r, c, value);
   committing_ = false;
   setFocus(Qt::OtherFocusReason);
+  if (model_.isValid(r, c) && !accepted) emit entryRefused(r, c, value);
+  return accepted;
+}
+
+void GridControl::stepToNextCell() {
+  const int r = model_.currentRow(), c = model_.currentColumn();
+  if (r < 0) return;
+  // Hidden (zero-width) columns are passed over.
+  const int from = model_.spanAt(r, c).right + 1;
+  for (int column = from; column < model_.columnCount(); ++column)
+    if (model_.columnWidth(column) > 0) return moveCurrent(r, column, false);
+  if (r + 1 >= model_.rowCount()) return;
+  for (int column = model_.fixedColumns(); column < model_.columnCount(); ++column)
+    if (model_.columnWidth(column) > 0) return moveCurrent(r + 1, column, false);
 }
 
 void GridControl::cancelEdit() {
@@ -430,7 +455,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Tab:
-        commitEdit();
+        if (commitEdit() && enterMovesToNextCell_) stepToNextCell();
         return true;
       case Qt::Key_Escape:
         cancelEdit();

@@ -63,8 +63,14 @@ class GridControl : public QAbstractScrollArea {
   bool beginEdit(const QString& typed = QString());
   bool isEditing() const { return !editor_.isNull(); }
   QWidget* editor() const { return editor_; }
-  void commitEdit();
+  // Stores the editor's text; false when the column's type refused it.
+  bool commitEdit();
   void cancelEdit();
+
+  // Enter and Tab, in the editor or on a cell, go on to the next visible cell
+  // (rightwards, then the next row's first) as in a data-entry grid; off by
+  // default: Enter opens the editor and Tab moves one column right.
+  void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
 
   // The mouse pointer over the cells (the resize arrows still show over borders).
   void setCellCursor(const QCursor& cursor);
@@ -72,6 +78,9 @@ class GridControl : public QAbstractScrollArea {
  signals:
   void currentCellChanged(int row, int column);
   void cellValueChanged(int row, int column, const std::string& value);
+  // An edit whose text the column's type does not take (letters in a number
+  // column): the cell keeps its value and the caller may say why.
+  void entryRefused(int row, int column, const std::string& text);
   void cellEntered(int row, int column);
   void contentChanged(int row, int column);
   void doubleClicked(int row, int column, int x, int y);
@@ -110,6 +119,7 @@ class GridControl : public QAbstractScrollArea {
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;
   void placeEditor();
+  void stepToNextCell();
 
   GridModel model_;
   QPointer<QWidget> editor_;
@@ -118,6 +128,7 @@ class GridControl : public QAbstractScrollArea {
   int editRowCount_ = 0;
   int editColumnCount_ = 0;
   bool committing_ = false;
+  bool enterMovesToNextCell_ = false;
   int anchorRow_ = -1;
   int anchorColumn_ = -1;
   Resize resize_;

@@ -9,8 +9,10 @@ namespace {
 
 const char* const kDigits[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
 const char* const kPlaces[] = {"", "拾", "佰", "仟"};
-// Units of the four-digit sections from the lowest; amounts stay below 10^16 yuan.
-const char* const kSections[] = {"", "万", "亿", "万亿"};
+// Units of the four-digit sections from the lowest; amounts stay below 10^16 yuan,
+// so the highest section counts 万 of 亿 (壹万零壹亿 is 1,0001,0000,0000).
+const char* const kSections[] = {"", "万", "亿", "万"};
+constexpr int kYiSection = 2;
 constexpr std::int64_t kCentsLimit = 1'000'000'000'000'000'000;  // 10^16 yuan
 
 // Whole yuan in capital figures without the trailing 元; "" for 0.
@@ -37,8 +39,9 @@ std::string YuanText(std::uint64_t yuan) {
       // Close a section that holds any digit with its unit (万, 亿 ...).
       // A zero at the foot of a written section needs no 零 of its own: the unit
       // stands for it (壹拾万柒仟); a whole zero section still does (壹亿零柒仟).
+      // 亿 also closes an empty section under a written 万 of 亿 (壹万亿).
       const std::uint64_t sectionValue = (yuan / scale) % 10000;
-      if (sectionValue != 0) {
+      if (sectionValue != 0 || section == kYiSection) {
         out += kSections[section];
         pendingZero = false;
       }

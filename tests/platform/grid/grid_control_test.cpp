@@ -166,6 +166,22 @@ TEST_F(GridUser, NumberColumnRefusesText) {
   EXPECT_EQ(GridGetCell(g, 1, 1), "7.25");
 }
 
+// The refused text is handed to the caller, who may say why.
+TEST_F(GridUser, RefusedTextIsReported) {
+  std::vector<std::string> refused;
+  QObject::connect(&g, &GridControl::entryRefused, [&](int r, int c, const std::string& text) {
+    refused.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + text);
+  });
+  GridColumnType(g, 1, grid::kNumber);
+  click(1, 1);
+  type("abc");
+  key(Qt::Key_Return);
+  type("12");
+  key(Qt::Key_Return);
+  EXPECT_EQ(refused, std::vector<std::string>{"1,1:abc"});
+  EXPECT_EQ(GridGetCell(g, 1, 1), "12");
+}
+
 TEST_F(GridUser, ReadOnlyCellsAndEditingSwitch) {
   GridRangeReadOnly(g, 1, 0, 4, 0, true);
   EventLog log(g);
@@ -291,4 +307,32 @@ TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {
   EXPECT_FALSE(g.isEditing());
   EXPECT_EQ(GridGetCell(g, 3, 1), "");
   EXPECT_EQ(GridGetCell(g, 2, 1), "");
+}
+
+// With Enter moving on, Enter and Tab store the edit and go to the next visible cell, past
+// zero-width columns and on to the next row; a refused text stays where it was typed.
+TEST_F(GridUser, EnterAndTabGoOnToTheNextVisibleCellWhenAsked) {
+  g.setEnterMovesToNextCell(true);
+  GridSetColumnWidth(g, 1, 0);
+  GridColumnType(g, 3, grid::kNumber);
+  GridSetCurrentCell(g, 1, 0);
+  type("a");
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridGetCell(g, 1, 0), "a");
+  EXPECT_EQ(GridCurrentColumn(g), 2);
+  key(Qt::Key_Tab);  // no edit open
+  EXPECT_EQ(GridCurrentColumn(g), 3);
+  type("x");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridCurrentColumn(g), 3);  // refused: not moved
+  type("4");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridGetCell(g, 1, 3), "4");
+  EXPECT_EQ(GridCurrentRow(g), 2);
+  EXPECT_EQ(GridCurrentColumn(g), 0);
+  GridSetCurrentCell(g, 4, 3);
+  key(Qt::Key_Return);  // the last cell: stays
+  EXPECT_EQ(GridCurrentRow(g), 4);
+  EXPECT_EQ(GridCurrentColumn(g), 3);
+  EXPECT_FALSE(g.isEditing());
 }

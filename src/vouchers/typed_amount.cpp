@@ -1,0 +1,27 @@
+#include "typed_amount.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/grid/grid_control.h"
+
+namespace vouchers {
+
+std::optional<core::Money> TypedAmount(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return core::Money{};
+  return core::Money::Parse(text);
+}
+
+std::string UnreadableAmountMessage(const std::string& text) { return "“" + text + "”不是有效的金额，请改正"; }
+
+void ReopenForCorrection(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
+  QPointer<platform::grid::GridControl> target(grid);
+  QTimer::singleShot(0, grid, [target, row, column, text] {
+    if (!target || target->isEditing() || !target->model().isValid(row, column)) return;
+    target->model().setCurrent(row, column);
+    target->setFocus(Qt::OtherFocusReason);
+    target->beginEdit(QString::fromStdString(text));
+  });
+}
+
+}  // namespace vouchers

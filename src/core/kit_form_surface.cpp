@@ -101,7 +101,7 @@ void KitFormSurface::Attach() {
       if (!item->shortcut().isEmpty()) window->addAction(item);
   }
   // The window has no frame of the desktop's: Esc closes it as the caption's close button does.
-  window->installEventFilter(new EscapeCloses(window, &form_));
+  if (setup_.escapeCloses) window->installEventFilter(new EscapeCloses(window, &form_));
 }
 
 void KitFormSurface::Detach() {

@@ -36,6 +36,9 @@ struct KitFormSurfaceSetup {
   std::string skinSavedKey;  // the key the skin button writes; empty: `skinKey`
   uikit::AttachOptions options;
   std::string skinTooltip;   // the skin button's tooltip; empty: none
+  // Esc closes the window as the caption's close button does. A window where typed work
+  // would be lost by a stray Esc (the voucher grid) keeps the key for its controls.
+  bool escapeCloses = true;
 };
 
 // A skin picture's bytes; a missing picture gives none (the control is drawn without it).

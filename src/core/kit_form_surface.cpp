@@ -1,12 +1,11 @@
 #include "core/kit_form_surface.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenuBar>
-#include <QTimer>
 #include <QWidget>
 
 #include "core/program_lifetime.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -25,22 +24,6 @@ namespace {
 
 uikit::KitInstance& LedgerKit() { return Kit(KitGroup::Ledger); }
 constexpr int kCaptionTooltipOperation = 2;
-
-// Esc that no control of the window took closes the window.
-class EscapeCloses : public QObject {
- public:
-  EscapeCloses(QWidget* window, platform::forms::Form* form) : QObject(window), form_(form) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-    // After the key's delivery: the window goes with the close.
-    QTimer::singleShot(0, parent(), [form = form_] { platform::forms::CloseForm(form); });
-    return true;
-  }
-
- private:
-  platform::forms::Form* form_;
-};
 
 }  // namespace
 
@@ -101,7 +84,7 @@ void KitFormSurface::Attach() {
       if (!item->shortcut().isEmpty()) window->addAction(item);
   }
   // The window has no frame of the desktop's: Esc closes it as the caption's close button does.
-  if (setup_.escapeCloses) window->installEventFilter(new EscapeCloses(window, &form_));
+  if (setup_.escapeCloses) platform::forms::CloseOnEscape(form_);
 }
 
 void KitFormSurface::Detach() {

@@ -7,6 +7,7 @@
 #include "operators/units.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -80,7 +81,7 @@ class UnitWindow {
       std::vector<std::string> focusable{kUnitTableGrid};
       for (const char* box : kBoxes) focusable.push_back(box);
       for (const auto& button : kButtons) focusable.push_back(button[0]);
-      CloseOnEscape(form_, focusable);
+      platform::forms::CloseOnEscape(form_, focusable);
     }
 
     std::vector<std::string> headers;

@@ -1,12 +1,10 @@
 #include "window_parts.h"
 
-#include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 
+#include "core/kit_form_surface.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
-#include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini_file.h"
@@ -37,37 +35,7 @@ void SetUpHeaderGrid(platform::grid::GridModel& grid, const std::vector<std::str
 std::vector<std::uint8_t> MainSkinPicture(const std::string& programFolder, const std::string& mainCaption) {
   const std::string path = platform::IniRead(programFolder + "/dycc.ini", "皮肤", platform::TextLeft(mainCaption, 8),
                                              platform::InstalledPath(programFolder, "skin/bk/2.jpg"));
-  std::string bytes;
-  platform::ReadFileBytes(path, bytes);  // a missing picture gives the empty skin
-  return {bytes.begin(), bytes.end()};
-}
-
-namespace {
-
-class EscapeCloser : public QObject {
- public:
-  EscapeCloser(platform::forms::Form& form) : QObject(form.Window()), form_(form) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-      return QObject::eventFilter(watched, event);
-    // The window goes after the key has been dealt with.
-    platform::forms::Form* form = &form_;
-    QTimer::singleShot(0, form_.Window(), [form] { platform::forms::CloseForm(form); });
-    return true;
-  }
-
- private:
-  platform::forms::Form& form_;
-};
-
-}  // namespace
-
-void CloseOnEscape(platform::forms::Form& form, const std::vector<std::string>& controls) {
-  auto* closer = new EscapeCloser(form);
-  form.Window()->installEventFilter(closer);
-  for (const std::string& control : controls)
-    if (QWidget* widget = form.Control(control)) widget->installEventFilter(closer);
+  return core::PictureBytes(path);  // a missing picture gives the empty skin
 }
 
 }  // namespace operators

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the module's windows share: a modal run that names the open
 // window for tests, a grid with one fixed header row, the skin picture the
-// main window chose, and Esc closing a window.
+// main window chose.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,10 +26,5 @@ void SetUpHeaderGrid(platform::grid::GridModel& grid, const std::vector<std::str
 // "dycc.ini" (section "皮肤", key the first 8 bytes of the main window's
 // caption), else "skin/bk/2.jpg"; empty when the file cannot be read.
 std::vector<std::uint8_t> MainSkinPicture(const std::string& programFolder, const std::string& mainCaption);
-
-// Esc closes `form`, typed into one of `controls` or into the window itself
-// (where the kit's drawn controls take their keys). A grid cell being edited
-// takes its Esc first.
-void CloseOnEscape(platform::forms::Form& form, const std::vector<std::string>& controls);
 
 }  // namespace operators

@@ -35,6 +35,7 @@
 #include "statements/statement_window.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -402,10 +403,7 @@ TEST_F(DrawnLedgerWindows, EscAndTheCaptionCloseButtonCloseTheWindows) {
   }
   Open("一级科目分类账", [&](Form& form) {
     QPointer<QWidget> window = form.Window();
-    uikit::DuiWindow& host = ledgers::OpenLedgerFrame()->Kit()->Host();
-    for (const auto& button : host.CaptionButtons)
-      if (button && host.CaptionButtonId(button->GetId()) == uikit::CaptionClose) uikit::SimulateClick(*button);
-    platform::forms::ProcessEvents();
+    EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
     stillOpen = window && window->isVisible();
   });
   EXPECT_FALSE(stillOpen) << "after the caption's close button";

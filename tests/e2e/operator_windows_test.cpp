@@ -22,6 +22,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
 #include "support/test_support.h"
+#include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image.h"
@@ -45,11 +46,6 @@ void PressEscape(QWidget* widget) {
   platform::forms::ProcessEvents();
 }
 
-void ClickCloseButton(uikit::DuiWindow& host) {
-  for (const auto& button : host.CaptionButtons)
-    if (button->Style() == uikit::CaptionClose) uikit::SimulateClick(*button);
-  platform::forms::ProcessEvents();
-}
 
 // The host shows the picture of the file: same size, same pixels at a few points.
 bool ShowsSkin(const uikit::DuiWindow& host, const std::string& path) {
@@ -169,12 +165,12 @@ TEST_F(OperatorWindows, PermissionWindowIsDrawnByTheKitAndLeftByEscOrItsCloseBut
   // The next opening takes the skin switched to meanwhile; the close button leaves it.
   window->SwitchSkin(5);
   seen = false;
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form&) {
+  drive[operators::kPermissionWindowName] = [&](platform::forms::Form& form) {
     seen = true;
     operators::PermissionWindow* p = operators::PermissionWindow::Active();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(ShowsSkin(p->Host(), Skin(5)));
-    ClickCloseButton(p->Host());
+    EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
     EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kPermissionWindowName)) << "the close button leaves it";
   };
   OpenPermissions();
@@ -197,7 +193,7 @@ TEST_F(OperatorWindows, UnitWindowIsDrawnByTheKitItsPreviewCanBeUsedAndItIsLeftB
     EXPECT_TRUE(ShowsSkin(*host, Skin(3)));
     EXPECT_EQ(form.Caption(), "设置核算单位");
     if (opened == 2) {
-      ClickCloseButton(*host);
+      EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
       EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kUnitWindowName)) << "the close button leaves it";
       return;
     }

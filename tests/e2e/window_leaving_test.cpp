@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
@@ -49,13 +52,15 @@ class LeavingWindows : public ::testing::Test {
   void Leave(Form& form) {
     platform::forms::ProcessEvents();
     const std::string caption = form.Caption();
+    const QPointer<QWidget> window = form.Window();
     if (way == Way::CloseButton) {
       platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/leaving_" + caption + ".png");
       EXPECT_TRUE(testsupport::ClickCloseButton(form.Window())) << caption << " shows no close button";
     } else {
       testsupport::PressEscape(form.Window());
     }
-    const bool left = !form.IsOpen();  // closing is immediate; the form itself goes later
+    // Some windows' forms go with their window once it has closed: only the window is looked at.
+    const bool left = !window || !window->isVisible();
     outcomes[caption] = left;
     if (!left) platform::forms::CloseForm(&form);  // a trapped window must not trap the test
   }

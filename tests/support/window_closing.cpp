@@ -5,21 +5,55 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "core/program_lifetime.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_window.h"
+#include "uikit/kit_input.h"
+#include "uikit/kit_instance.h"
+
 namespace testsupport {
+
+namespace {
 
 // The form layer's own title bar names its close button so.
 constexpr const char* kFormCaptionCloseButton = "formCaptionClose";
 
-QAbstractButton* CloseButtonOf(QWidget* window) {
-  if (window == nullptr) return nullptr;
+QAbstractButton* FormCaptionClose(QWidget* window) {
   auto* button = window->findChild<QAbstractButton*>(kFormCaptionCloseButton);
   return button != nullptr && button->isVisible() ? button : nullptr;
 }
 
+// The close button the kit draws on the caption of the host attached to `window`.
+const uikit::DuiCaptionButton* KitCaptionClose(QWidget* window) {
+  const platform::win::HWND hwnd = platform::win::WindowFromWidget(window);
+  for (int group = 0; group < core::kKitGroupCount; ++group) {
+    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+    const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(hwnd));
+    if (record == nullptr || record->Owner == nullptr) continue;
+    for (const auto& button : record->Owner->CaptionButtons)
+      if (button && button->Style() == uikit::CaptionClose) return button.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool HasCloseButton(QWidget* window) {
+  return window != nullptr && (FormCaptionClose(window) != nullptr || KitCaptionClose(window) != nullptr);
+}
+
 bool ClickCloseButton(QWidget* window) {
-  QAbstractButton* button = CloseButtonOf(window);
-  if (button == nullptr) return false;
-  button->click();
+  if (window == nullptr) return false;
+  if (QAbstractButton* button = FormCaptionClose(window)) {
+    button->click();
+  } else if (const uikit::DuiCaptionButton* drawn = KitCaptionClose(window)) {
+    uikit::SimulateClick(*drawn);
+  } else {
+    return false;
+  }
+  platform::forms::ProcessEvents();
   return true;
 }
 
@@ -28,6 +62,9 @@ void PressEscape(QWidget* window) {
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+  platform::forms::ProcessEvents();
 }
 
 }  // namespace testsupport

@@ -34,6 +34,8 @@ bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, c
   // The ledger headers print the organisation: the unit signed in to.
   state.registeredUnitName = login.unitName;
   state.rights = login.rights;
+  state.books = core::UnitBooks(state.unitFolder, state.registeredUnitName, state.unitCode,
+                                core::CopyTablePassword(state.passwords), programFolder);
   SetProgramFolders(state, programFolder);
   return true;
 }
@@ -45,7 +47,7 @@ bool FinishSignIn(core::SignInState& state, const operators::LoginResult& login,
 }
 
 bool ReloadAccountList(core::SignInState& state) {
-  return accounts::LoadAccountChart(state.unitFolder + "/" + accounts::AccountTableDef().file,
+  return accounts::LoadAccountChart(state.books.Accounts(),
                                     core::RevealPassword(state.passwords, core::kTablePasswordIndex),
                                     state.accountList);
 }

@@ -192,7 +192,7 @@ struct SummaryTimes {
   std::size_t postings = 0;
   double read = 0, summarise = 0, save = 0;  // seconds
 };
-bool SummariseYear(const vouchers::VoucherPlace& place, int year, SummaryTimes& times) {
+bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) {
   times = {};
   for (int month = 1; month <= 12; ++month) {
     auto start = Clock::now();
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "  close the voucher table", Seconds(start));
 
   start = Clock::now();
-  const vouchers::VoucherPlace summaryPlace{unit, SealedPassword(password), unit};
+  const core::UnitBooks summaryPlace(unit, "测试单位", "1", SealedPassword(password), unit);
   SummaryTimes summaryTimes;
   if (!SummariseYear(summaryPlace, ledgerbench::kYear, summaryTimes)) return 1;
   Report("summarise the year, month by month", Seconds(start), peerBalance);
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
               summaryTimes.postings);
 
   start = Clock::now();
-  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(unit, pzPath, open, ledgerbench::kYear, 12);
+  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(summaryPlace, ledgerbench::kYear, 12);
   if (!carried.ok) Die(carried.message);
   Report("carry-forward for month 12", Seconds(start), peerBalance);
 

@@ -7,9 +7,7 @@
 #include "accounts/general_account_editor.h"
 #include "accounts/general_accounts.h"
 #include "accounts/multi_column_accounts.h"
-#include "core/module_state.h"
 #include "core/program_lifetime.h"
-#include "core/sign_in_state.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -406,14 +404,11 @@ void AccountChartWindow::SaveStructure() {
   if (!outcome.ok && !reason.empty()) Message(reason);
 }
 
-void OpenAccountChartWindow(platform::forms::Form* owner) {
-  const core::LedgerModuleState& ledger = core::LedgerState();
+void OpenAccountChartWindow(const core::UnitBooks& books, platform::forms::Form* owner) {
   AccountChartSetup setup;
-  setup.tables.unitFolder = ledger.unitFolder;
-  setup.tables.voucherTablePath = ledger.voucherTablePath;
-  setup.tables.password = core::CopyTablePassword(core::SignIn().passwords);
-  setup.unitName = ledger.unitName;
-  setup.programFolder = platform::ProgramFolder();
+  setup.tables = books;
+  setup.unitName = books.Name();
+  setup.programFolder = books.ProgramFolder();
   AccountChartWindow window(std::move(setup));
   window.Run(owner);
 }

@@ -35,7 +35,7 @@ std::string& AccountDirection();
 void SetAccountingSettingsImport(std::function<void(platform::forms::Form& owner)> open);
 
 struct AccountChartSetup {
-  ChartTables tables;
+  core::UnitBooks tables;
   std::string unitName;       // printed after "核算单位："
   std::string programFolder;  // "dycc.ini" (the skin) and "skin/bk"
 };
@@ -97,7 +97,7 @@ class AccountChartWindow {
   std::unique_ptr<GeneralAccountEditor> editor_;
 };
 
-// Opens 科目设置 for the unit of the ledger module's state, modally.
-void OpenAccountChartWindow(platform::forms::Form* owner);
+// Opens 科目设置 on the unit's books, modally.
+void OpenAccountChartWindow(const core::UnitBooks& books, platform::forms::Form* owner);
 
 }  // namespace accounts

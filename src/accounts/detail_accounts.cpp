@@ -20,9 +20,9 @@ platform::Condition PairIs(const char* accountField, const std::string& account,
   };
 }
 
-bool HasPair(const ChartTables& tables, const std::string& path, const char* accountField, const std::string& account,
+bool HasPair(const core::UnitBooks& tables, const std::string& path, const char* accountField, const std::string& account,
              const std::string& name, bool& found) {
-  ScopedTable table(tables, path);
+  core::ScopedTable table = tables.Open(path);
   if (!table) return false;
   platform::TableFirst(*table);
   found = platform::TableFind(*table, PairIs(accountField, account, name));
@@ -30,8 +30,8 @@ bool HasPair(const ChartTables& tables, const std::string& path, const char* acc
 }
 
 // Sets the 属性 of the account's record; nothing when the record is missing.
-bool SetAccountKind(const ChartTables& tables, const std::string& account, int kind) {
-  ScopedTable chart(tables, tables.Accounts());
+bool SetAccountKind(const core::UnitBooks& tables, const std::string& account, int kind) {
+  core::ScopedTable chart = tables.Open(tables.Accounts());
   if (!chart) return false;
   platform::TableFirst(*chart);
   if (!platform::TableFind(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; })) return true;
@@ -44,10 +44,10 @@ bool IsPartnerAccount(const std::string& account) {
   return account == "应收账款" || account == "应付账款" || account == "其他应收款";
 }
 
-bool ReadDetailNames(const ChartTables& tables, const std::string& path, const std::string& account,
+bool ReadDetailNames(const core::UnitBooks& tables, const std::string& path, const std::string& account,
                      std::vector<std::string>& names) {
   names.clear();
-  ScopedTable table(tables, path);
+  core::ScopedTable table = tables.Open(path);
   if (!table) return false;
   for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
        more = platform::TableSkip(*table)) {
@@ -57,14 +57,14 @@ bool ReadDetailNames(const ChartTables& tables, const std::string& path, const s
   return true;
 }
 
-ChartOutcome AddDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome AddDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                               const std::string& direction, int* kind) {
   if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
   bool found = false;
-  if (!HasPair(tables, tables.Details(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
+  if (!HasPair(tables, tables.DetailAccounts(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
   ChartOutcome outcome = ChartOutcome::Refused("名称重复，请修改");
   if (!found) {
-    ScopedTable details(tables, tables.Details());
+    core::ScopedTable details = tables.Open(tables.DetailAccounts());
     const bool appended = details && platform::TableAppendRecord(*details, {NoValue(), NoValue(), Value(account),
                                                                             Value(name), NoValue(), Value(direction)});
     outcome = appended ? ChartOutcome::Done() : ChartOutcome::Refused("添加失败");
@@ -74,20 +74,21 @@ ChartOutcome AddDetailAccount(const ChartTables& tables, const std::string& acco
   return outcome;
 }
 
-ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& account, const std::string& oldName,
+ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& oldName,
                                  const std::string& newName, const std::string& direction) {
   if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
   if (newName.empty()) return ChartOutcome::Refused("请填写明细科目名称");
   if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
   const bool renamed = newName != oldName;
   bool found = false;
-  if (renamed && !HasPair(tables, tables.Details(), "总账科目", account, newName, found))
+  if (renamed && !HasPair(tables, tables.DetailAccounts(), "总账科目", account, newName, found))
     return ChartOutcome::Refused("修改失败");
   // Two details of one name would merge their vouchers for good.
   if (found) return ChartOutcome::Refused("名称重复，请修改");
-  const bool written = InOneTransaction([&] {
+  core::TableTransaction save;
+  const bool written = save.Began() && [&] {
     {
-      ScopedTable details(tables, tables.Details());
+      core::ScopedTable details = tables.Open(tables.DetailAccounts());
       if (!details) return false;
       platform::TableFirst(*details);
       if (!platform::TableFind(*details, PairIs("总账科目", account, oldName))) return false;
@@ -95,47 +96,48 @@ ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& a
               *details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(), Value(direction)}))
         return false;
     }
-    if (!renamed || !platform::FileExists(tables.voucherTablePath)) return true;
-    ScopedTable vouchers(tables, tables.voucherTablePath);
+    if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
+    core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
     return vouchers && platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
                                                      {{"明细科目", Value(newName)}});
-  });
+  }() && save.Commit();
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
 }
 
-ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                  int* kind) {
   if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
-  if (platform::FileExists(tables.voucherTablePath)) {
+  if (platform::FileExists(tables.VoucherLines())) {
     bool used = false;
-    if (!HasPair(tables, tables.voucherTablePath, "核算科目", account, name, used))
+    if (!HasPair(tables, tables.VoucherLines(), "核算科目", account, name, used))
       return ChartOutcome::Refused("删除失败");
     if (used) return ChartOutcome::Refused("发现该科目已制作凭证，不能删除");
   }
   bool emptied = false;
-  const bool deleted = InOneTransaction([&] {
-    ScopedTable details(tables, tables.Details());
+  core::TableTransaction save;
+  const bool deleted = save.Began() && [&] {
+    core::ScopedTable details = tables.Open(tables.DetailAccounts());
     if (!details || !platform::TableDeleteWhere(*details, PairIs("总账科目", account, name)) ||
         !platform::TablePurge(*details))
       return false;
     emptied =
         platform::TableCount(*details, [&account](const Record& r) { return r.Text("总账科目") == account; }) == 0;
     return !emptied || SetAccountKind(tables, account, 1);
-  });
+  }() && save.Commit();
   if (!deleted) return ChartOutcome::Refused("删除失败");
   if (emptied && kind) *kind = 1;
   return ChartOutcome::Done();
 }
 
-ChartOutcome AddMultiColumnDetail(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome AddMultiColumnDetail(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                   const std::string& direction) {
   std::vector<std::string> existing;
-  if (!ReadDetailNames(tables, tables.Columns(), account, existing)) return ChartOutcome::Refused("添加失败");
+  if (!ReadDetailNames(tables, tables.MultiColumnAccounts(), account, existing)) return ChartOutcome::Refused("添加失败");
   if (std::find(existing.begin(), existing.end(), name) != existing.end())
     return ChartOutcome::Refused("名称重复，请修改");
   if (std::string problem = CheckColumnName(name); !problem.empty()) return ChartOutcome::Refused(problem);
   if (existing.size() >= static_cast<std::size_t>(kMaxMultiColumns)) return ChartOutcome::Refused(kTooManyColumns);
-  ScopedTable columns(tables, tables.Columns());
+  core::ScopedTable columns = tables.Open(tables.MultiColumnAccounts());
   if (!columns ||
       !platform::TableAppendRecord(*columns, {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
     return ChartOutcome::Refused("添加失败");

@@ -17,21 +17,21 @@ inline constexpr const char* kPartnerAccountMessage =
     "添加科目明细";
 
 // The 明细科目 of the account's rows of a detail or column table, in record order.
-bool ReadDetailNames(const ChartTables& tables, const std::string& path, const std::string& account,
+bool ReadDetailNames(const core::UnitBooks& tables, const std::string& path, const std::string& account,
                      std::vector<std::string>& names);
 
 // Adds a detail account; the account becomes three-column (kind 2).
-ChartOutcome AddDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome AddDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                               const std::string& direction, int* kind);
 // Renames a detail account and the voucher lines that use it, all or nothing.
-ChartOutcome ModifyDetailAccount(const ChartTables& tables, const std::string& account, const std::string& oldName,
+ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& oldName,
                                  const std::string& newName, const std::string& direction);
 // Deletes a detail account no voucher line uses; the last one makes the account plain (kind 1).
-ChartOutcome DeleteDetailAccount(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                  int* kind);
 // Appends a column to a multi-column account's column rows; a column beyond
 // kMaxMultiColumns is refused.
-ChartOutcome AddMultiColumnDetail(const ChartTables& tables, const std::string& account, const std::string& name,
+ChartOutcome AddMultiColumnDetail(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                   const std::string& direction);
 
 }  // namespace accounts

@@ -17,8 +17,11 @@ namespace {
 // The unit tables that may hold a general account's name, in 总账科目 or 核算科目:
 // details, columns, schemes, vouchers (with the voucher window's work copies),
 // postings and balances. A table the unit does not have is passed over.
-const char* const kTablesNamingAccounts[] = {"slkm.edb", "dlkm.edb", "fpfa.edb",    "zzk.edb",
-                                             "bb.edb",   "mxbb.edb", "dypzxsk.edb", "dnpzxsk.edb"};
+// The unit tables besides the chart and the voucher lines that name accounts.
+std::vector<std::string> TablesNamingAccounts(const core::UnitBooks& books) {
+  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(), books.Summaries(),
+          books.AccountBalances(), books.DetailBalances(), books.VoucherMonthTable(), books.VoucherYearStore()};
+}
 const char* const kAccountFields[] = {"总账科目", "核算科目"};
 
 platform::Condition NameIs(const char* field, const std::string& name) {
@@ -30,8 +33,8 @@ std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
 }
 
 // Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
-bool RenameInTable(const ChartTables& tables, const std::string& path, const std::string& from, const std::string& to) {
-  ScopedTable table(tables, path);
+bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to) {
+  core::ScopedTable table = tables.Open(path);
   if (!table) return false;
   for (const char* field : kAccountFields) {
     if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
@@ -41,8 +44,8 @@ bool RenameInTable(const ChartTables& tables, const std::string& path, const std
 }
 
 // Marks and purges the records of `path` whose 总账科目 is `name`.
-bool DeleteAccountRows(const ChartTables& tables, const std::string& path, const std::string& name) {
-  ScopedTable table(tables, path);
+bool DeleteAccountRows(const core::UnitBooks& tables, const std::string& path, const std::string& name) {
+  core::ScopedTable table = tables.Open(path);
   return table && platform::TableDeleteWhere(*table, NameIs("总账科目", name)) && platform::TablePurge(*table);
 }
 
@@ -62,9 +65,9 @@ void RenameStepDone() {
 
 // Moves each of the account's multi-column tables that is still under the old
 // name to the new one; true when none is left behind.
-bool MoveMultiColumnTables(const ChartTables& tables, const std::string& from, const std::string& to) {
-  const std::pair<std::string, std::string> moves[] = {{tables.StructureTable(from), tables.StructureTable(to)},
-                                                       {tables.ColumnTable(from), tables.ColumnTable(to)}};
+bool MoveMultiColumnTables(const core::UnitBooks& tables, const std::string& from, const std::string& to) {
+  const std::pair<std::string, std::string> moves[] = {{tables.AllocationStructure(from), tables.AllocationStructure(to)},
+                                                       {tables.AllocationLedger(from), tables.AllocationLedger(to)}};
   bool allMoved = true;
   for (const auto& [source, target] : moves) {
     if (!platform::FileExists(source)) continue;
@@ -77,12 +80,12 @@ bool MoveMultiColumnTables(const ChartTables& tables, const std::string& from, c
   return allMoved;
 }
 
-bool HasMultiColumnTables(const ChartTables& tables, const std::string& account) {
-  return platform::FileExists(tables.StructureTable(account)) || platform::FileExists(tables.ColumnTable(account));
+bool HasMultiColumnTables(const core::UnitBooks& tables, const std::string& account) {
+  return platform::FileExists(tables.AllocationStructure(account)) || platform::FileExists(tables.AllocationLedger(account));
 }
 
-bool NameTaken(const ChartTables& tables, const char* field, const std::string& value, bool& taken) {
-  ScopedTable table(tables, tables.Accounts());
+bool NameTaken(const core::UnitBooks& tables, const char* field, const std::string& value, bool& taken) {
+  core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table) return false;
   platform::TableFirst(*table);
   taken = platform::TableFind(*table, NameIs(field, value));
@@ -93,7 +96,7 @@ bool NameTaken(const ChartTables& tables, const char* field, const std::string& 
 
 void SetAccountRenameStepHook(std::function<void()> hook) { RenameStepHook() = std::move(hook); }
 
-bool FinishPendingAccountRename(const ChartTables& tables) {
+bool FinishPendingAccountRename(const core::UnitBooks& tables) {
   const std::string notePath = tables.Path(kPendingRenameFile);
   if (!platform::FileExists(notePath)) return true;
   std::string note;
@@ -135,9 +138,9 @@ GeneralAccount AccountFromForm(const GeneralAccountForm& form) {
                              : 1};
 }
 
-bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>& accounts) {
+bool ReadGeneralAccounts(const core::UnitBooks& tables, std::vector<GeneralAccount>& accounts) {
   accounts.clear();
-  ScopedTable table(tables, tables.Accounts());
+  core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table) return false;
   for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
        more = platform::TableSkip(*table)) {
@@ -150,7 +153,7 @@ bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>&
   return true;
 }
 
-ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountForm& form) {
+ChartOutcome AddGeneralAccount(const core::UnitBooks& tables, const GeneralAccountForm& form) {
   if (std::string problem = CheckGeneralAccountForm(form); !problem.empty()) return ChartOutcome::Refused(problem);
   bool taken = false;
   if (!NameTaken(tables, "总账科目", form.name, taken))
@@ -158,13 +161,13 @@ ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountFo
   if (taken) return ChartOutcome::Refused("名称重复");
   NameTaken(tables, "编号", form.number, taken);
   if (taken) return ChartOutcome::Refused("编号重复");
-  ScopedTable table(tables, tables.Accounts());
+  core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table || !platform::TableAppendRecord(*table, RecordValues(AccountFromForm(form))))
     return ChartOutcome::Refused(platform::TableLastError() + ",添加失败！", 16);
   return ChartOutcome::Done();
 }
 
-ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
+ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::string& oldName,
                                   const GeneralAccountForm& form) {
   if (std::string problem = CheckGeneralAccountForm(form); !problem.empty()) return ChartOutcome::Refused(problem);
   if (!FinishPendingAccountRename(tables)) return ChartOutcome::Refused("修改失败", 16);  // an earlier rename first
@@ -186,23 +189,24 @@ ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& 
     RenameStepDone();
   }
   const GeneralAccount account = AccountFromForm(form);
-  const bool written = InOneTransaction([&] {
+  core::TableTransaction save;
+  const bool written = save.Began() && [&] {
     {
-      ScopedTable chart(tables, tables.Accounts());
+      core::ScopedTable chart = tables.Open(tables.Accounts());
       if (!chart) return false;
       platform::TableFirst(*chart);
       if (!platform::TableFind(*chart, NameIs("总账科目", oldName))) return false;
       if (!platform::TableWriteRecord(*chart, RecordValues(account))) return false;
     }
     if (!renamed) return true;
-    for (const char* file : kTablesNamingAccounts) {
-      const std::string path = tables.Path(file);
+    for (const std::string& path : TablesNamingAccounts(tables)) {
       if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
     }
-    return platform::FileExists(tables.voucherTablePath) == false ||
-           RenameInTable(tables, tables.voucherTablePath, oldName, form.name);
-  });
+    return platform::FileExists(tables.VoucherLines()) == false ||
+           RenameInTable(tables, tables.VoucherLines(), oldName, form.name);
+  }() && save.Commit();
   if (!written) {
+    save.Rollback();
     if (movesTables) platform::DeleteFileAt(notePath);
     return ChartOutcome::Refused("修改失败", 16);
   }
@@ -213,9 +217,9 @@ ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& 
   return ChartOutcome::Done();
 }
 
-ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& name) {
-  if (platform::FileExists(tables.voucherTablePath)) {
-    ScopedTable vouchers(tables, tables.voucherTablePath);
+ChartOutcome DeleteGeneralAccount(const core::UnitBooks& tables, const std::string& name) {
+  if (platform::FileExists(tables.VoucherLines())) {
+    core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
     if (!vouchers) return ChartOutcome::Refused("删除失败");
     platform::TableFirst(*vouchers);
     const bool used = platform::TableFind(*vouchers, [&name](const Record& r) {
@@ -224,11 +228,12 @@ ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& 
     });
     if (used) return ChartOutcome::Refused(kAccountInUseMessage);
   }
-  const bool deleted = InOneTransaction([&] {
-    for (const std::string& path : {tables.Columns(), tables.Details()})
+  core::TableTransaction save;
+  const bool deleted = save.Began() && [&] {
+    for (const std::string& path : {tables.MultiColumnAccounts(), tables.DetailAccounts()})
       if (platform::FileExists(path) && !DeleteAccountRows(tables, path, name)) return false;
     return DeleteAccountRows(tables, tables.Accounts(), name);
-  });
+  }() && save.Commit();
   return deleted ? ChartOutcome::Done() : ChartOutcome::Refused("删除失败");
 }
 

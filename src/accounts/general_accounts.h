@@ -41,24 +41,24 @@ std::string CheckGeneralAccountForm(const GeneralAccountForm& form);
 GeneralAccount AccountFromForm(const GeneralAccountForm& form);
 
 // The accounts with a name, in record order; false when the table cannot be read.
-bool ReadGeneralAccounts(const ChartTables& tables, std::vector<GeneralAccount>& accounts);
+bool ReadGeneralAccounts(const core::UnitBooks& tables, std::vector<GeneralAccount>& accounts);
 
 // Adds the account: "名称重复" before "编号重复"; a refused append says the
 // table's reason followed by ",添加失败！" (error icon).
-ChartOutcome AddGeneralAccount(const ChartTables& tables, const GeneralAccountForm& form);
+ChartOutcome AddGeneralAccount(const core::UnitBooks& tables, const GeneralAccountForm& form);
 
 // Rewrites the account `oldName` from the boxes. A new name that another
 // account has is refused ("名称重复"). A rename reaches the detail accounts, the
 // columns, the allocation schemes, the vouchers, the postings and balances and
 // the account's own multi-column tables, all or nothing ("修改失败").
-ChartOutcome ModifyGeneralAccount(const ChartTables& tables, const std::string& oldName,
+ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::string& oldName,
                                   const GeneralAccountForm& form);
 
 // A rename of an account with multi-column tables commits the chart first and
 // then moves the tables; when the program ended in between, this finishes the
 // move (or drops the note of a rename that never committed). Run it before the
 // unit's multi-column tables are used. False when the note remains for later.
-bool FinishPendingAccountRename(const ChartTables& tables);
+bool FinishPendingAccountRename(const core::UnitBooks& tables);
 
 // Crash tests stop the program between the steps of such a rename: the hook
 // runs after the note is written, after the commit and after each table moved.
@@ -66,7 +66,7 @@ void SetAccountRenameStepHook(std::function<void()> hook);
 
 // Deletes the account with its detail accounts and columns, refused while a
 // voucher line with an amount uses it; all or nothing ("删除失败").
-ChartOutcome DeleteGeneralAccount(const ChartTables& tables, const std::string& name);
+ChartOutcome DeleteGeneralAccount(const core::UnitBooks& tables, const std::string& name);
 
 inline constexpr const char* kAccountInUseMessage = "发现该科目已制作凭证且借贷方金额不为0，不能删除";
 

@@ -48,7 +48,7 @@ class FileGuard {
 
 }  // namespace
 
-ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::string& account,
+ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::string& account,
                                       const std::vector<std::string>& columns, const std::string& direction,
                                       std::string* detail) {
   const auto fail = [&](std::string reason) {
@@ -70,32 +70,33 @@ ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::stri
 
   // The new column table is built beside the old one first: the old rows with
   // their amounts matched by column name.
-  const std::string structurePath = tables.StructureTable(account);
-  const std::string columnPath = tables.ColumnTable(account);
+  const std::string structurePath = tables.AllocationStructure(account);
+  const std::string columnPath = tables.AllocationLedger(account);
   const std::string staging = Beside(columnPath, ".new");
-  if (!CreateChartTable(tables, staging, fields)) return fail(platform::TableLastError());
+  if (!tables.Create(staging, fields)) return fail(platform::TableLastError());
   struct StagingRemover {
     std::string path;
     ~StagingRemover() { platform::DeleteFileAt(path); }
   } stagingRemover{staging};
   if (platform::FileExists(columnPath)) {
-    ScopedTable target(tables, staging);
-    ScopedTable source(tables, columnPath);
+    core::ScopedTable target = tables.Open(staging);
+    core::ScopedTable source = tables.Open(columnPath);
     if (!target || !source || !platform::TableAppendFrom(*target, *source)) return fail(platform::TableLastError());
   }
 
   FileGuard structureGuard(structurePath);
   FileGuard columnGuard(columnPath);
   if (!structureGuard.Keep() || !columnGuard.Keep()) return fail(platform::TableLastError());
-  bool replaced = CreateChartTable(tables, structurePath, fields);
+  bool replaced = tables.Create(structurePath, fields);
   if (replaced) {
-    ScopedTable built(tables, staging);
+    core::ScopedTable built = tables.Open(staging);
     replaced = built && platform::TableCopyRecords(*built, columnPath);
   }
+  core::TableTransaction save;
   const bool saved =
-      replaced && InOneTransaction([&] {
+      replaced && save.Began() && [&] {
         {
-          ScopedTable rows(tables, tables.Columns());
+          core::ScopedTable rows = tables.Open(tables.MultiColumnAccounts());
           if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows))
             return false;
           for (const std::string& name : names)
@@ -103,17 +104,17 @@ ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::stri
                                              {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
               return false;
         }
-        if (platform::FileExists(tables.Schemes())) {
-          ScopedTable schemes(tables, tables.Schemes());
+        if (platform::FileExists(tables.AllocationSchemes())) {
+          core::ScopedTable schemes = tables.Open(tables.AllocationSchemes());
           if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
             return false;
         }
-        ScopedTable chart(tables, tables.Accounts());
+        core::ScopedTable chart = tables.Open(tables.Accounts());
         if (!chart) return false;
         platform::TableFirst(*chart);
         return !platform::TableFind(*chart, AccountIs(account)) ||
                platform::TableSetFields(*chart, {{"属性", Value(3)}});
-      });
+      }() && save.Commit();
   if (!saved) {
     const std::string reason = platform::TableLastError();
     structureGuard.Restore();

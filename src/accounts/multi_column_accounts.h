@@ -19,7 +19,7 @@ inline constexpr const char* kTooManyColumns = "多栏结构最多12栏";
 // named columns are refused with kTooManyColumns. On success the message is
 // "<account>账户创建成功"; a failure says "<account>创建失败" and the reason in
 // `detail`, and leaves every table as it was.
-ChartOutcome SaveMultiColumnStructure(const ChartTables& tables, const std::string& account,
+ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::string& account,
                                       const std::vector<std::string>& columns, const std::string& direction,
                                       std::string* detail = nullptr);
 

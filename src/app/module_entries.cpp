@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
-#include "core/module_state.h"
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/opening_balances_window.h"
@@ -35,13 +35,11 @@ std::tm Today() {
   return today;
 }
 
-// The voucher window on the signed-in unit; its allocation work tables in a
-// folder of that unit's own, so two units never mix them.
+// The voucher window on the signed-in unit's books (its allocation work
+// tables in a folder of that unit's own, so two units never mix them).
 void OpenVoucherWindowForSignIn(const core::SignInState& signIn) {
   vouchers::VoucherWindowContext context;
-  context.place.unitFolder = signIn.unitFolder;
-  context.place.password = core::CopyTablePassword(signIn.passwords);
-  context.place.workFolder = platform::ProgramFolder() + "/ftk/" + signIn.unitCode;
+  context.books = signIn.books;
   context.operatorName = signIn.operatorName;
   context.accounts = signIn.accountList;
   const std::tm today = Today();
@@ -68,16 +66,16 @@ ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& sig
   return context;
 }
 
-// The voucher summary window on the signed-in unit.
+// The voucher summary window on the signed-in unit's books; its 年末结转
+// opens the ledgers' carry-forward.
 void OpenSummaryWindowForSignIn(const core::SignInState& signIn) {
   vouchers::SummaryWindowContext context;
-  context.place.unitFolder = signIn.unitFolder;
-  context.place.password = core::CopyTablePassword(signIn.passwords);
-  context.unitName = signIn.registeredUnitName;
+  context.books = signIn.books;
   const std::tm today = Today();
   context.year = today.tm_year + 1900;
   context.month = today.tm_mon + 1;
   context.day = today.tm_mday;
+  vouchers::SetYearEndCarryForward(ledgers::OpenCarryForwardWindow);
   vouchers::OpenSummaryWindow(context);
 }
 
@@ -118,14 +116,6 @@ void SetModuleEntryObserver(std::function<void(const std::string&)> observer) { 
 
 void OpenLedgerWindow(int number) {
   const core::SignInState& signIn = core::SignIn();
-  core::LedgerModuleState& ledger = core::LedgerState();
-  ledger.unitFolder = signIn.unitFolder;
-  ledger.operatorName = signIn.operatorName;
-  ledger.unitName = signIn.registeredUnitName;
-  ledger.dataStem = "cdk";
-  ledger.voucherTablePath = signIn.unitFolder + "/pz.edb";
-  ledger.flag = 1;
-  ledger.accountList = signIn.accountList;
   platform::TableCloseAll();
   Entered("ledger " + std::to_string(number));
   if (number == kVoucherWindow) OpenVoucherWindowForSignIn(signIn);
@@ -144,7 +134,7 @@ void OpenAccountChartAndReload() {
   MainWindow* main = TheMainWindow();
   accounts::SetAccountingSettingsImport(
       [](platform::forms::Form& owner) { operators::ShowAccountingSettingsImport(&owner); });
-  accounts::OpenAccountChartWindow(main ? main->Form() : nullptr);
+  accounts::OpenAccountChartWindow(core::SignIn().books, main ? main->Form() : nullptr);
   ReloadAccountList(core::SignIn());
 }
 

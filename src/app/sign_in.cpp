@@ -35,6 +35,8 @@ bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, c
   // The ledger headers print the organisation: the unit signed in to.
   state.registeredUnitName = login.unitName;
   state.rights = login.rights;
+  state.books = core::UnitBooks(state.unitFolder, state.registeredUnitName, state.unitCode,
+                                core::CopyTablePassword(state.passwords), programFolder);
   SetProgramFolders(state, programFolder);
   return true;
 }
@@ -42,14 +44,13 @@ bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, c
 bool FinishSignIn(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
   if (!ApplyLogin(state, login, programFolder)) return false;
   // A rename cut short by the program's end still owes its multi-column tables their new name.
-  accounts::FinishPendingAccountRename(
-      {state.unitFolder, state.unitFolder + "/pz.edb", core::CopyTablePassword(state.passwords)});
+  accounts::FinishPendingAccountRename(state.books);
   ReloadAccountList(state);  // a unit without a readable chart shows the empty chart's row
   return true;
 }
 
 bool ReloadAccountList(core::SignInState& state) {
-  return accounts::LoadAccountChart(state.unitFolder + "/" + accounts::AccountTableDef().file,
+  return accounts::LoadAccountChart(state.books.Accounts(),
                                     core::RevealPassword(state.passwords, core::kTablePasswordIndex),
                                     state.accountList);
 }

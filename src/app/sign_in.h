@@ -12,7 +12,7 @@ namespace app {
 void SetProgramFolders(core::SignInState& state, const std::string& programFolder);
 
 // Takes over a successful login: operator, group, unit (also as the registered
-// unit name), rights, the unit folder and the module folders. False, changing
+// unit name), rights, the unit folder, the unit's books and the module folders. False, changing
 // nothing, when the unit code is not a plain number (it names a folder).
 bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder);
 

@@ -8,6 +8,7 @@
 #include "core/account_list.h"
 #include "core/password_store.h"
 #include "core/rights_list.h"
+#include "core/unit_books.h"
 
 namespace core {
 
@@ -21,6 +22,7 @@ struct SignInState {
   RightsList rights;               // RightNames / RightFlags
   AccountList accountList{AccountRow{}};
   PasswordStore passwords;
+  UnitBooks books;                 // the signed-in unit's books, handed to every module entry
   std::string operatorTablePath;
   std::string customerFolder;
   std::string personnelFolder;

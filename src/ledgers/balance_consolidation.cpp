@@ -1,5 +1,7 @@
 #include "ledgers/balance_consolidation.h"
 
+#include "core/table_transaction.h"
+
 namespace ledgers {
 
 void BalanceAccumulator::Add(std::string_view account, std::string_view detail, core::Money debit,
@@ -54,13 +56,9 @@ bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, 
   const std::vector<BalanceRow> rows = ConsolidateBalances(ReadBalanceRows(h), key, year, month);
   if (!AllAmountsValid(rows)) return false;
   // All or nothing: inside the caller's transaction, or in one of its own.
-  const bool own = !platform::TableInTransaction();
-  if (own && !platform::TableBeginTransaction()) return false;
-  const bool written = platform::TableClear(h) && AppendBalanceRows(h, rows);
-  if (!own) return written;
-  if (written && platform::TableCommit()) return true;
-  platform::TableRollback();
-  return false;
+  if (platform::TableInTransaction()) return platform::TableClear(h) && AppendBalanceRows(h, rows);
+  core::TableTransaction save;
+  return save.Began() && platform::TableClear(h) && AppendBalanceRows(h, rows) && save.Commit();
 }
 
 }  // namespace ledgers

@@ -1,42 +1,9 @@
 #include "ledgers/balance_tables.h"
 
-#include <cmath>
-
+#include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 
 namespace ledgers {
-
-using platform::FieldType;
-
-namespace {
-
-// The period, the account (and for detail balances the detail account), the
-// cumulative totals, the balance and the side; the trailing 日 is kept for the
-// data management's demo dates.
-std::vector<platform::FieldDef> BalanceFields(bool withDetail) {
-  std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},
-                                         {"月", FieldType::Integer},
-                                         {"总账科目", FieldType::Text, 18},
-                                         {"借方金额", FieldType::Double},
-                                         {"贷方金额", FieldType::Double},
-                                         {"余额", FieldType::Double},
-                                         {"方向", FieldType::Text, 4},
-                                         {"日", FieldType::Integer}};
-  if (withDetail) fields.insert(fields.begin() + 3, {"明细科目", FieldType::Text, 40});
-  return fields;
-}
-
-}  // namespace
-
-const platform::TableDef& AccountBalanceTableDef() {
-  static const platform::TableDef def{"bb.edb", BalanceFields(false)};
-  return def;
-}
-
-const platform::TableDef& DetailBalanceTableDef() {
-  static const platform::TableDef def{"mxbb.edb", BalanceFields(true)};
-  return def;
-}
 
 std::vector<platform::TableDef> LedgerTemplateTables() {
   std::vector<platform::TableDef> tables{AccountBalanceTableDef(), DetailBalanceTableDef()};
@@ -53,8 +20,8 @@ std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
   rows.reserve(platform::TableRecordCount(h));
   platform::TableForEachRecord(h, [&](const platform::Record& r) {
     BalanceRow row;
-    row.year = static_cast<int>(std::lround(r.Num("年")));
-    row.month = static_cast<int>(std::lround(r.Num("月")));
+    row.year = core::ReadWholeNumber(r, "年");
+    row.month = core::ReadWholeNumber(r, "月");
     row.account = r.Text("总账科目");
     row.detail = r.Text("明细科目");
     row.debit = core::Money::FromDouble(r.Num("借方金额"));
@@ -67,7 +34,7 @@ std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
 }
 
 bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows) {
-  const bool hasDetail = platform::TableFieldType(h, "明细科目") != FieldType{0};
+  const bool hasDetail = platform::TableFieldType(h, "明细科目") != platform::FieldType{0};
   for (const BalanceRow& row : rows) {
     std::vector<std::pair<std::string, platform::FieldValue>> values{
         {"年", platform::FieldValue(std::int64_t{row.year})},

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/unit_tables.h"
 #include "platform/table/table.h"
 
 namespace ledgers {
 
-const platform::TableDef& AccountBalanceTableDef();  // "bb.edb"
-const platform::TableDef& DetailBalanceTableDef();   // "mxbb.edb"
+using core::AccountBalanceTableDef;
+using core::DetailBalanceTableDef;
 
 // The tables this module ships in the template folder "ys" (the demo unit
 // "hsk\1001"), each with its path relative to that folder in `file`.

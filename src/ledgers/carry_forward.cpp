@@ -1,5 +1,8 @@
 #include "ledgers/carry_forward.h"
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
+#include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 
 namespace ledgers {
@@ -8,30 +11,28 @@ namespace {
 
 bool IsLastDecember(const BalanceRow& row, int year) { return row.year == year - 1 && row.month == 12; }
 
-std::vector<BalanceRow> ReadTableRows(const TableOpener& open, const std::string& path, std::string& error) {
-  platform::TableHandle h = open(path);
-  if (h == 0) {
+std::vector<BalanceRow> ReadTableRows(const core::UnitBooks& books, const std::string& path, std::string& error) {
+  const core::ScopedTable table = books.Open(path);
+  if (!table) {
     error = path + ": " + platform::TableLastError();
     return {};
   }
-  std::vector<BalanceRow> rows = ReadBalanceRows(h);
-  platform::TableClose(h);
-  return rows;
+  return ReadBalanceRows(*table);
 }
 
 // Replaces the (year, month) rows of the table with `rows`, inside the running transaction.
-bool ReplaceMonthRows(const TableOpener& open, const std::string& path, const std::vector<BalanceRow>& rows,
+bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, const std::vector<BalanceRow>& rows,
                       int year, int month, std::string& error) {
-  platform::TableHandle h = open(path);
-  if (h == 0) {
+  const core::ScopedTable table = books.Open(path);
+  if (!table) {
     error = path + ": " + platform::TableLastError();
     return false;
   }
+  const platform::TableHandle h = *table;
   const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) {
-                    return platform::SameNumber(r.Num("年"), year) && platform::SameNumber(r.Num("月"), month);
+                    return core::ReadWholeNumber(r, "年") == year && core::ReadWholeNumber(r, "月") == month;
                   }) && platform::TablePurge(h) && AppendBalanceRows(h, rows);
   if (!ok) error = path + ": " + platform::TableLastError();
-  platform::TableClose(h);
   return ok;
 }
 
@@ -59,8 +60,7 @@ struct CarryAccumulators {
 
 }  // namespace
 
-CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
-                                        const TableOpener& open, int year, int month) {
+CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, int month) {
   CarryForwardResult result;
   auto fail = [&](const std::string& reason) {
     result.message = "结转失败，余额表没有改动：" + reason;
@@ -68,37 +68,35 @@ CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std
   };
   if (year < 1 || year > 9999) return fail("结转年度应在1到9999之间");
   if (month < 1 || month > 12) return fail("结转月份应在1到12之间");
-  const std::string accountPath = unitFolder + "/" + AccountBalanceTableDef().file;
-  const std::string detailPath = unitFolder + "/" + DetailBalanceTableDef().file;
+  const std::string voucherTablePath = books.VoucherLines();
+  const std::string accountPath = books.AccountBalances();
+  const std::string detailPath = books.DetailBalances();
 
   std::string error;
-  platform::TableHandle vouchers = open(voucherTablePath);
-  if (vouchers == 0) return fail(voucherTablePath + ": " + platform::TableLastError());
-  // Summed while scanning: a year of lines is never held.
   CarryAccumulators sums;
-  ForEachPostedLine(vouchers, [&](const PostedLineView& v) {
-    sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit, v.direction, year, month);
-  });
-  platform::TableClose(vouchers);
-  const std::vector<BalanceRow> accountRows = ReadTableRows(open, accountPath, error);
+  {
+    const core::ScopedTable vouchers = books.Open(voucherTablePath);
+    if (!vouchers) return fail(voucherTablePath + ": " + platform::TableLastError());
+    // Summed while scanning: a year of lines is never held.
+    ForEachPostedLine(*vouchers, [&](const PostedLineView& v) {
+      sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit, v.direction, year,
+                   month);
+    });
+  }
+  const std::vector<BalanceRow> accountRows = ReadTableRows(books, accountPath, error);
   if (!error.empty()) return fail(error);
-  const std::vector<BalanceRow> detailRows = ReadTableRows(open, detailPath, error);
+  const std::vector<BalanceRow> detailRows = ReadTableRows(books, detailPath, error);
   if (!error.empty()) return fail(error);
 
   const CarriedBalances carried = sums.Finish(accountRows, detailRows, year, month);
   if (!AllAmountsValid(carried.accounts) || !AllAmountsValid(carried.details)) return fail("金额超出范围");
 
-  if (!platform::TableBeginTransaction()) return fail(platform::TableLastError());
-  if (!ReplaceMonthRows(open, accountPath, carried.accounts, year, month, error) ||
-      !ReplaceMonthRows(open, detailPath, carried.details, year, month, error)) {
-    platform::TableRollback();
-    return fail(error);
-  }
-  if (!platform::TableCommit()) {
-    error = platform::TableLastError();
-    platform::TableRollback();
-    return fail(error);
-  }
+  core::TableTransaction save;
+  if (!save.Began()) return fail(save.Error());
+  if (!ReplaceMonthRows(books, accountPath, carried.accounts, year, month, error) ||
+      !ReplaceMonthRows(books, detailPath, carried.details, year, month, error))
+    return fail(error);  // the guard puts both tables back
+  if (!save.Commit()) return fail(save.Error());
   result.ok = true;
   result.message = kCarryForwardDone;
   result.accountRows = carried.accounts.size();

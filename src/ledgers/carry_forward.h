@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_books.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 
@@ -39,7 +40,6 @@ struct CarriedBalances {
 // row. Lines with a 总账科目 count for the general balances; lines with a
 // 明细科目 for the detail balances under their 核算科目 (detail lines leave
 // 总账科目 empty).
-CarryForwardResult CarryForwardBalances(const std::string& unitFolder, const std::string& voucherTablePath,
-                                        const TableOpener& open, int year, int month);
+CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, int month);
 
 }  // namespace ledgers

@@ -48,26 +48,25 @@ platform::forms::FormDefinition Definition() {
   return d;
 }
 
-void Run(platform::forms::Form& form, const CarryForwardWindowContext& context) {
+void Run(platform::forms::Form& form, const core::UnitBooks& books) {
   // The busy popup watches the timer until the work sets it back to 0.
   form.SetTimerInterval(kBusyTimer, 500);
   core::ShowBusyWindow(&form, kBusyTimer, &form);
   const CarryForwardResult result =
-      CarryForwardBalances(context.unitFolder, context.voucherTablePath, context.openTable,
-                           BoxNumber(form.Text(kCarryYearBox)), BoxNumber(form.Text(kCarryMonthBox)));
+      CarryForwardBalances(books, BoxNumber(form.Text(kCarryYearBox)), BoxNumber(form.Text(kCarryMonthBox)));
   form.SetTimerInterval(kBusyTimer, 0);
   platform::forms::RuntimeMessageBox(result.message, result.ok ? 0 : platform::forms::kIconError, "", form.Window());
 }
 
 }  // namespace
 
-void OpenCarryForwardWindow(const CarryForwardWindowContext& context) {
+void OpenCarryForwardWindow(const core::UnitBooks& books, int year, int month) {
   auto* form = new platform::forms::Form(Definition());
-  form->On("", EventKind::Created, [form, context](Event&) {
-    form->SetText(kCarryYearBox, std::to_string(context.year));
-    form->SetText(kCarryMonthBox, std::to_string(context.month));
+  form->On("", EventKind::Created, [form, year, month](Event&) {
+    form->SetText(kCarryYearBox, std::to_string(year));
+    form->SetText(kCarryMonthBox, std::to_string(month));
   });
-  form->On(kCarryStartButton, EventKind::Click, [form, context](Event&) { Run(*form, context); });
+  form->On(kCarryStartButton, EventKind::Click, [form, books](Event&) { Run(*form, books); });
   core::OpenManualOnF1(*form, platform::ProgramFolder());
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
 }

@@ -13,14 +13,8 @@ inline constexpr const char* kCarryYearBox = "编辑框1";
 inline constexpr const char* kCarryMonthBox = "编辑框2";
 inline constexpr const char* kCarryStartButton = "按钮2";
 
-struct CarryForwardWindowContext {
-  std::string unitFolder;        // holds "bb.edb" and "mxbb.edb"
-  std::string voucherTablePath;  // the unit's "pz.edb"
-  TableOpener openTable;         // the unit's tables, with the module's password
-  int year = 0, month = 0;       // today's, for the boxes
-};
-
-// Opens the window modally, without an owner.
-void OpenCarryForwardWindow(const CarryForwardWindowContext& context);
+// Opens the window on the unit's books modally, without an owner; the boxes
+// start at `year` and `month` (today's).
+void OpenCarryForwardWindow(const core::UnitBooks& books, int year, int month);
 
 }  // namespace ledgers

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
@@ -47,22 +49,17 @@ bool ReadTable(const OpeningPlace& place, const std::string& path, const std::fu
       place.open, path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
 }
 
-// Runs `change` on the open table inside one transaction; nothing is changed
-// unless it succeeds and the commit writes it.
-StoreOutcome ChangeTable(const OpeningPlace& place, const std::string& path, const std::string& failure,
-                         const std::function<bool(TableHandle)>& change) {
-  if (!platform::TableBeginTransaction()) return {false, failure + platform::TableLastError()};
-  const TableHandle h = place.open(path);
-  bool ok = h != 0 && change(h);
-  std::string error = platform::TableLastError();
-  if (h) platform::TableClose(h);
-  if (ok && !platform::TableCommit()) {
-    ok = false;
-    error = platform::TableLastError();
+// Runs `change` on the open table under `save`; nothing is changed unless it
+// succeeds and the commit writes it.
+StoreOutcome ChangeOneTable(const OpeningPlace& place, const std::string& path, const std::string& failure,
+                            const std::function<bool(TableHandle)>& change) {
+  core::TableTransaction save;
+  if (save.Began()) {
+    const core::ScopedTable table(place.open(path));
+    if (!table || !change(*table)) save.Rollback();
   }
-  if (ok) return {};
-  platform::TableRollback();
-  return {false, failure + error};
+  if (save.Commit()) return {};
+  return {false, failure + save.Error()};
 }
 
 // The fields an entry writes by name; the others keep what they hold (a new
@@ -156,7 +153,7 @@ DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod
   // The first opening: a zero record per detail account, for the saves to find.
   const std::vector<std::string> details = ChartDetailsOf(place, account, &result.error);
   if (details.empty()) return result;
-  const StoreOutcome prepared = ChangeTable(place, path, kPrepareFailed, [&](TableHandle h) {
+  const StoreOutcome prepared = ChangeOneTable(place, path, kPrepareFailed, [&](TableHandle h) {
     for (const std::string& detail : details) {
       OpeningEntry zero;
       zero.period = period;
@@ -225,7 +222,7 @@ StoreOutcome SaveOpening(const OpeningPlace& place, const OpeningEntry& entry) {
   const std::string path = OpeningTablePath(place, entry.period.kind, detail);
   if (path.empty()) return {false, kSaveFailed + std::string("没有选择会计时间")};
   if (!detail && !platform::FileExists(path)) return {false, kMissingTableMessage};
-  return ChangeTable(place, path, kSaveFailed, [&](TableHandle h) {
+  return ChangeOneTable(place, path, kSaveFailed, [&](TableHandle h) {
     const auto sameKey = [&](const Record& r) {
       return InPeriod(r, entry.period) && r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail &&
              IsOpeningRecord(r, entry.period.kind);
@@ -240,7 +237,7 @@ StoreOutcome ResetGeneralOpenings(const OpeningPlace& place, const OpeningPeriod
   const std::string path = OpeningTablePath(place, period.kind, false);
   if (path.empty()) return {false, kChooseResetPeriodMessage};
   if (!platform::FileExists(path)) return {};
-  return ChangeTable(place, path, kResetFailed, [&](TableHandle h) {
+  return ChangeOneTable(place, path, kResetFailed, [&](TableHandle h) {
     const auto generalFigure = [&](const Record& r) {
       return InPeriod(r, period) && IsOpeningRecord(r, period.kind) &&
              (period.kind != OpeningKind::YearToDate || r.Text("明细科目").empty());

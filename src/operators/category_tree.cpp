@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "operators/all_or_nothing.h"
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
@@ -72,9 +73,10 @@ std::string CategoryTreeProblem(const std::vector<CategoryItem>& items, const st
 bool SaveCategoryTree(const std::string& tablePath, const std::string& tablePassword,
                       const std::vector<CategoryItem>& items, const std::string& treeFilePath, std::string* error) {
   std::string image;
-  std::string reason;
-  const bool saved = AllOrNothing(reason, [&] {
-    platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
+  core::TableTransaction save;
+  {
+    const core::ScopedTable table(save.Began() ? platform::TableOpen(tablePath, tablePassword) : 0);
+    const platform::TableHandle h = *table;
     bool ok = h != 0 && platform::TableClear(h);
     using platform::Value;
     for (std::size_t i = 0; ok && i < items.size(); ++i) {
@@ -86,10 +88,9 @@ bool SaveCategoryTree(const std::string& tablePath, const std::string& tablePass
       image.push_back('\0');
       for (int v : {item.image, item.selectedImage, item.value, flag, item.level}) AppendInt32(image, v);
     }
-    if (h != 0) platform::TableClose(h);
-    return ok;
-  });
-  if (!saved) return Fail(error, reason);
+    if (!ok) save.Rollback();
+  }
+  if (!save.Commit()) return Fail(error, save.Error());
   // The tree file is a copy for other tools; the table is what counts.
   if (!platform::WriteFileBytes(treeFilePath, image)) return Fail(error, treeFilePath);
   return true;

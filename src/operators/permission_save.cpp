@@ -1,6 +1,7 @@
 #include "permission_save.h"
 
-#include "operators/all_or_nothing.h"
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "operators/text_lists.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -67,23 +68,23 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
     return Refuse("保存后将没有操作员拥有“管理员权”，无人能再管理权限，不能保存");
 
   const RightTexts rights = RightsGridToText(save.rights);
-  std::string reason;
-  const bool saved = AllOrNothing(reason, [&] {
-    platform::TableHandle h = platform::TableOpen(save.operatorTablePath, save.tablePassword);
-    if (h == 0) return false;
+  core::TableTransaction change;
+  {
+    const core::ScopedTable table(change.Began() ? platform::TableOpen(save.operatorTablePath, save.tablePassword) : 0);
+    const platform::TableHandle h = *table;
     using platform::Value;
     platform::FieldValue spare;
     if (platform::TableFirst(h)) spare = platform::TableReadValue(h, "备用");
     const bool ok =
+        h != 0 &&
         platform::TableDeleteWhere(h, [&](const platform::Record& r) { return r.Text("分组") == save.group; }) &&
         platform::TableAppendRecord(h, {Value(save.group), Value(JoinTexts(names, "|")), Value(JoinTexts(hashes, "|")),
                                         Value(rights.names), Value(rights.flags), spare,
                                         Value(JoinTexts(units, "|"))}) &&
         platform::TablePurge(h);
-    platform::TableClose(h);
-    return ok;
-  });
-  if (!saved) return Refuse("添加失败：" + reason, true);
+    if (!ok) change.Rollback();
+  }
+  if (!change.Commit()) return Refuse("添加失败：" + change.Error(), true);
   return {true, "添加成功", false};
 }
 

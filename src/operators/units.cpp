@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "operators/all_or_nothing.h"
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
@@ -189,20 +190,23 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
     }
   }
   const std::int64_t oldCode = units[self].code;
-  const bool ok = AllOrNothing(reason, [&] {
-    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
+  core::TableTransaction save;
+  bool written = false;
+  {
+    const core::ScopedTable table(save.Began() ? platform::TableOpen(tablePath, setup.tablePassword) : 0);
+    const platform::TableHandle h = *table;
     using platform::Value;
-    bool written = h != 0 && platform::TableFirst(h) &&
+    written = h != 0 && platform::TableFirst(h) &&
                    platform::TableFind(h, [&](const platform::Record& r) {
                      return SameCode(r, oldCode) && r.Text("单位名称") == rowName;
                    }) &&
                    platform::TableWriteRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
                                                   Value(boxes.name), Value(boxes.address), Value(boxes.legal),
                                                   Value(boxes.phone)});
-    if (h != 0) platform::TableClose(h);
-    return written && RewriteOperatorUnits(setup, rowCode, boxes.name, boxes.code);
-  });
-  if (!ok) {
+  }
+  if (!written || !RewriteOperatorUnits(setup, rowCode, boxes.name, boxes.code)) save.Rollback();
+  if (!save.Commit()) {
+    reason = save.Error();
     if (recoded) platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
     return Refused("修改失败：" + reason, true);
   }
@@ -238,18 +242,18 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
     if (!platform::RenameFileTo(unitFolder, asideFolder)) return Refused("操作失败：" + platform::FsLastError(), true);
   }
   const std::int64_t code = std::stoll(rowCode);
-  const bool ok = AllOrNothing(reason, [&] {
-    if (!RewriteOperatorUnits(setup, rowCode, {}, {})) return false;
-    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
-    bool removed = h != 0 &&
-                   platform::TableDeleteWhere(h, [&](const platform::Record& r) { return SameCode(r, code); }) &&
-                   platform::TablePurge(h);
-    if (h != 0) platform::TableClose(h);
-    return removed;
-  });
-  if (!ok) {
+  core::TableTransaction save;
+  bool removed = save.Began() && RewriteOperatorUnits(setup, rowCode, {}, {});
+  if (removed) {
+    const core::ScopedTable table(platform::TableOpen(tablePath, setup.tablePassword));
+    removed = table &&
+              platform::TableDeleteWhere(*table, [&](const platform::Record& r) { return SameCode(r, code); }) &&
+              platform::TablePurge(*table);
+  }
+  if (!removed) save.Rollback();
+  if (!save.Commit()) {
     if (hasFolder) platform::RenameFileTo(asideFolder, unitFolder);
-    return Refused("操作失败：" + reason, true);
+    return Refused("操作失败：" + save.Error(), true);
   }
   // What cannot be removed now stays aside and goes with the next delete of this code.
   if (hasFolder) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));

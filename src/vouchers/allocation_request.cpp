@@ -17,11 +17,7 @@ bool FindLineRow(platform::TableHandle h, int lineNo) {
 
 }  // namespace
 
-std::string AllocationStructurePath(const VoucherPlace& place, const std::string& account) {
-  return place.unitFolder + "/" + account + "fzpzmb.edb";
-}
-
-std::string CheckAllocatable(const VoucherPlace& place, const VoucherLines& lines, std::size_t index, bool& silent) {
+std::string CheckAllocatable(const core::UnitBooks& place, const VoucherLines& lines, std::size_t index, bool& silent) {
   silent = false;
   if (index >= lines.size()) {
     silent = true;
@@ -37,19 +33,19 @@ std::string CheckAllocatable(const VoucherPlace& place, const VoucherLines& line
   if (!hasDebit && !hasCredit) return "请填写分摊金额";
   if (hasDebit && hasCredit) return "借贷方同时存在数据怎么分摊的了？";
   if (line.generated) return "系统自制凭证，不能修改";
-  if (!IsFileSafeAccount(line.account) || !platform::FileExists(AllocationStructurePath(place, line.account)))
+  if (!IsFileSafeAccount(line.account) || !platform::FileExists(place.AllocationStructure(line.account)))
     return "尚未创建多栏科目";
   return {};
 }
 
-bool PrepareAllocationWork(const VoucherPlace& place, const AllocationShared& shared) {
+bool PrepareAllocationWork(const core::UnitBooks& place, const AllocationShared& shared) {
   if (!IsFileSafeAccount(shared.account)) return false;
   const std::string work = AllocationWorkPath(place, shared.account);
   if (platform::FileExists(work)) return true;
-  const std::string ledgerPath = AllocationLedgerPath(place, shared.account);
+  const std::string ledgerPath = place.AllocationLedger(shared.account);
   const std::string source =
-      platform::FileExists(ledgerPath) ? ledgerPath : AllocationStructurePath(place, shared.account);
-  platform::TableHandle ledger = core::OpenModuleTable(source, place.password);
+      platform::FileExists(ledgerPath) ? ledgerPath : place.AllocationStructure(shared.account);
+  platform::TableHandle ledger = core::OpenModuleTable(source, place.Password());
   if (!ledger) return false;
   const VoucherId id{shared.year, shared.month, shared.number};
   const bool ok =
@@ -58,9 +54,9 @@ bool PrepareAllocationWork(const VoucherPlace& place, const AllocationShared& sh
   return ok;
 }
 
-bool OpenAllocationRow(const VoucherPlace& place, const AllocationShared& shared,
+bool OpenAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        std::vector<std::string>& fieldNames, std::vector<double>& values) {
-  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.password);
+  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.Password());
   if (!h) return false;
   const std::vector<std::pair<std::string, platform::FieldValue>> described{
       {"年", platform::Value(shared.year)},
@@ -83,9 +79,9 @@ bool OpenAllocationRow(const VoucherPlace& place, const AllocationShared& shared
   return platform::TableClose(h) && ok;
 }
 
-bool SaveAllocationRow(const VoucherPlace& place, const AllocationShared& shared,
+bool SaveAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        const std::vector<core::Money>& columns) {
-  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.password);
+  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.Password());
   if (!h) return false;
   bool ok = FindLineRow(h, shared.lineNo) &&
             static_cast<int>(columns.size()) == platform::TableFieldCount(h) - kAllocationRowFixedFields;
@@ -97,11 +93,11 @@ bool SaveAllocationRow(const VoucherPlace& place, const AllocationShared& shared
   return platform::TableClose(h) && ok;
 }
 
-bool ClearLineApportioning(const VoucherPlace& place, const std::string& account, int lineNo) {
+bool ClearLineApportioning(const core::UnitBooks& place, const std::string& account, int lineNo) {
   if (!IsFileSafeAccount(account)) return true;
   const std::string work = AllocationWorkPath(place, account);
   if (!platform::FileExists(work)) return true;
-  platform::TableHandle h = core::OpenModuleTable(work, place.password);
+  platform::TableHandle h = core::OpenModuleTable(work, place.Password());
   if (!h) return false;
   const bool ok = platform::TableDeleteWhere(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); }) &&
                   platform::TablePurge(h);

@@ -29,28 +29,25 @@ struct AllocationShared {
 // "请填写分摊金额", "借贷方同时存在数据怎么分摊的了？", "系统自制凭证，不能修改",
 // "尚未创建多栏科目". A line followed by a detail line is refused silently:
 // `silent` is set and the text is empty.
-std::string CheckAllocatable(const VoucherPlace& place, const VoucherLines& lines, std::size_t index, bool& silent);
-
-// The structure table of a multi-column account, "<account>fzpzmb.edb".
-std::string AllocationStructurePath(const VoucherPlace& place, const std::string& account);
+std::string CheckAllocatable(const core::UnitBooks& place, const VoucherLines& lines, std::size_t index, bool& silent);
 
 // Makes sure the work table of the account exists: a new one starts with the
 // apportionings the voucher already has in the account's ledger.
-bool PrepareAllocationWork(const VoucherPlace& place, const AllocationShared& shared);
+bool PrepareAllocationWork(const core::UnitBooks& place, const AllocationShared& shared);
 
 // The work table's row of the line, written from the hand-off (the column
 // amounts kept); the values of the whole row in field order.
-bool OpenAllocationRow(const VoucherPlace& place, const AllocationShared& shared,
+bool OpenAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        std::vector<std::string>& fieldNames, std::vector<double>& values);
 
 // Writes the line's row back with the given column amounts (the fields after
 // the ten that describe the line).
-bool SaveAllocationRow(const VoucherPlace& place, const AllocationShared& shared,
+bool SaveAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        const std::vector<core::Money>& columns);
 
 // Drops a line's prepared apportioning from the account's work table (a line
 // that picks another account starts afresh).
-bool ClearLineApportioning(const VoucherPlace& place, const std::string& account, int lineNo);
+bool ClearLineApportioning(const core::UnitBooks& place, const std::string& account, int lineNo);
 
 // The number of fields before the columns of a multi-column row.
 inline constexpr int kAllocationRowFixedFields = 10;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
@@ -11,11 +13,10 @@
 
 namespace vouchers {
 
-std::string AllocationSchemePath(const VoucherPlace& place) { return place.unitFolder + "/fpfa.edb"; }
 
-std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::string& account) {
+std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> names;
-  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.AllocationSchemes(), place.Password());
   if (!h) return names;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     if (platform::TableReadText(h, "总账科目") != account) continue;
@@ -26,16 +27,16 @@ std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::strin
   return names;
 }
 
-std::vector<std::string> SchemeNamesByName(const VoucherPlace& place, const std::string& account) {
+std::vector<std::string> SchemeNamesByName(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> names = SchemeNames(place, account);
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return platform::ToGbk(a) < platform::ToGbk(b); });
   return names;
 }
 
-SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, const std::string& name) {
+SchemeRows ReadScheme(const core::UnitBooks& place, const std::string& account, const std::string& name) {
   SchemeRows rows;
-  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.AllocationSchemes(), place.Password());
   if (!h) return rows;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
     if (platform::TableReadText(h, "总账科目") == account && platform::TableReadText(h, "方案名称") == name)
@@ -44,7 +45,7 @@ SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, con
   return rows;
 }
 
-std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& account, const std::string& name,
+std::vector<double> SchemeRatios(const core::UnitBooks& place, const std::string& account, const std::string& name,
                                  const std::vector<std::string>& columns) {
   const SchemeRows rows = ReadScheme(place, account, name);
   std::vector<double> ratios;
@@ -60,32 +61,34 @@ std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& a
   return ratios;
 }
 
-std::string SaveScheme(const VoucherPlace& place, const std::string& account, const std::string& name,
+std::string SaveScheme(const core::UnitBooks& place, const std::string& account, const std::string& name,
                        const SchemeRows& rows) {
   if (name.empty()) return "请填写一个便于识别的方案名称";
   std::vector<double> ratios;
   for (const auto& row : rows) ratios.push_back(row.second);
   if (!RatiosAddUpTo100(ratios)) return "分配比例相加要等于100";
   // The old rows go and the new ones come in one transaction: a failure keeps the old scheme.
-  if (!platform::TableBeginTransaction()) return platform::TableLastError();
-  platform::TableHandle h = core::OpenModuleTable(AllocationSchemePath(place), place.password);
-  bool ok = h != 0 && platform::TableDeleteWhere(h, [&](const platform::Record& r) {
-              return r.Text("总账科目") == account && r.Text("方案名称") == name;
-            }) && platform::TablePurge(h);
-  for (const auto& [column, ratio] : rows)
-    ok = ok && platform::TableAppendRecord(
-                   h, {platform::Value(account), platform::Value(name), platform::Value(column), platform::Value(ratio)});
-  if (h) platform::TableClose(h);
-  if (ok && platform::TableCommit()) return {};
-  std::string error = platform::TableLastError();
-  platform::TableRollback();
-  return error.empty() ? "保存失败" : error;
+  core::TableTransaction save;
+  if (!save.Began()) return save.Error();
+  {
+    const core::ScopedTable table(core::OpenModuleTable(place.AllocationSchemes(), place.Password()));
+    const platform::TableHandle h = *table;
+    bool ok = h != 0 && platform::TableDeleteWhere(h, [&](const platform::Record& r) {
+                return r.Text("总账科目") == account && r.Text("方案名称") == name;
+              }) && platform::TablePurge(h);
+    for (const auto& [column, ratio] : rows)
+      ok = ok && platform::TableAppendRecord(h, {platform::Value(account), platform::Value(name),
+                                                 platform::Value(column), platform::Value(ratio)});
+    if (!ok) save.Rollback();
+  }
+  if (save.Commit()) return {};
+  return save.Error().empty() ? "保存失败" : save.Error();
 }
 
-std::vector<std::string> AccountColumns(const VoucherPlace& place, const std::string& account) {
+std::vector<std::string> AccountColumns(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> columns;
   if (!IsFileSafeAccount(account)) return columns;
-  platform::TableHandle h = core::OpenModuleTable(AllocationStructurePath(place, account), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.AllocationStructure(account), place.Password());
   if (!h) return columns;
   for (int f = kAllocationRowFixedFields + 1; f <= platform::TableFieldCount(h); ++f)
     columns.push_back(platform::TableFieldName(h, f));

@@ -14,28 +14,27 @@ namespace vouchers {
 // "fpfa.edb" is declared with the chart, which ships it in the template unit
 // and renames accounts in it.
 using accounts::AllocationSchemeTableDef;
-std::string AllocationSchemePath(const VoucherPlace& place);
 
 // Column name and ratio, in the scheme's order.
 using SchemeRows = std::vector<std::pair<std::string, double>>;
 
 // The account's scheme names, each once, in table order.
-std::vector<std::string> SchemeNames(const VoucherPlace& place, const std::string& account);
+std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::string& account);
 // The same names sorted as the table database sorts texts (by their GBK bytes), for the scheme editor.
-std::vector<std::string> SchemeNamesByName(const VoucherPlace& place, const std::string& account);
-SchemeRows ReadScheme(const VoucherPlace& place, const std::string& account, const std::string& name);
+std::vector<std::string> SchemeNamesByName(const core::UnitBooks& place, const std::string& account);
+SchemeRows ReadScheme(const core::UnitBooks& place, const std::string& account, const std::string& name);
 // The ratio of each column by the scheme (0 for a column it does not name).
-std::vector<double> SchemeRatios(const VoucherPlace& place, const std::string& account, const std::string& name,
+std::vector<double> SchemeRatios(const core::UnitBooks& place, const std::string& account, const std::string& name,
                                  const std::vector<std::string>& columns);
 
 // Saves (replaces) a scheme. Empty on success, otherwise the message:
 // "请填写一个便于识别的方案名称", "分配比例相加要等于100", or why the table
 // could not be written.
-std::string SaveScheme(const VoucherPlace& place, const std::string& account, const std::string& name,
+std::string SaveScheme(const core::UnitBooks& place, const std::string& account, const std::string& name,
                        const SchemeRows& rows);
 
 // The columns of a multi-column account: the fields of its structure table
 // after the ten that describe a line. None when it has no structure.
-std::vector<std::string> AccountColumns(const VoucherPlace& place, const std::string& account);
+std::vector<std::string> AccountColumns(const core::UnitBooks& place, const std::string& account);
 
 }  // namespace vouchers

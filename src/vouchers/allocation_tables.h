@@ -5,6 +5,7 @@
 // line (行次) of the voucher being entered.
 #include <string>
 
+#include "core/unit_tables.h"
 #include "vouchers/voucher_tables.h"
 
 namespace vouchers {
@@ -13,19 +14,18 @@ namespace vouchers {
 // path separator, a parent reference): such an account has no tables.
 bool IsFileSafeAccount(const std::string& account);
 
-std::string AllocationLedgerPath(const VoucherPlace& place, const std::string& account);  // "fzpz.edb"
-std::string AllocationWorkPath(const VoucherPlace& place, const std::string& account);    // "lspz.edb"
+std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account);    // "lspz.edb"
 
 // Empty when the work table holds the apportioning of line `lineNo`, otherwise
 // the message saying which part is missing.
-std::string CheckApportioningPrepared(const VoucherPlace& place, const std::string& account, int lineNo);
+std::string CheckApportioningPrepared(const core::UnitBooks& place, const std::string& account, int lineNo);
 
 // Replaces the voucher's apportioning of line `lineNo` in the account's ledger
 // by the work table's row, numbered as the voucher. Call inside a transaction.
-bool MoveApportioning(const VoucherPlace& place, const std::string& account, const VoucherId& id, int lineNo);
+bool MoveApportioning(const core::UnitBooks& place, const std::string& account, const VoucherId& id, int lineNo);
 
 // Removes every apportioning of the voucher from the account's ledger (a
 // missing ledger has none). Call inside a transaction.
-bool RemoveApportionings(const VoucherPlace& place, const std::string& account, const VoucherId& id);
+bool RemoveApportionings(const core::UnitBooks& place, const std::string& account, const VoucherId& id);
 
 }  // namespace vouchers

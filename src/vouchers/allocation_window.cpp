@@ -25,7 +25,7 @@ using platform::forms::Form;
 
 struct AllocationWindow {
   Form* form = nullptr;
-  VoucherPlace place;
+  core::UnitBooks place;
   AllocationShared shared;
   std::vector<std::string> columns;  // the account's columns, grid columns 10 onwards
 
@@ -127,7 +127,7 @@ struct AllocationWindow {
 
 struct SchemeEditor {
   Form* form = nullptr;
-  VoucherPlace place;
+  core::UnitBooks place;
   std::string account;
 
   platform::grid::GridModel& Grid() const { return form->Grid(kSchemeGrid)->model(); }
@@ -197,7 +197,7 @@ bool RunModal(Form* form) {
 
 }  // namespace
 
-void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& shared) {
+void OpenAllocationWindow(const core::UnitBooks& place, const AllocationShared& shared) {
   platform::forms::FormDefinition d;
   d.name = kAllocationWindowName;
   d.caption = kAllocationWindowName;
@@ -227,7 +227,7 @@ void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& sha
   RunModal(form);
 }
 
-void OpenSchemeEditor(const VoucherPlace& place, const std::string& account) {
+void OpenSchemeEditor(const core::UnitBooks& place, const std::string& account) {
   platform::forms::FormDefinition d;
   d.name = kSchemeEditorName;
   d.caption = kSchemeEditorName;

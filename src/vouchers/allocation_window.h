@@ -20,9 +20,9 @@ inline constexpr const char* kSchemeList = "列表框1";
 
 // Opens the allocation window modally for the line handed over; the work
 // table exists (PrepareAllocationWork).
-void OpenAllocationWindow(const VoucherPlace& place, const AllocationShared& shared);
+void OpenAllocationWindow(const core::UnitBooks& place, const AllocationShared& shared);
 
 // Opens the scheme editor of the account modally.
-void OpenSchemeEditor(const VoucherPlace& place, const std::string& account);
+void OpenSchemeEditor(const core::UnitBooks& place, const std::string& account);
 
 }  // namespace vouchers

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -9,27 +11,12 @@ namespace vouchers {
 
 using platform::FieldType;
 
-const platform::TableDef& PostingTableDef() {
-  static const platform::TableDef def{"zzk.edb",
-                                      {{"年", FieldType::Integer},
-                                       {"月", FieldType::Integer},
-                                       {"日", FieldType::Integer},
-                                       {"号", FieldType::Integer},
-                                       {"摘要", FieldType::Text, 200},
-                                       {"总账科目", FieldType::Text, 18},
-                                       {"借方金额", FieldType::Double},
-                                       {"贷方金额", FieldType::Double},
-                                       {"方向", FieldType::Text, 2}}};
-  return def;
-}
-
-std::string PostingTablePath(const VoucherPlace& place) { return place.unitFolder + "/zzk.edb"; }
 
 namespace {
 
 std::vector<std::string> PostingFieldNames() {
   std::vector<std::string> names;
-  for (const platform::FieldDef& field : PostingTableDef().fields) names.push_back(field.name);
+  for (const platform::FieldDef& field : core::SummaryTableDef().fields) names.push_back(field.name);
   return names;
 }
 
@@ -69,11 +56,11 @@ bool ForEachRecord(const std::string& path, const core::ModuleTablePassword& pas
 
 }  // namespace
 
-bool EnsurePostingTable(const VoucherPlace& place) {
-  if (platform::FileExists(PostingTablePath(place))) return true;
-  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+bool EnsurePostingTable(const core::UnitBooks& place) {
+  if (platform::FileExists(place.Summaries())) return true;
+  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
   if (!h) return false;
-  const bool made = platform::TableCopyStructure(h, PostingTablePath(place), PostingFieldNames());
+  const bool made = platform::TableCopyStructure(h, place.Summaries(), PostingFieldNames());
   platform::TableClose(h);
   return made;
 }
@@ -100,30 +87,30 @@ class InMonth {
 
 }  // namespace
 
-std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, int month) {
+std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month) {
   VoucherLines lines;
   InMonth inMonth(year, month);
-  const bool read = ForEachRecord(VoucherTablePath(place), place.password, [&](const platform::Record& r) {
+  const bool read = ForEachRecord(place.VoucherLines(), place.Password(), [&](const platform::Record& r) {
     if (inMonth(r)) lines.push_back(LineFromRecord(r));
   });
   if (!read) return std::nullopt;
   return lines;
 }
 
-std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& place, int year, int month) {
+std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {
   std::vector<SummaryPosting> postings;
   InMonth inMonth(year, month);
-  const bool read = ForEachRecord(PostingTablePath(place), place.password, [&](const platform::Record& r) {
+  const bool read = ForEachRecord(place.Summaries(), place.Password(), [&](const platform::Record& r) {
     if (inMonth(r)) postings.push_back(PostingFromRecord(r));
   });
   if (!read) return std::nullopt;
   return postings;
 }
 
-std::optional<std::vector<SummaryPosting>> ReadSummary(const VoucherPlace& place, const SummaryKey& key) {
+std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key) {
   std::vector<SummaryPosting> postings;
-  if (!platform::FileExists(PostingTablePath(place))) return postings;
-  const bool read = ForEachRecord(PostingTablePath(place), place.password, [&](const platform::Record& r) {
+  if (!platform::FileExists(place.Summaries())) return postings;
+  const bool read = ForEachRecord(place.Summaries(), place.Password(), [&](const platform::Record& r) {
     if (SameKey(r, key.year, key.month, key.number)) postings.push_back(PostingFromRecord(r));
   });
   if (!read) return std::nullopt;
@@ -160,19 +147,22 @@ bool RemoveStored(platform::TableHandle h, const SummaryKey& key) {
 // Runs `change` over the open posting table in one table transaction, kept
 // only when it gives `done`; any other outcome leaves the table as it was.
 template <typename Outcome, typename Change>
-Outcome ChangePostings(const VoucherPlace& place, Outcome done, Outcome failed, Change change) {
-  if (!EnsurePostingTable(place) || !platform::TableBeginTransaction()) return failed;
-  platform::TableHandle h = core::OpenModuleTable(PostingTablePath(place), place.password);
-  const Outcome outcome = h ? change(h) : failed;
-  if (h) platform::TableClose(h);
-  if (outcome == done && platform::TableCommit()) return done;
-  if (platform::TableInTransaction()) platform::TableRollback();
+Outcome ChangePostings(const core::UnitBooks& place, Outcome done, Outcome failed, Change change) {
+  if (!EnsurePostingTable(place)) return failed;
+  core::TableTransaction save;
+  if (!save.Began()) return failed;
+  Outcome outcome = failed;
+  {
+    const core::ScopedTable table(core::OpenModuleTable(place.Summaries(), place.Password()));
+    if (table) outcome = change(*table);
+  }
+  if (outcome == done && save.Commit()) return done;
   return outcome == done ? failed : outcome;
 }
 
 }  // namespace
 
-SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings) {
+SummarySave SaveSummary(const core::UnitBooks& place, const std::vector<SummaryPosting>& postings) {
   const std::vector<const SummaryPosting*> kept = NonBlank(postings);
   if (kept.empty()) return SummarySave::Failed;
   const SummaryKey key = KeyOf(*kept.front());
@@ -182,7 +172,7 @@ SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPost
   });
 }
 
-SummaryChange ModifySummary(const VoucherPlace& place, const SummaryKey& key,
+SummaryChange ModifySummary(const core::UnitBooks& place, const SummaryKey& key,
                             const std::vector<SummaryPosting>& postings) {
   const std::vector<const SummaryPosting*> kept = NonBlank(postings);
   const bool ofKey =
@@ -194,7 +184,7 @@ SummaryChange ModifySummary(const VoucherPlace& place, const SummaryKey& key,
   });
 }
 
-SummaryChange DeleteSummary(const VoucherPlace& place, const SummaryKey& key) {
+SummaryChange DeleteSummary(const core::UnitBooks& place, const SummaryKey& key) {
   return ChangePostings(place, SummaryChange::Done, SummaryChange::Failed, [&](platform::TableHandle h) {
     if (!Stored(h, key)) return SummaryChange::Missing;
     return RemoveStored(h, key) ? SummaryChange::Done : SummaryChange::Failed;

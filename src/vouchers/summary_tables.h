@@ -6,37 +6,36 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_tables.h"
 #include "platform/table/table_types.h"
 #include "vouchers/voucher_summary.h"
 #include "vouchers/voucher_tables.h"
 
 namespace vouchers {
 
-const platform::TableDef& PostingTableDef();  // "zzk.edb"
-std::string PostingTablePath(const VoucherPlace& place);
 
 // Creates an empty "zzk.edb" with the voucher table's password when it is
 // missing; false when it cannot (the reason in platform::TableLastError()).
-bool EnsurePostingTable(const VoucherPlace& place);
+bool EnsurePostingTable(const core::UnitBooks& place);
 
 // The lines of "pz.edb" of a year and month, in table order; none when the
 // table cannot be read.
-std::optional<VoucherLines> ReadMonthLines(const VoucherPlace& place, int year, int month);
+std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month);
 
 // The stored postings of a year and month, in table order.
-std::optional<std::vector<SummaryPosting>> ReadPostings(const VoucherPlace& place, int year, int month);
+std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month);
 
 // The stored postings of one summary, in table order (none when it is not
 // stored); nullopt when the table cannot be read. A table not there yet holds
 // no summary.
-std::optional<std::vector<SummaryPosting>> ReadSummary(const VoucherPlace& place, const SummaryKey& key);
+std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key);
 
 enum class SummarySave { Saved, Duplicate, Failed };
 
 // Stores a summary's postings under the (年, 月, 号) they carry, in one table
 // transaction; a summary of that key already stored gives Duplicate and
 // changes nothing. Blank rows are never stored.
-SummarySave SaveSummary(const VoucherPlace& place, const std::vector<SummaryPosting>& postings);
+SummarySave SaveSummary(const core::UnitBooks& place, const std::vector<SummaryPosting>& postings);
 
 enum class SummaryChange {
   Done,
@@ -48,10 +47,10 @@ enum class SummaryChange {
 // Replaces the stored summary `key` by `postings` in one table transaction.
 // Only postings computed for that very key replace it (blank rows dropped), so
 // an empty or foreign computation can never wipe a stored summary.
-SummaryChange ModifySummary(const VoucherPlace& place, const SummaryKey& key,
+SummaryChange ModifySummary(const core::UnitBooks& place, const SummaryKey& key,
                             const std::vector<SummaryPosting>& postings);
 
 // Removes the stored summary `key` in one table transaction.
-SummaryChange DeleteSummary(const VoucherPlace& place, const SummaryKey& key);
+SummaryChange DeleteSummary(const core::UnitBooks& place, const SummaryKey& key);
 
 }  // namespace vouchers

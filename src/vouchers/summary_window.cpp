@@ -9,7 +9,6 @@
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "core/window_helpers.h"
-#include "ledgers/carry_forward_window.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -36,6 +35,11 @@ using platform::forms::EventKind;
 using platform::forms::Form;
 
 namespace {
+
+std::function<void(const core::UnitBooks&, int, int)>& CarryForwardHook() {
+  static std::function<void(const core::UnitBooks&, int, int)> hook;
+  return hook;
+}
 
 constexpr const char* kPrompts[6] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
 constexpr const char* kSignerLabels[4] = {"会计主管", "出纳", "审核", "制单"};
@@ -264,7 +268,7 @@ void SummaryWindow::Wire() {
 
 bool SummaryWindow::Created() {
   AttachKit();
-  if (!platform::FileExists(VoucherTablePath(context_.place))) {
+  if (!platform::FileExists(context_.books.VoucherLines())) {
     platform::forms::RuntimeMessageBox(kNoVouchersMessage, 0, "", form_->Window());
     return false;
   }
@@ -272,9 +276,9 @@ bool SummaryWindow::Created() {
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(context_.month));
   form_->SetReadOnly(kSummaryBoxes[kMonthBox], true);
   form_->SetEnabled(kSummarySigners[3], false);
-  EnsurePostingTable(context_.place);
+  EnsurePostingTable(context_.books);
   ShowMonth();
-  layout_ = SummaryPageLayout(context_.place.unitFolder + "/dycc.ini");
+  layout_ = SummaryPageLayout(context_.books.Folder() + "/dycc.ini");
   // A preview may outlive the window: the report asks the window only while it lives.
   report_ = MakeSummaryReport([self = weak_from_this()] {
     const std::shared_ptr<SummaryWindow> window = self.lock();
@@ -354,7 +358,7 @@ void SummaryWindow::SetBoxes(const SummaryRequest& boxes) {
 // The highest voucher number of the boxes' month; 0 without lines.
 int SummaryWindow::LastVoucherNumber() const {
   const SummaryKey key = KeyOfBoxes(Boxes());
-  const std::optional<VoucherLines> lines = ReadMonthLines(context_.place, key.year, key.month);
+  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month);
   int last = 0;
   if (lines)
     for (const VoucherLine& line : *lines) last = std::max(last, line.number);
@@ -372,7 +376,7 @@ void SummaryWindow::FillSummaryList() {
   form_->ListAddItem(kSummaryList, kSummaryListHint);
   form_->ListAddItem(kSummaryList, "");
   const SummaryKey key = KeyOfBoxes(Boxes());
-  if (const auto postings = ReadPostings(context_.place, key.year, key.month))
+  if (const auto postings = ReadPostings(context_.books, key.year, key.month))
     for (const std::string& entry : SummaryListEntries(*postings)) form_->ListAddItem(kSummaryList, entry);
   quiet_ = false;
 }
@@ -383,7 +387,7 @@ void SummaryWindow::Refresh() {
 }
 
 SummaryPrintout SummaryWindow::Printout() const {
-  return {Boxes(), context_.unitName, layout_, shown_ == ShownSummary::Computed ? computed_ : stored_};
+  return {Boxes(), context_.books.Name(), layout_, shown_ == ShownSummary::Computed ? computed_ : stored_};
 }
 
 void SummaryWindow::PickMonth() {
@@ -402,7 +406,7 @@ void SummaryWindow::Summarise() {
   shown_ = ShownSummary::Computed;
   const SummaryRequest boxes = Boxes();
   const SummaryKey key = KeyOfBoxes(boxes);
-  const std::optional<VoucherLines> lines = ReadMonthLines(context_.place, key.year, key.month);
+  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month);
   if (!lines) {
     Say("无法读取凭证表：" + platform::TableLastError(), platform::forms::kIconError);
     return;
@@ -422,10 +426,10 @@ void SummaryWindow::Save() {
   if (key.number == 0) return Say(kNoSummaryNumber);
   if (computed_.empty() || KeyOf(computed_.front()) != key) {
     // Stored already? That answer comes first, as for any save.
-    const auto stored = ReadSummary(context_.place, key);
+    const auto stored = ReadSummary(context_.books, key);
     return Say(stored && !stored->empty() ? "汇总号重复，请修改" : kSummariseFirst);
   }
-  switch (SaveSummary(context_.place, computed_)) {
+  switch (SaveSummary(context_.books, computed_)) {
     case SummarySave::Saved:
       form_->ListAddItem(kSummaryList, SummaryListEntry(boxes.summaryNumber, computed_.front().memo));
       return Say("保存成功");
@@ -435,7 +439,7 @@ void SummaryWindow::Save() {
 }
 
 void SummaryWindow::Modify() {
-  switch (ModifySummary(context_.place, KeyOfBoxes(Boxes()), computed_)) {
+  switch (ModifySummary(context_.books, KeyOfBoxes(Boxes()), computed_)) {
     case SummaryChange::Done: return Say("修改成功");
     case SummaryChange::Missing: return Say("汇总号不存在，请先保存");
     case SummaryChange::Mismatch: return Say(kSummariseFirst);
@@ -445,7 +449,7 @@ void SummaryWindow::Modify() {
 
 void SummaryWindow::Delete() {
   const SummaryKey key = KeyOfBoxes(Boxes());
-  switch (DeleteSummary(context_.place, key)) {
+  switch (DeleteSummary(context_.books, key)) {
     case SummaryChange::Missing: return Say("汇总号不存在");
     case SummaryChange::Mismatch:
     case SummaryChange::Failed: return Say("删除失败", platform::forms::kIconError);
@@ -479,7 +483,7 @@ void SummaryWindow::ShowStoredSummary() {
   const int number = SummaryNumberOfEntry(form_->ListItemText(kSummaryList, index));
   SummaryKey key = KeyOfBoxes(Boxes());
   key.number = number;
-  const std::optional<std::vector<SummaryPosting>> postings = ReadSummary(context_.place, key);
+  const std::optional<std::vector<SummaryPosting>> postings = ReadSummary(context_.books, key);
   if (!postings) {
     Say("无法读取汇总表：" + platform::TableLastError(), platform::forms::kIconError);
     return;
@@ -497,7 +501,7 @@ void SummaryWindow::Print() {
 
 void SummaryWindow::PrintSetup() {
   printing::ColumnPrintSetup setup;
-  setup.iniFile = context_.place.unitFolder + "/dycc.ini";
+  setup.iniFile = context_.books.Folder() + "/dycc.ini";
   setup.section = kSummaryCaption;
   printing::OpenColumnPrintSetup(setup);
   layout_ = SummaryPageLayout(setup.iniFile);
@@ -505,18 +509,14 @@ void SummaryWindow::PrintSetup() {
 }
 
 void SummaryWindow::CarryForward() {
-  ledgers::CarryForwardWindowContext carry;
-  carry.unitFolder = context_.place.unitFolder;
-  carry.voucherTablePath = VoucherTablePath(context_.place);
-  carry.openTable = [password = context_.place.password](const std::string& path) {
-    return core::OpenModuleTable(path, password);
-  };
-  carry.year = context_.year;
-  carry.month = context_.month;
-  ledgers::OpenCarryForwardWindow(carry);
+  if (CarryForwardHook()) CarryForwardHook()(context_.books, context_.year, context_.month);
 }
 
 }  // namespace
+
+void SetYearEndCarryForward(std::function<void(const core::UnitBooks&, int, int)> open) {
+  CarryForwardHook() = std::move(open);
+}
 
 void OpenSummaryWindow(const SummaryWindowContext& context) {
   auto* form = new Form(Definition());

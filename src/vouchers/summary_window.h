@@ -3,6 +3,7 @@
 // account over a range of voucher numbers, kept under a summary number in
 // "zzk.edb" (保存, 修改, 删除), the month's stored summaries listed and shown,
 // the summary printed (打印, 打印设置), and the year-end carry-forward opened.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,14 @@ inline constexpr const char* kNoVouchersMessage = "尚未创建本年凭证，�
 inline constexpr const char* kSummaryListHint = "    双击查看汇总记录";
 
 struct SummaryWindowContext {
-  VoucherPlace place;                // the unit's "pz.edb" and "zzk.edb"
-  std::string unitName;              // printed after "核算单位："
+  core::UnitBooks books;             // the unit's vouchers and summaries; its name printed after "核算单位："
   int year = 0, month = 0, day = 0;  // today
 };
+
+// 年末结转 opens the year-end carry-forward, which another module owns: the
+// program wires it here (books, today's year and month). Without it the
+// button does nothing.
+void SetYearEndCarryForward(std::function<void(const core::UnitBooks& books, int year, int month)> open);
 
 // Opens the window modally; returns when it is closed. Without "pz.edb" it
 // says so and does not open.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -20,12 +22,12 @@ VoucherCommandResult Refused(std::string message) {
 }
 
 // The voucher as "pz.edb" holds it, in 行次 order; empty when absent.
-VoucherLines StoredVoucher(const VoucherPlace& place, const VoucherId& id) {
-  return ReadVoucherFrom(VoucherTablePath(place), place.password, id);
+VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
+  return ReadVoucherFrom(place.VoucherLines(), place.Password(), id);
 }
 
-bool NumberTaken(const VoucherPlace& place, const VoucherId& id) {
-  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+bool NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
+  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
   if (!h) return false;
   const std::size_t count = platform::TableCount(h, [&](const platform::Record& r) { return SameVoucher(r, id); });
   platform::TableClose(h);
@@ -68,33 +70,32 @@ bool DeleteVoucherLines(const std::string& path, const core::ModuleTablePassword
 
 bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword& password,
                         const VoucherLines& lines) {
-  platform::TableHandle h = core::OpenModuleTable(path, password);
-  if (!h) return false;
+  core::ScopedTable table(core::OpenModuleTable(path, password));
+  if (!table) return false;
   bool ok = true;
   for (const VoucherLine& line : lines)
-    if (line.IsLine()) ok = ok && platform::TableAppendRecord(h, LineToValues(line));
-  return platform::TableClose(h) && ok;
+    if (line.IsLine()) ok = ok && platform::TableAppendRecord(*table, LineToValues(line));
+  return table.Close() && ok;
 }
 
 // Every table a voucher write touches, in one transaction.
-bool WriteInTransaction(const VoucherPlace& place, const VoucherLines& lines, const VoucherId& id,
+bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
                         const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
-  if (!platform::TableBeginTransaction()) return false;
-  const std::vector<std::string> tables{MonthVoucherPath(place), VoucherTablePath(place), VoucherStorePath(place)};
+  core::TableTransaction save;
+  if (!save.Began()) return false;
+  const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
   bool ok = true;
   if (replaced) {
-    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.password, *replaced);
+    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.Password(), *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
   }
   for (const VoucherLine& line : lines)
     if (line.IsLine() && line.kind == kAllocationLine) ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
-  for (const std::string& path : tables) ok = ok && AppendVoucherLines(path, place.password, lines);
-  if (ok && platform::TableCommit()) return true;
-  platform::TableRollback();
-  return false;
+  for (const std::string& path : tables) ok = ok && AppendVoucherLines(path, place.Password(), lines);
+  return ok && save.Commit();
 }
 
-VoucherCommandResult CheckAndWrite(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                    const std::string& signedInOperator, WriteMode mode,
                                    const std::optional<VoucherId>& shown) {
   const VoucherId id = HeaderId(header);
@@ -147,29 +148,30 @@ VoucherCommandResult CheckAndWrite(const VoucherPlace& place, const VoucherHeade
 
 }  // namespace
 
-VoucherCommandResult SaveVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                  const std::string& signedInOperator) {
   return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Save, std::nullopt);
 }
 
-VoucherCommandResult ModifyVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                    const VoucherId& shown, const std::string& signedInOperator) {
   return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Modify, shown);
 }
 
-VoucherCommandResult DeleteVoucher(const VoucherPlace& place, const VoucherId& shown,
+VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId& shown,
                                    const std::string& signedInOperator) {
   const VoucherLines stored = StoredVoucher(place, shown);
   if (stored.empty()) return Refused("");
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
   VoucherCommandResult r;
-  bool ok = platform::TableBeginTransaction();
-  for (const std::string& path : {VoucherTablePath(place), VoucherStorePath(place), MonthVoucherPath(place)})
-    ok = ok && DeleteVoucherLines(path, place.password, shown);
+  core::TableTransaction save;
+  bool ok = save.Began();
+  for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
+    ok = ok && DeleteVoucherLines(path, place.Password(), shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
-  if (!(ok && platform::TableCommit())) {
-    if (platform::TableInTransaction()) platform::TableRollback();
+  if (!(ok && save.Commit())) {
+    save.Rollback();
     r.messages.push_back("删除失败！");
     r.error = true;
     return r;
@@ -180,10 +182,10 @@ VoucherCommandResult DeleteVoucher(const VoucherPlace& place, const VoucherId& s
   return r;
 }
 
-bool ClearAllocationWork(const VoucherPlace& place) {
-  if (place.workFolder.empty()) return false;
-  if (platform::IsDirectory(place.workFolder) && !platform::RemoveFolderTree(place.workFolder)) return false;
-  return platform::CreateFolder(place.workFolder);
+bool ClearAllocationWork(const core::UnitBooks& place) {
+  if (place.AllocationWorkFolder().empty()) return false;
+  if (platform::IsDirectory(place.AllocationWorkFolder()) && !platform::RemoveFolderTree(place.AllocationWorkFolder())) return false;
+  return platform::CreateFolder(place.AllocationWorkFolder());
 }
 
 }  // namespace vouchers

@@ -23,20 +23,20 @@ struct VoucherCommandResult {
 // month and number; the maker is the signed-in operator. Lines are stamped
 // with the voucher's date and number; an allocation line painted as an
 // account line becomes one.
-VoucherCommandResult SaveVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                  const std::string& signedInOperator);
 
 // Replaces the voucher `shown` (the one on display, as stored) by the lines
 // and header. Only its maker may, and not on a generated voucher.
-VoucherCommandResult ModifyVoucher(const VoucherPlace& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                    const VoucherId& shown, const std::string& signedInOperator);
 
 // Deletes the voucher `shown` with its apportionings; the caller has asked
 // for confirmation. Only its maker may, and not on a generated voucher.
-VoucherCommandResult DeleteVoucher(const VoucherPlace& place, const VoucherId& shown,
+VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId& shown,
                                    const std::string& signedInOperator);
 
 // Empties the allocation work folder (a new voucher, a successful write).
-bool ClearAllocationWork(const VoucherPlace& place);
+bool ClearAllocationWork(const core::UnitBooks& place);
 
 }  // namespace vouchers

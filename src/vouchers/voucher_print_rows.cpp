@@ -35,9 +35,9 @@ std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun ru
   }
 }
 
-StoredPrintLines ReadStoredPrintLines(const VoucherPlace& place, const std::function<bool(const VoucherLine&)>& chosen) {
+StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place, const std::function<bool(const VoucherLine&)>& chosen) {
   StoredPrintLines out;
-  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
   if (!h) return out;
   out.opened = true;
   platform::TableForEachRecord(h, [&](const platform::Record& r) {

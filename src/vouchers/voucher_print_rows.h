@@ -37,7 +37,7 @@ struct StoredPrintLines {
   VoucherLines lines;    // the chosen ones
 };
 
-StoredPrintLines ReadStoredPrintLines(const VoucherPlace& place, const std::function<bool(const VoucherLine&)>& chosen);
+StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place, const std::function<bool(const VoucherLine&)>& chosen);
 
 // Choices of lines.
 bool InVoucher(const VoucherLine& line, const VoucherId& id);

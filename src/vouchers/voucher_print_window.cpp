@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/module_state.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -25,8 +24,8 @@ using platform::forms::Form;
 // The print host: the run's layout chosen by the unit's settings and the
 // preview opened over `owner`. A print mode without a layout, or a layout
 // that cannot be loaded, ends the print without a preview.
-void OpenPrintPreview(VoucherPrintRun run, const VoucherPlace& place, VoucherLines lines, Form& owner) {
-  const auto job = VoucherPrintJobFor(run, place.unitFolder, core::LedgerState().unitName, std::move(lines));
+void OpenPrintPreview(VoucherPrintRun run, const core::UnitBooks& place, VoucherLines lines, Form& owner) {
+  const auto job = VoucherPrintJobFor(run, place.Folder(), place.Name(), std::move(lines));
   if (job) PreviewVoucherPrint(*job, owner.Window());
 }
 
@@ -41,7 +40,7 @@ void Say(Form& form, const std::string& text, int icon) {
 
 struct BatchPrintWindow {
   Form* form = nullptr;
-  VoucherPlace place;
+  core::UnitBooks place;
   VoucherLines queried;  // the lines of the last 查询, whatever the boxes say since
 
   std::string Text(const char* box) const { return form->Text(box); }
@@ -138,7 +137,7 @@ platform::forms::FormDefinition BatchDefinition() {
 
 }  // namespace
 
-std::string PrintStoredVoucher(const VoucherPlace& place, const std::optional<VoucherId>& selected, Form& owner) {
+std::string PrintStoredVoucher(const core::UnitBooks& place, const std::optional<VoucherId>& selected, Form& owner) {
   if (!selected) return kVoucherNotSaved;
   StoredPrintLines stored = ReadStoredPrintLines(place, [&](const VoucherLine& l) { return InVoucher(l, *selected); });
   if (stored.lines.empty()) return kVoucherNotSaved;
@@ -146,7 +145,7 @@ std::string PrintStoredVoucher(const VoucherPlace& place, const std::optional<Vo
   return "";
 }
 
-void OpenVoucherBatchPrint(const VoucherPlace& place, Form& owner) {
+void OpenVoucherBatchPrint(const core::UnitBooks& place, Form& owner) {
   auto* form = new Form(BatchDefinition());
   auto window = std::make_shared<BatchPrintWindow>();
   window->form = form;
@@ -163,8 +162,8 @@ void OpenVoucherBatchPrint(const VoucherPlace& place, Form& owner) {
   if (!platform::forms::OpenForm(form, &owner, true)) delete form;
 }
 
-void ShowVoucherPrintSetup(const VoucherPlace& place) {
-  printing::OpenVoucherPrintSetup(place.unitFolder + "/" + kVoucherPrintSettings, printing::kVoucherSection);
+void ShowVoucherPrintSetup(const core::UnitBooks& place) {
+  printing::OpenVoucherPrintSetup(place.Folder() + "/" + kVoucherPrintSettings, printing::kVoucherSection);
 }
 
 }  // namespace vouchers

@@ -32,13 +32,13 @@ inline constexpr const char* kPrintSpanButton = "按钮1";
 // stored under it: kVoucherNotSaved, which the caller says) in the preview.
 // Gives the message to say, "" when the preview opened or the layout could
 // not be loaded (the print then ends silently).
-std::string PrintStoredVoucher(const VoucherPlace& place, const std::optional<VoucherId>& selected,
+std::string PrintStoredVoucher(const core::UnitBooks& place, const std::optional<VoucherId>& selected,
                                platform::forms::Form& owner);
 
 // 连打: the batch print window, modal, owned by the voucher window.
-void OpenVoucherBatchPrint(const VoucherPlace& place, platform::forms::Form& owner);
+void OpenVoucherBatchPrint(const core::UnitBooks& place, platform::forms::Form& owner);
 
 // 设置: the voucher print set-up of the unit ("dycc.ini", section "记帐凭证").
-void ShowVoucherPrintSetup(const VoucherPlace& place);
+void ShowVoucherPrintSetup(const core::UnitBooks& place);
 
 }  // namespace vouchers

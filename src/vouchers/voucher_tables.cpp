@@ -9,31 +9,28 @@ namespace vouchers {
 
 bool SameNumber(double stored, int wanted) { return std::fabs(stored - wanted) <= 0.0000001; }
 
-std::string VoucherTablePath(const VoucherPlace& place) { return place.unitFolder + "/pz.edb"; }
-std::string VoucherStorePath(const VoucherPlace& place) { return place.unitFolder + "/dnpzxsk.edb"; }
-std::string MonthVoucherPath(const VoucherPlace& place) { return place.unitFolder + "/dypzxsk.edb"; }
 
 bool SameVoucher(const platform::Record& r, const VoucherId& id) {
   return SameNumber(r.Num("年"), id.year) && SameNumber(r.Num("月"), id.month) && SameNumber(r.Num("号"), id.number);
 }
 
-bool BuildVoucherStore(const VoucherPlace& place, int year) {
-  platform::TableHandle h = core::OpenModuleTable(VoucherTablePath(place), place.password);
+bool BuildVoucherStore(const core::UnitBooks& place, int year) {
+  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
   if (!h) return false;
   const bool ok = platform::TableCopyRecords(
-      h, VoucherStorePath(place), [year](const platform::Record& r) { return SameNumber(r.Num("年"), year); });
+      h, place.VoucherYearStore(), [year](const platform::Record& r) { return SameNumber(r.Num("年"), year); });
   platform::TableClose(h);
   return ok;
 }
 
-std::optional<std::vector<int>> BuildMonthTable(const VoucherPlace& place, int month) {
-  platform::TableHandle store = core::OpenModuleTable(VoucherStorePath(place), place.password);
+std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
+  platform::TableHandle store = core::OpenModuleTable(place.VoucherYearStore(), place.Password());
   if (!store) return std::nullopt;
-  const bool sorted = platform::TableSortInto(store, MonthVoucherPath(place), "号",
+  const bool sorted = platform::TableSortInto(store, place.VoucherMonthTable(), "号",
                                               [month](const platform::Record& r) { return SameNumber(r.Num("月"), month); });
   platform::TableClose(store);
   if (!sorted) return std::nullopt;
-  platform::TableHandle h = core::OpenModuleTable(MonthVoucherPath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.VoucherMonthTable(), place.Password());
   if (!h) return std::nullopt;
   std::vector<int> numbers;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
@@ -49,8 +46,8 @@ int NextVoucherNumber(const std::vector<int>& numbers) {
   return numbers.back() + 1;
 }
 
-VoucherLines ReadVoucher(const VoucherPlace& place, const VoucherId& id) {
-  return ReadVoucherFrom(MonthVoucherPath(place), place.password, id);
+VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id) {
+  return ReadVoucherFrom(place.VoucherMonthTable(), place.Password(), id);
 }
 
 VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {

@@ -1,22 +1,15 @@
 #pragma once
-// Where a unit's vouchers live and the voucher window's two work copies of
-// them: the year's lines "dnpzxsk.edb" and the chosen month's lines sorted by
-// number "dypzxsk.edb"; the month's number list and the next number.
+// The voucher window's two work copies of a unit's vouchers (the books'
+// VoucherYearStore and VoucherMonthTable): the year's lines and the chosen
+// month's lines sorted by number; the month's number list and the next number.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/module_table.h"
+#include "core/unit_books.h"
 #include "vouchers/voucher_line.h"
 
 namespace vouchers {
-
-// A unit's voucher tables and the folder of its allocation work tables.
-struct VoucherPlace {
-  std::string unitFolder;               // holds "pz.edb"
-  core::ModuleTablePassword password;   // the tables' password
-  std::string workFolder;               // per unit and window: "ftk" work tables
-};
 
 // Year, month and number of one voucher.
 struct VoucherId {
@@ -26,20 +19,17 @@ struct VoucherId {
   friend bool operator==(const VoucherId&, const VoucherId&) = default;
 };
 
-std::string VoucherTablePath(const VoucherPlace& place);   // "pz.edb"
-std::string VoucherStorePath(const VoucherPlace& place);   // "dnpzxsk.edb"
-std::string MonthVoucherPath(const VoucherPlace& place);   // "dypzxsk.edb"
 
 // Stored numbers equal a whole number when they differ by at most 0.0000001.
 bool SameNumber(double stored, int wanted);
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
 // Replaces the year's store by the lines of "pz.edb" of that year.
-bool BuildVoucherStore(const VoucherPlace& place, int year);
+bool BuildVoucherStore(const core::UnitBooks& place, int year);
 // Replaces the month table by the store's lines of that month sorted by
 // number, and gives the month's distinct numbers in that order; none when a
 // table cannot be read or written (the reason in platform::TableLastError()).
-std::optional<std::vector<int>> BuildMonthTable(const VoucherPlace& place, int month);
+std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month);
 
 // The number a new voucher of the month proposes: the last of the list plus 1,
 // 1 for an empty list.
@@ -47,7 +37,7 @@ int NextVoucherNumber(const std::vector<int>& numbers);
 
 // The voucher's lines from the month table in 行次 order; empty when it has
 // none or the table cannot be read.
-VoucherLines ReadVoucher(const VoucherPlace& place, const VoucherId& id);
+VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id);
 // The same from any table of voucher lines ("pz.edb" for the voucher as stored).
 VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id);
 

@@ -205,8 +205,8 @@ struct VoucherWindow {
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     HideHeaderEditor();
     listYear = HeaderNumber(Box(0));
-    BuildVoucherStore(context.place, listYear);
-    numbers = BuildMonthTable(context.place, month).value_or(std::vector<int>{});
+    BuildVoucherStore(context.books, listYear);
+    numbers = BuildMonthTable(context.books, month).value_or(std::vector<int>{});
     quiet = true;
     form->ListClear(kNumberList);
     for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
@@ -284,7 +284,7 @@ struct VoucherWindow {
       // The lists' year, whatever the 年 box says since.
       const VoucherId id{listYear, form->ListIndex(kMonthList) + 1,
                          HeaderNumber(form->ListItemText(kNumberList, index))};
-      lines = ReadVoucher(context.place, id);
+      lines = ReadVoucher(context.books, id);
       shownId.reset();
       if (!lines.empty()) {
         shownId = id;
@@ -318,18 +318,18 @@ struct VoucherWindow {
       return;
     }
     HidePopups();
-    ShowHeader(NewVoucherHeader(Header(), numbers, context.place.unitFolder, context.operatorName, context.day));
+    ShowHeader(NewVoucherHeader(Header(), numbers, context.books.Folder(), context.operatorName, context.day));
     shownId.reset();
     Totals().setText(0, 1, "");
     Totals().setText(0, 2, "");
     lines.clear();
     ShowLines();
-    ClearAllocationWork(context.place);
+    ClearAllocationWork(context.books);
   }
 
   void Save() {
     HidePopups();
-    const VoucherCommandResult r = SaveVoucher(context.place, Header(), lines, context.operatorName);
+    const VoucherCommandResult r = SaveVoucher(context.books, Header(), lines, context.operatorName);
     // The totals grid shows what was checked; an unbalanced voucher also puts
     // the difference on the clipboard.
     RunTotals(false);
@@ -358,7 +358,7 @@ struct VoucherWindow {
       Say("凭证号不存在，请先保存");
       return;
     }
-    const VoucherCommandResult r = ModifyVoucher(context.place, Header(), lines, *shown, context.operatorName);
+    const VoucherCommandResult r = ModifyVoucher(context.books, Header(), lines, *shown, context.operatorName);
     ShowLines();
     SayAll(r);
     if (r.done) {
@@ -374,11 +374,11 @@ struct VoucherWindow {
     HidePopups();
     const auto shown = Shown();
     if (!shown) return;
-    const VoucherLines stored = ReadVoucher(context.place, *shown);
+    const VoucherLines stored = ReadVoucher(context.books, *shown);
     if (!stored.empty() && !stored.front().generated && stored.front().maker == context.operatorName &&
         !Confirm("将要删除" + std::to_string(shown->number) + "号凭证，请确认。"))
       return;
-    const VoucherCommandResult r = DeleteVoucher(context.place, *shown, context.operatorName);
+    const VoucherCommandResult r = DeleteVoucher(context.books, *shown, context.operatorName);
     SayAll(r);
     if (!r.done) return;
     shownId.reset();
@@ -536,7 +536,7 @@ struct VoucherWindow {
   // work table until the voucher is saved.
   void AllocateLine(int index) {
     bool silent = false;
-    if (std::string why = CheckAllocatable(context.place, lines, index, silent); !why.empty() || silent) {
+    if (std::string why = CheckAllocatable(context.books, lines, index, silent); !why.empty() || silent) {
       if (!why.empty()) Say(why);
       return;
     }
@@ -547,11 +547,11 @@ struct VoucherWindow {
                                   line.direction,       HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
                                   HeaderNumber(Box(2)), HeaderNumber(Box(3)), line.lineNo,
                                   line.narration};
-    if (!PrepareAllocationWork(context.place, shared)) {
+    if (!PrepareAllocationWork(context.books, shared)) {
       Say("数据操作失败", 0, 16);
       return;
     }
-    OpenAllocationWindow(context.place, shared);
+    OpenAllocationWindow(context.books, shared);
   }
 
   void ListDetailAccounts(int index) {
@@ -563,7 +563,7 @@ struct VoucherWindow {
     std::vector<std::pair<std::string, std::string>> entries;
     for (const char* table : {"/slkm.edb", "/dlkm.edb"}) {
       if (account.empty() || !entries.empty()) break;
-      platform::TableHandle h = core::OpenModuleTable(context.place.unitFolder + table, context.place.password);
+      platform::TableHandle h = core::OpenModuleTable(context.books.Folder() + table, context.books.Password());
       if (!h) continue;
       for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
         if (platform::TableReadText(h, "总账科目") == account)
@@ -637,9 +637,9 @@ struct VoucherWindow {
     if (entry < 0 || listLine < 0 || listLine >= static_cast<int>(lines.size())) return;
     const std::string chosen = form->ListItemText(kAccountListBox, entry);
     if (mode == ListMode::General) {
-      const int attribute = AccountAttribute(context.place.unitFolder + "/zzkm.edb", context.place.password, chosen);
+      const int attribute = AccountAttribute(context.books.Folder() + "/zzkm.edb", context.books.Password(), chosen);
       if (PickGeneralAccount(lines, listLine, chosen, directions[entry], attribute))
-        ClearLineApportioning(context.place, chosen, lines[listLine].lineNo);
+        ClearLineApportioning(context.books, chosen, lines[listLine].lineNo);
     } else if (mode == ListMode::Detail) {
       PickDetailAccount(lines, listLine, chosen);
     }
@@ -726,7 +726,7 @@ struct VoucherWindow {
 
   // The stored lines of the voucher on display, not the grid's.
   void Print() {
-    if (const std::string why = PrintStoredVoucher(context.place, Shown(), *form); !why.empty()) Say(why);
+    if (const std::string why = PrintStoredVoucher(context.books, Shown(), *form); !why.empty()) Say(why);
   }
 
   void ImageButton(int number) {
@@ -734,8 +734,8 @@ struct VoucherWindow {
     if (number == 2) Modify();
     if (number == 3) Delete();
     if (number == 4) Print();
-    if (number == 5) OpenVoucherBatchPrint(context.place, *form);
-    if (number == 6) ShowVoucherPrintSetup(context.place);
+    if (number == 5) OpenVoucherBatchPrint(context.books, *form);
+    if (number == 6) ShowVoucherPrintSetup(context.books);
   }
 
   void AttachKit() {
@@ -783,7 +783,7 @@ struct VoucherWindow {
     if (!numbers.empty()) SelectNumber(static_cast<int>(numbers.size()) - 1);
   }
 
-  void CreateFolderForWork() { ClearAllocationWork(context.place); }
+  void CreateFolderForWork() { ClearAllocationWork(context.books); }
 };
 
 // The window open now (it is modal: one at a time), for the image-button test seam.

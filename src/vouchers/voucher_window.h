@@ -31,7 +31,7 @@ inline constexpr const char* kHeaderEditor = "编辑框1";
 inline constexpr const char* kBusyTimer = "时钟1";
 
 struct VoucherWindowContext {
-  VoucherPlace place;
+  core::UnitBooks books;
   std::string operatorName;  // the signed-in operator: maker of what is saved
   core::AccountList accounts;  // the unit's general accounts in chart order
   int year = 0;                // today

@@ -19,15 +19,10 @@ inline constexpr const char* kPassword = "unit-secret";
 class Unit {
  public:
   Unit() {
-    core::InstallationSettings settings;
-    settings.tablePassword = kPassword;
-    tables.unitFolder = folder.path();
-    tables.voucherTablePath = folder / "pz.edb";
-    tables.password = core::CopyTablePassword(core::BuildPasswordStore(settings));
     for (const auto* def :
          {&accounts::AccountTableDef(), &accounts::DetailAccountTableDef(), &accounts::MultiColumnAccountTableDef(),
           &accounts::VoucherTableDef(), &accounts::AllocationSchemeTableDef()})
-      platform::TableCreate(folder / def->file, def->fields, kPassword);
+      tables.Create(tables.Path(def->file), def->fields);
   }
 
   void Append(const std::string& file, const std::vector<Row>& rows) const {
@@ -58,7 +53,12 @@ class Unit {
   std::string Path(const std::string& file) const { return folder / file; }
 
   testsupport::ScopedProgramFolder folder;
-  accounts::ChartTables tables;
+  core::UnitBooks tables{folder.path(), "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore([] {
+                           core::InstallationSettings settings;
+                           settings.tablePassword = kPassword;
+                           return settings;
+                         }())),
+                         folder.path()};
 };
 
 // A voucher line: 年 月 日 号 行次, then the account, the line's own account,

@@ -49,7 +49,7 @@ TEST(DetailAccounts, AddTheFirstMakesTheAccountThreeColumnAndDeleteTheLastMakesI
 TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
   struct Case {
     const char* what;
-    std::function<accounts::ChartOutcome(const accounts::ChartTables&)> run;
+    std::function<accounts::ChartOutcome(const core::UnitBooks&)> run;
     std::string message;
   };
   const Case cases[] = {

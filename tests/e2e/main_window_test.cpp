@@ -12,7 +12,6 @@
 
 #include "app/main_layout.h"
 #include "app/module_entries.h"
-#include "core/module_state.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "operators/login_window.h"
@@ -445,21 +444,17 @@ TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
   EXPECT_EQ(popups.back(), "about Tavrin财务综合管理系统");
 }
 
-TEST_F(MainWindowFlow, TheLedgerWindowGetsItsOwnCopyOfTheSignIn) {
+TEST_F(MainWindowFlow, TheSignInBuildsTheUnitsBooksForTheModules) {
   Start();
-  {
-    // The voucher window opens modally: answered (closed) at once.
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
-    app::OpenLedgerWindow(app::kVoucherWindow);
-  }
-  const core::LedgerModuleState& ledger = core::LedgerState();
-  EXPECT_EQ(ledger.voucherTablePath, folder / "hsk/1001/pz.edb");
-  EXPECT_EQ(ledger.operatorName, "yyy");
-  EXPECT_EQ(ledger.unitName, "演示单位");
-  EXPECT_EQ(ledger.flag, 1);
-  EXPECT_EQ(ledger.accountList, core::SignIn().accountList);
-  core::SignIn().accountList.clear();
-  EXPECT_FALSE(ledger.accountList.empty()) << "a deep copy";
+  const core::UnitBooks& books = core::SignIn().books;
+  EXPECT_EQ(books.Folder(), folder / "hsk/1001");
+  EXPECT_EQ(books.VoucherLines(), folder / "hsk/1001/pz.edb");
+  EXPECT_EQ(books.Name(), "演示单位");
+  EXPECT_EQ(books.Code(), "1001");
+  EXPECT_TRUE(books.Open(books.Accounts())) << platform::TableLastError();
+  // The voucher window opens modally on them: answered (closed) at once.
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  app::OpenLedgerWindow(app::kVoucherWindow);
 }
 
 }  // namespace

@@ -84,15 +84,12 @@ TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
   const core::SignInState& signIn = core::SignIn();
-  const accounts::ChartTables chart{signIn.unitFolder, signIn.unitFolder + "/pz.edb",
-                                    core::CopyTablePassword(signIn.passwords)};
-  ASSERT_TRUE(accounts::SaveMultiColumnStructure(chart, "管理费用", {"工资", "房租"}, "真").ok);
+  const core::UnitBooks& place = signIn.books;
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure(place, "管理费用", {"工资", "房租"}, "真").ok);
 
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
-  const vouchers::VoucherPlace place{signIn.unitFolder, core::CopyTablePassword(signIn.passwords),
-                                     folder / ("ftk/" + signIn.unitCode)};
   // What the voucher window does when it opens on the month.
   ASSERT_TRUE(vouchers::BuildVoucherStore(place, today.tm_year + 1900));
   ASSERT_TRUE(vouchers::BuildMonthTable(place, today.tm_mon + 1));

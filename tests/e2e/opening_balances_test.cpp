@@ -227,7 +227,7 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
     return core::OpenModuleTable(path, password);
   };
   const ledgers::CarryForwardResult carried =
-      ledgers::CarryForwardBalances(signIn.unitFolder, signIn.unitFolder + "/pz.edb", open, 2030, 1);
+      ledgers::CarryForwardBalances(signIn.books, 2030, 1);
   EXPECT_TRUE(carried.ok) << carried.message;
   platform::TableHandle h = open(signIn.unitFolder + "/bb.edb");
   ASSERT_NE(h, 0);

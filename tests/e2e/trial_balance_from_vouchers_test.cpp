@@ -126,9 +126,8 @@ TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesW
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
   const core::SignInState& signIn = core::SignIn();
-  vouchers::VoucherPlace place{signIn.unitFolder, core::CopyTablePassword(signIn.passwords),
-                               platform::ProgramFolder() + "/ftk/" + signIn.unitCode};
-  ASSERT_TRUE(platform::CreateFolder(place.workFolder));
+  const core::UnitBooks& place = signIn.books;
+  ASSERT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));
   ASSERT_TRUE(vouchers::BuildVoucherStore(place, 2026));
 
   const std::vector<std::pair<int, std::vector<Entry>>> vouchersTyped = {
@@ -166,12 +165,7 @@ TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesW
   EXPECT_EQ(totals[3], totals[8]);
 
   // Each account as the ledgers carry it forward to the end of March.
-  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(
-      signIn.unitFolder, signIn.unitFolder + "/pz.edb",
-      [password = core::CopyTablePassword(signIn.passwords)](const std::string& path) {
-        return core::OpenModuleTable(path, password);
-      },
-      2026, 3);
+  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(signIn.books, 2026, 3);
   ASSERT_TRUE(carried.ok) << carried.message;
   platform::TableHandle bb =
       core::OpenModuleTable(signIn.unitFolder + "/bb.edb", core::CopyTablePassword(signIn.passwords));

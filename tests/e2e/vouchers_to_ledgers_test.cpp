@@ -146,10 +146,7 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   ASSERT_TRUE(main);
   Form& window = *main->Form();
   const core::SignInState& signIn = core::SignIn();
-  ASSERT_TRUE(accounts::SaveMultiColumnStructure({signIn.unitFolder, signIn.unitFolder + "/pz.edb",
-                                                  core::CopyTablePassword(signIn.passwords)},
-                                                 "管理费用", {"办公费", "差旅费"}, "真")
-                  .ok);
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure(signIn.books, "管理费用", {"办公费", "差旅费"}, "真").ok);
 
   // 凭证制作: 100 from 应交税费 / 应交增值税 into cash, then 30 of cash spent on
   // 管理费用, 18 of it 办公费 and 12 差旅费.

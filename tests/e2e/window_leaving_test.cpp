@@ -82,9 +82,7 @@ class LeavingWindows : public ::testing::Test {
       Leave(form);
     } else if (name == vouchers::kVoucherWindowName) {
       const core::SignInState& signIn = core::SignIn();
-      vouchers::VoucherPlace place{signIn.unitFolder, core::CopyTablePassword(signIn.passwords),
-                                   platform::ProgramFolder() + "/ftk/" + signIn.unitCode};
-      vouchers::OpenVoucherBatchPrint(place, form);  // 凭证打印, as 连打 opens it
+      vouchers::OpenVoucherBatchPrint(signIn.books, form);  // 凭证打印, as 连打 opens it
       platform::forms::CloseForm(&form);
     } else {
       Leave(form);

@@ -4,6 +4,7 @@
 
 #include "ledger_fixture.h"
 #include "ledgers/carry_forward.h"
+#include "platform/fs/file_ops.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using Rows = std::vector<BalanceRow>;
 class CarryForward : public ::testing::Test {
  protected:
   ledgers::CarryForwardResult Run(int year, int month) {
-    return ledgers::CarryForwardBalances(unit.folder.path(), unit.Path("pz.edb"), unit.Opener(), year, month);
+    return ledgers::CarryForwardBalances(unit.Books(), year, month);
   }
   ledgerfixture::Unit unit;
 };
@@ -89,8 +90,8 @@ TEST_F(CarryForward, AFailedWriteIsReportedAndKeepsBothTables) {
 TEST_F(CarryForward, RefusesAMonthOutsideOneToTwelveAndAMissingTable) {
   EXPECT_FALSE(Run(2026, 0).ok);
   EXPECT_FALSE(Run(2026, 13).ok);
-  ledgers::CarryForwardResult missing =
-      ledgers::CarryForwardBalances(unit.folder / "nowhere", unit.Path("pz.edb"), unit.Opener(), 2026, 1);
+  ASSERT_TRUE(platform::DeleteFileAt(unit.Path("bb.edb")));
+  ledgers::CarryForwardResult missing = ledgers::CarryForwardBalances(unit.Books(), 2026, 1);
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.message.find("bb.edb"), std::string::npos) << missing.message;
 }

@@ -26,11 +26,6 @@ class CarryForwardWindowTest : public ::testing::Test {
     unit.AddLines({{2026, 1, 5, 1, "库存现金", "", "", 100, 0, "真"},
                    {2026, 2, 6, 2, "库存现金", "", "", 0, 40, "真"},
                    {2026, 2, 6, 2, "", "银行存款", "工商银行", 0, 40, "真"}});
-    context.unitFolder = unit.folder.path();
-    context.voucherTablePath = unit.Path("pz.edb");
-    context.openTable = unit.Opener();
-    context.year = 2026;
-    context.month = 2;
   }
 
   // Types the boxes (null: left as shown), clicks 开始结转 and keeps the message.
@@ -49,12 +44,11 @@ class CarryForwardWindowTest : public ::testing::Test {
       }
       return ModalAnswer{};
     });
-    ledgers::OpenCarryForwardWindow(context);
+    ledgers::OpenCarryForwardWindow(unit.Books(), 2026, 2);
     platform::forms::ProcessEvents();
   }
 
   ledgerfixture::Unit unit;
-  ledgers::CarryForwardWindowContext context;
   Texts messages;
   std::string shownYear, shownMonth;
 };

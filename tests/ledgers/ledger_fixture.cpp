@@ -1,5 +1,7 @@
 #include "ledger_fixture.h"
 
+#include "core/installation_settings.h"
+#include "core/password_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -15,6 +17,13 @@ Unit::Unit() {
   for (const auto* def : {&ledgers::AccountBalanceTableDef(), &ledgers::DetailBalanceTableDef(),
                           &accounts::VoucherTableDef()})
     platform::TableCreate(folder / def->file, def->fields, kPassword);
+}
+
+core::UnitBooks Unit::Books() const {
+  core::InstallationSettings settings;
+  settings.tablePassword = kPassword;
+  return core::UnitBooks(folder.path(), "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore(settings)),
+                         folder.path());
 }
 
 ledgers::TableOpener Unit::Opener() const {

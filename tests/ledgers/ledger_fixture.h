@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
+#include "core/unit_books.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/posted_lines.h"
@@ -31,6 +32,8 @@ class Unit {
   Unit();
   std::string Path(const std::string& file) const { return folder / file; }
   ledgers::TableOpener Opener() const;
+  // The unit's books over the folder, its tables under kPassword.
+  core::UnitBooks Books() const;
 
   void AddLines(const std::vector<Line>& lines) const;
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;

@@ -73,7 +73,7 @@ TEST(LiteralOracle, CarryForwardGivesTheSameTables) {
       unit->AddBalances("bb.edb", accountRows);
       unit->AddBalances("mxbb.edb", detailRows);
     }
-    ASSERT_TRUE(ledgers::CarryForwardBalances(fast.folder.path(), fast.Path("pz.edb"), fast.Opener(), 2026, month).ok);
+    ASSERT_TRUE(ledgers::CarryForwardBalances(fast.Books(), 2026, month).ok);
     ledgerfixture::LiteralCarryForward(literal, literal.folder / "lsk", 2026, month);
     EXPECT_EQ(fast.Balances("bb.edb"), literal.Balances("bb.edb")) << "seed " << seed;
     EXPECT_EQ(fast.Balances("mxbb.edb"), literal.Balances("mxbb.edb")) << "seed " << seed;

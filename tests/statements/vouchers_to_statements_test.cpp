@@ -60,8 +60,9 @@ class VouchersToStatementsTest : public ::testing::Test {
     core::InstallationSettings settings;
     settings.settingsPassword = "settings-secret";
     settings.tablePassword = statementfixture::kPassword;
-    place = {unit.folder.path(), core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder / "ftk"};
-    platform::CreateFolder(place.workFolder);
+    place = core::UnitBooks(unit.folder.path(), "演示单位", "1001",
+                            core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder.path());
+    platform::CreateFolder(place.AllocationWorkFolder());
     std::filesystem::remove(unit.Path("zzk.edb"));  // the summaries make their own
     unit.AddBalances("bb.edb", {statementfixture::Row(2023, 12, "银行存款", "", 300000, 0),
                                 statementfixture::Row(2023, 12, "实收资本", "", 0, 300000, "假")});
@@ -84,7 +85,7 @@ class VouchersToStatementsTest : public ::testing::Test {
   }
 
   statementfixture::Unit unit;
-  vouchers::VoucherPlace place;
+  core::UnitBooks place;
 };
 
 TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersIncome) {

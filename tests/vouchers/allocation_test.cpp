@@ -83,7 +83,7 @@ TEST(BringColumnsToAmount, CorrectsTypedColumns) {
 class AllocationTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationSchemePath(place_),
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationSchemes(),
                                       vouchers::AllocationSchemeTableDef().fields, voucherfixture::kTablePassword));
     std::vector<platform::FieldDef> fields{
         {"年", platform::FieldType::Integer},       {"月", platform::FieldType::Integer},
@@ -92,12 +92,12 @@ class AllocationTables : public ::testing::Test {
         {"贷方金额", platform::FieldType::Double},  {"余额", platform::FieldType::Double},
         {"行次", platform::FieldType::Integer},     {"方向", platform::FieldType::Text, 2},
         {"办公费", platform::FieldType::Double},    {"差旅费", platform::FieldType::Double}};
-    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationStructurePath(place_, "管理费用"), fields,
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationStructure("管理费用"), fields,
                                       voucherfixture::kTablePassword));
-    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationLedgerPath(place_, "管理费用"), fields,
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields,
                                       voucherfixture::kTablePassword));
     platform::TableHandle h =
-        platform::TableOpen(vouchers::AllocationLedgerPath(place_, "管理费用"), voucherfixture::kTablePassword);
+        platform::TableOpen(place_.AllocationLedger("管理费用"), voucherfixture::kTablePassword);
     // The voucher 2026/3 no 4 was saved with line 2 apportioned; another voucher's row beside it.
     platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(3), platform::Value(1), platform::Value(4),
                                     platform::Value("旧"), platform::Value(50.0), platform::Value(0.0),
@@ -110,7 +110,7 @@ class AllocationTables : public ::testing::Test {
   void TearDown() override { platform::TableCloseAll(); }
 
   testsupport::ScopedProgramFolder folder_;
-  vouchers::VoucherPlace place_ = voucherfixture::MakeUnit(folder_);
+  core::UnitBooks place_ = voucherfixture::MakeUnit(folder_);
 };
 
 TEST_F(AllocationTables, SchemesSavedReplacedAndReadPerAccount) {

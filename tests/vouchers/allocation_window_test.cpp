@@ -45,8 +45,8 @@ class AllocationWindowTest : public ::testing::Test {
         {"办公费", platform::FieldType::Double},   {"差旅费", platform::FieldType::Double},
         {"水电费", platform::FieldType::Double}};
     for (const char* table : {"fzpzmb.edb", "fzpz.edb"})
-      ASSERT_TRUE(platform::TableCreate(place.unitFolder + "/管理费用" + table, fields, voucherfixture::kTablePassword));
-    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationSchemePath(place), vouchers::AllocationSchemeTableDef().fields,
+      ASSERT_TRUE(platform::TableCreate(place.Folder() + "/管理费用" + table, fields, voucherfixture::kTablePassword));
+    ASSERT_TRUE(platform::TableCreate(place.AllocationSchemes(), vouchers::AllocationSchemeTableDef().fields,
                                       voucherfixture::kTablePassword));
   }
   void TearDown() override { platform::TableCloseAll(); }
@@ -108,7 +108,7 @@ class AllocationWindowTest : public ::testing::Test {
   }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
+  core::UnitBooks place = voucherfixture::MakeUnit(folder);
   std::vector<std::string> messages;
   std::map<std::string, std::function<void(Form&)>> drivers;
 };
@@ -147,7 +147,7 @@ TEST_F(AllocationWindowTest, ByASchemeFromTheVoucherGridIntoTheLedger) {
   });
   EXPECT_EQ(shared, (std::vector<std::string>{"0.04", "0.03", "0.03"}));
   EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
-  const auto ledger = voucherfixture::Rows(vouchers::AllocationLedgerPath(place, "管理费用"));
+  const auto ledger = voucherfixture::Rows(place.AllocationLedger("管理费用"));
   ASSERT_EQ(ledger.size(), 1u);
   EXPECT_EQ(ledger[0], "2026|3|15|1||0.1|0|0|1|真|0.04|0.03|0.03|");
 }

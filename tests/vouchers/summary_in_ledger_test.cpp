@@ -14,7 +14,7 @@ using voucherfixture::MayLine;
 
 TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
   testsupport::ScopedProgramFolder folder;
-  const vouchers::VoucherPlace place = voucherfixture::MakeUnit(
+  const core::UnitBooks place = voucherfixture::MakeUnit(
       folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
                MayLine(2, 28, "库存现金", 0, 2550), MayLine(2, 28, "管理费用", 2550, 0)});
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
@@ -24,7 +24,7 @@ TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
   ASSERT_EQ(summary.message, "");
   ASSERT_EQ(vouchers::SaveSummary(place, summary.postings), vouchers::SummarySave::Saved);
 
-  platform::TableHandle h = core::OpenModuleTable(vouchers::PostingTablePath(place), place.password);
+  platform::TableHandle h = core::OpenModuleTable(place.Summaries(), place.Password());
   ASSERT_TRUE(h);
   const std::vector<ledgers::PostedLine> posted = ledgers::ReadPostedLines(h);
   platform::TableClose(h);

@@ -33,10 +33,10 @@ class SummaryRecords : public ::testing::Test {
   std::vector<SummaryPosting> Summarise(const std::string& from, const std::string& to, const std::string& number) {
     return vouchers::SummariseVouchers({"2024", "5", from, to, number, {"张", "", "", ""}}, lines_, 31).postings;
   }
-  std::vector<std::string> Stored() const { return voucherfixture::Rows(vouchers::PostingTablePath(place)); }
+  std::vector<std::string> Stored() const { return voucherfixture::Rows(place.Summaries()); }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place =
+  core::UnitBooks place =
       voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
                                         MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550)});
   vouchers::VoucherLines lines_;

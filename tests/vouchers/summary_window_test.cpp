@@ -54,8 +54,7 @@ class SummaryWindowTest : public ::testing::Test {
       return ModalAnswer{};
     });
     vouchers::SummaryWindowContext context;
-    context.place = place;
-    context.unitName = "演示单位";
+    context.books = place;
     context.year = 2024;
     context.month = 5;
     context.day = 31;
@@ -80,10 +79,10 @@ class SummaryWindowTest : public ::testing::Test {
       if (!a.empty()) accounts.push_back(a);
     return accounts;
   }
-  std::vector<std::string> Stored() const { return voucherfixture::Rows(vouchers::PostingTablePath(place)); }
+  std::vector<std::string> Stored() const { return voucherfixture::Rows(place.Summaries()); }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place =
+  core::UnitBooks place =
       voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
                                         MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550),
                                         MayLine(5, 28, "银行存款", 500, 0), MayLine(5, 28, "库存现金", 0, 500)});
@@ -93,7 +92,7 @@ class SummaryWindowTest : public ::testing::Test {
 };
 
 TEST_F(SummaryWindowTest, WithoutVouchersTheWindowSaysSoAndCloses) {
-  ASSERT_TRUE(platform::DeleteFileAt(vouchers::VoucherTablePath(place)));
+  ASSERT_TRUE(platform::DeleteFileAt(place.VoucherLines()));
   bool shown = false;
   Run([&](Form&) { shown = true; });
   EXPECT_FALSE(shown);
@@ -239,13 +238,23 @@ TEST_F(SummaryWindowTest, DeletingReselectsANeighbourAndTheLastEmptiesTheNumber)
   EXPECT_EQ(Stored().size(), 0u);
 }
 
-TEST_F(SummaryWindowTest, YearEndButtonOpensTheCarryForward) {
+TEST_F(SummaryWindowTest, YearEndButtonOpensTheCarryForwardThroughItsHook) {
+  Run([&](Form& form) { form.Click("年末结转"); });
+  EXPECT_TRUE(opened.empty()) << "nothing wired, nothing opened";
+
+  std::string booksFolder;
+  vouchers::SetYearEndCarryForward([&](const core::UnitBooks& books, int year, int month) {
+    booksFolder = books.Folder();
+    ledgers::OpenCarryForwardWindow(books, year, month);
+  });
   other = [](Form& carry) {
     EXPECT_EQ(carry.Text(ledgers::kCarryYearBox), "2024");
     EXPECT_EQ(carry.Text(ledgers::kCarryMonthBox), "5");
   };
   Run([&](Form& form) { form.Click("年末结转"); });
+  vouchers::SetYearEndCarryForward(nullptr);
   EXPECT_EQ(opened, Texts{ledgers::kCarryForwardWindowName});
+  EXPECT_EQ(booksFolder, place.Folder());
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class VoucherCommands : public ::testing::Test {
   void TearDown() override { platform::TableCloseAll(); }
 
   std::vector<std::vector<std::string>> AllTables() const {
-    return {Rows(vouchers::VoucherTablePath(place_)), Rows(vouchers::VoucherStorePath(place_)),
-            Rows(vouchers::MonthVoucherPath(place_)), Rows(vouchers::AllocationLedgerPath(place_, "管理费用"))};
+    return {Rows(place_.VoucherLines()), Rows(place_.VoucherYearStore()),
+            Rows(place_.VoucherMonthTable()), Rows(place_.AllocationLedger("管理费用"))};
   }
 
   // "管理费用" as a multi-column account with one column and a ledger.
@@ -58,7 +58,7 @@ class VoucherCommands : public ::testing::Test {
                {"贷方金额", platform::FieldType::Double}, {"余额", platform::FieldType::Double},
                {"行次", platform::FieldType::Integer}, {"方向", platform::FieldType::Text, 2},
                {"办公费", platform::FieldType::Double}};
-    ASSERT_TRUE(platform::TableCreate(vouchers::AllocationLedgerPath(place_, "管理费用"), fields_,
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields_,
                                       voucherfixture::kTablePassword));
   }
 
@@ -75,7 +75,7 @@ class VoucherCommands : public ::testing::Test {
   }
 
   testsupport::ScopedProgramFolder folder_;
-  vouchers::VoucherPlace place_ = voucherfixture::MakeUnit(folder_);
+  core::UnitBooks place_ = voucherfixture::MakeUnit(folder_);
   std::vector<platform::FieldDef> fields_;
 };
 
@@ -106,8 +106,8 @@ TEST_F(VoucherCommands, SaveShowModifyDeleteRoundTrip) {
   const VoucherLines now = vouchers::ReadVoucher(place_, {2026, 3, 4});
   ASSERT_EQ(now.size(), 2u);
   EXPECT_EQ(now[0].debit, Money::Cents(25050));
-  EXPECT_EQ(Rows(vouchers::VoucherTablePath(place_)).size(), 2u);
-  EXPECT_EQ(Rows(vouchers::VoucherStorePath(place_)).size(), 2u);
+  EXPECT_EQ(Rows(place_.VoucherLines()).size(), 2u);
+  EXPECT_EQ(Rows(place_.VoucherYearStore()).size(), 2u);
 
   auto deleted = vouchers::DeleteVoucher(place_, {2026, 3, 4}, kOperator);
   ASSERT_TRUE(deleted.done);
@@ -186,13 +186,13 @@ TEST_F(VoucherCommands, AllocationLinesMoveTheirApportioningAndADeleteRemovesIt)
   PrepareApportioning(1, 5, 300);
   refused = vouchers::SaveVoucher(place_, Header("1"), lines, kOperator);
   EXPECT_EQ(refused.messages, std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存2"});
-  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+  EXPECT_TRUE(Rows(place_.AllocationLedger("管理费用")).empty());
 
   // Prepared while the voucher still had number 9: it is stored under the number saved.
   ASSERT_TRUE(vouchers::ClearAllocationWork(place_));
   PrepareApportioning(9, 1, 300);
   ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
-  auto ledger = Rows(vouchers::AllocationLedgerPath(place_, "管理费用"));
+  auto ledger = Rows(place_.AllocationLedger("管理费用"));
   ASSERT_EQ(ledger.size(), 1u);
   EXPECT_EQ(ledger[0].substr(0, 12), "2026|3|15|1|");
   EXPECT_FALSE(platform::FileExists(vouchers::AllocationWorkPath(place_, "管理费用")));
@@ -200,13 +200,13 @@ TEST_F(VoucherCommands, AllocationLinesMoveTheirApportioningAndADeleteRemovesIt)
   // A modify whose line is no longer an allocation line drops the apportioning.
   VoucherLines plain = TwoLines(30000, 30000);
   ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), plain, {2026, 3, 1}, kOperator).done);
-  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+  EXPECT_TRUE(Rows(place_.AllocationLedger("管理费用")).empty());
 
   PrepareApportioning(1, 1, 300);
   ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), lines, {2026, 3, 1}, kOperator).done);
-  EXPECT_EQ(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).size(), 1u);
+  EXPECT_EQ(Rows(place_.AllocationLedger("管理费用")).size(), 1u);
   ASSERT_TRUE(vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator).done);
-  EXPECT_TRUE(Rows(vouchers::AllocationLedgerPath(place_, "管理费用")).empty());
+  EXPECT_TRUE(Rows(place_.AllocationLedger("管理费用")).empty());
 }
 
 TEST_F(VoucherCommands, AnAllocationLinePaintedAsAnAccountLineIsSavedAsOne) {

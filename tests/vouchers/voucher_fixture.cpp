@@ -19,17 +19,17 @@ core::ModuleTablePassword TablePassword() {
   return core::CopyTablePassword(core::BuildPasswordStore(settings));
 }
 
-vouchers::VoucherPlace MakeUnit(const testsupport::ScopedProgramFolder& folder, const vouchers::VoucherLines& stored) {
-  vouchers::VoucherPlace place{folder / "hsk/1001", TablePassword(), folder / "ftk"};
-  EXPECT_TRUE(platform::CreateFolder(place.unitFolder));
-  EXPECT_TRUE(platform::CreateFolder(place.workFolder));
-  EXPECT_TRUE(platform::TableCreate(vouchers::VoucherTablePath(place), accounts::VoucherTableDef().fields,
+core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const vouchers::VoucherLines& stored) {
+  core::UnitBooks place{folder / "hsk/1001", "演示单位", "1001", TablePassword(), folder.path()};
+  EXPECT_TRUE(platform::CreateFolder(place.Folder()));
+  EXPECT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));
+  EXPECT_TRUE(platform::TableCreate(place.VoucherLines(), accounts::VoucherTableDef().fields,
                                     kTablePassword));
-  platform::TableHandle pz = platform::TableOpen(vouchers::VoucherTablePath(place), kTablePassword);
+  platform::TableHandle pz = platform::TableOpen(place.VoucherLines(), kTablePassword);
   for (const auto& line : stored) EXPECT_TRUE(platform::TableAppendRecord(pz, vouchers::LineToValues(line)));
   platform::TableClose(pz);
 
-  const std::string chart = place.unitFolder + "/zzkm.edb";
+  const std::string chart = place.Accounts();
   EXPECT_TRUE(platform::TableCreate(chart, accounts::AccountTableDef().fields, kTablePassword));
   platform::TableHandle h = platform::TableOpen(chart, kTablePassword);
   for (auto [name, attribute] : {std::pair{"库存现金", 1}, {"应收账款", 2}, {"管理费用", 3}, {"银行存款", 1}})
@@ -37,7 +37,7 @@ vouchers::VoucherPlace MakeUnit(const testsupport::ScopedProgramFolder& folder, 
         h, {Value(name), Value("真"), Value(""), platform::NoValue(), Value(""), Value(attribute)}));
   platform::TableClose(h);
 
-  const std::string details = place.unitFolder + "/slkm.edb";
+  const std::string details = place.DetailAccounts();
   EXPECT_TRUE(platform::TableCreate(details, accounts::DetailAccountTableDef().fields, kTablePassword));
   h = platform::TableOpen(details, kTablePassword);
   for (const char* detail : {"甲公司", "乙公司"})

@@ -20,8 +20,7 @@ core::ModuleTablePassword TablePassword();
 // "zzkm.edb" (库存现金 1, 应收账款 2, 管理费用 3, 银行存款 1), the details of
 // 应收账款 in "slkm.edb" (甲公司, 乙公司), the store of 2026 and the
 // month table of month 3 built.
-vouchers::VoucherPlace MakeUnit(const testsupport::ScopedProgramFolder& folder,
-                                const vouchers::VoucherLines& stored = {});
+core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const vouchers::VoucherLines& stored = {});
 
 // An ordinary line ("假") of an account with a debit or a credit in cents.
 vouchers::VoucherLine Line(const std::string& account, std::int64_t debitCents, std::int64_t creditCents);

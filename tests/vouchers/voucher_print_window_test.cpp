@@ -94,7 +94,7 @@ class VoucherPrintWindowTest : public ::testing::Test {
       return ModalAnswer{};
     });
     vouchers::VoucherWindowContext context;
-    context.place = place;
+    context.books = place;
     context.operatorName = voucherfixture::kOperator;
     context.year = 2026;
     context.month = 3;
@@ -104,11 +104,11 @@ class VoucherPrintWindowTest : public ::testing::Test {
 
   void UseUnit(const vouchers::VoucherLines& stored) { place = voucherfixture::MakeUnit(folder, stored); }
   void Setting(const std::string& key, const std::string& value) {
-    ASSERT_TRUE(platform::IniWrite(place.unitFolder + "/dycc.ini", "记帐凭证", key, value));
+    ASSERT_TRUE(platform::IniWrite(place.Folder() + "/dycc.ini", "记帐凭证", key, value));
   }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place;
+  core::UnitBooks place;
   std::vector<std::string> messages;
 };
 

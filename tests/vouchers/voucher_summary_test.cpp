@@ -147,7 +147,7 @@ TEST(SummaryTexts, OneEntryPerStoredSummaryFromItsFirstPosting) {
 class SummaryTableTest : public ::testing::Test {
  protected:
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder, MayLines());
+  core::UnitBooks place = voucherfixture::MakeUnit(folder, MayLines());
 };
 
 TEST_F(SummaryTableTest, SavedSummaryReadsBackAndADuplicateChangesNothing) {
@@ -162,13 +162,13 @@ TEST_F(SummaryTableTest, SavedSummaryReadsBackAndADuplicateChangesNothing) {
   withPadding.insert(withPadding.end(), 5, SummaryPosting{});
 
   EXPECT_EQ(vouchers::SaveSummary(place, withPadding), vouchers::SummarySave::Saved);
-  const std::vector<std::string> afterSave = voucherfixture::Rows(vouchers::PostingTablePath(place));
+  const std::vector<std::string> afterSave = voucherfixture::Rows(place.Summaries());
   EXPECT_EQ(afterSave.size(), 3u);
   EXPECT_EQ(vouchers::ReadPostings(place, 2024, 5), r.postings);
   EXPECT_EQ(vouchers::ReadPostings(place, 2024, 4)->size(), 0u);
 
   EXPECT_EQ(vouchers::SaveSummary(place, r.postings), vouchers::SummarySave::Duplicate);
-  EXPECT_EQ(voucherfixture::Rows(vouchers::PostingTablePath(place)), afterSave);
+  EXPECT_EQ(voucherfixture::Rows(place.Summaries()), afterSave);
 
   // Another number of the same month is stored beside it.
   r = vouchers::SummariseVouchers(Request("4", "4", "5"), *lines, 13);
@@ -180,15 +180,15 @@ TEST_F(SummaryTableTest, SavedSummaryReadsBackAndADuplicateChangesNothing) {
 TEST_F(SummaryTableTest, TableTakesTheVoucherTablesPasswordAndNothingBlankIsSaved) {
   EXPECT_EQ(vouchers::SaveSummary(place, {SummaryPosting{}}), vouchers::SummarySave::Failed);
   ASSERT_TRUE(vouchers::EnsurePostingTable(place));
-  platform::TableHandle h = platform::TableOpen(vouchers::PostingTablePath(place), voucherfixture::kTablePassword);
+  platform::TableHandle h = platform::TableOpen(place.Summaries(), voucherfixture::kTablePassword);
   ASSERT_TRUE(h);
   std::vector<std::string> names;
   for (const platform::FieldDef& f : platform::TableFields(h)) names.push_back(f.name);
   platform::TableClose(h);
   std::vector<std::string> declared;
-  for (const platform::FieldDef& f : vouchers::PostingTableDef().fields) declared.push_back(f.name);
+  for (const platform::FieldDef& f : core::SummaryTableDef().fields) declared.push_back(f.name);
   EXPECT_EQ(names, declared);
-  EXPECT_EQ(voucherfixture::Rows(vouchers::PostingTablePath(place)).size(), 0u);
+  EXPECT_EQ(voucherfixture::Rows(place.Summaries()).size(), 0u);
 }
 
 }  // namespace

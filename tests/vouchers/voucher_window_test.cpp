@@ -49,7 +49,7 @@ class VoucherWindowTest : public ::testing::Test {
       return answer;
     });
     vouchers::VoucherWindowContext context;
-    context.place = place;
+    context.books = place;
     context.operatorName = voucherfixture::kOperator;
     context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"应收账款", "真", "yszk", "2"},
                         {"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}};
@@ -143,7 +143,7 @@ class VoucherWindowTest : public ::testing::Test {
   }
 
   testsupport::ScopedProgramFolder folder;
-  vouchers::VoucherPlace place = voucherfixture::MakeUnit(folder);
+  core::UnitBooks place = voucherfixture::MakeUnit(folder);
   std::vector<std::string> messages;
   int boxAnswer = platform::forms::kResultOk;
 };
@@ -368,8 +368,8 @@ TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
     EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListIndex(vouchers::kNumberList)), "2");
   });
-  EXPECT_TRUE(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 1}).empty());
-  EXPECT_EQ(vouchers::ReadVoucherFrom(vouchers::VoucherTablePath(place), place.password, {2026, 3, 2}).size(), 2u);
+  EXPECT_TRUE(vouchers::ReadVoucherFrom(place.VoucherLines(), place.Password(), {2026, 3, 1}).empty());
+  EXPECT_EQ(vouchers::ReadVoucherFrom(place.VoucherLines(), place.Password(), {2026, 3, 2}).size(), 2u);
 }
 
 TEST(TypedAmount, ReadsAmountsAndNothingElse) {

@@ -1,0 +1,38 @@
+#pragma once
+// The declarations of the unit tables that more than one module reads, in the
+// unit folder "hsk\<code>". Each file name is spelled here once; `UnitBooks`
+// gives their paths.
+#include <string>
+#include <vector>
+
+#include "platform/table/table_types.h"
+
+namespace core {
+
+// The chart of accounts: general accounts, three-column detail accounts and
+// the columns of multi-column accounts.
+const platform::TableDef& AccountTableDef();             // "zzkm.edb"
+const platform::TableDef& DetailAccountTableDef();       // "slkm.edb"
+const platform::TableDef& MultiColumnAccountTableDef();  // "dlkm.edb"
+// The allocation schemes of multi-column accounts.
+const platform::TableDef& AllocationSchemeTableDef();  // "fpfa.edb"
+// The voucher lines, which every unit folder and the "hsk" root carry.
+const platform::TableDef& VoucherTableDef();  // "pz.edb"
+// The stored voucher summaries.
+const platform::TableDef& SummaryTableDef();  // "zzk.edb"
+// The period balances of general and of detail accounts.
+const platform::TableDef& AccountBalanceTableDef();  // "bb.edb"
+const platform::TableDef& DetailBalanceTableDef();   // "mxbb.edb"
+
+// The ten fixed fields that open the two tables of a multi-column account
+// (its structure and its allocation ledger); one double field per column follows.
+const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields();
+
+// The file names of the per-unit tables that have no shared declaration.
+inline constexpr const char* kVoucherYearStoreFile = "dnpzxsk.edb";   // the voucher window's year copy
+inline constexpr const char* kVoucherMonthTableFile = "dypzxsk.edb";  // its month copy, by number
+inline constexpr const char* kAllocationLedgerSuffix = "fzpz.edb";      // "<account>fzpz.edb"
+inline constexpr const char* kAllocationStructureSuffix = "fzpzmb.edb"; // "<account>fzpzmb.edb"
+inline constexpr const char* kAllocationWorkSuffix = "lspz.edb";        // "<account>lspz.edb"
+
+}  // namespace core

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
   if (folder.empty()) return 1;
   const std::string unit = folder.string(), journal = (folder / "journal.ledger").string();
   const std::string pzPath = unit + "/pz.edb", bbPath = unit + "/bb.edb", mxbbPath = unit + "/mxbb.edb";
-  const ledgers::TableOpener open = [&](const std::string& path) { return platform::TableOpen(path, password); };
+  const auto open = [&](const std::string& path) { return platform::TableOpen(path, password); };
 
   auto start = Clock::now();
   ledgerbench::GeneratedUnit generated;
@@ -285,13 +285,10 @@ int main(int argc, char** argv) {
   Report("carry-forward for month 12", Seconds(start), peerBalance);
 
   // The cumulative trial balance of the year (辅助报表, 本年累计 at month 12).
-  ledgers::LedgerWindowContext unitContext;
-  unitContext.unitFolder = unit;
-  unitContext.openTable = open;
   start = Clock::now();
   statements::TwoSidedBalance trial;
   std::string trialError;
-  if (!statements::ComputeBalanceReport(unitContext, statements::BalanceReport::Cumulative,
+  if (!statements::ComputeBalanceReport(summaryPlace, statements::BalanceReport::Cumulative,
                                         std::to_string(ledgerbench::kYear), "12", &trial, &trialError))
     Die(trialError);
   Report("cumulative trial balance for month 12", Seconds(start), peerBalance);
@@ -406,15 +403,10 @@ int main(int argc, char** argv) {
   // The four statements for December over the year's voucher lines, each
   // loaded, computed and formatted as the statement window does it.
   std::filesystem::create_directories(folder / "grf");
-  statements::StatementPlace place;
-  place.unitFolder = unit;
-  place.voucherTablePath = pzPath;
-  place.programFolder = unit;
-  place.openTable = open;
   const auto computeStatement = [&](const std::string& name) {
     std::string error;
     platform::grid::GridModel grid;
-    if (!statements::LoadStatement(grid, place, {name, {ledgerbench::kYear, 12}, statements::StatementSource::Vouchers},
+    if (!statements::LoadStatement(grid, summaryPlace, {name, {ledgerbench::kYear, 12}, statements::StatementSource::Vouchers},
                                    &error))
       Die(error);
   };

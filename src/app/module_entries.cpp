@@ -49,17 +49,11 @@ void OpenVoucherWindowForSignIn(const core::SignInState& signIn) {
   vouchers::OpenVoucherWindow(context);
 }
 
-// A ledger window on the signed-in unit, its tables opened with the module's
-// own copy of the table password.
+// A ledger window on the signed-in unit's books.
 ledgers::LedgerWindowContext LedgerContextForSignIn(const core::SignInState& signIn) {
   ledgers::LedgerWindowContext context;
-  context.unitFolder = signIn.unitFolder;
-  context.unitName = signIn.registeredUnitName;
+  context.books = signIn.books;
   context.accounts = signIn.accountList;
-  context.voucherTablePath = signIn.unitFolder + "/pz.edb";
-  context.openTable = [password = core::CopyTablePassword(signIn.passwords)](const std::string& path) {
-    return core::OpenModuleTable(path, password);
-  };
   const std::tm today = Today();
   context.year = today.tm_year + 1900;
   context.month = today.tm_mon + 1;
@@ -79,25 +73,16 @@ void OpenSummaryWindowForSignIn(const core::SignInState& signIn) {
   vouchers::OpenSummaryWindow(context);
 }
 
-// The statement window on the signed-in unit: its tables opened and created
-// with the module's copy of the table password, the layouts from the program's
-// "grf" folder.
+// The statement window on the signed-in unit's books, the layouts from the
+// program's "grf" folder.
 statements::StatementWindowContext StatementContextForSignIn(const core::SignInState& signIn) {
-  const ledgers::LedgerWindowContext ledger = LedgerContextForSignIn(signIn);
   statements::StatementWindowContext context;
-  context.place.unitFolder = ledger.unitFolder;
-  context.place.voucherTablePath = ledger.voucherTablePath;
-  context.place.programFolder = platform::ProgramFolder();
-  context.place.openTable = ledger.openTable;
-  context.place.createTable = [password = core::CopyTablePassword(signIn.passwords)](
-                                  const std::string& path, const std::vector<platform::FieldDef>& fields) {
-    return core::CreateModuleTable(path, fields, password);
-  };
-  context.unitName = ledger.unitName;
-  context.programFolder = context.place.programFolder;
-  context.year = ledger.year;
-  context.month = ledger.month;
-  context.day = Today().tm_mday;
+  context.books = signIn.books;
+  context.programFolder = platform::ProgramFolder();
+  const std::tm today = Today();
+  context.year = today.tm_year + 1900;
+  context.month = today.tm_mon + 1;
+  context.day = today.tm_mday;
   return context;
 }
 
@@ -122,8 +107,10 @@ void OpenLedgerWindow(int number) {
   if (number == kVoucherSummary) OpenSummaryWindowForSignIn(signIn);
   if (number == kGeneralLedger) ledgers::OpenGeneralLedgerWindow(LedgerContextForSignIn(signIn));
   if (number == kThreeColumnLedger) ledgers::OpenThreeColumnLedgerWindow(LedgerContextForSignIn(signIn));
-  if (number == kAuxiliaryReports)
-    statements::OpenAuxiliaryReportsWindow({LedgerContextForSignIn(signIn), Today().tm_mday});
+  if (number == kAuxiliaryReports) {
+    const std::tm today = Today();
+    statements::OpenAuxiliaryReportsWindow({signIn.books, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday});
+  }
   if (number == kOpeningBalances) ledgers::OpenOpeningBalancesWindow(LedgerContextForSignIn(signIn));
   if (number == kStatements) statements::OpenStatementWindow(StatementContextForSignIn(signIn));
   if (number == kMultiColumnLedger) ledgers::OpenMultiColumnLedgerWindow(LedgerContextForSignIn(signIn));

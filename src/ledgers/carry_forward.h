@@ -17,10 +17,6 @@ namespace ledgers {
 
 inline constexpr const char* kCarryForwardDone = "结转完成";
 
-// Opens a unit table with the module's table password (core::OpenModuleTable in
-// the program); 0 on failure with the reason in TableLastError.
-using TableOpener = std::function<platform::TableHandle(const std::string& path)>;
-
 struct CarryForwardResult {
   bool ok = false;
   std::string message;  // "结转完成", or what failed; nothing was changed then

@@ -20,22 +20,22 @@ platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& co
   const double year = std::trunc(PeriodBoxNumber(request.yearText));
   std::vector<PostedLine> postings;
   std::vector<BalanceRow> balances;
-  const std::string summaries = context.unitFolder + "/zzk.edb";
-  const std::string accountBalances = context.unitFolder + "/bb.edb";
+  const core::UnitBooks& books = context.books;
   const bool read =
-      ReadUnitTable(context, summaries,
-                    [&](platform::TableHandle h) {
-                      postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
-                        return std::fabs(y - year) < 1e-7 && account == request.account;
-                      });
-                    },
-                    error) &&
-      ReadUnitTable(context, accountBalances, [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
+      books.ReadIfPresent(books.Summaries(),
+                          [&](platform::TableHandle h) {
+                            postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
+                              return std::fabs(y - year) < 1e-7 && account == request.account;
+                            });
+                          },
+                          error) &&
+      books.ReadIfPresent(books.AccountBalances(), [&](platform::TableHandle h) { balances = ReadBalanceRows(h); },
+                          error);
   if (!read) return nullptr;
   const LedgerView view = BuildGeneralLedger(request, postings, balances);
   LedgerHeader header;
   header.year = request.yearText;
-  header.unitName = context.unitName;
+  header.unitName = context.books.Name();
   header.detailTitle = " ";
   header.detailName = "科目名称：" + request.account;
   return MakeLedgerReport(kGeneralLedgerTemplates, request.direction, header, view, error);

@@ -322,11 +322,6 @@ void LedgerWindowFrame::Say(const std::string& text) const {
   uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), text);
 }
 
-bool ReadUnitTable(const LedgerWindowContext& context, const std::string& path,
-                   const std::function<void(platform::TableHandle)>& read, std::string* error) {
-  return ReadTableIfPresent(context.openTable, path, read, error);
-}
-
 void RunLedgerWindow(platform::forms::Form* form) {
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
 }

@@ -10,6 +10,7 @@
 
 #include "core/account_list.h"
 #include "core/kit_image_buttons.h"
+#include "core/unit_books.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/ledger_report.h"
 #include "platform/forms/form.h"
@@ -29,12 +30,9 @@ namespace ledgers {
 
 // The unit a ledger window works on.
 struct LedgerWindowContext {
-  std::string unitFolder;
-  std::string unitName;           // printed after "核算单位："
+  core::UnitBooks books;          // its name printed after "核算单位："
   core::AccountList accounts;     // 总账科目, 方向, 快捷方式, record number; chart order
-  TableOpener openTable;          // the unit's tables, with the module's password
   int year = 0, month = 0;        // today's, for the period boxes
-  std::string voucherTablePath;   // empty: unitFolder + "/pz.edb"
 };
 
 // Control names the tests reach.
@@ -168,12 +166,6 @@ void KeepUntilDestroyed(const std::shared_ptr<LedgerWindowFrame>& frame);
 
 // The ledger window open now (they are modal: one at a time), for tests that drive its drawn surface.
 LedgerWindowFrame* OpenLedgerFrame();
-
-// Opens a table of the unit and hands it to `read`, then closes it. A table
-// not there yet (no summaries saved so far) reads as empty; one that exists
-// and cannot be opened gives false with the reason in *error.
-bool ReadUnitTable(const LedgerWindowContext& context, const std::string& path,
-                   const std::function<void(platform::TableHandle)>& read, std::string* error);
 
 // Opens a modal ledger window; deletes the form when it cannot be shown.
 void RunLedgerWindow(platform::forms::Form* form);

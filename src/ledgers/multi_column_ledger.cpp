@@ -109,27 +109,25 @@ std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& l
   return view;
 }
 
-MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std::string& unitFolder,
-                                        const std::string& voucherTablePath, const TableOpener& open) {
+MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core::UnitBooks& books) {
   MultiColumnLedger refused;
-  const std::string base = unitFolder + "/" + request.account;
-  if (!platform::FileExists(base + "fzpzmb.edb")) {
+  if (!platform::FileExists(books.AllocationStructure(request.account))) {
     refused.message = kNoColumnStructure;
     return refused;
   }
-  const std::string ledgerPath = base + "fzpz.edb";
+  const std::string ledgerPath = books.AllocationLedger(request.account);
   if (!platform::FileExists(ledgerPath)) return refused;
 
-  platform::TableHandle h = open(ledgerPath);
-  if (h == 0) {
+  core::ScopedTable ledgerTable = books.Open(ledgerPath);
+  if (!ledgerTable) {
     refused.message = ledgerPath + ": " + platform::TableLastError();
     return refused;
   }
+  const platform::TableHandle h = *ledgerTable;
   std::vector<std::string> columnNames;
   for (int i = kFixedLedgerFields + 1; i <= platform::TableFieldCount(h); ++i)
     columnNames.push_back(platform::TableFieldName(h, i));
   if (columnNames.size() > static_cast<std::size_t>(kMaxLedgerColumns)) {
-    platform::TableClose(h);
     refused.message = kTooManyColumns;
     return refused;
   }
@@ -143,15 +141,15 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std:
       row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
     ledgerRows.push_back(std::move(row));
   });
-  platform::TableClose(h);
+  ledgerTable.Close();
 
-  platform::TableHandle vouchers = open(voucherTablePath);
-  if (vouchers == 0) {
+  const std::string voucherTablePath = books.VoucherLines();
+  const core::ScopedTable vouchers = books.Open(voucherTablePath);
+  if (!vouchers) {
     refused.message = voucherTablePath + ": " + platform::TableLastError();
     return refused;
   }
-  const std::vector<PostedLine> lines = ReadPostedLines(vouchers);
-  platform::TableClose(vouchers);
+  const std::vector<PostedLine> lines = ReadPostedLines(*vouchers);
   return BuildMultiColumnLedger(request, columnNames, ledgerRows, lines);
 }
 

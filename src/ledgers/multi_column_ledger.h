@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/account_list.h"
+#include "core/unit_books.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
 
@@ -70,7 +71,6 @@ std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& l
 // structure, too many columns or an empty period; a missing ledger table with a
 // structure present gives an empty ledger without a message, as nothing was
 // ever allocated to it. A table that cannot be read gives its reason.
-MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const std::string& unitFolder,
-                                        const std::string& voucherTablePath, const TableOpener& open);
+MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core::UnitBooks& books);
 
 }  // namespace ledgers

@@ -11,10 +11,6 @@ namespace ledgers {
 
 namespace {
 
-std::string VoucherTable(const LedgerWindowContext& context) {
-  return context.voucherTablePath.empty() ? context.unitFolder + "/pz.edb" : context.voucherTablePath;
-}
-
 // 打开 and a click on the list: the ledger of the chosen account. A missing
 // column structure is said before the viewer changes; after that the viewer
 // is stopped and shows the new ledger, or stays blank with the reason.
@@ -24,8 +20,7 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
   const LedgerRequest request{frame.YearText(), frame.FromMonthText(), frame.ToMonthText(), account[0], "",
                               account[1]};
   const LedgerWindowContext& context = frame.Context();
-  const MultiColumnLedger ledger =
-      LoadMultiColumnLedger(request, context.unitFolder, VoucherTable(context), context.openTable);
+  const MultiColumnLedger ledger = LoadMultiColumnLedger(request, context.books);
   if (ledger.message == kNoColumnStructure) {
     frame.Say(ledger.message);
     return;
@@ -36,7 +31,7 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
     return;
   }
   if (ledger.rows.empty()) return;  // a structure without its ledger table: nothing was ever posted to it
-  LedgerHeader header{request.yearText, context.unitName, request.account, " ", " "};
+  LedgerHeader header{request.yearText, context.books.Name(), request.account, " ", " "};
   std::string error;
   platform::report::ReportHandle report = MakeMultiColumnLedgerReport(ledger, request.direction, header, &error);
   if (!report) {
@@ -51,8 +46,8 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
 core::AccountList MultiColumnAccountsOf(const LedgerWindowContext& context) {
   core::AccountList accounts;
   std::string error;
-  ReadUnitTable(
-      context, context.unitFolder + "/dlkm.edb",
+  context.books.ReadIfPresent(
+      context.books.MultiColumnAccounts(),
       [&](platform::TableHandle h) {
         platform::TableForEachRecord(h, [&](const platform::Record& r) {
           const std::string account = r.Text("总账科目");
@@ -79,7 +74,7 @@ void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
   LedgerWindowContext unit = context;
   unit.accounts = MultiColumnAccountsOf(context);
   auto frame = std::make_shared<LedgerWindowFrame>(form, unit, kMultiColumnLedgerTemplates, style);
-  const std::string layoutFile = context.unitFolder + "/dycc.ini";
+  const std::string layoutFile = context.books.Path("dycc.ini");
   frame->UsePageLayout(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);
   LedgerWindowFrame* f = frame.get();
   frame->Wire([f] { RunMultiColumnLedger(*f); }, [f] { RunMultiColumnLedger(*f); });

@@ -183,7 +183,7 @@ platform::forms::FormDefinition WindowDefinition() {
 class OpeningBalancesWindow {
  public:
   OpeningBalancesWindow(Form* form, LedgerWindowContext context)
-      : form_(form), context_(std::move(context)), place_{context_.unitFolder, context_.openTable} {}
+      : form_(form), context_(std::move(context)) {}
 
   void Wire();
 
@@ -219,7 +219,6 @@ class OpeningBalancesWindow {
 
   Form* form_;
   LedgerWindowContext context_;
-  OpeningPlace place_;
   OpeningKind generalKind_ = OpeningKind::None;
   OpeningKind detailKind_ = OpeningKind::None;
   std::string currentSide_;              // of the account being entered
@@ -323,7 +322,7 @@ void OpeningBalancesWindow::OpenGeneral() {
     return;
   }
   if (generalKind_ == OpeningKind::None) return;
-  const GeneralOpenings openings = OpenGeneralOpenings(place_, *period);
+  const GeneralOpenings openings = OpenGeneralOpenings(context_.books, *period);
   if (!openings.error.empty()) {
     Say(openings.error);
     return;
@@ -364,7 +363,7 @@ void OpeningBalancesWindow::ResetGeneral() {
     Say(PeriodRefusal(yearText, monthText, kFillYearMessage));
     return;
   }
-  const StoreOutcome reset = ResetGeneralOpenings(place_, *period);
+  const StoreOutcome reset = ResetGeneralOpenings(context_.books, *period);
   if (!reset.ok) {
     Say(reset.message);
     return;
@@ -430,7 +429,7 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
     return;
   }
   // The grid changes only once the record is stored.
-  const StoreOutcome outcome = SaveOpening(place_, *check.entry);
+  const StoreOutcome outcome = SaveOpening(context_.books, *check.entry);
   if (!outcome.ok) {
     Say(outcome.message);
     return;
@@ -459,7 +458,7 @@ void OpeningBalancesWindow::Print() {
 
 void OpeningBalancesWindow::PrintSetup() {
   printing::ColumnPrintSetup setup;
-  setup.iniFile = context_.unitFolder + "/dycc.ini";
+  setup.iniFile = context_.books.Path("dycc.ini");
   setup.section = kOpeningPrintSection;
   setup.defaultLayout = " ";
   setup.currentWidths = &printWidths_;
@@ -486,7 +485,7 @@ void OpeningBalancesWindow::ListOwners() {
   }
   ClearDetailLists(true);
   std::string error;
-  for (const DetailOwner& owner : ListDetailOwners(place_, &error)) {
+  for (const DetailOwner& owner : ListDetailOwners(context_.books, &error)) {
     form_->ListAddItem(kOwnerList, owner.account);
     ownerSides_.push_back(owner.side);
   }
@@ -512,7 +511,7 @@ void OpeningBalancesWindow::ShowDetails() {
   }
   if (detailKind_ == OpeningKind::None) return;
   const DetailOpenings openings =
-      OpenDetailOpenings(place_, *period, form_->ListItemText(kOwnerList, index), currentSide_);
+      OpenDetailOpenings(context_.books, *period, form_->ListItemText(kOwnerList, index), currentSide_);
   if (!openings.error.empty()) {
     Say(openings.error);
     return;
@@ -571,7 +570,7 @@ void OpeningBalancesWindow::SaveDetail() {
     Say(kDetailsOfAnotherAccountMessage);
     return;
   }
-  const StoreOutcome outcome = SaveOpening(place_, *check.entry);
+  const StoreOutcome outcome = SaveOpening(context_.books, *check.entry);
   if (!outcome.ok) {
     Say(outcome.message);
     return;
@@ -600,10 +599,10 @@ printing::GridPrintRequest OpeningGridPrintRequest(const LedgerWindowContext& co
     request.title = "本年上月总账科目实际发生额累计表";
     request.leftHeader = "结转月份：" + period;
   }
-  request.rightHeader = "核算单位：" + context.unitName;
+  request.rightHeader = "核算单位：" + context.books.Name();
   request.orientation = 2;
   request.spare = 1;
-  request.iniFile = context.unitFolder + "/dycc.ini";
+  request.iniFile = context.books.Path("dycc.ini");
   request.section = kOpeningPrintSection;
   return request;
 }

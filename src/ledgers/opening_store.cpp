@@ -43,19 +43,18 @@ OpeningAmounts AmountsOf(const Record& r) {
 }
 
 // Reads a unit table record by record; one not there yet reads as empty.
-bool ReadTable(const OpeningPlace& place, const std::string& path, const std::function<void(const Record&)>& visit,
+bool ReadTable(const core::UnitBooks& books, const std::string& path, const std::function<void(const Record&)>& visit,
                std::string* error) {
-  return ReadTableIfPresent(
-      place.open, path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
+  return books.ReadIfPresent(path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
 }
 
 // Runs `change` on the open table under `save`; nothing is changed unless it
 // succeeds and the commit writes it.
-StoreOutcome ChangeOneTable(const OpeningPlace& place, const std::string& path, const std::string& failure,
+StoreOutcome ChangeOneTable(const core::UnitBooks& books, const std::string& path, const std::string& failure,
                             const std::function<bool(TableHandle)>& change) {
   core::TableTransaction save;
   if (save.Began()) {
-    const core::ScopedTable table(place.open(path));
+    const core::ScopedTable table = books.Open(path);
     if (!table || !change(*table)) save.Rollback();
   }
   if (save.Commit()) return {};
@@ -88,11 +87,11 @@ bool AppendEntry(TableHandle h, const OpeningEntry& entry) {
   return platform::TableAppendBlank(h) && platform::TableSetFields(h, EntryFields(entry));
 }
 
-std::vector<std::string> ChartDetailsOf(const OpeningPlace& place, const std::string& account, std::string* error) {
+std::vector<std::string> ChartDetailsOf(const core::UnitBooks& books, const std::string& account, std::string* error) {
   std::vector<std::string> details;
-  for (const char* chart : {"slkm.edb", "dlkm.edb"}) {
+  for (const std::string& chart : {books.DetailAccounts(), books.MultiColumnAccounts()}) {
     const bool read = ReadTable(
-        place, place.Path(chart),
+        books, chart,
         [&](const Record& r) {
           if (r.Text("总账科目") == account && !r.Text("明细科目").empty()) details.push_back(r.Text("明细科目"));
         },
@@ -104,22 +103,22 @@ std::vector<std::string> ChartDetailsOf(const OpeningPlace& place, const std::st
 
 }  // namespace
 
-std::string OpeningTablePath(const OpeningPlace& place, OpeningKind kind, bool detailTab) {
+std::string OpeningTablePath(const core::UnitBooks& books, OpeningKind kind, bool detailTab) {
   switch (kind) {
     case OpeningKind::LastYearClosing:
-      return place.Path(detailTab ? DetailBalanceTableDef().file : AccountBalanceTableDef().file);
-    case OpeningKind::YearToDate: return place.Path("pz.edb");
+      return detailTab ? books.DetailBalances() : books.AccountBalances();
+    case OpeningKind::YearToDate: return books.VoucherLines();
     case OpeningKind::None: break;
   }
   return {};
 }
 
-std::vector<DetailOwner> ListDetailOwners(const OpeningPlace& place, std::string* error) {
+std::vector<DetailOwner> ListDetailOwners(const core::UnitBooks& books, std::string* error) {
   std::vector<DetailOwner> owners;
   std::set<std::string> listed;
-  for (const char* chart : {"slkm.edb", "dlkm.edb"}) {
+  for (const std::string& chart : {books.DetailAccounts(), books.MultiColumnAccounts()}) {
     const bool read = ReadTable(
-        place, place.Path(chart),
+        books, chart,
         [&](const Record& r) {
           std::string account = r.Text("总账科目");
           if (account.empty() || !listed.insert(account).second) return;
@@ -131,13 +130,13 @@ std::vector<DetailOwner> ListDetailOwners(const OpeningPlace& place, std::string
   return owners;
 }
 
-DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod& period, const std::string& account,
+DetailOpenings OpenDetailOpenings(const core::UnitBooks& books, const OpeningPeriod& period, const std::string& account,
                                   const std::string& side) {
   DetailOpenings result;
-  const std::string path = OpeningTablePath(place, period.kind, true);
+  const std::string path = OpeningTablePath(books, period.kind, true);
   if (path.empty()) return result;
   const bool read = ReadTable(
-      place, path,
+      books, path,
       [&](const Record& r) {
         if (!InPeriod(r, period) || r.Text("总账科目") != account || r.Text("明细科目").empty() ||
             !IsOpeningRecord(r, period.kind))
@@ -151,9 +150,9 @@ DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod
     return result;
   }
   // The first opening: a zero record per detail account, for the saves to find.
-  const std::vector<std::string> details = ChartDetailsOf(place, account, &result.error);
+  const std::vector<std::string> details = ChartDetailsOf(books, account, &result.error);
   if (details.empty()) return result;
-  const StoreOutcome prepared = ChangeOneTable(place, path, kPrepareFailed, [&](TableHandle h) {
+  const StoreOutcome prepared = ChangeOneTable(books, path, kPrepareFailed, [&](TableHandle h) {
     for (const std::string& detail : details) {
       OpeningEntry zero;
       zero.period = period;
@@ -174,16 +173,16 @@ DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod
 
 int GeneralOpenings::RowCount() const { return static_cast<int>(std::max(assets.size(), liabilities.size())) + 2; }
 
-GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period) {
+GeneralOpenings OpenGeneralOpenings(const core::UnitBooks& books, const OpeningPeriod& period) {
   GeneralOpenings grid;
   if (period.kind == OpeningKind::None) return grid;
   // For the year to date, the accounts with detail accounts are left out.
   std::set<std::string> owners;
   if (period.kind == OpeningKind::YearToDate)
-    for (const DetailOwner& owner : ListDetailOwners(place, &grid.error)) owners.insert(owner.account);
+    for (const DetailOwner& owner : ListDetailOwners(books, &grid.error)) owners.insert(owner.account);
   if (!grid.error.empty()) return grid;
   const bool charted = ReadTable(
-      place, place.Path("zzkm.edb"),
+      books, books.Accounts(),
       [&](const Record& r) {
         std::string account = r.Text("总账科目");
         if (account.empty() || owners.count(account)) return;
@@ -195,7 +194,7 @@ GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeri
   // The first stored record of each account counts.
   std::map<std::string, OpeningAmounts> stored;
   const bool read = ReadTable(
-      place, OpeningTablePath(place, period.kind, false),
+      books, OpeningTablePath(books, period.kind, false),
       [&](const Record& r) {
         if (!InPeriod(r, period) || !IsOpeningRecord(r, period.kind) || !r.Text("明细科目").empty()) return;
         stored.emplace(r.Text("总账科目"), AmountsOf(r));
@@ -217,12 +216,12 @@ GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeri
   return grid;
 }
 
-StoreOutcome SaveOpening(const OpeningPlace& place, const OpeningEntry& entry) {
+StoreOutcome SaveOpening(const core::UnitBooks& books, const OpeningEntry& entry) {
   const bool detail = !entry.detail.empty();
-  const std::string path = OpeningTablePath(place, entry.period.kind, detail);
+  const std::string path = OpeningTablePath(books, entry.period.kind, detail);
   if (path.empty()) return {false, kSaveFailed + std::string("没有选择会计时间")};
   if (!detail && !platform::FileExists(path)) return {false, kMissingTableMessage};
-  return ChangeOneTable(place, path, kSaveFailed, [&](TableHandle h) {
+  return ChangeOneTable(books, path, kSaveFailed, [&](TableHandle h) {
     const auto sameKey = [&](const Record& r) {
       return InPeriod(r, entry.period) && r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail &&
              IsOpeningRecord(r, entry.period.kind);
@@ -233,11 +232,11 @@ StoreOutcome SaveOpening(const OpeningPlace& place, const OpeningEntry& entry) {
   });
 }
 
-StoreOutcome ResetGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period) {
-  const std::string path = OpeningTablePath(place, period.kind, false);
+StoreOutcome ResetGeneralOpenings(const core::UnitBooks& books, const OpeningPeriod& period) {
+  const std::string path = OpeningTablePath(books, period.kind, false);
   if (path.empty()) return {false, kChooseResetPeriodMessage};
   if (!platform::FileExists(path)) return {};
-  return ChangeOneTable(place, path, kResetFailed, [&](TableHandle h) {
+  return ChangeOneTable(books, path, kResetFailed, [&](TableHandle h) {
     const auto generalFigure = [&](const Record& r) {
       return InPeriod(r, period) && IsOpeningRecord(r, period.kind) &&
              (period.kind != OpeningKind::YearToDate || r.Text("明细科目").empty());

@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ledgers/carry_forward.h"
+#include "core/unit_books.h"
 #include "ledgers/opening_balances.h"
 
 namespace ledgers {
 
-struct OpeningPlace {
-  std::string unitFolder;
-  TableOpener open;  // the unit's tables with the module's password
-  std::string Path(const std::string& file) const { return unitFolder + "/" + file; }
-};
-
 // The table a tab's figures live in: "bb.edb" / "mxbb.edb" for last year's
 // closing balances, "pz.edb" for the year to date; empty for none.
-std::string OpeningTablePath(const OpeningPlace& place, OpeningKind kind, bool detailTab);
+std::string OpeningTablePath(const core::UnitBooks& books, OpeningKind kind, bool detailTab);
 
 // What a change came to: ok, or the message that says what failed (nothing
 // was changed then).
@@ -40,7 +34,7 @@ struct DetailOwner {
   std::string side;
   bool operator==(const DetailOwner&) const = default;
 };
-std::vector<DetailOwner> ListDetailOwners(const OpeningPlace& place, std::string* error);
+std::vector<DetailOwner> ListDetailOwners(const core::UnitBooks& books, std::string* error);
 
 struct DetailOpeningRow {
   std::string detail;
@@ -59,7 +53,7 @@ struct DetailOpenings {
 // the account ("slkm.edb", else "dlkm.edb") is written with `side`, so that
 // the saves find them; rows stored for some detail accounts only are listed
 // as they are.
-DetailOpenings OpenDetailOpenings(const OpeningPlace& place, const OpeningPeriod& period, const std::string& account,
+DetailOpenings OpenDetailOpenings(const core::UnitBooks& books, const OpeningPeriod& period, const std::string& account,
                                   const std::string& side);
 
 // One half of a grid row: the account and its stored amounts, if any.
@@ -81,16 +75,16 @@ struct GeneralOpenings {
   // The header row, the account rows and the totals row.
   int RowCount() const;
 };
-GeneralOpenings OpenGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period);
+GeneralOpenings OpenGeneralOpenings(const core::UnitBooks& books, const OpeningPeriod& period);
 
 // Writes the entry: a balance row (last year's closing) or an opening line
 // (year to date), found by period, account, detail account (an empty one for
 // a general account) and, for a line, 号 0 and the opening 摘要.
-StoreOutcome SaveOpening(const OpeningPlace& place, const OpeningEntry& entry);
+StoreOutcome SaveOpening(const core::UnitBooks& books, const OpeningEntry& entry);
 
 // "重新设置": deletes the period's general-account figures, the rows of
 // "bb.edb" of that year and month (whatever account they name) or the opening
 // lines of "pz.edb" without a detail account; detail figures stay.
-StoreOutcome ResetGeneralOpenings(const OpeningPlace& place, const OpeningPeriod& period);
+StoreOutcome ResetGeneralOpenings(const core::UnitBooks& books, const OpeningPeriod& period);
 
 }  // namespace ledgers

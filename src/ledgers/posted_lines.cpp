@@ -10,19 +10,6 @@ std::string TextOf(const platform::Record& r, int position) { return position > 
 
 }  // namespace
 
-bool ReadTableIfPresent(const std::function<platform::TableHandle(const std::string&)>& open, const std::string& path,
-                        const std::function<void(platform::TableHandle)>& read, std::string* error) {
-  if (!platform::FileExists(path)) return true;
-  const platform::TableHandle h = open(path);
-  if (!h) {
-    if (error) *error = "无法打开" + path + "：" + platform::TableLastError();
-    return false;
-  }
-  read(h);
-  platform::TableClose(h);
-  return true;
-}
-
 LinePositions::LinePositions(const platform::Record& r)
     : year(r.FieldPosition("年")),
       month(r.FieldPosition("月")),

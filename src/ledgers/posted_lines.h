@@ -13,12 +13,6 @@
 
 namespace ledgers {
 
-// Opens a unit table with `open`, hands it to `read` and closes it. A table
-// not there yet (no summaries saved so far) reads as empty; one that exists
-// and cannot be opened gives false with the reason in *error.
-bool ReadTableIfPresent(const std::function<platform::TableHandle(const std::string&)>& open, const std::string& path,
-                        const std::function<void(platform::TableHandle)>& read, std::string* error);
-
 struct PostedLine {
   double year = 0;
   double month = 0;

@@ -14,47 +14,42 @@ namespace {
 constexpr LedgerTemplates kDetailLedgerTemplates{printing::ReportTemplate::DetailLedger,
                                                  printing::ReportTemplate::DetailLedgerCarried};
 
-std::string VoucherTable(const LedgerWindowContext& context) {
-  return context.voucherTablePath.empty() ? context.unitFolder + "/pz.edb" : context.voucherTablePath;
-}
-
 }  // namespace
 
 std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, const std::string& account) {
   std::vector<std::string> details;
-  platform::TableHandle h = context.openTable(context.unitFolder + "/slkm.edb");
-  if (!h) return details;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  const core::ScopedTable table = context.books.Open(context.books.DetailAccounts());
+  if (!table) return details;
+  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
     if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
   });
-  platform::TableClose(h);
   return details;
 }
 
 platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context,
                                                        const LedgerRequest& request, std::string* error) {
   const double year = std::trunc(PeriodBoxNumber(request.yearText));
-  const std::string lines = VoucherTable(context);
-  const std::string balances = context.unitFolder + (request.detail.empty() ? "/bb.edb" : "/mxbb.edb");
+  const core::UnitBooks& books = context.books;
+  const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
   std::vector<PostedLine> voucherLines;
   std::vector<BalanceRow> balanceRows;
   const bool read =
-      ReadUnitTable(context, lines,
-                    [&](platform::TableHandle h) {
-                      // A superset of both runs' lines; the ledger picks its own.
-                      voucherLines =
-                          ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
-                            return std::fabs(y - year) < 1e-7 &&
-                                   (account == request.account || carrying == request.account);
-                          });
-                    },
-                    error) &&
-      ReadUnitTable(context, balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
+      books.ReadIfPresent(books.VoucherLines(),
+                          [&](platform::TableHandle h) {
+                            // A superset of both runs' lines; the ledger picks its own.
+                            voucherLines =
+                                ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
+                                  return std::fabs(y - year) < 1e-7 &&
+                                         (account == request.account || carrying == request.account);
+                                });
+                          },
+                          error) &&
+      books.ReadIfPresent(balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
   if (!read) return nullptr;
   const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
   LedgerHeader header;
   header.year = request.yearText;
-  header.unitName = context.unitName;
+  header.unitName = context.books.Name();
   header.accountName = request.account;
   header.detailTitle = " ";
   header.detailName = request.detail.empty() ? " " : "明细科目：" + request.detail;
@@ -65,7 +60,7 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
   auto* form = new platform::forms::Form(
       LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", DetailLedgerFrameStyle()));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates, DetailLedgerFrameStyle());
-  frame->UsePageLayout(context.unitFolder + "/dycc.ini", kLedgerLayoutSection, kLedgerLayoutDefault);
+  frame->UsePageLayout(context.books.Path("dycc.ini"), kLedgerLayoutSection, kLedgerLayoutDefault);
   frame->FilterOnlyWithoutChoice();
   LedgerWindowFrame* f = frame.get();
   auto runLedger = [f](const std::string& detail) {

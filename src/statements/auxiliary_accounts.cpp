@@ -17,11 +17,11 @@ std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& 
   return sorted;
 }
 
-bool ReadCurrentAccounts(const ledgers::LedgerWindowContext& unit, std::vector<std::string>* out,
+bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>* out,
                          std::string* error) {
   std::vector<std::string> names;
-  const bool read = ledgers::ReadUnitTable(
-      unit, unit.unitFolder + "/slkm.edb",
+  const bool read = books.ReadIfPresent(
+      books.DetailAccounts(),
       [&](platform::TableHandle h) {
         platform::TableForEachRecord(h, [&](const platform::Record& r) {
           if (std::string name = r.Text("总账科目"); !name.empty()) names.push_back(std::move(name));

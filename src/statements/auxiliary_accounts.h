@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ledgers/ledger_window_frame.h"
+#include "core/unit_books.h"
 
 namespace statements {
 
@@ -20,7 +20,7 @@ std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& 
 // The 总账科目 of the unit's "slkm.edb", sorted and distinct. A unit without
 // the table lists nothing; one whose table cannot be opened gives false with
 // the reason in *error.
-bool ReadCurrentAccounts(const ledgers::LedgerWindowContext& unit, std::vector<std::string>* out, std::string* error);
+bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>* out, std::string* error);
 
 // Moves item `index` of `from` to the end of `to`; the index that stays
 // current in `from` afterwards (the same place, the last item when it was the

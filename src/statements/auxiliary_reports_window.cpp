@@ -7,6 +7,7 @@
 
 #include "core/help_manual.h"
 #include "core/program_lifetime.h"
+#include "ledgers/ledger_window_frame.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -105,13 +106,13 @@ class AuxiliaryReportsWindow {
     form_->On(kContinuousButton, EventKind::Click, [this](Event&) { RunContinuousSummary(); });
     form_->On(kSummarySetupButton, EventKind::Click, [this](Event&) { SetUpSummaryPrint(); });
     form_->On(kSummaryPrintButton, EventKind::Click, [this](Event&) {
-      printing::OpenGridPrint(SummaryPrintRequest(context_.unit), Grid(kSummaryGrid).model(), form_->Window());
+      printing::OpenGridPrint(SummaryPrintRequest(context_.books), Grid(kSummaryGrid).model(), form_->Window());
     });
     form_->On(kMonthTableButton, EventKind::Click, [this](Event&) { ShowBalance(BalanceReport::Month); });
     form_->On(kYearActualButton, EventKind::Click, [this](Event&) { ShowBalance(BalanceReport::YearActual); });
     form_->On(kCumulativeButton, EventKind::Click, [this](Event&) { ShowBalance(BalanceReport::Cumulative); });
     form_->On(kBalancePrintButton, EventKind::Click, [this](Event&) {
-      printing::OpenGridPrint(BalancePrintRequest(context_.unit, form_->Text(kBalanceTitle)),
+      printing::OpenGridPrint(BalancePrintRequest(context_.books, form_->Text(kBalanceTitle)),
                               Grid(kBalanceGrid).model(), form_->Window());
     });
   }
@@ -124,8 +125,8 @@ class AuxiliaryReportsWindow {
   }
 
   void Created() {
-    form_->SetText(kYearBox, std::to_string(context_.unit.year));
-    form_->SetText(kMonthBox, std::to_string(context_.unit.month));
+    form_->SetText(kYearBox, std::to_string(context_.year));
+    form_->SetText(kMonthBox, std::to_string(context_.month));
     form_->SetText(kDayBox, std::to_string(context_.day));
     form_->SetTabIndex(kReportTabs, 0);
 
@@ -146,7 +147,7 @@ class AuxiliaryReportsWindow {
     ResizeBalanceColumns();
 
     std::string error;
-    if (!ReadCurrentAccounts(context_.unit, &unpicked_, &error)) Say(error);
+    if (!ReadCurrentAccounts(context_.books, &unpicked_, &error)) Say(error);
     filling_ = true;
     for (const std::string& account : unpicked_) {
       form_->ListAddItem(kUnpickedList, account);
@@ -219,7 +220,7 @@ class AuxiliaryReportsWindow {
     }
     std::vector<CurrentAccountBlock> blocks;
     std::string error;
-    if (!ComputeCurrentAccountBlocks(context_.unit, accounts, year, month, &blocks, &error)) {
+    if (!ComputeCurrentAccountBlocks(context_.books, accounts, year, month, &blocks, &error)) {
       Say(error);
       return;
     }
@@ -237,7 +238,7 @@ class AuxiliaryReportsWindow {
 
   void SetUpSummaryPrint() {
     printing::ColumnPrintSetup setup;
-    setup.iniFile = context_.unit.unitFolder + "/dycc.ini";
+    setup.iniFile = context_.books.Path("dycc.ini");
     setup.section = "往来汇总";
     setup.defaultLayout = " ";
     setup.currentWidths = &summaryPrintWidths_;
@@ -253,7 +254,7 @@ class AuxiliaryReportsWindow {
     platform::GridSetRowCount(grid, 1);
     TwoSidedBalance balance;
     std::string error;
-    if (!ComputeBalanceReport(context_.unit, report, year, month, &balance, &error)) {
+    if (!ComputeBalanceReport(context_.books, report, year, month, &balance, &error)) {
       Say(error);
       return;
     }
@@ -275,26 +276,26 @@ class AuxiliaryReportsWindow {
   bool filling_ = false;  // the program, not the user, is changing the combo
 };
 
-printing::GridPrintRequest PrintRequest(const ledgers::LedgerWindowContext& unit, const std::string& title,
+printing::GridPrintRequest PrintRequest(const core::UnitBooks& books, const std::string& title,
                                         const std::string& section) {
   printing::GridPrintRequest request;
   request.title = title;
-  request.rightHeader = "核算单位：" + unit.unitName;
+  request.rightHeader = "核算单位：" + books.Name();
   request.orientation = 1;
   request.spare = 1;
-  request.iniFile = unit.unitFolder + "/dycc.ini";
+  request.iniFile = books.Path("dycc.ini");
   request.section = section;
   return request;
 }
 
 }  // namespace
 
-printing::GridPrintRequest BalancePrintRequest(const ledgers::LedgerWindowContext& unit, const std::string& title) {
-  return PrintRequest(unit, title, "平衡表");
+printing::GridPrintRequest BalancePrintRequest(const core::UnitBooks& books, const std::string& title) {
+  return PrintRequest(books, title, "平衡表");
 }
 
-printing::GridPrintRequest SummaryPrintRequest(const ledgers::LedgerWindowContext& unit) {
-  return PrintRequest(unit, "往来汇总", "往来汇总");
+printing::GridPrintRequest SummaryPrintRequest(const core::UnitBooks& books) {
+  return PrintRequest(books, "往来汇总", "往来汇总");
 }
 
 std::vector<int> BalanceColumnWidths(int width) {

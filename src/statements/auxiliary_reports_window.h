@@ -6,7 +6,7 @@
 // printed through the printing module.
 #include <string>
 
-#include "ledgers/ledger_window_frame.h"
+#include "core/unit_books.h"
 #include "printing/grid_print_report.h"
 
 namespace statements {
@@ -37,8 +37,8 @@ inline constexpr const char* kBalancePrintButton = "打印按钮";
 
 // The unit the window works on, and today's date for the date boxes.
 struct AuxiliaryReportsContext {
-  ledgers::LedgerWindowContext unit;
-  int day = 1;
+  core::UnitBooks books;
+  int year = 0, month = 0, day = 1;
 };
 
 // Opens the window modally.
@@ -48,8 +48,8 @@ void OpenAuxiliaryReportsWindow(const AuxiliaryReportsContext& context);
 // its title (section "平衡表"), the current-account grid as "往来汇总"; both
 // with "核算单位：<unit>" on the right of the heading line and the unit's
 // "dycc.ini".
-printing::GridPrintRequest BalancePrintRequest(const ledgers::LedgerWindowContext& unit, const std::string& title);
-printing::GridPrintRequest SummaryPrintRequest(const ledgers::LedgerWindowContext& unit);
+printing::GridPrintRequest BalancePrintRequest(const core::UnitBooks& books, const std::string& title);
+printing::GridPrintRequest SummaryPrintRequest(const core::UnitBooks& books);
 
 // The balance table's column widths in a grid `width` pixels wide: 16, 10, 10,
 // 10, 4, 16, 10, 10 and 10 per cent, whole pixels.

@@ -27,7 +27,7 @@ std::string ContinuousSummaryTitle(const std::string& yearText, const std::strin
   return yearText + "年" + monthText + "月往来综合明细表";
 }
 
-bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const std::vector<std::string>& accounts,
+bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector<std::string>& accounts,
                                  const std::string& yearText, const std::string& monthText,
                                  std::vector<CurrentAccountBlock>* out, std::string* error) {
   const double year = platform::ToNumber(yearText);
@@ -43,10 +43,8 @@ bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const
     const auto it = groupOf.find(std::string(account));
     if (it != groupOf.end()) groups[it->second].Add(account, detail, debit, credit, direction);
   };
-  const std::string voucherTable =
-      unit.voucherTablePath.empty() ? unit.unitFolder + "/pz.edb" : unit.voucherTablePath;
-  bool read = ledgers::ReadUnitTable(
-      unit, voucherTable,
+  bool read = books.ReadIfPresent(
+      books.VoucherLines(),
       [&](platform::TableHandle h) {
         ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
           if (platform::SameNumber(line.year, year) && line.month - month <= platform::kNumberTolerance)
@@ -55,8 +53,8 @@ bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const
       },
       error);
   if (read)
-    read = ledgers::ReadUnitTable(
-        unit, unit.unitFolder + "/mxbb.edb",
+    read = books.ReadIfPresent(
+        books.DetailBalances(),
         [&](platform::TableHandle h) {
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (platform::SameNumber(r.Num("年"), year - 1) && platform::SameNumber(r.Num("月"), 12))

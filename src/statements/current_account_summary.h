@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/money.h"
-#include "ledgers/ledger_window_frame.h"
+#include "core/unit_books.h"
 
 namespace statements {
 
@@ -42,7 +42,7 @@ std::string ContinuousSummaryTitle(const std::string& yearText, const std::strin
 // account takes the 方向 of its first row (a line when it has one), and one
 // whose 方向 is neither "真" nor "假" is left out. False with the reason in
 // *error when a table cannot be read or a sum leaves the range of amounts.
-bool ComputeCurrentAccountBlocks(const ledgers::LedgerWindowContext& unit, const std::vector<std::string>& accounts,
+bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector<std::string>& accounts,
                                  const std::string& yearText, const std::string& monthText,
                                  std::vector<CurrentAccountBlock>* out, std::string* error);
 

@@ -1,6 +1,6 @@
 #pragma once
-// How the statement formulas join values: "+" and "-" add as decimals do
-// (0.1 + 0.2 is 0.3), "×" (U+00D7, not the letter x) and "/" multiply and
+// How the statement formulas join values: "+" and "-" add as amounts
+// (core::Money: 0.1 + 0.2 is 0.3), "×" (U+00D7, not the letter x) and "/" multiply and
 // divide, a division by zero gives 0 and never a crash or "inf".
 #include <optional>
 #include <string>

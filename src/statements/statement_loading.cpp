@@ -5,6 +5,7 @@
 
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/grid/grid_file.h"
 #include "platform/table/table.h"
 #include "statements/statement_formula.h"
@@ -24,22 +25,21 @@ void MakeEmpty(platform::grid::GridModel& grid) {
 
 // Opens a unit table and hands it to `read`; a table not there yet reads as
 // nothing. False with the reason in *error when it exists but cannot be opened.
-bool ReadTable(const StatementPlace& place, const std::string& path,
+bool ReadTable(const core::UnitBooks& books, const std::string& path,
                const std::function<void(platform::TableHandle)>& read, std::string* error) {
   if (!platform::FileExists(path)) return true;
-  platform::TableHandle h = place.openTable(path);
-  if (h == 0) {
+  const core::ScopedTable table = books.Open(path);
+  if (!table) {
     if (error != nullptr) *error = path + ": " + platform::TableLastError();
     return false;
   }
-  read(h);
-  platform::TableClose(h);
+  read(*table);
   return true;
 }
 
 // The account formulas' sums: one pass over the source and, when asked for,
 // the balance tables.
-bool GatherTotals(const platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+bool GatherTotals(const platform::grid::GridModel& grid, const core::UnitBooks& books, const StatementRequest& request,
                   AccountTotals& totals, std::string* error) {
   for (int r = 1; r < grid.rowCount(); ++r)
     for (int c = 1; c < grid.columnCount(); ++c) {
@@ -49,22 +49,26 @@ bool GatherTotals(const platform::grid::GridModel& grid, const StatementPlace& p
         for (const AccountTerm& term : *terms) totals.Want(term);
     }
   if (!totals.WantsAnything()) return true;
-  const std::string source = request.source == StatementSource::Summaries ? place.SummaryTable() : place.VoucherTable();
+  const std::string source = request.source == StatementSource::Summaries ? books.Summaries() : books.VoucherLines();
   const auto balances = [&](bool detail) {
     return [&totals, detail](platform::TableHandle h) { totals.AddBalanceRows(ledgers::ReadBalanceRows(h), detail); };
   };
   return ReadTable(
-             place, source, [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
-         ReadTable(place, place.AccountBalanceTable(), balances(false), error) &&
-         (!totals.WantsDetails() || ReadTable(place, place.DetailBalanceTable(), balances(true), error));
+             books, source, [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
+         ReadTable(books, books.AccountBalances(), balances(false), error) &&
+         (!totals.WantsDetails() || ReadTable(books, books.DetailBalances(), balances(true), error));
 }
 
 }  // namespace
 
-bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+std::string StatementLayoutFile(const std::string& programFolder, const std::string& name) {
+  return platform::InstalledPath(programFolder, "grf/" + name + ".egd");
+}
+
+bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books, const StatementRequest& request,
                    std::string* error, bool* detailTermsOverSummaries) {
   if (detailTermsOverSummaries != nullptr) *detailTermsOverSummaries = false;
-  const std::string file = place.LayoutFile(request.name);
+  const std::string file = StatementLayoutFile(books.ProgramFolder(), request.name);
   if (!IsUsableStatementName(request.name) || !platform::FileExists(file)) {
     MakeEmpty(grid);
   } else if (!platform::grid::LoadGridFile(grid, file)) {
@@ -74,24 +78,24 @@ bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place,
   }
   grid.setColumnWidth(0, 0);
   AccountTotals totals(request.period);
-  if (!GatherTotals(grid, place, request, totals, error)) return false;
+  if (!GatherTotals(grid, books, request, totals, error)) return false;
   if (detailTermsOverSummaries != nullptr)
     *detailTermsOverSummaries = request.source == StatementSource::Summaries && totals.WantsDetails();
   ComputeStatementGrid(grid, [&totals](const std::string& content) { return EvaluateAccountFormula(content, totals); });
   return true;
 }
 
-bool MonthHasVouchersWithoutSummary(const StatementPlace& place, StatementPeriod period) {
+bool MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period) {
   const auto inMonth = [&](const platform::Record& r) {
     return std::fabs(r.Num("年") - period.year) <= 1e-7 && std::fabs(r.Num("月") - period.month) <= 1e-7;
   };
   bool vouchers = false, summaries = false;
   ReadTable(
-      place, place.VoucherTable(), [&](platform::TableHandle h) { vouchers = platform::TableCount(h, inMonth) > 0; },
+      books, books.VoucherLines(), [&](platform::TableHandle h) { vouchers = platform::TableCount(h, inMonth) > 0; },
       nullptr);
   if (!vouchers) return false;
   ReadTable(
-      place, place.SummaryTable(), [&](platform::TableHandle h) { summaries = platform::TableCount(h, inMonth) > 0; },
+      books, books.Summaries(), [&](platform::TableHandle h) { summaries = platform::TableCount(h, inMonth) > 0; },
       nullptr);
   return !summaries;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/grid/grid_model.h"
 #include "statements/account_totals.h"
-#include "statements/statement_place.h"
+#include "core/unit_books.h"
 
 namespace statements {
 
@@ -22,7 +22,11 @@ struct StatementRequest {
   StatementSource source = StatementSource::Summaries;
 };
 
-// Loads "<layout folder>/<name>.egd" into the grid (a missing file gives an
+// The layout of a statement: the program folder's own "grf/<name>.egd" when it
+// has one, else the one shipped beside the executable; one for every unit.
+std::string StatementLayoutFile(const std::string& programFolder, const std::string& name);
+
+// Loads the books' program folder's layout (StatementLayoutFile) into the grid (a missing file gives an
 // empty grid of one row and two columns), hides column 0 and computes the
 // cells. A source or balance table not written yet reads as empty. False, with
 // the reason in *error, when the layout file is damaged (the grid is then
@@ -30,11 +34,11 @@ struct StatementRequest {
 // *detailTermsOverSummaries (when given) tells whether the statement has
 // detail-account terms and was computed over the summaries, which carry no
 // detail accounts: those terms then hold only last year's balances.
-bool LoadStatement(platform::grid::GridModel& grid, const StatementPlace& place, const StatementRequest& request,
+bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books, const StatementRequest& request,
                    std::string* error, bool* detailTermsOverSummaries = nullptr);
 
 // Whether month M of year Y has voucher lines but no stored summary: the
 // statements over the summaries do not see those vouchers yet.
-bool MonthHasVouchersWithoutSummary(const StatementPlace& place, StatementPeriod period);
+bool MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period);
 
 }  // namespace statements

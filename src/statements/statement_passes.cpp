@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/money.h"
 #include "platform/report/number_format.h"
 #include "platform/text/number_text.h"
 #include "statements/statement_arithmetic.h"
@@ -93,16 +94,16 @@ class StatementPasses {
   }
 
   void RunColumnCalculation(const QueuedColumn& q) {
-    double total = 0;
+    core::Money total;
     for (const ColumnTerm& term : ParseColumnTerms(q.content)) {
       double sum = 0;
       ForEachRow(term.first, term.last, grid_.rowCount(), [&](int r) {
         if (IsLeftOut(r, term.leftOut)) return;
         sum = JoinBySign(sum, term.sign, Number(r, q.column), Products::RoundedToCents).value_or(sum);
       });
-      total = platform::AddExactly(total, sum);
+      total += core::Money::FromDouble(sum);
     }
-    Write(q.row, q.column, platform::ToText(total));
+    Write(q.row, q.column, platform::ToText(total.IsValid() ? total.ToDouble() : 0.0));
   }
 
   platform::grid::GridModel& grid_;

@@ -9,7 +9,7 @@ namespace statements {
 
 namespace {
 
-std::string TablePath(const StatementPlace& place) { return place.unitFolder + "/bbzt.edb"; }
+std::string TablePath(const core::UnitBooks& books) { return books.Path(StatementTableDef().file); }
 
 bool Fail(std::string* error, const std::string& path) {
   if (error != nullptr) *error = path + ": " + platform::TableLastError();
@@ -31,15 +31,15 @@ const std::vector<std::string>& DefaultStatementNames() {
   return names;
 }
 
-bool EnsureStatementTable(const StatementPlace& place, std::string* error) {
-  const std::string path = TablePath(place);
+bool EnsureStatementTable(const core::UnitBooks& books, std::string* error) {
+  const std::string path = TablePath(books);
   if (platform::FileExists(path)) return true;
-  if (!place.createTable || !place.createTable(path, StatementTableDef().fields)) return Fail(error, path);
-  platform::TableHandle h = place.openTable(path);
-  bool written = h != 0;
+  if (!books.Create(path, StatementTableDef().fields)) return Fail(error, path);
+  core::ScopedTable table = books.Open(path);
+  bool written = static_cast<bool>(table);
   for (const std::string& name : DefaultStatementNames())
-    written = written && platform::TableAppendRecord(h, {platform::Value(name)});
-  const bool closed = h != 0 && platform::TableClose(h);
+    written = written && platform::TableAppendRecord(*table, {platform::Value(name)});
+  const bool closed = table && table.Close();
   if (written && closed) return true;
   // No half-filled list left behind: the next opening tries again.
   const bool failed = Fail(error, path);
@@ -47,15 +47,14 @@ bool EnsureStatementTable(const StatementPlace& place, std::string* error) {
   return failed;
 }
 
-std::optional<std::vector<std::string>> ReadStatementNames(const StatementPlace& place, std::string* error) {
-  platform::TableHandle h = place.openTable(TablePath(place));
-  if (h == 0) {
-    Fail(error, TablePath(place));
+std::optional<std::vector<std::string>> ReadStatementNames(const core::UnitBooks& books, std::string* error) {
+  const core::ScopedTable table = books.Open(TablePath(books));
+  if (!table) {
+    Fail(error, TablePath(books));
     return std::nullopt;
   }
   std::vector<std::string> names;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
-  platform::TableClose(h);
+  platform::TableForEachRecord(*table, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
   return names;
 }
 

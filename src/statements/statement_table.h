@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/table/table_types.h"
-#include "statements/statement_place.h"
+#include "core/unit_books.h"
 
 namespace statements {
 
@@ -18,10 +18,10 @@ const std::vector<std::string>& DefaultStatementNames();
 
 // Creates "bbzt.edb" with the four standard statements when the unit has
 // none; an existing table is never changed. False with the reason in *error.
-bool EnsureStatementTable(const StatementPlace& place, std::string* error);
+bool EnsureStatementTable(const core::UnitBooks& books, std::string* error);
 
 // The names in table order (none when the table cannot be read: *error says why).
-std::optional<std::vector<std::string>> ReadStatementNames(const StatementPlace& place, std::string* error);
+std::optional<std::vector<std::string>> ReadStatementNames(const core::UnitBooks& books, std::string* error);
 
 // A name that can name a layout file: not empty, no path separators, not a
 // relative folder. The list comes from a table a user may have edited.

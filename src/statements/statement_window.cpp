@@ -171,7 +171,7 @@ class StatementWindow {
     form_->SetListIndex(kSourceBox, 0);
     std::string error;
     std::optional<std::vector<std::string>> names;
-    if (EnsureStatementTable(context_.place, &error)) names = ReadStatementNames(context_.place, &error);
+    if (EnsureStatementTable(context_.books, &error)) names = ReadStatementNames(context_.books, &error);
     form_->ListClear(kStatementList);
     if (names)
       for (const std::string& name : *names) form_->ListAddItem(kStatementList, name);
@@ -234,13 +234,13 @@ class StatementWindow {
     request.source = form_->ListIndex(kSourceBox) == 1 ? StatementSource::Vouchers : StatementSource::Summaries;
     std::string error;
     bool detailTermsOverSummaries = false;
-    const bool loaded = LoadStatement(Grid().model(), context_.place, request, &error, &detailTermsOverSummaries);
+    const bool loaded = LoadStatement(Grid().model(), context_.books, request, &error, &detailTermsOverSummaries);
     if (!loaded) {
       Say("报表“" + name + "”无法计算：" + error);
       return;
     }
     if (detailTermsOverSummaries) Say(DetailTermsOverSummariesMessage(name));
-    if (request.source == StatementSource::Summaries && MonthHasVouchersWithoutSummary(context_.place, request.period))
+    if (request.source == StatementSource::Summaries && MonthHasVouchersWithoutSummary(context_.books, request.period))
       Say(UnsummarisedMonthMessage(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox)));
   }
 
@@ -262,10 +262,10 @@ class StatementWindow {
   printing::GridPrintRequest PrintRequest() const {
     printing::GridPrintRequest request;
     request.title = ChosenName();
-    request.leftHeader = "核算单位：" + context_.unitName;
+    request.leftHeader = "核算单位：" + context_.books.Name();
     request.centreHeader = form_->Text(kStatementYearBox) + "年" + form_->Text(kStatementMonthBox) + "月" +
                            form_->Text(kStatementDayBox) + "日";
-    request.iniFile = context_.place.unitFolder + "/dycc.ini";
+    request.iniFile = context_.books.Path("dycc.ini");
     request.section = kStatementWindowName;
     return request;
   }
@@ -274,7 +274,7 @@ class StatementWindow {
 
   void PrintSetup() {
     printing::ColumnPrintSetup setup;
-    setup.iniFile = context_.place.unitFolder + "/dycc.ini";
+    setup.iniFile = context_.books.Path("dycc.ini");
     setup.section = kStatementWindowName;
     setup.currentWidths = &widths_;
     setup.grid = &Grid();

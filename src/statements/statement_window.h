@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "statements/statement_place.h"
+#include "core/unit_books.h"
 
 namespace core {
 class KitFormSurface;
@@ -36,8 +36,7 @@ inline constexpr const char* kPrintSetupButton = "打印设置";
 inline constexpr const char* kStatementEditor = "编辑框1";  // the typing overlay of the drawn date boxes
 
 struct StatementWindowContext {
-  StatementPlace place;
-  std::string unitName;              // printed after "核算单位："
+  core::UnitBooks books;             // its name printed after "核算单位："; the layouts in its program folder
   std::string programFolder;         // its "dycc.ini" holds the colour printout's settings
   int year = 0, month = 0, day = 0;  // today's, for the period boxes
 };

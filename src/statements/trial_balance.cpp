@@ -68,15 +68,13 @@ bool TwoSidedBalanceBuilder::Result(TwoSidedBalance* out) const {
   return HalfResult(debitSide_, &out->debitSide) && HalfResult(creditSide_, &out->creditSide);
 }
 
-bool ComputeBalanceReport(const ledgers::LedgerWindowContext& unit, BalanceReport report, const std::string& yearText,
+bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, const std::string& yearText,
                           const std::string& monthText, TwoSidedBalance* out, std::string* error) {
   const BalancePeriod period{report, platform::ToNumber(yearText), platform::ToNumber(monthText)};
-  const std::string voucherTable =
-      unit.voucherTablePath.empty() ? unit.unitFolder + "/pz.edb" : unit.voucherTablePath;
   TwoSidedBalanceBuilder builder;
   // The year's lines first, so an account with lines this year takes its place from them.
-  bool read = ledgers::ReadUnitTable(
-      unit, voucherTable,
+  bool read = books.ReadIfPresent(
+      books.VoucherLines(),
       [&](platform::TableHandle h) {
         ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
           if (period.TakesLine(line.year, line.month))
@@ -85,8 +83,8 @@ bool ComputeBalanceReport(const ledgers::LedgerWindowContext& unit, BalanceRepor
       },
       error);
   if (read && period.TakesLastDecember())
-    read = ledgers::ReadUnitTable(
-        unit, unit.unitFolder + "/bb.edb",
+    read = books.ReadIfPresent(
+        books.AccountBalances(),
         [&](platform::TableHandle h) {
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (platform::SameNumber(r.Num("年"), period.year - 1) && platform::SameNumber(r.Num("月"), 12))

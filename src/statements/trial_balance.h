@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/unit_books.h"
 #include "ledgers/balance_consolidation.h"
-#include "ledgers/ledger_window_frame.h"
 
 namespace statements {
 
@@ -66,7 +66,7 @@ class TwoSidedBalanceBuilder {
 // The report over the unit's "pz.edb" (and "bb.edb" for the cumulative one).
 // Box texts that are not numbers select nothing. False with the reason in
 // *error when a table cannot be read or a sum leaves the range of amounts.
-bool ComputeBalanceReport(const ledgers::LedgerWindowContext& unit, BalanceReport report, const std::string& yearText,
+bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, const std::string& yearText,
                           const std::string& monthText, TwoSidedBalance* out, std::string* error);
 
 inline constexpr int kBalanceTableColumns = 9;

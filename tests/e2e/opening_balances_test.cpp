@@ -222,17 +222,12 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
 
   // The carry-forward of January takes last December's balance and the opening line.
   const core::SignInState& signIn = core::SignIn();
-  const auto password = core::CopyTablePassword(signIn.passwords);
-  const ledgers::TableOpener open = [password](const std::string& path) {
-    return core::OpenModuleTable(path, password);
-  };
   const ledgers::CarryForwardResult carried =
       ledgers::CarryForwardBalances(signIn.books, 2030, 1);
   EXPECT_TRUE(carried.ok) << carried.message;
-  platform::TableHandle h = open(signIn.unitFolder + "/bb.edb");
-  ASSERT_NE(h, 0);
-  const std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
-  platform::TableClose(h);
+  const core::ScopedTable balances = signIn.books.Open(signIn.books.AccountBalances());
+  ASSERT_TRUE(balances);
+  const std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(*balances);
   const auto cash = std::find_if(rows.begin(), rows.end(), [](const ledgers::BalanceRow& row) {
     return row.year == 2030 && row.month == 1 && row.account == "库存现金";
   });

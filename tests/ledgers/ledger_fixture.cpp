@@ -26,10 +26,6 @@ core::UnitBooks Unit::Books() const {
                          folder.path());
 }
 
-ledgers::TableOpener Unit::Opener() const {
-  return [](const std::string& path) { return platform::TableOpen(path, kPassword); };
-}
-
 void Unit::AddLines(const std::vector<Line>& lines) const {
   TableHandle h = platform::TableOpen(Path("pz.edb"), kPassword);
   for (const Line& l : lines) {

@@ -31,7 +31,6 @@ class Unit {
  public:
   Unit();
   std::string Path(const std::string& file) const { return folder / file; }
-  ledgers::TableOpener Opener() const;
   // The unit's books over the folder, its tables under kPassword.
   core::UnitBooks Books() const;
 

@@ -36,10 +36,8 @@ class GeneralLedgerWindowTest : public ::testing::Test {
                    {2026, 3, 8, 5, "短期借款", "", "", 0, 70, "假", "1&1&8&8"}});
     // The summaries have the fields of the voucher lines the ledger reads.
     std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"));
-    context.unitFolder = unit.folder.path();
-    context.unitName = "演示单位";
+    context.books = unit.Books();
     context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"短期借款", "假", "dqjk", "2"}};
-    context.openTable = unit.Opener();
     context.year = 2026;
     context.month = 3;
   }

@@ -95,8 +95,7 @@ TEST(MultiColumnLedger, StartMonthLabelsAndEmptyPeriods) {
 TEST(MultiColumnLedger, LoadingRefusesMissingStructureAndTooManyColumns) {
   ledgerfixture::Unit unit;
   const auto load = [&](const std::string& account) {
-    return ledgers::LoadMultiColumnLedger({"2026", "1", "12", account, "", "真"}, unit.folder.path(),
-                                          unit.Path("pz.edb"), unit.Opener());
+    return ledgers::LoadMultiColumnLedger({"2026", "1", "12", account, "", "真"}, unit.Books());
   };
   EXPECT_EQ(load("管理费用").message, "未创建本科目多栏结构，请从科目设置中创建");
 

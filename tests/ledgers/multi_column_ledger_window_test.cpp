@@ -41,10 +41,8 @@ class MultiColumnLedgerWindowTest : public ::testing::Test {
                    {2026, 4, 2, 4, "", "管理费用", "折旧", 0, 0, "真", "空行"},
                    {2026, 3, 9, 5, "", "应交税费", "增值税", 0, 70, "假", "计提"},
                    {2026, 3, 9, 6, "", "应交税费", "所得税", 10, 0, "假", "缴纳"}});
-    context.unitFolder = unit.folder.path();
-    context.unitName = "演示单位";
+    context.books = unit.Books();
     context.accounts = {{"库存现金", "真", "kcxj", "1"}};  // the chart: not what this window lists
-    context.openTable = unit.Opener();
     context.year = 2026;
     context.month = 3;
   }

@@ -47,9 +47,7 @@ class OpeningBalancesWindowTest : public ::testing::Test {
       Add("slkm.edb", {{"总账科目", platform::Value("银行存款")},
                        {"明细科目", platform::Value(detail)},
                        {"方向", platform::Value("真")}});
-    context.unitFolder = unit.folder.path();
-    context.unitName = "演示单位";
-    context.openTable = unit.Opener();
+    context.books = unit.Books();
     context.year = 2026;
     context.month = 3;
   }

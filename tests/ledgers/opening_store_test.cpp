@@ -46,8 +46,7 @@ class OpeningStore : public ::testing::Test {
     AddDetail("dlkm.edb", "银行存款", "外币户", "假");
     AddDetail("dlkm.edb", "管理费用", "工资", "真");
     AddDetail("dlkm.edb", "管理费用", "办公费", "真");
-    place.unitFolder = unit.folder.path();
-    place.open = unit.Opener();
+    books = unit.Books();
   }
 
   void Add(const std::string& file, const Fields& fields) const {
@@ -96,33 +95,33 @@ class OpeningStore : public ::testing::Test {
   }
 
   ledgerfixture::Unit unit;
-  ledgers::OpeningPlace place;
+  core::UnitBooks books;
   const OpeningPeriod closing{OpeningKind::LastYearClosing, 2025, 12};
   const OpeningPeriod toDate{OpeningKind::YearToDate, 2026, 2};
 };
 
 TEST_F(OpeningStore, ListsEachOwnerOfDetailAccountsOnceThreeColumnOwnersFirst) {
   std::string error;
-  EXPECT_EQ(ledgers::ListDetailOwners(place, &error),
+  EXPECT_EQ(ledgers::ListDetailOwners(books, &error),
             (std::vector<ledgers::DetailOwner>{{"银行存款", "真"}, {"应付账款", "假"}, {"管理费用", "真"}}));
   EXPECT_EQ(error, "");
 }
 
 TEST_F(OpeningStore, TheFirstOpeningPreparesZeroRowsThatLaterOpeningsFind) {
   // Last year's closing balances: zero rows in "mxbb.edb", three-column details only.
-  ledgers::DetailOpenings first = ledgers::OpenDetailOpenings(place, closing, "银行存款", "真");
+  ledgers::DetailOpenings first = ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
   EXPECT_FALSE(first.stored);
   EXPECT_EQ(first.rows, (std::vector<ledgers::DetailOpeningRow>{{"工商银行", {}}, {"建设银行", {}}}));
   EXPECT_EQ(unit.Balances("mxbb.edb"),
             (std::vector<ledgers::BalanceRow>{ledgerfixture::Row(2025, 12, "银行存款", "工商银行", 0, 0, "真"),
                                               ledgerfixture::Row(2025, 12, "银行存款", "建设银行", 0, 0, "真")}));
-  ledgers::DetailOpenings again = ledgers::OpenDetailOpenings(place, closing, "银行存款", "真");
+  ledgers::DetailOpenings again = ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
   EXPECT_TRUE(again.stored);
   EXPECT_EQ(again.rows, first.rows);
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 2u);
 
   // The year to date: opening lines in "pz.edb"; an account with multi-column details only lists those.
-  ledgers::DetailOpenings columns = ledgers::OpenDetailOpenings(place, toDate, "管理费用", "真");
+  ledgers::DetailOpenings columns = ledgers::OpenDetailOpenings(books, toDate, "管理费用", "真");
   EXPECT_EQ(columns.rows, (std::vector<ledgers::DetailOpeningRow>{{"工资", {}}, {"办公费", {}}}));
   const std::vector<Texts> lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -141,10 +140,10 @@ TEST_F(OpeningStore, TheFirstOpeningPreparesZeroRowsThatLaterOpeningsFind) {
                              {"方向", "真"},
                              {"余额", "0"},
                              {"制单", ""}}));
-  EXPECT_TRUE(ledgers::OpenDetailOpenings(place, toDate, "管理费用", "真").stored);
+  EXPECT_TRUE(ledgers::OpenDetailOpenings(books, toDate, "管理费用", "真").stored);
 
   // An account without detail accounts shows nothing and writes nothing.
-  EXPECT_TRUE(ledgers::OpenDetailOpenings(place, closing, "库存现金", "真").rows.empty());
+  EXPECT_TRUE(ledgers::OpenDetailOpenings(books, closing, "库存现金", "真").rows.empty());
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 2u);
 }
 
@@ -153,14 +152,14 @@ TEST_F(OpeningStore, StoredRowsOfOtherPeriodsAccountsAndOrdinaryLinesNeverShow) 
                                 ledgerfixture::Row(2025, 12, "应付账款", "甲公司", 0, 5, "假", 5),
                                 ledgerfixture::Row(2025, 12, "银行存款", "建设银行", 100, 60, "真", 40)});
   // Stored for one detail account only: listed as stored, no zero row added for the other.
-  ledgers::DetailOpenings rows = ledgers::OpenDetailOpenings(place, closing, "银行存款", "真");
+  ledgers::DetailOpenings rows = ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
   EXPECT_TRUE(rows.stored);
   EXPECT_EQ(rows.rows, (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {Yuan(100), Yuan(60), Yuan(40)}}}));
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 3u);
 
   // A voucher line of the month is no opening line.
   unit.AddLines({{2026, 2, 3, 5, "", "银行存款", "工商银行", 10, 0, "真", "存现"}});
-  ledgers::DetailOpenings toDateRows = ledgers::OpenDetailOpenings(place, toDate, "银行存款", "真");
+  ledgers::DetailOpenings toDateRows = ledgers::OpenDetailOpenings(books, toDate, "银行存款", "真");
   EXPECT_FALSE(toDateRows.stored);
   EXPECT_EQ(Lines().size(), 3u);
 }
@@ -170,7 +169,7 @@ TEST_F(OpeningStore, TheGeneralGridListsTheChartInTwoHalvesWithTheStoredFigures)
                               ledgerfixture::Row(2025, 12, "库存现金", "", 9, 9, "真", 0),  // a second: ignored
                               ledgerfixture::Row(2025, 11, "短期借款", "", 0, 7, "假", 7),
                               ledgerfixture::Row(2025, 12, "实收资本", "", 0, 1000, "假", 1000)});
-  ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(place, closing);
+  ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(books, closing);
   EXPECT_EQ(grid.error, "");
   ASSERT_EQ(grid.assets.size(), 3u);
   EXPECT_EQ(grid.assets[0].account, "库存现金");
@@ -184,7 +183,7 @@ TEST_F(OpeningStore, TheGeneralGridListsTheChartInTwoHalvesWithTheStoredFigures)
   EXPECT_EQ(grid.RowCount(), 5);
 
   // The year to date leaves out the accounts with detail accounts.
-  ledgers::GeneralOpenings toDateGrid = ledgers::OpenGeneralOpenings(place, toDate);
+  ledgers::GeneralOpenings toDateGrid = ledgers::OpenGeneralOpenings(books, toDate);
   ASSERT_EQ(toDateGrid.assets.size(), 1u);
   EXPECT_EQ(toDateGrid.assets[0].account, "库存现金");
   ASSERT_EQ(toDateGrid.liabilities.size(), 2u);
@@ -197,7 +196,7 @@ TEST_F(OpeningStore, FourteenAssetsAndTwentyLiabilitiesMakeTwentyTwoRows) {
   for (int i = 0; i < 34; ++i)
     Add("zzkm.edb",
         {{"总账科目", platform::Value("科目" + std::to_string(i))}, {"方向", platform::Value(i < 14 ? "真" : "假")}});
-  const ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(place, closing);
+  const ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(books, closing);
   EXPECT_EQ(grid.RowCount(), 22);
   EXPECT_EQ(grid.assets.size(), 14u);
   EXPECT_EQ(grid.assetTotals, ledgers::OpeningAmounts{});
@@ -205,27 +204,27 @@ TEST_F(OpeningStore, FourteenAssetsAndTwentyLiabilitiesMakeTwentyTwoRows) {
 
 // The whole sequence on one unit: saves of both kinds, re-saves, "重新设置".
 TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 5000, 2000, "真")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "短期借款", "", 2000, 5000, "假")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 6000, 1000, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "库存现金", "", 5000, 2000, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "短期借款", "", 2000, 5000, "假")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "库存现金", "", 6000, 1000, "真")).ok);
   EXPECT_EQ(unit.Balances("bb.edb"),
             (std::vector<ledgers::BalanceRow>{ledgerfixture::Row(2025, 12, "库存现金", "", 6000, 1000, "真", 5000),
                                               ledgerfixture::Row(2025, 12, "短期借款", "", 2000, 5000, "假", 3000)}));
   EXPECT_TRUE(Lines().empty());  // the closing balances never touch "pz.edb"
 
   // The detail tab: first opening, then two saves of one detail account.
-  ledgers::OpenDetailOpenings(place, closing, "银行存款", "真");
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "银行存款", "工商银行", 1000, 300, "真")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "银行存款", "工商银行", 800, 300, "真")).ok);
+  ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "银行存款", "工商银行", 1000, 300, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "银行存款", "工商银行", 800, 300, "真")).ok);
   EXPECT_EQ(unit.Balances("mxbb.edb"),
             (std::vector<ledgers::BalanceRow>{ledgerfixture::Row(2025, 12, "银行存款", "工商银行", 800, 300, "真", 500),
                                               ledgerfixture::Row(2025, 12, "银行存款", "建设银行", 0, 0, "真")}));
 
   // The year to date: a general line, a detail line beside it, an ordinary voucher line.
   unit.AddLines({{2026, 2, 9, 3, "库存现金", "库存现金", "", 1, 0, "真", "提现"}});
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "应付账款", "甲公司", 0, 40, "假")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 350, 100, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "应付账款", "甲公司", 0, 40, "假")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 350, 100, "真")).ok);
   std::vector<Texts> lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1]["明细科目"], "");
@@ -236,16 +235,16 @@ TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
   EXPECT_EQ(lines[2]["明细科目"], "甲公司");
   EXPECT_EQ(lines[2]["余额"], "40");
   // A general line of an account with a detail line beside it is a record of its own.
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "应付账款", "", 0, 10, "假")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "应付账款", "", 0, 10, "假")).ok);
   lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2]["余额"], "40");
   EXPECT_EQ(lines[3]["余额"], "10");
-  EXPECT_EQ(ledgers::OpenGeneralOpenings(place, toDate).assetTotals,
+  EXPECT_EQ(ledgers::OpenGeneralOpenings(books, toDate).assetTotals,
             (ledgers::OpeningAmounts{Yuan(350), Yuan(100), Yuan(250)}));
 
   // "重新设置" of the year to date: only the general opening line of that month goes.
-  ASSERT_TRUE(ledgers::ResetGeneralOpenings(place, toDate).ok);
+  ASSERT_TRUE(ledgers::ResetGeneralOpenings(books, toDate).ok);
   lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["摘要"], "提现");
@@ -254,20 +253,20 @@ TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
   // "重新设置" of the closing balances: every "bb.edb" row of that period, charted or not; mxbb stays.
   unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "已删科目", "", 1, 0, "真", 1),
                               ledgerfixture::Row(2024, 12, "库存现金", "", 7, 0, "真", 7)});
-  ASSERT_TRUE(ledgers::ResetGeneralOpenings(place, closing).ok);
+  ASSERT_TRUE(ledgers::ResetGeneralOpenings(books, closing).ok);
   EXPECT_EQ(unit.Balances("bb.edb"),
             (std::vector<ledgers::BalanceRow>{ledgerfixture::Row(2024, 12, "库存现金", "", 7, 0, "真", 7)}));
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 2u);
 }
 
 TEST_F(OpeningStore, OverwritingAnOpeningLineKeepsTheFieldsItDoesNotWrite) {
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
   platform::TableHandle h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
   platform::TableFirst(h);
   platform::TableSetFields(
       h, {{"日", platform::Value(15)}, {"行次", platform::Value(4)}, {"制单", platform::Value("张三")}});
   platform::TableClose(h);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 400, 100, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 400, 100, "真")).ok);
   std::vector<Texts> lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["日"], "15");
@@ -277,22 +276,22 @@ TEST_F(OpeningStore, OverwritingAnOpeningLineKeepsTheFieldsItDoesNotWrite) {
 }
 
 TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 5000, 2000, "真")).ok);
-  ASSERT_TRUE(ledgers::SaveOpening(place, Entry(toDate, "库存现金", "", 5, 0, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(closing, "库存现金", "", 5000, 2000, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 5, 0, "真")).ok);
   const std::string bb = Bytes("bb.edb");
   const std::string pz = Bytes("pz.edb");
 
   // A name wider than the table's field cannot be stored.
   const ledgers::StoreOutcome wide =
-      ledgers::SaveOpening(place, Entry(closing, "一个名字特别特别长的科目", "", 1, 0, "真"));
+      ledgers::SaveOpening(books, Entry(closing, "一个名字特别特别长的科目", "", 1, 0, "真"));
   EXPECT_FALSE(wide.ok);
   EXPECT_EQ(wide.message.rfind("保存失败，余额没有改动：", 0), 0u) << wide.message;
 
   // No commit can replace a table.
   ledgers::StoreOutcome save, reset;
   testsupport::WithFileWritesFailing([&] {
-    save = ledgers::SaveOpening(place, Entry(closing, "库存现金", "", 9000, 0, "真"));
-    reset = ledgers::ResetGeneralOpenings(place, toDate);
+    save = ledgers::SaveOpening(books, Entry(closing, "库存现金", "", 9000, 0, "真"));
+    reset = ledgers::ResetGeneralOpenings(books, toDate);
   });
 
   EXPECT_FALSE(save.ok);
@@ -302,17 +301,17 @@ TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
   EXPECT_FALSE(platform::TableInTransaction());
   EXPECT_EQ(Bytes("bb.edb"), bb);
   EXPECT_EQ(Bytes("pz.edb"), pz);
-  EXPECT_EQ(ledgers::OpenGeneralOpenings(place, closing).assetTotals,
+  EXPECT_EQ(ledgers::OpenGeneralOpenings(books, closing).assetTotals,
             (ledgers::OpeningAmounts{Yuan(5000), Yuan(2000), Yuan(3000)}));
 }
 
 TEST_F(OpeningStore, AMissingBalanceTableIsReportedAndReadsAsEmpty) {
   std::filesystem::remove(unit.Path("bb.edb"));
-  const ledgers::StoreOutcome save = ledgers::SaveOpening(place, Entry(closing, "短期借款", "", 0, 1, "假"));
+  const ledgers::StoreOutcome save = ledgers::SaveOpening(books, Entry(closing, "短期借款", "", 0, 1, "假"));
   EXPECT_FALSE(save.ok);
   EXPECT_EQ(save.message, "请点击综合打开按钮以创建数据库");
   EXPECT_FALSE(platform::FileExists(unit.Path("bb.edb")));
-  const ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(place, closing);
+  const ledgers::GeneralOpenings grid = ledgers::OpenGeneralOpenings(books, closing);
   EXPECT_EQ(grid.error, "");
   EXPECT_EQ(grid.assets.size(), 3u);
   EXPECT_FALSE(grid.assets[0].amounts);

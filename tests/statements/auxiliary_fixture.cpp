@@ -1,6 +1,7 @@
 #include "auxiliary_fixture.h"
 
 #include "accounts/account_tables.h"
+#include "statement_fixture.h"
 #include "platform/table/table.h"
 
 namespace auxfixture {
@@ -11,14 +12,8 @@ Unit::Unit() {
     platform::TableCreate(folder / def->file, def->fields, kPassword);
 }
 
-ledgers::LedgerWindowContext Unit::Context() const {
-  ledgers::LedgerWindowContext context;
-  context.unitFolder = folder.path();
-  context.unitName = "演示单位";
-  context.openTable = [](const std::string& path) { return platform::TableOpen(path, kPassword); };
-  context.year = 2024;
-  context.month = 5;
-  return context;
+core::UnitBooks Unit::Books(const std::string& password) const {
+  return statementfixture::BooksOver(folder.path(), password);
 }
 
 void Unit::AddLines(const std::vector<Line>& lines) const {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ledgers/balance_tables.h"
-#include "ledgers/ledger_window_frame.h"
+#include "core/unit_books.h"
 #include "support/test_support.h"
 
 namespace auxfixture {
@@ -23,7 +23,7 @@ struct Line {  // one voucher line
 class Unit {
  public:
   Unit();
-  ledgers::LedgerWindowContext Context() const;
+  core::UnitBooks Books(const std::string& password = kPassword) const;
   void AddLines(const std::vector<Line>& lines) const;
   // Rows of "bb.edb" (no detail) or "mxbb.edb".
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;

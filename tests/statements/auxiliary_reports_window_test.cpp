@@ -42,7 +42,9 @@ class AuxiliaryReportsWindowTest : public ::testing::Test {
                    {2024, 4, "应付账款", "应付账款", "", 0, 70, "假"},
                    {2024, 4, "", "应付账款", "A公司", 0, 70, "假"},
                    {2024, 4, "管理费用", "管理费用", "", 70, 0, "真"}});
-    context.unit = unit.Context();
+    context.books = unit.Books();
+    context.year = 2024;
+    context.month = 5;
     context.day = 7;
   }
 
@@ -150,7 +152,7 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsAnAccountsSummaryAndTheContinuousRun) {
     // 打印设置 opens the column set-up over the unit's "往来汇总" layout.
     form.Click(st::kSummarySetupButton);
     EXPECT_EQ(formsOpened.back(), printing::kColumnPrintSetupWindowName);
-    const printing::GridPrintRequest request = st::SummaryPrintRequest(context.unit);
+    const printing::GridPrintRequest request = st::SummaryPrintRequest(context.books);
     EXPECT_EQ(request.title, "往来汇总");
     EXPECT_EQ(request.section, "往来汇总");
     EXPECT_EQ(request.iniFile, unit.folder / "dycc.ini");
@@ -212,7 +214,7 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
       }
     EXPECT_EQ(previews, 1);
 
-    const printing::GridPrintRequest request = st::BalancePrintRequest(context.unit, form.Text(st::kBalanceTitle));
+    const printing::GridPrintRequest request = st::BalancePrintRequest(context.books, form.Text(st::kBalanceTitle));
     EXPECT_EQ(request.rightHeader, "核算单位：演示单位");
     EXPECT_EQ(request.section, "平衡表");
     std::string error;

@@ -40,7 +40,7 @@ class CurrentAccountSummary : public ::testing::Test {
   std::vector<SummaryGridRow> Run(const std::vector<std::string>& accounts, const std::string& month = "5") {
     std::vector<statements::CurrentAccountBlock> blocks;
     std::string error;
-    EXPECT_TRUE(statements::ComputeCurrentAccountBlocks(unit.Context(), accounts, "2024", month, &blocks, &error))
+    EXPECT_TRUE(statements::ComputeCurrentAccountBlocks(unit.Books(), accounts, "2024", month, &blocks, &error))
         << error;
     EXPECT_EQ(blocks.size(), accounts.size());
     std::vector<SummaryGridRow> rows;
@@ -114,7 +114,7 @@ TEST(AuxiliaryAccounts, ListedOnceEachInAscendingOrder) {
   unit.AddDetailAccounts({{"应收账款", "甲"}, {"应付账款", "A"}, {"应收账款", "乙"}, {"应收账款", "丙"},
                           {"应付账款", "B"}, {"", "无主"}});
   std::vector<std::string> accounts;
-  ASSERT_TRUE(statements::ReadCurrentAccounts(unit.Context(), &accounts, nullptr));
+  ASSERT_TRUE(statements::ReadCurrentAccounts(unit.Books(), &accounts, nullptr));
   EXPECT_EQ(accounts, (std::vector<std::string>{"应付账款", "应收账款"}));
   // Sorted as the table layer sorts texts: by their GBK bytes (pinyin order
   // for common characters), ASCII first.

@@ -51,7 +51,7 @@ class AccountTermTest : public ::testing::Test {
     platform::grid::SaveGridFile(layout, unit.folder / "grf/t.egd");
     platform::grid::GridModel grid;
     std::string error;
-    EXPECT_TRUE(statements::LoadStatement(grid, unit.Place(), {"t", period, source}, &error)) << error;
+    EXPECT_TRUE(statements::LoadStatement(grid, unit.Books(), {"t", period, source}, &error)) << error;
     return grid.text(1, 1);
   }
 
@@ -118,16 +118,16 @@ TEST_F(AccountTermTest, TablesNotThereReadAsEmptyAndADamagedLayoutIsSaid) {
   EXPECT_EQ(Shown("2|库存现金**+*上年结转*借方*1", statements::StatementSource::Summaries), "540");
   platform::grid::GridModel grid;
   std::string error;
-  EXPECT_TRUE(statements::LoadStatement(grid, unit.Place(), {"没有的报表", {2024, 5}, {}}, &error));
+  EXPECT_TRUE(statements::LoadStatement(grid, unit.Books(), {"没有的报表", {2024, 5}, {}}, &error));
   EXPECT_EQ(grid.rowCount(), 1);
   EXPECT_EQ(grid.columnCount(), 2);
-  EXPECT_TRUE(statements::LoadStatement(grid, unit.Place(), {"../pz", {2024, 5}, {}}, &error));
+  EXPECT_TRUE(statements::LoadStatement(grid, unit.Books(), {"../pz", {2024, 5}, {}}, &error));
   EXPECT_EQ(grid.rowCount(), 1);
 
   std::string text = platform::grid::GridFileText(grid);
   text[text.size() / 2] ^= 1;
   ASSERT_TRUE(platform::WriteFileBytes(unit.folder / "grf/坏.egd", text));
-  EXPECT_FALSE(statements::LoadStatement(grid, unit.Place(), {"坏", {2024, 5}, {}}, &error));
+  EXPECT_FALSE(statements::LoadStatement(grid, unit.Books(), {"坏", {2024, 5}, {}}, &error));
   EXPECT_NE(error.find("坏.egd"), std::string::npos);
   EXPECT_EQ(grid.rowCount(), 1);
 }
@@ -244,7 +244,7 @@ TEST(StatementOracle, TheFastEvaluatorAgreesWithTheLiteralOne) {
       for (const auto source : {statements::StatementSource::Vouchers, statements::StatementSource::Summaries}) {
         platform::grid::GridModel grid;
         std::string error;
-        ASSERT_TRUE(statements::LoadStatement(grid, unit.Place(), {"随机", period, source}, &error)) << error;
+        ASSERT_TRUE(statements::LoadStatement(grid, unit.Books(), {"随机", period, source}, &error)) << error;
         const std::string file = source == statements::StatementSource::Vouchers ? "pz.edb" : "zzk.edb";
         const Cells expected = statementfixture::LiteralStatement(
             statementfixture::CellTexts(layout), statementfixture::ReadLines(unit, file),

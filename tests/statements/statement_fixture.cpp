@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
+#include "core/installation_settings.h"
+#include "core/password_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_file.h"
@@ -26,15 +28,11 @@ Unit::Unit() {
   platform::TableCreate(folder / "zzk.edb", accounts::VoucherTableDef().fields, kPassword);
 }
 
-statements::StatementPlace Unit::Place() const {
-  statements::StatementPlace place;
-  place.unitFolder = folder.path();
-  place.programFolder = folder.path();
-  place.openTable = [](const std::string& path) { return platform::TableOpen(path, kPassword); };
-  place.createTable = [](const std::string& path, const std::vector<platform::FieldDef>& fields) {
-    return platform::TableCreate(path, fields, kPassword);
-  };
-  return place;
+core::UnitBooks BooksOver(const std::string& folder, const std::string& password) {
+  core::InstallationSettings settings;
+  settings.tablePassword = password;
+  return core::UnitBooks(folder, "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore(settings)),
+                         folder);
 }
 
 void Unit::AddLines(const std::string& file, const std::vector<Line>& lines) const {

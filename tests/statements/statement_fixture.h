@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_books.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/grid/grid_model.h"
 #include "statements/account_totals.h"
 #include "statements/statement_loading.h"
-#include "statements/statement_place.h"
 #include "support/test_support.h"
 
 namespace statementfixture {
@@ -25,11 +25,15 @@ struct Line {  // one voucher line or summary posting
   std::string direction = "真";
 };
 
+// Books named "演示单位" over `folder`, which is also their program folder.
+core::UnitBooks BooksOver(const std::string& folder, const std::string& password);
+
 class Unit {
  public:
   Unit();
   std::string Path(const std::string& file) const { return folder / file; }
-  statements::StatementPlace Place() const;
+  // The unit's books over the folder (also its program folder), its tables under `password`.
+  core::UnitBooks Books(const std::string& password = kPassword) const { return BooksOver(folder.path(), password); }
 
   void AddLines(const std::string& file, const std::vector<Line>& lines) const;  // "pz.edb" or "zzk.edb"
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;

@@ -152,7 +152,7 @@ class ShippedStatementsTest : public ::testing::Test {
     platform::grid::GridModel grid;
     std::string error;
     EXPECT_TRUE(statements::LoadStatement(
-        grid, unit.Place(), {name, {2024, static_cast<double>(month)}, statements::StatementSource::Vouchers}, &error))
+        grid, unit.Books(), {name, {2024, static_cast<double>(month)}, statements::StatementSource::Vouchers}, &error))
         << error;
     return grid;
   }

@@ -35,8 +35,8 @@ using Texts = std::vector<std::string>;
 TEST(StatementTable, ANewUnitListsTheFourStatementsAndAnOldListStays) {
   statementfixture::Unit unit;
   std::string error;
-  ASSERT_TRUE(statements::EnsureStatementTable(unit.Place(), &error)) << error;
-  EXPECT_EQ(statements::ReadStatementNames(unit.Place(), &error),
+  ASSERT_TRUE(statements::EnsureStatementTable(unit.Books(), &error)) << error;
+  EXPECT_EQ(statements::ReadStatementNames(unit.Books(), &error),
             (Texts{"资产负债表", "现金流量表", "利润表", "利润分配表"}));
   platform::TableHandle h = platform::TableOpen(unit.Path("bbzt.edb"), statementfixture::kPassword);
   ASSERT_NE(h, 0);
@@ -45,14 +45,13 @@ TEST(StatementTable, ANewUnitListsTheFourStatementsAndAnOldListStays) {
   EXPECT_EQ(platform::TableReadText(h, "数据"), "");
   platform::TableAppendRecord(h, {platform::Value("自编报表")});
   platform::TableClose(h);
-  ASSERT_TRUE(statements::EnsureStatementTable(unit.Place(), &error));
-  EXPECT_EQ(statements::ReadStatementNames(unit.Place(), &error)->size(), 5u);
+  ASSERT_TRUE(statements::EnsureStatementTable(unit.Books(), &error));
+  EXPECT_EQ(statements::ReadStatementNames(unit.Books(), &error)->size(), 5u);
 
   // A table that cannot be written leaves nothing behind.
   statementfixture::Unit other;
-  statements::StatementPlace place = other.Place();
-  place.openTable = [](const std::string&) { return platform::TableHandle{0}; };
-  EXPECT_FALSE(statements::EnsureStatementTable(place, &error));
+  const core::UnitBooks nowhere = statementfixture::BooksOver(other.Path("没有的文件夹"), statementfixture::kPassword);
+  EXPECT_FALSE(statements::EnsureStatementTable(nowhere, &error));
   EXPECT_FALSE(platform::FileExists(other.Path("bbzt.edb")));
   EXPECT_FALSE(statements::IsUsableStatementName("../资产负债表"));
   EXPECT_FALSE(statements::IsUsableStatementName(""));
@@ -78,8 +77,7 @@ class StatementWindowTest : public ::testing::Test {
                              {2024, 5, 1, "", "应交税费", "应交增值税", 0, 1300, "假"},
                              {2024, 5, 2, "管理费用", "管理费用", "", 850.5, 0},
                              {2024, 5, 2, "库存现金", "库存现金", "", 0, 850.5}});
-    context.place = unit.Place();
-    context.unitName = "演示单位";
+    context.books = unit.Books();
     context.programFolder = unit.folder.path();
     context.year = 2024;
     context.month = 5;

@@ -80,7 +80,7 @@ class VouchersToStatementsTest : public ::testing::Test {
   platform::grid::GridModel Load(const std::string& name, statements::StatementSource source) {
     platform::grid::GridModel grid;
     std::string error;
-    EXPECT_TRUE(statements::LoadStatement(grid, unit.Place(), {name, {2024, 5}, source}, &error)) << error;
+    EXPECT_TRUE(statements::LoadStatement(grid, unit.Books(), {name, {2024, 5}, source}, &error)) << error;
     return grid;
   }
 
@@ -123,8 +123,8 @@ TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersInc
   ASSERT_EQ(vouchers::SaveSummary(place, summary.postings), vouchers::SummarySave::Saved);
   EXPECT_EQ(statementfixture::CellTexts(Load("资产负债表", statements::StatementSource::Summaries)),
             statementfixture::CellTexts(fromVouchers));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Place(), {2024, 5}));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Place(), {2024, 6}));
+  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}));
+  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 6}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -103,8 +104,10 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   request.form = form;
   request.title = form->Caption();
   request.owner = owner ? owner->Window() : nullptr;
+  const QPointer<QWidget> alive = window;  // the form goes with its window
   if (AskModalHandler(request)) {
-    if (impl->open) {
+    // The answer may have closed the form and run the events that delete it.
+    if (alive && impl->open) {
       impl->forceClose = true;
       window->close();
     }

@@ -20,6 +20,7 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_model.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/message_box.h"
@@ -39,7 +40,7 @@ int RowOf(platform::grid::GridModel& grid, const std::string& account) {
 TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;

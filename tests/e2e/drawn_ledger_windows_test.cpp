@@ -22,6 +22,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
 #include "ledgers/multi_column_ledger_window.h"
@@ -97,7 +98,7 @@ class DrawnLedgerWindows : public ::testing::Test {
   static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
-    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
     handler = std::make_unique<platform::forms::ScopedModalHandler>([this](const ModalRequest& r) {
       if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);

@@ -18,6 +18,7 @@
 #include "platform/fs/folders.h"
 #include "platform/report/report_viewer.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 
@@ -30,7 +31,7 @@ using platform::forms::ModalRequest;
 TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;

@@ -45,7 +45,7 @@ class MainWindowFlow : public ::testing::Test {
   static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
-    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     settings = e2e::CheapSettings();
     app::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
   }

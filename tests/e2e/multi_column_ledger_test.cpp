@@ -11,6 +11,7 @@
 #include "core/installation_settings.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
@@ -50,7 +51,7 @@ Texts TextsNamed(const platform::report::LaidReport& laid, const std::string& na
 TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   Texts messages;

@@ -13,6 +13,7 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/opening_balances_window.h"
 #include "ledgers/three_column_ledger_window.h"
@@ -167,7 +168,7 @@ std::vector<std::vector<std::string>> CumulativeTrialBalance(Form& form) {
 TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;

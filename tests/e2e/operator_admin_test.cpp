@@ -52,7 +52,7 @@ class OperatorAdministration : public ::testing::Test {
   static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
-    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     settings = e2e::CheapSettings();
     login = {"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"};
   }

@@ -65,7 +65,7 @@ class OperatorWindows : public ::testing::Test {
   static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
-    ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     const core::InstallationSettings settings = e2e::CheapSettings();
     {
       platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) { return Answer(r); });

@@ -28,7 +28,7 @@ using platform::forms::ModalRequest;
 TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceSheet) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
   const core::InstallationSettings settings = e2e::CheapSettings();
 

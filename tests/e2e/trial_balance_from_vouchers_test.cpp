@@ -10,6 +10,7 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/balance_tables.h"
 #include "operators/login_window.h"
@@ -82,7 +83,7 @@ vouchers::VoucherLines Lines(int month, int number, const std::vector<Entry>& en
 TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;

@@ -15,6 +15,7 @@
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
@@ -107,7 +108,7 @@ std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
 TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);
   std::tm today{};

@@ -14,6 +14,7 @@
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "platform/fs/file_io.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/opening_balances_window.h"
@@ -97,7 +98,7 @@ class LeavingWindows : public ::testing::Test {
 };
 
 TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder));
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
   platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);

@@ -6,12 +6,13 @@ namespace accounts {
 
 AccountList EmptyChartList() { return {AccountRow{"", "真", "", "1"}}; }
 
-bool LoadAccountChart(const std::string& tablePath, const std::string& password, AccountList& list) {
-  platform::TableHandle h = platform::TableOpen(tablePath, password);
-  if (h == 0) {
+bool LoadAccountChart(const core::UnitBooks& books, AccountList& list) {
+  const core::ScopedTable chart = books.Open(books.Accounts());
+  if (!chart) {
     list = EmptyChartList();
     return false;
   }
+  const platform::TableHandle h = *chart;
   const std::size_t n = platform::TableRecordCount(h);
   if (n == 0) {
     list = EmptyChartList();
@@ -24,7 +25,6 @@ bool LoadAccountChart(const std::string& tablePath, const std::string& password,
                      platform::TableReadText(h, "快捷方式"), std::to_string(r)};
     }
   }
-  platform::TableClose(h);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/account_list.h"
+#include "core/unit_books.h"
 
 namespace accounts {
 
@@ -14,9 +15,9 @@ using core::AccountRow;
 // The list of a chart without accounts: one row ("", "真", "", "1").
 AccountList EmptyChartList();
 
-// Replaces `list` with the rows of the table. A table without records, or one
-// that cannot be opened, gives the empty chart's row; the result is false only
-// in the second case.
-bool LoadAccountChart(const std::string& tablePath, const std::string& password, AccountList& list);
+// Replaces `list` with the rows of the books' general account table. A table
+// without records, or one that cannot be opened, gives the empty chart's row;
+// the result is false only in the second case.
+bool LoadAccountChart(const core::UnitBooks& books, AccountList& list);
 
 }  // namespace accounts

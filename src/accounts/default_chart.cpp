@@ -1,6 +1,7 @@
 #include "default_chart.h"
 
 #include "accounts/account_tables.h"
+#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
@@ -15,21 +16,14 @@ void Note(std::string* error, const std::string& text) {
   if (error != nullptr && error->empty()) *error = text;
 }
 
-// Opens the table, empties it, appends every row, closes it; all failures noted.
-bool RefillTable(const std::string& path, const std::string& password,
+// Opens the table, empties it and appends every row (inside the caller's
+// transaction); the failure noted.
+bool RefillTable(const core::UnitBooks& books, const std::string& path,
                  const std::vector<std::vector<platform::FieldValue>>& rows, std::string* error) {
-  platform::TableHandle h = platform::TableOpen(path, password);
-  if (h == 0) {
-    Note(error, path + ": " + platform::TableLastError());
-    return false;
-  }
-  bool ok = platform::TableClear(h);
-  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = platform::TableAppendRecord(h, rows[i]);
+  const core::ScopedTable table = books.Open(path);
+  bool ok = table && platform::TableClear(*table);
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = platform::TableAppendRecord(*table, rows[i]);
   if (!ok) Note(error, path + ": " + platform::TableLastError());
-  if (!platform::TableClose(h)) {
-    Note(error, path + ": " + platform::TableLastError());
-    ok = false;
-  }
   return ok;
 }
 
@@ -50,8 +44,7 @@ DefaultChart ReadDefaultChart(const std::string& iniPath) {
   return chart;
 }
 
-bool WriteChartTables(const std::string& folder, const std::string& password, const DefaultChart& chart,
-                      std::string* error) {
+bool WriteChartTables(const core::UnitBooks& books, const DefaultChart& chart, std::string* error) {
   using platform::NoValue;
   using platform::Value;
   std::vector<std::vector<platform::FieldValue>> accountRows;
@@ -62,23 +55,32 @@ bool WriteChartTables(const std::string& folder, const std::string& password, co
   for (const auto& d : chart.details)
     detailRows.push_back({NoValue(), NoValue(), Value(d.account), Value(d.name), NoValue(), Value(d.direction)});
 
-  const std::string detailPath = folder + "/" + DetailAccountTableDef().file;
-  bool ok = RefillTable(folder + "/" + AccountTableDef().file, password, accountRows, error);
-  if (!platform::FileExists(detailPath) && !platform::TableCreate(detailPath, DetailAccountTableDef().fields, password)) {
+  const std::string detailPath = books.DetailAccounts();
+  if (!books.CreateIfMissing(detailPath, DetailAccountTableDef())) {
     Note(error, detailPath + ": " + platform::TableLastError());
     return false;
   }
-  return RefillTable(detailPath, password, detailRows, error) && ok;
+  core::TableTransaction save;
+  if (!save.Began()) {
+    Note(error, save.Error());
+    return false;
+  }
+  if (!RefillTable(books, books.Accounts(), accountRows, error) || !RefillTable(books, detailPath, detailRows, error)) {
+    save.Rollback();
+    return false;
+  }
+  if (save.Commit()) return true;
+  Note(error, save.Error());
+  return false;
 }
 
-bool CreateDefaultAccountChart(const std::string& iniPath, const std::string& folder, const std::string& password,
-                               std::string* error) {
-  const std::string path = folder + "/" + AccountTableDef().file;
-  if (!platform::TableCreate(path, AccountTableDef().fields, password)) {
+bool CreateDefaultAccountChart(const std::string& iniPath, const core::UnitBooks& books, std::string* error) {
+  const std::string path = books.Accounts();
+  if (!books.Create(path, AccountTableDef().fields)) {
     Note(error, path + ": " + platform::TableLastError());
     return false;
   }
-  return WriteChartTables(folder, password, ReadDefaultChart(iniPath), error);
+  return WriteChartTables(books, ReadDefaultChart(iniPath), error);
 }
 
 }  // namespace accounts

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_books.h"
+
 namespace accounts {
 
 struct DefaultAccount {
@@ -30,15 +32,15 @@ struct DefaultChart {
 // their key needs (six for 一级, three for 明细) are left out.
 DefaultChart ReadDefaultChart(const std::string& iniPath);
 
-// Empties "zzkm.edb" and "slkm.edb" of the folder and appends the chart's
-// rows. A missing "slkm.edb" is created; "zzkm.edb" must exist. False (with
-// `error`) when a table cannot be opened or written.
-bool WriteChartTables(const std::string& folder, const std::string& password, const DefaultChart& chart,
-                      std::string* error = nullptr);
+// Empties the books' general and detail account tables and appends the
+// chart's rows, both or neither. A missing detail table is created; the
+// general one must exist. False (with `error`) when a table cannot be opened
+// or written.
+bool WriteChartTables(const core::UnitBooks& books, const DefaultChart& chart, std::string* error = nullptr);
 
-// The default chart of the single-unit editions: a new, empty "zzkm.edb" in
-// `folder` (the program folder's "hsk"), then the chart of "cspz.ini" in it.
-bool CreateDefaultAccountChart(const std::string& iniPath, const std::string& folder, const std::string& password,
-                               std::string* error = nullptr);
+// The default chart of the single-unit editions: a new, empty general account
+// table in the books' folder (the program folder's "hsk"), then the chart of
+// "cspz.ini" in it.
+bool CreateDefaultAccountChart(const std::string& iniPath, const core::UnitBooks& books, std::string* error = nullptr);
 
 }  // namespace accounts

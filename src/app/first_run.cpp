@@ -1,8 +1,9 @@
 #include "app/first_run.h"
 
-#include "core/program_identity.h"
 #include "app/staged_folder.h"
 #include "app/template_folder.h"
+#include "core/program_identity.h"
+#include "core/unit_tables.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -18,7 +19,8 @@ namespace {
 std::string MarkerPath(const std::string& folder) {
   return operators::SystemFolder(folder) + "/" + operators::kDataStem + ".edb";
 }
-std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/pz.edb"; }
+// The voucher table that the "hsk" root carries beside the unit folders.
+std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/" + core::VoucherTableDef().file; }
 
 // Remembers whether every step succeeded and the first failure. The failure
 // text is made only after the step ran, so it reads the step's own error.

@@ -49,10 +49,6 @@ bool FinishSignIn(core::SignInState& state, const operators::LoginResult& login,
   return true;
 }
 
-bool ReloadAccountList(core::SignInState& state) {
-  return accounts::LoadAccountChart(state.books.Accounts(),
-                                    core::RevealPassword(state.passwords, core::kTablePasswordIndex),
-                                    state.accountList);
-}
+bool ReloadAccountList(core::SignInState& state) { return accounts::LoadAccountChart(state.books, state.accountList); }
 
 }  // namespace app

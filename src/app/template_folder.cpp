@@ -1,9 +1,11 @@
 #include "app/template_folder.h"
 
 #include "accounts/account_tables.h"
-#include "core/installation_settings.h"
-#include "ledgers/balance_tables.h"
 #include "accounts/default_chart.h"
+#include "core/installation_settings.h"
+#include "core/password_store.h"
+#include "core/scoped_table.h"
+#include "ledgers/balance_tables.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -48,10 +50,11 @@ bool ResealTemplateTables(const std::string& folder, const std::string& from, co
   for (const auto& def : TemplateTables()) {
     const std::string path = folder + "/" + def.file;
     if (!platform::FileExists(path)) continue;
-    platform::TableHandle h = platform::TableOpen(path, from);
-    if (h == 0) return Fail(error, path + ": " + platform::TableLastError());
-    const bool sealed = platform::TableSetPassword(h, to);
-    if (!platform::TableClose(h) || !sealed) return Fail(error, path + ": " + platform::TableLastError());
+    // The folder is a staged copy that a failure abandons whole: no transaction is needed.
+    core::ScopedTable table(platform::TableOpen(path, from));
+    if (!table) return Fail(error, path + ": " + platform::TableLastError());
+    const bool sealed = platform::TableSetPassword(*table, to);
+    if (!table.Close() || !sealed) return Fail(error, path + ": " + platform::TableLastError());
   }
   return true;
 }
@@ -73,9 +76,12 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
     if (!platform::CreateFolder(ParentOf(path))) return Fail(error, path + ": " + platform::FsLastError());
     if (!platform::TableCreate(path, def.fields, tablePassword)) return Fail(error, path + ": " + platform::TableLastError());
   }
-  const std::string demoUnit = accounts::UnitFolderOf(root, operators::kDemoUnitCode);
+  core::InstallationSettings sealing;
+  sealing.tablePassword = tablePassword;
+  const core::UnitBooks demoUnit(accounts::UnitFolderOf(root, operators::kDemoUnitCode), operators::kDemoUnitName,
+                                 operators::kDemoUnitCode, core::CopyTablePassword(core::BuildPasswordStore(sealing)));
   std::string chartError;
-  if (!accounts::WriteChartTables(demoUnit, tablePassword, accounts::ReadDefaultChart(chartPath), &chartError))
+  if (!accounts::WriteChartTables(demoUnit, accounts::ReadDefaultChart(chartPath), &chartError))
     return Fail(error, chartError);
   return true;
 }

@@ -41,10 +41,10 @@ struct CarryAccumulators {
   BalanceAccumulator accounts{BalanceKey::Account};
   BalanceAccumulator details{BalanceKey::AccountAndDetail};
 
-  void AddLine(double lineYear, double lineMonth, std::string_view account, std::string_view carrying,
+  void AddLine(int lineYear, int lineMonth, std::string_view account, std::string_view carrying,
                std::string_view detail, core::Money debit, core::Money credit, std::string_view direction, int year,
                int month) {
-    if (!platform::SameNumber(lineYear, year) || lineMonth > month + platform::kNumberTolerance) return;
+    if (lineYear != year || lineMonth > month) return;
     if (!account.empty()) accounts.Add(account, {}, debit, credit, direction);
     if (!detail.empty()) details.Add(carrying, detail, debit, credit, direction);
   }

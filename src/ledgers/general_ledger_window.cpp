@@ -22,15 +22,16 @@ platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& co
   std::vector<BalanceRow> balances;
   const core::UnitBooks& books = context.books;
   const bool read =
-      books.ReadIfPresent(books.Summaries(),
-                          [&](platform::TableHandle h) {
-                            postings = ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
-                              return std::fabs(y - year) < 1e-7 && account == request.account;
-                            });
-                          },
-                          error) &&
-      books.ReadIfPresent(books.AccountBalances(), [&](platform::TableHandle h) { balances = ReadBalanceRows(h); },
-                          error);
+      books.ReadIfPresent(
+          books.Summaries(),
+          [&](platform::TableHandle h) {
+            postings = ReadPostedLines(h, [&](int y, std::string_view account, std::string_view) {
+              return y == year && account == request.account;
+            });
+          },
+          error) &&
+      books.ReadIfPresent(
+          books.AccountBalances(), [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
   if (!read) return nullptr;
   const LedgerView view = BuildGeneralLedger(request, postings, balances);
   LedgerHeader header;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 
 namespace ledgers {
@@ -37,10 +38,9 @@ MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std
   const double year = PeriodBoxNumber(request.yearText);
   const double start = PeriodBoxNumber(request.fromMonthText);
   const double end = PeriodBoxNumber(request.toMonthText);
-  const auto inPeriod = [&](double month) {
-    return month >= start - platform::kNumberTolerance && month <= end + platform::kNumberTolerance;
-  };
-  const auto earlier = [&](double month) { return month < start - platform::kNumberTolerance; };
+  // The stored months are whole numbers; the typed ones are compared as typed.
+  const auto inPeriod = [&](int month) { return month >= start && month <= end; };
+  const auto earlier = [&](int month) { return month < start; };
 
   MultiColumnLedger ledger;
   ledger.columnNames = columnNames;
@@ -48,13 +48,12 @@ MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std
   ledger.carriedColumns.assign(columnNames.size(), core::Money());
   std::vector<MultiColumnRow> earlierRows;
   for (const LedgerTableRow& r : ledgerRows) {
-    if (!platform::SameNumber(r.year, year)) continue;
+    if (r.year != year) continue;
     if (inPeriod(r.row.month)) ledger.rows.push_back(r.row);
     if (earlier(r.row.month)) earlierRows.push_back(r.row);
   }
   for (const PostedLine& line : voucherLines) {
-    if (line.carryingAccount != request.account || line.detail.empty() || !platform::SameNumber(line.year, year))
-      continue;
+    if (line.carryingAccount != request.account || line.detail.empty() || line.year != year) continue;
     if (inPeriod(line.month)) ledger.rows.push_back(FromVoucherLine(line, columnNames, request.direction));
     if (earlier(line.month)) earlierRows.push_back(FromVoucherLine(line, columnNames, request.direction));
   }
@@ -98,7 +97,7 @@ std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& l
     view.push_back(line);
     add(month, row);
     add(cumulative, row);
-    const bool monthEnds = r + 1 == ledger.rows.size() || !platform::SameNumber(ledger.rows[r + 1].month, row.month);
+    const bool monthEnds = r + 1 == ledger.rows.size() || ledger.rows[r + 1].month != row.month;
     if (!monthEnds) continue;
     month.balance = cumulative.balance = line.balance;
     view.push_back(month);
@@ -134,9 +133,15 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
   std::vector<LedgerTableRow> ledgerRows;
   platform::TableForEachRecord(h, [&](const platform::Record& r) {
     LedgerTableRow row;
-    row.year = r.Num("年");
-    row.row = {r.Num("月"), r.Text("月"), r.Text("日"), r.Text("号"), r.Text("摘要"),
-               core::Money::FromDouble(r.Num("借方金额")), core::Money::FromDouble(r.Num("贷方金额")), {}};
+    row.year = core::ReadWholeNumber(r, "年");
+    row.row = {core::ReadWholeNumber(r, "月"),
+               r.Text("月"),
+               r.Text("日"),
+               r.Text("号"),
+               r.Text("摘要"),
+               core::Money::FromDouble(r.Num("借方金额")),
+               core::Money::FromDouble(r.Num("贷方金额")),
+               {}};
     for (std::size_t i = 0; i < columnNames.size(); ++i)
       row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
     ledgerRows.push_back(std::move(row));

@@ -21,7 +21,7 @@ inline constexpr int kMaxLedgerColumns = core::kMultiColumnLimit;  // the column
 inline constexpr const char* kTooManyColumns = "本科目多栏结构超过12栏，多栏账最多显示12栏";
 
 struct MultiColumnRow {
-  double month = 0;
+  int month = 0;
   std::string monthText, dayText, numberText, summary;
   core::Money debit;
   core::Money credit;
@@ -40,7 +40,7 @@ struct MultiColumnLedger {
 // The ledger table's rows of year Y as read (with their year), the columns
 // named by `columnNames`.
 struct LedgerTableRow {
-  double year = 0;
+  int year = 0;
   MultiColumnRow row;
 };
 

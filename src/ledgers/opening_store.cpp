@@ -7,6 +7,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/whole_number.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
@@ -26,11 +27,11 @@ constexpr const char* kResetFailed = "重新设置失败，余额没有改动：
 constexpr const char* kPrepareFailed = "无法准备明细科目余额：";
 
 bool InPeriod(const Record& r, const OpeningPeriod& period) {
-  return platform::SameNumber(r.Num("年"), period.year) && platform::SameNumber(r.Num("月"), period.month);
+  return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month;
 }
 
 bool IsOpeningLine(const Record& r) {
-  return platform::SameNumber(r.Num("号"), 0) && r.Text("摘要") == kOpeningLineSummary;
+  return core::ReadWholeNumber(r, "号") == 0 && r.Text("摘要") == kOpeningLineSummary;
 }
 
 // The figures a tab reads in a table of its kind: every row of the balance

@@ -1,6 +1,6 @@
 #include "ledgers/posted_lines.h"
 
-#include "platform/fs/file_io.h"
+#include "core/whole_number.h"
 
 namespace ledgers {
 
@@ -27,8 +27,8 @@ void ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
   std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
   platform::TableForEachRecord(h, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
-    visit(PostedLineView{r, *at, r.NumAt(at->year), r.NumAt(at->month), r.TextAt(at->account),
-                         r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),
+    visit(PostedLineView{r, *at, core::WholeNumber(r.NumAt(at->year)), core::WholeNumber(r.NumAt(at->month)),
+                         r.TextAt(at->account), r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),
                          core::Money::FromDouble(r.NumAt(at->debit)), core::Money::FromDouble(r.NumAt(at->credit))});
   });
 }

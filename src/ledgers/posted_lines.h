@@ -14,8 +14,8 @@
 namespace ledgers {
 
 struct PostedLine {
-  double year = 0;
-  double month = 0;
+  int year = 0;  // read as whole numbers (core/whole_number.h)
+  int month = 0;
   std::string monthText, dayText, numberText;
   std::string summary;          // 摘要
   std::string account;          // 总账科目
@@ -37,7 +37,7 @@ struct LinePositions {
 struct PostedLineView {
   const platform::Record& record;
   const LinePositions& at;
-  double year, month;
+  int year, month;
   std::string_view account, carryingAccount, detail, direction;
   core::Money debit, credit;
 };
@@ -47,7 +47,7 @@ void ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
 
 // Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
 // the rest of it is read.
-using LineFilter = std::function<bool(double year, std::string_view account, std::string_view carryingAccount)>;
+using LineFilter = std::function<bool(int year, std::string_view account, std::string_view carryingAccount)>;
 
 // Every unmarked row of an open "zzk.edb" or "pz.edb" that passes the filter
 // (all without one), in table order.

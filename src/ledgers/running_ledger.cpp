@@ -65,8 +65,8 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
     monthDebit = monthCredit = core::Money();
   };
   for (const PostedLine& line : lines) {
-    if (!platform::SameNumber(line.year, year) || line.month < fromMonth - platform::kNumberTolerance ||
-        line.month > toMonth + platform::kNumberTolerance ||
+    // The stored year and months are whole numbers; the typed ones are compared as typed.
+    if (line.year != year || line.month < fromMonth || line.month > toMonth ||
         !LineOfAccount(line, request.account, detail, selection))
       continue;
     if (previous != nullptr && previous->month != line.month) closeMonth();
@@ -97,8 +97,7 @@ CarriedTotals LedgerPeriodTotals(const std::vector<PostedLine>& lines, const std
                                  const std::string& direction, LedgerSelection selection) {
   CarriedTotals totals;
   for (const PostedLine& line : lines)
-    if (platform::SameNumber(line.year, year) && line.month < month - platform::kNumberTolerance &&
-        LineOfAccount(line, account, detail, selection)) {
+    if (line.year == year && line.month < month && LineOfAccount(line, account, detail, selection)) {
       totals.debit += line.debit;
       totals.credit += line.credit;
     }

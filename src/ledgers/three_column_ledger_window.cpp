@@ -33,18 +33,18 @@ platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext
   const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
   std::vector<PostedLine> voucherLines;
   std::vector<BalanceRow> balanceRows;
-  const bool read =
-      books.ReadIfPresent(books.VoucherLines(),
-                          [&](platform::TableHandle h) {
-                            // A superset of both runs' lines; the ledger picks its own.
-                            voucherLines =
-                                ReadPostedLines(h, [&](double y, std::string_view account, std::string_view carrying) {
-                                  return std::fabs(y - year) < 1e-7 &&
-                                         (account == request.account || carrying == request.account);
-                                });
-                          },
-                          error) &&
-      books.ReadIfPresent(balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
+  const bool read = books.ReadIfPresent(
+                        books.VoucherLines(),
+                        [&](platform::TableHandle h) {
+                          // A superset of both runs' lines; the ledger picks its own.
+                          voucherLines =
+                              ReadPostedLines(h, [&](int y, std::string_view account, std::string_view carrying) {
+                                return y == year && (account == request.account || carrying == request.account);
+                              });
+                        },
+                        error) &&
+                    books.ReadIfPresent(
+                        balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
   if (!read) return nullptr;
   const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
   LedgerHeader header;

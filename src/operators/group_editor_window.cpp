@@ -1,5 +1,6 @@
 #include "group_editor_window.h"
 
+#include "core/scoped_table.h"
 #include "core/tree_loading.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
@@ -79,11 +80,9 @@ platform::forms::Form* ActiveGroupEditor() { return g_active; }
 void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup) {
   auto* form = new platform::forms::Form(EditorForm(setup.title));
   form->On("", EventKind::Created, [form, setup](platform::forms::Event&) {
-    platform::TableHandle h = platform::TableOpen(setup.tablePath, setup.tablePassword);
-    if (h != 0) {
-      core::LoadTreeFromTable(*form, kTree, setup.tablePath);
-      platform::TableClose(h);
-    }
+    // Held open with its password while the tree reads it by path.
+    const core::ScopedTable table(platform::TableOpen(setup.tablePath, setup.tablePassword));
+    if (table) core::LoadTreeFromTable(*form, kTree, setup.tablePath);
     if (form->TreeItemCount(kTree) > 0) form->TreeSetCurrentItem(kTree, 0);
     form->SetText("标签2", "   " + setup.title);
     // From now on, the item the user selects is opened for renaming.

@@ -1,5 +1,7 @@
 #include "operator_store.h"
 
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -31,11 +33,13 @@ bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
     Note(error, "分组表: " + platform::FsLastError());
     return false;
   }
-  platform::TableHandle h = platform::TableOpen(target, setup.tablePassword);
-  if (h == 0) {
+  // The first run's tables are made in a staging folder that a failure abandons whole.
+  core::ScopedTable table(platform::TableOpen(target, setup.tablePassword));
+  if (!table) {
     Note(error, "分组表: " + platform::TableLastError());
     return false;
   }
+  const platform::TableHandle h = *table;
   using platform::Value;
   bool ok = platform::TableClear(h) &&
             platform::TableAppendRecord(h, {Value(kAdministratorGroup), platform::NoValue(), platform::NoValue(),
@@ -44,7 +48,7 @@ bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
     ok = platform::TableAppendRecord(
         h, {Value("营业员"), platform::NoValue(), platform::NoValue(), Value(2), Value(0), Value(1)});
   if (!ok) Note(error, "分组表: " + platform::TableLastError());
-  if (!platform::TableClose(h)) {
+  if (!table.Close()) {
     Note(error, "分组表: " + platform::TableLastError());
     ok = false;
   }
@@ -63,11 +67,12 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
   }
   const std::string path = OperatorTablePath(setup.programFolder);
   // Laid down empty and without a password just before; the password is set below.
-  platform::TableHandle h = platform::TableOpen(path);
-  if (h == 0) {
+  core::ScopedTable table(platform::TableOpen(path));
+  if (!table) {
     Note(error, "操作员表: " + platform::TableLastError());
     return false;
   }
+  const platform::TableHandle h = *table;
   using platform::Value;
   std::string units = setup.editionCode == 21 ? std::string(kDemoUnitName) + "!" + kDemoUnitCode : std::string();
   bool ok = platform::TableClear(h) &&
@@ -83,7 +88,7 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
     Note(error, "操作员表: " + platform::TableLastError());
     ok = false;
   }
-  if (!platform::TableClose(h)) {
+  if (!table.Close()) {
     Note(error, "操作员表: " + platform::TableLastError());
     ok = false;
   }
@@ -96,11 +101,11 @@ bool WriteUnitTable(const DefaultOperatorsSetup& setup, std::string* error) {
     Note(error, "单位表: " + platform::TableLastError());
     return false;
   }
-  platform::TableHandle h = platform::TableOpen(path, setup.tablePassword);
+  core::ScopedTable table(platform::TableOpen(path, setup.tablePassword));
   using platform::Value;
-  bool ok = h != 0 && platform::TableAppendRecord(h, {Value(std::stoi(kDemoUnitCode)), Value(kDemoUnitName)});
+  bool ok = table && platform::TableAppendRecord(*table, {Value(std::stoi(kDemoUnitCode)), Value(kDemoUnitName)});
   if (!ok) Note(error, "单位表: " + platform::TableLastError());
-  if (h != 0 && !platform::TableClose(h)) ok = false;
+  if (!table.Close()) ok = false;
   return ok;
 }
 
@@ -109,11 +114,12 @@ bool WriteUnitTable(const DefaultOperatorsSetup& setup, std::string* error) {
 bool ReadOperatorRecords(const std::string& tablePath, const std::string& tablePassword,
                          std::vector<OperatorRecord>& records, std::string* error) {
   records.clear();
-  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
-  if (h == 0) {
+  const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
+  if (!table) {
     Note(error, platform::TableLastError());
     return false;
   }
+  const platform::TableHandle h = *table;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     OperatorRecord r;
     r.group = platform::TableReadText(h, "分组");
@@ -124,38 +130,43 @@ bool ReadOperatorRecords(const std::string& tablePath, const std::string& tableP
     r.rightFlags = platform::TableReadText(h, "权限");
     records.push_back(std::move(r));
   }
-  platform::TableClose(h);
   return true;
 }
 
 RightsList LoadOperatorRights(const std::string& tablePath, const std::string& tablePassword,
                               const std::string& group) {
   RightsList rights;
-  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
-  if (h == 0) return rights;
-  if (platform::TableFirst(h) && platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }))
+  const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
+  const platform::TableHandle h = *table;
+  if (table && platform::TableFirst(h) &&
+      platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }))
     rights = ParseRights(platform::TableReadText(h, "名称"), platform::TableReadText(h, "权限"));
-  platform::TableClose(h);
   return rights;
 }
 
 bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword,
                             const std::string& group, const std::vector<std::string>& passwordHashes,
                             std::string* error) {
-  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
-  if (h == 0) {
-    Note(error, platform::TableLastError());
+  core::TableTransaction save;
+  if (!save.Began()) {
+    Note(error, save.Error());
     return false;
   }
-  bool ok = platform::TableFirst(h) &&
-            platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }) &&
-            platform::TableSetFields(h, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
-  if (!ok) Note(error, platform::TableLastError());
-  if (!platform::TableClose(h)) {
-    Note(error, platform::TableLastError());
-    ok = false;
+  {
+    const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
+    const platform::TableHandle h = *table;
+    const bool ok = table && platform::TableFirst(h) &&
+                    platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }) &&
+                    platform::TableSetFields(h, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
+    if (!ok) {
+      Note(error, platform::TableLastError());
+      save.Rollback();
+      return false;
+    }
   }
-  return ok;
+  if (save.Commit()) return true;
+  Note(error, save.Error());
+  return false;
 }
 
 bool CreateDefaultOperators(const DefaultOperatorsSetup& setup, std::string* error) {

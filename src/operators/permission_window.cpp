@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "core/scoped_table.h"
 #include "core/tree_loading.h"
 #include "operators/group_editor_window.h"
 #include "operators/operator_tables.h"
@@ -211,13 +212,13 @@ void PermissionWindow::Created() {
 
 void PermissionWindow::LoadTree() {
   const std::string path = OperatorGroupTablePath(setup_.programFolder);
-  platform::TableHandle h = platform::TableOpen(path, setup_.tablePassword());
-  if (h == 0) {
+  // Held open with its password while the tree reads it by path.
+  const core::ScopedTable table(platform::TableOpen(path, setup_.tablePassword()));
+  if (!table) {
     Message("分组表不能打开：" + platform::TableLastError(), 16);
     return;
   }
   core::LoadTreeFromTable(*form_, kGroupTree, path);
-  platform::TableClose(h);
 }
 
 void PermissionWindow::SelectGroup(int item) {

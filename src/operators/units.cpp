@@ -43,8 +43,9 @@ bool IsUnitFolder(const UnitSetup& setup, const std::string& code) {
 // Rewrites 单位 of every operator record; the table joins the running transaction.
 bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const std::string& newName,
                           const std::string& newCode) {
-  platform::TableHandle h = platform::TableOpen(OperatorTablePath(setup.programFolder), setup.tablePassword);
-  if (h == 0) return false;
+  core::ScopedTable table(platform::TableOpen(OperatorTablePath(setup.programFolder), setup.tablePassword));
+  if (!table) return false;
+  const platform::TableHandle h = *table;
   bool ok = true;
   for (bool more = platform::TableFirst(h); ok && more; more = platform::TableSkip(h)) {
     auto lists = platform::SplitText(platform::TableReadText(h, "单位"), "|");
@@ -53,7 +54,7 @@ bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const
     if (joined != platform::TableReadText(h, "单位"))
       ok = platform::TableSetFields(h, {{"单位", platform::Value(joined)}});
   }
-  return platform::TableClose(h) && ok;
+  return table.Close() && ok;
 }
 
 bool SameCode(const platform::Record& r, std::int64_t code) {
@@ -65,8 +66,9 @@ bool SameCode(const platform::Record& r, std::int64_t code) {
 bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, std::vector<UnitRecord>& units,
                std::string* error) {
   units.clear();
-  platform::TableHandle h = platform::TableOpen(tablePath, tablePassword);
-  if (h == 0) return Note(error, platform::TableLastError());
+  const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
+  if (!table) return Note(error, platform::TableLastError());
+  const platform::TableHandle h = *table;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     UnitRecord u;
     u.code = static_cast<std::int64_t>(platform::TableReadNumber(h, "单位代码"));
@@ -76,7 +78,6 @@ bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, s
     u.phone = platform::TableReadText(h, "单位税号");
     units.push_back(std::move(u));
   }
-  platform::TableClose(h);
   return true;
 }
 
@@ -118,10 +119,10 @@ std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder) {
 bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePassword, std::string* error) {
   for (const auto& path : UnitTablesToEmpty(unitFolder)) {
     if (!platform::FileExists(path)) continue;
-    platform::TableHandle h = platform::TableOpen(path, tablePassword);
-    const bool ok = h != 0 && platform::TableClear(h);
+    core::ScopedTable table(platform::TableOpen(path, tablePassword));
+    const bool ok = table && platform::TableClear(*table);
     const std::string reason = platform::TableLastError();
-    if (h != 0 && !platform::TableClose(h)) return Note(error, path + ": " + platform::TableLastError());
+    if (!table.Close()) return Note(error, path + ": " + platform::TableLastError());
     if (!ok) return Note(error, path + ": " + reason);
   }
   return true;
@@ -140,17 +141,25 @@ UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   // The folder first: a unit whose books could not be laid down is not added.
   bool ok = platform::CopyFolderTree(setup.templateUnitFolder, folder);
   if (!ok) reason = platform::FsLastError();
-  ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
   if (ok) {
-    platform::TableHandle h = platform::TableOpen(tablePath, setup.tablePassword);
-    using platform::Value;
-    ok = h != 0 && platform::TableAppendRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
-                                                   Value(boxes.name), Value(boxes.address), Value(boxes.legal),
-                                                   Value(boxes.phone)});
-    if (!ok) reason = platform::TableLastError();
-    if (h != 0 && !platform::TableClose(h) && ok) {
+    // The emptied books and the unit's record are written together or not at all.
+    core::TableTransaction save;
+    ok = save.Began();
+    if (!ok) reason = save.Error();
+    ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
+    if (ok) {
+      const core::ScopedTable table(platform::TableOpen(tablePath, setup.tablePassword));
+      using platform::Value;
+      ok = table && platform::TableAppendRecord(
+                        *table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
+                                 Value(boxes.address), Value(boxes.legal), Value(boxes.phone)});
+      if (!ok) reason = platform::TableLastError();
+    }
+    if (!ok) {
+      save.Rollback();
+    } else if (!save.Commit()) {
       ok = false;
-      reason = platform::TableLastError();
+      reason = save.Error();
     }
   }
   if (!ok) {

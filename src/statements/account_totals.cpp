@@ -1,8 +1,8 @@
 #include "statements/account_totals.h"
 
-#include <cmath>
 #include <limits>
 
+#include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/text/number_text.h"
 #include "statements/statement_arithmetic.h"
@@ -10,10 +10,6 @@
 namespace statements {
 
 namespace {
-
-constexpr double kTolerance = 1e-7;
-
-bool SameNumber(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
 double ToValue(core::Money amount) {
   return amount.IsValid() ? amount.ToDouble() : std::numeric_limits<double>::quiet_NaN();
@@ -36,7 +32,7 @@ void AccountTotals::Want(const AccountTerm& term) {
     detail_.try_emplace(DetailKey(term.account, term.detail));
 }
 
-void AccountTotals::AddToMonth(Totals& totals, double month, core::Money debit, core::Money credit) {
+void AccountTotals::AddToMonth(Totals& totals, int month, core::Money debit, core::Money credit) {
   for (MonthTotal& m : totals.months) {
     if (m.month == month) {
       m.debit += debit;
@@ -53,7 +49,7 @@ void AccountTotals::AddSourceLines(platform::TableHandle source) {
   std::string key;
   platform::TableForEachRecord(source, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
-    if (!SameNumber(r.NumAt(at->year), period_.year)) return;
+    if (core::WholeNumber(r.NumAt(at->year)) != period_.year) return;
     Totals* general = nullptr;
     Totals* detail = nullptr;
     if (!general_.empty()) {
@@ -70,7 +66,7 @@ void AccountTotals::AddSourceLines(platform::TableHandle source) {
       }
     }
     if (general == nullptr && detail == nullptr) return;
-    const double month = r.NumAt(at->month);
+    const int month = core::WholeNumber(r.NumAt(at->month));
     const core::Money debit = core::Money::FromDouble(r.NumAt(at->debit));
     const core::Money credit = core::Money::FromDouble(r.NumAt(at->credit));
     if (general != nullptr) AddToMonth(*general, month, debit, credit);
@@ -82,7 +78,7 @@ void AccountTotals::AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows,
   TotalsMap& wanted = detail ? detail_ : general_;
   if (wanted.empty()) return;
   for (const ledgers::BalanceRow& row : rows) {
-    if (!SameNumber(row.year, period_.year - 1) || row.month != 12) continue;
+    if (row.year != period_.year - 1 || row.month != 12) continue;
     auto it = detail ? wanted.find(DetailKey(row.account, row.detail)) : wanted.find(row.account);
     if (it == wanted.end()) continue;
     Totals& t = it->second;
@@ -109,7 +105,7 @@ double AccountTotals::Value(const AccountTerm& term) const {
   if (term.period == kThisMonth || term.period == kYearToDate) {
     const bool toDate = term.period == kYearToDate;
     for (const MonthTotal& m : t->months) {
-      if (toDate ? m.month - period_.month <= kTolerance : SameNumber(m.month, period_.month)) {
+      if (toDate ? m.month <= period_.month : m.month == period_.month) {
         debit += m.debit;
         credit += m.credit;
       }

@@ -53,7 +53,7 @@ class AccountTotals {
 
  private:
   struct MonthTotal {
-    double month;
+    int month;
     core::Money debit, credit;
   };
   struct Totals {
@@ -69,7 +69,7 @@ class AccountTotals {
   using TotalsMap = std::unordered_map<std::string, Totals, Hash, std::equal_to<>>;
 
   static std::string DetailKey(std::string_view account, std::string_view detail);
-  static void AddToMonth(Totals& totals, double month, core::Money debit, core::Money credit);
+  static void AddToMonth(Totals& totals, int month, core::Money debit, core::Money credit);
   const Totals* Find(const AccountTerm& term) const;
 
   StatementPeriod period_;

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
@@ -47,7 +48,7 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
       books.VoucherLines(),
       [&](platform::TableHandle h) {
         ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
-          if (platform::SameNumber(line.year, year) && line.month - month <= platform::kNumberTolerance)
+          if (line.year == year && line.month <= month)
             add(line.carryingAccount, line.detail, line.debit, line.credit, line.direction);
         });
       },
@@ -57,7 +58,7 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
         books.DetailBalances(),
         [&](platform::TableHandle h) {
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
-            if (platform::SameNumber(r.Num("年"), year - 1) && platform::SameNumber(r.Num("月"), 12))
+            if (core::ReadWholeNumber(r, "年") == year - 1 && core::ReadWholeNumber(r, "月") == 12)
               add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
                   Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
           });

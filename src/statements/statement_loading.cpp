@@ -1,8 +1,8 @@
 #include "statements/statement_loading.h"
 
-#include <cmath>
 #include <functional>
 
+#include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
@@ -87,7 +87,7 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
 
 bool MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period) {
   const auto inMonth = [&](const platform::Record& r) {
-    return std::fabs(r.Num("年") - period.year) <= 1e-7 && std::fabs(r.Num("月") - period.month) <= 1e-7;
+    return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month;
   };
   bool vouchers = false, summaries = false;
   ReadTable(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "platform/text/number_text.h"
@@ -45,15 +46,13 @@ std::string BalanceReportTitle(BalanceReport report, const std::string& yearText
   return yearText + "年" + monthText + TitleEnding(report);
 }
 
-bool BalancePeriod::TakesLine(double lineYear, double lineMonth) const {
-  if (!platform::SameNumber(lineYear, year)) return false;
+bool BalancePeriod::TakesLine(int lineYear, int lineMonth) const {
+  if (lineYear != year) return false;
   switch (report) {
-    case BalanceReport::Month:
-      return platform::SameNumber(lineMonth, month);
+    case BalanceReport::Month: return lineMonth == month;
     case BalanceReport::YearActual:
       return true;
-    case BalanceReport::Cumulative:
-      return lineMonth - month <= platform::kNumberTolerance;
+    case BalanceReport::Cumulative: return lineMonth <= month;
   }
   return false;
 }
@@ -87,7 +86,7 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
         books.AccountBalances(),
         [&](platform::TableHandle h) {
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
-            if (platform::SameNumber(r.Num("年"), period.year - 1) && platform::SameNumber(r.Num("月"), 12))
+            if (core::ReadWholeNumber(r, "年") == period.year - 1 && core::ReadWholeNumber(r, "月") == 12)
               builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")),
                           Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
           });

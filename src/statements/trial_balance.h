@@ -42,11 +42,12 @@ struct TwoSidedBalance {
   bool Balanced() const { return debitSide.balance == creditSide.balance; }
 };
 
-// Which lines and rows a report takes, from the year and month as numbers.
+// Which lines and rows a report takes, from the year and month as typed
+// (numbers); the lines' own year and month are whole numbers.
 struct BalancePeriod {
   BalanceReport report = BalanceReport::Month;
   double year = 0, month = 0;
-  bool TakesLine(double lineYear, double lineMonth) const;
+  bool TakesLine(int lineYear, int lineMonth) const;
   bool TakesLastDecember() const { return report == BalanceReport::Cumulative; }
 };
 

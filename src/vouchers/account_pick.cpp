@@ -4,17 +4,16 @@
 
 namespace vouchers {
 
-int AccountAttribute(const std::string& chartPath, const core::ModuleTablePassword& password,
-                     const std::string& account) {
-  platform::TableHandle h = core::OpenModuleTable(chartPath, password);
-  if (!h) return 0;
+int AccountAttribute(const core::UnitBooks& books, const std::string& account) {
+  const core::ScopedTable chart = books.Open(books.Accounts());
+  if (!chart) return 0;
+  const platform::TableHandle h = *chart;
   int attribute = 0;
   if (platform::TableFirst(h) &&
       platform::TableFind(h, [&](const platform::Record& r) { return r.Text("总账科目") == account; })) {
     const double v = platform::TableReadNumber(h, "属性");
     if (v == 1 || v == 2 || v == 3) attribute = static_cast<int>(v);
   }
-  platform::TableClose(h);
   return attribute;
 }
 

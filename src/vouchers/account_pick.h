@@ -4,15 +4,14 @@
 // detail account.
 #include <string>
 
-#include "core/module_table.h"
+#include "core/unit_books.h"
 #include "vouchers/voucher_line.h"
 
 namespace vouchers {
 
 // 属性 of a general account: 1 ordinary, 2 with three-column detail accounts,
 // 3 multi-column. 0 when the chart has no such account or cannot be read.
-int AccountAttribute(const std::string& chartPath, const core::ModuleTablePassword& password,
-                     const std::string& account);
+int AccountAttribute(const core::UnitBooks& books, const std::string& account);
 
 // A general account chosen for line `index`: the line's kind, colour, 行次,
 // 方向 and 核算科目 are set from it and its 属性 (0 leaves the kind empty and

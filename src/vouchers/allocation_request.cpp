@@ -1,21 +1,11 @@
 #include "allocation_request.h"
 
-#include <cmath>
-
+#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "vouchers/allocation_tables.h"
 
 namespace vouchers {
-
-namespace {
-
-bool FindLineRow(platform::TableHandle h, int lineNo) {
-  return platform::TableFirst(h) &&
-         platform::TableFind(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); });
-}
-
-}  // namespace
 
 std::string CheckAllocatable(const core::UnitBooks& place, const VoucherLines& lines, std::size_t index, bool& silent) {
   silent = false;
@@ -45,19 +35,14 @@ bool PrepareAllocationWork(const core::UnitBooks& place, const AllocationShared&
   const std::string ledgerPath = place.AllocationLedger(shared.account);
   const std::string source =
       platform::FileExists(ledgerPath) ? ledgerPath : place.AllocationStructure(shared.account);
-  platform::TableHandle ledger = core::OpenModuleTable(source, place.Password());
+  const core::ScopedTable ledger = place.Open(source);
   if (!ledger) return false;
   const VoucherId id{shared.year, shared.month, shared.number};
-  const bool ok =
-      platform::TableCopyRecords(ledger, work, [&](const platform::Record& r) { return SameVoucher(r, id); });
-  platform::TableClose(ledger);
-  return ok;
+  return platform::TableCopyRecords(*ledger, work, [&](const platform::Record& r) { return SameVoucher(r, id); });
 }
 
 bool OpenAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        std::vector<std::string>& fieldNames, std::vector<double>& values) {
-  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.Password());
-  if (!h) return false;
   const std::vector<std::pair<std::string, platform::FieldValue>> described{
       {"年", platform::Value(shared.year)},
       {"月", platform::Value(shared.month)},
@@ -68,40 +53,57 @@ bool OpenAllocationRow(const core::UnitBooks& place, const AllocationShared& sha
       {"贷方金额", platform::Value(shared.credit.ToDouble())},
       {"行次", platform::Value(shared.lineNo)},
       {"方向", platform::Value(shared.direction)}};
-  bool ok = FindLineRow(h, shared.lineNo) || platform::TableAppendBlank(h);
-  ok = ok && platform::TableSetFields(h, described);
   fieldNames.clear();
   values.clear();
-  for (int f = 1; ok && f <= platform::TableFieldCount(h); ++f) {
-    fieldNames.push_back(platform::TableFieldName(h, f));
-    values.push_back(platform::TableReadNumber(h, f));
+  core::TableTransaction save;
+  if (!save.Began()) return false;
+  {
+    const core::ScopedTable work = place.Open(AllocationWorkPath(place, shared.account));
+    const platform::TableHandle h = *work;
+    bool ok = work && (FindLineRow(h, shared.lineNo) || platform::TableAppendBlank(h)) &&
+              platform::TableSetFields(h, described);
+    for (int f = 1; ok && f <= platform::TableFieldCount(h); ++f) {
+      fieldNames.push_back(platform::TableFieldName(h, f));
+      values.push_back(platform::TableReadNumber(h, f));
+    }
+    if (!ok) save.Rollback();
   }
-  return platform::TableClose(h) && ok;
+  return save.Commit();
 }
 
 bool SaveAllocationRow(const core::UnitBooks& place, const AllocationShared& shared,
                        const std::vector<core::Money>& columns) {
-  platform::TableHandle h = core::OpenModuleTable(AllocationWorkPath(place, shared.account), place.Password());
-  if (!h) return false;
-  bool ok = FindLineRow(h, shared.lineNo) &&
-            static_cast<int>(columns.size()) == platform::TableFieldCount(h) - kAllocationRowFixedFields;
-  std::vector<std::pair<std::string, platform::FieldValue>> amounts;
-  for (std::size_t i = 0; ok && i < columns.size(); ++i)
-    amounts.emplace_back(platform::TableFieldName(h, kAllocationRowFixedFields + 1 + static_cast<int>(i)),
-                         platform::Value(columns[i].ToDouble()));
-  ok = ok && platform::TableSetFields(h, amounts);
-  return platform::TableClose(h) && ok;
+  core::TableTransaction save;
+  if (!save.Began()) return false;
+  {
+    const core::ScopedTable work = place.Open(AllocationWorkPath(place, shared.account));
+    const platform::TableHandle h = *work;
+    bool ok = work && FindLineRow(h, shared.lineNo) &&
+              static_cast<int>(columns.size()) == platform::TableFieldCount(h) - kAllocationRowFixedFields;
+    std::vector<std::pair<std::string, platform::FieldValue>> amounts;
+    for (std::size_t i = 0; ok && i < columns.size(); ++i)
+      amounts.emplace_back(platform::TableFieldName(h, kAllocationRowFixedFields + 1 + static_cast<int>(i)),
+                           platform::Value(columns[i].ToDouble()));
+    if (!(ok && platform::TableSetFields(h, amounts))) save.Rollback();
+  }
+  return save.Commit();
 }
 
 bool ClearLineApportioning(const core::UnitBooks& place, const std::string& account, int lineNo) {
   if (!IsFileSafeAccount(account)) return true;
   const std::string work = AllocationWorkPath(place, account);
   if (!platform::FileExists(work)) return true;
-  platform::TableHandle h = core::OpenModuleTable(work, place.Password());
-  if (!h) return false;
-  const bool ok = platform::TableDeleteWhere(h, [lineNo](const platform::Record& r) { return SameNumber(r.Num("行次"), lineNo); }) &&
-                  platform::TablePurge(h);
-  return platform::TableClose(h) && ok;
+  core::TableTransaction save;
+  if (!save.Began()) return false;
+  {
+    const core::ScopedTable table = place.Open(work);
+    const bool ok =
+        table &&
+        platform::TableDeleteWhere(*table, [lineNo](const platform::Record& r) { return IsLineRow(r, lineNo); }) &&
+        platform::TablePurge(*table);
+    if (!ok) save.Rollback();
+  }
+  return save.Commit();
 }
 
 }  // namespace vouchers

@@ -16,14 +16,14 @@ namespace vouchers {
 
 std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> names;
-  platform::TableHandle h = core::OpenModuleTable(place.AllocationSchemes(), place.Password());
-  if (!h) return names;
+  const core::ScopedTable schemes = place.Open(place.AllocationSchemes());
+  if (!schemes) return names;
+  const platform::TableHandle h = *schemes;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     if (platform::TableReadText(h, "总账科目") != account) continue;
     std::string name = platform::TableReadText(h, "方案名称");
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
-  platform::TableClose(h);
   return names;
 }
 
@@ -36,12 +36,12 @@ std::vector<std::string> SchemeNamesByName(const core::UnitBooks& place, const s
 
 SchemeRows ReadScheme(const core::UnitBooks& place, const std::string& account, const std::string& name) {
   SchemeRows rows;
-  platform::TableHandle h = core::OpenModuleTable(place.AllocationSchemes(), place.Password());
-  if (!h) return rows;
+  const core::ScopedTable schemes = place.Open(place.AllocationSchemes());
+  if (!schemes) return rows;
+  const platform::TableHandle h = *schemes;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
     if (platform::TableReadText(h, "总账科目") == account && platform::TableReadText(h, "方案名称") == name)
       rows.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadNumber(h, "分配比例"));
-  platform::TableClose(h);
   return rows;
 }
 
@@ -71,7 +71,7 @@ std::string SaveScheme(const core::UnitBooks& place, const std::string& account,
   core::TableTransaction save;
   if (!save.Began()) return save.Error();
   {
-    const core::ScopedTable table(core::OpenModuleTable(place.AllocationSchemes(), place.Password()));
+    const core::ScopedTable table = place.Open(place.AllocationSchemes());
     const platform::TableHandle h = *table;
     bool ok = h != 0 && platform::TableDeleteWhere(h, [&](const platform::Record& r) {
                 return r.Text("总账科目") == account && r.Text("方案名称") == name;
@@ -88,11 +88,10 @@ std::string SaveScheme(const core::UnitBooks& place, const std::string& account,
 std::vector<std::string> AccountColumns(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> columns;
   if (!IsFileSafeAccount(account)) return columns;
-  platform::TableHandle h = core::OpenModuleTable(place.AllocationStructure(account), place.Password());
-  if (!h) return columns;
-  for (int f = kAllocationRowFixedFields + 1; f <= platform::TableFieldCount(h); ++f)
-    columns.push_back(platform::TableFieldName(h, f));
-  platform::TableClose(h);
+  const core::ScopedTable structure = place.Open(place.AllocationStructure(account));
+  if (!structure) return columns;
+  for (int f = kAllocationRowFixedFields + 1; f <= platform::TableFieldCount(*structure); ++f)
+    columns.push_back(platform::TableFieldName(*structure, f));
   return columns;
 }
 

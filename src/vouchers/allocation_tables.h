@@ -16,6 +16,11 @@ bool IsFileSafeAccount(const std::string& account);
 
 std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account);    // "lspz.edb"
 
+// Whether a row is the apportioning of line `lineNo` (its 行次 read as a whole
+// number); FindLineRow makes the first such row current, false when none is.
+bool IsLineRow(const platform::Record& r, int lineNo);
+bool FindLineRow(platform::TableHandle h, int lineNo);
+
 // Empty when the work table holds the apportioning of line `lineNo`, otherwise
 // the message saying which part is missing.
 std::string CheckApportioningPrepared(const core::UnitBooks& place, const std::string& account, int lineNo);

@@ -4,6 +4,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -21,15 +22,16 @@ std::vector<std::string> PostingFieldNames() {
 }
 
 bool SameKey(const platform::Record& r, int year, int month, int number) {
-  return SameNumber(r.Num("年"), year) && SameNumber(r.Num("月"), month) && SameNumber(r.Num("号"), number);
+  return core::ReadWholeNumber(r, "年") == year && core::ReadWholeNumber(r, "月") == month &&
+         core::ReadWholeNumber(r, "号") == number;
 }
 
 SummaryPosting PostingFromRecord(const platform::Record& r) {
   SummaryPosting p;
-  p.year = static_cast<int>(r.Num("年"));
-  p.month = static_cast<int>(r.Num("月"));
-  p.day = static_cast<int>(r.Num("日"));
-  p.number = static_cast<int>(r.Num("号"));
+  p.year = core::ReadWholeNumber(r, "年");
+  p.month = core::ReadWholeNumber(r, "月");
+  p.day = core::ReadWholeNumber(r, "日");
+  p.number = core::ReadWholeNumber(r, "号");
   p.memo = r.Text("摘要");
   p.account = r.Text("总账科目");
   p.debit = core::Money::FromDouble(r.Num("借方金额"));
@@ -46,11 +48,10 @@ std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
 }
 
 template <typename Visit>
-bool ForEachRecord(const std::string& path, const core::ModuleTablePassword& password, Visit visit) {
-  platform::TableHandle h = core::OpenModuleTable(path, password);
-  if (!h) return false;
-  platform::TableForEachRecord(h, visit);
-  platform::TableClose(h);
+bool ForEachRecord(const core::UnitBooks& place, const std::string& path, Visit visit) {
+  const core::ScopedTable table = place.Open(path);
+  if (!table) return false;
+  platform::TableForEachRecord(*table, visit);
   return true;
 }
 
@@ -58,11 +59,8 @@ bool ForEachRecord(const std::string& path, const core::ModuleTablePassword& pas
 
 bool EnsurePostingTable(const core::UnitBooks& place) {
   if (platform::FileExists(place.Summaries())) return true;
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
-  if (!h) return false;
-  const bool made = platform::TableCopyStructure(h, place.Summaries(), PostingFieldNames());
-  platform::TableClose(h);
-  return made;
+  const core::ScopedTable lines = place.Open(place.VoucherLines());
+  return lines && platform::TableCopyStructure(*lines, place.Summaries(), PostingFieldNames());
 }
 
 namespace {
@@ -77,7 +75,7 @@ class InMonth {
       yearAt_ = r.FieldPosition("年");
       monthAt_ = r.FieldPosition("月");
     }
-    return SameNumber(r.NumAt(yearAt_), year_) && SameNumber(r.NumAt(monthAt_), month_);
+    return core::WholeNumber(r.NumAt(yearAt_)) == year_ && core::WholeNumber(r.NumAt(monthAt_)) == month_;
   }
 
  private:
@@ -90,7 +88,7 @@ class InMonth {
 std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month) {
   VoucherLines lines;
   InMonth inMonth(year, month);
-  const bool read = ForEachRecord(place.VoucherLines(), place.Password(), [&](const platform::Record& r) {
+  const bool read = ForEachRecord(place, place.VoucherLines(), [&](const platform::Record& r) {
     if (inMonth(r)) lines.push_back(LineFromRecord(r));
   });
   if (!read) return std::nullopt;
@@ -100,7 +98,7 @@ std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int yea
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {
   std::vector<SummaryPosting> postings;
   InMonth inMonth(year, month);
-  const bool read = ForEachRecord(place.Summaries(), place.Password(), [&](const platform::Record& r) {
+  const bool read = ForEachRecord(place, place.Summaries(), [&](const platform::Record& r) {
     if (inMonth(r)) postings.push_back(PostingFromRecord(r));
   });
   if (!read) return std::nullopt;
@@ -110,7 +108,7 @@ std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& p
 std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key) {
   std::vector<SummaryPosting> postings;
   if (!platform::FileExists(place.Summaries())) return postings;
-  const bool read = ForEachRecord(place.Summaries(), place.Password(), [&](const platform::Record& r) {
+  const bool read = ForEachRecord(place, place.Summaries(), [&](const platform::Record& r) {
     if (SameKey(r, key.year, key.month, key.number)) postings.push_back(PostingFromRecord(r));
   });
   if (!read) return std::nullopt;
@@ -153,7 +151,7 @@ Outcome ChangePostings(const core::UnitBooks& place, Outcome done, Outcome faile
   if (!save.Began()) return failed;
   Outcome outcome = failed;
   {
-    const core::ScopedTable table(core::OpenModuleTable(place.Summaries(), place.Password()));
+    const core::ScopedTable table = place.Open(place.Summaries());
     if (table) outcome = change(*table);
   }
   if (outcome == done && save.Commit()) return done;

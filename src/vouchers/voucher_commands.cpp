@@ -23,15 +23,12 @@ VoucherCommandResult Refused(std::string message) {
 
 // The voucher as "pz.edb" holds it, in 行次 order; empty when absent.
 VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
-  return ReadVoucherFrom(place.VoucherLines(), place.Password(), id);
+  return ReadVoucherFrom(place, place.VoucherLines(), id);
 }
 
 bool NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
-  if (!h) return false;
-  const std::size_t count = platform::TableCount(h, [&](const platform::Record& r) { return SameVoucher(r, id); });
-  platform::TableClose(h);
-  return count > 0;
+  const core::ScopedTable lines = place.Open(place.VoucherLines());
+  return lines && platform::TableCount(*lines, [&](const platform::Record& r) { return SameVoucher(r, id); }) > 0;
 }
 
 VoucherId HeaderId(const VoucherHeader& header) {
@@ -60,17 +57,16 @@ std::vector<std::string> AllocationAccounts(const VoucherLines& lines) {
   return accounts;
 }
 
-bool DeleteVoucherLines(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
-  platform::TableHandle h = core::OpenModuleTable(path, password);
-  if (!h) return false;
-  const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) { return SameVoucher(r, id); }) &&
-                  platform::TablePurge(h);
-  return platform::TableClose(h) && ok;
+bool DeleteVoucherLines(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
+  core::ScopedTable table = place.Open(path);
+  if (!table) return false;
+  const bool ok = platform::TableDeleteWhere(*table, [&](const platform::Record& r) { return SameVoucher(r, id); }) &&
+                  platform::TablePurge(*table);
+  return table.Close() && ok;
 }
 
-bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword& password,
-                        const VoucherLines& lines) {
-  core::ScopedTable table(core::OpenModuleTable(path, password));
+bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, const VoucherLines& lines) {
+  core::ScopedTable table = place.Open(path);
   if (!table) return false;
   bool ok = true;
   for (const VoucherLine& line : lines)
@@ -86,12 +82,12 @@ bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines,
   const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
   bool ok = true;
   if (replaced) {
-    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.Password(), *replaced);
+    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(place, path, *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
   }
   for (const VoucherLine& line : lines)
     if (line.IsLine() && line.kind == kAllocationLine) ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
-  for (const std::string& path : tables) ok = ok && AppendVoucherLines(path, place.Password(), lines);
+  for (const std::string& path : tables) ok = ok && AppendVoucherLines(place, path, lines);
   return ok && save.Commit();
 }
 
@@ -168,7 +164,7 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   core::TableTransaction save;
   bool ok = save.Began();
   for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
-    ok = ok && DeleteVoucherLines(path, place.Password(), shown);
+    ok = ok && DeleteVoucherLines(place, path, shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
   if (!(ok && save.Commit())) {
     save.Rollback();

@@ -1,5 +1,7 @@
 #include "voucher_line.h"
 
+#include "core/whole_number.h"
+
 namespace vouchers {
 
 using platform::Value;
@@ -9,12 +11,6 @@ namespace {
 core::Money AmountOf(const platform::Record& r, const char* field) {
   core::Money m = core::Money::FromDouble(r.Num(field));
   return m.IsValid() ? m : core::Money{};
-}
-
-int WholeOf(const platform::Record& r, const char* field) {
-  double v = r.Num(field);
-  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -37,11 +33,11 @@ std::vector<platform::FieldValue> LineToValues(const VoucherLine& l) {
 
 VoucherLine LineFromRecord(const platform::Record& r) {
   VoucherLine l;
-  l.year = WholeOf(r, "年");
-  l.month = WholeOf(r, "月");
-  l.day = WholeOf(r, "日");
-  l.number = WholeOf(r, "号");
-  l.lineNo = WholeOf(r, "行次");
+  l.year = core::ReadWholeNumber(r, "年");
+  l.month = core::ReadWholeNumber(r, "月");
+  l.day = core::ReadWholeNumber(r, "日");
+  l.number = core::ReadWholeNumber(r, "号");
+  l.lineNo = core::ReadWholeNumber(r, "行次");
   l.kind = r.Text("颜色");
   l.narration = r.Text("摘要");
   l.account = r.Text("总账科目");
@@ -52,7 +48,7 @@ VoucherLine LineFromRecord(const platform::Record& r) {
   l.direction = r.Text("方向");
   l.spare1 = AmountOf(r, "备用金额1");
   l.spare2 = AmountOf(r, "备用金额2");
-  l.attachments = WholeOf(r, "附件");
+  l.attachments = core::ReadWholeNumber(r, "附件");
   l.chief = r.Text("会计主管");
   l.cashier = r.Text("出纳");
   l.reviewer = r.Text("审核");

@@ -37,15 +37,14 @@ std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun ru
 
 StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place, const std::function<bool(const VoucherLine&)>& chosen) {
   StoredPrintLines out;
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
-  if (!h) return out;
+  const core::ScopedTable table = place.Open(place.VoucherLines());
+  if (!table) return out;
   out.opened = true;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
     ++out.tableRecords;
     VoucherLine line = LineFromRecord(r);
     if (chosen(line)) out.lines.push_back(std::move(line));
   });
-  platform::TableClose(h);
   return out;
 }
 

@@ -19,9 +19,8 @@ struct VoucherId {
   friend bool operator==(const VoucherId&, const VoucherId&) = default;
 };
 
-
-// Stored numbers equal a whole number when they differ by at most 0.0000001.
-bool SameNumber(double stored, int wanted);
+// Whether a stored line is of the voucher (its year, month and number read as
+// whole numbers).
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
 // Replaces the year's store by the lines of "pz.edb" of that year.
@@ -38,7 +37,8 @@ int NextVoucherNumber(const std::vector<int>& numbers);
 // The voucher's lines from the month table in 行次 order; empty when it has
 // none or the table cannot be read.
 VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id);
-// The same from any table of voucher lines ("pz.edb" for the voucher as stored).
-VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id);
+// The same from any of the unit's tables of voucher lines (VoucherLines() for
+// the voucher as stored).
+VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id);
 
 }  // namespace vouchers

@@ -561,14 +561,14 @@ struct VoucherWindow {
       if (lines[i].detailAccount.empty()) account = lines[i].account;
     }
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const char* table : {"/slkm.edb", "/dlkm.edb"}) {
+    for (const std::string& table : {context.books.DetailAccounts(), context.books.MultiColumnAccounts()}) {
       if (account.empty() || !entries.empty()) break;
-      platform::TableHandle h = core::OpenModuleTable(context.books.Folder() + table, context.books.Password());
-      if (!h) continue;
+      const core::ScopedTable chart = context.books.Open(table);
+      if (!chart) continue;
+      const platform::TableHandle h = *chart;
       for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
         if (platform::TableReadText(h, "总账科目") == account)
           entries.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadText(h, "方向"));
-      platform::TableClose(h);
     }
     if (entries.empty()) {
       HidePopups();
@@ -637,7 +637,7 @@ struct VoucherWindow {
     if (entry < 0 || listLine < 0 || listLine >= static_cast<int>(lines.size())) return;
     const std::string chosen = form->ListItemText(kAccountListBox, entry);
     if (mode == ListMode::General) {
-      const int attribute = AccountAttribute(context.books.Folder() + "/zzkm.edb", context.books.Password(), chosen);
+      const int attribute = AccountAttribute(context.books, chosen);
       if (PickGeneralAccount(lines, listLine, chosen, directions[entry], attribute))
         ClearLineApportioning(context.books, chosen, lines[listLine].lineNo);
     } else if (mode == ListMode::Detail) {

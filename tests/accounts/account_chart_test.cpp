@@ -1,7 +1,9 @@
+#include "accounts/account_chart.h"
+
 #include <gtest/gtest.h>
 
-#include "accounts/account_chart.h"
 #include "accounts/account_tables.h"
+#include "core/password_store.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
 
@@ -13,6 +15,13 @@ using platform::NoValue;
 using platform::Value;
 
 constexpr const char* kPassword = "chart-secret";
+
+// The books of a unit in `folder` whose tables open with `password`.
+core::UnitBooks BooksIn(const std::string& folder, const std::string& password = kPassword) {
+  core::InstallationSettings settings;
+  settings.tablePassword = password;
+  return core::UnitBooks(folder, "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore(settings)));
+}
 
 std::string ChartWith(const testsupport::ScopedProgramFolder& folder,
                       const std::vector<std::vector<platform::FieldValue>>& rows) {
@@ -27,17 +36,18 @@ std::string ChartWith(const testsupport::ScopedProgramFolder& folder,
 TEST(LoadAccountChart, EmptyTableGivesThePlaceholderRow) {
   testsupport::ScopedProgramFolder folder;
   AccountList list{{"old", "", "", "9"}, {"old2", "", "", "10"}};
-  EXPECT_TRUE(accounts::LoadAccountChart(ChartWith(folder, {}), kPassword, list));
+  ChartWith(folder, {});
+  EXPECT_TRUE(accounts::LoadAccountChart(BooksIn(folder.path()), list));
   EXPECT_EQ(list, (AccountList{{"", "真", "", "1"}}));
 }
 
 TEST(LoadAccountChart, ThreeRecordsInRecordOrderWithTheirNumbers) {
   testsupport::ScopedProgramFolder folder;
-  auto path = ChartWith(folder, {{Value("库存现金"), Value("真"), Value("kcxj"), NoValue(), Value("1001"), Value(1)},
-                                 {Value(""), Value("假"), Value(""), NoValue(), Value("9"), Value(1)},
-                                 {Value("短期借款"), Value("假"), Value("dqjk"), NoValue(), Value("2001"), Value(2)}});
+  ChartWith(folder, {{Value("库存现金"), Value("真"), Value("kcxj"), NoValue(), Value("1001"), Value(1)},
+                     {Value(""), Value("假"), Value(""), NoValue(), Value("9"), Value(1)},
+                     {Value("短期借款"), Value("假"), Value("dqjk"), NoValue(), Value("2001"), Value(2)}});
   AccountList list;
-  ASSERT_TRUE(accounts::LoadAccountChart(path, kPassword, list));
+  ASSERT_TRUE(accounts::LoadAccountChart(BooksIn(folder.path()), list));
   EXPECT_EQ(list, (AccountList{{"库存现金", "真", "kcxj", "1"}, {"", "假", "", "2"}, {"短期借款", "假", "dqjk", "3"}}));
 }
 
@@ -48,7 +58,7 @@ TEST(LoadAccountChart, AMarkedRecordKeepsItsPlaceSoNumbersStayRight) {
   platform::TableDeleteWhere(h, [](const platform::Record& r) { return r.Text("总账科目") == "乙"; });
   platform::TableClose(h);
   AccountList list;
-  ASSERT_TRUE(accounts::LoadAccountChart(path, kPassword, list));
+  ASSERT_TRUE(accounts::LoadAccountChart(BooksIn(folder.path()), list));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2], (AccountRow{"丙", "", "", "3"}));
   EXPECT_EQ(list[1], AccountRow{});
@@ -56,11 +66,11 @@ TEST(LoadAccountChart, AMarkedRecordKeepsItsPlaceSoNumbersStayRight) {
 
 TEST(LoadAccountChart, UnreadableTableGivesThePlaceholderAndFalse) {
   testsupport::ScopedProgramFolder folder;
-  auto path = ChartWith(folder, {{Value("甲")}});
+  ChartWith(folder, {{Value("甲")}});
   AccountList list{{"old", "", "", "1"}};
-  EXPECT_FALSE(accounts::LoadAccountChart(path, "wrong", list));
+  EXPECT_FALSE(accounts::LoadAccountChart(BooksIn(folder.path(), "wrong"), list));
   EXPECT_EQ(list, accounts::EmptyChartList());
-  EXPECT_FALSE(accounts::LoadAccountChart(folder / "missing.edb", kPassword, list));
+  EXPECT_FALSE(accounts::LoadAccountChart(BooksIn(folder / "missing"), list));
 }
 
 }  // namespace

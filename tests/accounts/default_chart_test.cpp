@@ -1,10 +1,12 @@
+#include "accounts/default_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
 #include "accounts/account_tables.h"
-#include "accounts/default_chart.h"
+#include "core/password_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "platform/text/byte_text.h"
@@ -16,6 +18,13 @@ namespace {
 using namespace accounts;
 
 constexpr const char* kPassword = "chart-secret";
+
+core::UnitBooks BooksIn(const testsupport::ScopedProgramFolder& folder) {
+  core::InstallationSettings settings;
+  settings.tablePassword = kPassword;
+  return core::UnitBooks(folder.path(), "演示单位", "1001",
+                         core::CopyTablePassword(core::BuildPasswordStore(settings)));
+}
 
 std::string WriteIni(const testsupport::ScopedProgramFolder& folder, const std::string& utf8) {
   const std::string path = folder / "cspz.ini";
@@ -48,7 +57,7 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
   testsupport::ScopedProgramFolder folder;
   auto ini = WriteIni(folder, "[配置]\r\n一级=现金,真,xj,0,1001,2/借款,假,jk,0,2001,1\r\n明细=现金,人民币,真\r\n");
   std::string error;
-  ASSERT_TRUE(CreateDefaultAccountChart(ini, folder.path(), kPassword, &error)) << error;
+  ASSERT_TRUE(CreateDefaultAccountChart(ini, BooksIn(folder), &error)) << error;
 
   platform::TableHandle h = platform::TableOpen(folder / "zzkm.edb", kPassword);
   ASSERT_NE(h, 0);
@@ -69,7 +78,7 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
   platform::TableClose(h);
 
   // A second run replaces the rows instead of adding to them.
-  ASSERT_TRUE(CreateDefaultAccountChart(ini, folder.path(), kPassword));
+  ASSERT_TRUE(CreateDefaultAccountChart(ini, BooksIn(folder)));
   h = platform::TableOpen(folder / "slkm.edb", kPassword);
   EXPECT_EQ(platform::TableRecordCount(h), 1u);
   platform::TableClose(h);
@@ -78,7 +87,7 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
 TEST(DefaultChart, WriteFailsOnAMissingAccountTable) {
   testsupport::ScopedProgramFolder folder;
   std::string error;
-  EXPECT_FALSE(WriteChartTables(folder.path(), kPassword, DefaultChart{{{"现金", "真", "xj", "1001", 1}}, {}}, &error));
+  EXPECT_FALSE(WriteChartTables(BooksIn(folder), DefaultChart{{{"现金", "真", "xj", "1001", 1}}, {}}, &error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -43,7 +43,9 @@ TEST(TemplateFolder, DemoUnitHoldsTheShippedChart) {
 
   auto chart = accounts::ReadDefaultChart(folder / "cspz.ini");
   accounts::AccountList list;
-  ASSERT_TRUE(accounts::LoadAccountChart(folder / "ys/hsk/1001/zzkm.edb", settings.tablePassword, list));
+  const core::UnitBooks demoUnit(folder / "ys/hsk/1001", "演示单位", "1001",
+                                 core::CopyTablePassword(core::BuildPasswordStore(settings)));
+  ASSERT_TRUE(accounts::LoadAccountChart(demoUnit, list));
   ASSERT_EQ(list.size(), chart.accounts.size());
   EXPECT_EQ(list.front(), (accounts::AccountRow{"库存现金", "真", "kcxj", "1"}));
 

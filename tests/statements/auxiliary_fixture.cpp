@@ -33,6 +33,13 @@ void Unit::AddLines(const std::vector<Line>& lines) const {
   platform::TableClose(h);
 }
 
+void Unit::DeclareLinePeriodsAsDoubles() const {
+  std::vector<platform::FieldDef> fields = accounts::VoucherTableDef().fields;
+  for (platform::FieldDef& field : fields)
+    if (field.name == "年" || field.name == "月") field.type = platform::FieldType::Double;
+  platform::TableCreate(Path("pz.edb"), fields, kPassword);
+}
+
 void Unit::AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const {
   platform::TableHandle h = platform::TableOpen(Path(file), kPassword);
   ledgers::AppendBalanceRows(h, rows);

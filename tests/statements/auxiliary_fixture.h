@@ -25,6 +25,9 @@ class Unit {
   Unit();
   core::UnitBooks Books(const std::string& password = kPassword) const;
   void AddLines(const std::vector<Line>& lines) const;
+  // Makes "pz.edb" anew as a hostile program might have written it: 年 and 月
+  // declared as doubles, so that they hold fractions.
+  void DeclareLinePeriodsAsDoubles() const;
   // Rows of "bb.edb" (no detail) or "mxbb.edb".
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;
   // slkm.edb rows: (总账科目, 明细科目).

@@ -15,6 +15,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/grid/grid_print.h"
@@ -48,10 +49,15 @@ TEST(StatementTable, ANewUnitListsTheFourStatementsAndAnOldListStays) {
   ASSERT_TRUE(statements::EnsureStatementTable(unit.Books(), &error));
   EXPECT_EQ(statements::ReadStatementNames(unit.Books(), &error)->size(), 5u);
 
-  // A table that cannot be written leaves nothing behind.
+  // A table that cannot be made or, once made, cannot be written leaves nothing
+  // behind: the journal its first write needs is barred by a folder of that name.
   statementfixture::Unit other;
   const core::UnitBooks nowhere = statementfixture::BooksOver(other.Path("没有的文件夹"), statementfixture::kPassword);
   EXPECT_FALSE(statements::EnsureStatementTable(nowhere, &error));
+  ASSERT_TRUE(platform::CreateFolder(other.Path("bbzt.edb-journal")));
+  error.clear();
+  EXPECT_FALSE(statements::EnsureStatementTable(other.Books(), &error));
+  EXPECT_NE(error.find("bbzt.edb"), std::string::npos) << error;
   EXPECT_FALSE(platform::FileExists(other.Path("bbzt.edb")));
   EXPECT_FALSE(statements::IsUsableStatementName("../资产负债表"));
   EXPECT_FALSE(statements::IsUsableStatementName(""));

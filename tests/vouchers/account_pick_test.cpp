@@ -89,12 +89,12 @@ TEST(PickDetailAccount, OnTheFirstLineNothingIsCopiedFromTheHeading) {
 TEST(AccountAttribute, ReadFromTheChart) {
   testsupport::ScopedProgramFolder folder;
   const auto place = voucherfixture::MakeUnit(folder);
-  const std::string chart = place.Folder() + "/zzkm.edb";
-  EXPECT_EQ(vouchers::AccountAttribute(chart, place.Password(), "库存现金"), 1);
-  EXPECT_EQ(vouchers::AccountAttribute(chart, place.Password(), "应收账款"), 2);
-  EXPECT_EQ(vouchers::AccountAttribute(chart, place.Password(), "管理费用"), 3);
-  EXPECT_EQ(vouchers::AccountAttribute(chart, place.Password(), "没有"), 0);
-  EXPECT_EQ(vouchers::AccountAttribute(folder / "missing.edb", place.Password(), "库存现金"), 0);
+  EXPECT_EQ(vouchers::AccountAttribute(place, "库存现金"), 1);
+  EXPECT_EQ(vouchers::AccountAttribute(place, "应收账款"), 2);
+  EXPECT_EQ(vouchers::AccountAttribute(place, "管理费用"), 3);
+  EXPECT_EQ(vouchers::AccountAttribute(place, "没有"), 0);
+  const core::UnitBooks withoutChart(folder / "missing", place.Name(), place.Code(), place.Password());
+  EXPECT_EQ(vouchers::AccountAttribute(withoutChart, "库存现金"), 0);
 }
 
 }  // namespace

@@ -368,8 +368,8 @@ TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 2);
     EXPECT_EQ(form.ListItemText(vouchers::kNumberList, form.ListIndex(vouchers::kNumberList)), "2");
   });
-  EXPECT_TRUE(vouchers::ReadVoucherFrom(place.VoucherLines(), place.Password(), {2026, 3, 1}).empty());
-  EXPECT_EQ(vouchers::ReadVoucherFrom(place.VoucherLines(), place.Password(), {2026, 3, 2}).size(), 2u);
+  EXPECT_TRUE(vouchers::ReadVoucherFrom(place, place.VoucherLines(), {2026, 3, 1}).empty());
+  EXPECT_EQ(vouchers::ReadVoucherFrom(place, place.VoucherLines(), {2026, 3, 2}).size(), 2u);
 }
 
 TEST(TypedAmount, ReadsAmountsAndNothingElse) {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/table/record.h"
-
 namespace ledgers {
 
 namespace {

@@ -57,6 +57,25 @@ bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const
   return table.Close() && ok;
 }
 
+// Appends the new unit's record under a guard of its own.
+bool AppendUnitRecord(const std::string& tablePath, const std::string& tablePassword, const UnitBoxes& boxes,
+                      std::string* reason) {
+  core::TableTransaction save;
+  if (!save.Began()) return Note(reason, save.Error());
+  {
+    const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
+    using platform::Value;
+    if (!table || !platform::TableAppendRecord(*table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
+                                                        Value(boxes.name), Value(boxes.address), Value(boxes.legal),
+                                                        Value(boxes.phone)})) {
+      Note(reason, platform::TableLastError());
+      save.Rollback();
+      return false;
+    }
+  }
+  return save.Commit() || Note(reason, save.Error());
+}
+
 bool SameCode(const platform::Record& r, std::int64_t code) {
   return static_cast<std::int64_t>(r.Num("单位代码")) == code;
 }
@@ -141,27 +160,9 @@ UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   // The folder first: a unit whose books could not be laid down is not added.
   bool ok = platform::CopyFolderTree(setup.templateUnitFolder, folder);
   if (!ok) reason = platform::FsLastError();
-  if (ok) {
-    // The emptied books and the unit's record are written together or not at all.
-    core::TableTransaction save;
-    ok = save.Began();
-    if (!ok) reason = save.Error();
-    ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
-    if (ok) {
-      const core::ScopedTable table(platform::TableOpen(tablePath, setup.tablePassword));
-      using platform::Value;
-      ok = table && platform::TableAppendRecord(
-                        *table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
-                                 Value(boxes.address), Value(boxes.legal), Value(boxes.phone)});
-      if (!ok) reason = platform::TableLastError();
-    }
-    if (!ok) {
-      save.Rollback();
-    } else if (!save.Commit()) {
-      ok = false;
-      reason = save.Error();
-    }
-  }
+  // The new folder's tables need no guard: a failure removes the whole folder.
+  ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
+  ok = ok && AppendUnitRecord(tablePath, setup.tablePassword, boxes, &reason);
   if (!ok) {
     platform::RemoveFolderTree(folder, UnitsRoot(setup));
     return Refused("添加失败：" + reason, true);

@@ -52,9 +52,8 @@ struct UnitOutcome {
 // The tables a new unit starts without records: the chart, vouchers, postings,
 // statements and the multi-column ledgers of the template.
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder);
-// Removes the records of those tables (written at the commit of the caller's
-// transaction, if one runs); false (with `error`) when one that is there
-// cannot be emptied.
+// Removes the records of those tables; false (with `error`) when one that is
+// there cannot be emptied.
 bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePassword, std::string* error);
 
 // 保存: checks, the new folder from the template with its books emptied, then

@@ -1,6 +1,6 @@
 #include "account_pick.h"
 
-#include "accounts/account_tables.h"
+#include "platform/table/table.h"
 
 namespace vouchers {
 

@@ -65,9 +65,9 @@ bool AppendUnitRecord(const std::string& tablePath, const std::string& tablePass
   {
     const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
     using platform::Value;
-    if (!table || !platform::TableAppendRecord(*table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
-                                                        Value(boxes.name), Value(boxes.address), Value(boxes.legal),
-                                                        Value(boxes.phone)})) {
+    if (!table || !platform::TableAppendRecord(
+                      *table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
+                               Value(boxes.address), Value(boxes.legal), Value(boxes.phone)})) {
       Note(reason, platform::TableLastError());
       save.Rollback();
       return false;

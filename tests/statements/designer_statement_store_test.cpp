@@ -44,15 +44,6 @@ void Design(GridControl& grid) {
   platform::GridRangeBackColour(grid, 1, 1, 1, 1, 0x00FFFF);
 }
 
-std::string Data(const statementfixture::Unit& unit, const std::string& name) {
-  platform::TableHandle h = platform::TableOpen(unit.Path("bbzt.edb"), statementfixture::kPassword);
-  std::string data = "(no row)";
-  if (platform::TableFind(h, [&](const platform::Record& r) { return r.Text("名称") == name; }))
-    data = platform::TableReadText(h, "数据");
-  platform::TableClose(h);
-  return data;
-}
-
 void SetData(const statementfixture::Unit& unit, const std::string& name, const std::string& data) {
   platform::TableHandle h = platform::TableOpen(unit.Path("bbzt.edb"), statementfixture::kPassword);
   platform::TableSetFieldsWhere(h, [&](const platform::Record& r) { return r.Text("名称") == name; },
@@ -85,8 +76,8 @@ TEST_F(DesignerStoreTest, SaveWritesTheLayoutAndTheDataAndReopensToTheSameBytes)
   ASSERT_TRUE(statements::SaveDesignedStatement(grid, unit.Books(), "利润表", &error)) << error;
   EXPECT_EQ(statements::DesignerGridFile(unit.folder.path(), "利润表"), Layout("利润表"));
   // Row 1 ends with an empty cell: a blank keeps it.
-  EXPECT_EQ(Data(unit, "利润表"), "1!现金收入!2|库存现金**+*本月合计*借方*1! &2!合计!4|1*+*1*!说明");
-  EXPECT_EQ(Data(unit, "资产负债表"), "");
+  EXPECT_EQ(unit.StatementData("利润表"), "1!现金收入!2|库存现金**+*本月合计*借方*1! &2!合计!4|1*+*1*!说明");
+  EXPECT_EQ(unit.StatementData("资产负债表"), "");
 
   GridControl reopened;
   ASSERT_EQ(statements::LoadDesignedStatement(reopened, unit.Books(), "利润表", &error),
@@ -102,7 +93,7 @@ TEST_F(DesignerStoreTest, AFailedSaveKeepsTheOldLayoutAndTheOldData) {
   Design(old);
   ASSERT_TRUE(statements::SaveDesignedStatement(old, unit.Books(), "利润表", &error)) << error;
   const std::string oldLayout = Bytes(Layout("利润表"));
-  const std::string oldData = Data(unit, "利润表");
+  const std::string oldData = unit.StatementData("利润表");
   GridControl changed;
   Design(changed);
   platform::GridSetCell(changed, 1, 1, "改过的项目");
@@ -117,14 +108,14 @@ TEST_F(DesignerStoreTest, AFailedSaveKeepsTheOldLayoutAndTheOldData) {
   EXPECT_FALSE(saved);
   EXPECT_NE(error.find("报表目录无法写入"), std::string::npos) << error;
   EXPECT_EQ(Bytes(Layout("利润表")), oldLayout);
-  EXPECT_EQ(Data(unit, "利润表"), oldData);
+  EXPECT_EQ(unit.StatementData("利润表"), oldData);
 
   // No layout folder: nothing is written anywhere.
   SetData(unit, "现金流量表", "旧的");
   std::filesystem::remove_all(unit.Path("grf"));
   EXPECT_FALSE(statements::SaveDesignedStatement(changed, unit.Books(), "现金流量表", &error));
   EXPECT_NE(error.find("grf"), std::string::npos) << error;
-  EXPECT_EQ(Data(unit, "现金流量表"), "旧的");
+  EXPECT_EQ(unit.StatementData("现金流量表"), "旧的");
   EXPECT_FALSE(platform::FileExists(unit.Path("grf")));
 }
 
@@ -139,12 +130,12 @@ TEST_F(DesignerStoreTest, ANameThatIsNoFileNameIsRefusedBeforeAnythingIsWritten)
     EXPECT_NE(error.find("不能用作文件名"), std::string::npos) << name;
   }
   EXPECT_FALSE(platform::FileExists(unit.Path("外面.egd")));
-  EXPECT_EQ(Data(unit, "../外面"), "");
+  EXPECT_EQ(unit.StatementData("../外面"), "");
 
   // Such a row can still be deleted; no file outside "grf" is touched.
   platform::WriteFileBytes(unit.Path("外面.egd"), "x");
   EXPECT_TRUE(statements::DeleteDesignedStatement(unit.Books(), "../外面", &error)) << error;
-  EXPECT_EQ(Data(unit, "../外面"), "(no row)");
+  EXPECT_EQ(unit.StatementData("../外面"), "(no row)");
   EXPECT_TRUE(platform::FileExists(unit.Path("外面.egd")));
   EXPECT_EQ(statements::LoadDesignedStatement(grid, unit.Books(), "../外面", &error), statements::LayoutShown::Missing);
 }

@@ -105,15 +105,6 @@ class DesignerWindowTest : public ::testing::Test {
   }
   static GridControl& Grid(Form& form) { return *form.Grid(statements::kDesignerGrid); }
 
-  std::string Data(const std::string& name) const {
-    platform::TableHandle h = platform::TableOpen(unit.Path("bbzt.edb"), statementfixture::kPassword);
-    std::string data = "(no row)";
-    if (platform::TableFind(h, [&](const platform::Record& r) { return r.Text("名称") == name; }))
-      data = platform::TableReadText(h, "数据");
-    platform::TableClose(h);
-    return data;
-  }
-
   statementfixture::Unit unit;
   statements::DesignerWindowContext context;
   Texts messages, menus;
@@ -214,7 +205,7 @@ TEST_F(DesignerWindowTest, AStatementShowsItsLayoutRenumberedOrTheEmptyGrid) {
     EXPECT_EQ(platform::GridGetCell(g, 1, 1), "自编");
   });
   EXPECT_EQ(messages, Texts{"保存成功"});
-  EXPECT_EQ(Data("利润分配表"), "1!自编");
+  EXPECT_EQ(unit.StatementData("利润分配表"), "1!自编");
 }
 
 TEST_F(DesignerWindowTest, SaveWritesTheLayoutAndTheDataOrSaysWhyNot) {
@@ -226,7 +217,7 @@ TEST_F(DesignerWindowTest, SaveWritesTheLayoutAndTheDataOrSaysWhyNot) {
     statements::OpenDesignerSurface().statementButtons->Click(3);  // as the mouse gives it
   });
   ASSERT_EQ(messages, (Texts{statements::kNoStatementChosen, "保存成功"}));
-  const std::string data = Data("现金流量表");
+  const std::string data = unit.StatementData("现金流量表");
   EXPECT_EQ(data.substr(0, 2), "1!");
   EXPECT_EQ(data.substr(data.find('&') - 2, 3), "! &");  // row 1's empty last cell kept by a blank
   EXPECT_TRUE(platform::FileExists(unit.Path("grf/现金流量表.egd")));
@@ -241,7 +232,7 @@ TEST_F(DesignerWindowTest, SaveWritesTheLayoutAndTheDataOrSaysWhyNot) {
   });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("保存失败：", 0), 0u) << messages[0];
-  EXPECT_EQ(Data("现金流量表"), data);
+  EXPECT_EQ(unit.StatementData("现金流量表"), data);
 }
 
 TEST_F(DesignerWindowTest, DeleteAsksThenRemovesTheStatementAndMovesTheSelection) {

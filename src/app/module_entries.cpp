@@ -17,6 +17,7 @@
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "statements/auxiliary_reports_window.h"
+#include "statements/designer_window.h"
 #include "vouchers/summary_window.h"
 #include "statements/statement_window.h"
 #include "vouchers/voucher_window.h"
@@ -113,6 +114,10 @@ void OpenLedgerWindow(int number) {
   }
   if (number == kOpeningBalances) ledgers::OpenOpeningBalancesWindow(LedgerContextForSignIn(signIn));
   if (number == kStatements) statements::OpenStatementWindow(StatementContextForSignIn(signIn));
+  if (number == kReportDesigner) {
+    const statements::StatementWindowContext c = StatementContextForSignIn(signIn);
+    statements::OpenDesignerWindow({c.books, c.programFolder, c.year, c.month, c.day});
+  }
   if (number == kMultiColumnLedger) ledgers::OpenMultiColumnLedgerWindow(LedgerContextForSignIn(signIn));
 }
 

@@ -33,6 +33,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/ini_file.h"
+#include "statements/designer_window.h"
 #include "statements/statement_window.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
@@ -294,6 +295,7 @@ TEST_F(DrawnLedgerWindows, TheSkinSwitchChangesThePictureAndTheNextOpeningShowsI
       {"三栏科目分类账", "三栏明细账", ledger, true},
       {"多栏科目分类账", "多栏帐薄打印", ledger, false},
       {"综合报表", "报表管理", [] { return statements::OpenStatementSurface().kit; }, true},
+      {"报表设计", "报表编辑", [] { return statements::OpenDesignerSurface().kit; }, true},
       {"凭证汇总", "科目汇总表", [] { return vouchers::OpenSummarySurface().kit; }, true},
   };
   const std::string ini = folder / "dycc.ini";

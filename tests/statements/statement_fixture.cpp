@@ -69,6 +69,15 @@ void Unit::InstallShippedLayouts() const {
   }
 }
 
+std::string Unit::StatementData(const std::string& name) const {
+  platform::TableHandle h = platform::TableOpen(Path("bbzt.edb"), kPassword);
+  std::string data = "(no row)";
+  if (platform::TableFind(h, [&](const platform::Record& r) { return r.Text("名称") == name; }))
+    data = platform::TableReadText(h, "数据");
+  platform::TableClose(h);
+  return data;
+}
+
 ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
                         double credit, const std::string& direction) {
   const core::Money d = core::Money::FromDouble(debit), c = core::Money::FromDouble(credit);

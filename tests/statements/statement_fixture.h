@@ -39,6 +39,8 @@ class Unit {
   void AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const;
   // The shipped layouts, written from resources/statements into "grf".
   void InstallShippedLayouts() const;
+  // 数据 of the first statement of that name in "bbzt.edb"; "(no row)" when it has none.
+  std::string StatementData(const std::string& name) const;
 
   testsupport::ScopedProgramFolder folder;
 };

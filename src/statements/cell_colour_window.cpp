@@ -19,20 +19,12 @@ using platform::forms::Form;
 using platform::grid::GridControl;
 
 platform::forms::FormDefinition CellColourForm() {
-  platform::forms::FormDefinition d;
-  d.name = kCellColourWindowName;
-  d.caption = kCellColourWindowName;
-  d.width = 270;
-  d.height = 220;
-  d.resizable = false;
-  AddRangeBoxes(d, 10, 8);
+  platform::forms::FormDefinition d = RangeFormDefinition(kCellColourWindowName, 180);
   const ControlAdder add(d);
   add("标签单元格文字颜色", ControlKind::Label, 14, 110, 120, 20, {{"text", "单元格文字颜色："}});
   add(kCellTextColourPicker, ControlKind::ColourPicker, 140, 106, 60, 24);
   add("标签单元格背景颜色", ControlKind::Label, 14, 142, 120, 20, {{"text", "单元格背景颜色："}});
   add(kCellBackColourPicker, ControlKind::ColourPicker, 140, 138, 60, 24);
-  add(kRangeOkButton, ControlKind::Button, 60, 180, 88, 28, {{"text", "确定"}});
-  add(kRangeCancelButton, ControlKind::Button, 160, 180, 88, 28, {{"text", "取消"}});
   return d;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
+#include "statements/range_windows.h"
 #include "uikit/message_box.h"
 
 namespace statements {
@@ -57,10 +58,16 @@ void HiddenDialog::Hide() const {
   if (form_ != nullptr) platform::forms::HideForm(form_);
 }
 
-void AddRangeBoxes(platform::forms::FormDefinition& definition, int x, int y) {
-  const ControlAdder add(definition);
-  add("范围", ControlKind::GroupBox, x, y, 250, 90, {{"text", "范围"}});
-  const ControlAdder group(definition, "范围");
+platform::forms::FormDefinition RangeFormDefinition(const std::string& name, int buttonsTop) {
+  platform::forms::FormDefinition d;
+  d.name = name;
+  d.caption = name;
+  d.width = 270;
+  d.height = buttonsTop + 40;
+  d.resizable = false;
+  const ControlAdder add(d);
+  add("范围", ControlKind::GroupBox, 10, 8, 250, 90, {{"text", "范围"}});
+  const ControlAdder group(d, "范围");
   const std::pair<const char*, const char*> boxes[] = {
       {kFirstRowBox, "起始行"}, {kFirstColumnBox, "起始列"}, {kLastRowBox, "终止行"}, {kLastColumnBox, "终止列"}};
   for (int i = 0; i < 4; ++i) {
@@ -69,6 +76,9 @@ void AddRangeBoxes(platform::forms::FormDefinition& definition, int x, int y) {
           {{"text", boxes[i].second}});
     group(boxes[i].first, ControlKind::Edit, left + 50, top, 60, 24);
   }
+  add(kRangeOkButton, ControlKind::Button, 60, buttonsTop, 88, 28, {{"text", "确定"}});
+  add(kRangeCancelButton, ControlKind::Button, 160, buttonsTop, 88, 28, {{"text", "取消"}});
+  return d;
 }
 
 GridRange RangeInBoxes(const Form& form) {

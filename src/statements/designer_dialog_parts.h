@@ -43,7 +43,8 @@ inline constexpr const char* kFirstRowBox = "起始行编辑框";
 inline constexpr const char* kFirstColumnBox = "起始列编辑框";
 inline constexpr const char* kLastRowBox = "终止行编辑框";
 inline constexpr const char* kLastColumnBox = "终止列编辑框";
-void AddRangeBoxes(platform::forms::FormDefinition& definition, int x, int y);
+// A small window of that name: the range boxes on top, 确定 and 取消 at `buttonsTop`.
+platform::forms::FormDefinition RangeFormDefinition(const std::string& name, int buttonsTop);
 struct GridRange {
   int firstRow = -1, firstColumn = -1, lastRow = -1, lastColumn = -1;
 };

@@ -223,11 +223,13 @@ void ItemPropertiesWindow::Build() {
   SetUpEditorGrid(terms, kTermTitles);
   std::vector<std::string> accounts;
   for (const ChartAccount& account : chart_) accounts.push_back(account.name);
-  SetListColumn(terms, kAccountColumn, platform::grid::kFixedList, accounts);
-  SetListColumn(terms, 2, platform::grid::kFixedList, kSigns);
-  SetListColumn(terms, 3, platform::grid::kFixedList, kPeriods);
-  SetListColumn(terms, 4, platform::grid::kFixedList, kSides);
-  SetListColumn(terms, kDirectionColumn, platform::grid::kFixedList, {"1", "2"});
+  // Lists that also keep a typed text: a term read from a cell whose account
+  // is not in the chart (any more) is not emptied by opening its cell.
+  SetListColumn(terms, kAccountColumn, platform::grid::kList, accounts);
+  SetListColumn(terms, 2, platform::grid::kList, kSigns);
+  SetListColumn(terms, 3, platform::grid::kList, kPeriods);
+  SetListColumn(terms, 4, platform::grid::kList, kSides);
+  SetListColumn(terms, kDirectionColumn, platform::grid::kList, {"1", "2"});
   platform::GridSetColumnWidth(terms, kAccountColumn, 120);
   platform::GridSetColumnWidth(terms, kDetailColumn, 200);
   for (int c : {2, 3, 4}) platform::GridSetColumnWidth(terms, c, 70);
@@ -246,10 +248,8 @@ void ItemPropertiesWindow::Build() {
   SetUpEditorGrid(columns, kColumnTitles);
   for (int c : {0, 2, 3}) SetListColumn(columns, c, platform::grid::kList, rowNumbers);
   SetListColumn(columns, 1, platform::grid::kList, kSigns);
-  for (GridControl* grid : {&terms, &rows, &columns}) {
-    for (int c = 0; c < platform::GridColumnCount(*grid); ++c)
-      if (platform::GridColumnWidth(*grid, c) > 0 && grid != &terms) platform::GridSetColumnWidth(*grid, c, 78);
-  }
+  for (GridControl* grid : {&rows, &columns})
+    for (int c = 0; c < platform::GridColumnCount(*grid); ++c) platform::GridSetColumnWidth(*grid, c, 78);
 
   QObject::connect(&terms, &GridControl::cellValueChanged, &terms,
                    [this](int row, int column, const std::string& value) {

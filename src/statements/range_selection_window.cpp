@@ -1,7 +1,6 @@
 // 选择: selects a range of the designer grid by its numbers.
 #include <QPointer>
 
-#include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "statements/designer_dialog_parts.h"
@@ -11,21 +10,9 @@
 namespace statements {
 
 void OpenRangeSelection(QWidget*, platform::grid::GridControl& designerGrid) {
-  using platform::forms::ControlKind;
   using platform::forms::Event;
   using platform::forms::EventKind;
-  platform::forms::FormDefinition d;
-  d.name = kRangeSelectionWindowName;
-  d.caption = kRangeSelectionWindowName;
-  d.width = 270;
-  d.height = 150;
-  d.resizable = false;
-  AddRangeBoxes(d, 10, 8);
-  const platform::forms::ControlAdder add(d);
-  add(kRangeOkButton, ControlKind::Button, 60, 110, 88, 28, {{"text", "确定"}});
-  add(kRangeCancelButton, ControlKind::Button, 160, 110, 88, 28, {{"text", "取消"}});
-
-  auto* form = new platform::forms::Form(std::move(d));
+  auto* form = new platform::forms::Form(RangeFormDefinition(kRangeSelectionWindowName, 110));
   QPointer<platform::grid::GridControl> grid = &designerGrid;
   form->On(kRangeOkButton, EventKind::Click, [form, grid](Event&) {
     const GridRange r = RangeInBoxes(*form);

@@ -172,6 +172,11 @@ TEST_F(ItemPropertiesTest, AccountTermsAreComposedFromAddedRows) {
   EXPECT_EQ(Cell(3, 2), "2|现金**+*本月合计*借方*1");
   form->Click(st::kInsertRowButton);
   SetRow(terms, 2, {"未列科目", "", "+", "上年结转", "余额"});
+  // An account the chart does not list survives its cell being opened and left.
+  platform::GridSetCurrentCell(terms, 2, 0);
+  ASSERT_TRUE(terms.beginEdit());
+  terms.commitEdit();
+  EXPECT_EQ(platform::GridGetCell(terms, 2, 0), "未列科目");
   form->Click(st::kFormulaSaveButton);
   EXPECT_EQ(Cell(3, 2), "2|现金**+*本月合计*借方*1#未列科目**+*上年结转*余额* ");
   // No term rows at all: the kind and its bar.

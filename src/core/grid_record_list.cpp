@@ -7,13 +7,18 @@ namespace core {
 
 using platform::grid::GridControl;
 
-std::string GridToRecordList(const GridControl& grid, std::string_view rowSeparator, std::string_view cellSeparator) {
+TextTable GridTextRows(const GridControl& grid) {
   TextTable rows;
   const int columns = platform::GridColumnCount(grid);
   for (int r = 1; r < platform::GridRowCount(grid); ++r) {
     std::vector<std::string>& cells = rows.emplace_back();
     for (int c = 0; c < columns; ++c) cells.push_back(platform::GridGetCell(grid, r, c));
   }
+  return rows;
+}
+
+std::string GridToRecordList(const GridControl& grid, std::string_view rowSeparator, std::string_view cellSeparator) {
+  const TextTable rows = GridTextRows(grid);
   if (rows.empty()) return {};
   return JoinFrom2D(rows, rowSeparator, cellSeparator);
 }

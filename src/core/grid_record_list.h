@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_table.h"
 #include "platform/grid/grid_control.h"
 
 namespace core {
+
+// The texts of rows 1 to the last, every column from 0.
+TextTable GridTextRows(const platform::grid::GridControl& grid);
 
 // Rows 1 to the last (row 0, the titles, is left out), each cell read as text,
 // joined as JoinFrom2D joins them (a blank after a trailing separator). A grid

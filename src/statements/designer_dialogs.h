@@ -2,6 +2,7 @@
 // The statement designer's helper windows. Each works on the designer's grid
 // (row 0 the column titles, column 0 the row numbers the designer keeps) and
 // is owned by the designer window.
+#include <memory>
 #include <string>
 
 #include "core/unit_books.h"
@@ -31,7 +32,7 @@ class TablePropertiesWindow {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // 单元格颜色: loaded once, hidden until shown; Show fills it from the grid's
@@ -45,7 +46,7 @@ class CellColourWindow {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // 选择: the range window over the grid (modal).

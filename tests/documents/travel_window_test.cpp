@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QStandardPaths>
 #include <QWidget>
 #include <cstdlib>
@@ -71,17 +70,8 @@ class TravelWindowTest : public ::testing::Test {
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(documents::kClaimGrid); }
 
-  // Typed into each cell and ended with Enter, in the line editor or the place and date lists.
   static void TypeLeg(Form& form, int row, const std::vector<std::pair<int, const char*>>& cells) {
-    platform::grid::GridControl* grid = Grid(form);
-    for (const auto& [column, text] : cells) {
-      grid->model().setCurrent(row, column);
-      testsupport::SendKey(grid, 0, QString::fromUtf8(text));
-      QWidget* editor = grid->editor();
-      ASSERT_NE(editor, nullptr) << row << "," << column;
-      if (auto* combo = qobject_cast<QComboBox*>(editor)) editor = combo->lineEdit();
-      testsupport::SendKey(editor, Qt::Key_Return);
-    }
+    for (const auto& [column, text] : cells) testsupport::TypeIntoGridCell(Grid(form), row, column, text);
   }
 
   static Texts Row(Form& form, int row) {

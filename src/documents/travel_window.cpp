@@ -92,7 +92,6 @@ struct TravelWindow {
   std::vector<std::unique_ptr<uikit::DuiButton>> buttons;
   uikit::DuiLabel* title = nullptr;
   platform::ReportHandle report;
-  int panelX = 0, panelY = 0;
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
 
@@ -121,8 +120,8 @@ struct TravelWindow {
 
   void Arrange(int width, int height) {
     const int titleBottom = title ? title->Top() + title->Height() : kTitleTop + kTitleHeight;
-    panelX = (width - kPanelWidth) / 2;
-    panelY = titleBottom + 10;
+    const int panelX = (width - kPanelWidth) / 2;
+    const int panelY = titleBottom + 10;
     if (surface) surface->PlaceBanner(panelX, panelY, kPanelWidth, kPanelHeight);
     for (const PanelControl& c : PanelControls()) form->Move(c.name, panelX + c.x, panelY + c.y, c.width, c.height);
     const int lowerTop = panelY + kPanelHeight;
@@ -203,11 +202,10 @@ struct TravelWindow {
     form->SetText(box, shown);
   }
 
+  // The chosen claim goes to the claim window open at that moment (the query window
+  // outlives this one when it is closed first).
   void Query() {
-    std::weak_ptr<TravelWindow> self = self_;
-    OpenTravelQueryWindow(books, [self](const TravelClaim& claim) {
-      if (auto window = self.lock(); window && window->form) window->Show(claim);
-    });
+    OpenTravelQueryWindow(books, [](const TravelClaim& claim) { ShowInOpenWindow(claim); });
   }
 
   void Show(const TravelClaim& claim) {
@@ -299,12 +297,16 @@ struct TravelWindow {
       if (buttons[i]->GetId() == e.ControlId) return Button(i);
   }
 
-  std::weak_ptr<TravelWindow> self_;
+  static void ShowInOpenWindow(const TravelClaim& claim);
 };
 
 TravelWindow*& OpenWindow() {
   static TravelWindow* open = nullptr;
   return open;
+}
+
+void TravelWindow::ShowInOpenWindow(const TravelClaim& claim) {
+  if (TravelWindow* window = OpenWindow(); window && window->form) window->Show(claim);
 }
 
 platform::forms::FormDefinition Definition() {
@@ -333,7 +335,6 @@ bool OpenTravelWindow(const core::UnitBooks& books) {
   }
   auto* form = new Form(Definition());
   auto window = std::make_shared<TravelWindow>();
-  window->self_ = window;
   window->form = form;
   window->books = books;
   window->programFolder = platform::ProgramFolder();

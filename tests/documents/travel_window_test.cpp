@@ -21,6 +21,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_painter.h"
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
@@ -250,6 +251,26 @@ TEST_F(TravelWindowTest, AClaimIsSavedReplacedFoundAgainAndPrinted) {
     const std::string command = "pdftoppm -png -r 70 -f 1 -l 1 '" + pdf + "' '" + folder + "/travel_claim_window'";
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
+}
+
+TEST_F(TravelWindowTest, AFailedSaveSaysWhyAndRemembersNothing) {
+  auto handler = Answering();
+  Form& form = Open();
+  documents::ClickTravelButton("插入行");
+  TypeLeg(form, 2, {{2, "北京"}, {3, "上海"}, {4, "120"}});
+  form.SetText(documents::kClaimNumberBox, "3");
+  form.SetText(documents::kNameBox, "张三");
+  testsupport::WithFileWritesFailing([] { documents::ClickTravelButton("保存"); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().rfind("保存失败：", 0), 0u) << messages.front();
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "姓名", "none"), "none");
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "起点", "none"), "none");
+
+  // Once the disk takes writes again the same claim saves.
+  messages.clear();
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, Texts{"保存成功"});
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "起点"), "北京");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/template_folder.h"
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "documents/travel_window.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/multi_column_ledger_window.h"
@@ -130,7 +131,10 @@ void OpenAccountChartAndReload() {
   ReloadAccountList(core::SignIn());
 }
 
-void OpenTravelModule() { Entered("travel"); }
+void OpenTravelModule() {
+  Entered("travel");
+  documents::OpenTravelWindow(core::SignIn().books);
+}
 void OpenPersonnelModule() { Entered("personnel"); }
 void OpenPayrollModule() { Entered("payroll"); }
 void OpenDocumentsModule() { Entered("documents"); }

@@ -112,6 +112,12 @@ void KitFormSurface::StretchBanner(int width) {
   banner_->SetZOrder(0, false);  // behind the other drawn controls
 }
 
+void KitFormSurface::PlaceBanner(int x, int y, int width, int height) {
+  if (!banner_) return;
+  banner_->Move(x, y, width, height);
+  banner_->SetZOrder(0, false);
+}
+
 uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y, int width, int height,
                                           const uikit::LabelOptions& look) {
   auto label = std::make_unique<uikit::DuiLabel>(LedgerKit());

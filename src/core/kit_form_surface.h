@@ -72,6 +72,8 @@ class KitFormSurface {
   void AddBanner(int top, int height);
   // The banner as wide as `width`, behind every other drawn control.
   void StretchBanner(int width);
+  // The banner as a panel of its own place (a window that centres its form on the skin).
+  void PlaceBanner(int x, int y, int width, int height);
   const uikit::DuiPicture* Banner() const { return banner_.get(); }
 
   // A drawn label of its own (a title, a prompt); kept by the surface.

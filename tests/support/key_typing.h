@@ -3,6 +3,7 @@
 // grid cell filled through its in-place editor.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,13 +24,15 @@ inline void SendKey(QWidget* widget, int key, const QString& text = {}) {
   platform::forms::ProcessEvents();
 }
 
-// Makes the cell current, types the text (which opens the cell's editor) and
-// ends the edit with Enter.
+// Makes the cell current, types the text (which opens the cell's editor: a line,
+// or a list that takes typed text) and ends the edit with Enter.
 inline void TypeIntoGridCell(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
   ASSERT_NE(grid, nullptr);
   grid->model().setCurrent(row, column);
   SendKey(grid, 0, QString::fromStdString(text));
-  auto* editor = qobject_cast<QLineEdit*>(grid->editor());  // not an editor closed before, still awaiting deletion
+  QWidget* opened = grid->editor();
+  if (auto* list = qobject_cast<QComboBox*>(opened)) opened = list->lineEdit();
+  auto* editor = qobject_cast<QLineEdit*>(opened);  // not an editor closed before, still awaiting deletion
   ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
   SendKey(editor, Qt::Key_Return);
 }

@@ -1,0 +1,109 @@
+#include "documents/travel_grid.h"
+
+#include <array>
+
+#include "documents/travel_claim.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/text/number_text.h"
+
+namespace documents {
+
+namespace {
+
+using platform::grid::GridControl;
+namespace grid = platform::grid;
+
+constexpr int kLastColumn = kClaimColumns - 1;
+
+void KeepComputedColumnsReadOnly(GridControl& g) {
+  const int last = platform::GridRowCount(g) - 1;
+  if (last < kClaimTitleRows) return;
+  for (const int column : {kClaimTravelAmount, kClaimStayAmount, kClaimRowTotal})
+    platform::GridRangeReadOnly(g, kClaimTitleRows, column, last, column, true);
+}
+
+}  // namespace
+
+void SetUpTravelGrid(GridControl& g, const TravelHistories& histories) {
+  platform::GridClear(g);
+  platform::GridSetRowCount(g, kClaimTitleRows);
+  platform::GridSetFixedRows(g, kClaimTitleRows);
+  platform::GridSetFixedColumns(g, 0);
+  platform::GridSetColumnCount(g, kClaimColumns);
+  for (const auto [r1, c1, r2, c2] :
+       {std::array{0, 0, 0, 1}, std::array{0, 2, 0, 3}, std::array{0, 7, 0, 9}, std::array{0, 10, 0, 12},
+        std::array{0, 4, 1, 4}, std::array{0, 5, 1, 5}, std::array{0, 6, 1, 6}, std::array{0, 13, 1, 13}})
+    platform::GridMergeRange(g, r1, c1, r2, c2);
+  platform::GridRangeFontStyle(g, 0, 0, 1, kLastColumn, grid::kBold);
+  platform::GridRangeAlignment(g, 0, 0, 1, kLastColumn, grid::kAlignCentre);
+  const char* groupTitles[][2] = {{"日期", "月"},     {"", "日"},     {"起讫地点", "起"},   {"", "止"},
+                                  {"飞机车船费", ""}, {"住宿费", ""}, {"杂费", ""},         {"途中补助", "天数"},
+                                  {"", "标准"},       {"", "金额"},   {"住勤补助", "天数"}, {"", "标准"},
+                                  {"", "金额"},       {"小计", ""}};
+  for (int c = 0; c < kClaimColumns; ++c) {
+    if (*groupTitles[c][0]) platform::GridSetCell(g, 0, c, groupTitles[c][0]);
+    if (*groupTitles[c][1]) platform::GridSetCell(g, 1, c, groupTitles[c][1]);
+  }
+  for (int c = 0; c < kClaimColumns; ++c) {
+    const bool list = c <= kClaimTo;
+    platform::GridColumnType(g, c, list ? grid::kList : grid::kNumber);
+    if (!list) platform::GridColumnDecimals(g, c, c == kClaimTravelDays || c == kClaimStayDays ? 0 : 2);
+  }
+  constexpr int kMultiply = 3;
+  platform::GridColumnFormula(g, kClaimTravelAmount, kClaimTravelDays, kClaimTravelRate, kMultiply);
+  platform::GridColumnFormula(g, kClaimStayAmount, kClaimStayDays, kClaimStayRate, kMultiply);
+  for (int m = 1; m <= 12; ++m) platform::GridColumnAddListItem(g, kClaimMonth, platform::ToText(m));
+  for (int d = 1; d <= 31; ++d) platform::GridColumnAddListItem(g, kClaimDay, platform::ToText(d));
+  for (const std::string& place : histories.List(TravelHistory::From))
+    platform::GridColumnAddListItem(g, kClaimFrom, place);
+  for (const std::string& place : histories.List(TravelHistory::To))
+    platform::GridColumnAddListItem(g, kClaimTo, place);
+}
+
+void InsertClaimRow(GridControl& g) {
+  platform::GridInsertRow(g);
+  KeepComputedColumnsReadOnly(g);
+}
+
+void ClearClaimRows(GridControl& g) {
+  const int rows = platform::GridRowCount(g);
+  platform::GridSetRowCount(g, kClaimTitleRows);
+  platform::GridSetRowCount(g, rows);
+  KeepComputedColumnsReadOnly(g);
+}
+
+void RecomputeClaimRowTotal(GridControl& g, int row) {
+  if (row < kClaimTitleRows || row >= platform::GridRowCount(g)) return;
+  std::vector<std::string> cells;
+  for (int c = 0; c < kClaimColumns; ++c) cells.push_back(platform::GridGetCell(g, row, c));
+  platform::GridSetCell(g, row, kClaimRowTotal, ClaimRowTotal(cells).ToText());
+}
+
+core::TextTable ClaimGridRows(const GridControl& g) {
+  core::TextTable rows;
+  for (int r = 1; r < platform::GridRowCount(g); ++r) {
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (int c = 0; c < kClaimColumns; ++c) cells.push_back(platform::GridGetCell(g, r, c));
+  }
+  return rows;
+}
+
+void FillClaimGrid(GridControl& g, const core::TextTable& rows) {
+  const int legs = rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
+  platform::GridSetRowCount(g, kClaimTitleRows);
+  platform::GridSetRowCount(g, kClaimTitleRows + legs);
+  for (int leg = 0; leg < legs; ++leg) {
+    const std::vector<std::string>& cells = rows[leg + 1];
+    for (int c = 0; c < kClaimColumns && c < static_cast<int>(cells.size()); ++c)
+      platform::GridSetCell(g, kClaimTitleRows + leg, c, cells[c]);
+  }
+  KeepComputedColumnsReadOnly(g);
+}
+
+void SpreadClaimColumns(GridControl& g, int width) {
+  static constexpr double kShares[kClaimColumns] = {0.05, 0.05, 0.1,  0.1,  0.08, 0.08, 0.08,
+                                                    0.05, 0.06, 0.07, 0.05, 0.06, 0.07, 0.08};
+  for (int c = 0; c < kClaimColumns; ++c) platform::GridSetColumnWidth(g, c, static_cast<int>(kShares[c] * width));
+}
+
+}  // namespace documents

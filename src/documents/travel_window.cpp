@@ -1,0 +1,388 @@
+#include "documents/travel_window.h"
+
+#include <QWidget>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "core/kit_form_surface.h"
+#include "core/program_lifetime.h"
+#include "documents/travel_claim_store.h"
+#include "documents/travel_grid.h"
+#include "documents/travel_histories.h"
+#include "documents/travel_messages.h"
+#include "documents/travel_query_window.h"
+#include "documents/travel_report.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/program_folder.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/text/number_text.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_label.h"
+#include "uikit/kit_color.h"
+#include "uikit/kit_events.h"
+#include "uikit/kit_input.h"
+
+namespace documents {
+
+namespace {
+
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 860;
+// The skin panel that carries the claim's boxes and grid (图片框1).
+constexpr int kPanelWidth = 820;
+constexpr int kPanelHeight = 340;
+constexpr int kTitleTop = 22;
+constexpr int kTitleHeight = 30;
+constexpr int kButtonWidth = 80;
+
+// A control of the claim form, placed relative to the panel's corner.
+struct PanelControl {
+  const char* name;
+  ControlKind kind;
+  int x, y, width, height;
+  const char* text;  // a label's text
+};
+
+constexpr int kRow1 = 12, kRow2 = 44, kRow3 = 76, kRow4 = 108, kBoxHeight = 24;
+constexpr int kNumberBoxWidth = 120;
+
+const std::array<PanelControl, 23>& PanelControls() {
+  static const std::array<PanelControl, 23> controls{{
+      {"透明标签12", ControlKind::Label, kPanelWidth - kNumberBoxWidth - 32 - 80, kRow1, 80, kBoxHeight, "单据编号："},
+      {kClaimNumberBox, ControlKind::Edit, kPanelWidth - kNumberBoxWidth - 32, kRow1, kNumberBoxWidth, kBoxHeight, ""},
+      {"透明标签1", ControlKind::Label, 14, kRow2, 60, kBoxHeight, "填制日期"},
+      {kClaimDateBox, ControlKind::DateBox, 76, kRow2, 120, kBoxHeight, ""},
+      {"透明标签2", ControlKind::Label, 214, kRow2, 36, kBoxHeight, "姓名"},
+      {kNameBox, ControlKind::ComboBox, 252, kRow2, 110, kBoxHeight, ""},
+      {"透明标签3", ControlKind::Label, 380, kRow2, 36, kBoxHeight, "职务"},
+      {kPostBox, ControlKind::ComboBox, 418, kRow2, 110, kBoxHeight, ""},
+      {"透明标签4", ControlKind::Label, 546, kRow2, 36, kBoxHeight, "部门"},
+      {kDepartmentBox, ControlKind::ComboBox, 584, kRow2, 218, kBoxHeight, ""},
+      {"透明标签5", ControlKind::Label, 14, kRow3, 60, kBoxHeight, "出差日期"},
+      {kDepartureBox, ControlKind::DateBox, 76, kRow3, 120, kBoxHeight, ""},
+      {"透明标签6", ControlKind::Label, 214, kRow3, 60, kBoxHeight, "回来日期"},
+      {kReturnBox, ControlKind::DateBox, 276, kRow3, 120, kBoxHeight, ""},
+      {"透明标签8", ControlKind::Label, 414, kRow3, 60, kBoxHeight, "出差天数"},
+      {kDaysBox, ControlKind::Edit, 476, kRow3, 50, kBoxHeight, ""},
+      {"透明标签9", ControlKind::Label, 544, kRow3, 60, kBoxHeight, "单据张数"},
+      {kAttachmentsBox, ControlKind::Edit, 606, kRow3, 50, kBoxHeight, ""},
+      {"透明标签10", ControlKind::Label, 674, kRow3, 36, kBoxHeight, "预支"},
+      {kAdvanceBox, ControlKind::Edit, 712, kRow3, 90, kBoxHeight, ""},
+      {"透明标签11", ControlKind::Label, 14, kRow4, 60, kBoxHeight, "出差事由"},
+      {kPurposeBox, ControlKind::Edit, 76, kRow4, 726, kBoxHeight, ""},
+      {kClaimGrid, ControlKind::Grid, 10, 140, 800, 190, ""},
+  }};
+  return controls;
+}
+
+struct TravelWindow {
+  Form* form = nullptr;
+  core::UnitBooks books;
+  std::string programFolder;
+  std::unique_ptr<TravelHistories> histories;
+  std::unique_ptr<core::KitFormSurface> surface;
+  std::vector<std::unique_ptr<uikit::DuiButton>> buttons;
+  uikit::DuiLabel* title = nullptr;
+  platform::ReportHandle report;
+
+  platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
+
+  TravelHeader Header() const {
+    TravelHeader h;
+    h.claimDate = form->DateValue(kClaimDateBox);
+    h.name = form->Text(kNameBox);
+    h.post = form->Text(kPostBox);
+    h.department = form->Text(kDepartmentBox);
+    h.departure = form->DateValue(kDepartureBox);
+    h.returned = form->DateValue(kReturnBox);
+    h.attachments = form->Text(kAttachmentsBox);
+    h.purpose = form->Text(kPurposeBox);
+    h.advance = form->Text(kAdvanceBox);
+    h.days = form->Text(kDaysBox);
+    return h;
+  }
+
+  core::TextTable Legs() const {
+    core::TextTable rows = ClaimGridRows(Grid());
+    if (!rows.empty()) rows.erase(rows.begin());  // the second title row
+    return rows;
+  }
+
+  // ---- layout ----
+
+  void Arrange(int width, int height) {
+    const int titleBottom = title ? title->Top() + title->Height() : kTitleTop + kTitleHeight;
+    const int panelX = (width - kPanelWidth) / 2;
+    const int panelY = titleBottom + 10;
+    if (surface) surface->PlaceBanner(panelX, panelY, kPanelWidth, kPanelHeight);
+    for (const PanelControl& c : PanelControls()) form->Move(c.name, panelX + c.x, panelY + c.y, c.width, c.height);
+    const int lowerTop = panelY + kPanelHeight;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+      const int left = i < 3 ? panelX + i * kButtonWidth + 10 : panelX + (i - 3) * kButtonWidth + 530;
+      buttons[i]->Move(left, i < 3 ? lowerTop : lowerTop + 6);
+    }
+    const int viewerTop = lowerTop + 26 + 20;
+    const QRect before = form->Geometry(kClaimViewer);
+    form->Move(kClaimViewer, panelX, viewerTop, kPanelWidth, std::max(0, height - before.y() - 10));
+    SpreadClaimColumns(Grid(), form->Geometry(kClaimGrid).width());
+  }
+
+  // ---- commands ----
+
+  void Button(int index) {
+    switch (index) {
+      case 0: InsertClaimRow(Grid()); break;
+      case 1: DeleteRow(); break;
+      case 2: ClearClaimRows(Grid()); break;
+      case 3: Save(); break;
+      case 4: Query(); break;
+      case 5: Print(); break;
+      default: break;
+    }
+  }
+
+  // The current leg goes without a question; the title rows stay.
+  void DeleteRow() {
+    const int row = platform::GridCurrentRow(Grid());
+    if (row >= kClaimTitleRows) platform::GridDeleteRow(Grid(), row);
+  }
+
+  void Save() {
+    const std::string typed = form->Text(kClaimNumberBox);
+    if (typed.find_first_not_of(' ') == std::string::npos) {
+      SayInTravelWindow(*form, "请填写编号");
+      return;
+    }
+    TravelClaim claim;
+    if (!ParseClaimNumber(typed, claim.number)) {
+      SayInTravelWindow(*form, "编号应为整数");
+      return;
+    }
+    claim.header = Header();
+    claim.rows = ClaimGridRows(Grid());
+    const ClaimSaveResult result =
+        SaveTravelClaim(books, claim, [this] { return SayInTravelWindow(*form, "编号存在，要替换吗？", 1); });
+    if (result.outcome == ClaimSaveOutcome::Cancelled) return;
+    if (result.outcome == ClaimSaveOutcome::Failed) {
+      SayInTravelWindow(*form, "保存失败：" + result.error, 0, 16);
+      return;
+    }
+    RememberEntries(claim);
+    SayInTravelWindow(*form, "保存成功");
+  }
+
+  void RememberEntries(const TravelClaim& claim) {
+    const std::pair<TravelHistory, const char*> boxes[] = {
+        {TravelHistory::Name, kNameBox}, {TravelHistory::Post, kPostBox}, {TravelHistory::Department, kDepartmentBox}};
+    for (const auto& [history, box] : boxes) {
+      const std::string text = form->Text(box);
+      if (histories->Remember(history, text)) AddToCombo(box, text);
+    }
+    for (std::size_t r = 1; r < claim.rows.size(); ++r) {
+      for (const auto& [history, column] :
+           {std::pair{TravelHistory::To, kClaimTo}, std::pair{TravelHistory::From, kClaimFrom}}) {
+        const std::string& place = claim.rows[r][column];
+        if (histories->Remember(history, place)) platform::GridColumnAddListItem(Grid(), column, place);
+      }
+    }
+  }
+
+  // Adds an item without changing the text the box shows.
+  void AddToCombo(const char* box, const std::string& text) {
+    const std::string shown = form->Text(box);
+    form->ListAddItem(box, text);
+    form->SetText(box, shown);
+  }
+
+  // The chosen claim goes to the claim window open at that moment (the query window
+  // outlives this one when it is closed first).
+  void Query() {
+    OpenTravelQueryWindow(books, [](const TravelClaim& claim) { ShowInOpenWindow(claim); });
+  }
+
+  void Show(const TravelClaim& claim) {
+    const TravelHeader& h = claim.header;
+    form->SetDateValue(kClaimDateBox, h.claimDate);
+    form->SetText(kClaimNumberBox, platform::ToText(claim.number));
+    form->SetText(kNameBox, h.name);
+    form->SetText(kPostBox, h.post);
+    form->SetText(kDepartmentBox, h.department);
+    form->SetDateValue(kDepartureBox, h.departure);
+    form->SetDateValue(kReturnBox, h.returned);
+    form->SetText(kAttachmentsBox, h.attachments);
+    form->SetText(kPurposeBox, h.purpose);
+    form->SetText(kAdvanceBox, h.advance);
+    // After both dates: the stored number of days stands.
+    form->SetText(kDaysBox, h.days);
+    FillClaimGrid(Grid(), claim.rows);
+  }
+
+  void Print() {
+    if (auto* viewer = form->ReportViewer(kClaimViewer)) platform::ReportViewerRefresh(*viewer);
+    platform::ReportPreview(report, form->Window());
+  }
+
+  void TripDaysChanged() {
+    form->SetText(kDaysBox, platform::ToText(TripDays(form->DateValue(kDepartureBox), form->DateValue(kReturnBox))));
+  }
+
+  // ---- creation ----
+
+  bool Created() {
+    std::string error;
+    if (!EnsureTravelClaimTable(books, &error)) SayInTravelWindow(*form, "无法建立差旅费表：" + error, 0, 16);
+    AttachKit();
+    histories = std::make_unique<TravelHistories>(programFolder + "/dycc.ini");
+    SetUpTravelGrid(Grid(), *histories);
+    for (const auto& [history, box] :
+         {std::pair{TravelHistory::Department, kDepartmentBox}, std::pair{TravelHistory::Name, kNameBox},
+          std::pair{TravelHistory::Post, kPostBox}})
+      for (const std::string& text : histories->List(history)) form->ListAddItem(box, text);
+    for (const char* box : {kNameBox, kPostBox, kDepartmentBox}) form->SetText(box, "");
+    const platform::DateTime today = platform::DateOnly(platform::CurrentTime());
+    for (const char* box : {kClaimDateBox, kDepartureBox, kReturnBox}) form->SetDateValue(box, today);
+    TripDaysChanged();
+    if (!SetUpTravelReport(report, {[this] { return Header(); }, [this] { return Legs(); }})) {
+      SayInTravelWindow(*form, report->LastError(), 0, 16);
+      return false;
+    }
+    if (auto* viewer = form->ReportViewer(kClaimViewer)) {
+      platform::ReportViewerSetReport(*viewer, report);
+      platform::ReportViewerStart(*viewer);
+    }
+    Arrange(form->Window()->width(), form->Window()->height());
+    if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+    return true;
+  }
+
+  void AttachKit() {
+    if (!core::GlobalsExist()) return;
+    core::KitFormSurfaceSetup setup;
+    setup.programFolder = programFolder;
+    setup.skinKey = kTravelWindowName;
+    setup.options.ThemeColour = 0xFFFFFF;
+    setup.options.CaptionFlags = uikit::CaptionClose | core::kSkinCaptionButton;  // 68
+    setup.options.FrameStyle = 0;
+    setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
+    surface = std::make_unique<core::KitFormSurface>(
+        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
+        [this](int width, int height) { Arrange(width, height); });
+    surface->Attach();
+    surface->AddBanner(0, kPanelHeight);
+    uikit::LabelOptions look;
+    look.TextColour = uikit::ColorToArgb(0xFFFFFF, 250);
+    look.Font.Size = 22;
+    look.Font.Style = 1;  // bold
+    look.Alignment = 0;
+    look.TextEffect = 3;
+    title = &surface->AddLabel(kTravelTitle, 16, kTitleTop, 500, kTitleHeight, look);
+    for (int i = 0; i < 6; ++i) {
+      auto button = std::make_unique<uikit::DuiButton>(core::Kit(core::KitGroup::Ledger));
+      button->Create(surface->Host(), kTravelButtons[i], 10, 10, kButtonWidth, i < 3 ? 26 : 32);
+      buttons.push_back(std::move(button));
+    }
+  }
+
+  void Clicked(const uikit::KitControlEvent& e) {
+    if (e.Kind != uikit::KindButton) return;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+      if (buttons[i]->GetId() == e.ControlId) return Button(i);
+  }
+
+  static void ShowInOpenWindow(const TravelClaim& claim);
+};
+
+TravelWindow*& OpenWindow() {
+  static TravelWindow* open = nullptr;
+  return open;
+}
+
+void TravelWindow::ShowInOpenWindow(const TravelClaim& claim) {
+  if (TravelWindow* window = OpenWindow(); window && window->form) window->Show(claim);
+}
+
+platform::forms::FormDefinition Definition() {
+  platform::forms::FormDefinition d;
+  d.name = kTravelWindowName;
+  d.caption = kTravelWindowName;
+  d.width = kWindowWidth;
+  d.height = kWindowHeight;
+  for (const PanelControl& c : PanelControls()) {
+    std::map<std::string, std::string> properties;
+    if (c.kind == ControlKind::Label) properties = {{"text", c.text}, {"align", "right"}};
+    if (c.kind == ControlKind::ComboBox) properties = {{"editable", "1"}};
+    if (c.kind == ControlKind::Grid) properties = {{"events", "paysheet"}};
+    d.controls.emplace_back(c.name, c.kind, c.x, c.y, c.width, c.height, std::move(properties));
+  }
+  d.controls.emplace_back(kClaimViewer, ControlKind::ReportViewer, 0, 460, kPanelWidth, 390);
+  return d;
+}
+
+}  // namespace
+
+bool OpenTravelWindow(const core::UnitBooks& books) {
+  if (Form* open = platform::forms::FindForm(kTravelWindowName)) {
+    open->Window()->raise();
+    return false;
+  }
+  auto* form = new Form(Definition());
+  auto window = std::make_shared<TravelWindow>();
+  window->form = form;
+  window->books = books;
+  window->programFolder = platform::ProgramFolder();
+  form->On("", EventKind::Created, [window, form](Event&) {
+    if (!window->Created()) platform::forms::CloseForm(form);
+  });
+  form->On("", EventKind::Destroyed, [window](Event&) {
+    if (window->surface) window->surface->Detach();
+    window->form = nullptr;
+    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
+  });
+  form->On("", EventKind::Resized, [window](Event&) {
+    if (!window->surface && window->form)
+      window->Arrange(window->form->Window()->width(), window->form->Window()->height());
+  });
+  for (const char* box : {kDepartureBox, kReturnBox})
+    form->On(box, EventKind::Change, [window](Event&) { window->TripDaysChanged(); });
+  form->On(kClaimGrid, EventKind::Change, [window](Event& e) { RecomputeClaimRowTotal(window->Grid(), e.row); });
+  OpenWindow() = window.get();
+  if (!platform::forms::OpenForm(form, nullptr, false)) {
+    OpenWindow() = nullptr;
+    delete form;
+    return false;
+  }
+  return OpenWindow() != nullptr;
+}
+
+bool ClickTravelButton(const std::string& name) {
+  TravelWindow* window = OpenWindow();
+  if (!window || window->buttons.empty()) return false;
+  for (int i = 0; i < 6; ++i)
+    if (name == kTravelButtons[i]) {
+      uikit::SimulateClick(*window->buttons[i]);
+      return true;
+    }
+  return false;
+}
+
+bool ClickTravelSkinButton() {
+  TravelWindow* window = OpenWindow();
+  if (!window || !window->surface) return false;
+  window->surface->ClickSkinButton();
+  return true;
+}
+
+platform::ReportHandle TravelWindowReport() {
+  TravelWindow* window = OpenWindow();
+  return window ? window->report : nullptr;
+}
+
+}  // namespace documents

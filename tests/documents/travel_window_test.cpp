@@ -1,0 +1,276 @@
+// The claim window used as an accountant would: the table made at opening, the
+// layout centred, trip days, legs typed with their totals, saved, replaced after
+// the question, emptied, found again through "差旅费查询" and printed.
+#include "documents/travel_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "documents/travel_histories.h"
+#include "documents/travel_query_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/ini/ini_file.h"
+#include "platform/report/report_painter.h"
+#include "platform/table/table.h"
+#include "support/failing_writes.h"
+#include "support/key_typing.h"
+#include "support/kit_start.h"
+#include "support/window_closing.h"
+#include "travel_fixture.h"
+
+namespace {
+
+using platform::MakeDateTime;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+using Texts = std::vector<std::string>;
+
+class TravelWindowTest : public ::testing::Test {
+ protected:
+  // The shipped skin pictures, so that the panel and the screenshots show them.
+  void SetUp() override {
+    testsupport::StartKitsOnce();
+    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", unit.folder / "skin",
+                          std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    for (const char* name : {documents::kTravelQueryName, documents::kTravelWindowName})
+      if (Form* f = platform::forms::FindForm(name)) platform::forms::CloseForm(f);
+    platform::forms::ProcessEvents();
+    platform::TableCloseAll();
+  }
+
+  // Message boxes are answered with `answer` and their texts kept.
+  platform::forms::ScopedModalHandler Answering() {
+    return platform::forms::ScopedModalHandler([this](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      ModalAnswer a;
+      a.button = answer;
+      return a;
+    });
+  }
+
+  Form& Open() {
+    EXPECT_TRUE(documents::OpenTravelWindow(unit.Books()));
+    Form* form = platform::forms::FindForm(documents::kTravelWindowName);
+    EXPECT_NE(form, nullptr);
+    return *form;
+  }
+
+  static platform::grid::GridControl* Grid(Form& form) { return form.Grid(documents::kClaimGrid); }
+
+  static void TypeLeg(Form& form, int row, const std::vector<std::pair<int, const char*>>& cells) {
+    for (const auto& [column, text] : cells) testsupport::TypeIntoGridCell(Grid(form), row, column, text);
+  }
+
+  static Texts Row(Form& form, int row) {
+    Texts cells;
+    for (int c = 0; c < 14; ++c) cells.push_back(platform::GridGetCell(*Grid(form), row, c));
+    return cells;
+  }
+
+  static std::string ItemText(const platform::report::LaidReport& laid, const std::string& name) {
+    const auto items = laid.ItemsNamed(0, name);
+    return items.empty() ? std::string() : items.front()->text;
+  }
+
+  travelfixture::TravelUnit unit;
+  Texts messages;
+  int answer = 0;
+};
+
+TEST_F(TravelWindowTest, TheWindowLaysItselfOutAroundTheSkinPanel) {
+  auto handler = Answering();
+  ASSERT_FALSE(platform::FileExists(unit.Path("clbx.edb")));
+  Form& form = Open();
+  EXPECT_TRUE(platform::FileExists(unit.Path("clbx.edb")));
+  EXPECT_FALSE(documents::OpenTravelWindow(unit.Books()));  // one window at a time
+
+  // The number box sits at the panel's right edge; the panel follows the window's width.
+  const int width = form.Window()->width();
+  const int numberX = form.Geometry(documents::kClaimNumberBox).x();
+  EXPECT_EQ(numberX, (width - 820) / 2 + 820 - 120 - 32);
+  EXPECT_EQ(form.Geometry("透明标签12").right() + 1, numberX);
+  form.Window()->resize(width + 200, form.Window()->height());
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(form.Geometry(documents::kClaimNumberBox).x(), numberX + 100);
+  const QRect grid = form.Geometry(documents::kClaimGrid);
+  EXPECT_EQ(platform::GridColumnWidth(*Grid(form), 2), grid.width() / 10);
+  EXPECT_EQ(platform::GridRowCount(*Grid(form)), 2);
+
+  // Trip days follow both dates, negative when the return lies before the departure.
+  struct Case {
+    platform::DateTime away, back;
+    const char* days;
+  };
+  for (const Case& c : {Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 7), "2"},
+                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 5), "0"},
+                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 4), "-1"}}) {
+    form.SetDateValue(documents::kDepartureBox, c.away);
+    form.SetDateValue(documents::kReturnBox, c.back);
+    EXPECT_EQ(form.Text(documents::kDaysBox), c.days);
+  }
+
+  // The skin button keeps the full path of the picture it drew.
+  ASSERT_TRUE(documents::ClickTravelSkinButton());
+  const std::string skin = platform::IniRead(unit.folder / "dycc.ini", "皮肤", "差旅费专项管理");
+  EXPECT_NE(skin.find("skin/bk/"), std::string::npos) << skin;
+  EXPECT_EQ(skin.substr(skin.size() - 4), ".jpg");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  testsupport::PressEscape(form.Window());
+  EXPECT_EQ(platform::forms::FindForm(documents::kTravelWindowName), nullptr);
+}
+
+TEST_F(TravelWindowTest, AClaimIsSavedReplacedFoundAgainAndPrinted) {
+  auto handler = Answering();
+  Form& form = Open();
+
+  // Legs typed: the products and the row total follow.
+  ASSERT_TRUE(documents::ClickTravelButton("插入行"));
+  ASSERT_TRUE(documents::ClickTravelButton("插入行"));
+  TypeLeg(form, 2,
+          {{0, "3"},
+           {1, "5"},
+           {2, "北京"},
+           {3, "上海!虹桥"},
+           {4, "120"},
+           {5, "80"},
+           {6, "0"},
+           {7, "2"},
+           {8, "30"},
+           {10, "1"},
+           {11, "50"}});
+  TypeLeg(form, 3, {{0, "3"}, {1, "7"}, {2, "上海!虹桥"}, {3, "北京"}, {4, "100"}});
+  EXPECT_EQ(platform::GridCellNumber(*Grid(form), 2, 9), 60);
+  EXPECT_EQ(platform::GridCellNumber(*Grid(form), 2, 12), 50);
+  EXPECT_EQ(platform::GridCellNumber(*Grid(form), 2, 13), 310);
+  EXPECT_TRUE(platform::GridCellReadOnly(*Grid(form), 3, 13));
+
+  // 保存 needs a whole number.
+  ASSERT_TRUE(documents::ClickTravelButton("保存"));
+  form.SetText(documents::kClaimNumberBox, "5.5");
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, (Texts{"请填写编号", "编号应为整数"}));
+
+  messages.clear();
+  form.SetText(documents::kClaimNumberBox, "5");
+  form.SetDateValue(documents::kClaimDateBox, MakeDateTime(2024, 3, 9));
+  form.SetDateValue(documents::kDepartureBox, MakeDateTime(2024, 3, 5));
+  form.SetDateValue(documents::kReturnBox, MakeDateTime(2024, 3, 7));
+  form.SetText(documents::kNameBox, "张三");
+  form.SetText(documents::kPostBox, "会计");
+  form.SetText(documents::kDepartmentBox, "财务部");
+  form.SetText(documents::kPurposeBox, "验收,培训");
+  form.SetText(documents::kAdvanceBox, "500");
+  form.SetText(documents::kAttachmentsBox, "4");
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, Texts{"保存成功"});
+  const std::string ini = unit.folder / "dycc.ini";
+  EXPECT_EQ(platform::IniRead(ini, "差旅费", "姓名"), "张三");
+  const documents::TravelHistories histories(ini);
+  EXPECT_EQ(histories.List(documents::TravelHistory::From), (Texts{"北京", "上海!虹桥"}));
+  EXPECT_EQ(histories.List(documents::TravelHistory::To), (Texts{"上海!虹桥", "北京"}));
+  const Texts saved2 = Row(form, 2), saved3 = Row(form, 3);
+  platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("documents") + "/travel_window.png");
+
+  // The same number again: 取消 keeps the stored claim, 确认 replaces it.
+  messages.clear();
+  form.SetText(documents::kPurposeBox, "改过的");
+  answer = 1;
+  documents::ClickTravelButton("保存");
+  answer = 0;
+  EXPECT_EQ(messages, Texts{"编号存在，要替换吗？"});
+
+  // 清空数据 keeps the rows and empties them.
+  documents::ClickTravelButton("清空数据");
+  EXPECT_EQ(platform::GridRowCount(*Grid(form)), 4);
+  EXPECT_EQ(Row(form, 2), Texts(14));
+
+  // 查询: the month's numbers, the claim loaded back whole.
+  messages.clear();
+  documents::ClickTravelButton("查询");
+  Form* query = platform::forms::FindForm(documents::kTravelQueryName);
+  ASSERT_NE(query, nullptr);
+  query->SetDateValue(documents::kQueryDateBox, MakeDateTime(2024, 4, 1));
+  query->Click(documents::kQueryButton);
+  EXPECT_EQ(messages, Texts{"没有历史记录"});
+  query->SetDateValue(documents::kQueryDateBox, MakeDateTime(2024, 3, 28));
+  query->Click(documents::kQueryButton);
+  ASSERT_EQ(query->ListCount(documents::kQueryList), 1);
+  EXPECT_EQ(query->ListItemText(documents::kQueryList, 0), "5");
+  form.SetText(documents::kClaimNumberBox, "");
+  query->SetListIndex(documents::kQueryList, 0);
+  EXPECT_EQ(form.Text(documents::kClaimNumberBox), "5");
+  EXPECT_EQ(form.Text(documents::kPurposeBox), "验收,培训");
+  EXPECT_EQ(form.Text(documents::kDaysBox), "2");
+  EXPECT_EQ(form.DateValue(documents::kClaimDateBox), MakeDateTime(2024, 3, 9));
+  EXPECT_EQ(Row(form, 2), saved2);
+  EXPECT_EQ(Row(form, 3), saved3);
+  testsupport::PressEscape(query->Window());
+  EXPECT_EQ(platform::forms::FindForm(documents::kTravelQueryName), nullptr);
+
+  // Replaced with 确认: one record of number 5.
+  messages.clear();
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, (Texts{"编号存在，要替换吗？", "保存成功"}));
+  platform::TableHandle h = platform::TableOpen(unit.Path("clbx.edb"), travelfixture::kTravelPassword);
+  EXPECT_EQ(platform::TableRecordCount(h), 1u);
+  platform::TableClose(h);
+
+  // 打印: the preview shows the claim as the window holds it.
+  documents::ClickTravelButton("打印");
+  platform::report::ReportPreviewWindow* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<platform::report::ReportPreviewWindow*>(w); p && p->isVisible()) preview = p;
+  ASSERT_NE(preview, nullptr);
+  const platform::report::LaidReport& laid = preview->Laid();
+  EXPECT_EQ(laid.forms.front().dataRows, 2);
+  EXPECT_EQ(laid.forms.front().blankRows, 4);
+  EXPECT_EQ(ItemText(laid, "事由"), "验收,培训");
+  EXPECT_EQ(ItemText(laid, "SummaryBox2"), "￥410.00");
+  EXPECT_EQ(ItemText(laid, "应退补"), "90.00");
+  preview->close();
+
+  const std::string folder = testsupport::OutputFolder("documents");
+  const std::string pdf = folder + "/travel_claim_window.pdf";
+  ASSERT_TRUE(platform::ReportExportPdf(*documents::TravelWindowReport(), pdf));
+  if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+    const std::string command = "pdftoppm -png -r 70 -f 1 -l 1 '" + pdf + "' '" + folder + "/travel_claim_window'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+}
+
+TEST_F(TravelWindowTest, AFailedSaveSaysWhyAndRemembersNothing) {
+  auto handler = Answering();
+  Form& form = Open();
+  documents::ClickTravelButton("插入行");
+  TypeLeg(form, 2, {{2, "北京"}, {3, "上海"}, {4, "120"}});
+  form.SetText(documents::kClaimNumberBox, "3");
+  form.SetText(documents::kNameBox, "张三");
+  testsupport::WithFileWritesFailing([] { documents::ClickTravelButton("保存"); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().rfind("保存失败：", 0), 0u) << messages.front();
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "姓名", "none"), "none");
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "起点", "none"), "none");
+
+  // Once the disk takes writes again the same claim saves.
+  messages.clear();
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, Texts{"保存成功"});
+  EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "起点"), "北京");
+}
+
+}  // namespace

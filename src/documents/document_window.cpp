@@ -297,6 +297,7 @@ void DocumentsWindow::Print() {
 void DocumentsWindow::SearchParties() {
   const std::string typed = form_->Text(kShortcutBox);
   if (typed.empty()) return;
+  session_.Entry().partyCode.clear();  // the party is being chosen again
   form_->ListClear(kShortcutList);
   for (const std::string& name : session_.SearchParties(typed)) form_->ListAddItem(kShortcutList, name);
   form_->SetVisible(kShortcutList, true);
@@ -421,7 +422,26 @@ void DocumentsWindow::Wire() {
     form_->SetVisible(kPartyBox, false);
     form_->Focus(kShortcutBox);
   });
+  form_->On(kPartyBox, EventKind::KeyDown, [this](Event& e) {
+    if (e.key != 13) return;
+    form_->SetVisible(kShortcutList, true);
+    form_->BringToFront(kShortcutList);
+    form_->SetText(kShortcutBox, "");
+    form_->SetVisible(kShortcutBox, true);
+    form_->SetVisible(kPartyBox, false);
+    form_->Focus(kShortcutBox);
+  });
+  form_->On(kPartyBox, EventKind::DropDown, [this](Event&) {
+    form_->SetVisible(kShortcutList, false);
+    form_->SetVisible(kShortcutBox, false);
+    form_->SetVisible(kPartyBox, true);
+  });
   form_->On(kShortcutBox, EventKind::Change, [this](Event&) { SearchParties(); });
+  form_->On(kShortcutBox, EventKind::KeyDown, [this](Event& e) {
+    if (e.key != 13) return;
+    form_->Focus(kShortcutList);
+    form_->SetListIndex(kShortcutList, 0);
+  });
   form_->On(kShortcutBox, EventKind::DoubleClick, [this](Event&) {
     form_->SetVisible(kShortcutList, false);
     form_->SetVisible(kShortcutBox, false);

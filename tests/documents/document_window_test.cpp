@@ -11,6 +11,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
 #include "support/kit_start.h"
+#include "support/window_closing.h"
 
 namespace {
 
@@ -29,11 +30,13 @@ class DocumentWindowTest : public ::testing::Test {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
         messages.push_back(request.text);
       if (request.kind == ModalKind::Form && request.form) {
-        if (request.form->Name() == documents::kDocumentsWindowName) {
+        const std::string name = request.form->Name();
+        if (name == documents::kDocumentsWindowName) {
           platform::forms::ProcessEvents();
           drive(*request.form);
         }
-        platform::forms::CloseForm(request.form);
+        // Esc may have closed (and deleted) it already.
+        if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
       }
       return ModalAnswer{};
     });
@@ -115,6 +118,16 @@ TEST_F(DocumentWindowTest, ALoanSettlementShowsItsGroupsAndAsksForADirection) {
     EXPECT_EQ(form.Text("单据编号框"), "TJ100305t1");
     Shot(form, "window_settlement");
   });
+}
+
+TEST_F(DocumentWindowTest, EscClosesTheWindow) {
+  bool closed = false;
+  Run([&](Form& form) {
+    testsupport::PressEscape(form.Window());
+    platform::forms::ProcessEvents();
+    closed = !platform::forms::FormIsLoaded(documents::kDocumentsWindowName);
+  });
+  EXPECT_TRUE(closed);
 }
 
 }  // namespace

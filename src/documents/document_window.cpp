@@ -15,6 +15,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_api.h"
+#include "uikit/dui_check_box.h"
 
 namespace documents {
 
@@ -162,10 +163,12 @@ class DocumentsWindow {
 
   void Wire();
   void Closed() {
+    numbering_.reset();
     if (kit_) kit_->Detach();
   }
   Form* form() const { return form_; }
   DocumentSession& session() { return session_; }
+  uikit::DuiCheckBox* numbering() const { return numbering_.get(); }
 
  private:
   bool Created();
@@ -187,7 +190,8 @@ class DocumentsWindow {
   DocumentSession session_;
   platform::report::ReportHandle report_;
   std::unique_ptr<core::KitFormSurface> kit_;
-  bool quiet_ = false;  // boxes changed by the window, not by the operator
+  std::unique_ptr<uikit::DuiCheckBox> numbering_;  // the drawn twin of the numbering box
+  bool quiet_ = false;                             // boxes changed by the window, not by the operator
 };
 
 DocumentsWindow*& OpenWindow() {
@@ -320,8 +324,16 @@ void DocumentsWindow::AttachKit() {
   core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(folder, kDocumentsWindowName, 0, 0xFFFFFF);
   setup.options.CaptionFlags = 68;  // the close and the skin buttons
   kit_ = std::make_unique<core::KitFormSurface>(
-      *form_, setup, [](const uikit::KitControlEvent&) {}, [](int, int) {});
+      *form_, setup,
+      [this](const uikit::KitControlEvent& event) {
+        if (numbering_ && event.ControlId == numbering_->GetId())
+          form_->SetChecked(kNumberingBox, numbering_->Checked() != 0);
+      },
+      [](int, int) {});
   kit_->Attach();
+  numbering_ = std::make_unique<uikit::DuiCheckBox>(kit_->Host().Kit());
+  numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 152, 16);
+  form_->SetVisible(kNumberingBox, false);
   // Until the skin button chose one, the window wears the picture "skin/bl.ini" names.
   if (kit_->SavedSkinPath().empty()) {
     const std::string stored = platform::IniRead(folder + "/skin/bl.ini", "底图路径", "记录", "2");
@@ -338,6 +350,7 @@ bool DocumentsWindow::Created() {
   // "假" ticks the box, whose caption says what a tick means: numbers typed by hand.
   form_->SetChecked(kNumberingBox,
                     platform::ReadEncryptedIni(settings, password, "单据编号", "商品单据", "真") == "假");
+  if (numbering_) numbering_->Checked(form_->Checked(kNumberingBox) ? 1 : 0);
   form_->SetText("标签14",
                  BaseCurrencyName(platform::ReadEncryptedIni(settings, password, "金额控制", "货币名称", "元"),
                                   platform::ReadEncryptedIni(settings, password, "金额控制", "货币比例", "1"),
@@ -478,5 +491,7 @@ void OpenDocumentsWindow(const DocumentsWindowContext& context) {
 platform::forms::Form* OpenDocumentsForm() { return OpenWindow() ? OpenWindow()->form() : nullptr; }
 
 DocumentSession* OpenDocumentSession() { return OpenWindow() ? &OpenWindow()->session() : nullptr; }
+
+uikit::DuiCheckBox* OpenDocumentsNumberingBox() { return OpenWindow() ? OpenWindow()->numbering() : nullptr; }
 
 }  // namespace documents

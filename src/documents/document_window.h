@@ -9,6 +9,9 @@
 namespace platform::forms {
 class Form;
 }
+namespace uikit {
+class DuiCheckBox;
+}
 
 namespace documents {
 
@@ -28,5 +31,7 @@ void OpenDocumentsWindow(const DocumentsWindowContext& context);
 // Test seams: the open window's form and session (null when none is open).
 platform::forms::Form* OpenDocumentsForm();
 DocumentSession* OpenDocumentSession();
+// The drawn numbering box (null without a kit).
+uikit::DuiCheckBox* OpenDocumentsNumberingBox();
 
 }  // namespace documents

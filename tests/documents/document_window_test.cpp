@@ -12,6 +12,8 @@
 #include "platform/table/table.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
+#include "uikit/dui_check_box.h"
+#include "uikit/kit_input.h"
 
 namespace {
 
@@ -117,6 +119,23 @@ TEST_F(DocumentWindowTest, ALoanSettlementShowsItsGroupsAndAsksForADirection) {
     form.Click("按钮2");
     EXPECT_EQ(form.Text("单据编号框"), "TJ100305t1");
     Shot(form, "window_settlement");
+  });
+}
+
+TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {
+  Run([&](Form& form) {
+    uikit::DuiCheckBox* box = documents::OpenDocumentsNumberingBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Checked(), 0);
+    uikit::SimulateClick(*box);
+    EXPECT_TRUE(form.Checked("编号方式框"));
+    form.SetListIndex("单据类型选择框", 1);
+    form.SetText("实际发生金额", "10");
+    form.SetText("单位名称框", "王五");
+    form.SetText("单据编号框", "手工001");
+    form.Click("按钮2");
+    EXPECT_EQ(form.Text("单据编号框"), "手工001");
+    Shot(form, "window_by_hand");
   });
 }
 

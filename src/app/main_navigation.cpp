@@ -49,7 +49,8 @@ const NavAction kTiles[6] = {
     {nullptr, nullptr},
     {"人事档案", [](MainWindow&) { OpenPersonnelModule(); }},
     {"工资管理", [](MainWindow&) { OpenPayrollModule(); }},
-    {nullptr, [](MainWindow&) { OpenDocumentsModule(); }},
+    // Documents post voucher lines: the voucher right guards them.
+    {"会计凭证", [](MainWindow&) { OpenDocumentsModule(); }},
 };
 
 void Run(MainWindow& window, const NavAction& action) {

@@ -1,11 +1,14 @@
 #include "app/module_entries.h"
 
+#include <ctime>
+
 #include "accounts/account_chart_window.h"
 #include "app/main_window.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
@@ -19,11 +22,9 @@
 #include "printing/grid_print.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/designer_window.h"
-#include "vouchers/summary_window.h"
 #include "statements/statement_window.h"
+#include "vouchers/summary_window.h"
 #include "vouchers/voucher_window.h"
-
-#include <ctime>
 
 namespace app {
 
@@ -137,7 +138,21 @@ void OpenTravelModule() {
 }
 void OpenPersonnelModule() { Entered("personnel"); }
 void OpenPayrollModule() { Entered("payroll"); }
-void OpenDocumentsModule() { Entered("documents"); }
+void OpenDocumentsModule() {
+  Entered("documents");
+  const core::SignInState& signIn = core::SignIn();
+  platform::TableCloseAll();
+  documents::DocumentsWindowContext context;
+  context.place = {signIn.books, signIn.customerFolder};
+  context.settings.operatorName = signIn.operatorName;
+  context.settings.organisation = signIn.registeredUnitName;
+  context.settings.personnelFolder = signIn.personnelFolder;
+  const core::PasswordStore passwords = signIn.passwords;
+  context.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
+  const std::tm today = Today();
+  context.today = platform::MakeDateTime(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  documents::OpenDocumentsWindow(context);
+}
 void OpenPermissionModule(MainWindow& window) {
   Entered("permissions");
   core::SignInState& signIn = core::SignIn();

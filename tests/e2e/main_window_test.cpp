@@ -270,7 +270,7 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
       {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, uikit::KindImageButton, "会计凭证", "ledger 1"},
       {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, uikit::KindImageButton, "人事档案", "personnel"},
       {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, uikit::KindImageButton, "工资管理", "payroll"},
-      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, nullptr, "documents"},
+      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, "会计凭证", "documents"},
       {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, uikit::KindImageButton, nullptr, nullptr},
   };
   const operators::RightsList granted = core::SignIn().rights;

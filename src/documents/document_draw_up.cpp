@@ -1,0 +1,96 @@
+#include "documents/document_draw_up.h"
+
+#include "documents/document_types.h"
+#include "platform/text/money_text.h"
+
+namespace documents {
+
+namespace {
+
+using core::Money;
+
+std::string TwoDigits(std::string_view text) { return text.size() == 1 ? "0" + std::string(text) : std::string(text); }
+
+// "。(小写)：￥<amount>元。" ends every sentence that names an amount in figures.
+std::string InFigures(const std::string& amount) { return "。(小写)：￥" + amount + "元。"; }
+
+// The closing lines of a goods receipt or payment: the last document and the balances.
+std::string GoodsTail(const DocumentEntry& e, const std::string& balance) {
+  return "\r\n\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" + e.lastAmountText +
+         "元。累计对账余额：" + balance + "元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
+}
+
+// A receipt opens "今收到<party>交来货款", a payment "向<party>付出货款".
+DrawnUpText Goods(const DocumentEntry& e, const std::string& before, const std::string& after) {
+  if (e.fundText.empty()) return {"项目填列不完整", {}, {}, {}};
+  const std::string balance = (AmountOf(e.lastAmountText) - AmountOf(e.amountText)).ToText();
+  return {"",
+          before + e.party + after + "货款人民币（大写）：" + CapitalAmount(e.amountText) + InFigures(e.amountText) +
+              GoodsTail(e, balance),
+          balance,
+          {}};
+}
+
+DrawnUpText LoanSettlement(const DocumentEntry& e) {
+  if (e.balanceIndex != kCashReturned && e.balanceIndex != kCashPaidOut) return {"请确定一种资金平衡情况", {}, {}, {}};
+  const Money last = AmountOf(e.lastAmountText), expense = AmountOf(e.expenseText), a = AmountOf(e.amountText);
+  const bool returned = e.balanceIndex == kCashReturned;
+  const std::string balance = (returned ? last - expense - a : last + a - expense).ToText();
+  return {"",
+          "\r\n    员工" + e.party + "共借款￥：" + e.lastAmountText + "元，本次报销人民币（大写）：" +
+              CapitalAmount(e.expenseText) + "。(小写)：￥" + e.expenseText +
+              (returned ? "元。归还现金" : "元。退给现金") + e.amountText + "元。上次单据编号为：" + e.lastNumber +
+              "。尚有往来余额：" + balance + "。",
+          balance,
+          {}};
+}
+
+}  // namespace
+
+std::optional<std::string> CheckDrawUp(const DocumentEntry& e) {
+  if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return "请填写时间";
+  const bool settlement = e.typeText == "借款报销";
+  if (e.typeText.empty() || e.party.empty() || (!settlement && e.amountText.empty())) return "项目填列不完整";
+  return std::nullopt;
+}
+
+std::string CapitalAmount(std::string_view text) { return platform::MoneyToCapitalText(AmountOf(text).ToDouble()); }
+
+DrawnUpText ComposeReconciliation(const DocumentEntry& e) {
+  const DocumentType* type = DocumentTypeNamed(e.typeText);
+  if (!type) return {};
+  const std::string capital = CapitalAmount(e.amountText);
+  switch (type->kind) {
+    case DocumentKind::GoodsReceipt: return Goods(e, "\r\n    今收到", "交来");
+    case DocumentKind::GoodsPayment: return Goods(e, "\r\n    向", "付出");
+    case DocumentKind::OtherIncome:
+      return {"",
+              "\r\n    今收到" + e.party + "交来其他款项人民币（大写）：" + capital + InFigures(e.amountText),
+              {},
+              "610"};
+    case DocumentKind::BankToCash:
+      return {"", "\r\n   从" + e.party + "取出人民币（大写）：" + capital + InFigures(e.amountText), {}, "620"};
+    case DocumentKind::CashToBank:
+      return {"", "\r\n    向" + e.party + "存入人民币（大写）：" + capital + InFigures(e.amountText), {}, "630"};
+    case DocumentKind::StaffLoan: {
+      const std::string balance = (AmountOf(e.lastAmountText) + AmountOf(e.amountText)).ToText();
+      return {"",
+              "\r\n    向" + e.party + "借出人民币（大写）：" + capital + InFigures(e.amountText) +
+                  "\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" + e.lastAmountText +
+                  "。累计对账余额：" + balance + "。",
+              balance,
+              {}};
+    }
+    case DocumentKind::Expense: return {"", "\r\n费用报销无对账信息,但要记住保存，否则不会入账", {}, "640"};
+    case DocumentKind::LoanSettlement: return LoanSettlement(e);
+  }
+  return {};
+}
+
+std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month, std::string_view day,
+                           int sequence) {
+  const std::string_view yy = year.size() > 2 ? year.substr(year.size() - 2) : year;
+  return std::string(prefix) + std::string(yy) + TwoDigits(month) + TwoDigits(day) + "t" + std::to_string(sequence);
+}
+
+}  // namespace documents

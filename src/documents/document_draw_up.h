@@ -1,0 +1,35 @@
+#pragma once
+// Drawing a document up (开单): the checks of the entry, the reconciliation
+// text with the party's new balance, and the document number.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "documents/document_entry.h"
+
+namespace documents {
+
+// Why the entry cannot be drawn up ("请填写时间", "项目填列不完整"), shown with
+// the question icon; none when it can.
+std::optional<std::string> CheckDrawUp(const DocumentEntry& entry);
+
+struct DrawnUpText {
+  // A notice shown without icon; the boxes below are then left as they were.
+  std::string notice;
+  std::optional<std::string> reconciliation;  // 对账信息框
+  std::optional<std::string> runningBalance;  // 累计对账框
+  std::optional<std::string> partyCode;       // 单位编号框 (a fixed code for four types)
+};
+
+// The texts of the document by its type (the entry passed CheckDrawUp).
+DrawnUpText ComposeReconciliation(const DocumentEntry& entry);
+
+// The document number: prefix, the last two characters of the year, month and
+// day with a leading "0" when one character long, "t", the sequence.
+std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month, std::string_view day,
+                           int sequence);
+
+// An amount in capital money figures; empty for an amount beyond them.
+std::string CapitalAmount(std::string_view text);
+
+}  // namespace documents

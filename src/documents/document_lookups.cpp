@@ -1,0 +1,99 @@
+#include "documents/document_lookups.h"
+
+#include <algorithm>
+
+#include "core/whole_number.h"
+#include "platform/table/table.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+
+namespace documents {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+PickList ReadCounterpartyPickList(const DocumentPlace& place, const std::string& path) {
+  PickList list;
+  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
+    platform::TableForEachRecord(h, [&](const platform::Record& r) {
+      list.push_back({r.Text("单位名称"), r.Text("快捷方式")});
+    });
+  });
+  return list;
+}
+
+PickList ReadStaffPickList(const DocumentPlace& place, const std::string& path) {
+  PickList list;
+  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
+    platform::TableForEachRecord(h, [&](const platform::Record& r) {
+      list.push_back({r.Text("姓名"), r.Text("档案编号")});
+    });
+  });
+  // The table database's order of texts: by their GBK bytes.
+  std::stable_sort(list.begin(), list.end(), [](const PickRow& a, const PickRow& b) {
+    return platform::ToGbk(a.name) < platform::ToGbk(b.name);
+  });
+  return list;
+}
+
+std::vector<std::string> DetailAccountsOf(const DocumentPlace& place, const std::string& table,
+                                          const std::string& account) {
+  std::vector<std::string> details;
+  place.books.ReadIfPresent(table, [&](platform::TableHandle h) {
+    platform::TableForEachRecord(h, [&](const platform::Record& r) {
+      if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
+    });
+  });
+  return details;
+}
+
+std::vector<std::string> FilterByShortcut(const PickList& list, const std::string& typed) {
+  std::vector<std::string> names;
+  if (typed.empty()) return names;
+  for (const PickRow& row : list)
+    if (row.second.compare(0, typed.size(), typed) == 0) names.push_back(row.name);
+  return names;
+}
+
+std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const std::string& path,
+                                               const std::string& name) {
+  std::optional<PartyBalance> found;
+  if (name.empty()) return found;
+  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
+    platform::TableForEachRecord(h, [&](const platform::Record& r) {
+      if (!found && r.Text("单位名称") == name)
+        found = PartyBalance{r.Text(kPartyCodeField), r.Text(kPartyLastNumberField), r.Text(kPartyBalanceField)};
+    });
+  });
+  return found;
+}
+
+std::string BaseCurrencyName(const std::string& names, const std::string& ratios, const std::string& shown) {
+  const std::vector<std::string> n = Split(names, '|'), r = Split(ratios, '|');
+  if (n.empty()) return "元";
+  // A name without a ratio has none of 1.
+  for (std::size_t i = 0; i < n.size() && i < r.size(); ++i)
+    if (r[i] == "1") return n[i];
+  return shown;
+}
+
+std::string DocumentSkinPicture(const std::string& stored) {
+  const double value = platform::ToNumber(stored.empty() ? "2" : stored);
+  // Only the pictures 1 to 6 are there: any other stored value shows the default.
+  if (!(value > -0.5 && value < 5.5)) return "3";
+  const int number = core::WholeNumber(value) + 1;
+  return number == 6 ? "1" : std::to_string(number);
+}
+
+}  // namespace documents

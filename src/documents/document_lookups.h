@@ -1,0 +1,58 @@
+#pragma once
+// What the documents window offers while a document is typed: the names of
+// the party box (counterparties, staff, bank and expense accounts), the
+// shortcut search, the party's code and balance, and the currency label.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/document_tables.h"
+
+namespace documents {
+
+// One name of a pick list with its second column: a counterparty's shortcut
+// (快捷方式) or an employee's file number (档案编号).
+struct PickRow {
+  std::string name;
+  std::string second;
+};
+using PickList = std::vector<PickRow>;
+
+// The rows of a counterparty table (单位名称, 快捷方式) in stored order; empty
+// when it is missing or cannot be read.
+PickList ReadCounterpartyPickList(const DocumentPlace& place, const std::string& path);
+// The staff (姓名, 档案编号) of a personnel table, sorted by name.
+PickList ReadStaffPickList(const DocumentPlace& place, const std::string& path);
+
+// The detail accounts of a general account (银行存款 in "slkm.edb", 管理费用 in
+// "dlkm.edb") in stored order.
+std::vector<std::string> DetailAccountsOf(const DocumentPlace& place, const std::string& table,
+                                          const std::string& account);
+
+// The names whose shortcut begins with the typed text, in list order; none for
+// an empty text.
+std::vector<std::string> FilterByShortcut(const PickList& list, const std::string& typed);
+
+// What the form keeps of the chosen party.
+struct PartyBalance {
+  std::string code;        // 单位编号
+  std::string lastNumber;  // 上次单据号
+  std::string balance;     // 挂账金额
+};
+// The party of that name in a counterparty table: found by its name, so a
+// party chosen from a filtered list is the party named, never the record at
+// the list's position. None when no record has the name or the table cannot
+// be read.
+std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const std::string& path,
+                                               const std::string& name);
+
+// The currency label: the first name whose ratio is exactly "1"; "元" when no
+// names are set; `shown` when none has ratio 1. Lists are joined by "|".
+std::string BaseCurrencyName(const std::string& names, const std::string& ratios, const std::string& shown);
+
+// The skin picture of the window from the stored picture number ("记录" of
+// "skin/bl.ini"): the number plus 1, 1 after 5; the default, and a stored
+// value that names no picture, give 3.
+std::string DocumentSkinPicture(const std::string& stored);
+
+}  // namespace documents

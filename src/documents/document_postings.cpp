@@ -1,0 +1,141 @@
+#include "documents/document_postings.h"
+
+#include "core/whole_number.h"
+#include "documents/document_types.h"
+#include "platform/text/number_text.h"
+
+namespace documents {
+
+namespace {
+
+using core::Money;
+
+constexpr const char* kCash = "现金";
+constexpr const char* kBank = "银行存款";
+
+struct Posting {
+  std::string account;
+  std::string detail;
+  Money debit;
+  Money credit;
+  std::string narration;
+  bool forward = true;  // 方向 "真"
+};
+
+Posting Debit(std::string account, std::string detail, Money amount, std::string narration) {
+  return {std::move(account), std::move(detail), amount, Money{}, std::move(narration)};
+}
+
+Posting Credit(std::string account, std::string detail, Money amount, std::string narration) {
+  return {std::move(account), std::move(detail), Money{}, amount, std::move(narration)};
+}
+
+// The fund of a receipt or a payment: cash unless the fund type names a bank
+// (银行存款, 支票, 其他), then the bank account typed.
+Posting Fund(const DocumentEntry& e, Money debit, Money credit, const std::string& narration) {
+  if (e.fundIndex <= 0) return {kCash, "", debit, credit, narration};
+  return {kBank, e.bankAccount, debit, credit, narration};
+}
+
+std::string CheckLoanSettlement(const DocumentEntry& e, Money a, Money expense) {
+  if (e.balanceIndex != kCashReturned && e.balanceIndex != kCashPaidOut) return "请确定一种资金平衡情况";
+  const Money left = AmountOf(e.lastAmountText) - (a + expense);
+  if (!left.IsValid()) return "资金平衡选择错误";
+  // Cash comes back only while the loan covers the expenses and the cash; cash is
+  // paid out only while it does not.
+  const bool fits = e.balanceIndex == kCashReturned ? left >= Money{} : left <= Money{};
+  return fits ? "" : "资金平衡选择错误";
+}
+
+std::vector<Posting> LoanSettlement(const DocumentEntry& e, Money a, Money expense) {
+  const std::string& u = e.purpose;
+  const bool cash = a != Money{};
+  if (e.balanceIndex == kCashPaidOut) {
+    if (!cash)
+      return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
+              Credit("其他应收款", e.party, expense, u)};
+    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Credit(kCash, "", a, u),
+            Credit("其他应收款", e.party, expense - a, u)};
+  }
+  // Cash returned: the loan is settled by the expenses and the cash together.
+  if (!cash)
+    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
+            Credit("其他应收款", e.party, expense, "借款报销，" + u)};
+  return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Debit(kCash, "", a, u),
+          Credit("其他应收款", e.party, expense + a, "借款报销，" + u)};
+}
+
+std::vector<Posting> Postings(DocumentKind kind, const DocumentEntry& e, Money a, Money expense) {
+  const std::string& u = e.purpose;
+  switch (kind) {
+    case DocumentKind::GoodsReceipt: return {Fund(e, a, Money{}, u), Credit("应收账款", e.party, a, u)};
+    case DocumentKind::OtherIncome: {
+      Posting income = Credit("营业外收入", "", a, "收到其他款项。" + u);
+      income.forward = false;
+      return {Debit(kCash, "", a, u), income};
+    }
+    case DocumentKind::BankToCash: return {Credit(kBank, e.bankAccount, a, "提现。" + u), Debit(kCash, "", a, u)};
+    case DocumentKind::CashToBank: return {Debit(kBank, e.bankAccount, a, "存款。" + u), Credit(kCash, "", a, u)};
+    case DocumentKind::GoodsPayment: {
+      Posting payable = Debit("应付账款", e.party, a, u);
+      payable.forward = false;
+      return {payable, Fund(e, Money{}, a, u)};
+    }
+    case DocumentKind::StaffLoan: return {Debit("其他应收款", e.party, a, "借款报销，" + u), Credit(kCash, "", a, u)};
+    case DocumentKind::Expense: return {Debit("管理费用", e.party, a, "个人借款。" + u), Credit(kCash, "", a, u)};
+    case DocumentKind::LoanSettlement: return LoanSettlement(e, a, expense);
+  }
+  return {};
+}
+
+bool Balances(const std::vector<Posting>& postings) {
+  Money debits, credits;
+  for (const Posting& p : postings) {
+    debits += p.debit;
+    credits += p.credit;
+  }
+  return debits.IsValid() && credits.IsValid() && debits == credits;
+}
+
+}  // namespace
+
+int PeriodNumber(const std::string& text) { return core::WholeNumber(platform::ToNumber(text)); }
+
+DocumentPostings PostDocument(const DocumentEntry& e, const std::string& operatorName, int voucherNumber) {
+  const DocumentType* type = DocumentTypeNamed(e.typeText);
+  if (!type) return {{}, "请选择类型名称"};
+  const Money a = AmountOf(e.amountText);
+  const Money expense = AmountOf(e.expenseText);
+  if (type->kind == DocumentKind::LoanSettlement)
+    if (std::string why = CheckLoanSettlement(e, a, expense); !why.empty()) return {{}, why};
+
+  const std::vector<Posting> postings = Postings(type->kind, e, a, expense);
+  if (!Balances(postings)) return {{}, "借贷金额不平衡，不能保存"};
+
+  DocumentPostings result;
+  int lineNo = 0;
+  for (const Posting& p : postings) {
+    vouchers::VoucherLine line;
+    line.year = PeriodNumber(e.yearText);
+    line.month = PeriodNumber(e.monthText);
+    line.day = PeriodNumber(e.dayText);
+    line.number = voucherNumber;
+    line.lineNo = ++lineNo;
+    line.kind = vouchers::kOrdinaryLine;
+    line.narration = p.narration;
+    line.account = p.account;
+    line.bookedAccount = p.account;
+    line.detailAccount = p.detail;
+    line.debit = p.debit;
+    line.credit = p.credit;
+    line.direction = p.forward ? "真" : "假";
+    line.maker = operatorName;
+    line.reconciliation = e.reconciliation;
+    line.documentNumber = e.number;
+    line.generated = true;
+    result.lines.push_back(std::move(line));
+  }
+  return result;
+}
+
+}  // namespace documents

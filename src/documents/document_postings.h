@@ -1,0 +1,26 @@
+#pragma once
+// The voucher a saved document posts: two or three lines by the rules of its
+// type, checked to balance before anything is written.
+#include <string>
+
+#include "documents/document_entry.h"
+#include "vouchers/voucher_line.h"
+
+namespace documents {
+
+struct DocumentPostings {
+  vouchers::VoucherLines lines;
+  std::string refusal;  // why the document cannot be posted; empty when it can
+};
+
+// The lines of the document's voucher `voucherNumber`, made by `operatorName`,
+// or the refusal: a type text that names no type ("请选择类型名称"), a loan
+// settlement without a settlement direction ("请确定一种资金平衡情况") or whose
+// amounts do not fit it ("资金平衡选择错误"), or lines whose debits and credits
+// would differ ("借贷金额不平衡，不能保存"). Periods are those of the date boxes.
+DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& operatorName, int voucherNumber);
+
+// A period box as a number: an empty or non-numeric text counts 0.
+int PeriodNumber(const std::string& text);
+
+}  // namespace documents

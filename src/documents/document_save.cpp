@@ -1,0 +1,194 @@
+#include "documents/document_save.h"
+
+#include "core/table_transaction.h"
+#include "core/whole_number.h"
+#include "documents/document_postings.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "platform/text/byte_text.h"
+#include "platform/text/number_text.h"
+
+namespace documents {
+
+namespace {
+
+using core::Money;
+using platform::Value;
+
+DocumentSaveResult Refused(std::string message, MessageIcon icon) {
+  DocumentSaveResult r;
+  r.messages.push_back(std::move(message));
+  r.icon = icon;
+  return r;
+}
+
+// A failed save: why, then "保存失败".
+DocumentSaveResult Failed(const std::string& why) {
+  DocumentSaveResult r;
+  if (!why.empty()) r.messages.push_back(why);
+  r.messages.push_back("保存失败");
+  r.icon = MessageIcon::Error;
+  return r;
+}
+
+// What a document of a kind does to its party's balance and where its
+// reconciliation row goes.
+struct CounterpartyEffect {
+  ReconciliationBook book = ReconciliationBook::None;
+  bool changesParty = false;
+  Money change;  // added to the party's 挂账金额
+};
+
+CounterpartyEffect EffectOf(DocumentKind kind, const DocumentEntry& e) {
+  const Money a = AmountOf(e.amountText), expense = AmountOf(e.expenseText);
+  switch (kind) {
+    case DocumentKind::GoodsReceipt:
+    case DocumentKind::OtherIncome:
+    case DocumentKind::BankToCash: return {ReconciliationBook::Receipts, false, Money{}};
+    case DocumentKind::CashToBank:
+    case DocumentKind::Expense: return {ReconciliationBook::Payments, false, Money{}};
+    case DocumentKind::GoodsPayment: return {ReconciliationBook::Payments, true, -a};
+    case DocumentKind::StaffLoan: return {ReconciliationBook::Payments, true, a};
+    case DocumentKind::LoanSettlement:
+      // Returned cash settles the loan together with the expenses, as the voucher does.
+      if (e.balanceIndex == kCashReturned) return {ReconciliationBook::Receipts, true, -expense - a};
+      return {ReconciliationBook::Payments, true, a - expense};
+  }
+  return {};
+}
+
+bool AppendLines(const core::UnitBooks& books, const DocumentEntry& e, const vouchers::VoucherLines& lines) {
+  const core::ScopedTable pz = books.Open(books.VoucherLines());
+  if (!pz) return false;
+  for (const vouchers::VoucherLine& line : lines)
+    if (!AppendVoucherLine(*pz, e.yearText, e.monthText, e.dayText, line)) return false;
+  return true;
+}
+
+// Moves the balance of every record of the party's code by `change` and notes
+// the document as its last one. An empty code names no party.
+bool UpdateParty(const DocumentPlace& place, const std::string& path, const DocumentEntry& e, Money change,
+                 std::string& why) {
+  const core::ScopedTable parties = place.books.Open(path);
+  if (!parties) {
+    why = "无法打开" + path + "：" + platform::TableLastError();
+    return false;
+  }
+  if (e.partyCode.empty()) return true;
+  const platform::TableHandle h = *parties;
+  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
+    if (platform::TableReadText(h, kPartyCodeField) != e.partyCode) continue;
+    const std::string stored = platform::TableReadText(h, kPartyBalanceField);
+    const std::optional<Money> balance = stored.empty() ? Money{} : Money::Parse(stored);
+    const Money after = balance ? *balance + change : Money::Invalid();
+    if (!after.IsValid()) {
+      why = "往来单位" + e.partyCode + "的挂账金额无法识别：" + stored;
+      return false;
+    }
+    if (!platform::TableSetFields(
+            h, {{kPartyLastNumberField, Value(e.number)}, {kPartyBalanceField, Value(after.ToText())}}))
+      return false;
+  }
+  return true;
+}
+
+bool AppendReconciliationRow(const DocumentPlace& place, const std::string& path, const DocumentEntry& e) {
+  const core::ScopedTable rows = place.books.Open(path);
+  const double a = AmountOf(e.amountText).ToDouble();
+  return rows && platform::TableAppendRecord(*rows, {Value(platform::DateOnly(e.date)), Value(e.number), Value(e.party),
+                                                     Value(e.maker), Value(a), Value(a)});
+}
+
+bool AppendDocumentRecord(const DocumentPlace& place, const std::string& path, const DocumentEntry& e) {
+  const core::ScopedTable documents = place.books.Open(path);
+  return documents && platform::TableAppendRecord(*documents, {Value(e.date), Value(e.number), Value(e.party),
+                                                               Value(AmountOf(e.amountText).ToDouble()),
+                                                               Value(e.reconciliation), Value(DocumentDetailText(e))});
+}
+
+// Makes a table (and its folder) that nothing else creates when it is first needed.
+bool EnsureTable(const core::UnitBooks& books, const std::string& path, const platform::TableDef& def,
+                 std::string& why) {
+  if (platform::FileExists(path)) return true;
+  if (platform::CreateFolder(platform::FolderOfPath(path)) && books.CreateIfMissing(path, def)) return true;
+  why = "无法建立" + path + "：" + platform::TableLastError();
+  return false;
+}
+
+}  // namespace
+
+bool AppendVoucherLine(platform::TableHandle voucherTable, std::string_view year, std::string_view month,
+                       std::string_view day, vouchers::VoucherLine line) {
+  line.year = PeriodNumber(std::string(year));
+  line.month = PeriodNumber(std::string(month));
+  line.day = PeriodNumber(std::string(day));
+  const int width = platform::TableFieldWidth(voucherTable, "对账信息");
+  if (width > 0) line.reconciliation = platform::TextLeft(line.reconciliation, static_cast<std::size_t>(width));
+  return platform::TableAppendRecord(voucherTable, vouchers::LineToValues(line));
+}
+
+std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int month, std::string* error) {
+  double largest = 0;
+  const bool read = books.ReadIfPresent(
+      books.VoucherLines(),
+      [&](platform::TableHandle h) {
+        largest = platform::TableMax(h, "号", [&](const platform::Record& r) {
+          const double m = r.Num("月");
+          return m - month <= 0.0000001 && month - m <= 0.0000001;
+        });
+      },
+      error);
+  if (!read) return std::nullopt;
+  return core::WholeNumber(largest) + 1;
+}
+
+DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry& e, const std::string& operatorName,
+                                VoucherMakingMode mode) {
+  if (e.typeText.empty()) return Refused("没有保存的内容", MessageIcon::Question);
+  if (e.number.empty()) return Refused("请填写单据编号", MessageIcon::Question);
+  const std::optional<std::string> tablePath = DocumentTablePath(place, e.yearText);
+  const std::optional<int> year = DocumentYear(e.yearText);
+  if (!tablePath || !year ||
+      platform::MakeDateTime(*year, PeriodNumber(e.monthText), PeriodNumber(e.dayText)).IsEmpty() || !e.date.IsValid())
+    return Refused("请填写正确的日期", MessageIcon::Question);
+
+  std::string why;
+  const std::optional<bool> taken = DocumentNumberTaken(place, *tablePath, e.number, &why);
+  if (!taken) return Failed(why);
+  if (*taken) return Refused("编号重复，不能保存", MessageIcon::Error);
+
+  const std::optional<int> voucherNumber = NextDocumentVoucherNumber(place.books, PeriodNumber(e.monthText), &why);
+  if (!voucherNumber) return Failed(why);
+  const DocumentPostings postings = PostDocument(e, operatorName, *voucherNumber);
+  if (!postings.refusal.empty()) return Refused(postings.refusal, MessageIcon::None);
+
+  const bool counterparties = mode == VoucherMakingMode::WithCounterparty;
+  const CounterpartyEffect effect = EffectOf(DocumentTypeNamed(e.typeText)->kind, e);
+  const std::string rowsPath = counterparties ? ReconciliationTablePath(place, effect.book) : "";
+  const std::string partyPath =
+      counterparties && effect.changesParty ? PartyTablePath(place, DocumentTypeNamed(e.typeText)->kind) : "";
+  if (!EnsureTable(place.books, *tablePath, DocumentTableDef(), why)) return Failed(why);
+  if (!rowsPath.empty() && !EnsureTable(place.books, rowsPath, ReconciliationTableDef(), why)) return Failed(why);
+
+  core::TableTransaction save;
+  if (!save.Began()) return Failed(save.Error());
+  bool ok = AppendLines(place.books, e, postings.lines);
+  if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, why);
+  if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e);
+  if (ok) ok = AppendDocumentRecord(place, *tablePath, e);
+  if (!ok) {
+    if (why.empty()) why = platform::TableLastError();
+    save.Rollback();
+    return Failed(why);
+  }
+  if (!save.Commit()) return Failed(save.Error());
+
+  DocumentSaveResult done;
+  done.done = true;
+  done.voucherNumber = *voucherNumber;
+  done.messages.push_back(counterparties ? "保存成功" : "保存完成");
+  return done;
+}
+
+}  // namespace documents

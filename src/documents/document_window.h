@@ -1,0 +1,37 @@
+#pragma once
+// The documents window "财务单据": one financial document at a time drawn up,
+// previewed on its form, printed and saved, on the window's own skin.
+#include <functional>
+#include <string>
+
+#include "documents/document_session.h"
+
+namespace platform::forms {
+class Form;
+}
+namespace uikit {
+class DuiCheckBox;
+}
+
+namespace documents {
+
+inline constexpr const char* kDocumentsWindowName = "财务单据";
+
+struct DocumentsWindowContext {
+  DocumentPlace place;
+  DocumentsModuleSettings settings;
+  // The settings password of "cdk.ini", revealed only for the reads at opening.
+  std::function<std::string()> settingsPassword;
+  platform::DateTime today;
+};
+
+// Opens the window, as the other module windows, until it is closed.
+void OpenDocumentsWindow(const DocumentsWindowContext& context);
+
+// Test seams: the open window's form and session (null when none is open).
+platform::forms::Form* OpenDocumentsForm();
+DocumentSession* OpenDocumentSession();
+// The drawn numbering box (null without a kit).
+uikit::DuiCheckBox* OpenDocumentsNumberingBox();
+
+}  // namespace documents

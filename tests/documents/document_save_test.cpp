@@ -1,0 +1,314 @@
+#include "documents/document_save.h"
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+#include "support/failing_writes.h"
+
+namespace {
+
+using documentfixture::Entry;
+using documentfixture::kOperator;
+using documentfixture::Rows;
+
+vouchers::VoucherLine StoredLine(int year, int month, int number) {
+  vouchers::VoucherLine l;
+  l.year = year;
+  l.month = month;
+  l.day = 1;
+  l.number = number;
+  l.lineNo = 1;
+  l.kind = "假";
+  l.account = "现金";
+  l.direction = "真";
+  return l;
+}
+
+class DocumentSave : public ::testing::Test {
+ protected:
+  std::string DocumentTable() const { return *documents::DocumentTablePath(place_, "2010"); }
+  documents::DocumentSaveResult Save(const documents::DocumentEntry& e,
+                                     documents::VoucherMakingMode mode = documents::VoucherMakingMode::Plain) {
+    return documents::SaveDocument(place_, e, kOperator, mode);
+  }
+
+  testsupport::ScopedProgramFolder folder_;
+  documents::DocumentPlace place_ = documentfixture::MakePlace(folder_);
+};
+
+TEST_F(DocumentSave, PostsTheLinesAndRecordsTheDocument) {
+  documents::DocumentEntry e = Entry("收货款", "甲公司", "1680.32");
+  e.fundIndex = 1;
+  e.bankAccount = "工行001";
+  e.reconciliation = std::string(50, 'x') + "对账信息很长很长";  // beyond the voucher table's 60 bytes
+  e.accountant = "李";
+
+  const documents::DocumentSaveResult r = Save(e);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.messages, std::vector<std::string>{"保存完成"});
+  EXPECT_EQ(r.voucherNumber, 1);
+
+  const vouchers::VoucherLines lines = documentfixture::StoredLines(place_);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "银行存款工行0011680.32");
+  EXPECT_EQ(lines[1].account + lines[1].detailAccount + lines[1].credit.ToText(), "应收账款甲公司1680.32");
+  for (const auto& l : lines) {
+    EXPECT_EQ(l.year * 10000 + l.month * 100 + l.day, 20100305);
+    EXPECT_EQ(l.kind, "假");
+    EXPECT_TRUE(l.generated);
+    EXPECT_EQ(l.maker, kOperator);
+    EXPECT_EQ(l.documentNumber, "SH100305t1");
+    EXPECT_EQ(l.reconciliation, std::string(50, 'x') + "对账信息很");  // whole characters only
+  }
+  EXPECT_EQ(Rows(DocumentTable()), std::vector<std::string>{"2010-03-05 00:00:00|SH100305t1|甲公司|1680.32|" +
+                                                            e.reconciliation + "|李$$$$张会计$三月$$$$0|"});
+}
+
+TEST_F(DocumentSave, CreatesTheYearsTableAndNamesItByTheYearOnly) {
+  EXPECT_FALSE(platform::FileExists(DocumentTable()));
+  ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
+  EXPECT_EQ(DocumentTable(), folder_ / "cwk/bjajcwltt.edb");
+  EXPECT_EQ(Rows(DocumentTable()).size(), 1u);
+  // A year typed with a leading zero is the same year and the same table.
+  documents::DocumentEntry again = Entry("其他收入", "王五", "10");
+  again.yearText = "02010";
+  EXPECT_EQ(Save(again).messages, std::vector<std::string>{"编号重复，不能保存"});
+}
+
+TEST_F(DocumentSave, RefusesBeforeWritingAnything) {
+  struct Case {
+    const char* name;
+    void (*change)(documents::DocumentEntry&);
+    const char* message;
+    documents::MessageIcon icon;
+  };
+  const std::vector<Case> cases{
+      {"no type", [](documents::DocumentEntry& e) { e.typeText.clear(); }, "没有保存的内容",
+       documents::MessageIcon::Question},
+      {"no number", [](documents::DocumentEntry& e) { e.number.clear(); }, "请填写单据编号",
+       documents::MessageIcon::Question},
+      {"year as a path", [](documents::DocumentEntry& e) { e.yearText = "../x"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"year 0", [](documents::DocumentEntry& e) { e.yearText = "0"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"year 10000", [](documents::DocumentEntry& e) { e.yearText = "10000"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"month 13", [](documents::DocumentEntry& e) { e.monthText = "13"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"30 February", [](documents::DocumentEntry& e) { e.monthText = "2", e.dayText = "30"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"separator as type", [](documents::DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称",
+       documents::MessageIcon::None},
+      {"settlement without direction",
+       [](documents::DocumentEntry& e) { e.typeText = "借款报销", e.lastAmountText = "100", e.expenseText = "90"; },
+       "请确定一种资金平衡情况", documents::MessageIcon::None},
+      {"settlement beyond the loan",
+       [](documents::DocumentEntry& e) {
+         e.typeText = "借款报销", e.balanceIndex = 0, e.lastAmountText = "100", e.expenseText = "80";
+         e.amountText = "30";
+       },
+       "资金平衡选择错误", documents::MessageIcon::None},
+  };
+  for (const Case& c : cases) {
+    documents::DocumentEntry e = Entry("收货款", "甲公司", "10");
+    c.change(e);
+    const documents::DocumentSaveResult r = Save(e);
+    EXPECT_FALSE(r.done) << c.name;
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(r.icon, c.icon) << c.name;
+    EXPECT_TRUE(documentfixture::StoredLines(place_).empty()) << c.name;
+    EXPECT_FALSE(platform::FileExists(DocumentTable())) << c.name;
+  }
+  EXPECT_FALSE(platform::FileExists(folder_ / "x"));
+}
+
+TEST_F(DocumentSave, ASecondSaveOfTheNumberIsRefused) {
+  ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
+  const auto lines = Rows(place_.books.VoucherLines());
+  const documents::DocumentSaveResult again = Save(Entry("日常报销", "办公费", "45"));
+  EXPECT_EQ(again.messages, std::vector<std::string>{"编号重复，不能保存"});
+  EXPECT_EQ(again.icon, documents::MessageIcon::Error);
+  EXPECT_EQ(Rows(place_.books.VoucherLines()), lines);
+}
+
+TEST(DocumentVoucherNumber, LargestOfTheMonthInAnyYearPlusOne) {
+  testsupport::ScopedProgramFolder folder;
+  const documents::DocumentPlace place =
+      documentfixture::MakePlace(folder, {StoredLine(2009, 3, 4), StoredLine(2010, 3, 2), StoredLine(2010, 4, 9)});
+  EXPECT_EQ(documents::NextDocumentVoucherNumber(place.books, 3), 5);
+  EXPECT_EQ(documents::NextDocumentVoucherNumber(place.books, 4), 10);
+  EXPECT_EQ(documents::NextDocumentVoucherNumber(place.books, 5), 1);
+  const documents::DocumentSaveResult r =
+      documents::SaveDocument(place, Entry("其他收入", "王五", "10"), kOperator, documents::VoucherMakingMode::Plain);
+  EXPECT_EQ(r.voucherNumber, 5);
+}
+
+TEST_F(DocumentSave, AFailedWriteLeavesEveryTableAsItWas) {
+  ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
+  documentfixture::WriteParties(folder_ / "gyk/gysz.edb", {{"G01", "", "1000"}});
+  const std::vector<std::string> tables{DocumentTable(), place_.books.VoucherLines(), folder_ / "gyk/gysz.edb",
+                                        folder_ / "dzk/gjdzd.edb"};
+  ASSERT_TRUE(Save(Entry("现金转存款", "工行", "1"), documents::VoucherMakingMode::WithCounterparty).done);
+  std::vector<std::vector<std::string>> before;
+  for (const auto& t : tables) before.push_back(Rows(t));
+
+  documents::DocumentEntry e = Entry("付货款", "乙公司", "300");
+  e.partyCode = "G01";
+  e.fundIndex = 0;
+  documents::DocumentSaveResult r;
+  testsupport::WithFileWritesFailing([&] { r = Save(e, documents::VoucherMakingMode::WithCounterparty); });
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.messages.back(), "保存失败");
+  EXPECT_EQ(r.icon, documents::MessageIcon::Error);
+  EXPECT_FALSE(platform::TableInTransaction());
+  for (std::size_t i = 0; i < tables.size(); ++i) EXPECT_EQ(Rows(tables[i]), before[i]) << tables[i];
+  // Nothing is left half done: the same save goes through afterwards.
+  EXPECT_TRUE(Save(e, documents::VoucherMakingMode::WithCounterparty).done);
+}
+
+TEST_F(DocumentSave, ARecordTheTableRefusesUndoesTheLines) {
+  documents::DocumentEntry e = Entry("其他收入", "王五", "10");
+  e.party = std::string(120, 'p');  // beyond the document table's party field
+  const documents::DocumentSaveResult r = Save(e);
+  EXPECT_FALSE(r.done);
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_NE(r.messages[0], "");
+  EXPECT_TRUE(documentfixture::StoredLines(place_).empty());
+  EXPECT_TRUE(Rows(DocumentTable()).empty());
+}
+
+TEST_F(DocumentSave, CounterpartyBalancesFollowTheDocument) {
+  struct Case {
+    const char* name;
+    const char* type;
+    int balance;
+    const char* amount;
+    const char* expense;
+    const char* table;
+    std::vector<documentfixture::Party> before;
+    std::vector<documentfixture::Party> after;
+    const char* rows;  // reconciliation table that gets the row
+  };
+  const std::vector<Case> cases{
+      {"payment",
+       "付货款",
+       -1,
+       "300",
+       "",
+       "gyk/gysz.edb",
+       {{"G01", "", "1000"}, {"G02", "FH1", "5"}},
+       {{"G01", "FH100305t1", "700"}, {"G02", "FH1", "5"}},
+       "dzk/gjdzd.edb"},
+      {"staff loan",
+       "职工借款",
+       -1,
+       "200",
+       "",
+       "gyk/yssz.edb",
+       {{"G01", "", "50"}},
+       {{"G01", "FJ100305t1", "250"}},
+       "dzk/gjdzd.edb"},
+      {"settlement paying out",
+       "借款报销",
+       1,
+       "50",
+       "150",
+       "gyk/yssz.edb",
+       {{"G01", "", "100"}},
+       {{"G01", "TJ100305t1", "0"}},
+       "dzk/gjdzd.edb"},
+      {"settlement with cash back",
+       "借款报销",
+       0,
+       "20",
+       "80",
+       "gyk/yssz.edb",
+       {{"G01", "", "100"}},
+       {{"G01", "TJ100305t1", "0"}},
+       "dzk/spdzd.edb"},
+      {"every record of the code",
+       "付货款",
+       -1,
+       "1",
+       "",
+       "gyk/gysz.edb",
+       {{"G01", "", "3"}, {"G01", "", ""}},
+       {{"G01", "FH100305t1", "2"}, {"G01", "FH100305t1", "-1"}},
+       "dzk/gjdzd.edb"},
+      {"code of nobody",
+       "付货款",
+       -1,
+       "1",
+       "",
+       "gyk/gysz.edb",
+       {{"G09", "", "3"}},
+       {{"G09", "", "3"}},
+       "dzk/gjdzd.edb"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    const documents::DocumentPlace place = documentfixture::MakePlace(folder);
+    documentfixture::WriteParties(folder / c.table, c.before);
+    documents::DocumentEntry e = Entry(c.type, "乙公司", c.amount);
+    e.partyCode = "G01";
+    e.balanceIndex = c.balance;
+    e.lastAmountText = "100";
+    e.expenseText = c.expense;
+    const documents::DocumentSaveResult r =
+        documents::SaveDocument(place, e, kOperator, documents::VoucherMakingMode::WithCounterparty);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"保存成功"}) << c.name;
+    const auto parties = documentfixture::ReadParties(folder / c.table);
+    ASSERT_EQ(parties.size(), c.after.size()) << c.name;
+    for (std::size_t i = 0; i < parties.size(); ++i)
+      EXPECT_EQ(parties[i].lastNumber + "/" + parties[i].balance, c.after[i].lastNumber + "/" + c.after[i].balance)
+          << c.name << " " << i;
+    EXPECT_EQ(Rows(folder / c.rows), std::vector<std::string>{"2010-03-05 00:00:00|" + e.number + "|乙公司|张会计|" +
+                                                              c.amount + "|" + c.amount + "|||||"})
+        << c.name;
+  }
+}
+
+TEST_F(DocumentSave, CounterpartyGuards) {
+  documentfixture::WriteParties(folder_ / "gyk/gysz.edb", {{"", "", "7"}, {"G01", "", "一千"}});
+  documents::DocumentEntry e = Entry("付货款", "乙公司", "300");
+  // An empty code names no party: the records without a code keep their balance.
+  ASSERT_TRUE(Save(e, documents::VoucherMakingMode::WithCounterparty).done);
+  EXPECT_EQ(documentfixture::ReadParties(folder_ / "gyk/gysz.edb")[0].balance, "7");
+  // A balance that is no number is not overwritten: the save is refused whole.
+  const auto lines = Rows(place_.books.VoucherLines());
+  e.number = "FH100305t2";
+  e.partyCode = "G01";
+  const documents::DocumentSaveResult r = Save(e, documents::VoucherMakingMode::WithCounterparty);
+  EXPECT_EQ(r.messages, (std::vector<std::string>{"往来单位G01的挂账金额无法识别：一千", "保存失败"}));
+  EXPECT_EQ(Rows(place_.books.VoucherLines()), lines);
+  EXPECT_EQ(documentfixture::ReadParties(folder_ / "gyk/gysz.edb")[1].balance, "一千");
+  // A receipt leaves the customers as they are and needs no party table.
+  EXPECT_TRUE(Save(Entry("收货款", "甲公司", "5"), documents::VoucherMakingMode::WithCounterparty).done);
+  // A missing party table stops a payment.
+  testsupport::ScopedProgramFolder other;
+  const documents::DocumentPlace bare = documentfixture::MakePlace(other);
+  const documents::DocumentSaveResult missing =
+      documents::SaveDocument(bare, e, kOperator, documents::VoucherMakingMode::WithCounterparty);
+  EXPECT_FALSE(missing.done);
+  EXPECT_TRUE(documentfixture::StoredLines(bare).empty());
+}
+
+TEST(DocumentSequence, CountsTheStoredDocumentsOfTheDay) {
+  testsupport::ScopedProgramFolder folder;
+  const documents::DocumentPlace place = documentfixture::MakePlace(folder);
+  const std::string table = *documents::DocumentTablePath(place, "2010");
+  EXPECT_EQ(documents::CountDocumentsOn(place, table, platform::MakeDateTime(2010, 3, 5)), 0);
+  ASSERT_TRUE(
+      documents::SaveDocument(place, Entry("收货款", "甲公司", "1"), kOperator, documents::VoucherMakingMode::Plain)
+          .done);
+  documents::DocumentEntry second = Entry("付货款", "乙公司", "1");
+  second.number = "FH100305t2";
+  second.date = platform::MakeDateTime(2010, 3, 5, 16, 30);
+  ASSERT_TRUE(documents::SaveDocument(place, second, kOperator, documents::VoucherMakingMode::Plain).done);
+  EXPECT_EQ(documents::CountDocumentsOn(place, table, platform::MakeDateTime(2010, 3, 5, 9)), 2);
+  EXPECT_EQ(documents::CountDocumentsOn(place, table, platform::MakeDateTime(2010, 3, 6)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "documents/document_session.h"
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "documents/document_types.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+
+namespace {
+
+using platform::Value;
+
+void WriteTable(const std::string& path, std::initializer_list<const char*> names,
+                const std::vector<std::vector<std::string>>& rows) {
+  std::vector<platform::FieldDef> fields;
+  for (const char* n : names) fields.push_back({n, platform::FieldType::Text, 40});
+  ASSERT_TRUE(platform::CreateFolder(platform::FolderOfPath(path)));
+  ASSERT_TRUE(platform::TableCreate(path, fields, documentfixture::kTablePassword));
+  platform::TableHandle h = platform::TableOpen(path, documentfixture::kTablePassword);
+  for (const auto& row : rows) {
+    std::vector<platform::FieldValue> values;
+    for (const auto& v : row) values.push_back(Value(v));
+    ASSERT_TRUE(platform::TableAppendRecord(h, values));
+  }
+  platform::TableClose(h);
+}
+
+class DocumentSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteTable(folder_ / "gyk/gysz.edb", {"单位编号", "单位名称", "快捷方式", "上次单据号", "挂账金额"},
+               {{"G01", "安达公司", "AD", "FH100301t1", "1000"}, {"G02", "北方公司", "BF", "", "5"}});
+    WriteTable(folder_ / "gyk/yssz.edb", {"单位编号", "单位名称", "快捷方式", "上次单据号", "挂账金额"},
+               {{"Y01", "王五", "WW", "FJ1", "300"}});
+    WriteTable(folder_ / "rs/hmc.edb", {"姓名", "档案编号"}, {{"王五", "3"}, {"李四", "2"}});
+    WriteTable(place_.books.DetailAccounts(), {"代码", "级次", "总账科目", "明细科目"},
+               {{"", "", "银行存款", "工行001"}, {"", "", "银行存款", "建行002"}});
+    WriteTable(place_.books.MultiColumnAccounts(), {"代码", "级次", "总账科目", "明细科目"},
+               {{"", "", "管理费用", "差旅费"}, {"", "", "管理费用", "办公费"}});
+  }
+
+  documents::DocumentSession Session(documents::VoucherMakingMode mode) {
+    return documents::DocumentSession(place_, {documentfixture::kOperator, "演示单位", folder_ / "rs", mode},
+                                      platform::MakeDateTime(2010, 3, 5, 14, 20));
+  }
+
+  testsupport::ScopedProgramFolder folder_;
+  documents::DocumentPlace place_ = documentfixture::MakePlace(folder_);
+};
+
+TEST_F(DocumentSessionTest, EachTypeLaysOutItsForm) {
+  struct Case {
+    int index;
+    const char* title;
+    const char* party;
+    const char* amount;
+    unsigned groups;
+    std::vector<std::string> names;
+  };
+  using namespace documents;
+  const std::vector<Case> cases{
+      {0, "收款收据", "付款单位", "金额", kAmountAndParty | kFundType, {}},  // no customers in this folder
+      {1, "其他收款收据", "付款人", "金额", kAmountAndParty, {"李四", "王五"}},
+      {2, "银行提款单", "银行账号", "金额", kAmountAndParty, {"工行001", "建行002"}},
+      {4, "付款单据", "收款单位", "金额", kAmountAndParty | kFundType, {"安达公司", "北方公司"}},
+      {5, "借款凭据", "借款人", "金额", kAmountAndParty, {"王五"}},
+      {6, "付款凭据", "费用科目", "金额", kAmountAndParty, {"差旅费", "办公费"}},
+      {7, "存款凭据", "银行账号", "金额", kAmountAndParty, {"工行001", "建行002"}},
+      {9, "借款报销单", "付款人", "退回现金数", kAmountAndParty | kExpense | kFundBalance, {"王五"}},
+  };
+  DocumentSession session = Session(VoucherMakingMode::WithCounterparty);
+  for (const Case& c : cases) {
+    EXPECT_EQ(session.ChooseType(c.index), std::nullopt) << c.index;
+    const DocumentLayout& l = session.Layout();
+    EXPECT_EQ(l.title + "/" + l.partyLabel + "/" + l.amountLabel,
+              std::string(c.title) + "/" + c.party + "/" + c.amount);
+    EXPECT_EQ(l.groups, c.groups) << c.index;
+    EXPECT_EQ(l.partyNames, c.names) << c.index;
+  }
+  // Twice in a row: every expense account once.
+  session.ChooseType(9);
+  EXPECT_EQ(session.Layout().expenseAccounts, (std::vector<std::string>{"差旅费", "办公费"}));
+  EXPECT_EQ(session.Layout().expenseAccountLabel, "费用科目");
+  // With vouchers only, counterparties offer no names; staff still do.
+  DocumentSession plain = Session(VoucherMakingMode::Plain);
+  plain.ChooseType(4);
+  EXPECT_TRUE(plain.Layout().partyNames.empty());
+  plain.ChooseType(1);
+  EXPECT_EQ(plain.Layout().partyNames.size(), 2u);
+}
+
+TEST_F(DocumentSessionTest, ChoosingATypeEmptiesTheEntryAndRefusesSeparators) {
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+  session.ChooseType(4);
+  documents::DocumentEntry& e = session.Entry();
+  e.amountText = "300";
+  e.party = "安达公司";
+  e.purpose = "货款";
+  e.accountant = "李";
+  e.remark = "备注";
+  session.ChooseFundType(2, "支票");
+  EXPECT_TRUE(session.Layout().bankGroup);
+  const auto refused = session.ChooseType(3);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->text, "请选择类型名称");
+  EXPECT_EQ(e.amountText + e.party + e.purpose + e.fundText + e.typeText, "");
+  EXPECT_EQ(e.accountant + e.remark + e.maker, "李备注张会计");
+  EXPECT_EQ(e.yearText + "-" + e.monthText + "-" + e.dayText, "2010-3-5");
+  EXPECT_FALSE(session.Layout().bankGroup);
+  session.ChooseFundType(0, "现金");
+  EXPECT_FALSE(session.Layout().bankGroup);
+}
+
+TEST_F(DocumentSessionTest, SettlementDirectionRelabelsTheForm) {
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+  session.ChooseType(9);
+  EXPECT_EQ(session.ChooseFundBalance(-1)->text, "请选择类型");
+  EXPECT_EQ(session.ChooseFundBalance(0), std::nullopt);
+  EXPECT_EQ(session.Layout().amountLabel + session.Layout().partyLabel + session.Layout().expenseLabel,
+            "收回现金数原借款人票据总额");
+  session.ChooseFundBalance(1);
+  EXPECT_EQ(session.Layout().amountLabel, "退给现金数");
+}
+
+TEST_F(DocumentSessionTest, PartyLookupAndShortcutSearch) {
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::WithCounterparty);
+  session.ChooseType(4);
+  EXPECT_EQ(session.SearchParties("B"), std::vector<std::string>{"北方公司"});
+  session.ChooseParty("安达公司");
+  const documents::DocumentEntry& e = session.Entry();
+  EXPECT_EQ(e.partyCode + "/" + e.lastNumber + "/" + e.lastAmountText, "G01/FH100301t1/1000");
+  // A typed name of no record leaves no earlier party behind.
+  session.ChooseParty("新公司");
+  EXPECT_EQ(e.partyCode + e.lastNumber + e.lastAmountText, "");
+  session.ChooseType(5);
+  session.ChooseParty("王五");
+  EXPECT_EQ(e.partyCode + "/" + e.lastAmountText, "Y01/300");
+  session.ChooseType(1);
+  session.ChooseParty("李四");
+  EXPECT_EQ(e.partyCode, "2");
+  EXPECT_TRUE(session.SearchParties("W").empty());
+}
+
+TEST_F(DocumentSessionTest, DrawingUpNumbersByTheStoredDocumentsOfTheDay) {
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+  for (auto [index, amount] : {std::pair{1, "10"}, std::pair{6, "20"}}) {
+    session.ChooseType(index);
+    session.Entry().amountText = amount;
+    session.Entry().party = "李四";
+    const documents::DrawUpOutcome drawn = session.DrawUp();
+    EXPECT_TRUE(drawn.messages.empty());
+    ASSERT_TRUE(session.Save().done);
+  }
+  EXPECT_EQ(session.Entry().number, "TX100305t2");
+
+  // A receipt without fund type: the notice, yet numbered and previewed.
+  session.ChooseType(0);
+  session.Entry().amountText = "5";
+  session.Entry().party = "甲";
+  documents::DrawUpOutcome drawn = session.DrawUp();
+  ASSERT_EQ(drawn.messages.size(), 1u);
+  EXPECT_EQ(drawn.messages[0].text, "项目填列不完整");
+  EXPECT_TRUE(drawn.preview);
+  EXPECT_EQ(session.Entry().number, "SH100305t3");
+  EXPECT_EQ(session.Entry().reconciliation, "");
+  // Drawing up again before saving gives the same number.
+  EXPECT_EQ((session.DrawUp(), session.Entry().number), "SH100305t3");
+
+  // By hand: the number stays as typed.
+  session.numberingByHand = true;
+  session.Entry().number = "手工1";
+  session.DrawUp();
+  EXPECT_EQ(session.Entry().number, "手工1");
+
+  // Another day counts its own documents.
+  session.numberingByHand = false;
+  session.ChangeDate(platform::MakeDateTime(2009, 12, 31));
+  session.DrawUp();
+  EXPECT_EQ(session.Entry().number, "SH091231t1");
+
+  session.Entry().dayText.clear();
+  drawn = session.DrawUp();
+  EXPECT_EQ(drawn.messages[0].text, "请填写时间");
+  EXPECT_FALSE(drawn.preview);
+}
+
+}  // namespace

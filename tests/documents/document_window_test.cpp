@@ -1,0 +1,152 @@
+// The documents window 财务单据 as an operator uses it: a type chosen lays out
+// the form, a separator is refused, 开单 numbers the document and shows its
+// form, 制作凭证 posts the voucher; screenshots into build/test-output/documents.
+#include "documents/document_window.h"
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/table/table.h"
+#include "support/kit_start.h"
+#include "support/window_closing.h"
+#include "uikit/dui_check_box.h"
+#include "uikit/kit_input.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+class DocumentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::StartKitsOnce(); }
+  void TearDown() override { platform::TableCloseAll(); }
+
+  void Run(const std::function<void(Form&)>& drive) {
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+        messages.push_back(request.text);
+      if (request.kind == ModalKind::Form && request.form) {
+        const std::string name = request.form->Name();
+        if (name == documents::kDocumentsWindowName) {
+          platform::forms::ProcessEvents();
+          drive(*request.form);
+        }
+        // Esc may have closed (and deleted) it already.
+        if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
+      }
+      return ModalAnswer{};
+    });
+    documents::DocumentsWindowContext context;
+    context.place = place;
+    context.settings = {documentfixture::kOperator, "演示单位", folder / "rs", documents::VoucherMakingMode::Plain};
+    context.today = platform::MakeDateTime(2010, 3, 5);
+    documents::OpenDocumentsWindow(context);
+  }
+
+  void Shot(Form& form, const std::string& name) {
+    platform::forms::ProcessEvents();
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("documents") + "/" + name + ".png");
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  documents::DocumentPlace place = documentfixture::MakePlace(folder);
+  std::vector<std::string> messages;
+};
+
+TEST_F(DocumentWindowTest, DrawUpAndPostAPaymentVoucher) {
+  bool ran = false;
+  Run([&](Form& form) {
+    ran = true;
+    EXPECT_EQ(form.Text("按钮4"), "制作凭证");
+    EXPECT_EQ(form.Text("制单人框"), documentfixture::kOperator);
+    EXPECT_EQ(form.Text("年编辑框") + "-" + form.Text("月编辑框") + "-" + form.Text("日编辑框"), "2010-3-5");
+    Shot(form, "window_opened");
+
+    form.SetListIndex("单据类型选择框", 3);  // a separator
+    EXPECT_EQ(messages, std::vector<std::string>{"请选择类型名称"});
+    messages.clear();
+
+    form.SetListIndex("单据类型选择框", 4);
+    EXPECT_EQ(form.Text("标签40"), "付款单据");
+    EXPECT_EQ(form.Text("标签2"), "收款单位");
+    EXPECT_TRUE(form.Visible("组合框6"));
+    EXPECT_FALSE(form.Visible("资金平衡框"));
+    form.SetText("实际发生金额", "300");
+    form.SetText("单位名称框", "安达公司");
+    form.SetText("用途框", "三月货款");
+    form.SetListIndex("组合框6", 0);
+    EXPECT_EQ(form.Text("资金科目框"), "现金");
+    EXPECT_FALSE(form.Visible("银行账号框"));
+
+    form.Click("按钮2");
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(form.Text("单据编号框"), "FH100305t1");
+    EXPECT_NE(form.Text("对账信息框").find("向安达公司付出货款人民币（大写）：叁佰元整"), std::string::npos);
+    Shot(form, "window_drawn_up");
+
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+    messages.clear();
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"编号重复，不能保存"});
+  });
+  ASSERT_TRUE(ran);
+  const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司300");
+  EXPECT_EQ(lines[1].account + lines[1].credit.ToText() + lines[1].narration, "现金300三月货款");
+  EXPECT_EQ(lines[0].documentNumber, "FH100305t1");
+}
+
+TEST_F(DocumentWindowTest, ALoanSettlementShowsItsGroupsAndAsksForADirection) {
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 9);
+    EXPECT_TRUE(form.Visible("费用金额框"));
+    EXPECT_TRUE(form.Visible("资金平衡框"));
+    EXPECT_FALSE(form.Visible("组合框6"));
+    EXPECT_EQ(form.Text("标签10"), "退回现金数");
+    form.SetListIndex("资金平衡框", 1);
+    EXPECT_EQ(form.Text("标签10"), "退给现金数");
+    EXPECT_EQ(form.Text("标签5"), "票据总额");
+    form.SetText("单位名称框", "王五");
+    form.SetText("费用金额框", "150");
+    form.Click("按钮2");
+    EXPECT_EQ(form.Text("单据编号框"), "TJ100305t1");
+    Shot(form, "window_settlement");
+  });
+}
+
+TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {
+  Run([&](Form& form) {
+    uikit::DuiCheckBox* box = documents::OpenDocumentsNumberingBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Checked(), 0);
+    uikit::SimulateClick(*box);
+    EXPECT_TRUE(form.Checked("编号方式框"));
+    form.SetListIndex("单据类型选择框", 1);
+    form.SetText("实际发生金额", "10");
+    form.SetText("单位名称框", "王五");
+    form.SetText("单据编号框", "手工001");
+    form.Click("按钮2");
+    EXPECT_EQ(form.Text("单据编号框"), "手工001");
+    Shot(form, "window_by_hand");
+  });
+}
+
+TEST_F(DocumentWindowTest, EscClosesTheWindow) {
+  bool closed = false;
+  Run([&](Form& form) {
+    testsupport::PressEscape(form.Window());
+    platform::forms::ProcessEvents();
+    closed = !platform::forms::FormIsLoaded(documents::kDocumentsWindowName);
+  });
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace

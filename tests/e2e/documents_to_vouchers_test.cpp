@@ -1,0 +1,127 @@
+// From the documents window to the voucher window, end to end on the demo unit
+// as the default operator: the documents tile opens 财务单据, a payment for
+// goods is drawn up (开单 numbers it and shows its form) and posted
+// (制作凭证); its two lines are in the unit's voucher table and the voucher
+// window lists the voucher of the month. Screenshots and the form's PDF go to
+// build/test-output/e2e.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "app/main_window.h"
+#include "core/module_table.h"
+#include "core/sign_in_state.h"
+#include "documents/document_print.h"
+#include "documents/document_window.h"
+#include "e2e_program.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/message_box.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_tables.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+using Texts = std::vector<std::string>;
+
+TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
+  e2e::StartKitsOnce();
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  const core::InstallationSettings settings = e2e::CheapSettings();
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+  const std::string out = testsupport::OutputFolder("e2e");
+
+  Texts messages;
+  std::function<void(Form&)> drive;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    ModalAnswer answer;
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
+      messages.push_back(r.text);
+      answer.button = uikit::MbConfirm;
+      return answer;
+    }
+    if (r.kind != ModalKind::Form || !r.form) return answer;
+    if (r.form->Name() == operators::kLoginWindowName) {
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+      return answer;
+    }
+    platform::forms::ProcessEvents();
+    if (drive) drive(*r.form);
+    platform::forms::CloseForm(r.form);
+    return answer;
+  });
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+
+  std::string number;
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("实际发生金额", "1680.32");
+    form.SetText("单位名称框", "安达公司");
+    form.SetText("用途框", "三月货款");
+    form.SetText("会计框", "李主管");
+    form.SetListIndex("组合框6", 0);  // 现金
+    form.Click("按钮2");              // 开单
+    number = form.Text("单据编号框");
+    platform::forms::ProcessEvents();
+    platform::forms::GrabWindow(form.Window(), out + "/documents_window.png");
+    form.Click("按钮4");  // 制作凭证
+    // The form as printed.
+    documents::DocumentEntry printed;
+    printed.typeText = "付货款";
+    printed.yearText = std::to_string(year);
+    printed.monthText = std::to_string(month);
+    printed.dayText = std::to_string(today.tm_mday);
+    printed.number = number;
+    printed.party = "安达公司";
+    printed.purpose = "三月货款";
+    printed.amountText = "1680.32";
+    printed.accountant = "李主管";
+    std::string error;
+    EXPECT_TRUE(documents::DocumentPrintToPdf(printed, core::SignIn().registeredUnitName,
+                                              out + "/documents_payment_voucher.pdf", &error))
+        << error;
+  };
+  const uikit::KitRect tile = main->Tile(6).GetRect();
+  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+  EXPECT_EQ(messages, Texts{"保存完成"});
+  EXPECT_EQ(number.substr(0, 2), "FH");
+  messages.clear();
+
+  const core::SignInState& signIn = core::SignIn();
+  const vouchers::VoucherLines lines =
+      vouchers::ReadVoucherFrom(signIn.books.VoucherLines(), signIn.books.Password(), {year, month, 1});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司1680.32");
+  EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "现金1680.32");
+  EXPECT_EQ(lines[0].documentNumber, number);
+  EXPECT_TRUE(lines[0].generated);
+
+  int listed = -1;
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), vouchers::kVoucherWindowName);
+    listed = form.ListCount(vouchers::kNumberList);
+    platform::forms::GrabWindow(form.Window(), out + "/documents_voucher_window.png");
+  };
+  main->Form()->TriggerMenu("凭证制作");
+  EXPECT_EQ(listed, 1);
+  drive = nullptr;
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The window 报表编辑 over a small unit with the shipped layouts: what it
-// draws, the statement list and its layouts, 保存报表 and 删除报表, the grid
-// buttons and their menus, the column-title editor, its printout.
+// draws, the statement list and its layouts, 新建报表, 保存报表 and 删除报表,
+// the grid buttons and their menus, the helper windows they open, the
+// column-title editor, its printout.
 #include "statements/designer_window.h"
 
 #include <gtest/gtest.h>

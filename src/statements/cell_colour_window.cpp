@@ -31,7 +31,8 @@ platform::forms::FormDefinition CellColourForm() {
 }  // namespace
 
 struct CellColourWindow::Impl {
-  Impl(GridControl& grid) : grid(&grid), dialog(new Form(CellColourForm()), nullptr) {}
+  Impl(QWidget* designerWindow, GridControl& grid)
+      : grid(&grid), dialog(new Form(CellColourForm()), DesignerWindowOwner(designerWindow)) {}
 
   void Fill() {
     Form& form = *dialog.form();
@@ -61,8 +62,10 @@ struct CellColourWindow::Impl {
   HiddenDialog dialog;
 };
 
-// Not owned by the designer: the designer's window closes it when it goes.
-CellColourWindow::CellColourWindow(QWidget*, GridControl& designerGrid) : impl_(std::make_unique<Impl>(designerGrid)) {
+// Owned by the designer: the designer is modal, and a window of its own is the
+// only one beside it that takes the mouse and keys.
+CellColourWindow::CellColourWindow(QWidget* designerWindow, GridControl& designerGrid)
+    : impl_(std::make_unique<Impl>(designerWindow, designerGrid)) {
   Form* form = impl_->dialog.form();
   if (form == nullptr) return;
   Impl* impl = impl_.get();

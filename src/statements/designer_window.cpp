@@ -288,8 +288,12 @@ class DesignerWindow {
   void NewTemplate() {
     std::string created;
     if (!OpenNewStatementWindow(form_->Window(), context_.books, &created)) return;
+    // The new statement is chosen at once, so that the next 保存报表 goes to it
+    // and not to the statement shown before; it opens as the empty grid.
     form_->ListAddItem(kTemplateList, created);
+    form_->SetListIndex(kTemplateList, form_->ListCount(kTemplateList) - 1);
     if (kit_) kit_->ShowListRows(kTemplateList);
+    ShowTemplate();
   }
 
   void DeleteTemplate() {

@@ -1,9 +1,16 @@
 // The statement designer reached from the main window's menu as the default
-// operator on the demo unit: a two-row statement laid out with the grid
-// buttons, a title typed over its column, a formula typed into a cell, saved;
-// the statement window then shows it computed over the month's vouchers.
+// operator on the demo unit: a statement named in the new-statement window (a
+// taken name first), two rows laid out with the drawn grid buttons, its two
+// formulas composed in the formula window opened by 计算公式 and by a double
+// click, saved; the statement window then shows it computed over the month's
+// vouchers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <ctime>
 
 #include "app/main_window.h"
@@ -21,12 +28,12 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "statements/designer_window.h"
-#include "statements/statement_table.h"
+#include "statements/item_properties_window.h"
+#include "statements/new_statement_window.h"
 #include "statements/statement_window.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
-#include "uikit/kit_input.h"
 
 namespace {
 
@@ -62,13 +69,51 @@ void EnterVoucher(const core::UnitBooks& books, int year, int month) {
   }
 }
 
-// The statement's name in the unit's list (the new-statement window's part).
-void ListStatement(const core::UnitBooks& books) {
-  std::string error;
-  ASSERT_TRUE(statements::EnsureStatementTable(books, &error)) << error;
-  core::ScopedTable list = books.Open(books.Path("bbzt.edb"));
-  ASSERT_TRUE(list);
-  platform::TableAppendRecord(*list, {platform::Value(kName)});
+// A choice made in a cell of one of the formula window's lists: the cell's
+// editor opened, the text chosen or typed, the edit ended.
+void ChooseInCell(platform::grid::GridControl& grid, int row, int column, const std::string& text) {
+  platform::GridSetCurrentCell(grid, row, column);
+  ASSERT_TRUE(grid.beginEdit());
+  auto* combo = qobject_cast<QComboBox*>(grid.editor());
+  if (combo && combo->isEditable())
+    combo->setEditText(QString::fromStdString(text));
+  else if (combo)
+    combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+  else if (auto* line = qobject_cast<QLineEdit*>(grid.editor()))
+    line->setText(QString::fromStdString(text));
+  grid.commitEdit();
+}
+
+// A left click near the top edge of a drawn button: on a narrow screen the
+// small grid buttons lie over the lower part of the large ones.
+void ClickDrawn(Form& form, const uikit::DuiControl& drawn) {
+  const uikit::KitRect r = drawn.GetRect();
+  e2e::ClickWindowAt(form, int(r.x + r.width / 2), int(r.y) + 3);
+}
+
+// A double click on a cell of the grid, as the mouse gives it.
+void DoubleClickCell(platform::grid::GridControl& grid, int row, int column) {
+  const QPoint at = grid.cellRect(row, column).center();
+  const QPoint global = grid.viewport()->mapToGlobal(at);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(global), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &event);
+  }
+  platform::forms::ProcessEvents();
+}
+
+// The designer with the formula window laid over it where it stands on the screen.
+void ShootWithFormulaWindow(Form& designer, Form& formula, const std::string& path) {
+  platform::forms::ProcessEvents();
+  QWidget* back = designer.Window();
+  QWidget* front = formula.Window();
+  QPixmap picture = back->grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(front->mapToGlobal(QPoint(0, 0)) - back->mapToGlobal(QPoint(0, 0)), front->grab());
+  painter.end();
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
 }
 
 TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComputesIt) {
@@ -83,6 +128,66 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
 
   std::vector<std::string> messages;
   std::string computed, total;
+  std::string formulas[2];
+  // The designer as a user works it: 新建报表, the drawn grid buttons, the
+  // formula window, 保存报表.
+  auto DesignStatement = [&](Form& form) {
+    statements::DesignerSurface s = statements::OpenDesignerSurface();
+    ASSERT_TRUE(s.kit);
+    s.statementButtons->Click(1);  // 新建报表
+    // The new statement is chosen and shows the empty grid.
+    ASSERT_EQ(form.ListIndex(statements::kTemplateList), ListRow(form, statements::kTemplateList, kName));
+    platform::grid::GridControl* grid = form.Grid(statements::kDesignerGrid);
+    EXPECT_EQ(platform::GridRowCount(*grid), 2);
+    EXPECT_EQ(platform::GridColumnCount(*grid), 2);
+    // Two rows and two data columns: 添加行 and 添加列.
+    platform::GridSetCurrentCell(*grid, 1, 1);
+    ClickDrawn(form, *s.gridButtons[5]);
+    ClickDrawn(form, *s.gridButtons[6]);
+    ASSERT_EQ(platform::GridRowCount(*grid), 3);
+    ASSERT_EQ(platform::GridColumnCount(*grid), 3);
+    testsupport::TypeIntoGridCell(grid, 1, 1, "现金收入");
+    testsupport::TypeIntoGridCell(grid, 2, 1, "合计");
+
+    // 计算公式 on the cash cell: an account term found by its shortcut.
+    platform::GridSetCurrentCell(*grid, 1, 2);
+    ClickDrawn(form, *s.gridButtons[3]);
+    Form* formula = platform::forms::FindForm(statements::kItemPropertiesWindowName);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->ListItemText(statements::kFormulaKindBox, formula->ListIndex(statements::kFormulaKindBox)),
+              "科目计算");
+    platform::grid::GridControl& terms = *formula->Grid(statements::kAccountTermGrid);
+    formula->Click(statements::kInsertRowButton);
+    platform::GridSetCurrentCell(terms, 1, 0);
+    formula->SetText(statements::kShortcutSearchBox, "kcxj");
+    const int found = ListRow(*formula, statements::kShortcutResultList, "库存现金");
+    ASSERT_GE(found, 0);
+    formula->SetListIndex(statements::kShortcutResultList, found);
+    formula->Click(statements::kShortcutResultList);
+    ChooseInCell(terms, 1, 2, "+");
+    ChooseInCell(terms, 1, 3, "本月合计");
+    ChooseInCell(terms, 1, 4, "借方");
+    ShootWithFormulaWindow(form, *formula, testsupport::OutputFolder("e2e") + "/statement_designer_formula.png");
+    formula->Click(statements::kFormulaSaveButton);
+    formulas[0] = platform::GridGetCell(*grid, 1, 2);
+
+    // A double click on the total's cell: the open window turns to it; the
+    // column's row 1 summed.
+    DoubleClickCell(*grid, 2, 2);
+    ASSERT_EQ(platform::forms::FindForm(statements::kItemPropertiesWindowName), formula);
+    EXPECT_EQ(platform::GridCurrentRow(*grid), 2);
+    formula->SetListIndex(statements::kFormulaKindBox, 3);  // 表内纵向计算
+    platform::grid::GridControl& columnTerms = *formula->Grid(statements::kColumnTermGrid);
+    formula->Click(statements::kInsertRowButton);
+    ChooseInCell(columnTerms, 1, 0, "1");
+    ChooseInCell(columnTerms, 1, 1, "+");
+    ChooseInCell(columnTerms, 1, 2, "1");
+    formula->Click(statements::kFormulaSaveButton);
+    formulas[1] = platform::GridGetCell(*grid, 2, 2);
+    ShootWithFormulaWindow(form, *formula, testsupport::OutputFolder("e2e") + "/statement_designer_total.png");
+
+    s.statementButtons->Click(3);  // 保存报表
+  };
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
     if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
     if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
@@ -90,26 +195,15 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
     platform::forms::ProcessEvents();
     if (form.Name() == operators::kLoginWindowName) {
       e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    } else if (form.Name() == statements::kNewStatementWindowName) {
+      // A name the unit lists already is refused; the new one is taken.
+      for (const char* name : {"资产负债表", kName}) {
+        form.SetText(statements::kStatementNameBox, name);
+        form.Click(statements::kCreateStatementButton);
+      }
+      if (form.IsOpen()) platform::forms::CloseForm(&form);
     } else if (form.Name() == statements::kDesignerWindowName) {
-      statements::DesignerSurface s = statements::OpenDesignerSurface();
-      EXPECT_TRUE(s.kit);
-      const int row = ListRow(form, statements::kTemplateList, kName);
-      EXPECT_GE(row, 0);
-      form.SetListIndex(statements::kTemplateList, row);
-      form.Click(statements::kTemplateList);
-      platform::grid::GridControl* grid = form.Grid(statements::kDesignerGrid);
-      // Two rows and two data columns: 添加行 and 添加列 on the drawn buttons.
-      platform::GridSetCurrentCell(*grid, 1, 1);
-      uikit::SimulateClick(*s.gridButtons[5]);
-      uikit::SimulateClick(*s.gridButtons[6]);
-      EXPECT_EQ(platform::GridRowCount(*grid), 3);
-      EXPECT_EQ(platform::GridColumnCount(*grid), 3);
-      testsupport::TypeIntoGridCell(grid, 1, 1, "现金收入");
-      testsupport::TypeIntoGridCell(grid, 1, 2, "2|库存现金**+*本月合计*借方*1");
-      testsupport::TypeIntoGridCell(grid, 2, 1, "合计");
-      testsupport::TypeIntoGridCell(grid, 2, 2, "4|1*+*1* ");
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/statement_designer.png");
-      s.statementButtons->Click(3);  // 保存报表
+      DesignStatement(form);
       platform::forms::CloseForm(&form);
     } else if (form.Name() == statements::kStatementWindowName) {
       form.SetListIndex(statements::kSourceBox, 1);  // the vouchers themselves
@@ -131,13 +225,14 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
   ASSERT_TRUE(main);
   const core::UnitBooks books = core::SignIn().books;
   EnterVoucher(books, today.tm_year + 1900, today.tm_mon + 1);
-  ListStatement(books);
   main->Form()->TriggerMenu("报表设计");
   EXPECT_TRUE(platform::FileExists(folder / (std::string("grf/") + kName + ".egd")));
   main->Form()->TriggerMenu("综合报表");
   EXPECT_EQ(computed, "1,234.50");
   EXPECT_EQ(total, "1,234.50");
-  EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+  EXPECT_EQ(formulas[0], "2|库存现金**+*本月合计*借方*1");
+  EXPECT_EQ(formulas[1], "4|1*+*1* ");
+  EXPECT_EQ(messages, (std::vector<std::string>{statements::kDuplicateStatementMessage, "保存成功"}));
   platform::forms::CloseForm(main->Form());
   platform::forms::ProcessEvents();
 }

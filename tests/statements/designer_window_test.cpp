@@ -1,6 +1,7 @@
 // The window 报表编辑 over a small unit with the shipped layouts: what it
-// draws, the statement list and its layouts, 保存报表 and 删除报表, the grid
-// buttons and their menus, the column-title editor, its printout.
+// draws, the statement list and its layouts, 新建报表, 保存报表 and 删除报表,
+// the grid buttons and their menus, the helper windows they open, the
+// column-title editor, its printout.
 #include "statements/designer_window.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,13 @@
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "statement_fixture.h"
+#include "statements/designer_dialog_parts.h"
 #include "statements/designer_grid_commands.h"
+#include "statements/item_properties_window.h"
+#include "statements/new_statement_window.h"
+#include "statements/range_windows.h"
 #include "statements/statement_table.h"
+#include "statements/table_properties_window.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
@@ -93,6 +99,8 @@ class DesignerWindowTest : public ::testing::Test {
         platform::forms::ProcessEvents();
         drive(*r.form);
         platform::forms::CloseForm(r.form);
+      } else if (r.kind == ModalKind::Form && r.form && driveDialog) {
+        driveDialog(*r.form);
       }
       return answer;
     });
@@ -110,6 +118,7 @@ class DesignerWindowTest : public ::testing::Test {
   Texts messages, menus;
   int confirm = uikit::MbConfirm;
   std::string menuChoice, chosenFile;
+  std::function<void(Form&)> driveDialog;  // the modal windows the designer opens
 };
 
 TEST_F(DesignerWindowTest, DrawsItsControlsAndListsTheUnitsStatements) {
@@ -323,6 +332,81 @@ TEST_F(DesignerWindowTest, GridButtonsAndTheirMenus) {
   });
   // The list has a password: it was asked for and not given, and nothing changed.
   EXPECT_EQ(messages, Texts{"input 您打开的数据库有密码？"});
+}
+
+TEST_F(DesignerWindowTest, HelperWindowsWorkOnTheGridAndCloseWithTheDesigner) {
+  driveDialog = [](Form& dialog) {
+    if (dialog.Name() == statements::kNewStatementWindowName) {
+      dialog.SetText(statements::kStatementNameBox, "自编费用表");
+      dialog.Click(statements::kCreateStatementButton);
+    } else if (dialog.Name() == statements::kRangeSelectionWindowName) {
+      for (const char* box : {statements::kFirstRowBox, statements::kFirstColumnBox}) dialog.SetText(box, "2");
+      for (const char* box : {statements::kLastRowBox, statements::kLastColumnBox}) dialog.SetText(box, "3");
+      dialog.Click(statements::kRangeOkButton);
+    }
+  };
+  auto shown = [](const char* name) {
+    Form* dialog = platform::forms::FindForm(name);
+    return dialog != nullptr && dialog->Window()->isVisible();
+  };
+  Run([&](Form& form) {
+    GridControl& g = Grid(form);
+    Choose(form, 0);
+    ASSERT_GT(platform::GridRowCount(g), 2);
+    // 新建报表: the new statement is listed, chosen and shows the empty grid.
+    form.Click(statements::StatementButtonName(1));
+    EXPECT_EQ(Names(form).back(), "自编费用表");
+    EXPECT_EQ(form.ListIndex(statements::kTemplateList), 4);
+    EXPECT_EQ(platform::GridRowCount(g), 2);
+    EXPECT_EQ(platform::GridColumnCount(g), 2);
+
+    // 计算公式 opens the formula window on the current cell; 保存 writes into it.
+    platform::GridSetRowCount(g, 5);
+    platform::GridSetColumnCount(g, 5);
+    platform::GridSetCurrentCell(g, 1, 1);
+    form.Click(statements::GridButtonName(4));
+    Form* formula = platform::forms::FindForm(statements::kItemPropertiesWindowName);
+    ASSERT_NE(formula, nullptr);
+    formula->SetListIndex(statements::kFormulaKindBox, 0);
+    formula->SetText(statements::kFixedTextBox, "项目");
+    formula->Click(statements::kFormulaSaveButton);
+    EXPECT_EQ(platform::GridGetCell(g, 1, 1), "项目");
+    // A double click on the grid opens it again over the cell it stands on.
+    platform::forms::CloseForm(formula);
+    platform::forms::Event doubleClick;
+    doubleClick.kind = platform::forms::EventKind::DoubleClick;
+    doubleClick.control = statements::kDesignerGrid;
+    form.Fire(doubleClick);
+    formula = platform::forms::FindForm(statements::kItemPropertiesWindowName);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->Text(statements::kFixedTextBox), "项目");
+
+    // 总体设置 and the menu item 属性 show 表格属性; closing only hides it.
+    form.Click(statements::GridButtonName(5));
+    EXPECT_TRUE(shown(statements::kTablePropertiesWindowName));
+    EXPECT_EQ(platform::forms::FindForm(statements::kTablePropertiesWindowName)->Text(statements::kTableRowsBox), "4");
+    platform::forms::CloseForm(platform::forms::FindForm(statements::kTablePropertiesWindowName));
+    EXPECT_FALSE(shown(statements::kTablePropertiesWindowName));
+    form.TriggerMenu("属性");
+    EXPECT_TRUE(shown(statements::kTablePropertiesWindowName));
+    form.TriggerMenu("表格颜色");
+    EXPECT_TRUE(shown(statements::kCellColourWindowName));
+    // Beside the modal designer only its own windows take the mouse and keys.
+    for (const char* name : {statements::kTablePropertiesWindowName, statements::kCellColourWindowName,
+                             statements::kItemPropertiesWindowName})
+      EXPECT_EQ(platform::forms::FindForm(name)->Window()->parentWidget(), form.Window()) << name;
+    // 选择 selects the range its boxes name, counted from 1.
+    form.TriggerMenu("选择");
+    EXPECT_EQ((std::vector<int>{platform::GridSelectionStartRow(g), platform::GridSelectionStartColumn(g),
+                                platform::GridSelectionEndRow(g), platform::GridSelectionEndColumn(g)}),
+              (std::vector<int>{1, 1, 2, 2}));
+  });
+  // The helper windows went with the designer, left open as they were.
+  platform::forms::ProcessEvents();
+  for (const char* name : {statements::kItemPropertiesWindowName, statements::kTablePropertiesWindowName,
+                           statements::kCellColourWindowName})
+    EXPECT_EQ(platform::forms::FindForm(name), nullptr) << name;
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DesignerWindowTest, AClickOnAColumnTitleEditsIt) {

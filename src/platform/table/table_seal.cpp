@@ -2,6 +2,9 @@
 //   plain blob:  payload, then BLAKE2b-128 keyed by the identity over place and payload
 //   sealed blob: 24-byte random nonce, then XChaCha20-Poly1305 of the payload with
 //                the identity and the place as associated data
+// A record's share of the digest is a keyed hash of its place and its blob's
+// authenticator (checksum, or nonce and tag), which the blob's check binds to
+// the rest of it.
 // The key of a sealed table is Argon2id of its password and the file's salt,
 // made once per open; the hash key is BLAKE2b of that key (or of the identity
 // for a plain table), so digest shares cannot be forged without the password.
@@ -9,6 +12,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/crypto/cipher_key.h"
@@ -131,13 +135,18 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
 }
 
 RecordDigest RecordSeal::Share(std::int64_t rowId, std::string_view blob) const {
+  // The blob's authenticator stands for all of it: a blob with another payload,
+  // place or associated data has another (it was checked, or just made, before).
+  const std::size_t tail = std::min(blob.size(), kTagBytes);
+  const std::size_t head = sealed_ ? std::min(blob.size() - tail, kNonceBytes) : 0;
   RecordDigest share;
   const std::string place = RecordPlace(rowId);
   unsigned char out[32];
   crypto_generichash_state state;
   crypto_generichash_init(&state, hashKey_.data(), hashKey_.size(), sizeof out);
   crypto_generichash_update(&state, Bytes(place), place.size());
-  crypto_generichash_update(&state, Bytes(blob), blob.size());
+  crypto_generichash_update(&state, Bytes(blob), head);
+  crypto_generichash_update(&state, Bytes(blob) + blob.size() - tail, tail);
   crypto_generichash_final(&state, out, sizeof out);
   std::memcpy(share.lanes.data(), out, sizeof out);
   return share;

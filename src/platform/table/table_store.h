@@ -20,9 +20,11 @@ struct StoreConnection {
   std::unique_ptr<sqlite3, Close> db;
 };
 
-// Opens the file and reads the table into `out`, checking every record and the
-// digest over them before anything is kept; on failure `error` says why
-// (missing, not a table, wrong password, plain where sealed was asked, altered).
+// Opens the file and reads the table's description into `out`: its fields, its
+// password check, and the count and digest of every block of records, checked
+// against the digest over all of them. Records are read block by block as they
+// are used (through the connection). On failure `error` says why (missing, not
+// a table, wrong password, plain where sealed was asked, altered).
 bool OpenStore(const std::string& file, const std::string& password, StoreConnection& connection, TableData& out,
                std::string& error);
 
@@ -40,7 +42,7 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error);
 // Writes a whole table into a new file at `path` (replacing it in one rename).
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error);
 
-// Reads a table from a file's bytes (a backup to be restored), as OpenStore.
+// Reads a whole table from a file's bytes (a backup to be restored), as OpenStore.
 bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std::string& password, TableData& out,
                     std::string& error);
 

@@ -27,11 +27,9 @@ VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
 }
 
 bool NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
-  if (!h) return false;
-  const std::size_t count = platform::TableCount(h, [&](const platform::Record& r) { return SameVoucher(r, id); });
-  platform::TableClose(h);
-  return count > 0;
+  core::ScopedTable h(core::OpenModuleTable(place.VoucherLines(), place.Password()));
+  std::vector<std::size_t> found;
+  return h && platform::TableFindKeyed(*h, {id.year, id.month, id.number}, found) && !found.empty();
 }
 
 VoucherId HeaderId(const VoucherHeader& header) {
@@ -61,11 +59,42 @@ std::vector<std::string> AllocationAccounts(const VoucherLines& lines) {
 }
 
 bool DeleteVoucherLines(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
-  platform::TableHandle h = core::OpenModuleTable(path, password);
+  core::ScopedTable h(core::OpenModuleTable(path, password));
   if (!h) return false;
-  const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) { return SameVoucher(r, id); }) &&
-                  platform::TablePurge(h);
-  return platform::TableClose(h) && ok;
+  std::vector<std::size_t> found;
+  bool ok = platform::TableFindKeyed(*h, {id.year, id.month, id.number}, found);
+  for (std::size_t r : found) ok = ok && platform::TableGoTo(*h, r) && platform::TableDeleteCurrent(*h);
+  ok = ok && (found.empty() || platform::TablePurge(*h));
+  return h.Close() && ok;
+}
+
+// The notes of the voucher table, the store and the month table before a
+// change, and after it: a store (month table) that was in step with the
+// voucher table stays so when the change stays inside its year (month).
+struct SyncNotes {
+  std::string lines, store, month;
+};
+
+std::string NoteOf(const std::string& path, const core::ModuleTablePassword& password) {
+  core::ScopedTable table(core::OpenModuleTable(path, password));
+  return table ? platform::TableNote(*table) : std::string();
+}
+
+SyncNotes NotesAfterChange(const core::UnitBooks& place, const VoucherId& written) {
+  const std::string lines = NoteOf(place.VoucherLines(), place.Password());
+  const std::string store = NoteOf(place.VoucherYearStore(), place.Password());
+  const std::string month = NoteOf(place.VoucherMonthTable(), place.Password());
+  SyncNotes after{NewLinesNote(), {}, {}};
+  if (lines.empty() || store != StoreNote(written.year, lines)) return after;
+  after.store = StoreNote(written.year, after.lines);
+  if (month == MonthNote(store, written.month)) after.month = MonthNote(after.store, written.month);
+  return after;
+}
+
+bool SetNoteOf(const std::string& path, const core::ModuleTablePassword& password, const std::string& note) {
+  if (note.empty()) return true;  // the change drops the table's note
+  core::ScopedTable table(core::OpenModuleTable(path, password));
+  return table && platform::TableSetNote(*table, note) && table.Close();
 }
 
 bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword& password,
@@ -81,10 +110,20 @@ bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword
 // Every table a voucher write touches, in one transaction.
 bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
                         const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
+  const SyncNotes notes = NotesAfterChange(place, replaced ? *replaced : id);
   core::TableTransaction save;
   if (!save.Began()) return false;
   const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
   bool ok = true;
+  if (replaced && (replaced->year != id.year || replaced->month != id.month)) {
+    // Lines move to another month: the month table no longer holds one month.
+    ok = SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
+         SetNoteOf(place.VoucherYearStore(), place.Password(), replaced->year == id.year ? notes.store : "");
+  } else {
+    ok = SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
+         SetNoteOf(place.VoucherYearStore(), place.Password(), notes.store) &&
+         SetNoteOf(place.VoucherMonthTable(), place.Password(), notes.month);
+  }
   if (replaced) {
     for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.Password(), *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
@@ -165,8 +204,11 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
   VoucherCommandResult r;
+  const SyncNotes notes = NotesAfterChange(place, shown);
   core::TableTransaction save;
-  bool ok = save.Began();
+  bool ok = save.Began() && SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
+            SetNoteOf(place.VoucherYearStore(), place.Password(), notes.store) &&
+            SetNoteOf(place.VoucherMonthTable(), place.Password(), notes.month);
   for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
     ok = ok && DeleteVoucherLines(path, place.Password(), shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);

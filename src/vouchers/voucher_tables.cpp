@@ -2,42 +2,97 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <unordered_set>
 
+#include "core/scoped_table.h"
+#include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
 namespace vouchers {
 
 bool SameNumber(double stored, int wanted) { return std::fabs(stored - wanted) <= 0.0000001; }
 
-
 bool SameVoucher(const platform::Record& r, const VoucherId& id) {
   return SameNumber(r.Num("年"), id.year) && SameNumber(r.Num("月"), id.month) && SameNumber(r.Num("号"), id.number);
 }
 
+std::string StoreNote(int year, const std::string& linesNote) {
+  return linesNote.empty() ? std::string() : std::to_string(year) + "|" + linesNote;
+}
+
+std::string MonthNote(const std::string& storeNote, int month) {
+  return storeNote.empty() ? std::string() : std::to_string(month) + "|" + storeNote;
+}
+
+std::string NewLinesNote() {
+  std::random_device random;
+  std::string note;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", random());
+    note += part;
+  }
+  return note;
+}
+
+namespace {
+
+// The note of a table, empty when it is missing or cannot be opened.
+std::string NoteOf(const std::string& path, const core::ModuleTablePassword& password) {
+  if (!platform::FileExists(path)) return {};
+  core::ScopedTable table(core::OpenModuleTable(path, password));
+  return table ? platform::TableNote(*table) : std::string();
+}
+
+bool SetNote(const std::string& path, const core::ModuleTablePassword& password, const std::string& note) {
+  core::ScopedTable table(core::OpenModuleTable(path, password));
+  return table && platform::TableSetNote(*table, note) && table.Close();
+}
+
+}  // namespace
+
 bool BuildVoucherStore(const core::UnitBooks& place, int year) {
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherLines(), place.Password());
-  if (!h) return false;
-  const bool ok = platform::TableCopyRecords(
-      h, place.VoucherYearStore(), [year](const platform::Record& r) { return SameNumber(r.Num("年"), year); });
-  platform::TableClose(h);
-  return ok;
+  core::ScopedTable lines(core::OpenModuleTable(place.VoucherLines(), place.Password()));
+  if (!lines) return false;
+  std::string linesNote = platform::TableNote(*lines);
+  if (!linesNote.empty() && NoteOf(place.VoucherYearStore(), place.Password()) == StoreNote(year, linesNote))
+    return true;
+  // Made anew: "pz.edb" was changed by other commands than the voucher window's.
+  if (linesNote.empty()) {
+    linesNote = NewLinesNote();
+    if (!platform::TableSetNote(*lines, linesNote) || !lines.Close()) return false;
+    lines = core::ScopedTable(core::OpenModuleTable(place.VoucherLines(), place.Password()));
+    if (!lines) return false;
+  }
+  const bool copied = platform::TableCopyRecords(
+      *lines, place.VoucherYearStore(), [year](const platform::Record& r) { return SameNumber(r.Num("年"), year); });
+  return copied && SetNote(place.VoucherYearStore(), place.Password(), StoreNote(year, linesNote));
 }
 
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
-  platform::TableHandle store = core::OpenModuleTable(place.VoucherYearStore(), place.Password());
-  if (!store) return std::nullopt;
-  const bool sorted = platform::TableSortInto(store, place.VoucherMonthTable(), "号",
-                                              [month](const platform::Record& r) { return SameNumber(r.Num("月"), month); });
-  platform::TableClose(store);
-  if (!sorted) return std::nullopt;
-  platform::TableHandle h = core::OpenModuleTable(place.VoucherMonthTable(), place.Password());
+  {
+    core::ScopedTable store(core::OpenModuleTable(place.VoucherYearStore(), place.Password()));
+    if (!store) return std::nullopt;
+    const std::string storeNote = platform::TableNote(*store);
+    const std::string monthNote = MonthNote(storeNote, month);
+    if (monthNote.empty() || NoteOf(place.VoucherMonthTable(), place.Password()) != monthNote) {
+      std::vector<std::size_t> recnos;
+      if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos) ||
+          !platform::TableSortInto(*store, place.VoucherMonthTable(), "号", recnos))
+        return std::nullopt;
+      if (!monthNote.empty() && !SetNote(place.VoucherMonthTable(), place.Password(), monthNote)) return std::nullopt;
+    }
+  }
+  core::ScopedTable h(core::OpenModuleTable(place.VoucherMonthTable(), place.Password()));
   if (!h) return std::nullopt;
   std::vector<int> numbers;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    const int number = static_cast<int>(std::lround(std::clamp(platform::TableReadNumber(h, "号"), -1e9, 1e9)));
-    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+  std::unordered_set<int> seen;
+  for (bool more = platform::TableFirst(*h); more; more = platform::TableSkip(*h)) {
+    const int number = static_cast<int>(std::lround(std::clamp(platform::TableReadNumber(*h, "号"), -1e9, 1e9)));
+    if (seen.insert(number).second) numbers.push_back(number);
   }
-  platform::TableClose(h);
+  if (platform::TableRecordNumber(*h) == 0) return std::nullopt;  // a block could not be read
   return numbers;
 }
 
@@ -50,14 +105,25 @@ VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id) {
   return ReadVoucherFrom(place.VoucherMonthTable(), place.Password(), id);
 }
 
-VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
+std::optional<VoucherLines> ReadKeyedLines(const std::string& path, const core::ModuleTablePassword& password,
+                                           const platform::RecordKey& key) {
+  core::ScopedTable h(core::OpenModuleTable(path, password));
+  if (!h) return std::nullopt;
+  std::vector<std::size_t> recnos;
+  if (!platform::TableFindKeyed(*h, key, recnos)) return std::nullopt;
   VoucherLines lines;
-  platform::TableHandle h = core::OpenModuleTable(path, password);
-  if (!h) return lines;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
-    if (SameVoucher(r, id)) lines.push_back(LineFromRecord(r));
-  });
-  platform::TableClose(h);
+  lines.reserve(recnos.size());
+  for (std::size_t r : recnos) {
+    if (!platform::TableGoTo(*h, r)) return std::nullopt;
+    const std::optional<platform::Record> record = platform::TableCurrentRecord(*h);
+    if (!record) return std::nullopt;
+    lines.push_back(LineFromRecord(*record));
+  }
+  return lines;
+}
+
+VoucherLines ReadVoucherFrom(const std::string& path, const core::ModuleTablePassword& password, const VoucherId& id) {
+  VoucherLines lines = ReadKeyedLines(path, password, {id.year, id.month, id.number}).value_or(VoucherLines{});
   std::stable_sort(lines.begin(), lines.end(),
                    [](const VoucherLine& a, const VoucherLine& b) { return a.lineNo < b.lineNo; });
   return lines;

@@ -252,6 +252,7 @@ Block* TableData::Loaded(std::size_t entry) const {
   if (e.rows) return e.rows.get();
   if (!broken_.empty()) return nullptr;
   auto block = std::make_shared<Block>();
+  block->Reserve(e.savedCount, rowSize_);
   std::string error;
   if (!reader_) {
     broken_ = "数据表的记录不在内存中：" + path;
@@ -481,6 +482,7 @@ std::size_t TableData::AppendBlank() {
     BlockEntry e;
     e.no = no;
     e.rows = std::make_shared<Block>();
+    e.rows->Reserve(kBlockRows, rowSize_);
     e.pinned = true;
     if (!startsStale_) starts_.push_back(count_);
     blocks_.push_back(std::move(e));

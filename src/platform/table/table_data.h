@@ -48,6 +48,12 @@ enum class RecordState : unsigned char { Saved, Changed, Fresh };
 
 // The records of one block in memory.
 struct Block {
+  void Reserve(std::size_t records, std::size_t rowSize) {
+    ids.reserve(records);
+    rows.reserve(records * rowSize);
+    states.reserve(records);
+    shares.reserve(records);
+  }
   std::vector<std::int64_t> ids;
   RowBuffer rows;
   std::vector<std::string> heap;

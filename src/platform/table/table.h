@@ -1,8 +1,11 @@
 #pragma once
 // The record-oriented table database: one table per ".edb" file.
 //
-// An open table lives in memory, shared by every handle on the same file; each
-// handle has its own current record. Changes stay in memory until the last
+// An open table is shared by every handle on the same file; each handle has its
+// own current record. The open reads the table's description; records are read
+// block by block as they are used (and checked when read: a damaged or removed
+// record makes the operation that reaches it fail, and every later one on that
+// table, with the reason). Changes stay in memory until the last
 // handle on the table closes (or TableFlush), then the records that changed are
 // written in one atomic step (the file is a SQLite database): a crash leaves the
 // old or the new table. A table file that is a symbolic link is written through

@@ -375,16 +375,19 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     return false;
   }
   {
-    // No record beyond the last row id the table gave out.
-    Statement last(db, "SELECT max(id), min(id) FROM rows");
-    if (!last.Ok() || last.Step() != SQLITE_ROW) {
-      error = damaged;
-      return false;
-    }
-    if (sqlite3_column_type(last.get(), 0) != SQLITE_NULL &&
-        (sqlite3_column_int64(last.get(), 0) >= state.nextRowId || sqlite3_column_int64(last.get(), 1) < 1)) {
-      error = lost;
-      return false;
+    // No record beyond the last row id the table gave out (each bound alone:
+    // SQLite reads both ends of the rows' tree only for a single min or max).
+    for (const char* sql : {"SELECT max(id) FROM rows", "SELECT min(id) FROM rows"}) {
+      Statement end(db, sql);
+      if (!end.Ok() || end.Step() != SQLITE_ROW) {
+        error = damaged;
+        return false;
+      }
+      const std::int64_t id = sqlite3_column_int64(end.get(), 0);
+      if (sqlite3_column_type(end.get(), 0) != SQLITE_NULL && (id >= state.nextRowId || id < 1)) {
+        error = lost;
+        return false;
+      }
     }
   }
   loaded.path = path;

@@ -35,6 +35,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -375,6 +376,16 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     return false;
   }
   {
+    // A file cut short: its pages no longer fill what its header counts.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    Statement pageSize(db, "PRAGMA page_size"), pageCount(db, "PRAGMA page_count");
+    if (ec || pageSize.Step() != SQLITE_ROW || pageCount.Step() != SQLITE_ROW ||
+        size % static_cast<std::uint64_t>(std::max<sqlite3_int64>(1, sqlite3_column_int64(pageSize.get(), 0))) != 0 ||
+        size < static_cast<std::uint64_t>(sqlite3_column_int64(pageSize.get(), 0) * sqlite3_column_int64(pageCount.get(), 0))) {
+      error = damaged;
+      return false;
+    }
     // No record beyond the last row id the table gave out (each bound alone:
     // SQLite reads both ends of the rows' tree only for a single min or max).
     for (const char* sql : {"SELECT max(id) FROM rows", "SELECT min(id) FROM rows"}) {

@@ -68,33 +68,30 @@ bool DeleteVoucherLines(const std::string& path, const core::ModuleTablePassword
   return h.Close() && ok;
 }
 
-// The notes of the voucher table, the store and the month table before a
-// change, and after it: a store (month table) that was in step with the
-// voucher table stays so when the change stays inside its year (month).
-struct SyncNotes {
-  std::string lines, store, month;
-};
-
-std::string NoteOf(const std::string& path, const core::ModuleTablePassword& password) {
-  core::ScopedTable table(core::OpenModuleTable(path, password));
-  return table ? platform::TableNote(*table) : std::string();
-}
-
-SyncNotes NotesAfterChange(const core::UnitBooks& place, const VoucherId& written) {
-  const std::string lines = NoteOf(place.VoucherLines(), place.Password());
-  const std::string store = NoteOf(place.VoucherYearStore(), place.Password());
-  const std::string month = NoteOf(place.VoucherMonthTable(), place.Password());
-  SyncNotes after{NewLinesNote(), {}, {}};
-  if (lines.empty() || store != StoreNote(written.year, lines)) return after;
-  after.store = StoreNote(written.year, after.lines);
-  if (month == MonthNote(store, written.month)) after.month = MonthNote(after.store, written.month);
-  return after;
-}
-
-bool SetNoteOf(const std::string& path, const core::ModuleTablePassword& password, const std::string& note) {
-  if (note.empty()) return true;  // the change drops the table's note
-  core::ScopedTable table(core::OpenModuleTable(path, password));
-  return table && platform::TableSetNote(*table, note) && table.Close();
+// Inside the write's transaction: gives "pz.edb" a new note and carries the
+// store's and the month table's notes over to it where they were in step with
+// it before (and the change stays inside the store's year, the month table's
+// month), so the voucher window keeps them. Each table is opened once: a
+// table changed in a transaction stays in memory until the commit, for the
+// writes that follow.
+bool RenewNotes(const core::UnitBooks& place, const VoucherId& written, bool storeKept, bool monthKept) {
+  core::ScopedTable lines(core::OpenModuleTable(place.VoucherLines(), place.Password()));
+  if (!lines) return false;
+  const std::string linesBefore = platform::TableNote(*lines);
+  const std::string linesAfter = NewLinesNote();
+  if (!platform::TableSetNote(*lines, linesAfter) || !lines.Close()) return false;
+  if (linesBefore.empty() || !storeKept) return true;
+  // A store or month table that cannot be opened here keeps no note: the
+  // change drops it (and the write that follows reports the failure).
+  core::ScopedTable store(core::OpenModuleTable(place.VoucherYearStore(), place.Password()));
+  const std::string storeBefore = store ? platform::TableNote(*store) : std::string();
+  if (storeBefore != StoreNote(written.year, linesBefore)) return true;
+  const std::string storeAfter = StoreNote(written.year, linesAfter);
+  if (!platform::TableSetNote(*store, storeAfter) || !store.Close()) return false;
+  if (!monthKept) return true;
+  core::ScopedTable month(core::OpenModuleTable(place.VoucherMonthTable(), place.Password()));
+  if (!month || platform::TableNote(*month) != MonthNote(storeBefore, written.month)) return true;
+  return platform::TableSetNote(*month, MonthNote(storeAfter, written.month)) && month.Close();
 }
 
 bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword& password,
@@ -110,20 +107,12 @@ bool AppendVoucherLines(const std::string& path, const core::ModuleTablePassword
 // Every table a voucher write touches, in one transaction.
 bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
                         const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
-  const SyncNotes notes = NotesAfterChange(place, replaced ? *replaced : id);
   core::TableTransaction save;
   if (!save.Began()) return false;
   const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
-  bool ok = true;
-  if (replaced && (replaced->year != id.year || replaced->month != id.month)) {
-    // Lines move to another month: the month table no longer holds one month.
-    ok = SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
-         SetNoteOf(place.VoucherYearStore(), place.Password(), replaced->year == id.year ? notes.store : "");
-  } else {
-    ok = SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
-         SetNoteOf(place.VoucherYearStore(), place.Password(), notes.store) &&
-         SetNoteOf(place.VoucherMonthTable(), place.Password(), notes.month);
-  }
+  // Lines moved to another month: the month table no longer holds one month.
+  const VoucherId& before = replaced ? *replaced : id;
+  bool ok = RenewNotes(place, before, before.year == id.year, before.year == id.year && before.month == id.month);
   if (replaced) {
     for (const std::string& path : tables) ok = ok && DeleteVoucherLines(path, place.Password(), *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
@@ -204,11 +193,8 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
   VoucherCommandResult r;
-  const SyncNotes notes = NotesAfterChange(place, shown);
   core::TableTransaction save;
-  bool ok = save.Began() && SetNoteOf(place.VoucherLines(), place.Password(), notes.lines) &&
-            SetNoteOf(place.VoucherYearStore(), place.Password(), notes.store) &&
-            SetNoteOf(place.VoucherMonthTable(), place.Password(), notes.month);
+  bool ok = save.Began() && RenewNotes(place, shown, true, true);
   for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
     ok = ok && DeleteVoucherLines(path, place.Password(), shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);

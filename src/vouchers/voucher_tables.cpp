@@ -70,6 +70,14 @@ bool BuildVoucherStore(const core::UnitBooks& place, int year) {
   return copied && SetNote(place.VoucherYearStore(), place.Password(), StoreNote(year, linesNote));
 }
 
+namespace {
+
+int NumberOf(platform::TableHandle h) {
+  return static_cast<int>(std::lround(std::clamp(platform::TableReadNumber(h, "号"), -1e9, 1e9)));
+}
+
+}  // namespace
+
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
   {
     core::ScopedTable store(core::OpenModuleTable(place.VoucherYearStore(), place.Password()));
@@ -78,10 +86,21 @@ std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, in
     const std::string monthNote = MonthNote(storeNote, month);
     if (monthNote.empty() || NoteOf(place.VoucherMonthTable(), place.Password()) != monthNote) {
       std::vector<std::size_t> recnos;
-      if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos) ||
-          !platform::TableSortInto(*store, place.VoucherMonthTable(), "号", recnos))
-        return std::nullopt;
+      if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos)) return std::nullopt;
+      // The month table is sorted by 号: its distinct numbers are the month's
+      // numbers in ascending order, read here from the store's records (still
+      // in memory from the lookup) rather than from the new file.
+      std::vector<int> numbers;
+      numbers.reserve(recnos.size());
+      for (std::size_t r : recnos) {
+        if (!platform::TableGoTo(*store, r)) return std::nullopt;
+        numbers.push_back(NumberOf(*store));
+      }
+      if (!platform::TableSortInto(*store, place.VoucherMonthTable(), "号", recnos)) return std::nullopt;
       if (!monthNote.empty() && !SetNote(place.VoucherMonthTable(), place.Password(), monthNote)) return std::nullopt;
+      std::sort(numbers.begin(), numbers.end());
+      numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+      return numbers;
     }
   }
   core::ScopedTable h(core::OpenModuleTable(place.VoucherMonthTable(), place.Password()));
@@ -89,7 +108,7 @@ std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, in
   std::vector<int> numbers;
   std::unordered_set<int> seen;
   for (bool more = platform::TableFirst(*h); more; more = platform::TableSkip(*h)) {
-    const int number = static_cast<int>(std::lround(std::clamp(platform::TableReadNumber(*h, "号"), -1e9, 1e9)));
+    const int number = NumberOf(*h);
     if (seen.insert(number).second) numbers.push_back(number);
   }
   if (platform::TableRecordNumber(*h) == 0) return std::nullopt;  // a block could not be read

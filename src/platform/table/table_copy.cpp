@@ -17,6 +17,9 @@ using tabledata::TableData;
 
 namespace {
 
+// Records a copy in table order writes at a time.
+constexpr std::size_t kCopyPart = 32768;
+
 bool IsHeapType(FieldType t) { return t == FieldType::Memo || t == FieldType::ByteSet; }
 
 // The target's fields (all of the source's, or the named ones in the named
@@ -74,7 +77,16 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
   std::vector<int> from;
   if (!TargetLayout(source, names, target, from)) return false;
   if (std::is_sorted(rows.begin(), rows.end())) {
-    for (std::size_t r : rows) CopyRow(source, r, target, from);
+    // In table order the copy is written in parts as the source is read: a
+    // copy of a large table holds a part of it at a time.
+    std::size_t next = 0;
+    const auto part = [&](TableData& t, bool& done) {
+      const std::size_t end = std::min(rows.size(), next + kCopyPart);
+      for (; next < end; ++next) CopyRow(source, rows[next], t, from);
+      done = next == rows.size();
+      return tabledata::CheckReadable(source);
+    };
+    return tabledata::WriteNewTable(target, targetPath, source.password, part);
   } else {
     // The source is read block by block: take its records in table order first,
     // then put them in the asked order from memory.
@@ -117,36 +129,48 @@ bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condit
 namespace {
 
 bool SortRecordsInto(Cursor& c, const std::string& targetPath, const std::string& keyField,
-                     std::vector<std::size_t> rows, bool ascending) {
+                     const std::vector<std::size_t>& rows, bool ascending) {
   const TableData& data = c.Data();
   int key = ResolveField(data, keyField);
   if (key < 0) return false;
+  if (tabledata::TableKey(targetPath) == tabledata::TableKey(data.path)) {
+    return Fail("不能把数据表复制到它自己：" + targetPath);
+  }
+  // The records are read once, in table order (`rows` is ascending), into
+  // memory; the keys and the sorted copy come from there.
+  TableData staged;
+  std::vector<int> all;
+  if (!TargetLayout(data, {}, staged, all)) return false;
+  for (std::size_t r : rows) CopyRow(data, r, staged, all);
+  if (!tabledata::CheckReadable(data)) return false;
   FieldType type = data.Fields()[key].def.type;
   bool byText = type == FieldType::Text || type == FieldType::Memo || type == FieldType::ByteSet;
   std::vector<SortKey> keys(rows.size());
   std::vector<std::size_t> order(rows.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    const std::size_t r = rows[k];
+    const std::size_t r = k + 1;
     order[k] = k;
     if (byText) {
-      FieldValue v = data.Get(r, key);
+      FieldValue v = staged.Get(r, key);
       keys[k].text = type == FieldType::ByteSet ? std::get<std::string>(v) : ToGbk(std::get<std::string>(v));
     } else if (type == FieldType::DateTime) {
-      keys[k].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(data.Get(r, key))));
+      keys[k].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(staged.Get(r, key))));
     } else {
-      keys[k].number = data.Number(r, key);
+      keys[k].number = staged.Number(r, key);
     }
   }
-  if (!tabledata::CheckReadable(data)) return false;
   auto less = [&](std::size_t a, std::size_t b) {
     const SortKey& x = ascending ? keys[a] : keys[b];
     const SortKey& y = ascending ? keys[b] : keys[a];
     return byText ? x.text < y.text : x.number < y.number;
   };
   std::stable_sort(order.begin(), order.end(), less);
-  std::vector<std::size_t> sorted(rows.size());
-  for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = rows[order[k]];
-  return WriteCopy(data, targetPath, sorted, {});
+  TableData target;
+  std::vector<int> from;
+  if (!TargetLayout(staged, {}, target, from)) return false;
+  for (std::size_t k : order) CopyRow(staged, k + 1, target, from);
+  staged = TableData();  // only the sorted copy is held while it is written
+  return tabledata::WriteNewTable(target, targetPath, data.password);
 }
 
 }  // namespace
@@ -168,7 +192,7 @@ bool TableSortInto(TableHandle h, const std::string& targetPath, const std::stri
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (!rows.empty() && (rows.front() < 1 || rows.back() > c->Data().Count()))
     return Fail("记录号超出范围：" + std::to_string(rows.back()));
-  return SortRecordsInto(*c, targetPath, keyField, std::move(rows), ascending);
+  return SortRecordsInto(*c, targetPath, keyField, rows, ascending);
 }
 
 bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& condition, std::size_t* appended) {

@@ -108,8 +108,13 @@ double FloatAsDouble(float f) {
   return d;
 }
 
-// Unmarked blocks read from the file that stay in memory for the next use.
-constexpr std::size_t kCachedBlocks = 8;
+// Blocks read from the file that stay in memory for the next use (unchanged
+// ones; changed blocks stay until the save): as many as fit in this many
+// bytes of rows, at least a few. A command that finds records through the
+// index and then reads them (a month of vouchers: some 80 blocks of a
+// million lines) finds most of them still checked and decoded.
+constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
+constexpr std::size_t kMinCachedBlocks = 8;
 
 bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
@@ -241,9 +246,16 @@ void TableData::DropUnused() const {
   std::vector<std::pair<std::uint64_t, std::size_t>> cached;
   for (std::size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].rows && !blocks_[i].pinned) cached.emplace_back(blocks_[i].lastUse, i);
-  if (cached.size() <= kCachedBlocks) return;
+  const std::size_t kept = std::max(kMinCachedBlocks, kCachedBytes / (static_cast<std::size_t>(kBlockRows) * rowSize_));
+  if (cached.size() <= kept) return;
+  // The blocks used last go first (the one in use aside): commands walk a run
+  // of blocks in order and then walk it again, and a run longer than the
+  // cache would otherwise find none of its blocks left on the second walk.
   std::sort(cached.begin(), cached.end());
-  for (std::size_t k = 0; k + kCachedBlocks < cached.size(); ++k) blocks_[cached[k].second].rows.reset();
+  for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() > kept;) {
+    blocks_[cached[k].second].rows.reset();
+    cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(k));
+  }
 }
 
 Block* TableData::Loaded(std::size_t entry) const {

@@ -115,11 +115,11 @@ std::string TableKey(const std::string& path) {
 
 bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey(path)) != 0; }
 
-bool WriteNewTable(TableData& table, const std::string& path, const std::string& password) {
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next) {
   if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
   if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
   std::string error;
-  return WriteNewStore(table, path, password, error) || Fail(error);
+  return WriteNewStore(table, path, password, error, next) || (!error.empty() && Fail(error));
 }
 
 int ResolveField(const TableData& table, FieldRef field) {

@@ -103,8 +103,9 @@ bool Fail(std::string text);
 std::string TableKey(const std::string& path);
 bool IsTableOpen(const std::string& path);
 
-// Writes a complete table to a file that is not open (used by create and copies).
-bool WriteNewTable(TableData& table, const std::string& path, const std::string& password);
+// Writes a complete table to a file that is not open (used by create and copies);
+// with `next`, in parts (see WriteNewStore).
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next = {});
 
 // 0-based field index, or -1 with TableLastError naming the field.
 int ResolveField(const TableData& table, FieldRef field);

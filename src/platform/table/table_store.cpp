@@ -1,8 +1,8 @@
-// Table file format ("TVTB4"): a SQLite database in rollback-journal mode with
+// Table file format ("TVTB5"): a SQLite database in rollback-journal mode with
 // synchronous=FULL, so a closed table is one self-contained file.
 //
 //   meta(name TEXT PRIMARY KEY, value BLOB)   the description of the table:
-//     "format"   "TVTB4"                      (clear)
+//     "format"   "TVTB5"                      (clear)
 //     "kind"     "plain" or "sealed"          (clear)
 //     "identity" 16 random bytes              (clear; bound into every blob)
 //     "salt"     16 random bytes              (sealed tables; clear)
@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +47,7 @@
 namespace platform::tabledata {
 namespace {
 
-constexpr const char* kFormat = "TVTB4";
+constexpr const char* kFormat = "TVTB5";
 constexpr const char* kCheck = "TVTB";
 constexpr std::size_t kMaxTablesPerCommit = 11;
 
@@ -170,15 +171,27 @@ bool OpenConnection(const std::string& file, StoreConnection& connection, std::s
   return true;
 }
 
-// A record's place: its row id and its key values (each a presence byte and 8 bytes).
-std::string PlaceOf(std::int64_t id, const KeyValues& key) {
-  std::string place = RecordPlace(id);
-  for (const auto& part : key) {
-    place.push_back(part ? 1 : 0);
-    Put<std::int64_t>(place, part.value_or(0));
+// A record's place: its row id and its key values (each a presence byte and 8
+// bytes), kept on the stack (made for every record read or written).
+class PlaceOf {
+ public:
+  PlaceOf(std::int64_t id, const KeyValues& key) {
+    Append(id);
+    for (const auto& part : key) {
+      bytes_[size_++] = part ? 1 : 0;
+      Append(part.value_or(0));
+    }
   }
-  return place;
-}
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+
+ private:
+  void Append(std::int64_t v) {
+    std::memcpy(bytes_.data() + size_, &v, sizeof v);
+    size_ += sizeof v;
+  }
+  std::array<char, 8 + 3 * 9> bytes_{};
+  std::size_t size_ = 0;
+};
 
 std::string BlockPlace(std::int64_t no) { return "B" + RecordPlace(no); }
 
@@ -668,7 +681,8 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
   return true;
 }
 
-bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error) {
+bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
+                   const NextPart& next) {
   std::error_code ec;
   std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
   if (ec) target = path;
@@ -695,6 +709,24 @@ bool WriteNewStore(TableData& table, const std::string& path, const std::string&
   if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
     table.dirty = wasDirty;
     return fail(SqliteError(raw));
+  }
+  if (next) {
+    // Written blocks may leave memory: the last one is read back for the next appends.
+    table.SetReader(std::make_shared<FileBlocks>(raw, scratch));
+    for (bool done = false; !done;) {
+      if (!next(table, done)) {
+        table.SetReader(nullptr);
+        connection.db.reset();
+        RemoveScratch(scratch);
+        error.clear();
+        return false;
+      }
+      if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+        table.SetReader(nullptr);
+        return fail(SqliteError(raw));
+      }
+    }
+    table.SetReader(nullptr);
   }
   connection.db.reset();
   if (std::rename(scratch.c_str(), target.c_str()) != 0) return fail(std::strerror(errno));

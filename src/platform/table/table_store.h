@@ -2,6 +2,7 @@
 // The table file: a SQLite database (format described in table_store.cpp).
 // SQLite keeps each file whole across crashes with its rollback journal; a save
 // over several tables attaches their files to one connection and commits once.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,18 @@ struct StoreTarget {
 // and every change is still pending.
 bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error);
 
+// Appends the next part of a table being written to a new file; sets `done`
+// with the last part. False when the records could not be had (the reason is
+// the caller's).
+using NextPart = std::function<bool(TableData& table, bool& done)>;
+
 // Writes a whole table into a new file at `path` (replacing it in one rename).
-bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error);
+// With `next`, the table is written in parts: after each write `next` appends
+// the following records, and the records written may leave memory, so a copy
+// of a large table holds one part at a time. On failure `error` says why
+// (empty when `next` failed).
+bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
+                   const NextPart& next = {});
 
 // Reads a whole table from a file's bytes (a backup to be restored), as OpenStore.
 bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std::string& password, TableData& out,

@@ -18,6 +18,7 @@
 using namespace platform;
 using tabletest::Line;
 using tabletest::TableDb;
+using tabletest::Tamper;
 
 namespace {
 
@@ -29,15 +30,6 @@ std::vector<Line> ManyLines() {
   for (int i = 0; i < kRecords; ++i)
     lines.push_back({2026, i % 12 + 1, i / 4 + 1, "行" + std::to_string(i), double(i)});
   return lines;
-}
-
-void Tamper(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
 }
 
 // The debits of the unmarked records that a condition takes, in table order.
@@ -209,6 +201,40 @@ TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
   Tamper(Path("d.edb"), "DELETE FROM blocks WHERE no = 2");
   EXPECT_EQ(TableOpen(Path("d.edb"), kPassword), 0);
   EXPECT_NE(TableLastError().find("缺失"), std::string::npos) << TableLastError();
+}
+
+// A copy in table order is written in parts of some 32,000 records: a copy of
+// more than one part is whole, and a source that turns out damaged part-way
+// leaves the previous target and no scratch file behind.
+TEST_F(TableDb, ACopyLargerThanOnePartIsWholeOrNotMadeAtAll) {
+  constexpr int kLarge = 40000;
+  std::vector<Line> lines;
+  for (int i = 0; i < kLarge; ++i) lines.push_back({2026, i % 12 + 1, i / 4 + 1, "行", double(i)});
+  TableHandle h = OpenLines("big.edb", lines);
+  ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.Num("借方金额") == 7; }));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("big.edb"));
+  const auto odd = [](const Record& r) { return r.Num("月") != 2; };
+  ASSERT_TRUE(TableCopyRecords(h, Path("copy.edb"), odd)) << TableLastError();
+  const std::vector<double> expected = Debits(h, odd);
+  TableClose(h);
+  ASSERT_GT(expected.size(), 32768u);
+  TableHandle copy = TableOpen(Path("copy.edb"));
+  ASSERT_NE(copy, 0) << TableLastError();
+  EXPECT_EQ(TableRecordCount(copy), expected.size());
+  EXPECT_EQ(Debits(copy, [](const Record&) { return true; }), expected);
+  TableClose(copy);
+
+  const std::string before = tabletest::FileBytes(Path("copy.edb"));
+  Tamper(Path("big.edb"), "UPDATE rows SET data = substr(data, 1, 20) || x'5A' || substr(data, 22) WHERE id = 39000");
+  h = TableOpen(Path("big.edb"));
+  ASSERT_NE(h, 0) << TableLastError();
+  EXPECT_FALSE(TableCopyRecords(h, Path("copy.edb"), odd));
+  EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+  TableCloseAll();
+  EXPECT_EQ(tabletest::FileBytes(Path("copy.edb")), before);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 }
 
 TEST_F(TableDb, ANoteLastsUntilRecordsChangeWithoutIt) {

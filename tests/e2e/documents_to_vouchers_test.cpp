@@ -106,7 +106,7 @@ TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
 
   const core::SignInState& signIn = core::SignIn();
   const vouchers::VoucherLines lines =
-      vouchers::ReadVoucherFrom(signIn.books.VoucherLines(), signIn.books.Password(), {year, month, 1});
+      vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {year, month, 1});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司1680.32");
   EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "现金1680.32");

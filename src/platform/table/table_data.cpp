@@ -120,6 +120,8 @@ bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
 }
 
+bool IsNumberType(FieldType t) { return IsWholeNumberType(t) || t == FieldType::Float || t == FieldType::Double; }
+
 // A field of a row as a number (the heap for memos).
 double SlotNumber(const FieldSlot& f, const char* p) {
   switch (f.def.type) {
@@ -613,12 +615,46 @@ bool KeyMatches(const KeyValues& wanted, const KeyValues& has) {
   return true;
 }
 
+// A number field's value as the whole number it stands for: the nearest, 0
+// for a value that is none or beyond 32 bits (as the modules read them).
+std::int64_t NearestWhole(double value) {
+  if (!(value > -2147483648.5 && value < 2147483647.5)) return 0;
+  return std::llround(value);
+}
+
 }  // namespace
+
+bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const {
+  static const char* const kNames[] = {"年", "月", "号"};
+  std::array<int, 3> field{-1, -1, -1};
+  for (std::size_t k = 0; k < key.size(); ++k) {
+    if (!key[k]) continue;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i].def.name == kNames[k] && IsNumberType(fields_[i].def.type)) field[k] = static_cast<int>(i);
+    if (field[k] < 0) return true;  // the table has no such number field: nothing has that value
+  }
+  if (startsStale_) Restart();
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const Block* b = Loaded(i);
+    if (!b) return false;
+    for (std::size_t r = 0; r < b->ids.size(); ++r) {
+      const char* row = RowIn(*b, r);
+      if (row[0] != 0) continue;
+      bool matches = true;
+      for (std::size_t k = 0; k < key.size() && matches; ++k)
+        if (key[k]) matches = NearestWhole(SlotNumber(fields_[field[k]], row + fields_[field[k]].offset)) == *key[k];
+      if (matches) recnos.push_back(starts_[i] + r + 1);
+    }
+  }
+  return true;
+}
 
 bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
   recnos.clear();
+  // A table whose 年/月/号 are not stored as whole numbers has no index of them:
+  // its records are walked and compared by the nearest whole number.
   for (std::size_t k = 0; k < key.size(); ++k)
-    if (key[k] && keys_[k] < 0) return true;  // the table has no such field: nothing has that value
+    if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
   if (startsStale_) Restart();
   // Records of blocks with changes are looked at in memory, the others through the file's index.
   std::vector<std::int64_t> fileIds;

@@ -144,6 +144,7 @@ class TableData {
   // Record numbers of the unmarked records with the key, in table order; false
   // when the file could not be read.
   bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const;
+  bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
   // ---- Stored form (table_store.cpp) ----
   // A record as stored: the delete mark, then every field (numbers in their

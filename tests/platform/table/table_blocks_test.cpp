@@ -144,6 +144,21 @@ TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
   std::vector<std::size_t> found{99};
   EXPECT_TRUE(TableFindKeyed(other, {2026, {}, {}}, found));
   EXPECT_TRUE(found.empty());
+
+  // A table that stores 年/月/号 as decimal numbers has no index of them: its
+  // records are still found, by the nearest whole number.
+  ASSERT_TRUE(TableCreate(Path("d.edb"), {{"年", FieldType::Double, 0},
+                                          {"月", FieldType::Double, 0},
+                                          {"号", FieldType::Float, 0},
+                                          {"借方金额", FieldType::Double, 0}}));
+  TableHandle decimals = TableOpen(Path("d.edb"));
+  const std::vector<std::vector<double>> rows = {
+      {2026.0000002, 5, 7, 1}, {2025.9999998, 5.0000003, 7, 2}, {2026, 4.6, 7, 3}, {2026, 5, 8, 4}, {2026.5, 5, 7, 5}};
+  for (const auto& r : rows)
+    ASSERT_TRUE(TableAppendRecord(decimals, {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3])}));
+  EXPECT_EQ(KeyedDebits(decimals, {2026, 5, 7}), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(KeyedDebits(decimals, {{}, {}, 8}), (std::vector<double>{4}));
+  EXPECT_EQ(KeyedDebits(decimals, {2027, {}, {}}), (std::vector<double>{5}));
 }
 
 // Damage beyond the first block opens (only the first block is read by the

@@ -33,6 +33,7 @@
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 #include "platform/grid/grid_file.h"
 #include "platform/table/table.h"
 #include "statements/statement_formula.h"
@@ -40,6 +41,7 @@
 #include "statements/statement_loading.h"
 #include "statements/trial_balance.h"
 #include "vouchers/summary_tables.h"
+#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
 
 namespace {
@@ -80,8 +82,8 @@ long OwnPeakKb() {
 
 void Report(const char* step, double seconds, const PeerRun& peer) {
   if (peer.seconds > 0)
-    std::printf("%-44s %8.3f s   peer %8.3f s   ratio %6.3f %s\n", step, seconds, peer.seconds,
-                seconds / peer.seconds, seconds <= peer.seconds / 10 ? "(within a tenth)" : "(ABOVE a tenth)");
+    std::printf("%-44s %8.3f s   peer %8.3f s   ratio %6.3f %s\n", step, seconds, peer.seconds, seconds / peer.seconds,
+                seconds <= peer.seconds / 10 ? "(within a tenth)" : "(ABOVE a tenth)");
   else
     std::printf("%-44s %8.3f s   (no peer run)\n", step, seconds);
 }
@@ -230,6 +232,66 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
   return true;
 }
 
+void Goal(const char* step, double seconds, double goal) {
+  std::printf("%-44s %8.3f s   goal %6.3f s %s\n", step, seconds, goal, seconds <= goal ? "(met)" : "(MISSED)");
+}
+
+// The voucher window on the generated unit: a month opened the first time
+// (its year store and month table made), a two-line voucher saved through
+// `vouchers::SaveVoucher`, the month opened again and another month chosen.
+bool VoucherWindowSteps(const core::UnitBooks& books) {
+  if (!platform::CreateFolder(books.AllocationWorkFolder())) return false;
+  const auto openMonth = [&](int month) {
+    return vouchers::BuildVoucherStore(books, ledgerbench::kYear) &&
+           vouchers::BuildMonthTable(books, month).has_value();
+  };
+  auto start = Clock::now();
+  if (!openMonth(6)) return false;
+  std::printf("%-44s %8.3f s\n", "voucher window: month 6, store made", Seconds(start));
+  start = Clock::now();
+  const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books, 6);
+  if (!numbers) return false;
+  Goal("  month 6 opened again", Seconds(start), 1.0);
+
+  const auto line = [](const std::string& account, long long debitCents, long long creditCents) {
+    vouchers::VoucherLine l;
+    l.kind = vouchers::kOrdinaryLine;
+    l.account = l.bookedAccount = account;
+    l.direction = "真";
+    l.debit = core::Money::Cents(debitCents);
+    l.credit = core::Money::Cents(creditCents);
+    l.narration = "基准测试凭证";
+    return l;
+  };
+  vouchers::VoucherLines lines{line(ledgerbench::GeneralName(1), 12345, 0),
+                               line(ledgerbench::GeneralName(2), 0, 12345)};
+  lines[0].lineNo = 1;
+  lines[1].lineNo = 2;
+  const vouchers::VoucherHeader header{std::to_string(ledgerbench::kYear),
+                                       "6",
+                                       "30",
+                                       std::to_string(vouchers::NextVoucherNumber(*numbers)),
+                                       "1",
+                                       "",
+                                       "",
+                                       "",
+                                       "基准"};
+  start = Clock::now();
+  const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(books, header, lines, "基准");
+  Goal("  SaveVoucher, two lines", Seconds(start), 0.1);
+  if (!saved.done) {
+    std::fprintf(stderr, "save: %s\n", saved.messages.empty() ? "" : saved.messages.back().c_str());
+    return false;
+  }
+  start = Clock::now();
+  if (!openMonth(6)) return false;
+  Goal("  month 6 opened after the save", Seconds(start), 1.0);
+  start = Clock::now();
+  if (!openMonth(7)) return false;
+  Goal("  month 7 chosen (month table made)", Seconds(start), 1.0);
+  return true;
+}
+
 [[noreturn]] void Die(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", what.c_str(), platform::TableLastError().c_str());
   if (!runFolder.empty()) std::filesystem::remove_all(runFolder);
@@ -313,10 +375,11 @@ int main(int argc, char** argv) {
     for (const statements::BalanceSide* side : {&trial.debitSide, &trial.creditSide})
       for (const statements::BalanceSideRow& row : side->rows)
         if (carriedBalance[row.account] != row.balance) ++differ;
-    std::printf("trial balance: %zu + %zu accounts, debit - credit %s, December rows %s; %zu accounts differ from "
-                "the carried balances\n",
-                trial.debitSide.rows.size(), trial.creditSide.rows.size(), (debit - credit).ToText().c_str(),
-                opening.ToText().c_str(), differ);
+    std::printf(
+        "trial balance: %zu + %zu accounts, debit - credit %s, December rows %s; %zu accounts differ from "
+        "the carried balances\n",
+        trial.debitSide.rows.size(), trial.creditSide.rows.size(), (debit - credit).ToText().c_str(),
+        opening.ToText().c_str(), differ);
     // No rows on either side compares nothing: that is a failure, not agreement.
     trialAgrees = !carriedBalance.empty() && trial.debitSide.rows.size() + trial.creditSide.rows.size() > 0 &&
                   differ == 0 && debit - credit == opening;
@@ -377,8 +440,7 @@ int main(int argc, char** argv) {
     const SideTotals peerYear = PeerRegisterTotals(journal, generated.busiestAccount, ledgerbench::kYear);
     const std::map<std::string, long long> peerBalances = PeerTotals(journal);
     const auto peerClosing = peerBalances.find(generated.busiestAccount);
-    const long long closingCents =
-        (generalDirection == "真" ? closing : -closing).Units() / 100;
+    const long long closingCents = (generalDirection == "真" ? closing : -closing).Units() / 100;
     generalAgrees = debit.Units() / 100 == peerYear.debitCents && credit.Units() / 100 == peerYear.creditCents &&
                     peerClosing != peerBalances.end() && peerClosing->second == closingCents;
     std::printf("general ledger: debit %s credit %s closing %s; peer debit %lld credit %lld closing %lld cents: %s\n",
@@ -393,9 +455,9 @@ int main(int argc, char** argv) {
   Report("three-column ledger, account run", Seconds(start), peerRegister);
 
   start = Clock::now();
-  const ledgers::LedgerView detail = ledgers::BuildThreeColumnLedger(
-      {year, "1", "12", generated.busiestAccount, generated.busiestDetail, direction}, readLines(),
-      readBalances(mxbbPath));
+  const ledgers::LedgerView detail =
+      ledgers::BuildThreeColumnLedger({year, "1", "12", generated.busiestAccount, generated.busiestDetail, direction},
+                                      readLines(), readBalances(mxbbPath));
   Report("three-column ledger, detail run", Seconds(start), peerRegister);
   std::printf("ledger rows: general %zu, account run %zu, detail run %zu\n", general.rows.size(),
               threeColumn.rows.size(), detail.rows.size());
@@ -406,8 +468,8 @@ int main(int argc, char** argv) {
   const auto computeStatement = [&](const std::string& name) {
     std::string error;
     platform::grid::GridModel grid;
-    if (!statements::LoadStatement(grid, summaryPlace, {name, {ledgerbench::kYear, 12}, statements::StatementSource::Vouchers},
-                                   &error))
+    if (!statements::LoadStatement(grid, summaryPlace,
+                                   {name, {ledgerbench::kYear, 12}, statements::StatementSource::Vouchers}, &error))
       Die(error);
   };
   for (const char* source : {"balance_sheet", "cash_flow_statement", "income_statement", "profit_distribution"}) {
@@ -424,8 +486,14 @@ int main(int argc, char** argv) {
     platform::TableClose(held);
   }
 
-  std::printf("peak memory: ours %.0f MB, peer balance %.0f MB, peer register %.0f MB\n", OwnPeakKb() / 1024.0,
-              peerBalance.peakKb / 1024.0, peerRegister.peakKb / 1024.0);
+  if (!VoucherWindowSteps(summaryPlace)) Die("voucher window");
+
+  const double peakMb = OwnPeakKb() / 1024.0, peerPeakMb = std::max(peerBalance.peakKb, peerRegister.peakKb) / 1024.0;
+  std::printf("peak memory: ours %.0f MB, peer balance %.0f MB, peer register %.0f MB%s\n", peakMb,
+              peerBalance.peakKb / 1024.0, peerRegister.peakKb / 1024.0,
+              peerPeakMb <= 0            ? ""
+              : peakMb <= peerPeakMb / 3 ? " (within a third of the peer's)"
+                                         : " (ABOVE a third of the peer's)");
 
   // The December rows written by the carry-forward against the peer's totals.
   const std::map<std::string, long long> peer = PeerTotals(journal);

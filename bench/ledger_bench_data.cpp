@@ -94,7 +94,7 @@ bool GenerateUnit(const std::string& unitFolder, const std::string& password, co
         pz, {Value(kYear), Value(month), Value(day), Value(number), Value(1), Value(""), Value("业务往来款项"),
              Value(account), Value(carrying), Value(detail), Value(debit), Value(credit), Value(side)});
   };
-  std::size_t written = 0;
+  std::size_t written = 0, flushed = 0;
   for (int number = 1; written < lines; ++number) {
     const int month = static_cast<int>((written * 12) / lines) + 1;
     const int day = static_cast<int>(between(1, 28));
@@ -121,6 +121,12 @@ bool GenerateUnit(const std::string& unitFolder, const std::string& password, co
       journal << "    " << journalAccount << "  " << Cents(leg == 0 ? cents : -cents) << "\n";
     }
     journal << "\n";
+    // Written as it grows, as a year of saves writes it: the unit's making
+    // should not set the benchmark's peak memory.
+    if (written - flushed >= 50000) {
+      if (!platform::TableFlush(pz)) return Fail("write pz.edb");
+      flushed = written;
+    }
   }
   if (!platform::TableClose(pz)) return Fail("write pz.edb");
   out.voucherLines = written;

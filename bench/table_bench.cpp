@@ -8,18 +8,19 @@
 //   table_bench [records ...]    (default 100,000)
 //   table_bench --large          (100,000, 1,000,000 and 3,000,000)
 // Files go to a temporary folder.
+#include <malloc.h>
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <cmath>
-#include <memory>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -40,7 +41,12 @@ double PeakMiB() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0;
 }
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Memory freed by an earlier step goes back to the system first: the
+// allocator keeps it otherwise, and every later step would show it as its own.
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 struct Step {
   double seconds = 0, peak = 0;

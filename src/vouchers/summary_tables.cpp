@@ -86,13 +86,7 @@ class InMonth {
 }  // namespace
 
 std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month) {
-  VoucherLines lines;
-  InMonth inMonth(year, month);
-  const bool read = ForEachRecord(place, place.VoucherLines(), [&](const platform::Record& r) {
-    if (inMonth(r)) lines.push_back(LineFromRecord(r));
-  });
-  if (!read) return std::nullopt;
-  return lines;
+  return ReadKeyedLines(place, place.VoucherLines(), {year, month, std::nullopt});
 }
 
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {

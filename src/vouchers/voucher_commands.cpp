@@ -28,7 +28,8 @@ VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
 
 bool NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
   const core::ScopedTable lines = place.Open(place.VoucherLines());
-  return lines && platform::TableCount(*lines, [&](const platform::Record& r) { return SameVoucher(r, id); }) > 0;
+  std::vector<std::size_t> found;
+  return lines && platform::TableFindKeyed(*lines, {id.year, id.month, id.number}, found) && !found.empty();
 }
 
 VoucherId HeaderId(const VoucherHeader& header) {
@@ -60,9 +61,37 @@ std::vector<std::string> AllocationAccounts(const VoucherLines& lines) {
 bool DeleteVoucherLines(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
   core::ScopedTable table = place.Open(path);
   if (!table) return false;
-  const bool ok = platform::TableDeleteWhere(*table, [&](const platform::Record& r) { return SameVoucher(r, id); }) &&
-                  platform::TablePurge(*table);
+  std::vector<std::size_t> found;
+  bool ok = platform::TableFindKeyed(*table, {id.year, id.month, id.number}, found);
+  for (std::size_t r : found) ok = ok && platform::TableGoTo(*table, r) && platform::TableDeleteCurrent(*table);
+  ok = ok && (found.empty() || platform::TablePurge(*table));
   return table.Close() && ok;
+}
+
+// Inside the write's transaction: gives "pz.edb" a new note and carries the
+// store's and the month table's notes over to it where they were in step with
+// it before (and the change stays inside the store's year, the month table's
+// month), so the voucher window keeps them. Each table is opened once: a
+// table changed in a transaction stays in memory until the commit, for the
+// writes that follow.
+bool RenewNotes(const core::UnitBooks& place, const VoucherId& written, bool storeKept, bool monthKept) {
+  core::ScopedTable lines = place.Open(place.VoucherLines());
+  if (!lines) return false;
+  const std::string linesBefore = platform::TableNote(*lines);
+  const std::string linesAfter = NewLinesNote();
+  if (!platform::TableSetNote(*lines, linesAfter) || !lines.Close()) return false;
+  if (linesBefore.empty() || !storeKept) return true;
+  // A store or month table that cannot be opened here keeps no note: the
+  // change drops it (and the write that follows reports the failure).
+  core::ScopedTable store = place.Open(place.VoucherYearStore());
+  const std::string storeBefore = store ? platform::TableNote(*store) : std::string();
+  if (storeBefore != StoreNote(written.year, linesBefore)) return true;
+  const std::string storeAfter = StoreNote(written.year, linesAfter);
+  if (!platform::TableSetNote(*store, storeAfter) || !store.Close()) return false;
+  if (!monthKept) return true;
+  core::ScopedTable month = place.Open(place.VoucherMonthTable());
+  if (!month || platform::TableNote(*month) != MonthNote(storeBefore, written.month)) return true;
+  return platform::TableSetNote(*month, MonthNote(storeAfter, written.month)) && month.Close();
 }
 
 bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, const VoucherLines& lines) {
@@ -80,7 +109,9 @@ bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines,
   core::TableTransaction save;
   if (!save.Began()) return false;
   const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
-  bool ok = true;
+  // Lines moved to another month: the month table no longer holds one month.
+  const VoucherId& before = replaced ? *replaced : id;
+  bool ok = RenewNotes(place, before, before.year == id.year, before.year == id.year && before.month == id.month);
   if (replaced) {
     for (const std::string& path : tables) ok = ok && DeleteVoucherLines(place, path, *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
@@ -162,7 +193,7 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
   VoucherCommandResult r;
   core::TableTransaction save;
-  bool ok = save.Began();
+  bool ok = save.Began() && RenewNotes(place, shown, true, true);
   for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
     ok = ok && DeleteVoucherLines(place, path, shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
@@ -180,7 +211,8 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
 
 bool ClearAllocationWork(const core::UnitBooks& place) {
   if (place.AllocationWorkFolder().empty()) return false;
-  if (platform::IsDirectory(place.AllocationWorkFolder()) && !platform::RemoveFolderTree(place.AllocationWorkFolder())) return false;
+  if (platform::IsDirectory(place.AllocationWorkFolder()) && !platform::RemoveFolderTree(place.AllocationWorkFolder()))
+    return false;
   return platform::CreateFolder(place.AllocationWorkFolder());
 }
 

@@ -1,8 +1,12 @@
 #include "voucher_tables.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
+#include <unordered_set>
 
 #include "core/whole_number.h"
+#include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
 namespace vouchers {
@@ -12,31 +16,95 @@ bool SameVoucher(const platform::Record& r, const VoucherId& id) {
          core::ReadWholeNumber(r, "号") == id.number;
 }
 
+std::string StoreNote(int year, const std::string& linesNote) {
+  return linesNote.empty() ? std::string() : std::to_string(year) + "|" + linesNote;
+}
+
+std::string MonthNote(const std::string& storeNote, int month) {
+  return storeNote.empty() ? std::string() : std::to_string(month) + "|" + storeNote;
+}
+
+std::string NewLinesNote() {
+  std::random_device random;
+  std::string note;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", random());
+    note += part;
+  }
+  return note;
+}
+
+namespace {
+
+// The note of a table, empty when it is missing or cannot be opened.
+std::string NoteOf(const core::UnitBooks& place, const std::string& path) {
+  if (!platform::FileExists(path)) return {};
+  const core::ScopedTable table = place.Open(path);
+  return table ? platform::TableNote(*table) : std::string();
+}
+
+bool SetNote(const core::UnitBooks& place, const std::string& path, const std::string& note) {
+  core::ScopedTable table = place.Open(path);
+  return table && platform::TableSetNote(*table, note) && table.Close();
+}
+
+int NumberOf(platform::TableHandle h) { return core::WholeNumber(platform::TableReadNumber(h, "号")); }
+
+}  // namespace
+
 bool BuildVoucherStore(const core::UnitBooks& place, int year) {
-  const core::ScopedTable lines = place.Open(place.VoucherLines());
+  core::ScopedTable lines = place.Open(place.VoucherLines());
   if (!lines) return false;
-  return platform::TableCopyRecords(*lines, place.VoucherYearStore(), [year](const platform::Record& r) {
+  std::string linesNote = platform::TableNote(*lines);
+  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == StoreNote(year, linesNote)) return true;
+  // Made anew: "pz.edb" was changed by other commands than the voucher window's.
+  if (linesNote.empty()) {
+    linesNote = NewLinesNote();
+    if (!platform::TableSetNote(*lines, linesNote) || !lines.Close()) return false;
+    lines = place.Open(place.VoucherLines());
+    if (!lines) return false;
+  }
+  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [year](const platform::Record& r) {
     return core::ReadWholeNumber(r, "年") == year;
   });
+  return copied && SetNote(place, place.VoucherYearStore(), StoreNote(year, linesNote));
 }
 
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
   {
     const core::ScopedTable store = place.Open(place.VoucherYearStore());
     if (!store) return std::nullopt;
-    const bool sorted =
-        platform::TableSortInto(*store, place.VoucherMonthTable(), "号",
-                                [month](const platform::Record& r) { return core::ReadWholeNumber(r, "月") == month; });
-    if (!sorted) return std::nullopt;
+    const std::string monthNote = MonthNote(platform::TableNote(*store), month);
+    if (monthNote.empty() || NoteOf(place, place.VoucherMonthTable()) != monthNote) {
+      std::vector<std::size_t> recnos;
+      if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos)) return std::nullopt;
+      // The month table is sorted by 号: its distinct numbers are the month's
+      // numbers in ascending order, read here from the store's records (still
+      // in memory from the lookup) rather than from the new file.
+      std::vector<int> numbers;
+      numbers.reserve(recnos.size());
+      for (std::size_t r : recnos) {
+        if (!platform::TableGoTo(*store, r)) return std::nullopt;
+        numbers.push_back(NumberOf(*store));
+      }
+      if (!platform::TableSortInto(*store, place.VoucherMonthTable(), "号", recnos)) return std::nullopt;
+      if (!monthNote.empty() && !SetNote(place, place.VoucherMonthTable(), monthNote)) return std::nullopt;
+      std::sort(numbers.begin(), numbers.end());
+      numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+      return numbers;
+    }
   }
   const core::ScopedTable monthTable = place.Open(place.VoucherMonthTable());
   if (!monthTable) return std::nullopt;
   const platform::TableHandle h = *monthTable;
   std::vector<int> numbers;
+  std::unordered_set<int> seen;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    const int number = core::WholeNumber(platform::TableReadNumber(h, "号"));
-    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+    const int number = NumberOf(h);
+    if (seen.insert(number).second) numbers.push_back(number);
   }
+  if (platform::TableRecordNumber(h) == 0) return std::nullopt;  // a block could not be read
   return numbers;
 }
 
@@ -49,13 +117,25 @@ VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id) {
   return ReadVoucherFrom(place, place.VoucherMonthTable(), id);
 }
 
-VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
-  VoucherLines lines;
+std::optional<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
+                                           const platform::RecordKey& key) {
   const core::ScopedTable table = place.Open(path);
-  if (!table) return lines;
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
-    if (SameVoucher(r, id)) lines.push_back(LineFromRecord(r));
-  });
+  if (!table) return std::nullopt;
+  std::vector<std::size_t> recnos;
+  if (!platform::TableFindKeyed(*table, key, recnos)) return std::nullopt;
+  VoucherLines lines;
+  lines.reserve(recnos.size());
+  for (std::size_t r : recnos) {
+    if (!platform::TableGoTo(*table, r)) return std::nullopt;
+    const std::optional<platform::Record> record = platform::TableCurrentRecord(*table);
+    if (!record) return std::nullopt;
+    lines.push_back(LineFromRecord(*record));
+  }
+  return lines;
+}
+
+VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
+  VoucherLines lines = ReadKeyedLines(place, path, {id.year, id.month, id.number}).value_or(VoucherLines{});
   std::stable_sort(lines.begin(), lines.end(),
                    [](const VoucherLine& a, const VoucherLine& b) { return a.lineNo < b.lineNo; });
   return lines;

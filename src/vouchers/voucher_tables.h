@@ -23,12 +23,27 @@ struct VoucherId {
 // whole numbers).
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
-// Replaces the year's store by the lines of "pz.edb" of that year.
+// Makes the year's store hold the lines of "pz.edb" of that year. A store
+// that the voucher commands kept in step with "pz.edb" (the tables' notes say
+// so) is kept as it is; otherwise it is made anew.
 bool BuildVoucherStore(const core::UnitBooks& place, int year);
-// Replaces the month table by the store's lines of that month sorted by
-// number, and gives the month's distinct numbers in that order; none when a
-// table cannot be read or written (the reason in platform::TableLastError()).
+// Makes the month table hold the store's lines of that month sorted by number
+// (kept when it is in step with the store already), and gives the month's
+// distinct numbers in table order; none when a table cannot be read or
+// written (the reason in platform::TableLastError()).
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month);
+
+// The notes that tie the store and the month table to a state of "pz.edb":
+// the voucher commands write them with every change of the three.
+std::string StoreNote(int year, const std::string& linesNote);
+std::string MonthNote(const std::string& storeNote, int month);
+// A new note for "pz.edb".
+std::string NewLinesNote();
+
+// The unmarked lines of a table of voucher lines with the year, month and
+// number given (an empty one: any), in table order; none when it cannot be read.
+std::optional<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
+                                           const platform::RecordKey& key);
 
 // The number a new voucher of the month proposes: the last of the list plus 1,
 // 1 for an empty list.

@@ -1,8 +1,11 @@
 #pragma once
 // The record-oriented table database: one table per ".edb" file.
 //
-// An open table lives in memory, shared by every handle on the same file; each
-// handle has its own current record. Changes stay in memory until the last
+// An open table is shared by every handle on the same file; each handle has its
+// own current record. The open reads the table's description; records are read
+// block by block as they are used (and checked when read: a damaged or removed
+// record makes the operation that reaches it fail, and every later one on that
+// table, with the reason). Changes stay in memory until the last
 // handle on the table closes (or TableFlush), then the records that changed are
 // written in one atomic step (the file is a SQLite database): a crash leaves the
 // old or the new table. A table file that is a symbolic link is written through
@@ -33,6 +36,7 @@
 // the reason in TableLastError(). Not thread-safe: the program uses tables from
 // the user-interface thread only.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,6 +180,27 @@ void TableForEachRecord(TableHandle h, Visit visit) {
   }
 }
 
+// ---- Lookups by period and number --------------------------------------------
+// A table whose fields include whole-number fields named 年, 月 and 号 (any of
+// them) keeps their values beside every record in an index of its file, so the
+// records of one year, month or voucher are found without reading the others.
+
+struct RecordKey {
+  std::optional<std::int64_t> year, month, number;  // empty: any value
+};
+// The numbers of the unmarked records whose 年, 月 and 号 hold the key's values,
+// in table order (none when the table lacks a field the key names). False with
+// TableLastError when the table cannot be read.
+bool TableFindKeyed(TableHandle h, const RecordKey& key, std::vector<std::size_t>& recnos);
+
+// ---- The table's note ----------------------------------------------------------
+// A short text kept in the table's file (empty when there is none), written with
+// the table's next save. A save that changes records drops the note unless it
+// was set again since the last save: a note that is there still describes the
+// records it was set with (say, which state of another table they mirror).
+std::string TableNote(TableHandle h);
+bool TableSetNote(TableHandle h, const std::string& note);
+
 // ---- Writing -----------------------------------------------------------------
 
 // One field of the current record.
@@ -231,6 +256,9 @@ bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condit
 // in the byte order of their GBK form, numbers and dates by value).
 bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
                    const Condition& condition = {}, bool ascending = true);
+// The same over the given records (numbers from TableFindKeyed, say) instead of a condition.
+bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
+                   const std::vector<std::size_t>& recnos, bool ascending = true);
 // Appends the source's unmarked records that meet the condition to the target,
 // fields matched by name (target fields the source lacks stay blank). All or none.
 bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& condition = {},

@@ -38,8 +38,7 @@ OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& bytes)
   }
   restored.path = table->data.path;
   restored.seal = table->data.seal;
-  restored.digest = table->data.digest;
-  restored.nextRowId = table->data.nextRowId;
+  restored.SetReader(table->data.Reader());  // once written, its blocks are read from the table's file
   restored.RewriteAll();
   restored.dirty = true;
   std::swap(table->data, restored);

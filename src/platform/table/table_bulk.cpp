@@ -21,13 +21,13 @@ bool Mark(TableHandle h, const Condition& condition, bool toMarked, std::size_t*
   if (!c) return false;
   TableData& data = c->Data();
   std::size_t n = 0;
-  ForEachMatch(*c, !toMarked, condition, [&](std::size_t r) {
+  const bool read = ForEachMatch(*c, !toMarked, condition, [&](std::size_t r) {
     data.SetDeleted(r, toMarked);
     ++n;
   });
   if (n > 0) data.dirty = true;
   if (changed) *changed = n;
-  return true;
+  return read;
 }
 
 // Folds a numeric field over the unmarked records that meet the condition.
@@ -41,10 +41,14 @@ double Aggregate(TableHandle h, FieldRef field, const Condition& condition, doub
   if (i < 0) return 0;
   double acc = start;
   bool seen = false;
-  ForEachMatch(*c, false, condition, [&](std::size_t r) {
-    acc = fold(acc, data.Number(r, i));
-    seen = true;
-  });
+  // A table that cannot be read whole gives no figure, never a partial one.
+  if (!ForEachMatch(*c, false, condition, [&](std::size_t r) {
+        acc = fold(acc, data.Number(r, i));
+        seen = true;
+      })) {
+    if (any) *any = false;
+    return 0;
+  }
   if (any) *any = seen;
   return acc;
 }
@@ -67,13 +71,13 @@ bool TablePurge(TableHandle h) {
   data.Purge();
   if (data.Count() != before) data.dirty = true;
   c->recno = 1;
-  return true;
+  return tabledata::CheckReadable(data);
 }
 
 bool TableClear(TableHandle h) {
   Cursor* c = FindCursorForChange(h);
   if (!c) return false;
-  if (c->Data().Count() > 0 || !c->Data().Heap().empty()) c->Data().dirty = true;
+  c->Data().dirty = true;
   c->Data().Clear();
   c->recno = 1;
   return true;
@@ -101,8 +105,7 @@ std::size_t TableCount(TableHandle h, const Condition& condition) {
   Cursor* c = FindCursor(h);
   if (!c) return 0;
   std::size_t n = 0;
-  ForEachMatch(*c, false, condition, [&](std::size_t) { ++n; });
-  return n;
+  return ForEachMatch(*c, false, condition, [&](std::size_t) { ++n; }) ? n : 0;
 }
 
 }  // namespace platform

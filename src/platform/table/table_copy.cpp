@@ -2,6 +2,7 @@
 // appending one table's records to another by field name.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/table/table_registry.h"
 #include "platform/text/gbk.h"
@@ -15,6 +16,9 @@ using tabledata::ResolveField;
 using tabledata::TableData;
 
 namespace {
+
+// Records a copy in table order writes at a time.
+constexpr std::size_t kCopyPart = 32768;
 
 bool IsHeapType(FieldType t) { return t == FieldType::Memo || t == FieldType::ByteSet; }
 
@@ -57,9 +61,10 @@ void CopyRow(const TableData& source, std::size_t r, TableData& target, const st
   }
 }
 
-std::vector<std::size_t> Selected(Cursor& cursor, const Condition& condition) {
+// The record numbers that meet the condition; none (with TableLastError) when the table cannot be read.
+std::optional<std::vector<std::size_t>> Selected(Cursor& cursor, const Condition& condition) {
   std::vector<std::size_t> out;
-  tabledata::ForEachMatch(cursor, false, condition, [&](std::size_t r) { out.push_back(r); });
+  if (!tabledata::ForEachMatch(cursor, false, condition, [&](std::size_t r) { out.push_back(r); })) return std::nullopt;
   return out;
 }
 
@@ -71,8 +76,32 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
   TableData target;
   std::vector<int> from;
   if (!TargetLayout(source, names, target, from)) return false;
-  target.ReserveRows(rows.size());
-  for (std::size_t r : rows) CopyRow(source, r, target, from);
+  if (std::is_sorted(rows.begin(), rows.end())) {
+    // In table order the copy is written in parts as the source is read: a
+    // copy of a large table holds a part of it at a time.
+    std::size_t next = 0;
+    const auto part = [&](TableData& t, bool& done) {
+      const std::size_t end = std::min(rows.size(), next + kCopyPart);
+      for (; next < end; ++next) CopyRow(source, rows[next], t, from);
+      done = next == rows.size();
+      return tabledata::CheckReadable(source);
+    };
+    return tabledata::WriteNewTable(target, targetPath, source.password, part);
+  } else {
+    // The source is read block by block: take its records in table order first,
+    // then put them in the asked order from memory.
+    std::vector<std::size_t> inOrder = rows;
+    std::sort(inOrder.begin(), inOrder.end());
+    TableData staged;
+    std::vector<int> all;
+    if (!TargetLayout(source, {}, staged, all)) return false;
+    for (std::size_t r : inOrder) CopyRow(source, r, staged, all);
+    for (std::size_t r : rows) {
+      const auto at = std::lower_bound(inOrder.begin(), inOrder.end(), r);
+      CopyRow(staged, static_cast<std::size_t>(at - inOrder.begin()) + 1, target, from);
+    }
+  }
+  if (!tabledata::CheckReadable(source)) return false;
   return tabledata::WriteNewTable(target, targetPath, source.password);
 }
 
@@ -92,28 +121,42 @@ bool TableCopyStructure(TableHandle h, const std::string& targetPath, const std:
 bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition,
                       const std::vector<std::string>& fieldNames) {
   Cursor* c = FindCursor(h);
-  return c && WriteCopy(c->Data(), targetPath, Selected(*c, condition), fieldNames);
+  if (!c) return false;
+  const std::optional<std::vector<std::size_t>> rows = Selected(*c, condition);
+  return rows && WriteCopy(c->Data(), targetPath, *rows, fieldNames);
 }
 
-bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
-                   const Condition& condition, bool ascending) {
-  Cursor* c = FindCursor(h);
-  if (!c) return false;
-  const TableData& data = c->Data();
+namespace {
+
+bool SortRecordsInto(Cursor& c, const std::string& targetPath, const std::string& keyField,
+                     const std::vector<std::size_t>& rows, bool ascending) {
+  const TableData& data = c.Data();
   int key = ResolveField(data, keyField);
   if (key < 0) return false;
+  if (tabledata::TableKey(targetPath) == tabledata::TableKey(data.path)) {
+    return Fail("不能把数据表复制到它自己：" + targetPath);
+  }
+  // The records are read once, in table order (`rows` is ascending), into
+  // memory; the keys and the sorted copy come from there.
+  TableData staged;
+  std::vector<int> all;
+  if (!TargetLayout(data, {}, staged, all)) return false;
+  for (std::size_t r : rows) CopyRow(data, r, staged, all);
+  if (!tabledata::CheckReadable(data)) return false;
   FieldType type = data.Fields()[key].def.type;
   bool byText = type == FieldType::Text || type == FieldType::Memo || type == FieldType::ByteSet;
-  std::vector<std::size_t> rows = Selected(*c, condition);
-  std::vector<SortKey> keys(data.Count() + 1);
-  for (std::size_t r : rows) {
+  std::vector<SortKey> keys(rows.size());
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::size_t r = k + 1;
+    order[k] = k;
     if (byText) {
-      FieldValue v = data.Get(r, key);
-      keys[r].text = type == FieldType::ByteSet ? std::get<std::string>(v) : ToGbk(std::get<std::string>(v));
+      FieldValue v = staged.Get(r, key);
+      keys[k].text = type == FieldType::ByteSet ? std::get<std::string>(v) : ToGbk(std::get<std::string>(v));
     } else if (type == FieldType::DateTime) {
-      keys[r].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(data.Get(r, key))));
+      keys[k].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(staged.Get(r, key))));
     } else {
-      keys[r].number = data.Number(r, key);
+      keys[k].number = staged.Number(r, key);
     }
   }
   auto less = [&](std::size_t a, std::size_t b) {
@@ -121,8 +164,35 @@ bool TableSortInto(TableHandle h, const std::string& targetPath, const std::stri
     const SortKey& y = ascending ? keys[b] : keys[a];
     return byText ? x.text < y.text : x.number < y.number;
   };
-  std::stable_sort(rows.begin(), rows.end(), less);
-  return WriteCopy(data, targetPath, rows, {});
+  std::stable_sort(order.begin(), order.end(), less);
+  TableData target;
+  std::vector<int> from;
+  if (!TargetLayout(staged, {}, target, from)) return false;
+  for (std::size_t k : order) CopyRow(staged, k + 1, target, from);
+  staged = TableData();  // only the sorted copy is held while it is written
+  return tabledata::WriteNewTable(target, targetPath, data.password);
+}
+
+}  // namespace
+
+bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
+                   const Condition& condition, bool ascending) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  const std::optional<std::vector<std::size_t>> selected = Selected(*c, condition);
+  return selected && SortRecordsInto(*c, targetPath, keyField, *selected, ascending);
+}
+
+bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,
+                   const std::vector<std::size_t>& recnos, bool ascending) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  std::vector<std::size_t> rows = recnos;
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (!rows.empty() && (rows.front() < 1 || rows.back() > c->Data().Count()))
+    return Fail("记录号超出范围：" + std::to_string(rows.back()));
+  return SortRecordsInto(*c, targetPath, keyField, rows, ascending);
 }
 
 bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& condition, std::size_t* appended) {
@@ -137,17 +207,22 @@ bool TableAppendFrom(TableHandle target, TableHandle source, const Condition& co
     int t = to.FieldIndex(from.Fields()[i].def.name);
     if (t >= 0) pairs.emplace_back(static_cast<int>(i), t);
   }
-  std::vector<std::size_t> rows = Selected(*sc, condition);
+  const std::optional<std::vector<std::size_t>> selected = Selected(*sc, condition);
+  if (!selected) return false;
+  const std::vector<std::size_t>& rows = *selected;
   std::size_t countBefore = to.Count();
-  std::size_t heapBefore = to.Heap().size();
   std::string error;
   for (std::size_t r : rows) {
     std::size_t t = to.AppendBlank();
+    if (t == 0) {
+      to.Truncate(countBefore);
+      return tabledata::CheckReadable(to);
+    }
     for (const auto& [s, d] : pairs) {
-      if (!to.Set(t, d, from.Get(r, s), error)) {
+      const FieldValue value = from.Get(r, s);
+      if (!tabledata::CheckReadable(from) || !to.Set(t, d, value, error)) {
         to.Truncate(countBefore);
-        to.Heap().resize(heapBefore);
-        return Fail("追加记录失败，第" + std::to_string(r) + "条：" + error);
+        return error.empty() ? false : Fail("追加记录失败，第" + std::to_string(r) + "条：" + error);
       }
     }
   }

@@ -74,7 +74,7 @@ bool TableFirst(TableHandle h) {
   Cursor* c = FindCursor(h);
   if (!c) return false;
   c->recno = NextUnmarked(c->Data(), 1);
-  return !c->AtEnd();
+  return tabledata::CheckReadable(c->Data()) && !c->AtEnd();
 }
 
 bool TableSkip(TableHandle h, int n) {
@@ -99,7 +99,7 @@ bool TableSkip(TableHandle h, int n) {
     }
     c->recno = r;
   }
-  return !c->AtEnd();
+  return tabledata::CheckReadable(data) && !c->AtEnd();
 }
 
 bool TableAtEnd(TableHandle h) {
@@ -114,7 +114,8 @@ bool TableGoTo(TableHandle h, std::size_t recno) {
     return Fail("记录号超出范围：" + std::to_string(recno) + "（共" + std::to_string(c->Data().Count()) + "条）");
   }
   c->recno = recno;
-  return true;
+  c->Data().IsDeleted(recno);  // reads the record's block: a damaged one is refused here
+  return tabledata::CheckReadable(c->Data());
 }
 
 bool TableFind(TableHandle h, const Condition& condition) {
@@ -124,10 +125,12 @@ bool TableFind(TableHandle h, const Condition& condition) {
   std::size_t count = data.Count();
   for (std::size_t r = c->AtEnd() ? count + 1 : c->recno; r <= count; ++r) {
     if (data.IsDeleted(r)) continue;
+    if (!tabledata::CheckReadable(data)) return false;
     c->recno = r;  // the record under test is current while the condition runs
     if (!condition || condition(Record(data, r))) return true;
   }
   c->recno = count + 1;
+  tabledata::CheckReadable(data);
   return false;
 }
 
@@ -145,7 +148,7 @@ bool TableReadField(TableHandle h, FieldRef field, FieldValue& value) {
   int i = ResolveField(c->Data(), field);
   if (i < 0) return false;
   value = c->Data().Get(c->recno, i);
-  return true;
+  return tabledata::CheckReadable(c->Data());
 }
 
 FieldValue TableReadValue(TableHandle h, FieldRef field) {
@@ -176,12 +179,16 @@ double TableReadNumber(TableHandle h, FieldRef field) {
   Cursor* c = FindPositionedCursor(h);
   if (!c) return 0;
   int i = ResolveField(c->Data(), field);
-  return i < 0 ? 0 : c->Data().Number(c->recno, i);
+  if (i < 0) return 0;
+  const double v = c->Data().Number(c->recno, i);
+  return tabledata::CheckReadable(c->Data()) ? v : 0;
 }
 
 std::optional<Record> TableCurrentRecord(TableHandle h) {
   Cursor* c = FindPositionedCursor(h);
   if (!c) return std::nullopt;
+  c->Data().IsDeleted(c->recno);  // reads the record's block
+  if (!tabledata::CheckReadable(c->Data())) return std::nullopt;
   return Record(c->Data(), c->recno);
 }
 
@@ -266,13 +273,13 @@ bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
   }
   std::size_t n = 0;
   std::string error;
-  tabledata::ForEachMatch(*c, false, condition, [&](std::size_t r) {
+  const bool read = tabledata::ForEachMatch(*c, false, condition, [&](std::size_t r) {
     for (const auto& [i, v] : resolved) data.Set(r, i, *v, error);
     ++n;
   });
   if (n > 0) data.dirty = true;
   if (changed) *changed = n;
-  return true;
+  return read;
 }
 
 bool TableWriteRecord(TableHandle h, const std::vector<FieldValue>& values) {
@@ -288,13 +295,12 @@ bool TableAppendRecord(TableHandle h, const std::vector<FieldValue>& values) {
   TableData& data = c->Data();
   std::vector<std::pair<int, const FieldValue*>> resolved;
   if (!ResolvePositional(data, values, resolved)) return false;
-  std::size_t heapBefore = data.Heap().size();
   std::size_t r = data.AppendBlank();
+  if (r == 0) return tabledata::CheckReadable(data);
   std::string error;
   for (const auto& [i, v] : resolved) {
     if (!data.Set(r, i, *v, error)) {
       data.Truncate(r - 1);
-      data.Heap().resize(heapBefore);
       return Fail(error);
     }
   }

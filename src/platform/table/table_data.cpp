@@ -1,9 +1,9 @@
 #include "platform/table/table_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 
 #include "platform/text/gbk.h"
@@ -108,6 +108,40 @@ double FloatAsDouble(float f) {
   return d;
 }
 
+// Blocks read from the file that stay in memory for the next use (unchanged
+// ones; changed blocks stay until the save): as many as fit in this many
+// bytes of rows, at least a few. A command that finds records through the
+// index and then reads them (a month of vouchers: some 80 blocks of a
+// million lines) finds most of them still checked and decoded.
+constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
+constexpr std::size_t kMinCachedBlocks = 8;
+
+bool IsWholeNumberType(FieldType t) {
+  return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
+}
+
+bool IsNumberType(FieldType t) { return IsWholeNumberType(t) || t == FieldType::Float || t == FieldType::Double; }
+
+// A field of a row as a number (the heap for memos).
+double SlotNumber(const FieldSlot& f, const char* p) {
+  switch (f.def.type) {
+    case FieldType::Byte: return static_cast<unsigned char>(*p);
+    case FieldType::Short: return Load<std::int16_t>(p);
+    case FieldType::Integer: return Load<std::int32_t>(p);
+    case FieldType::Long: return static_cast<double>(Load<std::int64_t>(p));
+    case FieldType::Float: return FloatAsDouble(Load<float>(p));
+    case FieldType::Double: return Load<double>(p);
+    case FieldType::Logical: return *p ? 1 : 0;
+    default: return 0;
+  }
+}
+
+std::int64_t SlotWhole(const FieldSlot& f, const char* p) {
+  return f.def.type == FieldType::Long ? Load<std::int64_t>(p) : static_cast<std::int64_t>(SlotNumber(f, p));
+}
+
+std::string_view SlotText(const FieldSlot& f, const char* p) { return std::string_view(p, strnlen(p, f.size)); }
+
 }  // namespace
 
 // Far beyond any real table; keeps every offset and row size small and exact.
@@ -115,6 +149,15 @@ constexpr std::uint64_t kMaxRowSize = 1 << 24;
 
 std::uint32_t TextCapacity(int width) {
   return static_cast<std::uint32_t>(width) + (static_cast<std::uint32_t>(width) + 1) / 2;
+}
+
+KeyFields KeyFieldsOf(const std::vector<FieldSlot>& fields) {
+  static const char* const kNames[] = {"年", "月", "号"};
+  KeyFields keys{-1, -1, -1};
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].def.name == kNames[k] && IsWholeNumberType(fields[i].def.type)) keys[k] = static_cast<int>(i);
+  return keys;
 }
 
 bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& error) {
@@ -153,13 +196,13 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
   }
   fields_ = std::move(slots);
   byName_ = std::move(byName);
+  keys_ = KeyFieldsOf(fields_);
   rowSize_ = static_cast<std::uint32_t>(offset);
-  rows_.clear();
-  heap_.clear();
+  blankRow_.assign(rowSize_, '\0');
   count_ = 0;
-  ids_.clear();
-  changed_.clear();
-  removedIds_.clear();
+  blocks_.clear();
+  starts_.clear();
+  startsStale_ = false;
   return true;
 }
 
@@ -168,29 +211,145 @@ int TableData::FieldIndex(std::string_view name) const {
   return it == byName_.end() ? -1 : it->second;
 }
 
+// ---- Blocks ----------------------------------------------------------------
+
+void TableData::AttachFile(std::shared_ptr<const BlockReader> reader, std::vector<BlockEntry> blocks) {
+  reader_ = std::move(reader);
+  blocks_ = std::move(blocks);
+  count_ = 0;
+  for (const BlockEntry& e : blocks_) count_ += e.count;
+  startsStale_ = true;
+}
+
+void TableData::Restart() const {
+  starts_.resize(blocks_.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    starts_[i] = at;
+    at += blocks_[i].count;
+  }
+  startsStale_ = false;
+  lastEntry_ = 0;
+}
+
+TableData::Place TableData::Locate(std::size_t recno) const {
+  if (startsStale_) Restart();
+  const std::size_t at = recno - 1;
+  if (lastEntry_ < blocks_.size() && at >= starts_[lastEntry_] && at < starts_[lastEntry_] + blocks_[lastEntry_].count)
+    return {lastEntry_, at - starts_[lastEntry_]};
+  // The last block starting at or before the record: blocks left empty by a
+  // purge share their start with the next one.
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), at);
+  lastEntry_ = static_cast<std::size_t>(it - starts_.begin()) - 1;
+  return {lastEntry_, at - starts_[lastEntry_]};
+}
+
+void TableData::DropUnused() const {
+  std::vector<std::pair<std::uint64_t, std::size_t>> cached;
+  for (std::size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].rows && !blocks_[i].pinned) cached.emplace_back(blocks_[i].lastUse, i);
+  const std::size_t kept = std::max(kMinCachedBlocks, kCachedBytes / (static_cast<std::size_t>(kBlockRows) * rowSize_));
+  if (cached.size() <= kept) return;
+  // The blocks used last go first (the one in use aside): commands walk a run
+  // of blocks in order and then walk it again, and a run longer than the
+  // cache would otherwise find none of its blocks left on the second walk.
+  std::sort(cached.begin(), cached.end());
+  for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() > kept;) {
+    blocks_[cached[k].second].rows.reset();
+    cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
+Block* TableData::Loaded(std::size_t entry) const {
+  BlockEntry& e = blocks_[entry];
+  e.lastUse = ++clock_;
+  if (e.rows) return e.rows.get();
+  if (!broken_.empty()) return nullptr;
+  auto block = std::make_shared<Block>();
+  block->Reserve(e.savedCount, rowSize_);
+  std::string error;
+  if (!reader_) {
+    broken_ = "数据表的记录不在内存中：" + path;
+    return nullptr;
+  }
+  if (!reader_->ReadBlock(*this, e, *block, error)) {
+    broken_ = error;
+    return nullptr;
+  }
+  e.rows = std::move(block);
+  DropUnused();
+  return e.rows.get();
+}
+
+Block* TableData::Writable(std::size_t entry) {
+  if (!Loaded(entry)) return nullptr;
+  BlockEntry& e = blocks_[entry];
+  if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
+  e.pinned = true;
+  return e.rows.get();
+}
+
+bool TableData::LoadAll(std::string& error) {
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (!Loaded(i)) {
+      error = broken_;
+      return false;
+    }
+    blocks_[i].pinned = true;  // kept: the save or the caller needs every row
+  }
+  return true;
+}
+
+void TableData::MarkSaved() {
+  std::vector<BlockEntry> kept;
+  kept.reserve(blocks_.size());
+  for (BlockEntry& e : blocks_) {
+    if (e.count == 0) continue;
+    kept.push_back(std::move(e));
+  }
+  blocks_ = std::move(kept);
+  startsStale_ = true;
+  rewriteAll_ = false;
+  DropUnused();
+}
+
+RecordDigest TableData::SavedDigest() const {
+  RecordDigest total;
+  for (const BlockEntry& e : blocks_) total.Add(e.savedDigest);
+  return total;
+}
+
+// ---- Records ---------------------------------------------------------------
+
+const char* TableData::Row(std::size_t recno) const {
+  if (recno < 1 || recno > count_) return blankRow_.data();
+  const Place p = Locate(recno);
+  const Block* b = Loaded(p.entry);
+  return b ? RowIn(*b, p.index) : blankRow_.data();
+}
+
+char* TableData::Row(std::size_t recno) {
+  if (recno < 1 || recno > count_) return blankRow_.data();
+  const Place p = Locate(recno);
+  Block* b = Writable(p.entry);
+  if (!b) return blankRow_.data();
+  if (b->states[p.index] == RecordState::Saved) b->states[p.index] = RecordState::Changed;
+  return b->rows.data() + p.index * rowSize_;
+}
+
 std::string_view TableData::TextView(std::size_t recno, int field) const {
-  const FieldSlot& f = fields_[field];
-  const char* p = Row(recno) + f.offset;
-  return std::string_view(p, strnlen(p, f.size));
+  return SlotText(fields_[field], Row(recno) + fields_[field].offset);
 }
 
 double TableData::Number(std::size_t recno, int field) const {
   const FieldSlot& f = fields_[field];
-  const char* p = Row(recno) + f.offset;
   switch (f.def.type) {
-    case FieldType::Byte: return static_cast<unsigned char>(*p);
-    case FieldType::Short: return Load<std::int16_t>(p);
-    case FieldType::Integer: return Load<std::int32_t>(p);
-    case FieldType::Long: return static_cast<double>(Load<std::int64_t>(p));
-    case FieldType::Float: return FloatAsDouble(Load<float>(p));
-    case FieldType::Double: return Load<double>(p);
-    case FieldType::Logical: return *p ? 1 : 0;
     case FieldType::Text: return ValueToNumber(std::string(TextView(recno, field)));
     case FieldType::Memo: return ValueToNumber(Get(recno, field));
     case FieldType::DateTime:
     case FieldType::ByteSet: return 0;
+    default: return SlotNumber(f, Row(recno) + f.offset);
   }
-  return 0;
 }
 
 FieldValue TableData::Get(std::size_t recno, int field) const {
@@ -199,29 +358,32 @@ FieldValue TableData::Get(std::size_t recno, int field) const {
   switch (f.def.type) {
     case FieldType::Byte:
     case FieldType::Short:
-    case FieldType::Integer: return static_cast<std::int64_t>(Number(recno, field));
-    case FieldType::Long: return Load<std::int64_t>(p);
+    case FieldType::Integer:
+    case FieldType::Long: return SlotWhole(f, p);
     case FieldType::Float:
-    case FieldType::Double: return Number(recno, field);
+    case FieldType::Double: return SlotNumber(f, p);
     case FieldType::Logical: return *p != 0;
     case FieldType::DateTime: return FromSerialSeconds(Load<std::int64_t>(p));
-    case FieldType::Text: return std::string(TextView(recno, field));
+    case FieldType::Text: return std::string(SlotText(f, p));
     case FieldType::ByteSet:
     case FieldType::Memo: {
-      std::uint32_t id = Load<std::uint32_t>(p);
-      return id == 0 ? std::string() : heap_[id - 1];
+      const std::uint32_t id = Load<std::uint32_t>(p);
+      if (id == 0) return std::string();
+      const Place place = Locate(recno);
+      const Block* b = Loaded(place.entry);
+      return b && id <= b->heap.size() ? b->heap[id - 1] : std::string();
     }
   }
   return std::monostate{};
 }
 
-bool TableData::SetHeapValue(char* slot, std::string value) {
+bool TableData::SetHeapValue(Block& block, char* slot, std::string value) {
   std::uint32_t id = Load<std::uint32_t>(slot);
   if (id != 0) {
-    heap_[id - 1] = std::move(value);
+    block.heap[id - 1] = std::move(value);
   } else if (!value.empty()) {
-    heap_.push_back(std::move(value));
-    Store<std::uint32_t>(slot, static_cast<std::uint32_t>(heap_.size()));
+    block.heap.push_back(std::move(value));
+    Store<std::uint32_t>(slot, static_cast<std::uint32_t>(block.heap.size()));
   }
   return true;
 }
@@ -230,6 +392,10 @@ bool TableData::Set(std::size_t recno, int field, const FieldValue& value, std::
   if (std::holds_alternative<std::monostate>(value)) return true;
   const FieldSlot& f = fields_[field];
   char* p = Row(recno) + f.offset;
+  if (!broken_.empty()) {
+    error = broken_;
+    return false;
+  }
   const std::string& name = f.def.name;
   auto fail = [&](const std::string& why) {
     error = "字段\"" + name + "\"" + why;
@@ -263,9 +429,7 @@ bool TableData::Set(std::size_t recno, int field, const FieldValue& value, std::
         if (std::fabs(v) > std::numeric_limits<float>::max()) return fail("的数值超出范围：" + ValueToText(value));
         Store<float>(p, static_cast<float>(v));
         return true;
-      default:
-        Store<double>(p, v);
-        return true;
+      default: Store<double>(p, v); return true;
     }
   }
 
@@ -287,8 +451,8 @@ bool TableData::Set(std::size_t recno, int field, const FieldValue& value, std::
       if (text.find('\0') != std::string::npos) return fail("的文本含有空字符");
       std::size_t gbk = GbkLength(text);
       if (gbk > static_cast<std::size_t>(f.def.width) || text.size() > f.size) {
-        return fail("的宽度为" + std::to_string(f.def.width) + "字节，文本\"" + text + "\"占" +
-                    std::to_string(gbk) + "字节");
+        return fail("的宽度为" + std::to_string(f.def.width) + "字节，文本\"" + text + "\"占" + std::to_string(gbk) +
+                    "字节");
       }
       std::memset(p, 0, f.size);
       std::memcpy(p, text.data(), text.size());
@@ -297,9 +461,9 @@ bool TableData::Set(std::size_t recno, int field, const FieldValue& value, std::
     case FieldType::ByteSet: {
       const auto* bytes = std::get_if<std::string>(&value);
       if (!bytes) return fail("需要字节数据");
-      return SetHeapValue(p, *bytes);
+      return SetHeapValue(*blocks_[Locate(recno).entry].rows, p, *bytes);
     }
-    case FieldType::Memo: return SetHeapValue(p, ValueToText(value));
+    case FieldType::Memo: return SetHeapValue(*blocks_[Locate(recno).entry].rows, p, ValueToText(value));
     default: return fail("的类型未知");
   }
 }
@@ -307,9 +471,10 @@ bool TableData::Set(std::size_t recno, int field, const FieldValue& value, std::
 void TableData::Blank(std::size_t recno, int field) {
   const FieldSlot& f = fields_[field];
   char* p = Row(recno) + f.offset;
+  if (!broken_.empty()) return;
   if (f.def.type == FieldType::Memo || f.def.type == FieldType::ByteSet) {
-    std::uint32_t id = Load<std::uint32_t>(p);
-    if (id != 0) heap_[id - 1].clear();
+    const std::uint32_t id = Load<std::uint32_t>(p);
+    if (id != 0) blocks_[Locate(recno).entry].rows->heap[id - 1].clear();
   } else if (f.def.type == FieldType::DateTime) {
     Store<std::int64_t>(p, -1);
   } else {
@@ -317,15 +482,31 @@ void TableData::Blank(std::size_t recno, int field) {
   }
 }
 
-void TableData::AddRow(std::int64_t rowId) {
-  rows_.insert(rows_.end(), rowSize_, '\0');
-  ids_.push_back(rowId);
-  changed_.push_back(rowId == 0 ? 1 : 0);
-  ++count_;
+void TableData::AddRow(Block& block, std::int64_t rowId, RecordState state) const {
+  block.rows.insert(block.rows.end(), rowSize_, '\0');
+  block.ids.push_back(rowId);
+  block.states.push_back(state);
+  block.shares.emplace_back();
 }
 
 std::size_t TableData::AppendBlank() {
-  AddRow(0);
+  const std::int64_t id = nextRowId;
+  const std::int64_t no = BlockOf(id);
+  if (blocks_.empty() || blocks_.back().no != no) {
+    BlockEntry e;
+    e.no = no;
+    e.rows = std::make_shared<Block>();
+    e.rows->Reserve(kBlockRows, rowSize_);
+    e.pinned = true;
+    if (!startsStale_) starts_.push_back(count_);
+    blocks_.push_back(std::move(e));
+  }
+  Block* b = Writable(blocks_.size() - 1);
+  if (!b) return 0;
+  ++nextRowId;
+  AddRow(*b, id, RecordState::Fresh);
+  ++blocks_.back().count;
+  ++count_;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i].def.type == FieldType::DateTime) Blank(count_, static_cast<int>(i));
   }
@@ -333,60 +514,78 @@ std::size_t TableData::AppendBlank() {
 }
 
 void TableData::Truncate(std::size_t count) {
-  if (count >= count_) return;
-  for (std::size_t i = count; i < count_; ++i)
-    if (ids_[i] != 0) removedIds_.push_back(ids_[i]);
-  count_ = count;
-  rows_.resize(count_ * rowSize_);
-  ids_.resize(count_);
-  changed_.resize(count_);
+  while (count_ > count) {
+    std::size_t i = blocks_.size();
+    while (i > 0 && blocks_[i - 1].count == 0) --i;
+    if (i == 0) return;
+    Block* b = Writable(i - 1);
+    if (!b) return;
+    BlockEntry& e = blocks_[i - 1];
+    if (b->states.back() != RecordState::Fresh) e.removedIds.push_back(b->ids.back());
+    b->rows.resize(b->rows.size() - rowSize_);
+    b->ids.pop_back();
+    b->states.pop_back();
+    b->shares.pop_back();
+    --e.count;
+    --count_;
+    if (e.count == 0 && e.savedCount == 0 && i == blocks_.size()) {
+      blocks_.pop_back();
+      startsStale_ = true;
+    }
+  }
 }
 
 void TableData::Purge() {
-  std::vector<int> heapFields;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    FieldType t = fields_[i].def.type;
-    if (t == FieldType::Memo || t == FieldType::ByteSet) heapFields.push_back(static_cast<int>(i));
+  std::vector<std::int64_t> marked;
+  std::string error;
+  if (reader_ && !reader_->MarkedBlocks(marked, error)) {
+    broken_ = error;
+    return;
   }
-  std::vector<std::string> heap;
-  std::size_t kept = 0;
-  for (std::size_t r = 1; r <= count_; ++r) {
-    if (IsDeleted(r)) {
-      if (ids_[r - 1] != 0) removedIds_.push_back(ids_[r - 1]);
-      continue;
-    }
-    ++kept;
-    if (kept != r) {
-      std::memmove(rows_.data() + (kept - 1) * rowSize_, rows_.data() + (r - 1) * rowSize_, rowSize_);
-      ids_[kept - 1] = ids_[r - 1];
-      changed_[kept - 1] = changed_[r - 1];
-    }
-    for (int fi : heapFields) {
-      char* slot = rows_.data() + (kept - 1) * rowSize_ + fields_[fi].offset;
-      std::uint32_t id = Load<std::uint32_t>(slot);
-      if (id == 0) continue;
-      if (heap_[id - 1].empty()) {
-        Store<std::uint32_t>(slot, 0);
-        continue;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    BlockEntry& e = blocks_[i];
+    const bool inFile = !e.pinned && std::binary_search(marked.begin(), marked.end(), e.no);
+    if (e.rows || inFile) {
+      const Block* seen = Loaded(i);
+      if (!seen) return;
+      bool any = false;
+      for (std::size_t k = 0; k < seen->ids.size() && !any; ++k) any = RowIn(*seen, k)[0] != 0;
+      if (any) {
+        Block* b = Writable(i);
+        Block kept;
+        for (std::size_t k = 0; k < b->ids.size(); ++k) {
+          const char* row = RowIn(*b, k);
+          if (row[0] != 0) {
+            if (b->states[k] != RecordState::Fresh) e.removedIds.push_back(b->ids[k]);
+            continue;
+          }
+          AddRow(kept, b->ids[k], b->states[k]);
+          kept.shares.back() = b->shares[k];
+          char* to = kept.rows.data() + (kept.ids.size() - 1) * rowSize_;
+          std::memcpy(to, row, rowSize_);
+          for (const FieldSlot& f : fields_) {
+            if (f.def.type != FieldType::Memo && f.def.type != FieldType::ByteSet) continue;
+            const std::uint32_t id = Load<std::uint32_t>(to + f.offset);
+            Store<std::uint32_t>(to + f.offset, 0);
+            if (id != 0 && !b->heap[id - 1].empty()) SetHeapValue(kept, to + f.offset, std::move(b->heap[id - 1]));
+          }
+        }
+        *b = std::move(kept);
+        e.count = b->ids.size();
       }
-      heap.push_back(std::move(heap_[id - 1]));
-      Store<std::uint32_t>(slot, static_cast<std::uint32_t>(heap.size()));
     }
+    total += e.count;
   }
-  heap_ = std::move(heap);
-  count_ = kept;
-  rows_.resize(count_ * rowSize_);
-  ids_.resize(count_);
-  changed_.resize(count_);
+  count_ = total;
+  startsStale_ = true;
 }
 
 void TableData::Clear() {
-  rows_.clear();
-  heap_.clear();
+  blocks_.clear();
+  starts_.clear();
+  startsStale_ = false;
   count_ = 0;
-  ids_.clear();
-  changed_.clear();
-  removedIds_.clear();
   rewriteAll_ = true;
 }
 
@@ -394,19 +593,118 @@ void TableData::RenameField(int field, const std::string& name) {
   byName_.erase(fields_[field].def.name);
   fields_[field].def.name = name;
   byName_[name] = field;
+  keys_ = KeyFieldsOf(fields_);
   rewriteAll_ = true;
 }
 
-std::string TableData::EncodeRecord(std::size_t recno) const {
-  const char* row = Row(recno);
+// ---- Keyed lookups -----------------------------------------------------------
+
+KeyValues TableData::KeyOf(const Block& block, std::size_t index) const {
+  KeyValues key;
+  const char* row = RowIn(block, index);
+  for (std::size_t k = 0; k < keys_.size(); ++k)
+    if (keys_[k] >= 0) key[k] = SlotWhole(fields_[keys_[k]], row + fields_[keys_[k]].offset);
+  return key;
+}
+
+namespace {
+
+bool KeyMatches(const KeyValues& wanted, const KeyValues& has) {
+  for (std::size_t k = 0; k < wanted.size(); ++k)
+    if (wanted[k] && has[k] != wanted[k]) return false;
+  return true;
+}
+
+// A number field's value as the whole number it stands for: the nearest, 0
+// for a value that is none or beyond 32 bits (as the modules read them).
+std::int64_t NearestWhole(double value) {
+  if (!(value > -2147483648.5 && value < 2147483647.5)) return 0;
+  return std::llround(value);
+}
+
+}  // namespace
+
+bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const {
+  static const char* const kNames[] = {"年", "月", "号"};
+  std::array<int, 3> field{-1, -1, -1};
+  for (std::size_t k = 0; k < key.size(); ++k) {
+    if (!key[k]) continue;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i].def.name == kNames[k] && IsNumberType(fields_[i].def.type)) field[k] = static_cast<int>(i);
+    if (field[k] < 0) return true;  // the table has no such number field: nothing has that value
+  }
+  if (startsStale_) Restart();
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const Block* b = Loaded(i);
+    if (!b) return false;
+    for (std::size_t r = 0; r < b->ids.size(); ++r) {
+      const char* row = RowIn(*b, r);
+      if (row[0] != 0) continue;
+      bool matches = true;
+      for (std::size_t k = 0; k < key.size() && matches; ++k)
+        if (key[k]) matches = NearestWhole(SlotNumber(fields_[field[k]], row + fields_[field[k]].offset)) == *key[k];
+      if (matches) recnos.push_back(starts_[i] + r + 1);
+    }
+  }
+  return true;
+}
+
+bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
+  recnos.clear();
+  // A table whose 年/月/号 are not stored as whole numbers has no index of them:
+  // its records are walked and compared by the nearest whole number.
+  for (std::size_t k = 0; k < key.size(); ++k)
+    if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
+  if (startsStale_) Restart();
+  // Records of blocks with changes are looked at in memory, the others through the file's index.
+  std::vector<std::int64_t> fileIds;
+  std::string error;
+  if (reader_ && !reader_->KeyedIds(key, fileIds, error)) {
+    broken_ = error;
+    return false;
+  }
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const BlockEntry& e = blocks_[i];
+    const std::int64_t first = e.no * kBlockRows + 1, last = first + kBlockRows - 1;
+    std::vector<std::int64_t> wanted;
+    while (next < fileIds.size() && fileIds[next] <= last) {
+      if (fileIds[next] >= first) wanted.push_back(fileIds[next]);
+      ++next;
+    }
+    if (!e.pinned && wanted.empty()) continue;
+    const Block* b = Loaded(i);
+    if (!b) return false;
+    if (e.pinned) {
+      for (std::size_t k = 0; k < b->ids.size(); ++k)
+        if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
+      continue;
+    }
+    for (std::int64_t id : wanted) {
+      const auto at = std::lower_bound(b->ids.begin(), b->ids.end(), id);
+      const std::size_t k = static_cast<std::size_t>(at - b->ids.begin());
+      // The index and the checked records disagree: the file was changed.
+      if (at == b->ids.end() || *at != id || !KeyMatches(key, KeyOf(*b, k))) {
+        broken_ = "数据表文件的索引与记录不符（已被改动）：" + path;
+        return false;
+      }
+      if (RowIn(*b, k)[0] == 0) recnos.push_back(starts_[i] + k + 1);
+    }
+  }
+  return true;
+}
+
+// ---- Stored form ---------------------------------------------------------------
+
+std::string TableData::EncodeRecord(const Block& block, std::size_t index) const {
+  const char* row = RowIn(block, index);
   std::string out;
   out.reserve(rowSize_ / 2 + 16);
   out.push_back(row[0]);
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const FieldSlot& f = fields_[i];
+  for (const FieldSlot& f : fields_) {
     switch (f.def.type) {
       case FieldType::Text: {
-        const std::string_view text = TextView(recno, static_cast<int>(i));
+        const std::string_view text = SlotText(f, row + f.offset);
         const auto length = static_cast<std::uint16_t>(text.size());
         out.append(reinterpret_cast<const char*>(&length), sizeof length);
         out += text;
@@ -416,7 +714,7 @@ std::string TableData::EncodeRecord(std::size_t recno) const {
       case FieldType::ByteSet: {
         const std::uint32_t id = Load<std::uint32_t>(row + f.offset);
         const std::string empty;
-        const std::string& value = id == 0 ? empty : heap_[id - 1];
+        const std::string& value = id == 0 || id > block.heap.size() ? empty : block.heap[id - 1];
         const auto length = static_cast<std::uint32_t>(value.size());
         out.append(reinterpret_cast<const char*>(&length), sizeof length);
         out += value;
@@ -428,7 +726,7 @@ std::string TableData::EncodeRecord(std::size_t recno) const {
   return out;
 }
 
-bool TableData::AppendStored(std::string_view stored, std::int64_t rowId) {
+bool TableData::DecodeRecord(std::string_view stored, std::int64_t rowId, Block& block) const {
   std::size_t pos = 0;
   auto take = [&](std::size_t n, const char*& p) {
     if (stored.size() - pos < n) return false;
@@ -438,15 +736,15 @@ bool TableData::AppendStored(std::string_view stored, std::int64_t rowId) {
   };
   const char* mark = nullptr;
   if (!take(1, mark) || static_cast<unsigned char>(*mark) > 1) return false;
-  const std::size_t heapBefore = heap_.size();
-  AddRow(rowId);
-  char* row = rows_.data() + (count_ - 1) * rowSize_;
+  const std::size_t heapBefore = block.heap.size();
+  AddRow(block, rowId, RecordState::Saved);
+  char* row = block.rows.data() + (block.ids.size() - 1) * rowSize_;
   auto undo = [&] {
-    --count_;
-    rows_.resize(count_ * rowSize_);
-    ids_.pop_back();
-    changed_.pop_back();
-    heap_.resize(heapBefore);
+    block.rows.resize(block.rows.size() - rowSize_);
+    block.ids.pop_back();
+    block.states.pop_back();
+    block.shares.pop_back();
+    block.heap.resize(heapBefore);
     return false;
   };
   row[0] = *mark;
@@ -468,8 +766,8 @@ bool TableData::AppendStored(std::string_view stored, std::int64_t rowId) {
         std::memcpy(&length, p, sizeof length);
         if (!take(length, p)) return undo();
         if (length > 0) {
-          heap_.emplace_back(p, length);
-          Store<std::uint32_t>(row + f.offset, static_cast<std::uint32_t>(heap_.size()));
+          block.heap.emplace_back(p, length);
+          Store<std::uint32_t>(row + f.offset, static_cast<std::uint32_t>(block.heap.size()));
         }
         break;
       }
@@ -480,13 +778,6 @@ bool TableData::AppendStored(std::string_view stored, std::int64_t rowId) {
   }
   if (pos != stored.size()) return undo();
   return true;
-}
-
-void TableData::MarkSaved(const std::vector<std::int64_t>& ids) {
-  ids_ = ids;
-  std::fill(changed_.begin(), changed_.end(), 0);
-  removedIds_.clear();
-  rewriteAll_ = false;
 }
 
 }  // namespace platform::tabledata

@@ -1,17 +1,26 @@
 #pragma once
 // One open table in memory, shared by every handle on the same file.
 //
-// Records are fixed-width rows in one contiguous buffer, so a scan touches memory
-// in order. Row layout:
-// byte 0 is the delete mark (0 or 1), then every field at a fixed offset:
+// Records live in blocks by row id: block n holds the records whose row ids
+// are n * kBlockRows + 1 .. (n + 1) * kBlockRows. A block of the file is read
+// (and checked whole) when a record of it is first used, kept while it is in
+// use and dropped again when other blocks push it out; a block with changes
+// stays in memory until they are saved. Record numbers are positions over the
+// row ids in order: the record count of every block is known from the open on,
+// so a record number finds its block without reading any other block.
+//
+// Row layout inside a block: byte 0 is the delete mark (0 or 1), then every
+// field at a fixed offset:
 //   Byte 1, Short 2, Integer 4, Long 8, Float 4, Double 8, Logical 1 byte,
 //   DateTime 8 (serial seconds, -1 = empty), Text = its UTF-8 bytes NUL-padded to
 //   width * 3 / 2 rounded up (enough for any text of `width` GBK bytes),
-//   ByteSet and Memo 4 (1-based index into `heap`, 0 = empty).
+//   ByteSet and Memo 4 (1-based index into the block's heap, 0 = empty).
 // All numbers are little-endian and unaligned.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +32,9 @@
 
 namespace platform::tabledata {
 
+inline constexpr std::int64_t kBlockRows = 1024;
+inline std::int64_t BlockOf(std::int64_t rowId) { return (rowId - 1) / kBlockRows; }
+
 using RowBuffer = std::vector<char>;
 
 struct FieldSlot {
@@ -31,10 +43,61 @@ struct FieldSlot {
   std::uint32_t size = 0;
 };
 
+// What a record is in the file: as saved, changed since, or not written yet.
+enum class RecordState : unsigned char { Saved, Changed, Fresh };
+
+// The records of one block in memory.
+struct Block {
+  void Reserve(std::size_t records, std::size_t rowSize) {
+    ids.reserve(records);
+    rows.reserve(records * rowSize);
+    states.reserve(records);
+    shares.reserve(records);
+  }
+  std::vector<std::int64_t> ids;
+  RowBuffer rows;
+  std::vector<std::string> heap;
+  std::vector<RecordState> states;
+  std::vector<RecordDigest> shares;  // of the record as saved (zero while fresh)
+};
+
+// One block of the table: its record count now, what the file holds of it,
+// and its rows while they are in memory.
+struct BlockEntry {
+  std::int64_t no = 0;
+  std::size_t count = 0;
+  std::size_t savedCount = 0;  // 0: not in the file
+  RecordDigest savedDigest;
+  std::shared_ptr<Block> rows;           // shared with a transaction's copy until changed
+  bool pinned = false;                   // holds changes: stays in memory until saved
+  std::vector<std::int64_t> removedIds;  // saved records purged since
+  std::uint64_t lastUse = 0;
+};
+
+// The period and number fields (年, 月, 号) that a table keeps beside its
+// sealed records in clear, indexed columns: field indexes, -1 when absent.
+using KeyFields = std::array<int, 3>;
+// A lookup by those fields; an absent part matches any value.
+using KeyValues = std::array<std::optional<std::int64_t>, 3>;
+
+class TableData;
+
+// Reads blocks of a table's file (table_store.cpp).
+class BlockReader {
+ public:
+  virtual ~BlockReader() = default;
+  // Reads and checks block `entry.no` of the file into `out`.
+  virtual bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const = 0;
+  // The blocks of the file that hold marked records.
+  virtual bool MarkedBlocks(std::vector<std::int64_t>& blocks, std::string& error) const = 0;
+  // The row ids of the file's records with the key (marked ones too), in order.
+  virtual bool KeyedIds(const KeyValues& key, std::vector<std::int64_t>& ids, std::string& error) const = 0;
+};
+
 class TableData {
  public:
   // Lays out the rows for the given fields; false with a reason for an empty or
-  // duplicate name, an unknown type or a text width below 1.
+  // duplicate name, an unknown type or a text width below 1. Drops every record.
   bool SetFields(const std::vector<FieldDef>& fields, std::string& error);
 
   const std::vector<FieldSlot>& Fields() const { return fields_; }
@@ -42,6 +105,8 @@ class TableData {
   std::size_t Count() const { return count_; }
   // 0-based index of a field, -1 when there is none of that name.
   int FieldIndex(std::string_view name) const;
+  const KeyFields& Keys() const { return keys_; }
+  bool HasKeys() const { return keys_[0] >= 0 || keys_[1] >= 0 || keys_[2] >= 0; }
 
   bool IsDeleted(std::size_t recno) const { return Row(recno)[0] != 0; }
   void SetDeleted(std::size_t recno, bool deleted) { Row(recno)[0] = deleted ? 1 : 0; }
@@ -59,70 +124,103 @@ class TableData {
 
   // Appends a blank, unmarked record and returns its number.
   std::size_t AppendBlank();
-  // Drops the records from `count` + 1 on (used to undo a failed bulk append).
+  // Drops the records from `count` + 1 on (used to undo a failed append).
   void Truncate(std::size_t count);
   // Removes the marked records; the others keep their order and are renumbered.
-  // Values no longer referenced leave the heap.
   void Purge();
   void Clear();
 
-  // Raw access for copies. Access through the non-const form counts as a change
-  // of that record (it is written at the next save).
-  char* Row(std::size_t recno) {
-    changed_[recno - 1] = 1;
-    return rows_.data() + (recno - 1) * rowSize_;
-  }
-  const char* Row(std::size_t recno) const { return rows_.data() + (recno - 1) * rowSize_; }
-  void ReserveRows(std::size_t count) { rows_.reserve(count * rowSize_); }
-  std::vector<std::string>& Heap() { return heap_; }
-  const std::vector<std::string>& Heap() const { return heap_; }
+  // A record's row. The non-const form counts as a change of that record (it
+  // is written at the next save). A record that cannot be read (its block is
+  // damaged) reads as blank and leaves the reason in Broken().
+  char* Row(std::size_t recno);
+  const char* Row(std::size_t recno) const;
   void RenameField(int field, const std::string& name);
+
+  // Set once a block of the file could not be read: why. The table is not to be
+  // used any further (every handle on it fails with this reason).
+  const std::string& Broken() const { return broken_; }
+
+  // Record numbers of the unmarked records with the key, in table order; false
+  // when the file could not be read.
+  bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const;
+  bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
   // ---- Stored form (table_store.cpp) ----
   // A record as stored: the delete mark, then every field (numbers in their
   // slot bytes, texts with a 16-bit length, memos and byte sets with a 32-bit one).
-  std::string EncodeRecord(std::size_t recno) const;
-  // Appends a record from its stored form and its row id; false when the bytes
-  // do not make a record of this layout.
-  bool AppendStored(std::string_view stored, std::int64_t rowId);
-  // The row id of a record in the file, 0 while it was never written.
-  std::int64_t RowId(std::size_t recno) const { return ids_[recno - 1]; }
-  bool IsChanged(std::size_t recno) const { return changed_[recno - 1] != 0; }
-  // Row ids that a purge or truncation removed since the last save.
-  const std::vector<std::int64_t>& RemovedIds() const { return removedIds_; }
+  std::string EncodeRecord(const Block& block, std::size_t index) const;
+  // Appends a record from its stored form; false when the bytes do not make a
+  // record of this layout.
+  bool DecodeRecord(std::string_view stored, std::int64_t rowId, Block& block) const;
+  // The key values of record `index` of a block (absent where the table has no such field).
+  KeyValues KeyOf(const Block& block, std::size_t index) const;
+  // A record's row inside a block.
+  const char* RowIn(const Block& block, std::size_t index) const { return block.rows.data() + index * rowSize_; }
+
+  // The file's blocks as the open found them (count and digest of each).
+  void AttachFile(std::shared_ptr<const BlockReader> reader, std::vector<BlockEntry> blocks);
+  const std::shared_ptr<const BlockReader>& Reader() const { return reader_; }
+  void SetReader(std::shared_ptr<const BlockReader> reader) { reader_ = std::move(reader); }
+  std::vector<BlockEntry>& Blocks() { return blocks_; }
+  const std::vector<BlockEntry>& Blocks() const { return blocks_; }
+  // Reads every block of the file into memory (before a rewrite, or to let the file go).
+  bool LoadAll(std::string& error);
   // True when the next save rewrites the whole file (new password, renamed
   // field, cleared table, restored content).
   bool RewritesAll() const { return rewriteAll_; }
   void RewriteAll() { rewriteAll_ = true; }
-  // After a successful save: the row ids the new records were given, and no
-  // change pending.
-  void MarkSaved(const std::vector<std::int64_t>& ids);
+  // After a successful save: every block as written.
+  void MarkSaved();
+  // The digest over all records as saved (the sum of the blocks' digests).
+  RecordDigest SavedDigest() const;
 
   std::string path;      // native path of the file
   std::string password;  // empty: a plain file
   bool dirty = false;
-  // How the file's records are protected, and the digest over them as saved.
+  // How the file's records are protected.
   std::shared_ptr<const RecordSeal> seal;
-  RecordDigest digest;
   std::int64_t nextRowId = 1;
+  // A short text kept with the table; a save that changes records drops it
+  // unless it was set again since the last save.
+  std::string note;
+  bool noteSet = false;
 
  private:
-  bool SetHeapValue(char* slot, std::string value);
-  void AddRow(std::int64_t rowId);
+  struct Place {
+    std::size_t entry;
+    std::size_t index;
+  };
+  Place Locate(std::size_t recno) const;
+  // The entry's rows, read from the file when needed; null when that failed.
+  Block* Loaded(std::size_t entry) const;
+  // The entry's rows for a change: its own copy, pinned.
+  Block* Writable(std::size_t entry);
+  void DropUnused() const;
+  void Restart() const;  // recomputes the first record number of every block
+  bool SetHeapValue(Block& block, char* slot, std::string value);
+  void AddRow(Block& block, std::int64_t rowId, RecordState state) const;
 
   std::vector<FieldSlot> fields_;
   std::unordered_map<std::string, int> byName_;
+  KeyFields keys_{-1, -1, -1};
   std::uint32_t rowSize_ = 1;
   std::size_t count_ = 0;
-  RowBuffer rows_;
-  std::vector<std::string> heap_;
-  std::vector<std::int64_t> ids_;
-  std::vector<unsigned char> changed_;
-  std::vector<std::int64_t> removedIds_;
+  // Blocks are read on use, so the const reads change them.
+  mutable std::vector<BlockEntry> blocks_;
+  mutable std::vector<std::size_t> starts_;  // record number - 1 of each block's first record
+  mutable bool startsStale_ = false;
+  mutable std::size_t lastEntry_ = 0;
+  mutable std::uint64_t clock_ = 0;
+  mutable std::string broken_;
+  mutable RowBuffer blankRow_;
+  std::shared_ptr<const BlockReader> reader_;
   bool rewriteAll_ = false;
 };
 
 // The capacity in UTF-8 bytes of a text field of the given GBK width.
 std::uint32_t TextCapacity(int width);
+// The key fields of a field list: 年, 月 and 号 where they are whole-number fields.
+KeyFields KeyFieldsOf(const std::vector<FieldSlot>& fields);
 
 }  // namespace platform::tabledata

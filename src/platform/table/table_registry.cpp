@@ -91,8 +91,11 @@ Cursor* FindCursor(TableHandle h) {
     Fail("无效的数据表句柄：" + std::to_string(h));
     return nullptr;
   }
+  if (!CheckReadable(it->second.Data())) return nullptr;
   return &it->second;
 }
+
+bool CheckReadable(const TableData& data) { return data.Broken().empty() || Fail(data.Broken()); }
 
 Cursor* FindPositionedCursor(TableHandle h) {
   Cursor* c = FindCursor(h);
@@ -112,11 +115,11 @@ std::string TableKey(const std::string& path) {
 
 bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey(path)) != 0; }
 
-bool WriteNewTable(TableData& table, const std::string& path, const std::string& password) {
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next) {
   if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
   if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
   std::string error;
-  return WriteNewStore(table, path, password, error) || Fail(error);
+  return WriteNewStore(table, path, password, error, next) || (!error.empty() && Fail(error));
 }
 
 int ResolveField(const TableData& table, FieldRef field) {
@@ -182,11 +185,16 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
     table->key = key;
     r.tables.emplace(key, table);
   }
-  if (share == TableShare::Exclusive) table->exclusive = true;
-  ++table->handles;
-  TableHandle h = r.nextHandle++;
   Cursor cursor{table, 1};
   while (!cursor.AtEnd() && table->data.IsDeleted(cursor.recno)) ++cursor.recno;
+  // The first records are read now: a damaged start refuses the open.
+  if (!tabledata::CheckReadable(table->data)) {
+    if (table->handles == 0 && !table->beforeTransaction) tabledata::DropTable(table);
+    return 0;
+  }
+  TableHandle h = r.nextHandle++;
+  if (share == TableShare::Exclusive) table->exclusive = true;
+  ++table->handles;
   r.cursors.emplace(h, std::move(cursor));
   r.selected = h;
   return h;

@@ -26,6 +26,9 @@ struct OpenTable {
   std::optional<TableData> beforeTransaction;
 };
 
+// False with TableLastError when a block of the table could not be read.
+bool CheckReadable(const TableData& data);
+
 struct Cursor {
   std::shared_ptr<OpenTable> table;
   std::size_t recno = 1;  // Count() + 1 = at the end
@@ -38,12 +41,16 @@ struct Cursor {
 // condition, in table order. While the condition runs, the record under test is
 // also the handle's current record, so a condition may read through the handle
 // as well as through its Record; afterwards the current record is where it was.
+// False (with TableLastError) when a block of the table could not be read: the
+// walk stops there.
 template <typename Visit>
-void ForEachMatch(Cursor& cursor, bool marked, const Condition& condition, Visit visit) {
+bool ForEachMatch(Cursor& cursor, bool marked, const Condition& condition, Visit visit) {
   const TableData& data = cursor.Data();
   const std::size_t saved = cursor.recno;
   for (std::size_t r = 1; r <= data.Count(); ++r) {
-    if (data.IsDeleted(r) != marked) continue;
+    const bool deleted = data.IsDeleted(r);
+    if (!data.Broken().empty()) break;
+    if (deleted != marked) continue;
     if (condition) {
       cursor.recno = r;
       if (!condition(Record(data, r))) continue;
@@ -51,6 +58,7 @@ void ForEachMatch(Cursor& cursor, bool marked, const Condition& condition, Visit
     visit(r);
   }
   cursor.recno = saved;
+  return CheckReadable(data);
 }
 
 struct Registry {
@@ -95,8 +103,9 @@ bool Fail(std::string text);
 std::string TableKey(const std::string& path);
 bool IsTableOpen(const std::string& path);
 
-// Writes a complete table to a file that is not open (used by create and copies).
-bool WriteNewTable(TableData& table, const std::string& path, const std::string& password);
+// Writes a complete table to a file that is not open (used by create and copies);
+// with `next`, in parts (see WriteNewStore).
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next = {});
 
 // 0-based field index, or -1 with TableLastError naming the field.
 int ResolveField(const TableData& table, FieldRef field);

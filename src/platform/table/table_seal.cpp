@@ -2,6 +2,10 @@
 //   plain blob:  payload, then BLAKE2b-128 keyed by the identity over place and payload
 //   sealed blob: 24-byte random nonce, then XChaCha20-Poly1305 of the payload with
 //                the identity and the place as associated data
+// A record's share of the digest is a keyed hash (SipHash, two keys for 256
+// bits) of its row id and its blob's authenticator (checksum, or nonce and
+// tag), which the blob's check binds to the rest of it: a share costs a few
+// hundred instructions, read for every record a walk reaches.
 // The key of a sealed table is Argon2id of its password and the file's salt,
 // made once per open; the hash key is BLAKE2b of that key (or of the identity
 // for a plain table), so digest shares cannot be forged without the password.
@@ -9,6 +13,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/crypto/cipher_key.h"
@@ -22,18 +27,43 @@ constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-void Checksum(const std::array<unsigned char, 32>& key, std::string_view place, std::string_view payload,
-              unsigned char out[kChecksumBytes]) {
-  crypto_generichash_state state;
-  crypto_generichash_init(&state, key.data(), key.size(), kChecksumBytes);
+// The associated data of a sealed blob: the identity, then the place. Places
+// are short (a row id and three key values at most): no allocation per record.
+class AssociatedData {
+ public:
+  AssociatedData(const std::string& identity, std::string_view place) {
+    if (identity.size() + place.size() > sizeof fixed_) {
+      long_ = identity + std::string(place);
+      data_ = Bytes(long_);
+      size_ = long_.size();
+      return;
+    }
+    std::memcpy(fixed_, identity.data(), identity.size());
+    std::memcpy(fixed_ + identity.size(), place.data(), place.size());
+    data_ = fixed_;
+    size_ = identity.size() + place.size();
+  }
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  unsigned char fixed_[96];
+  std::string long_;
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+void RecordSeal::Checksum(std::string_view place, std::string_view payload, unsigned char* out) const {
+  // Starts from the state after the key block, made once per seal.
+  crypto_generichash_state state = *checksumStart_;
   const std::uint32_t placeLength = static_cast<std::uint32_t>(place.size());
   crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&placeLength), sizeof placeLength);
   crypto_generichash_update(&state, Bytes(place), place.size());
   crypto_generichash_update(&state, Bytes(payload), payload.size());
   crypto_generichash_final(&state, out, kChecksumBytes);
 }
-
-}  // namespace
 
 void RecordDigest::Add(const RecordDigest& share) {
   for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += share.lanes[i];
@@ -63,6 +93,7 @@ std::shared_ptr<const RecordSeal> RecordSeal::Plain(const std::string& identity)
   static constexpr unsigned char kContext[] = "tavrin-table-plain-v3";
   crypto_generichash(seal->hashKey_.data(), seal->hashKey_.size(), Bytes(identity), identity.size(), kContext,
                      sizeof kContext - 1);
+  seal->Prepare();
   return seal;
 }
 
@@ -81,27 +112,34 @@ std::shared_ptr<const RecordSeal> RecordSeal::Sealed(const std::string& identity
   }
   crypto_generichash(seal->hashKey_.data(), seal->hashKey_.size(), seal->key_.data(), seal->key_.size(),
                      Bytes(identity), identity.size());
+  seal->Prepare();
   return seal;
+}
+
+void RecordSeal::Prepare() {
+  checksumStart_ = std::make_unique<crypto_generichash_state>();
+  crypto_generichash_init(checksumStart_.get(), hashKey_.data(), hashKey_.size(), kChecksumBytes);
 }
 
 RecordSeal::~RecordSeal() {
   sodium_memzero(key_.data(), key_.size());
   sodium_memzero(hashKey_.data(), hashKey_.size());
+  if (checksumStart_) sodium_memzero(checksumStart_.get(), sizeof *checksumStart_);
 }
 
 std::string RecordSeal::Protect(std::string_view place, std::string_view payload) const {
   if (!sealed_) {
     std::string blob(payload);
     blob.resize(payload.size() + kChecksumBytes);
-    Checksum(hashKey_, place, payload, reinterpret_cast<unsigned char*>(blob.data() + payload.size()));
+    Checksum(place, payload, reinterpret_cast<unsigned char*>(blob.data() + payload.size()));
     return blob;
   }
-  const std::string ad = identity_ + std::string(place);
+  const AssociatedData ad(identity_, place);
   std::string blob(kNonceBytes + payload.size() + kTagBytes, '\0');
   auto* out = reinterpret_cast<unsigned char*>(blob.data());
   randombytes_buf(out, kNonceBytes);
   unsigned long long written = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceBytes, &written, Bytes(payload), payload.size(), Bytes(ad),
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceBytes, &written, Bytes(payload), payload.size(), ad.data(),
                                              ad.size(), nullptr, out, key_.data());
   return blob;
 }
@@ -111,19 +149,19 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
     if (blob.size() < kChecksumBytes) return false;
     const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
     unsigned char sum[kChecksumBytes];
-    Checksum(hashKey_, place, body, sum);
+    Checksum(place, body, sum);
     if (sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) != 0) return false;
     payload.assign(body);
     return true;
   }
   if (blob.size() < kNonceBytes + kTagBytes) return false;
-  const std::string ad = identity_ + std::string(place);
+  const AssociatedData ad(identity_, place);
   payload.resize(blob.size() - kNonceBytes - kTagBytes);
   unsigned long long length = 0;
   const auto* in = Bytes(blob);
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(payload.data()), &length, nullptr,
-                                                 in + kNonceBytes, blob.size() - kNonceBytes, Bytes(ad), ad.size(),
-                                                 in, key_.data()) != 0) {
+                                                 in + kNonceBytes, blob.size() - kNonceBytes, ad.data(), ad.size(), in,
+                                                 key_.data()) != 0) {
     payload.clear();
     return false;
   }
@@ -131,14 +169,22 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
 }
 
 RecordDigest RecordSeal::Share(std::int64_t rowId, std::string_view blob) const {
+  // The blob's authenticator stands for all of it: a blob with another payload,
+  // place or associated data has another (it was checked, or just made, before).
+  const std::size_t tail = std::min(blob.size(), kTagBytes);
+  const std::size_t head = sealed_ ? std::min(blob.size() - tail, kNonceBytes) : 0;
+  unsigned char in[sizeof rowId + kNonceBytes + kTagBytes];
+  std::memcpy(in, &rowId, sizeof rowId);
+  std::memcpy(in + sizeof rowId, blob.data(), head);
+  std::memcpy(in + sizeof rowId + head, blob.data() + blob.size() - tail, tail);
+  const std::size_t length = sizeof rowId + head + tail;
+  static_assert(crypto_shorthash_siphashx24_KEYBYTES * 2 == sizeof hashKey_);
+  static_assert(crypto_shorthash_siphashx24_BYTES * 2 == sizeof(RecordDigest::lanes));
+  unsigned char out[crypto_shorthash_siphashx24_BYTES * 2];
+  crypto_shorthash_siphashx24(out, in, length, hashKey_.data());
+  crypto_shorthash_siphashx24(out + crypto_shorthash_siphashx24_BYTES, in, length,
+                              hashKey_.data() + crypto_shorthash_siphashx24_KEYBYTES);
   RecordDigest share;
-  const std::string place = RecordPlace(rowId);
-  unsigned char out[32];
-  crypto_generichash_state state;
-  crypto_generichash_init(&state, hashKey_.data(), hashKey_.size(), sizeof out);
-  crypto_generichash_update(&state, Bytes(place), place.size());
-  crypto_generichash_update(&state, Bytes(blob), blob.size());
-  crypto_generichash_final(&state, out, sizeof out);
   std::memcpy(share.lanes.data(), out, sizeof out);
   return share;
 }

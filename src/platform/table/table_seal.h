@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+struct crypto_generichash_blake2b_state;
+
 namespace platform::tabledata {
 
 inline constexpr std::size_t kIdentityBytes = 16;
@@ -49,10 +51,13 @@ class RecordSeal {
 
  private:
   RecordSeal() = default;
+  void Prepare();
+  void Checksum(std::string_view place, std::string_view payload, unsigned char* out) const;
   bool sealed_ = false;
   std::string identity_, salt_, password_;
   std::array<unsigned char, 32> key_{};     // sealed: the encryption key
   std::array<unsigned char, 32> hashKey_{};  // the key of checksums and digest shares
+  std::unique_ptr<crypto_generichash_blake2b_state> checksumStart_;  // BLAKE2b after the key block
 };
 
 // The place of a record with the given row id.

@@ -1,8 +1,8 @@
-// Table file format ("TVTB3"): a SQLite database in rollback-journal mode with
+// Table file format ("TVTB5"): a SQLite database in rollback-journal mode with
 // synchronous=FULL, so a closed table is one self-contained file.
 //
 //   meta(name TEXT PRIMARY KEY, value BLOB)   the description of the table:
-//     "format"   "TVTB3"                      (clear)
+//     "format"   "TVTB5"                      (clear)
 //     "kind"     "plain" or "sealed"          (clear)
 //     "identity" 16 random bytes              (clear; bound into every blob)
 //     "salt"     16 random bytes              (sealed tables; clear)
@@ -10,10 +10,22 @@
 //     "fields"   the field list, protected    (u32 count; per field u8 type,
 //                                              u32 width, u16 name length, name)
 //     "state"    u64 record count, i64 next row id, the 32-byte record digest, protected
-//   rows(id INTEGER PRIMARY KEY, deleted INTEGER, data BLOB)
+//     "note"     the table's note, protected  (absent when it has none)
+//   rows(id INTEGER PRIMARY KEY, deleted INTEGER, data BLOB, k1, k2, k3 INTEGER)
 //     one row per record in record order; `data` is the record's stored form
-//     (TableData::EncodeRecord) protected with the row id as its place, `deleted`
-//     repeats its delete mark for readers that do not decode records.
+//     (TableData::EncodeRecord) protected with its place: the row id and the
+//     key values. `deleted` repeats its delete mark (indexed where set, for a
+//     purge); k1..k3 repeat the 年, 月 and 号 fields in clear (NULL where the
+//     table has no such field), indexed, for lookups that must not read every
+//     record. Changing any of them beside the record makes the record refused.
+//   blocks(no INTEGER PRIMARY KEY, data BLOB)
+//     per block of 1024 row ids that holds records: u64 record count and the
+//     block's digest (the sum of its records' shares), protected with the block
+//     number as its place. The state's count and digest are the sums over the
+//     blocks: an open checks them (a few bytes per thousand records), and a block
+//     read checks its records against its entry, so a record that was removed,
+//     repeated or put back from an older file is refused as soon as it would be
+//     read, without reading the whole table first.
 //
 // "Protected" is RecordSeal::Protect: a keyed checksum in a plain table,
 // XChaCha20-Poly1305 under the password's key in a sealed one. Field names are
@@ -23,6 +35,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -33,7 +47,7 @@
 namespace platform::tabledata {
 namespace {
 
-constexpr const char* kFormat = "TVTB3";
+constexpr const char* kFormat = "TVTB5";
 constexpr const char* kCheck = "TVTB";
 constexpr std::size_t kMaxTablesPerCommit = 11;
 
@@ -48,7 +62,9 @@ class Statement {
   sqlite3_stmt* get() const { return stmt_; }
   void Bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
   void Bind(int i, std::string_view v) { sqlite3_bind_blob64(stmt_, i, v.data(), v.size(), SQLITE_TRANSIENT); }
-  void BindText(int i, std::string_view v) { sqlite3_bind_text64(stmt_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8); }
+  void BindText(int i, std::string_view v) {
+    sqlite3_bind_text64(stmt_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
   int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
   // Runs a statement that returns no rows, then makes it ready for the next binding.
   bool Run() {
@@ -66,7 +82,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::string SqliteError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -105,7 +123,8 @@ bool DecodeFields(std::string_view in, std::vector<FieldDef>& fields) {
     std::uint16_t length = 0;
     if (!Get(in, pos, type) || !Get(in, pos, width) || !Get(in, pos, length) || in.size() - pos < length) return false;
     if (width > 65535) return false;
-    fields.push_back(FieldDef{std::string(in.substr(pos, length)), static_cast<FieldType>(type), static_cast<int>(width)});
+    fields.push_back(
+        FieldDef{std::string(in.substr(pos, length)), static_cast<FieldType>(type), static_cast<int>(width)});
     pos += length;
   }
   return pos == in.size();
@@ -152,7 +171,125 @@ bool OpenConnection(const std::string& file, StoreConnection& connection, std::s
   return true;
 }
 
-// Reads the whole table through an open connection.
+// A record's place: its row id and its key values (each a presence byte and 8
+// bytes), kept on the stack (made for every record read or written).
+class PlaceOf {
+ public:
+  PlaceOf(std::int64_t id, const KeyValues& key) {
+    Append(id);
+    for (const auto& part : key) {
+      bytes_[size_++] = part ? 1 : 0;
+      Append(part.value_or(0));
+    }
+  }
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+
+ private:
+  void Append(std::int64_t v) {
+    std::memcpy(bytes_.data() + size_, &v, sizeof v);
+    size_ += sizeof v;
+  }
+  std::array<char, 8 + 3 * 9> bytes_{};
+  std::size_t size_ = 0;
+};
+
+std::string BlockPlace(std::int64_t no) { return "B" + RecordPlace(no); }
+
+std::string EncodeBlock(std::size_t count, const RecordDigest& digest) {
+  std::string out;
+  Put<std::uint64_t>(out, count);
+  for (std::uint64_t lane : digest.lanes) Put(out, lane);
+  return out;
+}
+
+bool DecodeBlock(std::string_view in, std::size_t& count, RecordDigest& digest) {
+  std::size_t pos = 0;
+  std::uint64_t n = 0;
+  if (!Get(in, pos, n) || n < 1 || n > static_cast<std::uint64_t>(kBlockRows)) return false;
+  for (std::uint64_t& lane : digest.lanes)
+    if (!Get(in, pos, lane)) return false;
+  count = static_cast<std::size_t>(n);
+  return pos == in.size();
+}
+
+// Reads blocks of records through the table's own connection.
+class FileBlocks : public BlockReader {
+ public:
+  FileBlocks(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+  bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const override {
+    const std::string changed = "数据表文件的记录已被改动：" + path_;
+    Statement rows(db_, "SELECT id, deleted, data, k1, k2, k3 FROM rows WHERE id BETWEEN ? AND ? ORDER BY id");
+    const std::int64_t first = entry.no * kBlockRows + 1;
+    rows.Bind(1, first);
+    rows.Bind(2, first + kBlockRows - 1);
+    const RecordSeal& seal = *table.seal;
+    RecordDigest digest;
+    std::string payload;
+    int rc = SQLITE_ERROR;
+    while (rows.Ok() && (rc = rows.Step()) == SQLITE_ROW) {
+      const std::int64_t id = sqlite3_column_int64(rows.get(), 0);
+      KeyValues key;
+      for (std::size_t k = 0; k < key.size(); ++k)
+        if (sqlite3_column_type(rows.get(), 3 + static_cast<int>(k)) != SQLITE_NULL)
+          key[k] = sqlite3_column_int64(rows.get(), 3 + static_cast<int>(k));
+      const std::string_view blob = rows.Blob(2);
+      if (id >= table.nextRowId || !seal.Unprotect(PlaceOf(id, key), blob, payload) ||
+          !table.DecodeRecord(payload, id, out)) {
+        error = changed;
+        return false;
+      }
+      const std::size_t k = out.ids.size() - 1;
+      if (sqlite3_column_int64(rows.get(), 1) != (table.RowIn(out, k)[0] != 0 ? 1 : 0) || table.KeyOf(out, k) != key) {
+        error = changed;
+        return false;
+      }
+      out.shares[k] = seal.Share(id, blob);
+      digest.Add(out.shares[k]);
+    }
+    if (rc != SQLITE_DONE) {
+      error = "数据表文件不完整或已被改动：" + path_;
+      return false;
+    }
+    if (out.ids.size() != entry.savedCount || !(digest == entry.savedDigest)) {
+      error = "数据表文件的记录有缺失、重复或被调换：" + path_;
+      return false;
+    }
+    return true;
+  }
+
+  bool MarkedBlocks(std::vector<std::int64_t>& blocks, std::string& error) const override {
+    Statement marked(db_, "SELECT DISTINCT (id - 1) / 1024 FROM rows WHERE deleted = 1 ORDER BY 1");
+    int rc = SQLITE_ERROR;
+    while (marked.Ok() && (rc = marked.Step()) == SQLITE_ROW) blocks.push_back(sqlite3_column_int64(marked.get(), 0));
+    if (rc == SQLITE_DONE) return true;
+    error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
+    return false;
+  }
+
+  bool KeyedIds(const KeyValues& key, std::vector<std::int64_t>& ids, std::string& error) const override {
+    static const char* const kColumns[] = {"k1", "k2", "k3"};
+    std::string sql = "SELECT id FROM rows WHERE 1";
+    for (std::size_t k = 0; k < key.size(); ++k)
+      if (key[k]) sql += std::string(" AND ") + kColumns[k] + " = ?";
+    sql += " ORDER BY id";
+    Statement find(db_, sql);
+    int at = 1;
+    for (const auto& part : key)
+      if (part) find.Bind(at++, *part);
+    int rc = SQLITE_ERROR;
+    while (find.Ok() && (rc = find.Step()) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(find.get(), 0));
+    if (rc == SQLITE_DONE) return true;
+    error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
+    return false;
+  }
+
+ private:
+  sqlite3* db_;
+  std::string path_;
+};
+
+// Reads the description of the table and its blocks through an open connection.
 bool ReadTable(sqlite3* db, const std::string& path, const std::string& password, TableData& out, std::string& error) {
   const std::string damaged = "数据表文件不完整或已被改动：" + path;
   std::map<std::string, std::string> meta;
@@ -161,8 +298,8 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     if (!read.Ok()) {
       const int code = sqlite3_errcode(db) & 0xff;
       error = (code == SQLITE_ERROR || code == SQLITE_NOTADB) ? "不是数据表文件：" + path
-              : code == SQLITE_CORRUPT                          ? damaged
-                                                                : "读取数据表文件失败：" + SqliteError(db) + "：" + path;
+              : code == SQLITE_CORRUPT                        ? damaged
+                                       : "读取数据表文件失败：" + SqliteError(db) + "：" + path;
       return false;
     }
     int rc;
@@ -204,11 +341,13 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     }
     seal = RecordSeal::Plain(identity);
   }
-  std::string fieldBytes, stateBytes;
+  std::string fieldBytes, stateBytes, note;
   std::vector<FieldDef> fields;
   SavedState state;
   if (!seal->Unprotect("fields", meta["fields"], fieldBytes) || !DecodeFields(fieldBytes, fields) ||
-      !seal->Unprotect("state", meta["state"], stateBytes) || !DecodeState(stateBytes, state)) {
+      !seal->Unprotect("state", meta["state"], stateBytes) || !DecodeState(stateBytes, state) ||
+      state.nextRowId > (std::int64_t{1} << 52) ||
+      (meta.count("note") && !seal->Unprotect("note", meta["note"], note))) {
     error = damaged;
     return false;
   }
@@ -217,44 +356,91 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     error = "数据表文件的字段表无效：" + error + "：" + path;
     return false;
   }
-  if (state.count < (1u << 26)) loaded.ReserveRows(state.count);
+  // Every block's count and digest; their sums are the state's.
+  std::vector<BlockEntry> blocks;
   RecordDigest digest;
-  Statement rows(db, "SELECT id, deleted, data FROM rows ORDER BY id");
-  int rc = SQLITE_ERROR;
-  std::string payload;
-  while (rows.Ok() && (rc = rows.Step()) == SQLITE_ROW) {
-    const std::int64_t id = sqlite3_column_int64(rows.get(), 0);
-    const std::string_view blob = rows.Blob(2);
-    if (id < 1 || id >= state.nextRowId || !seal->Unprotect(RecordPlace(id), blob, payload) ||
-        !loaded.AppendStored(payload, id) || sqlite3_column_int64(rows.get(), 1) != (loaded.IsDeleted(loaded.Count()) ? 1 : 0)) {
-      error = "数据表文件已被改动（第" + std::to_string(loaded.Count() + 1) + "条记录）：" + path;
+  std::uint64_t count = 0;
+  const std::string lost = "数据表文件的记录有缺失、重复或被调换：" + path;
+  {
+    Statement read(db, "SELECT no, data FROM blocks ORDER BY no");
+    int rc = SQLITE_ERROR;
+    std::string payload;
+    while (read.Ok() && (rc = read.Step()) == SQLITE_ROW) {
+      BlockEntry e;
+      e.no = sqlite3_column_int64(read.get(), 0);
+      if (e.no < 0 || e.no > BlockOf(state.nextRowId - 1) ||
+          !seal->Unprotect(BlockPlace(e.no), read.Blob(1), payload) ||
+          !DecodeBlock(payload, e.savedCount, e.savedDigest)) {
+        error = lost;
+        return false;
+      }
+      e.count = e.savedCount;
+      count += e.count;
+      digest.Add(e.savedDigest);
+      blocks.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) {
+      error = damaged;
       return false;
     }
-    digest.Add(seal->Share(id, blob));
   }
-  if (rc != SQLITE_DONE) {
-    error = damaged;
+  if (count != state.count || !(digest == state.digest)) {
+    error = lost;
     return false;
   }
-  if (loaded.Count() != state.count || !(digest == state.digest)) {
-    error = "数据表文件的记录有缺失、重复或被调换：" + path;
-    return false;
+  {
+    // A file cut short: its pages no longer fill what its header counts.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    Statement pageSize(db, "PRAGMA page_size"), pageCount(db, "PRAGMA page_count");
+    if (ec || pageSize.Step() != SQLITE_ROW || pageCount.Step() != SQLITE_ROW ||
+        size % static_cast<std::uint64_t>(std::max<sqlite3_int64>(1, sqlite3_column_int64(pageSize.get(), 0))) != 0 ||
+        size < static_cast<std::uint64_t>(sqlite3_column_int64(pageSize.get(), 0) * sqlite3_column_int64(pageCount.get(), 0))) {
+      error = damaged;
+      return false;
+    }
+    // No record beyond the last row id the table gave out (each bound alone:
+    // SQLite reads both ends of the rows' tree only for a single min or max).
+    for (const char* sql : {"SELECT max(id) FROM rows", "SELECT min(id) FROM rows"}) {
+      Statement end(db, sql);
+      if (!end.Ok() || end.Step() != SQLITE_ROW) {
+        error = damaged;
+        return false;
+      }
+      const std::int64_t id = sqlite3_column_int64(end.get(), 0);
+      if (sqlite3_column_type(end.get(), 0) != SQLITE_NULL && (id >= state.nextRowId || id < 1)) {
+        error = lost;
+        return false;
+      }
+    }
   }
   loaded.path = path;
   loaded.password = password;
   loaded.seal = seal;
-  loaded.digest = state.digest;
   loaded.nextRowId = state.nextRowId;
+  loaded.note = note;
+  loaded.AttachFile(std::make_shared<FileBlocks>(db, path), std::move(blocks));
   out = std::move(loaded);
   return true;
 }
 
+// A table's whole file is written anew (rather than what changed) when its
+// seal changes, or when it was asked for.
+bool RewritesWhole(const TableData& table) {
+  return table.RewritesAll() || !table.seal || table.seal->Password() != table.password ||
+         table.seal->IsSealed() != !table.password.empty();
+}
+
 // What a save of one table leaves behind once its transaction commits.
 struct SavePlan {
-  std::vector<std::int64_t> ids;
+  struct Written {
+    std::size_t entry;
+    std::vector<std::pair<std::size_t, RecordDigest>> shares;  // record index in the block, new share
+    RecordDigest digest;
+  };
+  std::vector<Written> blocks;
   std::shared_ptr<const RecordSeal> seal;
-  RecordDigest digest;
-  std::int64_t nextRowId = 1;
+  std::string note;
 };
 
 bool PutMeta(sqlite3* db, const std::string& schema, const std::string& name, std::string_view value) {
@@ -264,13 +450,17 @@ bool PutMeta(sqlite3* db, const std::string& schema, const std::string& name, st
   return put.Ok() && put.Run();
 }
 
-// Writes one table's changes into `schema` of a connection inside a running transaction.
+bool CreateIndexes(sqlite3* db, const std::string& schema, const TableData& table) {
+  return Exec(db, "CREATE INDEX IF NOT EXISTS " + schema + ".rows_marked ON rows(deleted) WHERE deleted = 1") &&
+         (!table.HasKeys() || Exec(db, "CREATE INDEX IF NOT EXISTS " + schema + ".rows_key ON rows(k1, k2, k3)"));
+}
+
+// Writes one table's changes into `schema` of a connection inside a running
+// transaction. A whole rewrite has every block in memory already.
 bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, SavePlan& plan) {
-  const bool all = table.RewritesAll() || !table.seal || table.seal->Password() != table.password ||
-                   table.seal->IsSealed() != !table.password.empty();
+  const bool all = RewritesWhole(table);
   plan.seal = table.seal;
-  plan.digest = table.digest;
-  plan.nextRowId = table.nextRowId;
+  bool recordsChanged = all;
   if (all) {
     const std::string identity = table.seal ? table.seal->Identity() : RandomBytes(kIdentityBytes);
     if (!table.password.empty()) {
@@ -281,68 +471,134 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
     } else {
       plan.seal = RecordSeal::Plain(identity);
     }
-    plan.digest = {};
-    plan.nextRowId = 1;
-    if (!Exec(db, "DELETE FROM " + schema + ".rows") || !Exec(db, "DELETE FROM " + schema + ".meta")) return false;
+    if (!Exec(db, "DELETE FROM " + schema + ".rows") || !Exec(db, "DELETE FROM " + schema + ".blocks") ||
+        !Exec(db, "DELETE FROM " + schema + ".meta") || !CreateIndexes(db, schema, table))
+      return false;
     const RecordSeal& s = *plan.seal;
     if (!PutMeta(db, schema, "format", kFormat) || !PutMeta(db, schema, "kind", s.IsSealed() ? "sealed" : "plain") ||
-        !PutMeta(db, schema, "identity", s.Identity()) || !PutMeta(db, schema, "fields", s.Protect("fields", EncodeFields(table)))) {
+        !PutMeta(db, schema, "identity", s.Identity()) ||
+        !PutMeta(db, schema, "fields", s.Protect("fields", EncodeFields(table)))) {
       return false;
     }
-    if (s.IsSealed() && (!PutMeta(db, schema, "salt", s.Salt()) || !PutMeta(db, schema, "check", s.Protect("check", kCheck)))) {
+    if (s.IsSealed() &&
+        (!PutMeta(db, schema, "salt", s.Salt()) || !PutMeta(db, schema, "check", s.Protect("check", kCheck)))) {
       return false;
     }
   }
   const RecordSeal& seal = *plan.seal;
-  Statement old(db, "SELECT data FROM " + schema + ".rows WHERE id = ?");
   Statement remove(db, "DELETE FROM " + schema + ".rows WHERE id = ?");
-  Statement insert(db, "INSERT INTO " + schema + ".rows(id, deleted, data) VALUES(?, ?, ?)");
-  Statement update(db, "UPDATE " + schema + ".rows SET deleted = ?, data = ? WHERE id = ?");
-  if (!old.Ok() || !remove.Ok() || !insert.Ok() || !update.Ok()) return false;
-  auto takeAway = [&](std::int64_t id) {
-    old.Bind(1, id);
-    const int rc = old.Step();
-    if (rc == SQLITE_ROW) plan.digest.Remove(seal.Share(id, old.Blob(0)));
-    sqlite3_reset(old.get());
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  Statement insert(db, "INSERT INTO " + schema + ".rows(id, deleted, data, k1, k2, k3) VALUES(?, ?, ?, ?, ?, ?)");
+  Statement update(db, "UPDATE " + schema + ".rows SET deleted = ?, data = ?, k1 = ?, k2 = ?, k3 = ? WHERE id = ?");
+  Statement putBlock(db, "INSERT OR REPLACE INTO " + schema + ".blocks(no, data) VALUES(?, ?)");
+  Statement dropBlock(db, "DELETE FROM " + schema + ".blocks WHERE no = ?");
+  if (!remove.Ok() || !insert.Ok() || !update.Ok() || !putBlock.Ok() || !dropBlock.Ok()) return false;
+  const auto bindKey = [](Statement& s, int at, const KeyValues& key) {
+    for (const auto& part : key) {
+      if (part)
+        s.Bind(at++, *part);
+      else
+        sqlite3_bind_null(s.get(), at++);
+    }
   };
-  if (!all) {
-    for (std::int64_t id : table.RemovedIds()) {
-      remove.Bind(1, id);
-      if (!takeAway(id) || !remove.Run()) return false;
+  RecordDigest total;
+  std::vector<BlockEntry>& blocks = table.Blocks();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const BlockEntry& e = blocks[i];
+    if (!all && !e.pinned) {
+      total.Add(e.savedDigest);
+      continue;
     }
-  }
-  plan.ids.resize(table.Count());
-  for (std::size_t r = 1; r <= table.Count(); ++r) {
-    std::int64_t id = all ? 0 : table.RowId(r);
-    plan.ids[r - 1] = id;
-    if (!all && id != 0 && !table.IsChanged(r)) continue;
-    const bool fresh = id == 0;
-    if (fresh) id = plan.ids[r - 1] = plan.nextRowId++;
-    const std::string blob = seal.Protect(RecordPlace(id), table.EncodeRecord(r));
-    const std::int64_t mark = table.IsDeleted(r) ? 1 : 0;
-    if (fresh) {
-      insert.Bind(1, id);
-      insert.Bind(2, mark);
-      insert.Bind(3, blob);
-      if (!insert.Run()) return false;
+    recordsChanged = true;
+    if (!all) {
+      for (std::int64_t id : e.removedIds) {
+        remove.Bind(1, id);
+        if (!remove.Run()) return false;
+      }
+    }
+    const Block& b = *e.rows;
+    SavePlan::Written written{i, {}, {}};
+    for (std::size_t k = 0; k < b.ids.size(); ++k) {
+      if (!all && b.states[k] == RecordState::Saved) {
+        written.digest.Add(b.shares[k]);
+        continue;
+      }
+      const std::int64_t id = b.ids[k];
+      const KeyValues key = table.KeyOf(b, k);
+      const std::string blob = seal.Protect(PlaceOf(id, key), table.EncodeRecord(b, k));
+      const std::int64_t mark = table.RowIn(b, k)[0] != 0 ? 1 : 0;
+      if (all || b.states[k] == RecordState::Fresh) {
+        insert.Bind(1, id);
+        insert.Bind(2, mark);
+        insert.Bind(3, blob);
+        bindKey(insert, 4, key);
+        if (!insert.Run()) return false;
+      } else {
+        update.Bind(1, mark);
+        update.Bind(2, blob);
+        bindKey(update, 3, key);
+        update.Bind(6, id);
+        if (!update.Run()) return false;
+      }
+      written.shares.emplace_back(k, seal.Share(id, blob));
+      written.digest.Add(written.shares.back().second);
+    }
+    if (b.ids.empty()) {
+      dropBlock.Bind(1, e.no);
+      if (!dropBlock.Run()) return false;
     } else {
-      if (!takeAway(id)) return false;
-      update.Bind(1, mark);
-      update.Bind(2, blob);
-      update.Bind(3, id);
-      if (!update.Run()) return false;
+      putBlock.Bind(1, e.no);
+      putBlock.Bind(2, seal.Protect(BlockPlace(e.no), EncodeBlock(b.ids.size(), written.digest)));
+      if (!putBlock.Run()) return false;
     }
-    plan.digest.Add(seal.Share(id, blob));
+    total.Add(written.digest);
+    plan.blocks.push_back(std::move(written));
   }
-  const SavedState state{table.Count(), plan.nextRowId, plan.digest};
+  // A change of records that did not set the note again makes it stale.
+  plan.note = recordsChanged && !table.noteSet ? std::string() : table.note;
+  if (plan.note.empty()) {
+    Statement drop(db, "DELETE FROM " + schema + ".meta WHERE name = 'note'");
+    if (!drop.Ok() || !drop.Run()) return false;
+  } else if (!PutMeta(db, schema, "note", seal.Protect("note", plan.note))) {
+    return false;
+  }
+  const SavedState state{table.Count(), table.nextRowId, total};
   return PutMeta(db, schema, "state", seal.Protect("state", EncodeState(state)));
+}
+
+// Makes the table's memory say what its file now holds.
+void ApplyPlan(TableData& table, SavePlan& plan) {
+  std::vector<BlockEntry>& blocks = table.Blocks();
+  const bool all = RewritesWhole(table);
+  for (SavePlan::Written& written : plan.blocks) {
+    BlockEntry& e = blocks[written.entry];
+    if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
+    Block& b = *e.rows;
+    for (const auto& [k, share] : written.shares) {
+      b.shares[k] = share;
+      b.states[k] = RecordState::Saved;
+    }
+    e.savedCount = b.ids.size();
+    e.savedDigest = written.digest;
+    e.removedIds.clear();
+    e.pinned = false;
+  }
+  if (all) {
+    for (BlockEntry& e : blocks) e.pinned = false;
+  }
+  table.seal = plan.seal;
+  table.note = plan.note;
+  table.noteSet = false;
+  table.dirty = false;
+  table.MarkSaved();
 }
 
 bool CreateSchema(sqlite3* db) {
   return Exec(db, "PRAGMA application_id = 1414944834") &&  // "TVTB"
          Exec(db, "CREATE TABLE meta(name TEXT PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID") &&
-         Exec(db, "CREATE TABLE rows(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL, data BLOB NOT NULL)");
+         Exec(db,
+              "CREATE TABLE rows(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL, data BLOB NOT NULL, "
+              "k1 INTEGER, k2 INTEGER, k3 INTEGER)") &&
+         Exec(db, "CREATE TABLE blocks(no INTEGER PRIMARY KEY, data BLOB NOT NULL)");
 }
 
 std::string ScratchName(const std::string& path) {
@@ -386,6 +642,13 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
             std::to_string(targets.size()) + "个";
     return false;
   }
+  // A table written whole needs every record in memory first, read while its file is as it was.
+  for (const StoreTarget& t : targets) {
+    if (RewritesWhole(*t.data) && !t.data->LoadAll(error)) {
+      error = "写入数据表文件失败：" + error;
+      return false;
+    }
+  }
   sqlite3* db = targets[0].connection->db.get();
   std::vector<std::string> schemas = {"main"};
   auto detach = [&] {
@@ -409,22 +672,17 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
   if (!Exec(db, "BEGIN IMMEDIATE")) return fail(SqliteError(db) + "：" + targets[0].file);
   std::vector<SavePlan> plans(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (!WriteChanges(db, schemas[i], *targets[i].data, plans[i])) return fail(SqliteError(db) + "：" + targets[i].file);
+    if (!WriteChanges(db, schemas[i], *targets[i].data, plans[i]))
+      return fail(SqliteError(db) + "：" + targets[i].file);
   }
   if (!Exec(db, "COMMIT")) return fail(SqliteError(db));
   detach();
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    TableData& data = *targets[i].data;
-    data.MarkSaved(plans[i].ids);
-    data.seal = plans[i].seal;
-    data.digest = plans[i].digest;
-    data.nextRowId = plans[i].nextRowId;
-    data.dirty = false;
-  }
+  for (std::size_t i = 0; i < targets.size(); ++i) ApplyPlan(*targets[i].data, plans[i]);
   return true;
 }
 
-bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error) {
+bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
+                   const NextPart& next) {
   std::error_code ec;
   std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
   if (ec) target = path;
@@ -452,6 +710,24 @@ bool WriteNewStore(TableData& table, const std::string& path, const std::string&
     table.dirty = wasDirty;
     return fail(SqliteError(raw));
   }
+  if (next) {
+    // Written blocks may leave memory: the last one is read back for the next appends.
+    table.SetReader(std::make_shared<FileBlocks>(raw, scratch));
+    for (bool done = false; !done;) {
+      if (!next(table, done)) {
+        table.SetReader(nullptr);
+        connection.db.reset();
+        RemoveScratch(scratch);
+        error.clear();
+        return false;
+      }
+      if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+        table.SetReader(nullptr);
+        return fail(SqliteError(raw));
+      }
+    }
+    table.SetReader(nullptr);
+  }
   connection.db.reset();
   if (std::rename(scratch.c_str(), target.c_str()) != 0) return fail(std::strerror(errno));
   SyncFolder(FolderOfPath(target.string()));
@@ -468,7 +744,8 @@ bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std
     return false;
   }
   StoreConnection connection;
-  const bool ok = OpenStore(scratch, password, connection, out, error);
+  bool ok = OpenStore(scratch, password, connection, out, error) && out.LoadAll(error);
+  out.SetReader(nullptr);  // every record is in memory; the scratch file goes
   connection.db.reset();
   RemoveScratch(scratch);
   if (!ok) {

@@ -2,6 +2,7 @@
 // The table file: a SQLite database (format described in table_store.cpp).
 // SQLite keeps each file whole across crashes with its rollback journal; a save
 // over several tables attaches their files to one connection and commits once.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ struct StoreConnection {
   std::unique_ptr<sqlite3, Close> db;
 };
 
-// Opens the file and reads the table into `out`, checking every record and the
-// digest over them before anything is kept; on failure `error` says why
-// (missing, not a table, wrong password, plain where sealed was asked, altered).
+// Opens the file and reads the table's description into `out`: its fields, its
+// password check, and the count and digest of every block of records, checked
+// against the digest over all of them. Records are read block by block as they
+// are used (through the connection). On failure `error` says why (missing, not
+// a table, wrong password, plain where sealed was asked, altered).
 bool OpenStore(const std::string& file, const std::string& password, StoreConnection& connection, TableData& out,
                std::string& error);
 
@@ -37,10 +40,20 @@ struct StoreTarget {
 // and every change is still pending.
 bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error);
 
-// Writes a whole table into a new file at `path` (replacing it in one rename).
-bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error);
+// Appends the next part of a table being written to a new file; sets `done`
+// with the last part. False when the records could not be had (the reason is
+// the caller's).
+using NextPart = std::function<bool(TableData& table, bool& done)>;
 
-// Reads a table from a file's bytes (a backup to be restored), as OpenStore.
+// Writes a whole table into a new file at `path` (replacing it in one rename).
+// With `next`, the table is written in parts: after each write `next` appends
+// the following records, and the records written may leave memory, so a copy
+// of a large table holds one part at a time. On failure `error` says why
+// (empty when `next` failed).
+bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
+                   const NextPart& next = {});
+
+// Reads a whole table from a file's bytes (a backup to be restored), as OpenStore.
 bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std::string& password, TableData& out,
                     std::string& error);
 

@@ -26,6 +26,8 @@ extern const std::vector<Line> kTwoLines;
 
 // A file's bytes (empty when it cannot be read).
 std::string FileBytes(const std::string& path);
+// Runs SQL straight on a closed table file, as someone editing it by hand would.
+void Tamper(const std::string& path, const std::string& sql);
 
 // Forks a child that runs `work(done)`: it repeats a step forever and writes one
 // byte to `done` after each completed step. Once the first step is done, the

@@ -12,21 +12,12 @@
 using namespace platform;
 using tabletest::Line;
 using tabletest::TableDb;
+using tabletest::Tamper;
 
 namespace {
 
 const std::vector<Line> kThree = {{2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
 const char* const kPassword = "封存口令";
-
-// Runs SQL straight on a closed table file, as someone editing it by hand would.
-void Tamper(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // A process killed at random points while it commits transactions over three
-// tables in two folders: every reopen finds the three tables at one and the
-// same generation, the one the process had completed (or the one it was
-// finishing), and no journal or temporary file is left once they are open.
+// tables of several blocks in two folders, and every other time a second one
+// killed while its opens settle what the first left: every reopen finds the
+// three tables at one and the same generation, the one the process had
+// completed (or the one it was finishing), and no journal or temporary file is
+// left once they are open.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +42,23 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
   }
 }
 
+// Child: opens the three tables again and again (the first open finds what a
+// killed commit left and has SQLite settle it). A byte to `done` before the
+// first open, so that the kill falls within a millisecond or so of the start,
+// while the first opens settle, and one per round after.
+[[noreturn]] void ReopenForever(const std::string& folder, int done) {
+  if (write(done, "s", 1) != 1) _exit(5);
+  for (;;) {
+    for (const char* name : kTables) {
+      TableHandle h = TableOpen(folder + "/" + name, kPassword);
+      if (!h) _exit(2);
+      TableReadNumber(h, "号");
+      TableClose(h);
+    }
+    if (write(done, "o", 1) != 1) _exit(5);
+  }
+}
+
 // The generation of one table, after checking that all of it belongs to it.
 int GenerationOf(const std::string& path) {
   TableHandle h = TableOpen(path, kPassword);
@@ -71,6 +90,9 @@ TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) {
   for (int round = 0; round < 40; ++round) {
     int completed = tabletest::KillAtRandomPoint(random, [&](int done) { CommitForever(folder_.path(), done); });
     ASSERT_GE(completed, 0);
+    // Every other round, the open that recovers is killed too.
+    if (round % 2 == 0)
+      ASSERT_GE(tabletest::KillAtRandomPoint(random, [&](int done) { ReopenForever(folder_.path(), done); }), 0);
 
     // Open the table of the second folder first in odd rounds, so that either
     // folder's journal settles the step.

@@ -1,0 +1,321 @@
+// Tables larger than one block of records: records read as they are used keep
+// their numbers across purges, lookups by 年/月/号 go through the file's index
+// and still see unsaved changes, damage beyond the first block is refused when
+// it is reached (never read as other figures), the note, and a commit into a
+// folder that cannot be written.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "child_process.h"
+#include "platform/fs/file_io.h"
+#include "table_fixture.h"
+
+using namespace platform;
+using tabletest::Line;
+using tabletest::TableDb;
+using tabletest::Tamper;
+
+namespace {
+
+constexpr int kRecords = 3000;  // about three blocks
+
+// Record i (from 0): month i % 12 + 1, number i / 4 + 1, debit i.
+std::vector<Line> ManyLines() {
+  std::vector<Line> lines;
+  for (int i = 0; i < kRecords; ++i)
+    lines.push_back({2026, i % 12 + 1, i / 4 + 1, "行" + std::to_string(i), double(i)});
+  return lines;
+}
+
+// The debits of the unmarked records that a condition takes, in table order.
+std::vector<double> Debits(TableHandle h, const Condition& take) {
+  std::vector<double> out;
+  TableForEachRecord(h, [&](const Record& r) {
+    if (take(r)) out.push_back(r.Num("借方金额"));
+  });
+  return out;
+}
+
+std::vector<double> KeyedDebits(TableHandle h, const RecordKey& key) {
+  std::vector<std::size_t> recnos;
+  EXPECT_TRUE(TableFindKeyed(h, key, recnos)) << TableLastError();
+  std::vector<double> out;
+  for (std::size_t r : recnos) {
+    EXPECT_TRUE(TableGoTo(h, r));
+    out.push_back(TableReadNumber(h, "借方金额"));
+  }
+  return out;
+}
+
+const char* const kPassword = "分块口令";
+
+}  // namespace
+
+TEST_F(TableDb, RecordsAcrossBlocksKeepTheirNumbersThroughMarksAndPurges) {
+  for (const std::string password : {"", kPassword}) {
+    SCOPED_TRACE(password.empty() ? "plain" : "sealed");
+    ASSERT_TRUE(TableClose(OpenLines("m.edb", ManyLines(), password))) << TableLastError();
+    TableHandle h = TableOpen(Path("m.edb"), password);
+    ASSERT_EQ(TableRecordCount(h), std::size_t(kRecords));
+    ASSERT_TRUE(TableGoTo(h, 2500));
+    EXPECT_EQ(TableReadNumber(h, "借方金额"), 2499);
+    // Mark every seventh record and a whole stretch, purge, and read it back from the file.
+    ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) {
+      const int i = static_cast<int>(r.Num("借方金额"));
+      return i % 7 == 0 || (i >= 1100 && i < 2200);
+    }));
+    ASSERT_TRUE(TableGoTo(h, 2));  // the first to stay
+    ASSERT_TRUE(TableWriteField(h, "备注", Value("第一条的备注")));
+    ASSERT_TRUE(TableClose(h)) << TableLastError();
+    h = TableOpen(Path("m.edb"), password);
+    ASSERT_TRUE(TablePurge(h));
+    ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(12), Value(9999), Value("追加"), Value(5000.0)}));
+    ASSERT_TRUE(TableClose(h)) << TableLastError();
+
+    std::vector<double> expected;
+    for (int i = 0; i < kRecords; ++i)
+      if (i % 7 != 0 && !(i >= 1100 && i < 2200)) expected.push_back(i);
+    expected.push_back(5000);
+    h = TableOpen(Path("m.edb"), password);
+    ASSERT_NE(h, 0) << TableLastError();
+    EXPECT_EQ(TableRecordCount(h), expected.size());
+    EXPECT_EQ(Debits(h, [](const Record&) { return true; }), expected);
+    for (std::size_t r : {std::size_t(1), std::size_t(900), expected.size()}) {
+      ASSERT_TRUE(TableGoTo(h, r));
+      EXPECT_EQ(TableReadNumber(h, "借方金额"), expected[r - 1]) << r;
+    }
+    ASSERT_TRUE(TableGoTo(h, 1));
+    EXPECT_EQ(TableReadText(h, "备注"), "第一条的备注");
+    double sum = 0;
+    for (double d : expected) sum += d;
+    EXPECT_EQ(TableSum(h, "借方金额"), sum);
+    // Walking backwards over the emptied stretch.
+    ASSERT_TRUE(TableGoTo(h, 944));
+    ASSERT_TRUE(TableSkip(h, -1));
+    EXPECT_EQ(TableReadNumber(h, "借方金额"), expected[942]);
+    TableCloseAll();
+  }
+}
+
+TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
+  TableHandle h = OpenLines("k.edb", ManyLines(), kPassword);
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword);
+  struct Case {
+    const char* what;
+    RecordKey key;
+  };
+  const std::vector<Case> cases = {
+      {"a year", {2026, {}, {}}},       {"a month", {2026, 3, {}}},
+      {"one voucher", {2026, 5, 101}},  {"a voucher of another month", {2026, 6, 101}},
+      {"another year", {2025, {}, {}}}, {"a number in any month", {{}, {}, 700}},
+  };
+  const auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + ": " + c.what);
+      const auto take = [&](const Record& r) {
+        return (!c.key.year || r.Num("年") == *c.key.year) && (!c.key.month || r.Num("月") == *c.key.month) &&
+               (!c.key.number || r.Num("号") == *c.key.number);
+      };
+      EXPECT_EQ(KeyedDebits(h, c.key), Debits(h, take));
+    }
+  };
+  check("as saved");
+  // Unsaved changes: a record moved to another month, a marked one, an appended one.
+  ASSERT_TRUE(TableGoTo(h, 403));
+  ASSERT_TRUE(TableWriteField(h, "月", Value(5)));
+  ASSERT_TRUE(TableGoTo(h, 1605));
+  ASSERT_TRUE(TableDeleteCurrent(h));
+  ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(3), Value(700), Value("追加"), Value(7777.0)}));
+  check("changed in memory");
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword);
+  check("saved again");
+
+  // A table without those fields has no record with such a key.
+  ASSERT_TRUE(TableCreate(Path("n.edb"), {{"名称", FieldType::Text, 10}}));
+  TableHandle other = TableOpen(Path("n.edb"));
+  ASSERT_TRUE(TableAppendRecord(other, {Value("甲")}));
+  std::vector<std::size_t> found{99};
+  EXPECT_TRUE(TableFindKeyed(other, {2026, {}, {}}, found));
+  EXPECT_TRUE(found.empty());
+
+  // A table that stores 年/月/号 as decimal numbers has no index of them: its
+  // records are still found, by the nearest whole number.
+  ASSERT_TRUE(TableCreate(Path("d.edb"), {{"年", FieldType::Double, 0},
+                                          {"月", FieldType::Double, 0},
+                                          {"号", FieldType::Float, 0},
+                                          {"借方金额", FieldType::Double, 0}}));
+  TableHandle decimals = TableOpen(Path("d.edb"));
+  const std::vector<std::vector<double>> rows = {
+      {2026.0000002, 5, 7, 1}, {2025.9999998, 5.0000003, 7, 2}, {2026, 4.6, 7, 3}, {2026, 5, 8, 4}, {2026.5, 5, 7, 5}};
+  for (const auto& r : rows)
+    ASSERT_TRUE(TableAppendRecord(decimals, {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3])}));
+  EXPECT_EQ(KeyedDebits(decimals, {2026, 5, 7}), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(KeyedDebits(decimals, {{}, {}, 8}), (std::vector<double>{4}));
+  EXPECT_EQ(KeyedDebits(decimals, {2027, {}, {}}), (std::vector<double>{5}));
+}
+
+// Damage beyond the first block opens (only the first block is read by the
+// open) and is refused as soon as a command reaches it: no partial sum, no
+// record of it read as other figures.
+TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
+  ASSERT_TRUE(TableClose(OpenLines("d.edb", ManyLines(), kPassword)));
+  TableHandle h = TableOpen(Path("d.edb"), kPassword);
+  ASSERT_TRUE(TableGoTo(h, 2500));
+  ASSERT_TRUE(TableWriteField(h, "借方金额", Value(1.5)));
+  ASSERT_TRUE(TableClose(h));
+  const std::string before = tabletest::FileBytes(Path("d.edb"));
+  ASSERT_TRUE(WriteFileBytes(Path("old.edb"), before));
+  h = TableOpen(Path("d.edb"), kPassword);
+  ASSERT_TRUE(TableGoTo(h, 2500));
+  ASSERT_TRUE(TableWriteField(h, "借方金额", Value(2.5)));
+  ASSERT_TRUE(TableClose(h));
+  const std::string good = tabletest::FileBytes(Path("d.edb"));
+
+  struct Case {
+    const char* what;
+    std::string sql;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a flipped byte", "UPDATE rows SET data = substr(data, 1, 40) || x'5A' || substr(data, 42) WHERE id = 2500",
+       "改动"},
+      {"a removed record", "DELETE FROM rows WHERE id = 2500", "缺失"},
+      {"a record put back from an older file",
+       "ATTACH '" + Path("old.edb") +
+           "' AS old; UPDATE rows SET data = (SELECT data FROM old.rows WHERE id = 2500) "
+           "WHERE id = 2500",
+       "缺失"},
+      {"a clear month changed", "UPDATE rows SET k2 = 1 WHERE id = 2500", "改动"},
+      {"the delete mark changed", "UPDATE rows SET deleted = 1 WHERE id = 2500", "改动"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFileBytes(Path("d.edb"), good));
+    Tamper(Path("d.edb"), c.sql);
+    h = TableOpen(Path("d.edb"), kPassword);
+    ASSERT_NE(h, 0) << TableLastError();
+    EXPECT_EQ(TableSum(h, "借方金额"), 0.0);
+    EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
+    EXPECT_FALSE(TableGoTo(h, 1)) << "the table is not used any further";
+    TableCloseAll();
+    h = TableOpen(Path("d.edb"), kPassword);
+    std::vector<std::size_t> found;
+    EXPECT_FALSE(TableFindKeyed(h, {2026, 5, {}}, found));
+    EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
+    TableCloseAll();
+  }
+  // A removed entry of a block is found by the open.
+  ASSERT_TRUE(WriteFileBytes(Path("d.edb"), good));
+  Tamper(Path("d.edb"), "DELETE FROM blocks WHERE no = 2");
+  EXPECT_EQ(TableOpen(Path("d.edb"), kPassword), 0);
+  EXPECT_NE(TableLastError().find("缺失"), std::string::npos) << TableLastError();
+}
+
+// A copy in table order is written in parts of some 32,000 records: a copy of
+// more than one part is whole, and a source that turns out damaged part-way
+// leaves the previous target and no scratch file behind.
+TEST_F(TableDb, ACopyLargerThanOnePartIsWholeOrNotMadeAtAll) {
+  constexpr int kLarge = 40000;
+  std::vector<Line> lines;
+  for (int i = 0; i < kLarge; ++i) lines.push_back({2026, i % 12 + 1, i / 4 + 1, "行", double(i)});
+  TableHandle h = OpenLines("big.edb", lines);
+  ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.Num("借方金额") == 7; }));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("big.edb"));
+  const auto odd = [](const Record& r) { return r.Num("月") != 2; };
+  ASSERT_TRUE(TableCopyRecords(h, Path("copy.edb"), odd)) << TableLastError();
+  const std::vector<double> expected = Debits(h, odd);
+  TableClose(h);
+  ASSERT_GT(expected.size(), 32768u);
+  TableHandle copy = TableOpen(Path("copy.edb"));
+  ASSERT_NE(copy, 0) << TableLastError();
+  EXPECT_EQ(TableRecordCount(copy), expected.size());
+  EXPECT_EQ(Debits(copy, [](const Record&) { return true; }), expected);
+  TableClose(copy);
+
+  const std::string before = tabletest::FileBytes(Path("copy.edb"));
+  Tamper(Path("big.edb"), "UPDATE rows SET data = substr(data, 1, 20) || x'5A' || substr(data, 22) WHERE id = 39000");
+  h = TableOpen(Path("big.edb"));
+  ASSERT_NE(h, 0) << TableLastError();
+  EXPECT_FALSE(TableCopyRecords(h, Path("copy.edb"), odd));
+  EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+  TableCloseAll();
+  EXPECT_EQ(tabletest::FileBytes(Path("copy.edb")), before);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+}
+
+TEST_F(TableDb, ANoteLastsUntilRecordsChangeWithoutIt) {
+  TableHandle h = OpenLines("n.edb", tabletest::kTwoLines, kPassword);
+  ASSERT_TRUE(TableSetNote(h, "甲"));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("n.edb"), kPassword);
+  EXPECT_EQ(TableNote(h), "甲");
+  ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(3)}));
+  ASSERT_TRUE(TableSetNote(h, "乙"));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("n.edb"), kPassword);
+  EXPECT_EQ(TableNote(h), "乙") << "set with the change";
+  ASSERT_TRUE(TableGoTo(h, 1));
+  ASSERT_TRUE(TableWriteField(h, "摘要", Value("改")));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("n.edb"), kPassword);
+  EXPECT_EQ(TableNote(h), "") << "a change without the note drops it";
+  const std::string file = tabletest::FileBytes(Path("n.edb"));
+  EXPECT_EQ(file.find("乙"), std::string::npos);
+}
+
+// A commit into a folder where no file can be made (SQLite's journal goes
+// beside the tables): the commit fails with a reason, no file changes, and a
+// rollback gives the old tables. Root can write anywhere, so the commit then
+// runs in a child under another user.
+TEST_F(TableDb, ACommitIntoAReadOnlyFolderKeepsTheOldTables) {
+  std::filesystem::create_directory(Path("ro"));
+  for (const char* name : {"ro/a.edb", "ro/b.edb"}) ASSERT_TRUE(TableClose(OpenLines(name, tabletest::kTwoLines)));
+  const std::string a = tabletest::FileBytes(Path("ro/a.edb")), b = tabletest::FileBytes(Path("ro/b.edb"));
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    ASSERT_EQ(::chmod(Path("").c_str(), 0711), 0);  // the test's folder is made for root alone
+    for (const char* name : {"ro", "ro/a.edb", "ro/b.edb"}) ASSERT_EQ(::chown(Path(name).c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(Path("ro").c_str(), 0555), 0);
+
+  const auto commit = [&]() -> int {
+    if (!TableBeginTransaction()) return 10;
+    for (const char* name : {"ro/a.edb", "ro/b.edb"}) {
+      TableHandle h = TableOpen(Path(name));
+      if (!h || !TableAppendRecord(h, {Value(2026), Value(2), Value(9)}) || !TableClose(h)) {
+        std::fprintf(stderr, "%s\n", TableLastError().c_str());
+        return 11;
+      }
+    }
+    if (TableCommit()) return 12;
+    const bool told = TableLastError().find("事务没有提交") != std::string::npos;
+    if (!TableRollback()) return 13;
+    TableHandle h = TableOpen(Path("ro/a.edb"));
+    return told && h && TableRecordCount(h) == 2 ? 0 : 14;
+  };
+  if (root) {
+    tabletest::ChildProcess child([&](tabletest::ChildProcess&) {
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 20;
+      return commit();
+    });
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Finish(), 0);
+  } else {
+    EXPECT_EQ(commit(), 0) << TableLastError();
+    TableCloseAll();
+  }
+  ::chmod(Path("ro").c_str(), 0755);
+  EXPECT_EQ(tabletest::FileBytes(Path("ro/a.edb")), a);
+  EXPECT_EQ(tabletest::FileBytes(Path("ro/b.edb")), b);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("ro")), {}), 2) << "nothing left beside them";
+}

@@ -22,7 +22,6 @@ namespace core {
 
 namespace {
 
-uikit::KitInstance& LedgerKit() { return Kit(KitGroup::Ledger); }
 constexpr int kCaptionTooltipOperation = 2;
 
 }  // namespace
@@ -34,8 +33,9 @@ std::vector<std::uint8_t> PictureBytes(const std::string& path) {
 }
 
 KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
-                                      uikit::ColorRef themeColour, const std::string& skinTooltip) {
+                                      uikit::ColorRef themeColour, const std::string& skinTooltip, KitGroup group) {
   KitFormSurfaceSetup setup;
+  setup.group = group;
   setup.programFolder = programFolder;
   setup.skinKey = skinKey;
   setup.options.ThemeColour = themeColour;
@@ -65,7 +65,7 @@ KitFormSurface::KitFormSurface(platform::forms::Form& form, KitFormSurfaceSetup 
 KitFormSurface::~KitFormSurface() = default;
 
 void KitFormSurface::Attach() {
-  host_ = std::make_unique<uikit::DuiWindow>(LedgerKit());
+  host_ = std::make_unique<uikit::DuiWindow>(Kit(setup_.group));
   host_->SetOnClick([this](const uikit::KitControlEvent& event) { Clicked(event); });
   host_->SetOnSized([this](int width, int height) {
     if (sized_) sized_(width, height);
@@ -102,7 +102,7 @@ void KitFormSurface::Clicked(const uikit::KitControlEvent& event) {
 void KitFormSurface::AddBanner(int top, int height) {
   const std::string skinPath = platform::IniRead(setup_.programFolder + "/dycc.ini", "皮肤", setup_.skinKey,
                                                  platform::InstalledPath(setup_.programFolder, "skin/bk/3.jpg"));
-  banner_ = std::make_unique<uikit::DuiPicture>(LedgerKit());
+  banner_ = std::make_unique<uikit::DuiPicture>(host_->Kit());
   banner_->Create(*host_, 0, top, form_.Window()->width(), height, PictureBytes(skinPath), false, false, 0);
 }
 
@@ -120,7 +120,7 @@ void KitFormSurface::PlaceBanner(int x, int y, int width, int height) {
 
 uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y, int width, int height,
                                           const uikit::LabelOptions& look) {
-  auto label = std::make_unique<uikit::DuiLabel>(LedgerKit());
+  auto label = std::make_unique<uikit::DuiLabel>(host_->Kit());
   label->Create(*host_, text, x, y, width, height, look);
   labels_.push_back(std::move(label));
   return *labels_.back();
@@ -137,7 +137,7 @@ void KitFormSurface::DrawList(const std::string& name, const std::string& column
                               const uikit::ListOptions& look, std::function<void(int row)> rowClicked) {
   if (!host_) return;
   const QRect place = form_.Geometry(name);
-  auto list = std::make_unique<uikit::DuiList>(LedgerKit());
+  auto list = std::make_unique<uikit::DuiList>(host_->Kit());
   list->Create(*host_, place.x(), place.y(), place.width(), place.height(), look);
   list->InsertColumn({}, column, columnWidth);
   // Reported once the click has chosen its row (a click that only ends a hover reports none).

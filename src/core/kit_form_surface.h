@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_lifetime.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_list.h"
 #include "uikit/dui_window.h"
@@ -39,6 +40,8 @@ struct KitFormSurfaceSetup {
   // Esc closes the window as the caption's close button does. A window where typed work
   // would be lost by a stray Esc (the voucher grid) keeps the key for its controls.
   bool escapeCloses = true;
+  // The window group whose kit instance draws the window and its controls.
+  KitGroup group = KitGroup::Ledger;
 };
 
 // A skin picture's bytes; a missing picture gives none (the control is drawn without it).
@@ -47,7 +50,8 @@ std::vector<std::uint8_t> PictureBytes(const std::string& path);
 // A module window's frame: the skin under `skinKey`, stretched over the window, and the
 // caption buttons close, maximise, minimise and the skin button.
 KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
-                                      uikit::ColorRef themeColour = 0xFFFFFF, const std::string& skinTooltip = {});
+                                      uikit::ColorRef themeColour = 0xFFFFFF, const std::string& skinTooltip = {},
+                                      KitGroup group = KitGroup::Ledger);
 // A window title on the banner: 黑体 of `size`, white at `alpha`.
 uikit::LabelOptions BannerTitleLook(float size, int alpha);
 

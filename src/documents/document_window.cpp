@@ -321,7 +321,8 @@ void DocumentsWindow::PickFromShortcutList() {
 void DocumentsWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
   const std::string folder = context_.place.books.ProgramFolder();
-  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(folder, kDocumentsWindowName, 0, 0xFFFFFF);
+  core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(folder, kDocumentsWindowName, 0, 0xFFFFFF, {}, core::KitGroup::Documents);
   setup.options.CaptionFlags = 68;  // the close and the skin buttons
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup,

@@ -268,6 +268,7 @@ struct TravelWindow {
     core::KitFormSurfaceSetup setup;
     setup.programFolder = programFolder;
     setup.skinKey = kTravelWindowName;
+    setup.group = core::KitGroup::Travel;
     setup.options.ThemeColour = 0xFFFFFF;
     setup.options.CaptionFlags = uikit::CaptionClose | core::kSkinCaptionButton;  // 68
     setup.options.FrameStyle = 0;
@@ -285,7 +286,7 @@ struct TravelWindow {
     look.TextEffect = 3;
     title = &surface->AddLabel(kTravelTitle, 16, kTitleTop, 500, kTitleHeight, look);
     for (int i = 0; i < 6; ++i) {
-      auto button = std::make_unique<uikit::DuiButton>(core::Kit(core::KitGroup::Ledger));
+      auto button = std::make_unique<uikit::DuiButton>(surface->Host().Kit());
       button->Create(surface->Host(), kTravelButtons[i], 10, 10, kButtonWidth, i < 3 ? 26 : 32);
       buttons.push_back(std::move(button));
     }

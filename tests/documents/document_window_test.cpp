@@ -14,6 +14,8 @@
 #include "support/window_closing.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/kit_input.h"
+#include "uikit/kit_instance.h"
+#include "uikit/menu_skin.h"
 
 namespace {
 
@@ -137,6 +139,19 @@ TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {
     EXPECT_EQ(form.Text("单据编号框"), "手工001");
     Shot(form, "window_by_hand");
   });
+}
+
+// The window, its drawn controls and the program's popup-menu look belong to the documents group.
+TEST_F(DocumentWindowTest, TheWindowDrawsOnTheDocumentsGroupsKit) {
+  Run([&](Form& form) {
+    EXPECT_EQ(testsupport::KitGroupOfWindow(form.Window()), core::KitGroup::Documents);
+    uikit::DuiCheckBox* box = documents::OpenDocumentsNumberingBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(&box->Kit(), &core::Kit(core::KitGroup::Documents));
+    EXPECT_NE(box->GetWindowIndex(), 0);
+    EXPECT_TRUE(uikit::PopupMenuSkinActive());
+  });
+  EXPECT_FALSE(uikit::PopupMenuSkinActive());
 }
 
 TEST_F(DocumentWindowTest, EscClosesTheWindow) {

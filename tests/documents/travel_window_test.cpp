@@ -95,6 +95,7 @@ TEST_F(TravelWindowTest, TheWindowLaysItselfOutAroundTheSkinPanel) {
   auto handler = Answering();
   ASSERT_FALSE(platform::FileExists(unit.Path("clbx.edb")));
   Form& form = Open();
+  EXPECT_EQ(testsupport::KitGroupOfWindow(form.Window()), core::KitGroup::Travel);
   EXPECT_TRUE(platform::FileExists(unit.Path("clbx.edb")));
   EXPECT_FALSE(documents::OpenTravelWindow(unit.Books()));  // one window at a time
 

@@ -8,6 +8,7 @@
 #include "core/program_lifetime.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
+#include "support/kit_start.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_window.h"
 #include "uikit/kit_input.h"
@@ -27,14 +28,14 @@ QAbstractButton* FormCaptionClose(QWidget* window) {
 
 // The close button the kit draws on the caption of the host attached to `window`.
 const uikit::DuiCaptionButton* KitCaptionClose(QWidget* window) {
-  const platform::win::HWND hwnd = platform::win::WindowFromWidget(window);
-  for (int group = 0; group < core::kKitGroupCount; ++group) {
-    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-    const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(hwnd));
-    if (record == nullptr || record->Owner == nullptr) continue;
-    for (const auto& button : record->Owner->CaptionButtons)
-      if (button && button->Style() == uikit::CaptionClose) return button.get();
-  }
+  const std::optional<core::KitGroup> group = KitGroupOfWindow(window);
+  if (!group) return nullptr;
+  const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
+  const uikit::DuiWindowRecord* record =
+      registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(window)));
+  if (record == nullptr || record->Owner == nullptr) return nullptr;
+  for (const auto& button : record->Owner->CaptionButtons)
+    if (button && button->Style() == uikit::CaptionClose) return button.get();
   return nullptr;
 }
 

@@ -251,6 +251,12 @@ int AdjustControlReference(int value, int removedPosition);
 // when asked, brings it to the screen.
 void RedrawRect(KitInstance& kit, int windowIndex, const KitRect& rect, bool present, bool restoreBackground = true);
 
+// The icon a kit window of the group shows for `hwnd` (its caption icon, the
+// icon a box copies from its owner): the window's small icon, else its big
+// one; in groups that fall back to the class, the window class's icon and,
+// for a form window whose class has none, the kit class's (the program's).
+platform::win::HICON WindowIcon(const KitInstance& kit, platform::win::HWND hwnd);
+
 // WM_PAINT of a kit window: copies the invalid rectangle from the frame buffer.
 void PaintWindowFromFrame(platform::win::HWND hwnd, platform::win::HDC frameDC);
 // Shows a premultiplied buffer as the whole content of a layered window.

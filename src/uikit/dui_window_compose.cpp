@@ -6,6 +6,7 @@
 #include "uikit/kit_instance.h"
 #include "uikit/sizing_border.h"
 
+#include <QWidget>
 #include <algorithm>
 
 using namespace platform::win;
@@ -13,6 +14,13 @@ using namespace platform::gdip;
 
 namespace uikit {
 namespace {
+
+// The window layer answers WM_GETICON of a window without an icon of its own
+// with the program's icon, which is what the class icon is to every window here.
+bool HasIconOfItsOwn(HWND hwnd) {
+  const QWidget* widget = WidgetFromWindow(hwnd);
+  return widget && widget->testAttribute(Qt::WA_SetWindowIcon);
+}
 
 // Width of the band over which an unscaled skin melts into the theme colour.
 int EdgeBand(int size) { return size <= 100 ? size / 2 : 100; }
@@ -150,15 +158,20 @@ void DuiWindow::DrawBackground(int w, int h, int m) {
   if (attributes) GdipDisposeImageAttributes(attributes);
 }
 
+HICON WindowIcon(const KitInstance& kit, HWND hwnd) {
+  if (!kit.Settings().ClassIconFallback && !HasIconOfItsOwn(hwnd)) return nullptr;
+  HICON icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (icon || !kit.Settings().ClassIconFallback) return icon;
+  if ((icon = GetClassIcon(hwnd, true))) return icon;
+  // A form's window has a class of its own; it shows the kit's class icon.
+  return GetClassIcon("DuiHost", true);
+}
+
 void DuiWindow::DrawCaptionIcon(int m) {
   if (!(CaptionFlags & CaptionIcon)) return;
   DuiWindowRecord* record = Record();
-  HICON icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(record->Hwnd, WM_GETICON, ICON_BIG, 0));
-  if (!icon) icon = GetClassIcon(record->Hwnd, true);
-  // A form's window has a class of its own; it shows the kit's class icon.
-  if (!icon) icon = GetClassIcon("DuiHost", true);
-  if (icon) {
+  if (HICON icon = WindowIcon(kit_, record->Hwnd)) {
     DuiImage image;
     if (GpImage* handle = image.FromIcon(icon)) {
       GdipDrawImageRectRect(record->BackGraphics, handle, float(m + 6), float(m + 6), 16, 16, 0, 0,

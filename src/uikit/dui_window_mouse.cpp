@@ -23,7 +23,7 @@ int HitTestControl(KitInstance& kit, int windowIndex, LPARAM point, int* idOut) 
 }
 
 void DuiWindow::RouteMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int& hitOut) {
-  if (Composing != 0) return;
+  if (Composing != 0 && kit_.Settings().MouseWaitsWhileBusy) return;
   if (HandleSizingBorder(hwnd, message, lParam)) return;
 
   if (Capturing != 0) {

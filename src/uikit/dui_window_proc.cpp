@@ -136,7 +136,7 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       OnSize(hwnd, LowWord(lParam) & 0xFFFF, HighWord(lParam) & 0xFFFF);
       return PassOn(hwnd, message, wParam, lParam, 0);
     case WM_ACTIVATE:
-      if (FocusIndex != 0) {
+      if (FocusIndex != 0 && kit_.Settings().FocusEventsOnActivation) {
         if (wParam == 0) {
           SendPaint(FocusIndex, PaintFocusLost);
           CallControlEvent(OnFocusLost, FocusIndex);
@@ -335,8 +335,9 @@ void DuiWindow::OnTimer(HWND hwnd, std::uintptr_t timerId, LPARAM lParam) {
     }
   }
   // A control timer whose control left this window (removed) stops; the
-  // application's own timers are only passed on.
-  if (IsControlTimerId(timerId)) KillTimer(hwnd, timerId);
+  // application's own timers are only passed on, unless the group kills
+  // every timer that names no control.
+  if (IsControlTimerId(timerId) || kit_.Settings().KillStrayTimers) KillTimer(hwnd, timerId);
 }
 
 void DuiWindow::OnKeyDown(HWND hwnd, int key, LPARAM lParam) {

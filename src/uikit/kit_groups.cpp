@@ -9,6 +9,12 @@ KitGroupSettings DocumentsGroupSettings() {
   settings.BoxVariant = MessageBoxVariant::Documents;
   settings.MessageBoxClass = "DuiHost_MsgBox";
   settings.SkinPopupMenus = true;
+  settings.FocusEventsOnActivation = false;
+  settings.MouseWaitsWhileBusy = false;
+  settings.EffectsMarkBusy = false;
+  settings.FadeStartsFaint = false;
+  settings.KillStrayTimers = true;
+  settings.ClassIconFallback = false;
   return settings;
 }
 

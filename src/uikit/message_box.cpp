@@ -53,12 +53,6 @@ void EnableOwner(const MessageBoxSession& session) {
   if (session.owner) EnableWindow(session.owner, TRUE);
 }
 
-HICON WindowIconHandle(HWND hwnd) {
-  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
-  return icon;
-}
-
 void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h, float lineInset) {
   const ColorRef white = 0xFFFFFF;
   FillGradientRect(g, KitRect{5, 5, float(w - 10), 40.1f}, ColorToArgb(white, 1), ColorToArgb(white, 190), 1);
@@ -244,7 +238,7 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   if (!session->box) return MbCancel;
   const HWND box = session->box;
   if (owner && look.CopyOwnerIcon)
-    if (HICON icon = WindowIconHandle(owner)) SendMessage(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (HICON icon = WindowIcon(kit, owner)) SendMessage(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SetProp(box, kIconProperty, reinterpret_cast<HANDLE>(std::intptr_t(iconType)));
 
   DuiWindow& window = session->window;

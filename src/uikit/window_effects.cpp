@@ -60,7 +60,8 @@ void DuiWindow::ShowWithEffect(int effect) {
   if (!record || EffectRunning) return;
   const HWND hwnd = record->Hwnd;
   const int w = record->WindowWidth(), h = record->WindowHeight();
-  if (record->IsLayered()) {
+  const KitGroupSettings& rules = kit_.Settings();
+  if (record->IsLayered() && rules.FadeStartsFaint) {
     AlphaBlend(record->LayerDC, 0, 0, w, h, record->FrameDC, 0, 0, w, h, ConstantAlpha(1));
     PresentLayeredWindow(hwnd, record->LayerDC, w, h);
   }
@@ -68,11 +69,13 @@ void DuiWindow::ShowWithEffect(int effect) {
   const int target = wasLayered ? record->Alpha : 255;
 
   EffectRunning = 1;
-  Composing = 1;
+  if (rules.EffectsMarkBusy) Composing = 1;
   {
     ScratchBuffer scratch(w, h);
-    AlphaBlend(scratch.dc, 0, 0, w, h, record->FrameDC, 0, 0, w, h, ConstantAlpha(1));
-    PresentLayeredWindow(hwnd, scratch.dc, w, h);
+    if (rules.FadeStartsFaint) {
+      AlphaBlend(scratch.dc, 0, 0, w, h, record->FrameDC, 0, 0, w, h, ConstantAlpha(1));
+      PresentLayeredWindow(hwnd, scratch.dc, w, h);
+    }
     ShowWindow(hwnd, SW_SHOWNORMAL);
     if (effect == 1) {
       const std::vector<int> alphas = FadeInAlphas(target);
@@ -88,7 +91,7 @@ void DuiWindow::ShowWithEffect(int effect) {
     }
   }
   EffectRunning = 0;
-  Composing = 0;
+  if (rules.EffectsMarkBusy) Composing = 0;
   record = Record();
   if (!record) return;
   if (CloseRequested) {
@@ -166,7 +169,8 @@ void PlayCloseEffect(KitInstance& kit, int windowIndex, int effect) {
   if (!record || !record->Owner || effect == CloseEffectNone) return;
   DuiWindow& window = *record->Owner;
   const HWND hwnd = record->Hwnd;
-  window.Composing = 1;
+  const bool marksBusy = kit.Settings().EffectsMarkBusy;
+  if (marksBusy) window.Composing = 1;
   window.EffectRunning = 1;
   const int w = record->WindowWidth(), h = record->WindowHeight();
   if (!record->IsLayered()) {
@@ -206,7 +210,7 @@ void PlayCloseEffect(KitInstance& kit, int windowIndex, int effect) {
     }
   }
   // The window object outlives a window destroyed meanwhile; it must not stay busy.
-  window.Composing = 0;
+  if (marksBusy) window.Composing = 0;
   window.EffectRunning = 0;
   window.CloseRequested = 0;
 }

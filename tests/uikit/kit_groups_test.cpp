@@ -2,12 +2,15 @@
 // windows, and a box of one group over a window of another borrows its skin.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "control_input.h"
 #include "core/program_lifetime.h"
 #include "kit_fixture.h"
 #include "platform/forms/modal.h"
 #include "uikit/dui_button.h"
 #include "uikit/message_box.h"
+#include "uikit/window_effects.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -20,6 +23,9 @@ namespace kittest {
 namespace {
 
 DuiWindow* BoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
+
+const KitGroup kAllGroups[] = {KitGroup::Ledger,    KitGroup::MainWindow, KitGroup::System,   KitGroup::Travel,
+                               KitGroup::Personnel, KitGroup::Payroll,    KitGroup::Documents};
 
 // The program's seven instances, started as at program start.
 class KitGroupsTest : public KitTest {
@@ -59,6 +65,19 @@ class KitGroupsTest : public KitTest {
       return answer;
     });
     return ShowMessageBox(core::Kit(group), owner, "内容", set, "提示：", 0, {}, false);
+  }
+
+  // A window of the group with one focusable control "S" at (20, 40), its callbacks logged.
+  struct Fixture {
+    DuiWindow& window;
+    TestControl& control;
+    HWND hwnd;
+  };
+  Fixture WindowWithControl(KitGroup group, AttachOptions options = {}) {
+    DuiWindow& window = GroupWindow(group, options, SkinBytes(400, 300));
+    RecordCallbacks(window);
+    TestControl& control = GroupControl(group, window, "S");
+    return Fixture{window, control, window.Record()->Hwnd};
   }
 };
 
@@ -168,6 +187,107 @@ TEST_F(KitGroupsTest, EnterPressesTheRightMostButton) {
     });
     EXPECT_EQ(focused, c.rightMost);
     EXPECT_EQ(result, c.code);
+  }
+}
+
+// The host-window rules that set the documents group apart, over all seven
+// groups: each rule is the kit's in six groups and the documents group's own.
+TEST_F(KitGroupsTest, ActivationRaisesFocusEventsExceptInTheDocumentsGroup) {
+  for (KitGroup group : kAllGroups) {
+    SCOPED_TRACE(core::Kit(group).GroupName());
+    auto [window, control, hwnd] = WindowWithControl(group);
+    ClickAt(hwnd, 25, 45);
+    ASSERT_NE(window.FocusIndex, 0);
+    log.clear();
+    SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    const EventLog kit{"S:paint(2)", "cb:lost S", "S:paint(-1)", "cb:gained S"};
+    // The documents group leaves the focused control and its callbacks alone.
+    EXPECT_EQ(Filtered({"S:paint", "cb:"}), group == KitGroup::Documents ? EventLog{} : kit);
+    EXPECT_NE(window.FocusIndex, 0);
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST_F(KitGroupsTest, MouseInputWhileTheWindowIsBusyReachesControlsOnlyInTheDocumentsGroup) {
+  for (KitGroup group : kAllGroups) {
+    SCOPED_TRACE(core::Kit(group).GroupName());
+    auto [window, control, hwnd] = WindowWithControl(group);
+    log.clear();
+    window.Composing = 1;
+    ClickAt(hwnd, 25, 45);
+    window.Composing = 0;
+    EXPECT_EQ(Filtered({"cb:click"}), group == KitGroup::Documents ? EventLog{"cb:click S"} : EventLog{});
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST_F(KitGroupsTest, ATimerThatNamesNoControlIsKilledOnlyInTheDocumentsGroup) {
+  constexpr UINT_PTR kOwnTimer = 5;
+  for (KitGroup group : kAllGroups) {
+    SCOPED_TRACE(core::Kit(group).GroupName());
+    auto [window, control, hwnd] = WindowWithControl(group);
+    int ticks = 0;
+    window.SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+      if (message == WM_TIMER && wParam == kOwnTimer) ++ticks;
+      return -1;
+    });
+    SetTimer(hwnd, kOwnTimer, 10, nullptr);
+    Pump(120);
+    KillTimer(hwnd, kOwnTimer);
+    window.SetMessageHook();
+    if (group == KitGroup::Documents) {
+      EXPECT_EQ(ticks, 1);
+    } else {
+      EXPECT_GE(ticks, 3);
+    }
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST_F(KitGroupsTest, AWindowWithoutAnIconShowsTheClassIconExceptInTheDocumentsGroup) {
+  for (KitGroup group : kAllGroups) {
+    SCOPED_TRACE(core::Kit(group).GroupName());
+    DuiWindow& window = GroupWindow(group);
+    const HWND hwnd = window.Record()->Hwnd;
+    EXPECT_EQ(WindowIcon(core::Kit(group), hwnd) != nullptr, group != KitGroup::Documents);
+    // An icon of the window's own shows in every group.
+    SendMessage(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetClassIcon("DuiHost", false)));
+    EXPECT_NE(WindowIcon(core::Kit(group), hwnd), nullptr);
+    DestroyWindow(hwnd);
+  }
+}
+
+// During the fade-in and the close effect the kit holds the window busy: a
+// click is dropped and a control repaint waits. The documents group's effects
+// leave the window as responsive as ever.
+TEST_F(KitGroupsTest, EffectsHoldTheWindowBusyExceptInTheDocumentsGroup) {
+  for (KitGroup group : kAllGroups) {
+    SCOPED_TRACE(core::Kit(group).GroupName());
+    const bool documents = group == KitGroup::Documents;
+    auto [window, control, hwnd] = WindowWithControl(group);
+    log.clear();
+    int busyDuringFade = -1;
+    bool repainted = false;
+    QTimer::singleShot(40, [&, hwnd = hwnd, &window = window] {
+      busyDuringFade = window.Composing;
+      const size_t before = log.size();
+      RedrawRect(window.Kit(), window.WindowIndex, KitRect{0, 0, 400, 300}, true);
+      repainted = log.size() > before;
+      ClickAt(hwnd, 25, 45);
+    });
+    window.ShowWithEffect(1);
+    EXPECT_EQ(busyDuringFade, documents ? 0 : 1);
+    EXPECT_EQ(repainted, documents);
+    EXPECT_EQ(Filtered({"cb:click"}), documents ? EventLog{"cb:click S"} : EventLog{});
+
+    int busyDuringClose = -1;
+    window.SetCloseEffect(CloseEffectFade);
+    QTimer::singleShot(40, [&, &window = window] { busyDuringClose = window.Composing; });
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(busyDuringClose, documents ? 0 : 1);
+    EXPECT_EQ(window.Composing, 0);
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
   }
 }
 

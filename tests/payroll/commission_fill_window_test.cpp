@@ -144,10 +144,32 @@ TEST_F(CommissionFillWindow, BandsWithoutASalesTableLeaveTheSheetAndTheWindow) {
 
   // Answering 取消 to the question changes nothing either, with the sales there.
   WriteSales("2024", {{Value("张三"), Value(MakeDateTime(2024, 2, 5)), Value(""), Value(500.0), Value(0.0)}});
-  auto cancel = Answering(1);
-  form->Click(payroll::kFillButton);
-  EXPECT_EQ(sheet_.model().text(2, 2), "50");
+  {
+    auto cancel = Answering(1);
+    form->Click(payroll::kFillButton);
+    EXPECT_EQ(sheet_.model().text(2, 2), "50");
+  }
   platform::forms::CloseForm(form);
+}
+
+TEST_F(CommissionFillWindow, BandsPayOwnAndLinkedSalesOfTheMonthBefore) {
+  ASSERT_TRUE(platform::IniWrite(folders_.CommissionFile("tc.ini"), "tcfa", "xzfa", "1"));
+  fx::WriteTable(folders_, folders_.CommissionFile("zetc.edb"),
+                 {{"下限", FieldType::Double, 0}, {"上限", FieldType::Double, 0}, {"比例", FieldType::Double, 0}},
+                 {{Value(0.0), Value(1000.0), Value(0.05)}, {Value(1000.0), Value(5000.0), Value(0.1)}});
+  fx::WriteTable(folders_, folders_.CommissionFile("fcbl.edb"), {{"降低", FieldType::Text, 10}}, {{Value("0.5")}});
+  WriteSales("2024", {{Value("张三"), Value(MakeDateTime(2024, 2, 5)), Value(""), Value(1500.0), Value(0.0)},
+                      {Value("张三"), Value(MakeDateTime(2024, 2, 9)), Value("李四"), Value(500.0), Value(0.0)},
+                      {Value("张三"), Value(MakeDateTime(2024, 3, 9)), Value(""), Value(9000.0), Value(0.0)}});
+  auto handler = Answering(0);
+  platform::forms::Form* form = Open(2, 3);
+  ASSERT_NE(form, nullptr);
+  platform::GridSetCurrentCell(sheet_, 3, 2);
+  form->SetListIndex(payroll::kFillModeBox, payroll::kFillCommission);
+  form->Click(payroll::kFillButton);
+  EXPECT_EQ(sheet_.model().text(2, 2), "175");  // 2000 at 0.1: 150 own, 500 * 0.1 * 0.5 linked
+  EXPECT_EQ(sheet_.model().text(3, 2), "");     // 李四 sold nothing
+  EXPECT_EQ(changedRows_, (std::vector<int>{2, 3}));
 }
 
 }  // namespace

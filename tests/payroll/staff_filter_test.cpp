@@ -164,9 +164,12 @@ TEST_F(StaffFilterWindows, PickerConfirmedEmptyEmptiesTheLists) {
   Texts names{"张三"}, numbers{"001"};
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
     if (request.kind == ModalKind::Form) {
-      request.form->Click(payroll::kSelectAllBox);  // 全选 then 清空: the chosen lists stay empty
-      request.form->Click("按钮4");
-      request.form->Click("按钮1");
+      platform::forms::Form& form = *request.form;
+      form.Click(payroll::kSelectAllBox);
+      for (int i = 0; i < form.ListCount(payroll::kOfferedNames); ++i)
+        EXPECT_TRUE(form.ListItemChecked(payroll::kOfferedNames, i)) << i;
+      form.Click("按钮4");  // 清空: the chosen lists stay empty
+      form.Click("按钮1");
     }
     return ModalAnswer{};
   });

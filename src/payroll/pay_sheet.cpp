@@ -1,0 +1,203 @@
+#include "payroll/pay_sheet.h"
+
+#include <algorithm>
+
+#include "core/text_table.h"
+#include "platform/grid/cell_text.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/text/number_text.h"
+
+namespace payroll {
+
+using platform::grid::GridControl;
+
+namespace {
+
+constexpr platform::grid::Colour kRed = 0x0000FF;
+constexpr int kBold = platform::grid::kBold;
+constexpr int kCentre = platform::grid::kAlignCentre;
+
+std::string JoinItems(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? kItemSeparator : "") + items[i];
+  return text;
+}
+
+// Splits at `separator` keeping every part ("a!" gives "a" and "").
+std::vector<std::string> Parts(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + separator.size();
+  }
+}
+
+int Rows(const GridControl& grid) { return platform::GridRowCount(grid); }
+int Columns(const GridControl& grid) { return platform::GridColumnCount(grid); }
+
+}  // namespace
+
+PaySheetLayout LayoutOfSet(const PayrollSet& set) {
+  return {ListItems(set.staff), ListItems(set.earnings), ListItems(set.deductions), false};
+}
+
+PaySheetLayout LayoutOfMonth(const PayrollMonth& month) {
+  PaySheetLayout layout;
+  layout.restored = true;
+  const std::size_t amp = month.header.find(kRowSeparator);
+  layout.names = ListItems(month.header.substr(0, amp));
+  if (amp == std::string::npos) return layout;
+  // The items were written as 加方 "!" 减方: the first 分割号 parts are the
+  // earnings (an empty 加方 leaves one empty part), the rest the deductions.
+  const std::vector<std::string> parts = Parts(month.header.substr(amp + 1), kItemSeparator);
+  // 分割号 is read as the number it starts with, held to the items there are.
+  const double stored = platform::ToNumber(month.split);
+  const int split = stored >= static_cast<double>(parts.size()) ? static_cast<int>(parts.size())
+                    : stored > 0                                ? static_cast<int>(stored)
+                                                                : 0;
+  std::size_t next = static_cast<std::size_t>(split);
+  layout.earnings.assign(parts.begin(), parts.begin() + split);
+  if (split == 0 && !parts.empty() && parts.front().empty()) next = 1;
+  std::vector<std::string> rest(parts.begin() + static_cast<std::ptrdiff_t>(std::min(next, parts.size())), parts.end());
+  if (!(rest.size() == 1 && rest.front().empty())) layout.deductions = std::move(rest);
+  return layout;
+}
+
+std::string HeaderText(const PaySheetLayout& layout) {
+  return JoinItems(layout.names) + kRowSeparator + JoinItems(layout.earnings) + kItemSeparator +
+         JoinItems(layout.deductions);
+}
+
+void LayPaySheet(GridControl& grid, const PaySheetLayout& layout, const std::string* data) {
+  const int e = layout.EarningCount();
+  const int items = e + static_cast<int>(layout.deductions.size());
+  const int R = static_cast<int>(layout.names.size()) + 3, C = items + 2;
+  platform::GridClear(grid);
+  platform::GridSetFixedColumns(grid, 0);
+  platform::GridSetRowCount(grid, R);
+  platform::GridSetColumnCount(grid, C);
+  platform::GridSetFixedRows(grid, kHeaderRows);  // the two title rows, also in print
+
+  platform::GridMergeRange(grid, 0, 0, 1, 0);
+  platform::GridMergeRange(grid, 0, C - 1, 1, C - 1);
+  if (e > 0) {
+    platform::GridMergeRange(grid, 0, 1, 0, e);
+    platform::GridSetCell(grid, 0, 1, kEarningsTitle);
+  }
+  if (items > e) {
+    platform::GridMergeRange(grid, 0, e + 1, 0, C - 2);
+    platform::GridSetCell(grid, 0, e + 1, kDeductionsTitle);
+  }
+  platform::GridRangeAlignment(grid, 0, 0, 1, C - 1, kCentre);
+  platform::GridRangeFontStyle(grid, 0, 0, 1, C - 1, kBold);
+
+  for (int k = 0; k < e; ++k) platform::GridSetCell(grid, 1, 1 + k, layout.earnings[k]);
+  for (int k = e; k < items; ++k) platform::GridSetCell(grid, 1, 1 + k, layout.deductions[k - e]);
+  for (std::size_t k = 0; k < layout.names.size(); ++k)
+    platform::GridSetCell(grid, 2 + static_cast<int>(k), 0, layout.names[k]);
+
+  if (data) {
+    // One line per employee and the 累计 line, each the item values and the 合计.
+    const std::vector<std::string> lines = Parts(*data, kRowSeparator);
+    for (int i = 0; i < R - 2 && i < static_cast<int>(lines.size()); ++i) {
+      const std::vector<std::string> cells = Parts(lines[i], kItemSeparator);
+      for (int k = 0; k < C - 1 && k < static_cast<int>(cells.size()); ++k)
+        platform::GridSetCell(grid, 2 + i, 1 + k, cells[k]);
+    }
+  }
+  for (int c = 1; c < C; ++c) {
+    platform::GridColumnType(grid, c, platform::grid::kNumber);
+    platform::GridColumnDecimals(grid, c, 2);
+  }
+  platform::GridSetCell(grid, 0, 0, kCornerTitle);
+  platform::GridSetCell(grid, 0, C - 1, kNetTitle);
+  platform::GridSetCell(grid, R - 1, 0, kTotalRowTitle);
+  for (const auto& [r, c] : {std::pair{R - 1, 0}, std::pair{0, C - 1}}) {
+    platform::GridRangeTextColour(grid, r, c, r, c, kRed);
+    platform::GridRangeAlignment(grid, r, c, r, c, kCentre);
+  }
+  if (layout.restored) platform::GridRangeTextColour(grid, 0, 0, 0, 0, kRed);
+}
+
+void ClearColumnSums(GridControl& grid) {
+  for (int c = 1; c < Columns(grid); ++c) platform::GridClearColumnSum(grid, c);
+}
+
+void SetColumnSums(GridControl& grid) {
+  const int R = Rows(grid);
+  for (int c = 1; c < Columns(grid); ++c) platform::GridSetColumnSum(grid, c, kHeaderRows, R - 2, R - 1);
+}
+
+void ProtectPaySheet(GridControl& grid) {
+  const int R = Rows(grid), C = Columns(grid);
+  platform::GridRangeReadOnly(grid, R - 1, 0, R - 1, C - 1, true);
+  platform::GridRangeReadOnly(grid, kHeaderRows, C - 1, R - 1, C - 1, true);
+  SetColumnSums(grid);
+  platform::GridRecomputeSums(grid);
+  platform::GridRangeFontStyle(grid, R - 1, 0, R - 1, C - 1, kBold);
+}
+
+bool IsEmployeeRow(const GridControl& grid, int row) { return row >= kHeaderRows && row <= Rows(grid) - 2; }
+
+std::vector<std::string> EmployeeNames(const GridControl& grid) {
+  std::vector<std::string> names;
+  for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) names.push_back(platform::GridGetCell(grid, r, 0));
+  return names;
+}
+
+PaySheetLayout LayoutOnGrid(const GridControl& grid, int earningCount) {
+  PaySheetLayout layout;
+  layout.names = EmployeeNames(grid);
+  const int e = std::clamp(earningCount, 0, std::max(0, Columns(grid) - 2));
+  for (int c = 1; c <= Columns(grid) - 2; ++c)
+    (c <= e ? layout.earnings : layout.deductions).push_back(platform::GridGetCell(grid, 1, c));
+  return layout;
+}
+
+float SumCells(const GridControl& grid, int row, int firstColumn, int lastColumn) {
+  float total = 0;
+  for (int c = firstColumn; c <= lastColumn; ++c)
+    total = static_cast<float>(static_cast<double>(total) + platform::GridCellNumber(grid, row, c));
+  return total;
+}
+
+void RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
+  const int C = Columns(grid);
+  if (!IsEmployeeRow(grid, row) || C < 2) return;
+  float total = 0;
+  for (int c = 1; c <= C - 2; ++c) {
+    const double v = platform::GridCellNumber(grid, row, c);
+    total = static_cast<float>(c > earningCount ? static_cast<double>(total) - v : static_cast<double>(total) + v);
+  }
+  // Written as the column shows it, so that the stored sheet, the 累计 sum and the
+  // posted voucher carry the cents the operator sees.
+  platform::GridSetCell(grid, row, C - 1, platform::grid::NumberText(static_cast<double>(total), 2));
+}
+
+PaySheetTotals ComputePaySheetTotals(const GridControl& grid, int earningCount) {
+  const int R = Rows(grid), C = Columns(grid);
+  PaySheetTotals t;
+  t.employees = std::max(0, R - 3);
+  const float earnings = SumCells(grid, R - 1, 1, std::min(earningCount, C - 2));
+  const double net = platform::GridCellNumber(grid, R - 1, C - 1);
+  t.earnings = platform::ToText(earnings);
+  t.deductions = platform::ToText(platform::RoundNumber(static_cast<double>(earnings) - net, 2));
+  t.net = platform::GridGetCell(grid, R - 1, C - 1);
+  return t;
+}
+
+std::string PayrollGridToRecordList(const GridControl& grid, const std::string& rowSeparator,
+                                    const std::string& cellSeparator, int headerMode) {
+  core::TextTable rows;
+  for (int r = headerMode == 1 ? 2 : 1; r < Rows(grid); ++r) {
+    std::vector<std::string> cells;
+    for (int c = 1; c < Columns(grid); ++c) cells.push_back(platform::GridGetCell(grid, r, c));
+    rows.push_back(std::move(cells));
+  }
+  return rows.empty() ? std::string() : core::JoinFrom2D(rows, rowSeparator, cellSeparator);
+}
+
+}  // namespace payroll

@@ -1,0 +1,110 @@
+#include "payroll/payroll_save.h"
+
+#include <algorithm>
+
+#include "core/table_transaction.h"
+#include "payroll/pay_sheet.h"
+#include "payroll/payroll_voucher.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
+#include "platform/text/number_text.h"
+
+namespace payroll {
+
+namespace {
+
+PayrollSaveResult Refused(const std::string& message) {
+  PayrollSaveResult r;
+  r.messages.push_back(message);
+  return r;
+}
+
+PayrollSaveResult Failed(const std::string& why) {
+  PayrollSaveResult r;
+  if (!why.empty()) r.messages.push_back(why);
+  r.messages.push_back("保存失败");
+  r.error = true;
+  return r;
+}
+
+}  // namespace
+
+int PayrollYear(const std::string& yearText) {
+  int year = 0;
+  if (yearText.empty() || !std::all_of(yearText.begin(), yearText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  return platform::ParseInteger(yearText, 1, 9999, year) ? year : 0;
+}
+
+PayrollMonth MonthOfSheet(const platform::grid::GridControl& grid, const std::string& set, const std::string& year,
+                          int month, int earningCount) {
+  // 表头, 分割号 and the two sums follow the sheet's own columns, so that the
+  // record stays consistent when the set's items changed after it was laid out.
+  const PaySheetLayout layout = LayoutOnGrid(grid, earningCount);
+  const int R = platform::GridRowCount(grid), C = platform::GridColumnCount(grid);
+  const int e = layout.EarningCount();
+  PayrollMonth m;
+  m.set = set;
+  m.year = year;
+  m.month = std::to_string(month);
+  m.data = PayrollGridToRecordList(grid, kRowSeparator, kItemSeparator, 1);
+  m.header = HeaderText(layout);
+  m.split = std::to_string(e);
+  m.earnings = platform::ToText(SumCells(grid, R - 1, 1, e));
+  // Deductions are added from the right, as the sheet's columns were always summed.
+  float deductions = 0;
+  for (int c = C - 2; c > e; --c)
+    deductions = static_cast<float>(static_cast<double>(deductions) + platform::GridCellNumber(grid, R - 1, c));
+  m.deductions = platform::ToText(deductions);
+  return m;
+}
+
+PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveRequest& q) {
+  const int year = PayrollYear(q.yearText);
+  if (year == 0 || q.month < 1 || q.month > 12) return Refused("请填写时间");
+  if (q.setRow < 1 || !q.grid || platform::GridRowCount(*q.grid) < 3) return Refused("请选择帐套");
+
+  std::string why;
+  std::vector<PayrollSet> sets;
+  if (!LoadPayrollSets(place, sets, &why)) return Failed(why);
+  if (q.setRow > static_cast<int>(sets.size())) return Refused("请选择帐套");
+  const PayrollSet& set = sets[static_cast<std::size_t>(q.setRow - 1)];
+
+  const platform::grid::GridControl& grid = *q.grid;
+  PayrollSaveResult done;
+  done.month = MonthOfSheet(grid, set.name, q.yearText, q.month, q.sheetEarningCount);
+  // The voucher carries exactly the net total the sheet shows.
+  const std::string netText =
+      platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
+  const core::Money amount = core::Money::Parse(netText).value_or(core::Money{});
+  if (!amount.IsValid()) return Failed("合计金额无法入帐：" + netText);
+  const PayrollPosting posting{year,     q.month,       VoucherDay(year, q.month, q.today),
+                               set.name, set.account,   set.detailAccount,
+                               amount,   q.operatorName};
+
+  if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
+  core::TableTransaction save;
+  if (!save.Began()) return Failed(save.Error());
+  bool ok = false;
+  {
+    core::ScopedTable months = place.books.Open(place.MonthsPath());
+    core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
+    if (!months || !pz)
+      why = "无法打开" + (months ? place.books.VoucherLines() : place.MonthsPath()) + "：" + platform::TableLastError();
+    else if (!WritePayrollMonth(*months, done.month) || !PostPayrollVoucher(*pz, posting, &done.voucherNumber) ||
+             !months.Close() || !pz.Close())
+      why = platform::TableLastError();
+    else
+      ok = true;
+  }
+  if (!ok) {
+    save.Rollback();
+    return Failed(why);
+  }
+  if (!save.Commit()) return Failed(save.Error());
+  done.saved = true;
+  done.messages.push_back("保持成功");
+  return done;
+}
+
+}  // namespace payroll

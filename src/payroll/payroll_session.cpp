@@ -1,0 +1,135 @@
+#include "payroll/payroll_session.h"
+
+#include "platform/grid/grid_operations.h"
+#include "platform/text/number_text.h"
+
+namespace payroll {
+
+namespace {
+
+constexpr int kErrorIcon = 16;
+
+}  // namespace
+
+PayrollSession::PayrollSession(PayrollModuleState state, platform::grid::GridControl& grid)
+    : state_(std::move(state)), grid_(grid) {}
+
+std::optional<PayrollMessage> PayrollSession::LoadPayrollSets() {
+  setNames_.clear();
+  setEarningCounts_.clear();
+  std::vector<PayrollSet> sets;
+  std::string error;
+  const bool read = payroll::LoadPayrollSets(state_.place, sets, &error);
+  for (const PayrollSet& set : sets) {
+    setNames_.push_back(set.name);
+    setEarningCounts_.push_back(std::to_string(ListCount(set.earnings)));
+  }
+  if (setRow_ > static_cast<int>(setNames_.size())) setRow_ = 0;
+  platform::GridSetRowCount(grid_, 2);
+  if (!read) return PayrollMessage{error, kErrorIcon};
+  return std::nullopt;
+}
+
+void PayrollSession::RemoveSetRow(int row) {
+  if (row < 1 || row > static_cast<int>(setNames_.size())) return;
+  setNames_.erase(setNames_.begin() + (row - 1));
+  setEarningCounts_.erase(setEarningCounts_.begin() + (row - 1));
+  if (setRow_ == row)
+    setRow_ = 0;
+  else if (setRow_ > row)
+    --setRow_;
+}
+
+void PayrollSession::SelectSetRow(int row) {
+  setRow_ = row >= 1 && row <= static_cast<int>(setNames_.size()) ? row : 0;
+}
+
+std::string PayrollSession::SelectedSetName() const {
+  return setRow_ > 0 ? setNames_[static_cast<std::size_t>(setRow_ - 1)] : std::string();
+}
+
+int PayrollSession::SelectedEarningCount() const {
+  if (setRow_ < 1) return 0;
+  int count = 0;
+  platform::ParseInteger(setEarningCounts_[static_cast<std::size_t>(setRow_ - 1)], 0, 1 << 20, count);
+  return count;
+}
+
+std::vector<PayrollMessage> PayrollSession::ShowSelectedPayMonth() {
+  platform::GridClear(grid_);
+  return LoadPaySheet(yearText_, std::to_string(month_), SelectedSetName());
+}
+
+std::vector<PayrollMessage> PayrollSession::LoadPaySheet(const std::string& year, const std::string& month,
+                                                         const std::string& set) {
+  if (setRow_ < 1) return {{kNoSetChosen, 0}};
+  std::string error;
+  std::optional<PayrollMonth> stored;
+  if (!FindPayrollMonth(state_.place, {year, month, set}, stored, &error)) return {{error, kErrorIcon}};
+  PaySheetLayout layout;
+  if (stored) {
+    layout = LayoutOfMonth(*stored);
+  } else {
+    // A set that is not in the table lays out an empty sheet.
+    std::optional<PayrollSet> design;
+    if (!FindPayrollSet(state_.place, set, design, &error)) return {{error, kErrorIcon}};
+    layout = LayoutOfSet(design.value_or(PayrollSet{}));
+  }
+  ClearColumnSums(grid_);
+  LayPaySheet(grid_, layout, stored ? &stored->data : nullptr);
+  ProtectPaySheet(grid_);
+  sheetEarningCount_ = layout.EarningCount();
+  return {};
+}
+
+std::string PayrollSession::SheetTitle() const { return yearText_ + "年" + std::to_string(month_) + "月份工资表"; }
+
+void PayrollSession::CellChanged(int row) {
+  RecomputePayrollRow(grid_, row, SelectedEarningCount());
+  platform::GridRecomputeSums(grid_);
+}
+
+std::string PayrollSession::SaveQuestion() const {
+  return "将要保存" + yearText_ + "年" + std::to_string(month_) +
+         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+}
+
+PayrollSaveResult PayrollSession::Save(int today) {
+  return SavePayrollMonth(state_.place, PayrollSaveRequest{yearText_, month_, setRow_, &grid_, sheetEarningCount_,
+                                                           state_.operatorName, today});
+}
+
+std::optional<std::string> PayrollSession::EmployeeToDelete() const {
+  const int row = platform::GridCurrentRow(grid_);
+  if (!IsEmployeeRow(grid_, row)) return std::nullopt;
+  return platform::GridGetCell(grid_, row, 0);
+}
+
+std::string PayrollSession::DeleteQuestion(const std::string& name) {
+  return "将要删除" + name + "本月帐户，继续操作吗？";
+}
+
+void PayrollSession::DeleteCurrentEmployee() {
+  const int row = platform::GridCurrentRow(grid_);
+  if (!IsEmployeeRow(grid_, row)) return;
+  platform::GridDeleteRow(grid_, row);
+  ClearColumnSums(grid_);
+  SetColumnSums(grid_);
+  platform::GridRecomputeSums(grid_);
+}
+
+void PayrollSession::ClearPayrollCells() {
+  const int R = platform::GridRowCount(grid_), C = platform::GridColumnCount(grid_);
+  // The 累计 row is emptied too: its sums wait for the next edit.
+  grid_.model().setFollowEdits(false);
+  for (int r = kHeaderRows; r < R; ++r)
+    for (int c = 1; c < C; ++c) platform::GridSetCell(grid_, r, c, "");
+  grid_.model().setFollowEdits(true);
+}
+
+PaySheetHeadings PayrollSession::PrintHeadings() const {
+  return {state_.registeredUnitName + "工资表", "时间：" + yearText_ + "年" + std::to_string(month_) + "月",
+          "帐套：" + SelectedSetName()};
+}
+
+}  // namespace payroll

@@ -1,0 +1,266 @@
+// The payroll window 工资管理 as an operator uses it: the sets beside the
+// sheet, a month filled through the grid and saved (its voucher posted), rows
+// deleted and values cleared, another month imported, the set design;
+// screenshots into build/test-output/payroll.
+#include "payroll/payroll_window.h"
+
+#include <gtest/gtest.h>
+
+#include "payroll/set_design_window.h"
+#include "payroll_core_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
+#include "support/key_typing.h"
+#include "support/kit_start.h"
+#include "support/window_closing.h"
+
+namespace {
+
+using payrollcore::Set;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+class PayrollWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::StartKitsOnce(); }
+  void TearDown() override { platform::TableCloseAll(); }
+
+  // Opens the window with these sets; `drive` works it, `forms` drives the other windows.
+  void Run(const std::vector<payroll::PayrollSet>& sets, const std::function<void(Form&)>& drive) {
+    payroll::PayrollModuleState state;
+    state.place = payrollcore::MakePlace(folder, sets);
+    state.registeredUnitName = "演示单位";
+    state.operatorName = payrollcore::kOperator;
+    place = state.place;
+    platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {
+        messages.push_back(request.text);
+        ModalAnswer a;
+        a.button = answer;
+        return a;
+      }
+      if (request.kind == ModalKind::Form && request.form) {
+        const std::string name = request.form->Name();
+        platform::forms::ProcessEvents();
+        if (name == payroll::kPayrollWindowName) {
+          drive(*request.form);
+        } else if (forms) {
+          forms(*request.form);
+        }
+        if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
+      }
+      return ModalAnswer{};
+    });
+    payroll::OpenPayrollWindow(state);
+  }
+
+  static platform::grid::GridControl* Grid(Form& form) { return form.Grid(payroll::kPayGrid); }
+  static void Type(Form& form, int row, const std::vector<std::string>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k)
+      if (!values[k].empty()) testsupport::TypeIntoGridCell(Grid(form), row, 1 + static_cast<int>(k), values[k]);
+  }
+  void Shot(Form& form, const std::string& name) {
+    platform::forms::ProcessEvents();
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("payroll") + "/" + name + ".png");
+  }
+
+  testsupport::ScopedProgramFolder folder;
+  payroll::PayrollPlace place;
+  std::vector<std::string> messages;
+  int answer = 0;
+  std::function<void(Form&)> forms;
+};
+
+TEST_F(PayrollWindowTest, WithoutSetsTheWindowOpensEmpty) {
+  bool ran = false;
+  Run({}, [&](Form& form) {
+    ran = true;
+    EXPECT_EQ(form.Caption(), "Tavrin工资管理");
+    EXPECT_EQ(payroll::PayrollShownYear(), form.Text("年度框"));
+    EXPECT_FALSE(form.Text("年度框").empty());
+    EXPECT_EQ(platform::GridRowCount(*Grid(form)), 2);
+    const std::vector<std::string> info = payroll::PayrollInfoTexts();
+    ASSERT_EQ(info.size(), 11u);
+    EXPECT_EQ(info[0], "注册单位：演示单位");
+    EXPECT_EQ(info[1], "所属时间：");
+    EXPECT_EQ(info[9], "实发金额：");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(testsupport::HasCloseButton(form.Window()));
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PayrollWindowTest, FillSaveAndPostAMonth) {
+  bool ran = false;
+  Run({Set("行政", "张三!李四", "基本工资!奖金", "个税"), Set("车间", "王五", "计件", "")}, [&](Form& form) {
+    ran = true;
+    payroll::PayrollSession* session = payroll::OpenPayrollSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->SetNames(), (std::vector<std::string>{"行政", "车间"}));
+    EXPECT_EQ(session->SelectedSetRow(), 1);
+    payroll::ClickPayrollMonthRow(5);
+    form.SetText("年度框", "2024");
+    EXPECT_EQ(payroll::PayrollShownYear(), "2024");
+    payroll::ClickPayrollSetRow(1);
+    EXPECT_EQ(payroll::PayrollInfoTexts()[2], "2024年5月份工资表");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[4], "2");
+
+    Type(form, 2, {"3000", "500", "120.5"});
+    Type(form, 3, {"2800.8", "", "0.3"});
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 4), "3379.50");
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 4, 4), "6180.00");
+    const std::vector<std::string> info = payroll::PayrollInfoTexts();
+    EXPECT_EQ(info[6], "6300.8");
+    EXPECT_EQ(info[8], "120.8");
+    EXPECT_EQ(info[10], "6180.00");
+    Shot(form, "sheet_filled");
+
+    // 取消 writes nothing; 确认 saves and posts.
+    answer = 1;
+    payroll::ClickPayrollCommand(5);
+    EXPECT_EQ(payrollcore::Rows(place.MonthsPath()), std::vector<std::string>{"<missing>"});
+    answer = 0;
+    messages.clear();
+    payroll::ClickPayrollCommand(5);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "将要保存2024年5的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。", "保持成功"}));
+    const vouchers::VoucherLines lines = payrollcore::StoredLines(place);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].debit, core::Money::Parse("6180"));
+    EXPECT_EQ(lines[0].account, "管理费用");
+    EXPECT_EQ(lines[0].narration, "发放本月工资(行政)");
+
+    // The other set shows its blank sheet; the saved one comes back.
+    payroll::ClickPayrollSetRow(2);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 0), "王五");
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "");
+    payroll::ClickPayrollSetRow(1);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 1), "2800.8");
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PayrollWindowTest, RowAndCellCommands) {
+  bool ran = false;
+  Run({Set("行政", "张三!李四!王五", "基本", "")}, [&](Form& form) {
+    ran = true;
+    Type(form, 2, {"100"});
+    Type(form, 3, {"200"});
+    Type(form, 4, {"300"});
+    platform::grid::GridControl& grid = *Grid(form);
+
+    grid.model().clearCurrent();
+    payroll::ClickPayrollCommand(7);
+    EXPECT_EQ(messages, std::vector<std::string>{"请选择要删除的职工姓名！"});
+    // 否 and a closed question keep the row; 是 deletes it.
+    platform::GridSetCurrentCell(grid, 3, 1);
+    for (const int reply : {6, 1}) {
+      messages.clear();
+      answer = reply;
+      payroll::ClickPayrollCommand(7);
+      EXPECT_EQ(messages, std::vector<std::string>{"将要删除李四本月帐户，继续操作吗？"});
+      EXPECT_EQ(platform::GridRowCount(grid), 6);
+    }
+    answer = 5;
+    payroll::ClickPayrollCommand(7);
+    EXPECT_EQ(platform::GridRowCount(grid), 5);
+    EXPECT_EQ(platform::GridGetCell(grid, 4, 1), "400.00");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[4], "2");
+
+    // "自动填数" needs a current cell.
+    messages.clear();
+    grid.model().clearCurrent();
+    payroll::ClickPayrollCommand(1);
+    EXPECT_EQ(messages, std::vector<std::string>{"请将光标置于工资表对应列中"});
+
+    payroll::ClickPayrollCommand(8);
+    EXPECT_EQ(platform::GridGetCell(grid, 2, 0), "张三");
+    EXPECT_EQ(platform::GridGetCell(grid, 2, 1), "");
+    EXPECT_EQ(platform::GridGetCell(grid, 4, 1), "");
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PayrollWindowTest, ImportAnotherMonth) {
+  bool ran = false;
+  Run({Set("行政", "张三", "基本", "")}, [&](Form& form) {
+    ran = true;
+    form.SetText("年度框", "2024");
+    payroll::ClickPayrollMonthRow(5);
+    Type(form, 2, {"880"});
+    payroll::ClickPayrollCommand(5);
+    payroll::ClickPayrollMonthRow(6);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "");
+    // "05" is no stored month; "5" is.
+    std::vector<std::string> imported;
+    forms = [&](Form& window) {
+      EXPECT_EQ(window.Name(), "工资导入");
+      for (const char* month : {"05", "5"}) {
+        window.SetText("年框", "2024");
+        window.SetText("月框", month);
+        window.Click("按钮1");
+        imported.push_back(platform::GridGetCell(*Grid(form), 2, 1));
+      }
+    };
+    payroll::ClickPayrollCommand(2);
+    EXPECT_EQ(imported, (std::vector<std::string>{"", "880"}));
+    EXPECT_EQ(payroll::PayrollInfoTexts()[2], "2024年6月份工资表");
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PayrollWindowTest, SetDesignSavesAndDeletesSets) {
+  bool ran = false;
+  Run({Set("行政", "张三", "基本", "")}, [&](Form& form) {
+    ran = true;
+    payroll::ClickPayrollSetButton(1);
+    Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->ListCount("结构列表"), 1);
+    // A new set with two items, accounts left empty.
+    messages.clear();
+    design->Click("按钮5");
+    EXPECT_EQ(messages, std::vector<std::string>{"未选择要保存的帐套名"});
+    design->ListAddItem("结构列表", "销售");
+    design->SetListIndex("结构列表", 1);
+    for (const char* item : {"底薪", "提成"}) {
+      design->SetText("应发框", item);
+      design->Click("添加发");
+    }
+    design->SetText("应扣框", "社保");
+    design->Click("添加扣");
+    messages.clear();
+    design->Click("按钮5");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+    std::optional<payroll::PayrollSet> saved;
+    ASSERT_TRUE(payroll::FindPayrollSet(place, "销售", saved));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->earnings, "底薪!提成");
+    EXPECT_EQ(saved->deductions, "社保");
+    EXPECT_EQ(saved->account, "管理费用");
+    EXPECT_EQ(saved->detailAccount, "工资");
+    Shot(*design, "set_design");
+
+    // Deleting 行政 with its months: its row leaves the payroll window at once.
+    design->SetListIndex("结构列表", 0);
+    design->Click("结构列表");
+    answer = 0;
+    design->Click("按钮6");
+    EXPECT_EQ(payroll::OpenPayrollSession()->SetNames(), std::vector<std::string>{});
+    platform::forms::CloseForm(design);
+    platform::forms::ProcessEvents();
+    // Closing after a save reloads the sets.
+    EXPECT_EQ(payroll::OpenPayrollSession()->SetNames(), std::vector<std::string>{"销售"});
+    payroll::ClickPayrollSetRow(1);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 1, 2), "提成");
+  });
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace

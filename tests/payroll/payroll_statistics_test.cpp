@@ -10,6 +10,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "printing/grid_print.h"
+#include "support/kit_start.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST(StatisticsGrid, SetTotalsAndMonthStatisticsLayouts) {
 class StatisticsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    testsupport::StartKitsOnce();  // messages in the payroll kit's box, as the program shows them
     folders_ = fx::MakeFolders(folder_);
     fx::WriteSets(folders_,
                   {{"工资A", "张三!李四", "基本工资!奖金", "社保"}, {"工资B", "王五", "基本工资", "社保!个税"}});
@@ -190,6 +192,7 @@ TEST_F(StatisticsWindow, EachStatisticLeavesItsHeadingAndTheGridPrints) {
   EXPECT_EQ(form_->ListCount(payroll::kStatisticsStaff), 3);
   Texts messages;
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+    EXPECT_EQ(request.kind, ModalKind::KitMessageBox);
     messages.push_back(request.text);
     return ModalAnswer{};
   });

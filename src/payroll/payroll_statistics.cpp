@@ -21,18 +21,6 @@ constexpr int kBold = 1;
 constexpr int kCentred = 2;
 constexpr int kNumberColumn = 2;
 
-// A text split at "!" as the pay sheet splits it: an empty text is one empty piece.
-std::vector<std::string> Pieces(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find('!', start);
-    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}
-
 core::Money AmountOf(const std::string& text) {
   const double value = platform::ToNumber(text);
   const core::Money money = std::isfinite(value) ? core::Money::FromDouble(value) : core::Money();
@@ -69,14 +57,14 @@ void ClearSums(platform::grid::GridControl& grid) {
 
 }  // namespace
 
-bool ReadSavedPayMonths(const PayrollFolders& folders, std::vector<SavedPayMonth>& months, std::string* error) {
-  std::vector<SavedPayMonth> read;
+bool LoadAllPayrollMonths(const PayrollFolders& folders, std::vector<PayrollMonth>& months, std::string* error) {
+  std::vector<PayrollMonth> read;
   const bool ok = folders.books.ReadIfPresent(
-      folders.PayrollTable(kPayrollMonthsTable),
+      folders.PayrollTable(kMonthTableFile),
       [&](platform::TableHandle h) {
         platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          read.push_back({r.Text("帐套"), r.Text("年"), r.Text("月"), r.Text("数据"), r.Text("表头"), r.Text("应发"),
-                          r.Text("应扣")});
+          read.push_back({r.Text("帐套"), r.Text("年"), r.Text("月"), r.Text("数据"), r.Text("表头"), r.Text("分割号"),
+                          r.Text("应发"), r.Text("应扣")});
         });
       },
       error);
@@ -86,26 +74,13 @@ bool ReadSavedPayMonths(const PayrollFolders& folders, std::vector<SavedPayMonth
 
 bool ReadPayrollSetItems(const PayrollFolders& folders, const std::string& set, PayrollSetItems& items,
                          std::string* error) {
-  bool found = false;
-  PayrollSetItems read;
-  const std::string path = folders.PayrollTable(kPayrollSetsTable);
-  if (!folders.books.ReadIfPresent(
-          path,
-          [&](platform::TableHandle h) {
-            if (!platform::TableFirst(h) ||
-                !platform::TableFind(h, [&](const platform::Record& r) { return r.Text("帐套") == set; }))
-              return;
-            found = true;
-            read.earnings = Pieces(platform::TableReadText(h, "加方"));
-            read.deductions = Pieces(platform::TableReadText(h, "减方"));
-          },
-          error))
-    return false;
+  std::optional<PayrollSet> found;
+  if (!FindPayrollSet({folders.books, folders.payrollFolder}, set, found, error)) return false;
   if (!found) {
     if (error) *error = "帐套“" + set + "”不在帐套表中";
     return false;
   }
-  items = std::move(read);
+  items = {ListItems(found->earnings), ListItems(found->deductions)};
   return true;
 }
 
@@ -120,28 +95,28 @@ bool InStatisticsPeriod(const StatisticsPeriod& period, const std::string& year,
   return period.fromYear * 12 + period.fromMonth <= at && at <= period.toYear * 12 + period.toMonth;
 }
 
-std::vector<SetTotal> TotalOverAllSets(const std::vector<SavedPayMonth>& months, const StatisticsPeriod& period) {
+std::vector<SetTotal> TotalOverAllSets(const std::vector<PayrollMonth>& months, const StatisticsPeriod& period) {
   // Keyed by the GBK form, so the sets come in the order the tables sort texts.
   std::map<std::string, SetTotal> bySet;
-  for (const SavedPayMonth& month : months) {
+  for (const PayrollMonth& month : months) {
     if (!InStatisticsPeriod(period, month.year, month.month)) continue;
     SetTotal& total = bySet.try_emplace(platform::ToGbk(month.set), SetTotal{month.set, {}, {}}).first->second;
-    total.earned += AmountOf(month.earned);
-    total.deducted += AmountOf(month.deducted);
+    total.earned += AmountOf(month.earnings);
+    total.deducted += AmountOf(month.deductions);
   }
   std::vector<SetTotal> totals;
   for (auto& [key, total] : bySet) totals.push_back(std::move(total));
   return totals;
 }
 
-MonthStatistics CollectMonthStatistics(const std::vector<SavedPayMonth>& months, const std::string& set,
+MonthStatistics CollectMonthStatistics(const std::vector<PayrollMonth>& months, const std::string& set,
                                        const PayrollSetItems& items, const StatisticsPeriod& period,
                                        const std::string& person) {
   MonthStatistics statistics{items, {}};
   const size_t valueCount = items.earnings.size() + items.deductions.size() + 1;  // the items, then 合计
   std::map<std::pair<int, int>, std::vector<core::Money>> byMonth;
   std::map<std::pair<int, int>, std::string> monthTexts;
-  for (const SavedPayMonth& month : months) {
+  for (const PayrollMonth& month : months) {
     int y = 0, m = 0;
     if (month.set != set || !InStatisticsPeriod(period, month.year, month.month) ||
         !YearAndMonth(month.year, month.month, y, m))
@@ -151,7 +126,7 @@ MonthStatistics CollectMonthStatistics(const std::vector<SavedPayMonth>& months,
     const core::TextTable cells = core::SplitTo2D(month.data, "&", "!");
     size_t row = cells.size() - 1;  // the 累计 row
     if (!person.empty()) {
-      const std::vector<std::string> names = Pieces(month.header.substr(0, month.header.find('&')));
+      const std::vector<std::string> names = ListItems(month.header.substr(0, month.header.find('&')));
       const auto at = std::find(names.begin(), names.end(), person);
       if (at == names.end()) continue;  // the month's row stays at zero
       row = static_cast<size_t>(at - names.begin());

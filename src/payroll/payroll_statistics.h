@@ -7,6 +7,7 @@
 
 #include "core/money.h"
 #include "payroll/payroll_statistics_place.h"
+#include "payroll/payroll_tables.h"
 #include "platform/text/date_time.h"
 
 namespace platform::grid {
@@ -15,23 +16,12 @@ class GridControl;
 
 namespace payroll {
 
-inline constexpr const char* kPayrollSetsTable = "gzzt.edb";
-inline constexpr const char* kPayrollMonthsTable = "gzjl.edb";
+// Every saved pay sheet of "gzjl.edb", of every set, in record order; a
+// missing table has none, one that cannot be read gives false with the reason.
+bool LoadAllPayrollMonths(const PayrollFolders& folders, std::vector<PayrollMonth>& months,
+                          std::string* error = nullptr);
 
-// A saved pay sheet as the statistics read it (every field a text).
-struct SavedPayMonth {
-  std::string set;       // 帐套
-  std::string year;      // 年
-  std::string month;     // 月
-  std::string data;      // 数据: rows "&", cells "!"; the employees, then the 累计 row
-  std::string header;    // 表头: the names "!", then "&" and the items
-  std::string earned;    // 应发
-  std::string deducted;  // 应扣
-};
-bool ReadSavedPayMonths(const PayrollFolders& folders, std::vector<SavedPayMonth>& months,
-                        std::string* error = nullptr);
-
-// A set's items as its design holds them (加方 and 减方 split at "!").
+// A set's items as its design holds them (加方 and 减方), as the pay sheet lays them out.
 struct PayrollSetItems {
   std::vector<std::string> earnings;
   std::vector<std::string> deductions;
@@ -56,7 +46,7 @@ struct SetTotal {
   core::Money earned;
   core::Money deducted;
 };
-std::vector<SetTotal> TotalOverAllSets(const std::vector<SavedPayMonth>& months, const StatisticsPeriod& period);
+std::vector<SetTotal> TotalOverAllSets(const std::vector<PayrollMonth>& months, const StatisticsPeriod& period);
 
 // 单帐套累计 and 单人累计: one row per calendar month of the set in the period, in
 // calendar order, months saved twice summed into one row. A row holds the item
@@ -71,7 +61,7 @@ struct MonthStatistics {
 };
 // `person` empty: the months' 累计 rows; else the employee's row of each month
 // (zeros in a month without the employee).
-MonthStatistics CollectMonthStatistics(const std::vector<SavedPayMonth>& months, const std::string& set,
+MonthStatistics CollectMonthStatistics(const std::vector<PayrollMonth>& months, const std::string& set,
                                        const PayrollSetItems& items, const StatisticsPeriod& period,
                                        const std::string& person = {});
 

@@ -71,15 +71,15 @@ struct StatisticsWindow {
     }
   }
 
-  bool ReadMonths(std::vector<SavedPayMonth>& months) {
+  bool ReadMonths(std::vector<PayrollMonth>& months) {
     std::string error;
-    if (ReadSavedPayMonths(context.folders, months, &error)) return true;
+    if (LoadAllPayrollMonths(context.folders, months, &error)) return true;
     SayInPayrollWindow(*form, error, 0, "提示：", 16);
     return false;
   }
 
   void TotalOverAllSets() {
-    std::vector<SavedPayMonth> months;
+    std::vector<PayrollMonth> months;
     if (!ReadMonths(months)) return;
     LayOutSetTotals(Grid(), payroll::TotalOverAllSets(months, Period()));
     Heading() = {"工资总体累计表", "", "", Span()};
@@ -102,7 +102,7 @@ struct StatisticsWindow {
     const std::string set = Selected(kStatisticsSets);
     PayrollSetItems items;
     std::string error;
-    std::vector<SavedPayMonth> months;
+    std::vector<PayrollMonth> months;
     if (!ReadPayrollSetItems(context.folders, set, items, &error)) {
       SayInPayrollWindow(*form, error, 0, "提示：", 16);
       return;

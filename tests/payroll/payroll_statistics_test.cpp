@@ -28,11 +28,12 @@ const char kHeaderA[] = "&基本工资!奖金!社保";
 std::vector<fx::SavedMonth> ThreeMonthsTwoSets() {
   return {
       {"工资A", "2023", "3", "1000!200!100!1100&800!100!80!820&1800!300!180!1920", std::string("张三!李四") + kHeaderA,
-       "2100", "180"},
-      {"工资B", "2023", "3", "1500.5!150!20!1330.5&1500.5!150!20!1330.5", "王五&基本工资!社保!个税", "1500.5", "170"},
-      {"工资A", "2023", "10", "1000!0!100!900&1000!0!100!900", std::string("张三") + kHeaderA, "1000", "100"},
-      {"工资A", "2024", "3", "1100!0!110!990&800!0!80!720&1900!0!190!1710", std::string("张三!李四") + kHeaderA, "1900",
-       "190"},
+       "2", "2100", "180"},
+      {"工资B", "2023", "3", "1500.5!150!20!1330.5&1500.5!150!20!1330.5", "王五&基本工资!社保!个税", "1", "1500.5",
+       "170"},
+      {"工资A", "2023", "10", "1000!0!100!900&1000!0!100!900", std::string("张三") + kHeaderA, "2", "1000", "100"},
+      {"工资A", "2024", "3", "1100!0!110!990&800!0!80!720&1900!0!190!1710", std::string("张三!李四") + kHeaderA, "2",
+       "1900", "190"},
   };
 }
 
@@ -105,13 +106,24 @@ TEST(MonthStatistics, MonthsInCalendarOrderWithTheirTotalsOrTheEmployeesRow) {
 
 TEST(MonthStatistics, AMonthSavedTwiceIsOneRowAndSurplusCellsAreDropped) {
   std::vector<fx::SavedMonth> months = ThreeMonthsTwoSets();
-  months.push_back({"工资A", " 2023", "3", "1!2!3!4!99&1!2!3!4!99", std::string("张三") + kHeaderA, "3", "3"});
+  months.push_back({"工资A", " 2023", "3", "1!2!3!4!99&1!2!3!4!99", std::string("张三") + kHeaderA, "2", "3", "3"});
   const payroll::MonthStatistics statistics =
       payroll::CollectMonthStatistics(months, "工资A", {{"基本工资", "奖金"}, {"社保"}}, Period(2023, 3, 2023, 3));
   ASSERT_EQ(statistics.rows.size(), 1u);
   Texts values;
   for (const core::Money& v : statistics.rows[0].values) values.push_back(v.ToText());
   EXPECT_EQ(values, (Texts{"1801", "302", "183", "1924"}));
+}
+
+TEST(MonthStatistics, ASetWithoutDeductionsHasNoDeductionColumn) {
+  const std::vector<fx::SavedMonth> months{{"计件", "2023", "5", "500!500&500!500", "赵六&计件", "1", "500", "0"}};
+  platform::grid::GridControl grid;
+  payroll::LayOutMonthStatistics(
+      grid, payroll::CollectMonthStatistics(months, "计件", {{"计件"}, {}}, Period(2023, 1, 2023, 12), "赵六"));
+  const platform::grid::GridModel& m = grid.model();
+  EXPECT_EQ(fx::RowTexts(m, 0), (Texts{"月份", "应发项目", "合计"}));
+  EXPECT_EQ(fx::RowTexts(m, 2), (Texts{"5", "500", "500"}));
+  EXPECT_DOUBLE_EQ(m.number(3, 2), 500);
 }
 
 TEST(StatisticsGrid, SetTotalsAndMonthStatisticsLayouts) {

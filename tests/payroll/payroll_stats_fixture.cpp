@@ -48,32 +48,15 @@ void WriteSets(const payroll::PayrollFolders& folders, const std::vector<SetDesi
   for (const SetDesign& s : sets)
     rows.push_back({Value(s.name), Value(s.staff), Value(s.earnings), Value(s.deductions), Value(""), Value("管理费用"),
                     Value("工资")});
-  WriteTable(folders, folders.PayrollTable("gzzt.edb"),
-             {{"帐套", FieldType::Text, 40},
-              {"姓名", FieldType::Memo, 0},
-              {"加方", FieldType::Memo, 0},
-              {"减方", FieldType::Memo, 0},
-              {"编号", FieldType::Memo, 0},
-              {"总账科目", FieldType::Text, 40},
-              {"明细科目", FieldType::Text, 40}},
-             rows);
+  WriteTable(folders, folders.PayrollTable(payroll::kSetTableFile), payroll::PayrollSetTableDef().fields, rows);
 }
 
 void WriteMonths(const payroll::PayrollFolders& folders, const std::vector<SavedMonth>& months) {
   std::vector<std::vector<platform::FieldValue>> rows;
   for (const SavedMonth& m : months)
-    rows.push_back({Value(m.set), Value(m.year), Value(m.month), Value(m.data), Value(m.header), Value(""),
-                    Value(m.earned), Value(m.deducted)});
-  WriteTable(folders, folders.PayrollTable("gzjl.edb"),
-             {{"帐套", FieldType::Text, 40},
-              {"年", FieldType::Text, 10},
-              {"月", FieldType::Text, 10},
-              {"数据", FieldType::Memo, 0},
-              {"表头", FieldType::Memo, 0},
-              {"分割号", FieldType::Text, 10},
-              {"应发", FieldType::Text, 30},
-              {"应扣", FieldType::Text, 30}},
-             rows);
+    rows.push_back({Value(m.set), Value(m.year), Value(m.month), Value(m.data), Value(m.header), Value(m.split),
+                    Value(m.earnings), Value(m.deductions)});
+  WriteTable(folders, folders.PayrollTable(payroll::kMonthTableFile), payroll::PayrollMonthTableDef().fields, rows);
 }
 
 void LayOutPaySheet(platform::grid::GridModel& sheet, const std::vector<std::string>& names,

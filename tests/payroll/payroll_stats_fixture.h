@@ -34,7 +34,7 @@ struct SetDesign {
 void WriteSets(const payroll::PayrollFolders& folders, const std::vector<SetDesign>& sets);
 
 // A saved month as the statistics read it back.
-using SavedMonth = payroll::SavedPayMonth;
+using SavedMonth = payroll::PayrollMonth;
 void WriteMonths(const payroll::PayrollFolders& folders, const std::vector<SavedMonth>& months);
 
 // A pay sheet as the payroll window lays it out: the title rows (姓名, the items

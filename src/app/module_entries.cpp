@@ -17,6 +17,8 @@
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
+#include "payroll/payroll_statistics_hooks.h"
+#include "payroll/payroll_window.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
@@ -137,7 +139,20 @@ void OpenTravelModule() {
   documents::OpenTravelWindow(core::SignIn().books);
 }
 void OpenPersonnelModule() { Entered("personnel"); }
-void OpenPayrollModule() { Entered("payroll"); }
+void OpenPayrollModule() {
+  Entered("payroll");
+  const core::SignInState& signIn = core::SignIn();
+  platform::TableCloseAll();
+  payroll::PayrollModuleState state;
+  state.place = {signIn.books, signIn.payrollFolder};
+  state.personnelFolder = signIn.personnelFolder;
+  state.commissionFolder = signIn.commissionFolder;
+  state.registeredUnitName = signIn.registeredUnitName;
+  state.operatorName = signIn.operatorName;
+  state.fillModeFlag = 1;
+  payroll::InstallPayrollStatisticsHooks();
+  payroll::OpenPayrollWindow(state);
+}
 void OpenDocumentsModule() {
   Entered("documents");
   const core::SignInState& signIn = core::SignIn();

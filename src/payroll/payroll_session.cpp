@@ -127,6 +127,16 @@ void PayrollSession::ClearPayrollCells() {
   grid_.model().setFollowEdits(true);
 }
 
+void PayrollSession::InsertEmployee(const std::string& name) {
+  const int R = platform::GridRowCount(grid_), C = platform::GridColumnCount(grid_);
+  if (R < kHeaderRows + 1) return;  // no sheet laid out
+  platform::GridInsertRow(grid_, name, R - 1);
+  platform::GridRangeReadOnly(grid_, R - 1, C - 1, R - 1, C - 1, true);
+  ClearColumnSums(grid_);
+  SetColumnSums(grid_);
+  platform::GridRecomputeSums(grid_);
+}
+
 PaySheetHeadings PayrollSession::PrintHeadings() const {
   return {state_.registeredUnitName + "工资表", "时间：" + yearText_ + "年" + std::to_string(month_) + "月",
           "帐套：" + SelectedSetName()};

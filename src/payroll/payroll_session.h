@@ -97,6 +97,8 @@ class PayrollSession {
   void DeleteCurrentEmployee();
   // Empties every value cell of the employee rows and the 累计 row.
   void ClearPayrollCells();
+  // Adds an employee row (its values empty) above the 累计 row, which sums it too.
+  void InsertEmployee(const std::string& name);
 
   PaySheetHeadings PrintHeadings() const;
 

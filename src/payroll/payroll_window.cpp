@@ -149,6 +149,8 @@ class PayrollWindow {
   PayrollModuleState state_;
   std::unique_ptr<PayrollSession> session_;
   core::KitPeriodBoxes boxes_;
+  core::PeriodBoxLook boxLook_;
+  QRect drawnYearPlace_;                       // where the drawn year box was made
   std::unique_ptr<core::KitFormSurface> kit_;  // absent when no kit runs
   core::KitImageButtonRow setButtons_;
   std::vector<std::unique_ptr<uikit::DuiButton>> tools_;
@@ -217,11 +219,11 @@ void PayrollWindow::AttachKit() {
   yearLook.Font.Size = 12;
   yearLook.Alignment = 4;  // centred
   yearLabel_ = &kit_->DrawLabel(kYearLabel, yearLook);
-  core::PeriodBoxLook boxLook;
-  boxLook.textColour = uikit::ColorToArgb(0x000000, 200);
-  boxLook.background = uikit::ColorToArgb(0xECECEC, 200);
-  boxLook.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));
-  boxes_.Draw(kit_->Host(), boxLook);
+  boxLook_.textColour = uikit::ColorToArgb(0x000000, 200);
+  boxLook_.background = uikit::ColorToArgb(0xECECEC, 200);
+  boxLook_.borderStyle = static_cast<int>(uikit::ColorToArgb(0xFF8800, 220));
+  boxes_.Draw(kit_->Host(), boxLook_);
+  drawnYearPlace_ = form_->Geometry(kYearBox);
 
   uikit::ListOptions setLookList;
   setLookList.TextColour = uikit::ColorToArgb(0x000000, 160);
@@ -258,6 +260,11 @@ void PayrollWindow::Layout(int W, int H) {
   for (int n = 2; n <= kInfoLabels; ++n) form_->Move(InfoLabel(n), InfoLeft(n), H - 28, InfoWidth(n), 28);
   boxes_.Place(0, listLeft + half, yearTop, half, 20);
   if (!kit_) return;
+  // A drawn box keeps the text area it was made with: it is made again at its new place.
+  if (const QRect place = form_->Geometry(kYearBox); place != drawnYearPlace_) {
+    boxes_.Draw(kit_->Host(), boxLook_);
+    drawnYearPlace_ = place;
+  }
   kit_->StretchBanner(W);
   labels_[0]->Move(16, 39, W - 399, 30);
   for (int n = 2; n <= kInfoLabels; ++n) labels_[n - 1]->Move(InfoLeft(n), H - 28, InfoWidth(n), 28);
@@ -365,6 +372,7 @@ void PayrollWindow::ChooseSet(int row) {
   quiet_ = true;
   form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
   quiet_ = false;
+  if (kit_) kit_->ShowListRows(kSetList);
   ReloadPayrollMonth(1);
 }
 
@@ -373,6 +381,7 @@ void PayrollWindow::ChooseMonth(int row) {
   quiet_ = true;
   form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
   quiet_ = false;
+  if (kit_) kit_->ShowListRows(kMonthList);
   ReloadPayrollMonth(2);
 }
 

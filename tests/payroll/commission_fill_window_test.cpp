@@ -82,6 +82,7 @@ TEST_F(CommissionFillWindow, AmountsMoveOnColumnByColumnAndCloseAtTheTotal) {
 
   form->SetListIndex(payroll::kFillModeBox, payroll::kFillAdd);
   form->SetText(payroll::kFillAmountBox, "20");
+  platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("payroll") + "/commission_fill.png");
   form->Click(payroll::kFillButton);
   EXPECT_EQ(sheet_.model().text(2, 2), "70");
   EXPECT_EQ(sheet_.model().text(3, 2), "20");

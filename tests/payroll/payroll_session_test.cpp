@@ -141,6 +141,21 @@ TEST_F(PayrollSessionTest, DeletingAnEmployeeRow) {
   EXPECT_EQ(GridGetCell(grid_, 4, 2), "400.00");
 }
 
+TEST_F(PayrollSessionTest, AddedEmployeesAreSummedAndSaved) {
+  Open({Set("行政", "", "基本", "个税")});
+  Show(1, 5);
+  for (const char* name : {"甲", "乙"}) session_->InsertEmployee(name);
+  ASSERT_EQ(platform::GridRowCount(grid_), 5);
+  EXPECT_TRUE(platform::GridCellReadOnly(grid_, 3, 3));
+  Edit(2, {"100", "5"});
+  Edit(3, {"200", ""});
+  EXPECT_EQ(GridGetCell(grid_, 4, 0), "累计");
+  EXPECT_EQ(GridGetCell(grid_, 4, 3), "295.00");
+  const payroll::PayrollSaveResult r = session_->Save(1);
+  ASSERT_TRUE(r.saved);
+  EXPECT_EQ(r.month.header, "甲!乙&基本!个税");
+}
+
 TEST_F(PayrollSessionTest, ClearingEmptiesTheValuesAndKeepsTheNames) {
   Open({Set("行政", "甲!乙!丙", "基本", "个税")});
   Show(1, 5);

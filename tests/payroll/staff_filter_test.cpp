@@ -137,6 +137,7 @@ TEST_F(StaffFilterWindows, PickerFiltersByDepartmentAndHandsTheChosenListsBack) 
     form.Click("按钮2");
     form.SetListIndex(payroll::kChosenNames, 0);
     form.Click("按钮3");  // 张三 without number goes
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("payroll") + "/staff_picker.png");
     form.Click("按钮1");
     return ModalAnswer{};
   });

@@ -53,12 +53,12 @@ void AddEmployees(platform::forms::Form& owner) {
   OpenStaffAdder({FoldersOf(session->State()), &session->Grid(), &owner, SheetChanged});
 }
 
-void Payslips(platform::forms::Form&) {
+void Payslips(platform::forms::Form& owner) {
   PayrollSession* session = OpenPayrollSession();
   if (!session) return;
   // The title is the window's period caption, which names the sheet on screen.
   const std::vector<std::string> info = PayrollInfoTexts();
-  OpenPayslipWindow(info.size() > 2 ? info[2] : session->SheetTitle(), session->Grid().model());
+  OpenPayslipWindow(info.size() > 2 ? info[2] : session->SheetTitle(), session->Grid().model(), &owner);
 }
 
 void Statistics(platform::forms::Form& owner) {

@@ -36,22 +36,29 @@ void LayOut(Form& form) {
             std::max(0, form.Window()->height() - 2 * inset));
 }
 
+void Show(Form& form, const platform::report::ReportHandle& report) {
+  platform::report::ReportViewer* viewer = form.ReportViewer(kPayslipViewer);
+  if (!viewer) return;
+  platform::ReportViewerSetReport(*viewer, report);
+  platform::ReportViewerStart(*viewer);
+}
+
 }  // namespace
 
-Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridModel& sheet) {
-  if (Form* open = platform::forms::FindForm(kPayslipWindowName)) platform::forms::CloseForm(open);
-  auto* form = new Form(Definition());
+Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridModel& sheet, Form* owner) {
   platform::report::ReportHandle report = BuildPayslipReport(title, sheet);
+  if (Form* open = platform::forms::FindForm(kPayslipWindowName)) {
+    Show(*open, report);
+    open->Window()->raise();
+    return open;
+  }
+  auto* form = new Form(Definition());
   form->On("", EventKind::Created, [form, report](Event&) {
-    platform::report::ReportViewer* viewer = form->ReportViewer(kPayslipViewer);
-    if (viewer) {
-      platform::ReportViewerSetReport(*viewer, report);
-      platform::ReportViewerStart(*viewer);
-    }
+    Show(*form, report);
     platform::forms::CloseOnEscape(*form);
   });
   form->On("", EventKind::Resized, [form](Event&) { LayOut(*form); });
-  if (!platform::forms::OpenForm(form, nullptr, false)) {
+  if (!platform::forms::OpenForm(form, owner, false)) {
     delete form;
     return nullptr;
   }

@@ -18,7 +18,9 @@ inline constexpr const char* kPayslipViewer = "查询显示器1";
 inline constexpr int kPayslipViewerInset = 8;
 
 // `title`: the payroll window's period caption. The slips are built from the
-// sheet as it is now; an open window is built afresh.
-platform::forms::Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridModel& sheet);
+// sheet as it is now; an open window shows them afresh. `owner`: the payroll
+// window, which holds the program's input while it is open (none: no owner).
+platform::forms::Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridModel& sheet,
+                                         platform::forms::Form* owner = nullptr);
 
 }  // namespace payroll

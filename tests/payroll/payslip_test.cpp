@@ -101,6 +101,10 @@ TEST(PayslipWindow, TheViewerFillsTheWindowEightPixelsInside) {
   EXPECT_EQ(viewer.height(), form->Window()->height() - 16);
   EXPECT_TRUE(form->ReportViewer(payroll::kPayslipViewer)->IsRunning());
   platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("payroll") + "/payslip_window.png");
+  // Asked again, the open window shows the sheet as it is now.
+  sheet.setText(2, 0, "张三丰");
+  EXPECT_EQ(payroll::OpenPayslipWindow("2024年3月份工资表", sheet), form);
+  EXPECT_TRUE(form->ReportViewer(payroll::kPayslipViewer)->IsRunning());
   platform::forms::CloseForm(form);
 }
 

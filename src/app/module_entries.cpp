@@ -17,6 +17,7 @@
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
+#include "payroll/payroll_statistics_hooks.h"
 #include "payroll/payroll_window.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
@@ -149,6 +150,7 @@ void OpenPayrollModule() {
   state.registeredUnitName = signIn.registeredUnitName;
   state.operatorName = signIn.operatorName;
   state.fillModeFlag = 1;
+  payroll::InstallPayrollStatisticsHooks();
   payroll::OpenPayrollWindow(state);
 }
 void OpenDocumentsModule() {

@@ -1,0 +1,102 @@
+// The payroll window's commands open the statistics, staff, fill and payslip
+// windows on the sheet on screen.
+#include "payroll/payroll_statistics_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "payroll/commission_fill_window.h"
+#include "payroll/payroll_session.h"
+#include "payroll/payroll_statistics_window.h"
+#include "payroll/payroll_window.h"
+#include "payroll/payslip_window.h"
+#include "payroll/staff_filter_window.h"
+#include "payroll_core_fixture.h"
+#include "payroll_stats_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/folders.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
+#include "support/kit_start.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+namespace fx = payroll_stats_fixture;
+
+TEST(PayrollStatisticsHooks, TheWindowsCommandsOpenTheirWindowsOnTheSheet) {
+  testsupport::StartKitsOnce();
+  payroll::InstallPayrollStatisticsHooks();
+  testsupport::ScopedProgramFolder folder;
+  payroll::PayrollModuleState state;
+  state.place = payrollcore::MakePlace(folder, {payrollcore::Set("行政", "张三!李四", "基本工资!奖金", "个税")});
+  state.personnelFolder = folder / "rsk";
+  state.commissionFolder = folder / "tck";
+  const payroll::PayrollFolders folders{state.place.books, state.place.payrollFolder, state.personnelFolder,
+                                        state.commissionFolder};
+  ASSERT_TRUE(platform::CreateFolder(folders.personnelFolder));
+  fx::WriteStaff(folders, {{"张三", "001", "总部"}, {"王五", "003", "总部"}});
+  bool ran = false;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+    if (request.kind != ModalKind::Form || !request.form || request.form->Name() != payroll::kPayrollWindowName)
+      return ModalAnswer{};
+    ran = true;
+    platform::forms::ProcessEvents();
+    payroll::ClickPayrollMonthRow(3);
+    request.form->SetText("年度框", "2024");
+    payroll::ClickPayrollSetRow(1);
+    platform::grid::GridControl& sheet = *request.form->Grid(payroll::kPayGrid);
+
+    // 添加行: the adder inserts 王五 before 累计 and the header counts three employees.
+    payroll::ClickPayrollCommand(6);
+    Form* adder = platform::forms::FindForm(payroll::kStaffFilterName);
+    EXPECT_NE(adder, nullptr);
+    if (adder) {
+      adder->SetListIndex(payroll::kOfferedNames, 1);
+      adder->Click("按钮1");
+      platform::forms::CloseForm(adder);
+    }
+    EXPECT_EQ(platform::GridGetCell(sheet, 4, 0), "王五");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[4], "3");
+
+    // 自动填数 on 奖金: every employee gets 100 and the totals follow.
+    platform::GridSetCurrentCell(sheet, 2, 2);
+    payroll::ClickPayrollCommand(1);
+    Form* fill = platform::forms::FindForm(payroll::kCommissionFillName);
+    EXPECT_NE(fill, nullptr);
+    if (fill) {
+      EXPECT_EQ(fill->Text(payroll::kFillTitleBox), "奖金");
+      fill->SetListIndex(payroll::kFillModeBox, 0);
+      fill->SetText(payroll::kFillAmountBox, "100");
+      fill->Click(payroll::kFillButton);
+      if (platform::forms::FindForm(payroll::kCommissionFillName)) platform::forms::CloseForm(fill);
+    }
+    EXPECT_EQ(platform::GridGetCell(sheet, 4, 2), "100");
+    EXPECT_EQ(platform::GridCellNumber(sheet, 4, 4), 100);
+    EXPECT_EQ(payroll::PayrollInfoTexts()[6], "300");
+
+    // 打印工资条 and 工资统计.
+    payroll::ClickPayrollCommand(4);
+    Form* slips = platform::forms::FindForm(payroll::kPayslipWindowName);
+    EXPECT_NE(slips, nullptr);
+    if (slips) platform::forms::CloseForm(slips);
+    payroll::ClickPayrollSetButton(2);
+    Form* statistics = platform::forms::FindForm(payroll::kStatisticsName);
+    EXPECT_NE(statistics, nullptr);
+    if (statistics) {
+      EXPECT_EQ(statistics->ListItemText(payroll::kStatisticsSets, 0), "行政");
+      platform::forms::CloseForm(statistics);
+    }
+    platform::forms::CloseForm(request.form);
+    return ModalAnswer{};
+  });
+  payroll::OpenPayrollWindow(state);
+  EXPECT_TRUE(ran);
+  platform::TableCloseAll();
+}
+
+}  // namespace

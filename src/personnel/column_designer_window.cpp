@@ -4,15 +4,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/program_lifetime.h"
+#include "personnel/personnel_dialogs.h"
 #include "personnel/staff_columns.h"
 #include "personnel/staff_table.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
-#include "uikit/message_box.h"
 
 namespace personnel {
 
@@ -62,9 +59,7 @@ class ColumnDesigner {
 
  private:
   platform::grid::GridControl* Grid() const { return form_->Grid(kColumnGrid); }
-  void Say(const std::string& text, int icon = 0) const {
-    uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form_->Handle(), text, 0, "提示：", icon);
-  }
+  void Say(const std::string& text, int icon = 0) const { ShowPersonnelMessage(*form_, text, 0, icon); }
   void Created();
   ColumnDesign Design() const;
   void RefuseDuplicate(int row, int column);
@@ -204,7 +199,6 @@ void ColumnDesigner::Wire() {
     if (chosen >= 0) form_->ListDeleteItem(kClauseList, chosen);
   });
   form_->On("保存", EventKind::Click, [this](Event&) { Save(); });
-  platform::forms::CloseOnEscape(*form_);
 }
 
 }  // namespace
@@ -213,11 +207,7 @@ bool OpenColumnDesigner(const PersonnelFiles& files, Form* owner) {
   auto* form = new Form(Definition());
   auto designer = std::make_shared<ColumnDesigner>(form, files);
   designer->Wire();
-  form->On("", EventKind::Destroyed, [designer](Event&) {});
-  if (!platform::forms::OpenForm(form, owner, true)) {
-    delete form;
-    return false;
-  }
+  OpenPersonnelDialog(form, owner, designer);
   return designer->saved();
 }
 

@@ -23,6 +23,8 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "printing/column_print_setup_window.h"
+#include "printing/layout_block.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
@@ -225,6 +227,22 @@ TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
     Shot(form, "extension");
   };
   personnel::RosterCommand(7);
+}
+
+TEST_F(RosterWindowTest, ThePrintSetUpKeepsTheRosterMarginsUnderItsCaption) {
+  Open();
+  drive = [](Form& form) {
+    if (form.Name() != printing::kPersonnelPrintSetupWindowName) return;
+    form.SetText(printing::kLeftBox, "30");
+    form.SetText(printing::kTopBox, "12");
+    form.Click(printing::kSaveButton);
+  };
+  personnel::RosterCommand(5);
+  const std::vector<std::string>& layout = personnel::OpenRosterView()->layout;
+  ASSERT_EQ(layout.size(), 10u);
+  EXPECT_EQ(layout[0], "30");
+  EXPECT_EQ(layout[2], "12");
+  EXPECT_EQ(platform::IniRead(folder.Files().Settings(), "花名册", "边距文本").substr(0, 9), "30,20,12,");
 }
 
 TEST_F(RosterWindowTest, EscClosesTheRoster) {

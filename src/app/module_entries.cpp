@@ -19,6 +19,7 @@
 #include "operators/permission_window.h"
 #include "payroll/payroll_statistics_hooks.h"
 #include "payroll/payroll_window.h"
+#include "personnel/roster_window.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
@@ -138,7 +139,14 @@ void OpenTravelModule() {
   Entered("travel");
   documents::OpenTravelWindow(core::SignIn().books);
 }
-void OpenPersonnelModule() { Entered("personnel"); }
+void OpenPersonnelModule() {
+  Entered("personnel");
+  const core::SignInState& signIn = core::SignIn();
+  personnel::OpenPersonnelModule(
+      {personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
+                                    platform::ProgramFolder()),
+       signIn.registeredUnitName});
+}
 void OpenPayrollModule() {
   Entered("payroll");
   const core::SignInState& signIn = core::SignIn();

@@ -131,6 +131,12 @@ CardPages DefaultCardPages() {
       Merge(*page, l.valueTop, l.valueLeft, l.valueBottom, l.valueRight);
     SetCellText(pages.reference, l.valueTop, l.valueLeft, l.code);
   }
+  // The title stands out in the middle of its row.
+  pages.card.updateFormats(CellRange{0, 0, 0, 0}, [](platform::grid::CellFormat& f) {
+    f.alignment = platform::grid::kAlignCentre;
+    f.fontSize = 16;
+    f.fontStyle = platform::grid::kBold;
+  });
   return pages;
 }
 

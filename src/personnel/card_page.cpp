@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "personnel/card_shape.h"
 #include "platform/grid/grid_file.h"
 
 namespace personnel::editing {
@@ -176,7 +177,9 @@ bool SaveCardPages(const std::string& programFolder, const CardPages& pages, std
 bool EnsureCardPages(const std::string& programFolder, std::string* error) {
   std::error_code ec;
   if (std::filesystem::exists(CardFilePath(programFolder), ec)) return true;
-  return SaveCardPages(programFolder, DefaultCardPages(), error);
+  CardPages pages = DefaultCardPages();
+  MarkCardCellsForUse(pages);  // as the designer saves a card
+  return SaveCardPages(programFolder, pages, error);
 }
 
 }  // namespace personnel::editing

@@ -19,11 +19,6 @@ void AppendInt32(std::string& bytes, std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((u >> shift) & 0xFF));
 }
 
-struct TreeEntry {
-  std::string title;  // GBK
-  std::int32_t image, selectedImage, value, level;
-};
-
 std::int32_t ReadInt(platform::TableHandle h, const char* field) {
   return static_cast<std::int32_t>(platform::TableReadNumber(h, field));
 }
@@ -36,16 +31,20 @@ std::string TreeItemsImageFromTable(const std::string& tablePath) {
   if (platform::TableRecordCount(h) == 0) return {};
   // Only the records navigation reaches (records marked deleted are passed
   // over), so the first and last flags land on the entries written.
-  std::vector<TreeEntry> entries;
+  std::vector<TreeFileEntry> entries;
   for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    entries.push_back(TreeEntry{platform::ToGbk(platform::TableReadText(h, kTreeTitleField)),
-                                ReadInt(h, kTreeImageField), ReadInt(h, kTreeSelectedImageField),
-                                ReadInt(h, kTreeValueField), ReadInt(h, kTreeLevelField)});
+    entries.push_back(TreeFileEntry{platform::TableReadText(h, kTreeTitleField), ReadInt(h, kTreeImageField),
+                                    ReadInt(h, kTreeSelectedImageField), ReadInt(h, kTreeValueField),
+                                    ReadInt(h, kTreeLevelField)});
   }
+  return TreeItemsImage(entries);
+}
+
+std::string TreeItemsImage(const std::vector<TreeFileEntry>& entries) {
   std::string image;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TreeEntry& e = entries[i];
-    image += e.title;
+    const TreeFileEntry& e = entries[i];
+    image += platform::ToGbk(e.title);
     image.push_back('\0');
     AppendInt32(image, e.image);
     AppendInt32(image, e.selectedImage);

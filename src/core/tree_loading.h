@@ -2,7 +2,9 @@
 // Trees shown from tree tables: records in tree order with a title, two image
 // indexes, a value and a level (1 = top). The records become the tree
 // control's item image by way of the transfer file "\spk\spfl.dat".
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::forms {
 class Form;
@@ -17,6 +19,16 @@ inline constexpr char kTreeSelectedImageField[] = "选中图片";
 inline constexpr char kTreeValueField[] = "项目数值";
 inline constexpr char kTreeLevelField[] = "层次";
 inline constexpr char kTreeTransferFile[] = "\\spk\\spfl.dat";
+
+// One item of a tree in tree order (title in UTF-8; level 1 = top).
+struct TreeFileEntry {
+  std::string title;
+  std::int32_t image = 0, selectedImage = 0, value = 0, level = 1;
+};
+
+// The item image of the entries, laid out as below; the position flags are
+// computed from the order.
+std::string TreeItemsImage(const std::vector<TreeFileEntry>& entries);
 
 // The item image of a tree table's records, one entry per record: title (GBK)
 // and a zero byte, then image, selected image, value, position flag (3 first,

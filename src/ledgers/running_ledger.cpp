@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text/text_ops.h"
+
 namespace ledgers {
 
 namespace {
@@ -19,17 +21,8 @@ bool RowOfAccount(const BalanceRow& row, const std::string& account, const std::
 
 std::string Item(const std::vector<std::string>& items, std::size_t i) { return i < items.size() ? items[i] : ""; }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (std::size_t pos; (pos = text.find(separator, start)) != std::string::npos; start = pos + 1)
-    items.push_back(text.substr(start, pos - start));
-  items.push_back(text.substr(start));
-  return items;
-}
-
 std::string SummaryRangeText(const std::string& summary) {
-  const std::vector<std::string> items = SplitAt(summary, '&');
+  const std::vector<std::string> items = platform::SplitText(summary, "&");
   return "从" + Item(items, 0) + "-" + Item(items, 1) + "号凭证，从" + Item(items, 2) + "-" + Item(items, 3) + "日";
 }
 

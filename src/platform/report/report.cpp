@@ -1,5 +1,7 @@
 #include "platform/report/report.h"
 
+#include <algorithm>
+
 #include "platform/fs/file_io.h"
 #include "platform/report/number_format.h"
 #include "platform/report/report_hooks.h"
@@ -128,12 +130,23 @@ bool Report::Generate(LaidReport& out) {
   if (events_.fetchRecords) events_.fetchRecords();
   if (appending_) PostRecord();  // a record appended but never posted is kept, not lost
   if (hooks) hooks->RecordsFetched(*this);
+  ApplyRowOptions(model_, viewOptions_, records_);
 
+  // Columns the user took out of view are hidden for this layout only: the
+  // model keeps what the events set.
+  std::vector<bool> visible;
+  for (Column& c : model_.detail.columns) {
+    visible.push_back(c.visible);
+    if (std::find(viewOptions_.hiddenColumns.begin(), viewOptions_.hiddenColumns.end(), c.name) !=
+        viewOptions_.hiddenColumns.end())
+      c.visible = false;
+  }
   LayoutInput input;
   input.model = &model_;
   input.records = &records_;
   input.stream = BuildStream(*this, hooks.get(), input.finalValues);
   out = LayoutReport(input);
+  for (std::size_t i = 0; i < visible.size(); ++i) model_.detail.columns[i].visible = visible[i];
   generating_ = false;
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/report/report_layout.h"
 #include "platform/report/report_model.h"
+#include "platform/report/report_view_options.h"
 
 namespace platform::report {
 
@@ -68,6 +69,11 @@ class Report {
   int RowsPerPage() const { return model_.detail.rowsPerPage; }
   void SetRowsPerPage(int rows) { model_.detail.rowsPerPage = rows < 0 ? 0 : rows; }
 
+  // The viewer's choices over the generated rows and columns (sort, search,
+  // hidden columns), applied by every generation after the fetch.
+  const ReportViewOptions& ViewOptions() const { return viewOptions_; }
+  void SetViewOptions(ReportViewOptions options) { viewOptions_ = std::move(options); }
+
   // Raises the events, runs the hooks and lays the pages out. False (and
   // LastError) when called again from inside an event handler.
   bool Generate(LaidReport& out);
@@ -77,6 +83,7 @@ class Report {
   ReportModel model_;
   ReportEvents events_;
   std::vector<std::vector<std::string>> records_;
+  ReportViewOptions viewOptions_;
   std::vector<std::string> pending_;
   bool appending_ = false;
   bool generating_ = false;

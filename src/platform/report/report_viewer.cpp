@@ -1,8 +1,18 @@
 #include "platform/report/report_viewer.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "platform/fs/file_io.h"
+#include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
 namespace platform::report {
@@ -15,6 +25,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
   scroll_->setBackgroundRole(QPalette::Dark);
   canvas_ = new SheetCanvas;
   scroll_->setWidget(canvas_);
+  MakeTools();
+  layout->addWidget(tools_);
   layout->addWidget(scroll_);
   connect(canvas_, &SheetCanvas::recordClicked, this, &ReportViewer::SelectRow);
   connect(canvas_, &SheetCanvas::recordDoubleClicked, this, [this](int record) {
@@ -55,7 +67,11 @@ void ReportViewer::SelectRow(int row) {
   emit currentRowChanged(row);
 }
 
-bool ReportViewer::Start() { return Generate(); }
+bool ReportViewer::Start() {
+  const bool ok = Generate();
+  if (report_) ShowToolOptions(report_->ViewOptions());
+  return ok;
+}
 
 bool ReportViewer::Refresh() { return Generate(); }
 
@@ -70,6 +86,127 @@ void ReportViewer::Stop() {
 }
 
 void ReportViewer::SetZoom(double zoom) { canvas_->SetZoom(zoom); }
+
+void ReportViewer::MakeTools() {
+  tools_ = new QWidget(this);
+  tools_->setObjectName("报表工具");
+  auto* row = new QHBoxLayout(tools_);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->addWidget(new QLabel("搜索", tools_));
+  search_ = new QLineEdit(tools_);
+  search_->setObjectName("搜索");
+  search_->setClearButtonEnabled(true);
+  search_->setPlaceholderText("在表格中搜索任意内容");
+  row->addWidget(search_, 1);
+  row->addWidget(new QLabel("排序", tools_));
+  sort_ = new QComboBox(tools_);
+  sort_->setObjectName("排序");
+  sort_->setMinimumContentsLength(10);
+  row->addWidget(sort_);
+  descending_ = new QCheckBox("降序", tools_);
+  descending_->setObjectName("降序");
+  row->addWidget(descending_);
+  columns_ = new QToolButton(tools_);
+  columns_->setObjectName("显示列");
+  columns_->setText("显示列");
+  columns_->setPopupMode(QToolButton::InstantPopup);
+  columns_->setMenu(new QMenu(columns_));
+  row->addWidget(columns_);
+  export_ = new QToolButton(tools_);
+  export_->setObjectName("导出");
+  export_->setText("导出");
+  export_->setPopupMode(QToolButton::InstantPopup);
+  auto* exports = new QMenu(export_);
+  connect(exports->addAction("导出为CSV文件（表格）"), &QAction::triggered, this,
+          [this] { emit exportRequested("csv"); });
+  connect(exports->addAction("导出为PDF文件"), &QAction::triggered, this, [this] { emit exportRequested("pdf"); });
+  export_->setMenu(exports);
+  row->addWidget(export_);
+  tools_->hide();
+  connect(search_, &QLineEdit::textChanged, this, [this] { ToolsChanged(); });
+  connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ToolsChanged(); });
+  connect(descending_, &QCheckBox::toggled, this, [this] { ToolsChanged(); });
+  connect(columns_->menu(), &QMenu::aboutToShow, this, [this] { FillColumnMenu(); });
+}
+
+void ReportViewer::ShowTools(bool shown) { tools_->setVisible(shown); }
+bool ReportViewer::ToolsShown() const { return !tools_->isHidden(); }
+
+// The columns of the report as check items; the sort list follows the columns.
+void ReportViewer::FillColumnMenu() {
+  QMenu* menu = columns_->menu();
+  menu->clear();
+  if (!report_) return;
+  const ReportViewOptions options = report_->ViewOptions();
+  for (const Column& c : report_->Model().detail.columns) {
+    if (!c.visible) continue;  // taken out by the report itself
+    QAction* action = menu->addAction(QString::fromStdString(c.title.empty() ? c.name : c.title));
+    action->setCheckable(true);
+    const auto& hidden = options.hiddenColumns;
+    action->setChecked(std::find(hidden.begin(), hidden.end(), c.name) == hidden.end());
+    const std::string name = c.name;
+    connect(action, &QAction::toggled, this, [this, name](bool on) {
+      ReportViewOptions next = ViewOptions();
+      std::erase(next.hiddenColumns, name);
+      if (!on) next.hiddenColumns.push_back(name);
+      SetViewOptions(next);
+    });
+  }
+}
+
+void ReportViewer::ShowToolOptions(const ReportViewOptions& options) {
+  quiet_ = true;
+  search_->setText(QString::fromStdString(options.search));
+  sort_->clear();
+  sort_->addItem("不排序", QString());
+  if (report_)
+    for (const Column& c : report_->Model().detail.columns)
+      if (c.visible)
+        sort_->addItem(QString::fromStdString(c.title.empty() ? c.name : c.title), QString::fromStdString(c.name));
+  sort_->setCurrentIndex(std::max(0, sort_->findData(QString::fromStdString(options.sortColumn))));
+  descending_->setChecked(options.descending);
+  quiet_ = false;
+}
+
+void ReportViewer::ToolsChanged() {
+  if (quiet_ || !report_) return;
+  ReportViewOptions options = report_->ViewOptions();
+  options.search = search_->text().toStdString();
+  options.sortColumn = sort_->currentData().toString().toStdString();
+  options.descending = descending_->isChecked();
+  report_->SetViewOptions(options);
+  if (running_) Generate();
+}
+
+void ReportViewer::SetViewOptions(const ReportViewOptions& options) {
+  if (!report_) return;
+  report_->SetViewOptions(options);
+  ShowToolOptions(options);
+  if (running_) Generate();
+}
+
+ReportViewOptions ReportViewer::ViewOptions() const { return report_ ? report_->ViewOptions() : ReportViewOptions{}; }
+
+bool ReportViewer::ExportCsv(const std::string& path, std::string* error) const {
+  if (!report_ || !running_) {
+    if (error) *error = "没有可导出的内容";
+    return false;
+  }
+  if (!platform::WriteFileBytes(path, ReportCsv(*report_))) {
+    if (error) *error = platform::FsLastError();
+    return false;
+  }
+  return true;
+}
+
+bool ReportViewer::ExportPdf(const std::string& path, std::string* error) const {
+  std::string why;
+  if (!running_ || !WriteReportPdf(laid_, path, why)) {
+    if (error) *error = running_ ? why : "没有可导出的内容";
+    return false;
+  }
+  return true;
+}
 
 QWidget* ReportViewer::MouseSurface() const { return canvas_; }
 QWidget* ReportViewer::FocusSurface() const { return scroll_; }

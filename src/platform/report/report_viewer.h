@@ -3,10 +3,15 @@
 // (raising its events) and shows every sheet, Refresh generates it again from
 // the data as it is now, Stop leaves the viewer blank.
 #include <QWidget>
+#include <string>
 
 #include "platform/report/report.h"
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QScrollArea;
+class QToolButton;
 
 namespace platform::report {
 
@@ -36,6 +41,19 @@ class ReportViewer : public QWidget {
   int SelectedRow() const { return selected_; }
   void SelectRow(int row);
 
+  // The tool row over the sheets (hidden until asked for): a search box, the
+  // column to sort by and the direction, the columns shown, and export. The
+  // choices go into the report's view options and regenerate it; export asks
+  // the owner for a file through exportRequested.
+  void ShowTools(bool shown);
+  bool ToolsShown() const;
+  // The options as the tools would set them (the tools follow).
+  void SetViewOptions(const ReportViewOptions& options);
+  ReportViewOptions ViewOptions() const;
+  // The rows and columns shown, into a file; false with the reason.
+  bool ExportCsv(const std::string& path, std::string* error) const;
+  bool ExportPdf(const std::string& path, std::string* error) const;
+
   // The widget that takes the mouse over the sheets, and the one that takes
   // the focus and the keys (a form reports their events as the viewer's).
   QWidget* MouseSurface() const;
@@ -45,9 +63,15 @@ class ReportViewer : public QWidget {
   // The selected row changed (by a click or SelectRow).
   void currentRowChanged(int row);
   void rowDoubleClicked(int row);
+  // The export tool chose a format: "csv" or "pdf".
+  void exportRequested(const QString& format);
 
  private:
   bool Generate();
+  void MakeTools();
+  void ToolsChanged();
+  void ShowToolOptions(const ReportViewOptions& options);
+  void FillColumnMenu();
 
   ReportHandle report_;
   LaidReport laid_;
@@ -56,6 +80,13 @@ class ReportViewer : public QWidget {
   int selected_ = -1;
   QScrollArea* scroll_ = nullptr;
   SheetCanvas* canvas_ = nullptr;
+  QWidget* tools_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QComboBox* sort_ = nullptr;
+  QCheckBox* descending_ = nullptr;
+  QToolButton* columns_ = nullptr;
+  QToolButton* export_ = nullptr;
+  bool quiet_ = false;  // tools set by the program, not by the user
 };
 
 }  // namespace platform::report

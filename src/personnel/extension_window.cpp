@@ -1,0 +1,95 @@
+#include "personnel/extension_window.h"
+
+#include <QWidget>
+#include <memory>
+
+#include "core/program_lifetime.h"
+#include "platform/forms/control_adder.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/escape_closing.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/report/report_api.h"
+#include "uikit/message_box.h"
+
+namespace personnel {
+
+using platform::forms::ControlAdder;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+namespace {
+
+constexpr char kNoteLabel[] = "透明标签1";
+constexpr char kNote[] =
+    "说明：1、点表头可排序。2、可在表格中搜索任意内容。3、可任意指定打印列（需要选择打印应用当前布局，不会保存）。"
+    "4、可指定查看行数.5、可导出各种常用格式文件。6、可以拖动列改变列顺序";
+
+platform::forms::FormDefinition Definition() {
+  platform::forms::FormDefinition d;
+  d.name = kExtensionCaption;
+  d.caption = kExtensionCaption;
+  d.width = 1000;
+  d.height = 680;
+  const ControlAdder add(d);
+  add(kExtensionViewer, ControlKind::ReportViewer, 8, 8, 984, 632);
+  add(kNoteLabel, ControlKind::Label, 8, 648, 984, 24, {{"text", kNote}});
+  return d;
+}
+
+struct ExtensionWindow {
+  Form* form;
+  RosterView view;  // a copy: the window shows the roster's view as it was opened
+  platform::report::ReportHandle report;
+
+  void Created() {
+    if (QWidget* w = form->Window()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    platform::ReportCreate(report);
+    BuildRosterReport(*report, view, RosterReportKind::Extension);
+    platform::ReportBindEvents(*report, RosterReportEvents(*report, view, RosterReportKind::Extension, {}));
+    platform::report::ReportViewer* viewer = form->ReportViewer(kExtensionViewer);
+    if (!viewer) return;
+    viewer->ShowTools(true);
+    platform::ReportViewerSetReport(*viewer, report);
+    platform::ReportViewerStart(*viewer);
+    ApplyLayoutToReport(*report, view.layout);
+    QObject::connect(viewer, &platform::report::ReportViewer::exportRequested, form->Window(),
+                     [this](const QString& format) { Export(format.toStdString()); });
+  }
+
+  void Resized() {
+    QWidget* w = form->Window();
+    if (!w) return;
+    form->Move(kNoteLabel, 8, w->height() - 32, w->width() - 16, 24);
+    form->Move(kExtensionViewer, 8, 8, w->width() - 16, w->height() - 8 - 32);
+  }
+
+  void Export(const std::string& format) {
+    const bool csv = format == "csv";
+    std::string path;
+    if (!platform::forms::SaveFileDialog("导出", csv ? "CSV文件 (*.csv)" : "PDF文件 (*.pdf)",
+                                         csv ? "职工花名册.csv" : "职工花名册.pdf", &path, form->Window()))
+      return;
+    platform::report::ReportViewer* viewer = form->ReportViewer(kExtensionViewer);
+    std::string why;
+    const bool ok = viewer && (csv ? viewer->ExportCsv(path, &why) : viewer->ExportPdf(path, &why));
+    uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form->Handle(), ok ? "导出完成！" : "导出失败：" + why,
+                          0, "提示：", ok ? 64 : 16);
+  }
+};
+
+}  // namespace
+
+void OpenExtensionWindow(const RosterView& view) {
+  auto* form = new Form(Definition());
+  auto window = std::make_shared<ExtensionWindow>(ExtensionWindow{form, view, {}});
+  form->On("", EventKind::Created, [window](Event&) { window->Created(); });
+  form->On("", EventKind::Resized, [window](Event&) { window->Resized(); });
+  form->On("", EventKind::Destroyed, [window](Event&) {});
+  platform::forms::CloseOnEscape(*form);
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+}
+
+}  // namespace personnel

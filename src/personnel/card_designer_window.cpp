@@ -154,7 +154,8 @@ struct CardDesigner {
   void Created(const std::string& staffTable) {
     AttachKit();
     std::string error;
-    if (!LoadCardPages(programFolder, pages, &error)) SayInCardWindow(*form, error, 0, 16);
+    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, pages, &error))
+      SayInCardWindow(*form, error, 0, 16);
     MarkCardCellsForDesign(pages);
     ReadFields(staffTable);
     HideChooser();

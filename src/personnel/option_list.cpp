@@ -6,17 +6,13 @@
 #include "core/table_transaction.h"
 #include "core/text_table.h"
 #include "core/tree_loading.h"
+#include "personnel/staff_columns.h"
 #include "platform/ini/ini_file.h"
 
 namespace personnel::editing {
 
 namespace {
 
-constexpr const char* kDefaultDesign =
-    "在职职位!10!10&文化程度!10!10&所学专业!10!10&岗位!10!10&性别!10!6&出生年月!8!14&职称!10!10&民族!10!10&"
-    "婚况!10!10&籍贯!10!10&身高!10!6&体重!10!6&入本单位时间!8!18&参加工作时间!8!18&原工作单位!10!30&"
-    "毕业学校!10!24&银行帐号!10!20&养老保险帐号!10!20&医疗保险帐号!10!20&身份证号码!10!22&手机号码!10!15&"
-    "电子邮件!10!20&住宅电话!10!14&家庭住址!10!30&户口所在地!10!16";
 constexpr const char* kFlagField = "标志";
 constexpr int kTitleWidth = 100;
 
@@ -47,11 +43,9 @@ std::vector<OptionItem> DesignOnly(const std::string& programFolder) {
 }  // namespace
 
 std::vector<std::string> DesignColumnNames(const std::string& programFolder) {
-  const std::string design = platform::IniRead(SettingsPath(programFolder), "创建字段表", "表格字段", kDefaultDesign);
   std::vector<std::string> names;
-  for (const std::vector<std::string>& entry : core::SplitTo2D(design, "&", "!")) {
-    if (!entry.empty() && !entry[0].empty()) names.push_back(entry[0]);
-  }
+  for (const DesignedColumn& column : ReadColumnDesign(SettingsPath(programFolder)).columns)
+    if (!column.name.empty()) names.push_back(column.name);
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "personnel/department_tree.h"
 #include "personnel/staff_editor_record.h"
 
 namespace personnel::editing {
@@ -29,11 +30,6 @@ FieldType TypeOf(const QueryTables& tables, const std::string& column) {
 }
 
 }  // namespace
-
-bool InDepartment(const std::string& department, const std::string& path) {
-  if (path.empty() || department.compare(0, path.size(), path) != 0) return false;
-  return department.size() == path.size() || department[path.size()] == '\\';
-}
 
 QueryColumns ReadQueryColumns(const QueryTables& tables) {
   QueryColumns columns;
@@ -79,7 +75,7 @@ QueryResult QueryByDate(const QueryTables& tables, const std::string& column, co
 QueryResult QueryByDepartment(const QueryTables& tables, const std::string& path) {
   if (path.empty()) return NothingAsked("没有选择任何部门");
   return CopyMatching(
-      tables, [&](const platform::Record& r) { return InDepartment(r.Text(kDepartmentField), path); }, "部门：" + path);
+      tables, [&](const platform::Record& r) { return PathIsInDepartment(r.Text(kDepartmentField), path); }, "部门：" + path);
 }
 
 }  // namespace personnel::editing

@@ -40,7 +40,4 @@ QueryResult QueryByDate(const QueryTables& tables, const std::string& column, co
 // whose name merely begins with the same text is not one of them.
 QueryResult QueryByDepartment(const QueryTables& tables, const std::string& path);
 
-// True when `department` is `path` or lies below it ("\"-joined levels).
-bool InDepartment(const std::string& department, const std::string& path);
-
 }  // namespace personnel::editing

@@ -81,7 +81,7 @@ struct StaffEditor {
   void LoadCardLayout() {
     std::string error;
     CardPages loaded;
-    if (!LoadCardPages(programFolder, loaded, &error)) {
+    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, loaded, &error)) {
       Say(error, 16);
       loaded = CardPages{};
     }

@@ -81,9 +81,6 @@ TEST(RosterQuery, DepartmentQueryTakesTheDepartmentAndWhatLiesBelow) {
   EXPECT_EQ(Found(QueryByDepartment(Tables(), "集团总部\\销售部")), (Numbers{"A001", "A002"}));
   EXPECT_EQ(Found(QueryByDepartment(Tables(), "集团总部")), (Numbers{"A001", "A002", "A003"}));
   EXPECT_EQ(QueryByDepartment(Tables(), "集团总部").description, "部门：集团总部");
-  EXPECT_TRUE(InDepartment("销售", "销售"));
-  EXPECT_FALSE(InDepartment("销售二部", "销售"));
-  EXPECT_FALSE(InDepartment("销", "销售"));
 }
 
 TEST(RosterQuery, EmptyQuestionsAreRefusedAndKeepTheLastResult) {

@@ -2,6 +2,7 @@
 
 #include "personnel/birthday_window.h"
 #include "personnel/card_designer_window.h"
+#include "personnel/option_list_window.h"
 #include "personnel/roster_query_window.h"
 #include "personnel/staff_editor_window.h"
 #include "platform/forms/form.h"
@@ -77,6 +78,10 @@ RosterOpeners CardWindowOpeners() {
   openers.cardDesigner = [](platform::forms::Form& roster) {
     PersonnelFiles files;
     if (RosterFiles(files)) OpenCardDesigner(files.books, files.books.ProgramFolder(), files.StaffTable(), &roster);
+  };
+  openers.optionLists = [](platform::forms::Form& roster) {
+    PersonnelFiles files;
+    if (RosterFiles(files)) OpenOptionListWindow(files.books, files.books.ProgramFolder(), &roster);
   };
   openers.birthday = [](platform::forms::Form& roster) {
     PersonnelFiles files;

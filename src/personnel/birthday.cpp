@@ -1,13 +1,12 @@
 #include "personnel/birthday.h"
 
+#include "personnel/card_window_settings.h"
 #include "personnel/staff_editor_record.h"
 #include "platform/ini/ini_file.h"
 
 namespace personnel::editing {
 
 namespace {
-
-std::string SettingsPath(const std::string& programFolder) { return programFolder + "/rsk/dycc.ini"; }
 
 std::string DayText(const platform::DateTime& day) {
   return platform::DateTimeToText(platform::DateOnly(day), platform::DateTimeFormat::kLongDate);
@@ -22,13 +21,13 @@ platform::DateTime BirthDate(const platform::FieldValue& value) {
 }  // namespace
 
 std::string BirthFieldName(const std::string& programFolder) {
-  const std::string name = platform::IniRead(SettingsPath(programFolder), kBirthdaySection, kBirthdayKey);
+  const std::string name = platform::IniRead(PersonnelSettingsFile(programFolder), kBirthdaySection, kBirthdayKey);
   // An empty name would make every later opening fail to find the field.
   return name.empty() ? kDefaultBirthField : name;
 }
 
 bool SetBirthFieldName(const std::string& programFolder, const std::string& name) {
-  return platform::IniWrite(SettingsPath(programFolder), kBirthdaySection, kBirthdayKey, name);
+  return platform::IniWrite(PersonnelSettingsFile(programFolder), kBirthdaySection, kBirthdayKey, name);
 }
 
 BirthdayList FindBirthdays(const core::UnitBooks& books, const std::string& staffTable, const std::string& birthField,

@@ -21,7 +21,7 @@ struct BirthdayPerson {
 struct BirthdayList {
   bool fieldFound = false;  // false: the staff table has no field of the set name
   std::vector<BirthdayPerson> people;
-  std::string error;        // the staff table could not be read
+  std::string error;  // the staff table could not be read
 };
 
 // The birth-date field's name from "rsk/dycc.ini" of the program folder; a

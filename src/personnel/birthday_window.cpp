@@ -57,8 +57,8 @@ struct BirthdayWindow {
         FindBirthdays(books, programFolder + "/" + kStaffTableFile, BirthFieldName(programFolder), today);
     if (!found.error.empty()) return void(SayInCardWindow(*form, found.error, 0, 16));
     if (!found.fieldFound) {
-      SayInCardWindow(*form,
-                      "数据库对出生年月的认知失败，如果你已修改出生年月在数据库中的名称，请点本窗口顶端的生日设置手动链接");
+      SayInCardWindow(
+          *form, "数据库对出生年月的认知失败，如果你已修改出生年月在数据库中的名称，请点本窗口顶端的生日设置手动链接");
       return;
     }
     for (const BirthdayPerson& p : found.people) AddRow(p.name, std::to_string(p.age));

@@ -16,8 +16,8 @@ inline constexpr const char* kBirthdayWindowName = "生日唤醒";
 inline constexpr int kBirthFieldCaptionButton = 128;
 
 // Opens the reminder modeless, owned by the roster, for the day `today`.
-bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& programFolder,
-                          platform::forms::Form* owner, const platform::DateTime& today);
+bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& programFolder, platform::forms::Form* owner,
+                          const platform::DateTime& today);
 
 // Test seams on the open window: the date line, the listed rows (name, age), and
 // a click on the caption button that links the birth field.

@@ -12,11 +12,10 @@
 #include "personnel/card_messages.h"
 #include "personnel/card_shape.h"
 #include "personnel/card_view.h"
+#include "personnel/card_window_settings.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/ini/ini_file.h"
-#include "platform/text/number_text.h"
 #include "uikit/dui_button.h"
 #include "uikit/kit_input.h"
 
@@ -29,19 +28,15 @@ using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
 
-constexpr std::array<const char*, 11> kButtons{"上插入行", "下插入行", "删除行",   "前插入列", "后插入列", "删除列",
-                                               "合并行列", "分开合并", "保存",     "预览",     "窗口调整"};
+constexpr std::array<const char*, 11> kButtons{"上插入行", "下插入行", "删除行", "前插入列", "后插入列", "删除列",
+                                               "合并行列", "分开合并", "保存",   "预览",     "窗口调整"};
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonsFromRight = 680;
 constexpr int kGridTop = 64;
 
-std::string SettingsPath(const std::string& programFolder) { return programFolder + "/rsk/dycc.ini"; }
-
 int Setting(const std::string& programFolder, const char* key, int fallback) {
-  const int value = static_cast<int>(platform::ToNumber(
-      platform::IniRead(SettingsPath(programFolder), kCardDesignerName, key, std::to_string(fallback))));
-  return value > 0 ? value : fallback;
+  return CardWindowSetting(programFolder, kCardDesignerName, key, fallback);
 }
 
 struct CardDesigner {
@@ -106,7 +101,8 @@ struct CardDesigner {
     const QPoint at = Grid().viewport()->mapTo(form->Window(), cell.topLeft());
     chooser->setGeometry(at.x(), at.y(), cell.width(), std::max(cell.height(), 24));
     chooser->blockSignals(true);
-    chooser->setCurrentIndex(chooser->findText(QString::fromStdString(CellText(pages.card, chooserRow, chooserColumn))));
+    chooser->setCurrentIndex(
+        chooser->findText(QString::fromStdString(CellText(pages.card, chooserRow, chooserColumn))));
     chooser->blockSignals(false);
     chooser->show();
     chooser->raise();
@@ -146,8 +142,7 @@ struct CardDesigner {
   }
 
   void Resized(int width, int height) {
-    platform::IniWrite(SettingsPath(programFolder), kCardDesignerName, "宽度", std::to_string(width));
-    platform::IniWrite(SettingsPath(programFolder), kCardDesignerName, "高度", std::to_string(height));
+    SaveCardWindowSize(programFolder, kCardDesignerName, width, height);
     Arrange(width, height);
   }
 
@@ -162,10 +157,9 @@ struct CardDesigner {
     Grid().editHook = [this](int row, int column, const QRect& cell, const QString&) {
       return EditBegins(row, column, cell);
     };
-    QObject::connect(&Grid(), &platform::grid::GridControl::cellValueChanged,
-                     [this](int row, int column, const std::string& text) {
-                       SetCellText(pages.card, row + 1, column + 1, text);
-                     });
+    QObject::connect(
+        &Grid(), &platform::grid::GridControl::cellValueChanged,
+        [this](int row, int column, const std::string& text) { SetCellText(pages.card, row + 1, column + 1, text); });
     QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int, int) { HideChooser(); });
     Show();
     SetCurrentCardCell(Grid(), 2, 2);
@@ -215,6 +209,11 @@ platform::forms::FormDefinition Definition(const std::string& programFolder, For
   }
   d.controls.emplace_back(kCardDesignerGrid, ControlKind::Grid, 16, kGridTop, d.width - 32, d.height - kGridTop - 32);
   d.controls.emplace_back(kFieldChooser, ControlKind::ComboBox, 0, 0, 120, 24);
+  // The menu offers the first nine commands; "分开行列" is 分开合并.
+  platform::forms::MenuDefinition table("菜单表格操作", "表格操作");
+  for (int i = 0; i < 9; ++i)
+    table.items.emplace_back("菜单" + std::to_string(i + 1), i == 7 ? std::string("分开行列") : kButtons[i]);
+  d.menus.push_back(std::move(table));
   return d;
 }
 
@@ -245,6 +244,8 @@ bool OpenCardDesigner(const core::UnitBooks& books, const std::string& programFo
   form->On(kFieldChooser, EventKind::Change, [designer](Event& e) {
     if (designer->Chooser() && designer->Chooser()->isVisible()) designer->Bind(e.index);
   });
+  for (int i = 1; i <= 9; ++i)
+    form->On("菜单" + std::to_string(i), EventKind::Menu, [designer, i](Event&) { designer->Command(i); });
   OpenDesigner() = designer.get();
   if (!platform::forms::OpenForm(form, owner, modal)) {
     OpenDesigner() = nullptr;

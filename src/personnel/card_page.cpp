@@ -164,7 +164,7 @@ bool SaveCardPages(const std::string& programFolder, const CardPages& pages, std
   std::error_code ec;
   std::filesystem::create_directories(programFolder + "/rsk", ec);
   const std::pair<const GridModel*, std::string> files[] = {{&pages.card, CardFilePath(programFolder)},
-                                                             {&pages.reference, ReferenceFilePath(programFolder)}};
+                                                            {&pages.reference, ReferenceFilePath(programFolder)}};
   for (const auto& [page, path] : files) {
     if (!platform::grid::SaveGridFile(*page, path)) {
       Say(error, "无法保存" + path + "：" + platform::grid::GridFileLastError());

@@ -22,9 +22,8 @@ bool ValidColumn(const CardPages& pages, int column) { return column >= 1 && col
 // card's proportions hold.
 bool InsertRowAt(CardPages& pages, int position, int likeRow) {
   const int height = pages.card.rowHeight(likeRow - 1);
-  return OnBothPages(pages, [&](GridModel& page) {
-    return page.insertRows(position - 1) && page.setRowHeight(position - 1, height);
-  });
+  return OnBothPages(
+      pages, [&](GridModel& page) { return page.insertRows(position - 1) && page.setRowHeight(position - 1, height); });
 }
 
 bool InsertColumnAt(CardPages& pages, int position, int likeColumn) {
@@ -43,13 +42,9 @@ void SetCell(GridModel& page, int row, int column, bool readOnly, int cellType) 
 
 }  // namespace
 
-bool InsertCardRowAbove(CardPages& pages, int row) {
-  return ValidRow(pages, row) && InsertRowAt(pages, row, row);
-}
+bool InsertCardRowAbove(CardPages& pages, int row) { return ValidRow(pages, row) && InsertRowAt(pages, row, row); }
 
-bool InsertCardRowBelow(CardPages& pages, int row) {
-  return ValidRow(pages, row) && InsertRowAt(pages, row + 1, row);
-}
+bool InsertCardRowBelow(CardPages& pages, int row) { return ValidRow(pages, row) && InsertRowAt(pages, row + 1, row); }
 
 bool DeleteCardRow(CardPages& pages, int row) {
   // The last row stays: a card without rows cannot be edited back.

@@ -6,6 +6,7 @@
 #include "core/table_transaction.h"
 #include "core/text_table.h"
 #include "core/tree_loading.h"
+#include "personnel/card_window_settings.h"
 #include "personnel/staff_columns.h"
 #include "platform/ini/ini_file.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kFlagField = "标志";
 constexpr int kTitleWidth = 100;
 
-std::string SettingsPath(const std::string& programFolder) { return programFolder + "/rsk/dycc.ini"; }
 std::string TablePath(const std::string& programFolder) { return programFolder + "/" + kOptionTableFile; }
 
 std::vector<platform::FieldDef> TreeFields() {
@@ -44,7 +44,7 @@ std::vector<OptionItem> DesignOnly(const std::string& programFolder) {
 
 std::vector<std::string> DesignColumnNames(const std::string& programFolder) {
   std::vector<std::string> names;
-  for (const DesignedColumn& column : ReadColumnDesign(SettingsPath(programFolder)).columns)
+  for (const DesignedColumn& column : ReadColumnDesign(PersonnelSettingsFile(programFolder)).columns)
     if (!column.name.empty()) names.push_back(column.name);
   return names;
 }
@@ -106,8 +106,8 @@ bool SaveOptionTree(const core::UnitBooks& books, const std::string& programFold
   }
   for (const auto& [column, values] : OptionKeys(items)) {
     if (column.empty()) continue;  // no key can be named by it
-    if (!platform::IniWrite(SettingsPath(programFolder), kOptionSection, column, values)) {
-      if (error) *error = "无法写入" + SettingsPath(programFolder);
+    if (!platform::IniWrite(PersonnelSettingsFile(programFolder), kOptionSection, column, values)) {
+      if (error) *error = "无法写入" + PersonnelSettingsFile(programFolder);
       return false;
     }
   }
@@ -127,7 +127,7 @@ std::vector<std::string> MissingOptionColumns(const std::vector<OptionItem>& ite
 
 std::vector<std::string> OptionalItems(const std::string& programFolder, const std::string& field) {
   if (field.empty()) return {};
-  const std::string list = platform::IniRead(SettingsPath(programFolder), kOptionSection, field);
+  const std::string list = platform::IniRead(PersonnelSettingsFile(programFolder), kOptionSection, field);
   std::vector<std::string> items;
   if (list.empty()) return items;
   for (const std::vector<std::string>& piece : core::SplitTo2D(list, "&", "\x01")) items.push_back(piece[0]);

@@ -17,7 +17,7 @@ inline constexpr const char* kOptionTree = "树型框1";
 inline constexpr const char* kDesignTree = "树型框2";
 
 // Opens the window owned by `owner` (the roster); modal unless a test asks otherwise.
-bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& programFolder,
-                          platform::forms::Form* owner, bool modal = true);
+bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& programFolder, platform::forms::Form* owner,
+                          bool modal = true);
 
 }  // namespace personnel::editing

@@ -14,7 +14,8 @@ using platform::FieldType;
 QueryResult NothingAsked(const std::string& message) { return {false, {}, message, 32}; }
 
 // Copies the matching records into the result table (replacing it).
-QueryResult CopyMatching(const QueryTables& tables, const platform::Condition& matches, const std::string& description) {
+QueryResult CopyMatching(const QueryTables& tables, const platform::Condition& matches,
+                         const std::string& description) {
   core::ScopedTable staff = tables.books.Open(tables.staffTable);
   if (!staff) return {false, {}, "无法打开" + tables.staffTable + "：" + platform::TableLastError(), 16};
   std::error_code ec;
@@ -56,9 +57,8 @@ QueryResult QueryByDate(const QueryTables& tables, const std::string& column, co
   const bool known = TypeOf(tables, column) == FieldType::DateTime;
   const platform::DateTime from = platform::DateOnly(first);
   const platform::DateTime to = platform::DateOnly(last);
-  const std::string description =
-      column + "：" + platform::DateTimeToText(from, platform::DateTimeFormat::kLongDate) + "-" +
-      platform::DateTimeToText(to, platform::DateTimeFormat::kLongDate);
+  const std::string description = column + "：" + platform::DateTimeToText(from, platform::DateTimeFormat::kLongDate) +
+                                  "-" + platform::DateTimeToText(to, platform::DateTimeFormat::kLongDate);
   return CopyMatching(
       tables,
       [&](const platform::Record& r) {
@@ -75,7 +75,8 @@ QueryResult QueryByDate(const QueryTables& tables, const std::string& column, co
 QueryResult QueryByDepartment(const QueryTables& tables, const std::string& path) {
   if (path.empty()) return NothingAsked("没有选择任何部门");
   return CopyMatching(
-      tables, [&](const platform::Record& r) { return PathIsInDepartment(r.Text(kDepartmentField), path); }, "部门：" + path);
+      tables, [&](const platform::Record& r) { return PathIsInDepartment(r.Text(kDepartmentField), path); },
+      "部门：" + path);
 }
 
 }  // namespace personnel::editing

@@ -34,7 +34,8 @@ struct RosterQueryWindow {
   void LoadValueList() {
     const std::string typed = form->Text("组合框3");
     form->ListClear("组合框3");
-    for (const std::string& item : OptionalItems(programFolder, form->Text("组合框1"))) form->ListAddItem("组合框3", item);
+    for (const std::string& item : OptionalItems(programFolder, form->Text("组合框1")))
+      form->ListAddItem("组合框3", item);
     form->SetText("组合框3", typed);
   }
 
@@ -118,7 +119,8 @@ bool OpenRosterQueryWindow(const QueryTables& tables, const std::string& program
     window->Done(QueryByText(window->tables, form->Text("组合框1"), form->Text("组合框3")));
   });
   form->On("按钮2", EventKind::Click, [window, form](Event&) {
-    window->Done(QueryByDate(window->tables, form->Text("组合框2"), form->DateValue("日期框1"), form->DateValue("日期框2")));
+    window->Done(
+        QueryByDate(window->tables, form->Text("组合框2"), form->DateValue("日期框1"), form->DateValue("日期框2")));
   });
   form->On("按钮3", EventKind::Click, [window](Event&) { window->ByDepartment(); });
   form->On("按钮4", EventKind::Click, [window](Event&) {

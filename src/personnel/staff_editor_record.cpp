@@ -79,8 +79,7 @@ std::string ReadPhotoBytes(const std::string& path) {
   const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
   if (ec || !std::filesystem::is_regular_file(status)) return {};
   const std::string extension = Lower(file.extension().string());
-  if (extension != ".jpg" && extension != ".jpeg" && extension != ".bmp" && extension != ".gif" &&
-      extension != ".png")
+  if (extension != ".jpg" && extension != ".jpeg" && extension != ".bmp" && extension != ".gif" && extension != ".png")
     return {};
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size == 0 || size > kMostPhotoBytes) return {};
@@ -100,13 +99,11 @@ void FillCardFromRecord(CardPages& pages, platform::TableHandle table, const Car
       const std::string label = CellText(card, r, c - 1);
       if (!NamesField(table, label)) continue;
       const platform::FieldValue value = platform::TableReadValue(table, label);
-      const std::string shown =
-          label == kDepartmentField ? LastLevel(platform::ValueToText(value)) : ShownValue(value);
+      const std::string shown = label == kDepartmentField ? LastLevel(platform::ValueToText(value)) : ShownValue(value);
       SetCellText(card, r, c, shown);
     }
   holders.photoPath = NamesField(table, kPhotoField) ? platform::TableReadText(table, kPhotoField) : "";
-  if (cells.photoRow > 0)
-    card.setPicture(cells.photoRow - 1, cells.photoColumn - 1, ReadPhotoBytes(holders.photoPath));
+  if (cells.photoRow > 0) card.setPicture(cells.photoRow - 1, cells.photoColumn - 1, ReadPhotoBytes(holders.photoPath));
   holders.departmentPath = NamesField(table, kDepartmentField) ? platform::TableReadText(table, kDepartmentField) : "";
   holders.number = platform::TableReadText(table, kNumberField);
 }

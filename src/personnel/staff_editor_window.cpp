@@ -15,6 +15,7 @@
 #include "personnel/card_page.h"
 #include "personnel/card_shape.h"
 #include "personnel/card_view.h"
+#include "personnel/card_window_settings.h"
 #include "personnel/option_list.h"
 #include "personnel/staff_editor_record.h"
 #include "personnel/staff_editor_store.h"
@@ -22,8 +23,6 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_print.h"
-#include "platform/ini/ini_file.h"
-#include "platform/text/number_text.h"
 #include "uikit/kit_color.h"
 #include "uikit/kit_input.h"
 
@@ -43,14 +42,13 @@ constexpr int kToolsFromRight = 522;
 constexpr int kBannerTop = 32;
 constexpr int kBannerHeight = 100;
 constexpr int kCardTop = 138;
+// The menu "表格操作": tool commands by number.
+const std::pair<int, const char*> kMenuCommands[] = {
+    {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
-std::string SettingsPath(const std::string& programFolder) { return programFolder + "/rsk/dycc.ini"; }
-
 int Setting(const std::string& programFolder, const char* key, int fallback) {
-  const int value = static_cast<int>(platform::ToNumber(
-      platform::IniRead(SettingsPath(programFolder), kStaffEditorName, key, std::to_string(fallback))));
-  return value > 0 ? value : fallback;
+  return CardWindowSetting(programFolder, kStaffEditorName, key, fallback);
 }
 
 struct StaffEditor {
@@ -191,7 +189,8 @@ struct StaffEditor {
   void PlaceOver(const char* name, const QRect& cell, bool keepHeight) {
     const QPoint at = Grid().viewport()->mapTo(form->Window(), cell.topLeft());
     const QRect now = form->Geometry(name);
-    form->Move(name, at.x(), at.y(), keepHeight && name == std::string(kCardDepartmentTree) ? now.width() : cell.width(),
+    form->Move(name, at.x(), at.y(),
+               keepHeight && name == std::string(kCardDepartmentTree) ? now.width() : cell.width(),
                keepHeight ? std::max(now.height(), cell.height()) : cell.height());
     form->SetVisible(name, true);
     form->BringToFront(name);
@@ -288,8 +287,7 @@ struct StaffEditor {
   }
 
   void Resized(int width, int height) {
-    platform::IniWrite(SettingsPath(programFolder), kStaffEditorName, "宽度", std::to_string(width));
-    platform::IniWrite(SettingsPath(programFolder), kStaffEditorName, "高度", std::to_string(height));
+    SaveCardWindowSize(programFolder, kStaffEditorName, width, height);
     Arrange(width, height);
   }
 
@@ -300,11 +298,10 @@ struct StaffEditor {
     Grid().editHook = [this](int row, int column, const QRect& cell, const QString&) {
       return EditBegins(row, column, cell);
     };
-    QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged,
-                     [this](int row, int column) {
-                       HideCellEditors();
-                       CellEntered(row, column);
-                     });
+    QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int row, int column) {
+      HideCellEditors();
+      CellEntered(row, column);
+    });
     QObject::connect(Grid().verticalScrollBar(), &QScrollBar::valueChanged, [this](int) { HideCellEditors(); });
     LoadDepartments();
     if (!newRecord) ShowStaffCard();
@@ -316,7 +313,8 @@ struct StaffEditor {
   void AttachKit() {
     if (!core::GlobalsExist()) return;
     core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
-    setup.options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize;
+    setup.options.CaptionFlags =
+        uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize;
     surface = std::make_unique<core::KitFormSurface>(
         *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
         [this](int width, int height) { Resized(width, height); });
@@ -356,6 +354,10 @@ platform::forms::FormDefinition Definition(const std::string& programFolder, For
   d.controls.emplace_back(kCardMemoBox, ControlKind::Edit, 0, 0, 300, 120,
                           std::map<std::string, std::string>{{"multiline", "1"}});
   d.controls.emplace_back(kCardDepartmentTree, ControlKind::TreeView, 0, 0, 200, 240);
+  platform::forms::MenuDefinition table("菜单表格操作", "表格操作");
+  for (const auto& [command, caption] : kMenuCommands)
+    table.items.emplace_back("菜单" + std::to_string(command), caption);
+  d.menus.push_back(std::move(table));
   return d;
 }
 
@@ -374,12 +376,14 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
     if (e.index >= 0) editor->Commit(editor->form->ListItemText(kCardComboBox, e.index));
   });
   form->On(kCardComboBox, EventKind::EditChange, [editor](Event& e) { editor->Commit(e.text); });
-  form->On(kCardDateBox, EventKind::Change, [editor](Event&) {
-    editor->Commit(platform::DateToText(editor->form->DateValue(kCardDateBox)));
-  });
+  form->On(kCardDateBox, EventKind::Change,
+           [editor](Event&) { editor->Commit(platform::DateToText(editor->form->DateValue(kCardDateBox))); });
   form->On(kCardMemoBox, EventKind::Change, [editor](Event&) { editor->Commit(editor->form->Text(kCardMemoBox)); });
   form->On(kCardMemoBox, EventKind::DoubleClick, [editor](Event&) { editor->CloseEditor(kCardMemoBox); });
   form->On(kCardDepartmentTree, EventKind::Change, [editor](Event& e) { editor->DepartmentChosen(e.index); });
+  for (const auto& [command, caption] : kMenuCommands)
+    form->On("菜单" + std::to_string(command), EventKind::Menu,
+             [editor, command](Event&) { editor->Command(command); });
   for (const char* name : {kCardComboBox, kCardDateBox, kCardDepartmentTree})
     form->On(name, EventKind::KeyDown, [editor, name](Event& e) {
       if (e.key == 13) editor->CloseEditor(name);
@@ -388,8 +392,8 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
 
 }  // namespace
 
-bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster,
-                     bool newRecord, Form* owner) {
+bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
+                     Form* owner) {
   if (Form* open = platform::forms::FindForm(kStaffEditorName)) {
     open->Window()->raise();
     return false;

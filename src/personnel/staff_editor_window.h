@@ -24,18 +24,18 @@ inline constexpr const char* kCardDepartmentTree = "颜色分类树型框";
 // What the editor asks of the roster window it follows. Every routine may be
 // empty (no roster: a blank card, nothing to follow).
 struct RosterLink {
-  std::function<std::string()> sourceTable;   // the table the roster shows
-  std::function<bool()> queryMode;            // it shows a query result
-  std::function<std::size_t()> currentRecord; // that table's record (from 1) of the roster's current row; 0 none
-  std::function<int()> selectedRow;           // the viewer's selected row, from 0; -1 none
+  std::function<std::string()> sourceTable;    // the table the roster shows
+  std::function<bool()> queryMode;             // it shows a query result
+  std::function<std::size_t()> currentRecord;  // that table's record (from 1) of the roster's current row; 0 none
+  std::function<int()> selectedRow;            // the viewer's selected row, from 0; -1 none
   std::function<int()> rowCount;
-  std::function<void(int row)> selectRow;     // selects a row (its record becomes current)
-  std::function<void()> refresh;              // the viewer reads its table again
+  std::function<void(int row)> selectRow;  // selects a row (its record becomes current)
+  std::function<void()> refresh;           // the viewer reads its table again
 };
 
 // Opens the editor, owned by `owner` (the roster), blank or showing the roster's current record.
-bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster,
-                     bool newRecord, platform::forms::Form* owner);
+bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
+                     platform::forms::Form* owner);
 // The roster's current record changed: the open editor shows it (nothing when none is open).
 void ShowStaffCardInEditor();
 

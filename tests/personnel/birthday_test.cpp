@@ -1,8 +1,9 @@
 // The birthday reminder with the date given: month and day must match, 29
 // February only on 29 February, and the birth field named by the setting.
+#include "personnel/birthday.h"
+
 #include <gtest/gtest.h>
 
-#include "personnel/birthday.h"
 #include "personnel_card_fixture.h"
 #include "platform/ini/ini_file.h"
 

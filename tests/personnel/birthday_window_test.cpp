@@ -25,8 +25,7 @@ class BirthdayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartKitsOnce();
-    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder.path() + "/skin",
-                          std::filesystem::copy_options::recursive);
+    folder.CopySkins();
   }
   void TearDown() override { Close(); }
   void Close() {
@@ -49,8 +48,8 @@ class BirthdayWindowTest : public ::testing::Test {
     });
   }
 
-  personnelcard::StaffFolder folder{{{"A1", "张三", "", MakeDateTime(1980, 2, 29)},
-                                     {"A2", "李四", "", MakeDateTime(1990, 3, 1)}}};
+  personnelcard::StaffFolder folder{
+      {{"A1", "张三", "", MakeDateTime(1980, 2, 29)}, {"A2", "李四", "", MakeDateTime(1990, 3, 1)}}};
   std::vector<std::string> messages, prompts;
   std::string typed;
 };

@@ -30,8 +30,7 @@ class CardDesignerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartKitsOnce();
-    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder.path() + "/skin",
-                          std::filesystem::copy_options::recursive);
+    folder.CopySkins();
     std::string error;
     ASSERT_TRUE(EnsureCardPages(folder.path(), &error)) << error;
   }
@@ -78,6 +77,13 @@ TEST_F(CardDesignerTest, ShapeBindSaveAndLookAtTheCard) {
   EXPECT_EQ(pages->card.rowCount(), 43);
   EXPECT_EQ(pages->reference.columnCount(), 8);
   EXPECT_EQ(grid.model().rowCount(), 43);
+  // 删除行 from the menu takes the new row away again.
+  grid.model().setCurrent(2, 0);
+  form.TriggerMenu("菜单3");
+  EXPECT_EQ(pages->reference.rowCount(), 42);
+  EXPECT_EQ(CellText(pages->card, 3, 1), "民族");
+  grid.model().setCurrent(1, 5);
+  ASSERT_TRUE(ClickCardDesignerButton("下插入行"));
 
   // The new row's first cell bound to 文化程度 (field 3 of the staff table).
   ASSERT_TRUE(ChooseCardDesignerField(3, 1, 2));
@@ -95,8 +101,8 @@ TEST_F(CardDesignerTest, ShapeBindSaveAndLookAtTheCard) {
   ASSERT_TRUE(LoadCardPages(folder.path(), saved, &error)) << error;
   EXPECT_EQ(saved.card.rowCount(), 43);
   EXPECT_EQ(saved.reference.columnCount(), 8);
-  EXPECT_TRUE(saved.card.isReadOnly(2, 0));   // the new label
-  EXPECT_FALSE(saved.card.isReadOnly(2, 1));  // its value
+  EXPECT_TRUE(saved.card.isReadOnly(2, 0));                        // the new label
+  EXPECT_FALSE(saved.card.isReadOnly(2, 1));                       // its value
   EXPECT_EQ(saved.card.cellType(1, 7), platform::grid::kPicture);  // the photo block moved right
   // While designing every cell stays editable.
   EXPECT_FALSE(pages->card.isReadOnly(2, 0));

@@ -1,13 +1,14 @@
 // The registration card's two pages: the built-in card, the designer's shape
 // changes on both pages, bindings, the marks for use and design, and the card
 // files read as outside input.
+#include "personnel/card_page.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "personnel/card_page.h"
 #include "personnel/card_shape.h"
 #include "personnel/staff_editor_record.h"
 #include "platform/fs/file_io.h"
@@ -49,7 +50,7 @@ TEST(CardPage, DefaultCardHasTheStaffLabelsAndMarkers) {
     const char* label;
     const char* code;  // on the reference page right of the label
   };
-  const Label labels[] = {{2, 1, "档案编号", "10"}, {3, 3, "出生年月", "8"},  {4, 3, "部门", "12"},
+  const Label labels[] = {{2, 1, "档案编号", "10"}, {3, 3, "出生年月", "8"},     {4, 3, "部门", "12"},
                           {7, 5, "电子邮件", "10"}, {10, 4, "身份证号码", "10"}, {36, 1, "培训记录", "12"}};
   for (const Label& l : labels) {
     SCOPED_TRACE(l.label);
@@ -143,7 +144,7 @@ TEST(CardPage, BindingWritesNameOnBothPagesAndCodeToTheRight) {
   const Case cases[] = {
       {2, 3, "岗位", "10", "10"},
       {3, 3, "出生年月", "8", "8"},
-      {2, 3, "", "10", ""},   // the chooser's empty item clears all three
+      {2, 3, "", "10", ""},           // the chooser's empty item clears all three
       {2, 7, "备注", "10", nullptr},  // the last column has nothing to its right
   };
   for (const Case& c : cases) {
@@ -165,8 +166,8 @@ TEST(CardPage, MarksForUseAndForDesign) {
   CardPages pages = DefaultCardPages();
   MarkCardCellsForUse(pages);
   const GridModel& card = pages.card;
-  EXPECT_TRUE(card.isReadOnly(1, 0));   // 档案编号
-  EXPECT_FALSE(card.isReadOnly(1, 1));  // its value
+  EXPECT_TRUE(card.isReadOnly(1, 0));                        // 档案编号
+  EXPECT_FALSE(card.isReadOnly(1, 1));                       // its value
   EXPECT_EQ(card.cellType(1, 6), platform::grid::kPicture);  // the photo block
   EXPECT_FALSE(card.isReadOnly(1, 6));
   EXPECT_EQ(card.cellType(1, 1), platform::grid::kText);

@@ -1,9 +1,10 @@
 // Optional-item lists: the first opening offers the designed columns, a save
 // writes the tree table and one settings key per column, and the card editor
 // and the text query read the keys back.
+#include "personnel/option_list.h"
+
 #include <gtest/gtest.h>
 
-#include "personnel/option_list.h"
 #include "personnel_card_fixture.h"
 #include "platform/ini/ini_file.h"
 

@@ -18,9 +18,15 @@ core::UnitBooks MakeBooks(const std::string& programFolder) {
 
 std::vector<platform::FieldDef> StaffFields() {
   using platform::FieldType;
-  return {{"档案编号", FieldType::Text, 10}, {"姓名", FieldType::Text, 20},      {"文化程度", FieldType::Text, 10},
-          {"出生年月", FieldType::DateTime, 0}, {"入本单位时间", FieldType::DateTime, 0}, {"部门", FieldType::Memo, 0},
-          {"照片", FieldType::Memo, 0},        {"个人简历", FieldType::Memo, 0},  {"应收款", FieldType::Double, 0}};
+  return {{"档案编号", FieldType::Text, 10},
+          {"姓名", FieldType::Text, 20},
+          {"文化程度", FieldType::Text, 10},
+          {"出生年月", FieldType::DateTime, 0},
+          {"入本单位时间", FieldType::DateTime, 0},
+          {"部门", FieldType::Memo, 0},
+          {"照片", FieldType::Memo, 0},
+          {"个人简历", FieldType::Memo, 0},
+          {"应收款", FieldType::Double, 0}};
 }
 
 }  // namespace
@@ -31,8 +37,14 @@ StaffFolder::StaffFolder(const std::vector<Staff>& staff) : books_(MakeBooks(fol
   books_.Create(staffTable(), StaffFields());
   core::ScopedTable table = books_.Open(staffTable());
   for (const Staff& s : staff)
-    platform::TableAppendRecord(*table, {platform::Value(s.number), platform::Value(s.name), platform::Value(s.education),
-                                         platform::Value(s.born), platform::NoValue(), platform::Value(s.department)});
+    platform::TableAppendRecord(*table,
+                                {platform::Value(s.number), platform::Value(s.name), platform::Value(s.education),
+                                 platform::Value(s.born), platform::NoValue(), platform::Value(s.department)});
+}
+
+void StaffFolder::CopySkins() const {
+  std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder_ / "skin",
+                        std::filesystem::copy_options::recursive);
 }
 
 std::vector<std::string> StaffFolder::Numbers(const std::string& table) const {

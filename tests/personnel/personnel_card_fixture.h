@@ -22,6 +22,8 @@ class StaffFolder {
   explicit StaffFolder(const std::vector<Staff>& staff = {});
   const std::string& path() const { return folder_.path(); }
   const core::UnitBooks& books() const { return books_; }
+  // The shipped skin pictures, so that windows and their screenshots show them.
+  void CopySkins() const;
   std::string staffTable() const { return folder_ / "rsk/hmc.edb"; }
   std::string resultTable() const { return folder_ / "lsk/lssj.edb"; }
   // 档案编号 of every record in table order.

@@ -1,8 +1,9 @@
 // The roster's queries: exact text, a date range with both ends, a department
 // with the departments below it (and not its look-alike siblings).
+#include "personnel/roster_query.h"
+
 #include <gtest/gtest.h>
 
-#include "personnel/roster_query.h"
 #include "personnel_card_fixture.h"
 
 using namespace personnel::editing;

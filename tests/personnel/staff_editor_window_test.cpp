@@ -31,8 +31,7 @@ class StaffEditorWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartKitsOnce();
-    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder.path() + "/skin",
-                          std::filesystem::copy_options::recursive);
+    folder.CopySkins();
     std::string error;
     ASSERT_TRUE(EnsureCardPages(folder.path(), &error)) << error;
     MakeDepartments();
@@ -136,6 +135,9 @@ TEST_F(StaffEditorWindowTest, ShowsAndStepsThroughTheRoster) {
   selected = 1;
   ShowStaffCardInEditor();
   EXPECT_EQ(StaffCardCellText(2, 2), "A002");
+  // The menu's 上一个.
+  form.TriggerMenu("菜单6");
+  EXPECT_EQ(StaffCardCellText(2, 2), "A001");
 }
 
 TEST_F(StaffEditorWindowTest, PopUpEditorsByMarker) {

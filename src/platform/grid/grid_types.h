@@ -62,7 +62,7 @@ struct CellFormat {
   int margin = -1;               // pixels inside the cell; -1: the grid's margin
   bool readOnly = false;
   int line = kNoLine;
-  int cellType = 0;              // a ColumnType for this cell alone (a picture cell on a form); 0: the column's
+  int cellType = 0;              // this cell's own ColumnType (a form's photo cell); 0: the column's
   bool operator==(const CellFormat&) const = default;
 };
 

@@ -17,6 +17,7 @@
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
+#include "personnel/roster_window.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
@@ -136,7 +137,14 @@ void OpenTravelModule() {
   Entered("travel");
   documents::OpenTravelWindow(core::SignIn().books);
 }
-void OpenPersonnelModule() { Entered("personnel"); }
+void OpenPersonnelModule() {
+  Entered("personnel");
+  const core::SignInState& signIn = core::SignIn();
+  personnel::OpenPersonnelModule(
+      {personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
+                                    platform::ProgramFolder()),
+       signIn.registeredUnitName});
+}
 void OpenPayrollModule() { Entered("payroll"); }
 void OpenDocumentsModule() {
   Entered("documents");

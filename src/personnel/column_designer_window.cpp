@@ -4,15 +4,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/program_lifetime.h"
+#include "personnel/personnel_dialogs.h"
 #include "personnel/staff_columns.h"
 #include "personnel/staff_table.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
-#include "uikit/message_box.h"
 
 namespace personnel {
 
@@ -62,11 +59,10 @@ class ColumnDesigner {
 
  private:
   platform::grid::GridControl* Grid() const { return form_->Grid(kColumnGrid); }
-  void Say(const std::string& text, int icon = 0) const {
-    uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form_->Handle(), text, 0, "提示：", icon);
-  }
+  void Say(const std::string& text, int icon = 0) const { ShowPersonnelMessage(*form_, text, 0, icon); }
   void Created();
   ColumnDesign Design() const;
+  void KeepNames();
   void RefuseDuplicate(int row, int column);
   void AddRow();
   void DeleteRow();
@@ -76,7 +72,8 @@ class ColumnDesigner {
 
   Form* form_;
   PersonnelFiles files_;
-  std::string remembered_;
+  // The names of the grid rows as last accepted: what a refused name goes back to.
+  std::vector<std::string> names_;
   bool quiet_ = false;
   bool saved_ = false;
 };
@@ -106,7 +103,14 @@ void ColumnDesigner::Created() {
     grid.setText(row, 2, c.length);
   }
   quiet_ = false;
+  KeepNames();
   for (const std::string& clause : design.clauses) form_->ListAddItem(kClauseList, clause);
+}
+
+void ColumnDesigner::KeepNames() {
+  const platform::grid::GridModel& grid = Grid()->model();
+  names_.clear();
+  for (int r = 1; r < grid.rowCount(); ++r) names_.push_back(grid.text(r, 0));
 }
 
 ColumnDesign ColumnDesigner::Design() const {
@@ -124,17 +128,17 @@ void ColumnDesigner::RefuseDuplicate(int row, int column) {
   if (quiet_ || column != 0 || row < 1) return;
   platform::grid::GridModel& grid = Grid()->model();
   const std::string typed = grid.text(row, 0);
-  if (typed.empty()) return;
   ColumnDesign design = Design();
   const bool fixedOrClause = IsColumnNameTaken(ColumnDesign{{}, design.clauses}, typed);
   if (IsColumnNameTaken(design, typed, row - 1) && !fixedOrClause) {
     Say(kDuplicateNameMessage);
     quiet_ = true;
-    grid.setText(row, 0, remembered_);
+    grid.setText(row, 0, row - 1 < static_cast<int>(names_.size()) ? names_[row - 1] : "");
     quiet_ = false;
   } else if (fixedOrClause) {
     Say(kDuplicateNameMessage);
   }
+  KeepNames();
 }
 
 void ColumnDesigner::AddRow() {
@@ -147,12 +151,13 @@ void ColumnDesigner::AddRow() {
   grid.setText(row, 2, "10");
   quiet_ = false;
   grid.setCurrent(row, 0);
-  remembered_.clear();
+  KeepNames();
 }
 
 void ColumnDesigner::DeleteRow() {
   platform::grid::GridModel& grid = Grid()->model();
   if (grid.currentRow() >= 1) grid.removeRows(grid.currentRow());
+  KeepNames();
 }
 
 void ColumnDesigner::AddClause() {
@@ -187,12 +192,7 @@ void ColumnDesigner::Save() {
 void ColumnDesigner::Wire() {
   form_->On("", EventKind::Created, [this](Event&) {
     Created();
-    platform::grid::GridControl* grid = Grid();
-    QObject::connect(grid, &platform::grid::GridControl::currentCellChanged, form_->Window(),
-                     [this](int row, int column) {
-                       if (column == 0 && row >= 1) remembered_ = Grid()->model().text(row, 0);
-                     });
-    QObject::connect(grid, &platform::grid::GridControl::cellValueChanged, form_->Window(),
+    QObject::connect(Grid(), &platform::grid::GridControl::cellValueChanged, form_->Window(),
                      [this](int row, int column, const std::string&) { RefuseDuplicate(row, column); });
   });
   form_->On("添加行", EventKind::Click, [this](Event&) { AddRow(); });
@@ -204,7 +204,6 @@ void ColumnDesigner::Wire() {
     if (chosen >= 0) form_->ListDeleteItem(kClauseList, chosen);
   });
   form_->On("保存", EventKind::Click, [this](Event&) { Save(); });
-  platform::forms::CloseOnEscape(*form_);
 }
 
 }  // namespace
@@ -213,11 +212,7 @@ bool OpenColumnDesigner(const PersonnelFiles& files, Form* owner) {
   auto* form = new Form(Definition());
   auto designer = std::make_shared<ColumnDesigner>(form, files);
   designer->Wire();
-  form->On("", EventKind::Destroyed, [designer](Event&) {});
-  if (!platform::forms::OpenForm(form, owner, true)) {
-    delete form;
-    return false;
-  }
+  OpenPersonnelDialog(form, owner, designer);
   return designer->saved();
 }
 

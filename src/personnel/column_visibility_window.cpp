@@ -2,14 +2,11 @@
 
 #include <memory>
 
-#include "core/program_lifetime.h"
+#include "personnel/personnel_dialogs.h"
 #include "personnel/roster_window.h"
 #include "personnel/staff_table.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
-#include "uikit/message_box.h"
 
 namespace personnel {
 
@@ -63,14 +60,13 @@ void OpenColumnVisibilityWindow(RosterView& view) {
     }
     std::string why;
     if (!SaveRosterColumns(view.files, columns, &why)) {
-      uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form->Handle(), why, 0, "提示：", 16);
+      ShowPersonnelMessage(*form, why, 0, 16);
       return;
     }
     view.columns = columns;
     RefreshRoster();
   });
-  platform::forms::CloseOnEscape(*form);
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  OpenPersonnelDialog(form, nullptr);
 }
 
 }  // namespace personnel

@@ -3,15 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/program_lifetime.h"
 #include "core/tree_loading.h"
 #include "personnel/department_tree.h"
+#include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
-#include "uikit/message_box.h"
 
 namespace personnel {
 
@@ -50,9 +47,7 @@ class DepartmentWindow {
   void Wire();
 
  private:
-  void Say(const std::string& text, int icon = 0) const {
-    uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form_->Handle(), text, 0, "提示：", icon);
-  }
+  void Say(const std::string& text, int icon = 0) const { ShowPersonnelMessage(*form_, text, 0, icon); }
   void Load();
   int Current() const { return form_->TreeCurrentItem(kDepartmentTree); }
   int Added(int index);
@@ -158,7 +153,6 @@ void DepartmentWindow::Wire() {
   on("保存(&W)", nullptr, [this] { Save(); });
   form_->On("添加颜色同级", EventKind::Menu, [this](Event&) { AddSibling(); });
   form_->On("添加颜色下级", EventKind::Menu, [this](Event&) { AddChild(); });
-  platform::forms::CloseOnEscape(*form_);
 }
 
 }  // namespace
@@ -167,8 +161,7 @@ void OpenDepartmentWindow(const PersonnelFiles& files, Form* owner) {
   auto* form = new Form(Definition());
   auto window = std::make_shared<DepartmentWindow>(form, files);
   window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) {});
-  if (!platform::forms::OpenForm(form, owner, true)) delete form;
+  OpenPersonnelDialog(form, owner, window);
 }
 
 }  // namespace personnel

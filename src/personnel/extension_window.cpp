@@ -3,14 +3,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/program_lifetime.h"
+#include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
-#include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"
-#include "uikit/message_box.h"
 
 namespace personnel {
 
@@ -75,8 +72,7 @@ struct ExtensionWindow {
     platform::report::ReportViewer* viewer = form->ReportViewer(kExtensionViewer);
     std::string why;
     const bool ok = viewer && (csv ? viewer->ExportCsv(path, &why) : viewer->ExportPdf(path, &why));
-    uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form->Handle(), ok ? "导出完成！" : "导出失败：" + why,
-                          0, "提示：", ok ? 64 : 16);
+    ShowPersonnelMessage(*form, ok ? "导出完成！" : "导出失败：" + why, 0, ok ? 64 : 16);
   }
 };
 
@@ -87,9 +83,7 @@ void OpenExtensionWindow(const RosterView& view) {
   auto window = std::make_shared<ExtensionWindow>(ExtensionWindow{form, view, {}});
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("", EventKind::Resized, [window](Event&) { window->Resized(); });
-  form->On("", EventKind::Destroyed, [window](Event&) {});
-  platform::forms::CloseOnEscape(*form);
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
+  OpenPersonnelDialog(form, nullptr, window);
 }
 
 }  // namespace personnel

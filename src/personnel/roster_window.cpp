@@ -14,6 +14,7 @@
 #include "personnel/column_visibility_window.h"
 #include "personnel/department_window.h"
 #include "personnel/extension_window.h"
+#include "personnel/personnel_dialogs.h"
 #include "personnel/staff_table.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
@@ -119,7 +120,7 @@ platform::forms::FormDefinition Definition() {
 }
 
 int RosterWindow::Say(const std::string& text, int buttons, int icon) const {
-  return uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form_->Handle(), text, buttons, "提示：", icon);
+  return ShowPersonnelMessage(*form_, text, buttons, icon);
 }
 
 void RosterWindow::CountShown(int count) {

@@ -13,6 +13,7 @@
 #include "personnel/column_visibility_window.h"
 #include "personnel/department_tree.h"
 #include "personnel/department_window.h"
+#include "personnel/extension_window.h"
 #include "personnel/staff_table.h"
 #include "personnel_roster_fixture.h"
 #include "platform/forms/form.h"
@@ -22,7 +23,11 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "printing/column_print_setup_window.h"
+#include "printing/layout_block.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
+#include "support/window_closing.h"
 #include "uikit/message_box.h"
 
 namespace {
@@ -186,6 +191,65 @@ TEST_F(RosterWindowTest, TheColumnDesignerAddsAColumnAndTheRosterShowsIt) {
   ASSERT_EQ(view->columns.size(), 10u);
   EXPECT_EQ(Viewer(roster).GetReport()->Model().detail.columns.size(), 10u);
   EXPECT_EQ(Viewer(roster).RowCount(), 4);
+}
+
+TEST_F(RosterWindowTest, AGridNameOfAnotherRowIsPutBackAndAFixedOneIsLeftForTheSave) {
+  Open();
+  drive = [this](Form& form) {
+    if (form.Name() != personnel::kColumnDesignerCaption) return;
+    platform::grid::GridControl* grid = form.Grid(personnel::kColumnGrid);
+    grid->model().setCurrent(2, 0);
+    testsupport::TypeIntoGridCell(grid, 2, 0, "岗位");
+    EXPECT_EQ(messages.back(), "栏目名称重复，请修改");
+    EXPECT_EQ(grid->model().text(2, 0), "手机号码") << "the name it had";
+    testsupport::TypeIntoGridCell(grid, 2, 0, "姓名");
+    EXPECT_EQ(grid->model().text(2, 0), "姓名") << "a fixed name stays in the cell";
+    form.Click("保存");
+    EXPECT_EQ(messages.back(), "保存失败！");
+  };
+  personnel::OpenRosterSettingWindow(1);
+  EXPECT_EQ(folder.StaffFieldNames().size(), 9u) << "the table as it was";
+}
+
+TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
+  Open();
+  drive = [this](Form& form) {
+    if (form.Name() != personnel::kExtensionCaption) return;
+    platform::report::ReportViewer* viewer = form.ReportViewer(personnel::kExtensionViewer);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->ToolsShown());
+    EXPECT_EQ(viewer->RowCount(), 4);
+    EXPECT_EQ(viewer->GetReport()->Model().detail.columns[0].contentBackground, 0u) << "no marked columns";
+    platform::report::ReportViewOptions options;
+    options.search = "李四";
+    viewer->SetViewOptions(options);
+    EXPECT_EQ(viewer->RowCount(), 2);
+    Shot(form, "extension");
+  };
+  personnel::RosterCommand(7);
+}
+
+TEST_F(RosterWindowTest, ThePrintSetUpKeepsTheRosterMarginsUnderItsCaption) {
+  Open();
+  drive = [](Form& form) {
+    if (form.Name() != printing::kPersonnelPrintSetupWindowName) return;
+    form.SetText(printing::kLeftBox, "30");
+    form.SetText(printing::kTopBox, "12");
+    form.Click(printing::kSaveButton);
+  };
+  personnel::RosterCommand(5);
+  const std::vector<std::string>& layout = personnel::OpenRosterView()->layout;
+  ASSERT_EQ(layout.size(), 10u);
+  EXPECT_EQ(layout[0], "30");
+  EXPECT_EQ(layout[2], "12");
+  EXPECT_EQ(platform::IniRead(folder.Files().Settings(), "花名册", "边距文本").substr(0, 9), "30,20,12,");
+}
+
+TEST_F(RosterWindowTest, EscClosesTheRoster) {
+  Form& roster = Open();
+  testsupport::PressEscape(roster.Window());
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(personnel::OpenRosterForm(), nullptr);
 }
 
 TEST_F(RosterWindowTest, ColumnChoiceHidesTheUntickedColumns) {

@@ -1,0 +1,107 @@
+// The personnel roster from the main window's tile 人事档案: the staff shown
+// and counted, a column added in the column designer, the roster printed to
+// PDF; screenshots and the PDF into build/test-output/e2e-personnel.
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "operators/login_window.h"
+#include "personnel/column_designer_window.h"
+#include "personnel/roster_window.h"
+#include "personnel/staff_columns.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/grid/grid_control.h"
+#include "platform/report/report_api.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "uikit/dui_image_button.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+TEST(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
+  e2e::StartKitsOnce();
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  const core::InstallationSettings settings = e2e::CheapSettings();
+  std::vector<std::string> messages;
+  std::function<void(Form&)> drive;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
+    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
+    if (r.kind == ModalKind::Form && r.form && r.form->Name() == operators::kLoginWindowName)
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    else if (r.kind == ModalKind::Form && r.form && drive)
+      drive(*r.form);
+    return ModalAnswer{};
+  });
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+
+  const uikit::KitRect tile = main->Tile(4).GetRect();
+  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+  platform::forms::ProcessEvents();
+  Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
+  ASSERT_NE(roster, nullptr);
+  const std::string staffTable = core::SignIn().personnelFolder + "/hmc.edb";
+  ASSERT_TRUE(platform::FileExists(staffTable));
+
+  // Staff as the record editor stores them.
+  {
+    platform::TableCloseAll();
+    const platform::TableHandle h = platform::TableOpen(staffTable, settings.tablePassword);
+    ASSERT_NE(h, 0) << platform::TableLastError();
+    const char* staff[][4] = {{"001", "张三", "会计", "本部\\财务部"},
+                              {"002", "李四", "出纳", "本部\\财务部"},
+                              {"003", "王五", "销售员", "本部\\销售部"}};
+    for (const auto& s : staff)
+      platform::TableAppendRecord(h, {platform::Value(s[0]), platform::Value(s[1]), platform::Value(s[2])});
+    platform::TableClose(h);
+  }
+  personnel::RefreshRoster();
+  EXPECT_EQ(roster->Text("人数标签"), "共3人");
+  platform::forms::GrabWindow(roster->Window(), testsupport::OutputFolder("e2e-personnel") + "/roster.png");
+
+  drive = [&](Form& form) {
+    if (form.Name() != personnel::kColumnDesignerCaption) return;
+    platform::forms::ProcessEvents();
+    platform::grid::GridModel& grid = form.Grid(personnel::kColumnGrid)->model();
+    grid.setCurrent(1, 0);
+    form.Click("添加行");
+    grid.setText(2, 0, "工号");
+    grid.setText(2, 2, "8");
+    form.Click("保存");
+    if (platform::forms::FormIsLoaded(form.Name())) platform::forms::CloseForm(&form);
+  };
+  personnel::OpenRosterSettingWindow(1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "保存成功！");
+  const personnel::RosterView* view = personnel::OpenRosterView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->columns[3][0], "工号") << "after 在职职位, the row the cursor was on";
+  EXPECT_EQ(roster->Text("人数标签"), "共3人") << "every record carried over";
+  platform::report::ReportViewer* viewer = roster->ReportViewer(personnel::kRosterViewer);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->GetReport()->RecordText(2, "在职职位"), "销售员");
+  platform::forms::GrabWindow(roster->Window(), testsupport::OutputFolder("e2e-personnel") + "/roster_with_column.png");
+
+  const std::string pdf = testsupport::OutputFolder("e2e-personnel") + "/roster.pdf";
+  ASSERT_TRUE(platform::ReportExportPdf(*viewer->GetReport(), pdf)) << viewer->GetReport()->LastError();
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(pdf, bytes));
+  EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+
+  ASSERT_TRUE(testsupport::ClickCloseButton(roster->Window()));
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(platform::forms::FindForm(personnel::kRosterCaption), nullptr);
+}
+
+}  // namespace

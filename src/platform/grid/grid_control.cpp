@@ -291,7 +291,7 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
       }
       break;
     case Qt::Key_Delete:
-      if (cellEditable(r, c) && model_.columnFormat(c).type != kPicture) storeUserValue(r, c, "");
+      if (cellEditable(r, c) && model_.cellType(r, c) != kPicture) storeUserValue(r, c, "");
       return;
     default: break;
   }
@@ -359,7 +359,9 @@ bool GridControl::beginEdit(const QString& typed) {
   }
   const ColumnFormat& column = model_.columnFormat(c);
   const bool formatted = r >= model_.fixedRows();  // title cells edit as plain text
-  if (model_.isReadOnly(r, c) || (formatted && (column.type == kPicture || column.type == kCheck))) return false;
+  const int cellType = model_.cellType(r, c);
+  if (model_.isReadOnly(r, c) || (formatted && (cellType == kPicture || column.type == kCheck))) return false;
+  if (editHook && editHook(r, c, cellRect(r, c), typed)) return false;
 
   const QString current = QString::fromStdString(model_.text(r, c));
   const int type = formatted ? column.type : kText;

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QPointer>
+#include <functional>
 #include <string>
 
 #include "platform/grid/grid_model.h"
@@ -66,6 +67,11 @@ class GridControl : public QAbstractScrollArea {
   // Stores the editor's text; false when the column's type refused it.
   bool commitEdit();
   void cancelEdit();
+
+  // Called when an edit of a cell begins, with the cell's rectangle in viewport
+  // coordinates and the typed text that began it; returning true means the caller
+  // edits the cell with an editor of its own, and the grid opens none.
+  std::function<bool(int row, int column, const QRect& cell, const QString& typed)> editHook;
 
   // Enter and Tab, in the editor or on a cell, go on to the next visible cell
   // (rightwards, then the next row's first) as in a data-entry grid; off by

@@ -27,7 +27,7 @@
 //             formulaLeft formulaRight formulaOp       (only columns not at defaults)
 //   item      column text     (a list item; column -1: the grid-wide list)
 //   cell      row column text font size style textColour backColour alignment
-//             margin readOnly line picture(base64)      (only cells not at defaults)
+//             margin readOnly line cellType picture(base64)  (only cells not at defaults)
 //   merge     top left bottom right
 //   sum       column first last result
 //   end       checksum
@@ -350,8 +350,9 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid, const HeldSizes
     rec.optStr("font", f.fontName);
     if (!(rec.optInt("size", f.fontSize, 0, kMaxFontPoints) && rec.optInt("style", f.fontStyle) &&
           rec.optColour("textColour", f.textColour) && rec.optColour("backColour", f.backColour) &&
-          rec.optInt("alignment", f.alignment) && rec.optInt("margin", f.margin) && rec.optBool("readOnly", f.readOnly) &&
-          rec.optInt("line", f.line)))
+          rec.optInt("alignment", f.alignment) && rec.optInt("margin", f.margin) &&
+          rec.optBool("readOnly", f.readOnly) && rec.optInt("line", f.line) &&
+          rec.optInt("cellType", f.cellType, 0, kFixedList)))
       return false;
     std::string text, picture;
     rec.optStr("text", text);
@@ -430,9 +431,16 @@ std::string GridFileText(const GridModel& m) {
       Line line("cell");
       line.num("row", r).num("column", c).str("text", text);
       if (!(f == plainCell))
-        line.str("font", f.fontName).num("size", f.fontSize).num("style", f.fontStyle)
-            .num("textColour", f.textColour).num("backColour", f.backColour).num("alignment", f.alignment)
-            .num("margin", f.margin).num("readOnly", f.readOnly).num("line", f.line);
+        line.str("font", f.fontName)
+            .num("size", f.fontSize)
+            .num("style", f.fontStyle)
+            .num("textColour", f.textColour)
+            .num("backColour", f.backColour)
+            .num("alignment", f.alignment)
+            .num("margin", f.margin)
+            .num("readOnly", f.readOnly)
+            .num("line", f.line)
+            .num("cellType", f.cellType);
       if (!picture.empty()) line.str("picture", Base64(picture));
       out += line.done();
     }

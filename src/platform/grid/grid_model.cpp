@@ -558,3 +558,12 @@ bool GridModel::sameContent(const GridModel& o) const {
 }
 
 }  // namespace platform::grid
+
+namespace platform::grid {
+
+int GridModel::cellType(int row, int column) const {
+  const int own = format(row, column).cellType;
+  return own != 0 ? own : columnFormat(column).type;
+}
+
+}  // namespace platform::grid

@@ -69,6 +69,8 @@ class GridModel {
   const CellFormat& format(int row, int column) const;
   bool updateFormats(const CellRange& range, const std::function<void(CellFormat&)>& change);
   const ColumnFormat& columnFormat(int column) const;
+  // The type the cell edits and shows as: its own cellType, else its column's.
+  int cellType(int row, int column) const;
   bool updateColumnFormat(int column, const std::function<void(ColumnFormat&)>& change);
   // Items offered by list columns that have none of their own.
   std::vector<std::string>& gridListItems() { return gridListItems_; }

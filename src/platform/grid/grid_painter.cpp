@@ -67,7 +67,7 @@ Qt::Alignment HorizontalAlignment(const GridModel& m, int row, int column) {
     case kAlignRight: return Qt::AlignRight;
     default: break;
   }
-  switch (m.columnFormat(column).type) {
+  switch (m.cellType(row, column)) {
     case kNumber:
     case kCurrency: return Qt::AlignRight;
     case kCheck:
@@ -173,7 +173,7 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
   const Qt::Alignment align = HorizontalAlignment(m, row, column);
   const std::string& text = m.text(row, column);
 
-  if (col.type == kPicture && row >= m.fixedRows()) {
+  if (m.cellType(row, column) == kPicture && row >= m.fixedRows()) {
     DrawPicture(p, rect.adjusted(1, 1, -1, -1), Picture(m.picture(row, column)), col.pictureMode);
   } else if (col.type == kCheck && row >= m.fixedRows()) {
     DrawCheckBox(p, inner, align, IsTicked(text), textColour);

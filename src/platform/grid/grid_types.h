@@ -62,6 +62,7 @@ struct CellFormat {
   int margin = -1;               // pixels inside the cell; -1: the grid's margin
   bool readOnly = false;
   int line = kNoLine;
+  int cellType = 0;              // this cell's own ColumnType (a form's photo cell); 0: the column's
   bool operator==(const CellFormat&) const = default;
 };
 

@@ -25,6 +25,8 @@ void BuildEverything(GridControl& g) {
   GridColumnCurrency(g, 5, grid::kCustomCurrency, "HK$");
   GridColumnDateFormat(g, 0, 8);
   GridAddCellLine(g, 3, 3, grid::kCross);
+  // A picture cell in a text column (a form's photo cell).
+  g.model().updateFormats({1, 1, 1, 1}, [](grid::CellFormat& f) { f.cellType = grid::kPicture; });
   GridSetCell(g, 4, 1, "引号\"与\\反斜杠\n换行 ! & | * #");
   GridPrintParameter(g, 7, 2);
   GridPrintShowDialog(g, true);

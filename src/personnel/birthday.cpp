@@ -1,0 +1,57 @@
+#include "personnel/birthday.h"
+
+#include "personnel/card_window_settings.h"
+#include "personnel/staff_editor_record.h"
+#include "platform/ini/ini_file.h"
+
+namespace personnel::editing {
+
+namespace {
+
+std::string DayText(const platform::DateTime& day) {
+  return platform::DateTimeToText(platform::DateOnly(day), platform::DateTimeFormat::kLongDate);
+}
+
+platform::DateTime BirthDate(const platform::FieldValue& value) {
+  if (const auto* date = std::get_if<platform::DateTime>(&value)) return *date;
+  if (const auto* text = std::get_if<std::string>(&value)) return platform::ToDateTime(*text);
+  return {};
+}
+
+}  // namespace
+
+std::string BirthFieldName(const std::string& programFolder) {
+  const std::string name = platform::IniRead(PersonnelSettingsFile(programFolder), kBirthdaySection, kBirthdayKey);
+  // An empty name would make every later opening fail to find the field.
+  return name.empty() ? kDefaultBirthField : name;
+}
+
+bool SetBirthFieldName(const std::string& programFolder, const std::string& name) {
+  return platform::IniWrite(PersonnelSettingsFile(programFolder), kBirthdaySection, kBirthdayKey, name);
+}
+
+BirthdayList FindBirthdays(const core::UnitBooks& books, const std::string& staffTable, const std::string& birthField,
+                           const platform::DateTime& today) {
+  BirthdayList list;
+  core::ScopedTable staff = books.Open(staffTable);
+  if (!staff) {
+    list.error = "无法打开" + staffTable + "：" + platform::TableLastError();
+    return list;
+  }
+  list.fieldFound = !birthField.empty() && platform::TableFieldType(*staff, birthField) != platform::FieldType{0};
+  if (!list.fieldFound) return list;
+  platform::TableForEachRecord(*staff, [&](const platform::Record& r) {
+    const platform::DateTime born = BirthDate(r.Value(birthField));
+    if (born.IsEmpty() || born.month != today.month || born.day != today.day) return;
+    list.people.push_back({r.Text(kNameField), today.year - born.year});
+  });
+  return list;
+}
+
+std::string BirthdayLine(const platform::DateTime& today, std::size_t count) {
+  return "今天  " + DayText(today) + "  共" + std::to_string(count) + "人";
+}
+
+std::string BirthdayFirstLine(const platform::DateTime& today) { return "今天    " + DayText(today); }
+
+}  // namespace personnel::editing

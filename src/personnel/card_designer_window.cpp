@@ -1,0 +1,289 @@
+#include "personnel/card_designer_window.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/kit_form_surface.h"
+#include "core/program_lifetime.h"
+#include "personnel/card_messages.h"
+#include "personnel/card_shape.h"
+#include "personnel/card_view.h"
+#include "personnel/card_window_settings.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_operations.h"
+#include "uikit/dui_button.h"
+#include "uikit/kit_input.h"
+
+namespace personnel::editing {
+
+namespace {
+
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+constexpr std::array<const char*, 11> kButtons{"上插入行", "下插入行", "删除行", "前插入列", "后插入列", "删除列",
+                                               "合并行列", "分开合并", "保存",   "预览",     "窗口调整"};
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonsFromRight = 680;
+constexpr int kGridTop = 64;
+
+int Setting(const std::string& programFolder, const char* key, int fallback) {
+  return CardWindowSetting(programFolder, kCardDesignerName, key, fallback);
+}
+
+struct CardDesigner {
+  Form* form = nullptr;
+  core::UnitBooks books;
+  std::string programFolder;
+  CardPages pages;
+  int zoom = kDefaultCardZoom;
+  std::vector<std::string> fieldNames, fieldCodes;  // the chooser's items and their type codes
+  std::unique_ptr<core::KitFormSurface> surface;
+  std::vector<std::unique_ptr<uikit::DuiButton>> buttons;
+  int chooserRow = 0, chooserColumn = 0;  // the cell the chooser was shown over
+
+  platform::grid::GridControl& Grid() const { return *form->Grid(kCardDesignerGrid); }
+  QComboBox* Chooser() const { return qobject_cast<QComboBox*>(form->Control(kFieldChooser)); }
+
+  void Show() { ShowCardPage(Grid(), pages.card, zoom); }
+
+  // ---- commands ----
+
+  void Command(int number) {
+    HideChooser();
+    const CardCursor at = CurrentCardCell(Grid());
+    bool changed = false;
+    switch (number) {
+      case 1: changed = InsertCardRowAbove(pages, at.row); break;
+      case 2: changed = InsertCardRowBelow(pages, at.row); break;
+      case 3: changed = DeleteCardRow(pages, at.row); break;
+      case 4: changed = InsertCardColumnBefore(pages, at.column); break;
+      case 5: changed = InsertCardColumnAfter(pages, at.column); break;
+      case 6: changed = DeleteCardColumn(pages, at.column); break;
+      case 7: changed = MergeCardCells(pages, at.row, at.column, at.rows, at.columns); break;
+      case 8: changed = SplitCardCells(pages, at.row, at.column); break;
+      case 9: Save(); return;
+      case 10: PreviewCard(Grid().model(), pages.card, form->Window()); return;
+      default: return;  // 窗口调整 belongs to the roster's window-size window
+    }
+    if (changed) Show();
+  }
+
+  void Save() {
+    MarkCardCellsForUse(pages);
+    CopyCardGeometry(pages);
+    std::string error;
+    const bool saved = SaveCardPages(programFolder, pages, &error);
+    MarkCardCellsForDesign(pages);
+    if (!saved) {
+      SayInCardWindow(*form, "保存失败：" + error, 0, 16);
+      return;
+    }
+    SayInCardWindow(*form, "保存完成！");
+  }
+
+  // ---- the field chooser ----
+
+  // An edit beginning on a cell below the title shows the chooser over it instead.
+  bool EditBegins(int row, int column, const QRect& cell) {
+    if (row == 0) return false;  // the title is typed
+    chooserRow = row + 1;
+    chooserColumn = column + 1;
+    QComboBox* chooser = Chooser();
+    const QPoint at = Grid().viewport()->mapTo(form->Window(), cell.topLeft());
+    chooser->setGeometry(at.x(), at.y(), cell.width(), std::max(cell.height(), 24));
+    chooser->blockSignals(true);
+    chooser->setCurrentIndex(
+        chooser->findText(QString::fromStdString(CellText(pages.card, chooserRow, chooserColumn))));
+    chooser->blockSignals(false);
+    chooser->show();
+    chooser->raise();
+    chooser->setFocus();
+    return true;
+  }
+
+  void HideChooser() {
+    if (QComboBox* chooser = Chooser()) chooser->hide();
+  }
+
+  void Bind(int item) {
+    if (chooserRow == 0 || item < 0 || item >= static_cast<int>(fieldNames.size())) return;
+    BindCardCell(pages, chooserRow, chooserColumn, fieldNames[item], fieldCodes[item]);
+    HideChooser();
+    Show();
+  }
+
+  void ReadFields(const std::string& staffTable) {
+    core::ScopedTable staff = books.Open(staffTable);
+    if (staff)
+      for (const platform::FieldDef& field : platform::TableFields(*staff)) {
+        fieldNames.push_back(field.name);
+        fieldCodes.push_back(std::to_string(static_cast<int>(field.type)));
+      }
+    fieldNames.emplace_back();
+    fieldCodes.emplace_back();
+    for (const std::string& name : fieldNames) form->ListAddItem(kFieldChooser, name);
+  }
+
+  // ---- layout ----
+
+  void Arrange(int width, int height) {
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+      buttons[i]->Move(width - kButtonsFromRight + i * kButtonWidth, 32);
+    form->Move(kCardDesignerGrid, 16, kGridTop, std::max(0, width - 32), std::max(0, height - kGridTop - 32));
+  }
+
+  void Resized(int width, int height) {
+    SaveCardWindowSize(programFolder, kCardDesignerName, width, height);
+    Arrange(width, height);
+  }
+
+  void Created(const std::string& staffTable) {
+    AttachKit();
+    std::string error;
+    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, pages, &error))
+      SayInCardWindow(*form, error, 0, 16);
+    MarkCardCellsForDesign(pages);
+    ReadFields(staffTable);
+    HideChooser();
+    Grid().editHook = [this](int row, int column, const QRect& cell, const QString&) {
+      return EditBegins(row, column, cell);
+    };
+    QObject::connect(
+        &Grid(), &platform::grid::GridControl::cellValueChanged,
+        [this](int row, int column, const std::string& text) { SetCellText(pages.card, row + 1, column + 1, text); });
+    QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int, int) { HideChooser(); });
+    Show();
+    SetCurrentCardCell(Grid(), 2, 2);
+    Arrange(form->Window()->width(), form->Window()->height());
+    if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+  }
+
+  void AttachKit() {
+    if (!core::GlobalsExist()) return;
+    core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
+    setup.options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
+    surface = std::make_unique<core::KitFormSurface>(
+        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
+        [this](int width, int height) { Resized(width, height); });
+    surface->Attach();
+    uikit::ButtonOptions look;
+    look.Font.Size = 12;
+    for (const char* caption : kButtons) {
+      // The surface's host runs on the ledger group's kit until windows take their own group.
+      auto button = std::make_unique<uikit::DuiButton>(core::Kit(core::KitGroup::Ledger));
+      button->Create(surface->Host(), caption, -kButtonWidth, 32, kButtonWidth, kButtonHeight, look);
+      buttons.push_back(std::move(button));
+    }
+  }
+
+  void Clicked(const uikit::KitControlEvent& e) {
+    if (e.Kind != uikit::KindButton) return;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+      if (buttons[i]->GetId() == e.ControlId) return Command(i + 1);
+  }
+};
+
+CardDesigner*& OpenDesigner() {
+  static CardDesigner* open = nullptr;
+  return open;
+}
+
+platform::forms::FormDefinition Definition(const std::string& programFolder, Form* owner) {
+  platform::forms::FormDefinition d;
+  d.name = kCardDesignerName;
+  d.caption = kCardDesignerName;
+  d.width = Setting(programFolder, "宽度", 800);
+  d.height = Setting(programFolder, "高度", 600);
+  if (owner && owner->Window()) {
+    d.x = std::max(0, owner->Window()->width() - d.width);
+    d.y = owner->Window()->y();
+  }
+  d.controls.emplace_back(kCardDesignerGrid, ControlKind::Grid, 16, kGridTop, d.width - 32, d.height - kGridTop - 32);
+  d.controls.emplace_back(kFieldChooser, ControlKind::ComboBox, 0, 0, 120, 24);
+  // The menu offers the first nine commands; "分开行列" is 分开合并.
+  platform::forms::MenuDefinition table("菜单表格操作", "表格操作");
+  for (int i = 0; i < 9; ++i)
+    table.items.emplace_back("菜单" + std::to_string(i + 1), i == 7 ? std::string("分开行列") : kButtons[i]);
+  d.menus.push_back(std::move(table));
+  return d;
+}
+
+}  // namespace
+
+bool OpenCardDesigner(const core::UnitBooks& books, const std::string& programFolder, const std::string& staffTable,
+                      Form* owner, bool modal) {
+  if (Form* open = platform::forms::FindForm(kCardDesignerName)) {
+    open->Window()->raise();
+    return false;
+  }
+  auto* form = new Form(Definition(programFolder, owner));
+  auto designer = std::make_shared<CardDesigner>();
+  designer->form = form;
+  designer->books = books;
+  designer->programFolder = programFolder;
+  designer->zoom = Setting(programFolder, "比例", kDefaultCardZoom);
+  form->On("", EventKind::Created, [designer, staffTable](Event&) { designer->Created(staffTable); });
+  form->On("", EventKind::Destroyed, [designer](Event&) {
+    if (designer->surface) designer->surface->Detach();
+    designer->form = nullptr;
+    if (OpenDesigner() == designer.get()) OpenDesigner() = nullptr;
+  });
+  form->On("", EventKind::Resized, [designer](Event&) {
+    if (!designer->surface && designer->form)
+      designer->Resized(designer->form->Window()->width(), designer->form->Window()->height());
+  });
+  form->On(kFieldChooser, EventKind::Change, [designer](Event& e) {
+    if (designer->Chooser() && designer->Chooser()->isVisible()) designer->Bind(e.index);
+  });
+  for (int i = 1; i <= 9; ++i)
+    form->On("菜单" + std::to_string(i), EventKind::Menu, [designer, i](Event&) { designer->Command(i); });
+  OpenDesigner() = designer.get();
+  if (!platform::forms::OpenForm(form, owner, modal)) {
+    OpenDesigner() = nullptr;
+    delete form;
+    return false;
+  }
+  return true;
+}
+
+CardPages* OpenCardDesignerPages() {
+  CardDesigner* designer = OpenDesigner();
+  return designer ? &designer->pages : nullptr;
+}
+
+bool ClickCardDesignerButton(const std::string& caption) {
+  CardDesigner* designer = OpenDesigner();
+  if (!designer) return false;
+  for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
+    if (caption != kButtons[i]) continue;
+    if (i < static_cast<int>(designer->buttons.size()))
+      uikit::SimulateClick(*designer->buttons[i]);
+    else
+      designer->Command(i + 1);
+    return true;
+  }
+  return false;
+}
+
+bool ChooseCardDesignerField(int row, int column, int item) {
+  CardDesigner* designer = OpenDesigner();
+  if (!designer) return false;
+  SetCurrentCardCell(designer->Grid(), row, column);
+  if (!designer->Grid().beginEdit()) {
+    // The hook took the edit: the chooser is over the cell now.
+  }
+  if (!designer->Chooser()->isVisible()) return false;
+  designer->form->SetListIndex(kFieldChooser, item);
+  return true;
+}
+
+}  // namespace personnel::editing

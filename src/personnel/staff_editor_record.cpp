@@ -1,0 +1,139 @@
+#include "personnel/staff_editor_record.h"
+
+#include <QImageReader>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "platform/fs/file_io.h"
+#include "platform/text/date_time.h"
+
+namespace personnel::editing {
+
+namespace {
+
+using platform::FieldType;
+using platform::grid::GridModel;
+
+constexpr std::uintmax_t kMostPhotoBytes = 20u << 20;
+
+bool NamesField(platform::TableHandle table, const std::string& name) {
+  return !name.empty() && platform::TableFieldType(table, name) != FieldType{0};
+}
+
+// Dates the table database gives for "no date" read as empty cells.
+std::string ShownValue(const platform::FieldValue& value) {
+  if (const auto* date = std::get_if<platform::DateTime>(&value)) {
+    const platform::DateTime day = platform::DateOnly(*date);
+    if (date->IsEmpty() || day == platform::MakeDateTime(100, 1, 1) || day == platform::MakeDateTime(1899, 12, 30))
+      return {};
+    return platform::DateTimeToText(*date, platform::DateTimeFormat::kShortDate);
+  }
+  return platform::ValueToText(value);
+}
+
+std::string LastLevel(const std::string& path) {
+  const std::size_t cut = path.rfind('\\');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsTypeCode(const std::string& text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+    return false;
+  return std::stoi(text.substr(0, 6)) != 0;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return text;
+}
+
+}  // namespace
+
+CardLocations LocateCardCells(const GridModel& reference) {
+  CardLocations found;
+  for (int r = 1; r <= reference.rowCount(); ++r)
+    for (int c = 1; c <= reference.columnCount(); ++c) {
+      const std::string text = CellText(reference, r, c);
+      if (text == kPhotoMarker && found.photoRow == 0) {
+        found.photoRow = r;
+        found.photoColumn = c;
+      } else if (text == kNumberField && found.numberRow == 0 && c < reference.columnCount()) {
+        found.numberRow = r;
+        found.numberColumn = c + 1;
+      } else if (text == kMemoCode && CellText(reference, r, c - 1) != kDepartmentField) {
+        found.clauseStartRow = r;
+        return found;
+      }
+    }
+  return found;
+}
+
+std::string ReadPhotoBytes(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path file(path);
+  // The file itself, not what a link points at: a stored path must not lead elsewhere.
+  const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return {};
+  const std::string extension = Lower(file.extension().string());
+  if (extension != ".jpg" && extension != ".jpeg" && extension != ".bmp" && extension != ".gif" && extension != ".png")
+    return {};
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0 || size > kMostPhotoBytes) return {};
+  QImageReader reader(QString::fromStdString(path));
+  if (!reader.canRead()) return {};
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return {};
+  return bytes;
+}
+
+void FillCardFromRecord(CardPages& pages, platform::TableHandle table, const CardLocations& cells,
+                        StaffCardHolders& holders) {
+  GridModel& card = pages.card;
+  for (int r = 1; r <= card.rowCount(); ++r)
+    for (int c = 2; c <= card.columnCount(); ++c) {
+      if (!CellText(card, r, c).empty() || card.isCovered(r - 1, c - 1)) continue;
+      const std::string label = CellText(card, r, c - 1);
+      if (!NamesField(table, label)) continue;
+      const platform::FieldValue value = platform::TableReadValue(table, label);
+      const std::string shown = label == kDepartmentField ? LastLevel(platform::ValueToText(value)) : ShownValue(value);
+      SetCellText(card, r, c, shown);
+    }
+  holders.photoPath = NamesField(table, kPhotoField) ? platform::TableReadText(table, kPhotoField) : "";
+  if (cells.photoRow > 0) card.setPicture(cells.photoRow - 1, cells.photoColumn - 1, ReadPhotoBytes(holders.photoPath));
+  holders.departmentPath = NamesField(table, kDepartmentField) ? platform::TableReadText(table, kDepartmentField) : "";
+  holders.number = platform::TableReadText(table, kNumberField);
+}
+
+bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
+                       std::string* error) {
+  std::vector<std::pair<std::string, platform::FieldValue>> values;
+  const GridModel& reference = pages.reference;
+  for (int r = 1; r <= reference.rowCount(); ++r)
+    for (int c = 2; c <= reference.columnCount(); ++c) {
+      if (!IsTypeCode(CellText(reference, r, c)) || !NamesField(table, CellText(reference, r, c - 1))) continue;
+      const std::string field = CellText(pages.card, r, c - 1);
+      if (!NamesField(table, field) || field == kPhotoField || field == kDepartmentField) continue;
+      const std::string text = CellText(pages.card, r, c);
+      if (platform::TableFieldType(table, field) == FieldType::DateTime)
+        values.emplace_back(field, platform::ToDateTime(text));
+      else if (platform::IsNumericType(platform::TableFieldType(table, field)))
+        values.emplace_back(field, platform::ValueToNumber(text));
+      else
+        values.emplace_back(field, text);
+    }
+  if (NamesField(table, kPhotoField)) values.emplace_back(kPhotoField, holders.photoPath);
+  if (NamesField(table, kDepartmentField)) values.emplace_back(kDepartmentField, holders.departmentPath);
+  if (platform::TableSetFields(table, values)) return true;
+  if (error) *error = platform::TableLastError();
+  return false;
+}
+
+std::string CardNumber(const CardPages& pages, const CardLocations& cells) {
+  return cells.numberRow > 0 ? CellText(pages.card, cells.numberRow, cells.numberColumn) : std::string();
+}
+
+}  // namespace personnel::editing

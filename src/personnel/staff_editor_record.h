@@ -1,0 +1,59 @@
+#pragma once
+// A staff record shown on the registration card and written back from it.
+// The record's fields are found by name: the card cell left of a value cell
+// names the field, and the reference page tells what the value cell holds.
+#include <string>
+
+#include "core/unit_books.h"
+#include "personnel/card_page.h"
+#include "platform/table/table.h"
+
+namespace personnel::editing {
+
+inline constexpr const char* kStaffTableFile = "rsk/hmc.edb";
+inline constexpr const char* kNumberField = "档案编号";
+inline constexpr const char* kNameField = "姓名";
+inline constexpr const char* kDepartmentField = "部门";
+inline constexpr const char* kPhotoField = "照片";
+
+// Cells found once on the reference page, rows and columns from 1 (0: not found).
+// The scan runs row by row and stops at the first memo cell other than the
+// department: the clause fields start in that row.
+struct CardLocations {
+  int photoRow = 0, photoColumn = 0;
+  int numberRow = 0, numberColumn = 0;
+  int clauseStartRow = 0;
+};
+CardLocations LocateCardCells(const platform::grid::GridModel& reference);
+
+// What the card shows beside its cells: the number of the record shown (empty
+// on a blank card), the photo file and the department's whole path.
+struct StaffCardHolders {
+  std::string number;
+  std::string photoPath;
+  std::string departmentPath;
+};
+
+// The bytes of a photo: only a regular image file (JPEG, BMP, GIF or PNG that
+// decodes) is read; anything else (a folder, a device, a link, a missing or
+// damaged file) gives none.
+std::string ReadPhotoBytes(const std::string& path);
+
+// The card page filled from the current record: every empty cell whose left
+// neighbour names a field gets the field's value (the department its last
+// level, empty dates nothing); the photo cell its picture; the holders the
+// record's number, photo path and department path.
+void FillCardFromRecord(CardPages& pages, platform::TableHandle table, const CardLocations& cells,
+                        StaffCardHolders& holders);
+
+// The card written into the current record: every value cell marked with a type
+// code whose label names a field (a date-time field takes the text as a date),
+// then the photo path and the department path. False with the reason when a
+// value does not fit; the record is then unchanged.
+bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
+                       std::string* error);
+
+// The number typed into the card's number cell.
+std::string CardNumber(const CardPages& pages, const CardLocations& cells);
+
+}  // namespace personnel::editing

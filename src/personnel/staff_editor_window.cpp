@@ -1,0 +1,460 @@
+#include "personnel/staff_editor_window.h"
+
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "core/kit_form_surface.h"
+#include "core/kit_image_buttons.h"
+#include "core/program_lifetime.h"
+#include "core/tree_loading.h"
+#include "personnel/card_messages.h"
+#include "personnel/card_page.h"
+#include "personnel/card_shape.h"
+#include "personnel/card_view.h"
+#include "personnel/card_window_settings.h"
+#include "personnel/option_list.h"
+#include "personnel/staff_editor_record.h"
+#include "personnel/staff_editor_store.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_print.h"
+#include "uikit/kit_color.h"
+#include "uikit/kit_input.h"
+
+namespace personnel::editing {
+
+namespace {
+
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+using platform::forms::Form;
+
+const std::vector<std::string> kTools{"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
+const std::vector<int> kToolPictures{1, 2, 3, 4, 5, 8, 9, 6};
+constexpr int kToolWidth = 62;
+constexpr int kToolsFromRight = 522;
+constexpr int kBannerTop = 32;
+constexpr int kBannerHeight = 100;
+constexpr int kCardTop = 138;
+// The menu "表格操作": tool commands by number.
+const std::pair<int, const char*> kMenuCommands[] = {
+    {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
+const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
+
+int Setting(const std::string& programFolder, const char* key, int fallback) {
+  return CardWindowSetting(programFolder, kStaffEditorName, key, fallback);
+}
+
+struct StaffEditor {
+  Form* form = nullptr;
+  core::UnitBooks books;
+  std::string programFolder;
+  RosterLink roster;
+  CardPages pages;
+  CardLocations cells;
+  StaffCardHolders holders;
+  int zoom = kDefaultCardZoom;
+  int placedRow = 0, placedColumn = 0;  // the card cell (from 1) a pop-up editor writes into
+  bool filling = false;                 // pop-up editors filled by the window, not typed
+  std::unique_ptr<core::KitFormSurface> surface;
+  core::KitImageButtonRow tools;
+
+  platform::grid::GridControl& Grid() const { return *form->Grid(kStaffCardGrid); }
+  std::string StaffTable() const { return programFolder + "/" + kStaffTableFile; }
+  std::string Reference(int row, int column) const { return CellText(pages.reference, row, column); }
+
+  void Say(const std::string& text, int icon = 0) { SayInCardWindow(*form, text, 0, icon); }
+  void Say(const StaffEditResult& r) {
+    if (!r.message.empty()) Say(r.message, r.icon);
+  }
+
+  // ---- the card ----
+
+  void LoadCardLayout() {
+    std::string error;
+    CardPages loaded;
+    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, loaded, &error)) {
+      Say(error, 16);
+      loaded = CardPages{};
+    }
+    pages = std::move(loaded);
+    MarkCardCellsForUse(pages);
+    HideCellEditors();
+    holders.photoPath.clear();
+    holders.departmentPath.clear();
+    ShowCardPage(Grid(), pages.card, zoom);
+  }
+
+  void ShowStaffCard() {
+    LoadCardLayout();
+    const std::string source = roster.sourceTable ? roster.sourceTable() : StaffTable();
+    const std::size_t record = roster.currentRecord ? roster.currentRecord() : 0;
+    core::ScopedTable table = books.Open(source);
+    if (!table || record == 0 || record > platform::TableRecordCount(*table) || !platform::TableGoTo(*table, record))
+      return;
+    FillCardFromRecord(pages, *table, cells, holders);
+    ShowCardPage(Grid(), pages.card, zoom);
+  }
+
+  void SetCell(int row, int column, const std::string& text) {
+    SetCellText(pages.card, row, column, text);
+    Grid().model().setText(row - 1, column - 1, text);
+  }
+
+  // ---- record commands ----
+
+  StaffTables Tables() const {
+    const bool query = roster.queryMode && roster.queryMode() && roster.sourceTable;
+    return {books, StaffTable(), query ? roster.sourceTable() : std::string()};
+  }
+  int SelectedRow() const { return roster.selectedRow ? roster.selectedRow() : -1; }
+  int RowCount() const { return roster.rowCount ? roster.rowCount() : 0; }
+  void Select(int row) {
+    if (roster.selectRow) roster.selectRow(row);
+  }
+  void Refresh() {
+    if (roster.refresh) roster.refresh();
+  }
+
+  void Command(int number) {
+    HideCellEditors();
+    switch (number) {
+      case 1:
+        LoadCardLayout();
+        holders.number.clear();
+        return;
+      case 2: return Update();
+      case 3: return Delete();
+      case 4:
+        platform::grid::PrintGridOnDefaultPrinter(CardPrintModel(Grid().model(), pages.card), form->Window());
+        return;
+      case 5: return Save();
+      case 6: return Step(-1);
+      case 7: return Step(1);
+      default: return;  // 窗口调整 belongs to the roster's window-size window
+    }
+  }
+
+  void Save() {
+    const StaffEditResult r = SaveNewStaffRecord(Tables(), pages, cells, holders);
+    if (r.outcome == StaffEditOutcome::Done) {
+      Refresh();
+      Select(RowCount() - 1);
+    }
+    Say(r);
+  }
+
+  void Update() {
+    const int row = SelectedRow();
+    const StaffEditResult r = UpdateStaffRecord(Tables(), pages, cells, holders);
+    if (r.outcome == StaffEditOutcome::Done) {
+      Refresh();
+      Select(row);
+    }
+    Say(r);
+  }
+
+  void Delete() {
+    if (holders.number.empty()) return Say("请选择删除对象");
+    if (SayInCardWindow(*form, "确定要删除选中的记录吗?", 1) != 0) return;
+    const int row = SelectedRow();
+    const StaffEditResult r = DeleteStaffRecord(Tables(), holders);
+    if (r.outcome == StaffEditOutcome::Done) {
+      Refresh();
+      Select(row);
+    }
+    Say(r);
+  }
+
+  void Step(int by) {
+    const int row = SelectedRow();
+    if (by < 0 && row <= 0) return Say("已经是第一条");
+    if (by > 0 && row >= RowCount() - 1) return Say("已经是最后一条");
+    Select(row + by);
+    ShowStaffCard();
+  }
+
+  // ---- pop-up editors ----
+
+  void HideCellEditors() {
+    for (const char* name : kPopUps) form->SetVisible(name, false);
+  }
+
+  void PlaceOver(const char* name, const QRect& cell, bool keepHeight) {
+    const QPoint at = Grid().viewport()->mapTo(form->Window(), cell.topLeft());
+    const QRect now = form->Geometry(name);
+    form->Move(name, at.x(), at.y(),
+               keepHeight && name == std::string(kCardDepartmentTree) ? now.width() : cell.width(),
+               keepHeight ? std::max(now.height(), cell.height()) : cell.height());
+    form->SetVisible(name, true);
+    form->BringToFront(name);
+    form->Focus(name);
+  }
+
+  // An edit beginning on a value cell opens the pop-up editor its marker asks for.
+  bool EditBegins(int row0, int column0, const QRect& cell) {
+    const int row = row0 + 1, column = column0 + 1;
+    placedRow = row;
+    placedColumn = column;
+    HideCellEditors();
+    const std::string marker = Reference(row, column);
+    if (marker == kPhotoMarker) return true;  // the photo is picked when the cell is entered
+    const std::string text = CellText(pages.card, row, column);
+    filling = true;
+    if (Reference(row, column - 1) == kDepartmentField) {
+      PlaceOver(kCardDepartmentTree, cell, true);
+    } else if (cells.clauseStartRow == 0 || row < cells.clauseStartRow) {
+      if (marker == kDateCode) {
+        const platform::DateTime day = platform::ToDateTime(text);
+        form->SetDateValue(kCardDateBox, day.IsEmpty() ? platform::DateOnly(platform::CurrentTime()) : day);
+        PlaceOver(kCardDateBox, cell, false);
+      } else {
+        form->SetText(kCardComboBox, text);
+        PlaceOver(kCardComboBox, cell, false);
+      }
+    } else {
+      form->SetText(kCardMemoBox, text);
+      PlaceOver(kCardMemoBox, cell, false);
+    }
+    filling = false;
+    return true;
+  }
+
+  void CellEntered(int row0, int column0) {
+    form->SetVisible(kCardDateBox, false);
+    if (row0 < 0) return;
+    const int row = row0 + 1, column = column0 + 1;
+    const std::string marker = Reference(row, column);
+    if (marker == kPhotoMarker) return PickPhoto(row, column);
+    if (marker != kTextCode) return;
+    filling = true;
+    form->ListClear(kCardComboBox);
+    for (const std::string& item : OptionalItems(programFolder, CellText(pages.card, row, column - 1)))
+      form->ListAddItem(kCardComboBox, item);
+    form->SetText(kCardComboBox, CellText(pages.card, row, column));
+    filling = false;
+  }
+
+  // A cancelled dialog, or a file that is not a picture, keeps the photo there is.
+  void PickPhoto(int row, int column) {
+    std::string path;
+    if (!platform::forms::OpenFileDialog("选择照片", "图片|*.JPG;*.BMP;*.GIF;*.PNG", holders.photoPath, &path,
+                                         form->Window()))
+      return;
+    const std::string bytes = ReadPhotoBytes(path);
+    if (bytes.empty()) return Say("无法读取照片：" + path, 16);
+    holders.photoPath = path;
+    pages.card.setPicture(row - 1, column - 1, bytes);
+    Grid().model().setPicture(row - 1, column - 1, bytes);
+  }
+
+  void Commit(const std::string& text) {
+    if (!filling && placedRow > 0) SetCell(placedRow, placedColumn, text);
+  }
+
+  void DepartmentChosen(int item) {
+    if (filling || item < 0 || placedRow == 0 || !form->Visible(kCardDepartmentTree)) return;
+    SetCell(placedRow, placedColumn, form->TreeItemText(kCardDepartmentTree, item));
+    holders.departmentPath = core::TreeItemPath(*form, kCardDepartmentTree, item);
+    form->SetVisible(kCardDepartmentTree, false);
+  }
+
+  void CloseEditor(const char* name) {
+    form->SetVisible(name, false);
+    form->Focus(kStaffCardGrid);
+  }
+
+  void LoadDepartments() {
+    const std::string path = programFolder + "/rsk/rsbm.edb";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    core::ScopedTable departments = books.Open(path);
+    if (departments) core::LoadTreeFromTable(*form, kCardDepartmentTree, path);
+  }
+
+  // ---- layout and creation ----
+
+  void Arrange(int width, int height) {
+    if (surface) surface->StretchBanner(width);
+    for (int i = 1; i <= tools.Count(); ++i) tools.PlaceLeft(i, width - kToolsFromRight + (i - 1) * kToolWidth);
+    form->Move(kStaffCardGrid, 16, kCardTop, std::max(0, width - 32), std::max(0, height - kCardTop - 32));
+  }
+
+  void Resized(int width, int height) {
+    SaveCardWindowSize(programFolder, kStaffEditorName, width, height);
+    Arrange(width, height);
+  }
+
+  void Created(bool newRecord) {
+    AttachKit();
+    LoadCardLayout();
+    cells = LocateCardCells(pages.reference);
+    Grid().editHook = [this](int row, int column, const QRect& cell, const QString&) {
+      return EditBegins(row, column, cell);
+    };
+    QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int row, int column) {
+      HideCellEditors();
+      CellEntered(row, column);
+    });
+    QObject::connect(Grid().verticalScrollBar(), &QScrollBar::valueChanged, [this](int) { HideCellEditors(); });
+    LoadDepartments();
+    if (!newRecord) ShowStaffCard();
+    SetCurrentCardCell(Grid(), 2, 2);
+    Arrange(form->Window()->width(), form->Window()->height());
+    if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+  }
+
+  void AttachKit() {
+    if (!core::GlobalsExist()) return;
+    core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
+    setup.options.CaptionFlags =
+        uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize;
+    surface = std::make_unique<core::KitFormSurface>(
+        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
+        [this](int width, int height) { Resized(width, height); });
+    surface->Attach();
+    surface->AddBanner(kBannerTop, kBannerHeight);
+    core::ImageButtonRowLook look;
+    look.fontSize = 14;
+    look.textColour = uikit::ColorToArgb(0xFFFFFF, 200);
+    tools.Create(surface->Host(), programFolder, kTools, kToolPictures, look);
+  }
+
+  void Clicked(const uikit::KitControlEvent& e) {
+    if (e.Kind != uikit::KindImageButton) return;
+    if (const int number = tools.NumberOf(e.ControlId)) Command(number);
+  }
+};
+
+StaffEditor*& OpenEditor() {
+  static StaffEditor* open = nullptr;
+  return open;
+}
+
+platform::forms::FormDefinition Definition(const std::string& programFolder, Form* owner) {
+  platform::forms::FormDefinition d;
+  d.name = kStaffEditorName;
+  d.caption = kStaffEditorName;
+  d.width = Setting(programFolder, "宽度", 800);
+  d.height = Setting(programFolder, "高度", 600);
+  if (owner && owner->Window()) {
+    d.x = std::max(0, owner->Window()->width() - d.width - 20);
+    d.y = owner->Window()->y();
+  }
+  d.controls.emplace_back(kStaffCardGrid, ControlKind::Grid, 16, kCardTop, d.width - 32, d.height - kCardTop - 32);
+  d.controls.emplace_back(kCardDateBox, ControlKind::DateBox, 0, 0, 120, 24);
+  d.controls.emplace_back(kCardComboBox, ControlKind::ComboBox, 0, 0, 120, 24,
+                          std::map<std::string, std::string>{{"editable", "1"}});
+  d.controls.emplace_back(kCardMemoBox, ControlKind::Edit, 0, 0, 300, 120,
+                          std::map<std::string, std::string>{{"multiline", "1"}});
+  d.controls.emplace_back(kCardDepartmentTree, ControlKind::TreeView, 0, 0, 200, 240);
+  platform::forms::MenuDefinition table("菜单表格操作", "表格操作");
+  for (const auto& [command, caption] : kMenuCommands)
+    table.items.emplace_back("菜单" + std::to_string(command), caption);
+  d.menus.push_back(std::move(table));
+  return d;
+}
+
+void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord) {
+  form->On("", EventKind::Created, [editor, newRecord](Event&) { editor->Created(newRecord); });
+  form->On("", EventKind::Destroyed, [editor](Event&) {
+    if (editor->surface) editor->surface->Detach();
+    editor->form = nullptr;
+    if (OpenEditor() == editor.get()) OpenEditor() = nullptr;
+  });
+  form->On("", EventKind::Resized, [editor](Event&) {
+    if (!editor->surface && editor->form)
+      editor->Resized(editor->form->Window()->width(), editor->form->Window()->height());
+  });
+  form->On(kCardComboBox, EventKind::Change, [editor](Event& e) {
+    if (e.index >= 0) editor->Commit(editor->form->ListItemText(kCardComboBox, e.index));
+  });
+  form->On(kCardComboBox, EventKind::EditChange, [editor](Event& e) { editor->Commit(e.text); });
+  form->On(kCardDateBox, EventKind::Change,
+           [editor](Event&) { editor->Commit(platform::DateToText(editor->form->DateValue(kCardDateBox))); });
+  form->On(kCardMemoBox, EventKind::Change, [editor](Event&) { editor->Commit(editor->form->Text(kCardMemoBox)); });
+  form->On(kCardMemoBox, EventKind::DoubleClick, [editor](Event&) { editor->CloseEditor(kCardMemoBox); });
+  form->On(kCardDepartmentTree, EventKind::Change, [editor](Event& e) { editor->DepartmentChosen(e.index); });
+  for (const auto& [command, caption] : kMenuCommands)
+    form->On("菜单" + std::to_string(command), EventKind::Menu,
+             [editor, command](Event&) { editor->Command(command); });
+  for (const char* name : {kCardComboBox, kCardDateBox, kCardDepartmentTree})
+    form->On(name, EventKind::KeyDown, [editor, name](Event& e) {
+      if (e.key == 13) editor->CloseEditor(name);
+    });
+}
+
+}  // namespace
+
+bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
+                     Form* owner) {
+  if (Form* open = platform::forms::FindForm(kStaffEditorName)) {
+    open->Window()->raise();
+    return false;
+  }
+  auto* form = new Form(Definition(programFolder, owner));
+  auto editor = std::make_shared<StaffEditor>();
+  editor->form = form;
+  editor->books = books;
+  editor->programFolder = programFolder;
+  editor->roster = std::move(roster);
+  editor->zoom = Setting(programFolder, "比例", kDefaultCardZoom);
+  Wire(form, editor, newRecord);
+  OpenEditor() = editor.get();
+  if (!platform::forms::OpenForm(form, owner, false)) {
+    OpenEditor() = nullptr;
+    delete form;
+    return false;
+  }
+  return true;
+}
+
+void ShowStaffCardInEditor() {
+  if (StaffEditor* editor = OpenEditor(); editor && editor->form) editor->ShowStaffCard();
+}
+
+bool ClickStaffEditorButton(const std::string& caption) {
+  StaffEditor* editor = OpenEditor();
+  if (!editor) return false;
+  for (int i = 0; i < static_cast<int>(kTools.size()); ++i) {
+    if (caption != kTools[i]) continue;
+    if (editor->tools.Count() > 0)
+      editor->tools.Click(i + 1);
+    else
+      editor->Command(i + 1);
+    return true;
+  }
+  return false;
+}
+
+bool EditStaffCardCell(int row, int column) {
+  StaffEditor* editor = OpenEditor();
+  if (!editor) return false;
+  editor->Grid().model().setCurrent(row - 1, column - 1);
+  emit editor->Grid().currentCellChanged(row - 1, column - 1);
+  editor->Grid().beginEdit();
+  return true;
+}
+
+std::string StaffCardCellText(int row, int column) {
+  StaffEditor* editor = OpenEditor();
+  return editor ? CellText(editor->pages.card, row, column) : std::string();
+}
+
+std::string StaffCardDepartmentPath() {
+  StaffEditor* editor = OpenEditor();
+  return editor ? editor->holders.departmentPath : std::string();
+}
+
+std::string StaffCardPhotoPath() {
+  StaffEditor* editor = OpenEditor();
+  return editor ? editor->holders.photoPath : std::string();
+}
+
+}  // namespace personnel::editing

@@ -1,0 +1,89 @@
+// The pick-list window: the first opening lists the designed columns; values
+// added, removed and a column deleted as the buttons allow; refresh adds what
+// the design has and the tree lacks; save writes the keys.
+#include "personnel/option_list_window.h"
+
+#include <gtest/gtest.h>
+
+#include "personnel/option_list.h"
+#include "personnel_card_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/ini/ini_file.h"
+#include "platform/table/table.h"
+
+using namespace personnel::editing;
+using platform::forms::Form;
+
+namespace {
+
+class OptionListWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (Form* f = platform::forms::FindForm(kOptionWindowName)) platform::forms::CloseForm(f);
+    platform::forms::ProcessEvents();
+    platform::TableCloseAll();
+  }
+  Form& Open() {
+    EXPECT_TRUE(OpenOptionListWindow(folder.books(), folder.path(), nullptr, false));
+    platform::forms::ProcessEvents();
+    return *platform::forms::FindForm(kOptionWindowName);
+  }
+  int Find(Form& form, const std::string& text) {
+    for (int i = 0; i < form.TreeItemCount(kOptionTree); ++i)
+      if (form.TreeItemText(kOptionTree, i) == text) return i;
+    return -1;
+  }
+
+  personnelcard::StaffFolder folder;
+};
+
+}  // namespace
+
+TEST_F(OptionListWindowTest, EditRefreshAndSave) {
+  std::vector<std::string> messages;
+  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
+    messages.push_back(r.text);
+    return platform::forms::ModalAnswer{};
+  });
+  const std::string ini = folder.path() + "/rsk/dycc.ini";
+  platform::IniWrite(ini, "创建字段表", "表格字段", "文化程度!10!10&职称!10!10");
+  Form& form = Open();
+  ASSERT_EQ(form.TreeItemCount(kOptionTree), 2);
+  ASSERT_EQ(form.TreeItemCount(kDesignTree), 2);
+
+  // Two values under 文化程度: one from the column, one beside a value.
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "文化程度"));
+  form.Click("按钮1");
+  form.TreeSetItemText(kOptionTree, form.TreeCurrentItem(kOptionTree), "本科");
+  form.Click("按钮1");
+  form.TreeSetItemText(kOptionTree, form.TreeCurrentItem(kOptionTree), "大专");
+  EXPECT_EQ(form.TreeParentItem(kOptionTree, Find(form, "大专")), Find(form, "文化程度"));
+
+  // "-" on a column does nothing; "删除" on a value asks for a column.
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "职称"));
+  form.Click("按钮3");
+  EXPECT_GE(Find(form, "职称"), 0);
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "大专"));
+  form.Click("按钮4");
+  EXPECT_EQ(messages, std::vector<std::string>{"请选择一级分类"});
+  form.Click("按钮3");
+  EXPECT_EQ(Find(form, "大专"), -1);
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "职称"));
+  form.Click("按钮4");
+  EXPECT_EQ(Find(form, "职称"), -1);
+
+  // 刷新 brings back the designed column the tree lost, once.
+  form.Click("按钮5");
+  form.Click("按钮5");
+  EXPECT_EQ(form.TreeItemCount(kOptionTree), 3);
+
+  form.Click("按钮2");
+  EXPECT_EQ(messages.back(), "保存完成！");
+  EXPECT_EQ(platform::IniRead(ini, "人事可选", "文化程度"), "本科");
+  EXPECT_EQ(platform::IniRead(ini, "人事可选", "职称", "缺"), "");
+  std::string error;
+  EXPECT_EQ(ReadOptionTree(folder.books(), folder.path(), &error),
+            (std::vector<OptionItem>{{"文化程度", 1}, {"本科", 2}, {"职称", 1}}));
+}

@@ -1,0 +1,193 @@
+// The staff record editor's card: a record shown on the default card, and the
+// saves behind "保存", "修改" and "删除", with their refusals.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "personnel/card_shape.h"
+#include "personnel/staff_editor_record.h"
+#include "personnel/staff_editor_store.h"
+#include "personnel_card_fixture.h"
+#include "platform/fs/file_io.h"
+
+using namespace personnel::editing;
+using personnelcard::Staff;
+using personnelcard::StaffFolder;
+using platform::MakeDateTime;
+
+namespace {
+
+// The default card as the editor uses it, with a number, a name and a birth date typed.
+CardPages TypedCard(const std::string& number, const std::string& name, const std::string& born = "") {
+  CardPages pages = DefaultCardPages();
+  MarkCardCellsForUse(pages);
+  SetCellText(pages.card, 2, 2, number);
+  SetCellText(pages.card, 2, 4, name);
+  SetCellText(pages.card, 3, 4, born);
+  return pages;
+}
+
+struct Editor {
+  StaffFolder& folder;
+  bool queryMode = false;
+  CardLocations cells = LocateCardCells(DefaultCardPages().reference);
+  StaffCardHolders holders;
+
+  StaffTables Tables() const {
+    return {folder.books(), folder.staffTable(), queryMode ? folder.resultTable() : std::string()};
+  }
+  StaffEditResult Save(const CardPages& pages) { return SaveNewStaffRecord(Tables(), pages, cells, holders); }
+  StaffEditResult Update(const CardPages& pages) { return UpdateStaffRecord(Tables(), pages, cells, holders); }
+  StaffEditResult Delete() { return DeleteStaffRecord(Tables(), holders); }
+
+  // The card as ShowStaffCard fills it from the record with that number.
+  CardPages Show(const std::string& table, const std::string& number) {
+    CardPages pages = DefaultCardPages();
+    core::ScopedTable t = folder.books().Open(table);
+    EXPECT_TRUE(platform::TableFind(*t, [&](const platform::Record& r) { return r.Text("档案编号") == number; }));
+    FillCardFromRecord(pages, *t, cells, holders);
+    return pages;
+  }
+};
+
+std::vector<Staff> TwoPeople() {
+  return {{"A001", "张三", "本科", MakeDateTime(1980, 5, 6), "集团总部\\销售部\\销售一部"},
+          {"A002", "李四", "大专", {}, "集团总部\\财务部"}};
+}
+
+}  // namespace
+
+TEST(StaffEditor, ShownRecordFillsValueCellsAndKeepsTheWholeDepartment) {
+  StaffFolder folder(TwoPeople());
+  Editor editor{folder};
+  CardPages pages = editor.Show(folder.staffTable(), "A001");
+  EXPECT_EQ(CellText(pages.card, 2, 2), "A001");
+  EXPECT_EQ(CellText(pages.card, 2, 4), "张三");
+  EXPECT_EQ(CellText(pages.card, 3, 4), "1980-05-06");
+  EXPECT_EQ(CellText(pages.card, 4, 4), "销售一部");  // the last level only
+  EXPECT_EQ(CellText(pages.card, 6, 2), "本科");
+  EXPECT_EQ(CellText(pages.card, 2, 1), "档案编号");  // labels stay
+  EXPECT_EQ(editor.holders.number, "A001");
+  EXPECT_EQ(editor.holders.departmentPath, "集团总部\\销售部\\销售一部");
+
+  // 修改 without touching the department keeps its whole path.
+  SetCellText(pages.card, 6, 2, "硕士");
+  ASSERT_EQ(editor.Update(pages).outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A001", "部门"), "集团总部\\销售部\\销售一部");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A001", "文化程度"), "硕士");
+
+  // An empty date shows as an empty cell.
+  pages = editor.Show(folder.staffTable(), "A002");
+  EXPECT_EQ(CellText(pages.card, 3, 4), "");
+}
+
+TEST(StaffEditor, BlankCardSavesAndADuplicateNumberIsRefused) {
+  StaffFolder folder(TwoPeople());
+  Editor editor{folder};
+  const StaffEditResult saved = editor.Save(TypedCard("A003", "王五", "1990年2月3日"));
+  EXPECT_EQ(saved.outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(saved.message, "保存完成！");
+  EXPECT_EQ(editor.holders.number, "A003");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A003", "出生年月"), platform::ValueToText(MakeDateTime(1990, 2, 3)));
+
+  // Saving the shown card again, or another card with a taken number, adds nothing.
+  for (const char* number : {"A003", "A001"}) {
+    SCOPED_TRACE(number);
+    const StaffEditResult again = editor.Save(TypedCard(number, "赵六"));
+    EXPECT_EQ(again.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(again.message, "编号重复，请修改");
+    EXPECT_EQ(again.icon, 16);
+  }
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002", "A003"}));
+
+  // A card with nothing typed is a record too (once).
+  Editor blank{folder};
+  EXPECT_EQ(blank.Save(DefaultCardPages()).outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(blank.Save(DefaultCardPages()).message, "编号重复，请修改");
+}
+
+TEST(StaffEditor, UpdateRefusesUnsavedCardsAndNumbersOfOtherRecords) {
+  StaffFolder folder(TwoPeople());
+  Editor editor{folder};
+  // Blank card: nothing to change.
+  StaffEditResult r = editor.Update(TypedCard("A009", "某人"));
+  EXPECT_EQ(r.message, "尚未保存本条信息，请先保存");
+  EXPECT_EQ(r.icon, 16);
+
+  CardPages pages = editor.Show(folder.staffTable(), "A002");
+  SetCellText(pages.card, 2, 2, "A001");  // another record's number
+  r = editor.Update(pages);
+  EXPECT_EQ(r.outcome, StaffEditOutcome::Refused);
+  EXPECT_EQ(r.message, "编号重复，请修改");
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+
+  // A new number of its own is taken, and the card now names it.
+  SetCellText(pages.card, 2, 2, "B002");
+  r = editor.Update(pages);
+  EXPECT_EQ(r.outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(r.message, "修改完成！");
+  EXPECT_EQ(editor.holders.number, "B002");
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "B002"}));
+}
+
+TEST(StaffEditor, DeleteRemovesEveryRecordOfTheNumber) {
+  StaffFolder folder({{"A001", "张三"}, {"A002", "李四"}, {"A001", "张三副本"}});
+  Editor editor{folder};
+  EXPECT_EQ(editor.Delete().message, "请选择删除对象");
+  editor.Show(folder.staffTable(), "A001");
+  EXPECT_EQ(editor.Delete().outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A002"}));
+}
+
+TEST(StaffEditor, QueryModeChangesTheQueryResultToo) {
+  StaffFolder folder(TwoPeople());
+  {
+    core::ScopedTable staff = folder.books().Open(folder.staffTable());
+    ASSERT_TRUE(platform::TableCopyRecords(*staff, folder.resultTable(),
+                                           [](const platform::Record& r) { return r.Text("档案编号") == "A001"; }));
+  }
+  Editor editor{folder, true};
+  ASSERT_EQ(editor.Save(TypedCard("A003", "王五")).outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Numbers(folder.resultTable()), (std::vector<std::string>{"A001", "A003"}));
+
+  CardPages pages = editor.Show(folder.resultTable(), "A001");
+  SetCellText(pages.card, 2, 4, "张三丰");
+  ASSERT_EQ(editor.Update(pages).outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Read(folder.resultTable(), "A001", "姓名"), "张三丰");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A001", "姓名"), "张三丰");
+
+  ASSERT_EQ(editor.Delete().outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Numbers(folder.resultTable()), (std::vector<std::string>{"A003"}));
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A002", "A003"}));
+}
+
+TEST(StaffEditor, AFailedSaveLeavesBothTablesAsTheyWere) {
+  StaffFolder folder(TwoPeople());
+  Editor editor{folder, true};  // the query result does not exist: its open fails
+  const StaffEditResult r = editor.Save(TypedCard("A003", "王五"));
+  EXPECT_EQ(r.outcome, StaffEditOutcome::Failed);
+  EXPECT_NE(r.message.find("保存失败"), std::string::npos);
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+  EXPECT_EQ(editor.holders.number, "");
+}
+
+TEST(StaffEditor, OnlyRegularImageFilesAreReadAsPhotos) {
+  StaffFolder folder;
+  const std::string photo = folder.path() + "/photo.png";
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(photo)));
+  platform::WriteFileBytes(folder.path() + "/notes.png", "not a picture");
+  platform::WriteFileBytes(folder.path() + "/photo.txt", "text");
+  std::filesystem::create_symlink(photo, folder.path() + "/link.png");
+  std::filesystem::create_directories(folder.path() + "/folder.png");
+
+  EXPECT_FALSE(ReadPhotoBytes(photo).empty());
+  for (const char* other : {"notes.png", "photo.txt", "link.png", "folder.png", "missing.png"}) {
+    SCOPED_TRACE(other);
+    EXPECT_TRUE(ReadPhotoBytes(folder.path() + "/" + other).empty());
+  }
+  EXPECT_TRUE(ReadPhotoBytes("/dev/zero").empty());
+  EXPECT_TRUE(ReadPhotoBytes("").empty());
+}

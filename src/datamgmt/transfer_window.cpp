@@ -101,6 +101,9 @@ class TransferWindow {
       // Adding an item selects it: the window opens on 数据导出.
       tab_->AddItem("数据导入");
       tab_->AddItem("数据导出");
+      // Each location label belongs to its page: the tab shows it with the page and hides it with the page.
+      tab_->AttachControl(kImportPage, importLabel_->GetId());
+      tab_->AttachControl(kExportPage, exportLabel_->GetId());
       tab_->SelectByProgram(kExportPage);
     }
     PageChanged(kExportPage);
@@ -113,10 +116,7 @@ class TransferWindow {
     form_->SetEnabled(kExportButton, !import);
     for (const char* name : {kImportFolderEdit, kImportPickButton}) form_->SetVisible(name, import);
     for (const char* name : {kExportFolderEdit, kExportPickButton}) form_->SetVisible(name, !import);
-    if (importLabel_ && exportLabel_) {
-      importLabel_->Visible(import ? 1 : 0);
-      exportLabel_->Visible(import ? 0 : 1);
-    } else {
+    if (!tab_) {  // without a kit the form's own labels stand in
       form_->SetVisible("标签2", import);
       form_->SetVisible("标签3", !import);
     }

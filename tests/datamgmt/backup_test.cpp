@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using datamgmt_test::ArchiveTopNames;
+using datamgmt_test::DataFiles;
 using datamgmt_test::FillProgramFolder;
 using datamgmt_test::FolderSnapshot;
 using datamgmt_test::PlaceOf;
@@ -33,15 +34,6 @@ std::vector<std::string> ModuleTops() {
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// The files below a folder with their bytes, the settings file left out (it
-// records the backups themselves).
-std::map<std::string, std::string> DataFiles(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& [name, bytes] : FolderSnapshot(folder))
-    if (name.back() != '/' && name != "cdk.ini") files[name] = bytes;
-  return files;
 }
 
 TEST(ManualBackup, LeavesOnlyTheArchiveWithFoldersSettingsAndSystemFolder) {

@@ -32,6 +32,13 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
   return out;
 }
 
+std::map<std::string, std::string> DataFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& [name, bytes] : FolderSnapshot(folder))
+    if (name.back() != '/' && name != "cdk.ini") files[name] = bytes;
+  return files;
+}
+
 std::vector<std::string> ArchiveNames(const std::string& archive) {
   std::vector<std::string> names;
   int error = 0;
@@ -78,6 +85,12 @@ void FillProgramFolder(const std::string& programFolder) {
   PutFile(programFolder + "/cdk/pswd.edb", "operators");
   fs::create_directories(programFolder + "/cwk/empty");
   ASSERT_TRUE(datamgmt::WriteDataSetting(PlaceOf(programFolder), "是否开机备份", "1", "0"));
+}
+
+void CopySkins(const std::string& programFolder) {
+  fs::create_directories(programFolder + "/skin");
+  fs::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin/bk", programFolder + "/skin/bk",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 }  // namespace datamgmt_test

@@ -60,12 +60,9 @@ class BackupWindow {
 
   void Wire() {
     form_->On("", EventKind::Created, [this](Event&) { Created(); });
-    form_->On("", EventKind::QueryClose, [this](Event& e) { e.cancel = busy_; });
+    WireClosing(*form_, kBackupExitButton, busy_);
     form_->On(kBackupButton, EventKind::Click, [this](Event&) { Backup(); });
     form_->On(kRestoreButton, EventKind::Click, [this](Event&) { Restore(); });
-    form_->On(kBackupExitButton, EventKind::Click, [this](Event&) {
-      if (!busy_) platform::forms::CloseForm(form_);
-    });
     form_->On(kBackupPickButton, EventKind::Click, [this](Event&) { PickFolder(); });
     form_->On(kBackupTimer, EventKind::Timer, [this](Event&) { Tick(); });
     form_->On(kBackupGrid, EventKind::GridEvent, [this](Event& e) {
@@ -229,12 +226,7 @@ platform::forms::Form* OpenBackupWindow(const DataWindowSetup& setup) {
   auto* form = new platform::forms::Form(WindowDefinition());
   auto window = std::make_shared<BackupWindow>(form, setup);
   window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  if (!platform::forms::OpenForm(form, setup.owner, false)) {
-    delete form;
-    return nullptr;
-  }
-  return form;
+  return OpenDataForm(form, setup.owner, false, [window] { window->Closed(); });
 }
 
 }  // namespace datamgmt

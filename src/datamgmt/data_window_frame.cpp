@@ -5,6 +5,7 @@
 #include "core/kit_form_surface.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 #include "platform/text/byte_text.h"
 #include "uikit/message_box.h"
 
@@ -35,6 +36,23 @@ int DataMessage(platform::forms::Form& form, const std::string& text, int icon, 
 
 bool DataConfirm(platform::forms::Form& form, const std::string& text) {
   return DataMessage(form, text, 0, 1) == uikit::MbConfirm;
+}
+
+platform::forms::Form* OpenDataForm(platform::forms::Form* form, platform::forms::Form* owner, bool modal,
+                                    std::function<void()> closed) {
+  form->On("", platform::forms::EventKind::Destroyed, [closed](platform::forms::Event&) { closed(); });
+  if (!platform::forms::OpenForm(form, owner, modal)) {
+    delete form;
+    return nullptr;
+  }
+  return modal ? nullptr : form;
+}
+
+void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy) {
+  form.On("", platform::forms::EventKind::QueryClose, [&busy](platform::forms::Event& e) { e.cancel = busy; });
+  form.On(exitButton, platform::forms::EventKind::Click, [&form, &busy](platform::forms::Event&) {
+    if (!busy) platform::forms::CloseForm(&form);
+  });
 }
 
 BusyGuard::BusyGuard(platform::forms::Form& form, std::vector<std::string> commands, bool& busy)

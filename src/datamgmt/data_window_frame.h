@@ -40,6 +40,14 @@ int DataMessage(platform::forms::Form& form, const std::string& text, int icon =
 // Asks with "取消"/"确认"; true for "确认".
 bool DataConfirm(platform::forms::Form& form, const std::string& text);
 
+// Opens `form` over `owner`; `closed` runs once the form is gone (the window
+// object it captures lives until then). Null when the form could not open, or
+// for a modal form, once it has closed.
+platform::forms::Form* OpenDataForm(platform::forms::Form* form, platform::forms::Form* owner, bool modal,
+                                    std::function<void()> closed);
+// While `busy` the window refuses to close; its exit button closes it otherwise.
+void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy);
+
 // Runs `work` with the window's commands disabled and its close refused, so
 // that nothing re-enters it; `step` (handed to the work) lets timers and
 // painting run but no clicks or keys. Returns what `work` returns.

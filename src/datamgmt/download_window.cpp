@@ -133,12 +133,7 @@ platform::forms::Form* OpenDownloadWindow(const DownloadWindowSetup& setup, bool
   auto* form = new platform::forms::Form(WindowDefinition());
   auto window = std::make_shared<DownloadWindow>(form, setup);
   window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  if (!platform::forms::OpenForm(form, setup.frame.owner, modal)) {
-    delete form;
-    return nullptr;
-  }
-  return modal ? nullptr : form;
+  return OpenDataForm(form, setup.frame.owner, modal, [window] { window->Closed(); });
 }
 
 }  // namespace datamgmt

@@ -57,12 +57,9 @@ class TransferWindow {
 
   void Wire() {
     form_->On("", EventKind::Created, [this](Event&) { Created(); });
-    form_->On("", EventKind::QueryClose, [this](Event& e) { e.cancel = busy_; });
+    WireClosing(*form_, kTransferExitButton, busy_);
     form_->On(kImportButton, EventKind::Click, [this](Event&) { Import(); });
     form_->On(kExportButton, EventKind::Click, [this](Event&) { Export(); });
-    form_->On(kTransferExitButton, EventKind::Click, [this](Event&) {
-      if (!busy_) platform::forms::CloseForm(form_);
-    });
     form_->On(kImportPickButton, EventKind::Click, [this](Event&) { Pick(kImportFolderEdit, "请选择导入目录"); });
     form_->On(kExportPickButton, EventKind::Click, [this](Event&) { Pick(kExportFolderEdit, "请选择导出空白目录"); });
   }
@@ -180,14 +177,10 @@ platform::forms::Form* OpenTransferWindow(const DataWindowSetup& setup) {
   auto* form = new platform::forms::Form(WindowDefinition());
   auto window = std::make_shared<TransferWindow>(form, setup);
   window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
   OpenWindow() = window.get();
-  if (!platform::forms::OpenForm(form, setup.owner, false)) {
-    OpenWindow() = nullptr;
-    delete form;
-    return nullptr;
-  }
-  return form;
+  platform::forms::Form* open = OpenDataForm(form, setup.owner, false, [window] { window->Closed(); });
+  if (open == nullptr) OpenWindow() = nullptr;
+  return open;
 }
 
 TransferSurface OpenTransferSurface() {

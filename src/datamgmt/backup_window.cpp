@@ -120,6 +120,10 @@ class BackupWindow {
     const double shares[] = {0.30, 0.53, 0.15};
     for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, static_cast<int>(width * shares[c]));
     grid.updateColumnFormat(kChoiceColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kCheck; });
+    // Four short rows that always fit: no scroll bars.
+    grid.setAllRowHeights(22);
+    form_->Grid(kBackupGrid)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form_->Grid(kBackupGrid)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
 
   void PickFolder() {

@@ -112,9 +112,7 @@ void MainWindow::SwitchSkin(int number) {
 void MainWindow::OpenHelpFile(const std::string& page) {
   if (core::OpenManual(setup_.programFolder)) return;
   platform::forms::RuntimeMessageBox(core::kManualMissingMessage, 0);
-  // The download window belongs to data management (not in this build); it
-  // would open `page` once the manual is there.
-  (void)page;
+  OpenManualDownload(page);
 }
 
 }  // namespace app

@@ -150,6 +150,7 @@ bool MainWindow::Start() {
   SetProgramFolders(signIn, setup_.programFolder);
 
   window.SetTitle(std::string(core::kProgramTitle) + core::kVersionText);
+  SetDataHost({form_, setup_.programFolder, [this] { SwitchOperator(); }});
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {
@@ -370,6 +371,7 @@ void MainWindow::Destroyed() {
   Host().SetOnClick({});
   lock_.reset();
   form_ = nullptr;
+  SetDataHost({});
   if (g_mainWindow == this) g_mainWindow = nullptr;
   if (setup_.ended) setup_.ended();
 }

@@ -1,13 +1,20 @@
 #include "app/module_entries.h"
 
+#include <QTimer>
 #include <ctime>
 
 #include "accounts/account_chart_window.h"
 #include "app/main_window.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
+#include "core/help_manual.h"
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "datamgmt/backup_window.h"
+#include "datamgmt/download_window.h"
+#include "datamgmt/manual_download.h"
+#include "datamgmt/transfer_window.h"
+#include "datamgmt/update_check.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "ledgers/carry_forward_window.h"
@@ -20,12 +27,15 @@
 #include "payroll/payroll_statistics_hooks.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/designer_window.h"
 #include "statements/statement_window.h"
+#include "uikit/message_box.h"
 #include "vouchers/summary_window.h"
 #include "vouchers/voucher_window.h"
 
@@ -200,6 +210,43 @@ void OpenPermissionModule(MainWindow& window) {
   signIn.rights = permissions.Run(window.Form());
 }
 
+namespace {
+
+DataHost& TheDataHost() {
+  static DataHost host;
+  return host;
+}
+
+datamgmt::DataWindowSetup DataSetup() {
+  const DataHost& host = TheDataHost();
+  datamgmt::DataWindowSetup setup;
+  setup.place.programFolder = host.programFolder.empty() ? platform::ProgramFolder() : host.programFolder;
+  const core::PasswordStore passwords = core::SignIn().passwords;
+  setup.place.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
+  setup.owner = host.owner;
+  // The new sign-in waits until the data window's own message has closed.
+  setup.dataReplaced = [] {
+    if (TheDataHost().signInAgain) QTimer::singleShot(0, [] { TheDataHost().signInAgain(); });
+  };
+  return setup;
+}
+
+uikit::KitWindowRef OwnerOf(const datamgmt::DataWindowSetup& setup) {
+  return setup.owner ? uikit::KitWindowRef(setup.owner->Handle()) : uikit::KitWindowRef();
+}
+
+// A data window that is open already comes to the front instead of a second copy.
+bool ShowOpenDataWindow(const char* name) {
+  platform::forms::Form* open = platform::forms::FindForm(name);
+  if (open == nullptr) return false;
+  platform::forms::ShowForm(open);
+  return true;
+}
+
+}  // namespace
+
+void SetDataHost(DataHost host) { TheDataHost() = std::move(host); }
+
 void OpenDataManagement(int operation) {
   static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};
   if (operation < 1 || operation > 4) return;
@@ -208,9 +255,38 @@ void OpenDataManagement(int operation) {
     return;
   }
   Entered(std::string("data ") + kRights[operation - 1]);
+  if (operation == 1 && !ShowOpenDataWindow(datamgmt::kBackupWindowName)) datamgmt::OpenBackupWindow(DataSetup());
+  if (operation == 4 && !ShowOpenDataWindow(datamgmt::kTransferWindowName)) datamgmt::OpenTransferWindow(DataSetup());
 }
 
-void CheckForUpdate() { Entered("update"); }
-void RunAutoBackup(int kind) { Entered("backup " + std::to_string(kind)); }
+void CheckForUpdate() {
+  Entered("update");
+  const datamgmt::DataWindowSetup setup = DataSetup();
+  std::string error;
+  const bool written = datamgmt::CheckForUpdate(setup.place.programFolder, &error);
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), OwnerOf(setup),
+                        written ? datamgmt::kUpdateDoneMessage : error, 0, "系统提示:", written ? 64 : 16);
+}
+
+void RunAutoBackup(int kind) {
+  Entered("backup " + std::to_string(kind));
+  const datamgmt::DataWindowSetup setup = DataSetup();
+  std::string error;
+  if (datamgmt::AutoBackup(setup.place, kind, platform::CurrentTime(), &error)) return;
+  const std::string what = kind == 1 ? "开机自动备份失败：" : "关机自动备份失败：";
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), OwnerOf(setup), what + error, 0, "系统提示:", 16);
+}
+
+void OpenManualDownload(const std::string& page) {
+  Entered("manual download");
+  datamgmt::DownloadWindowSetup setup;
+  setup.frame = DataSetup();
+  setup.address = datamgmt::ManualDownloadAddress();
+  setup.helpPage = page;
+  setup.openManual = [](const std::string& programFolder, const std::string&) {
+    return core::OpenManual(programFolder);
+  };
+  datamgmt::OpenDownloadWindow(setup);
+}
 
 }  // namespace app

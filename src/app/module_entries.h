@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+namespace platform::forms {
+class Form;
+}
 
 namespace app {
 
@@ -39,12 +42,24 @@ class MainWindow;
 // 单位权限: the permission window over the main window; afterwards the sign-in
 // state holds the rights of the signed-in operator's group as now stored.
 void OpenPermissionModule(MainWindow& window);
+// What data management works over: the main window's form (owner of the data
+// windows), the program folder, and the new sign-in once a restore or an
+// import replaced the operators and units.
+struct DataHost {
+  platform::forms::Form* owner = nullptr;
+  std::string programFolder;
+  std::function<void()> signInAgain;
+};
+void SetDataHost(DataHost host);
 // Data management: 1 backup, 2 repair, 3 clean-up, 4 transfer; checks the
 // right of the same name first ("你没有操作权限").
 void OpenDataManagement(int operation);
 void CheckForUpdate();
-// The automatic backup: 1 at the first start of a day, 2 at shutdown.
+// The automatic backup: 1 at the first start of a day, 2 at shutdown. A
+// backup that failed says so and is not recorded as done.
 void RunAutoBackup(int kind);
+// The manual download window over the main window, for help page `page`.
+void OpenManualDownload(const std::string& page);
 
 // Tells an observer (a test) which entry ran, e.g. "ledger 3" or "payroll".
 void SetModuleEntryObserver(std::function<void(const std::string&)> observer);

@@ -9,20 +9,26 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
+#include <filesystem>
 
 #include "app/main_layout.h"
 #include "app/module_entries.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "datamgmt/backup_window.h"
+#include "datamgmt/transfer_window.h"
+#include "datamgmt/update_check.h"
+#include "e2e_program.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/grid/grid_control.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
-#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -320,7 +326,21 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
     window.Form()->TriggerMenu(item);
     EXPECT_EQ(entries, std::vector<std::string>{entry}) << item;
   }
-  EXPECT_TRUE(messages.empty());
+  // The update check only records the version and says how updating is done.
+  EXPECT_EQ(messages, std::vector<std::string>{datamgmt::kUpdateDoneMessage});
+  EXPECT_EQ(platform::IniRead(folder / "updata.ini", "更新", "当前版本"), "8.65.0.0");
+  // The backup and transfer windows are modeless over the main window; a second 数据备份 raises the first.
+  EXPECT_NE(platform::forms::FindForm(datamgmt::kBackupWindowName), nullptr);
+  EXPECT_NE(platform::forms::FindForm(datamgmt::kTransferWindowName), nullptr);
+  window.Form()->TriggerMenu("数据备份");
+  int backupWindows = 0;
+  for (platform::forms::Form* open : platform::forms::OpenForms())
+    if (open->Name() == datamgmt::kBackupWindowName) ++backupWindows;
+  EXPECT_EQ(backupWindows, 1);
+  EXPECT_TRUE(platform::forms::GrabWindow(platform::forms::FindForm(datamgmt::kBackupWindowName)->Window(),
+                                          testsupport::OutputFolder("e2e") + "/backup_window_over_main.png"));
+  platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kBackupWindowName));
+  platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kTransferWindowName));
 }
 
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
@@ -382,11 +402,23 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   WriteSetting("是否关机备份", "1", "0");
   app::MainWindow& window = Start();
   EXPECT_EQ(entries, std::vector<std::string>{"backup 1"}) << "no start-up backup recorded yet today";
+  EXPECT_TRUE(platform::FileExists(folder / "zdbf/main1.fg"));
+  EXPECT_FALSE(platform::FileExists(folder / "zdbf/main2.fg"));
+  EXPECT_NE(platform::ReadEncryptedIni(folder / "cdk.ini", settings.settingsPassword, "自动备份", "备份时间1"), "");
   entries.clear();
   EXPECT_FALSE(Close(window, uikit::MbNo));
   EXPECT_TRUE(entries.empty()) << "否 runs no shutdown backup";
   EXPECT_TRUE(Close(window, uikit::MbYes));
   EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
+  EXPECT_TRUE(platform::FileExists(folder / "zdbf/main2.fg"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "zdbf/bf")) << "the staging folder goes";
+  for (const std::string& message : messages) EXPECT_EQ(message.find("备份失败"), std::string::npos) << message;
+
+  // The second start of the same day makes no start-of-day backup.
+  entries.clear();
+  app::MainWindow& again = Start();
+  EXPECT_TRUE(entries.empty());
+  EXPECT_TRUE(Close(again, uikit::MbYes));
 }
 
 // Alt+F4 goes the window's own way out: the close question, where 否 keeps it.
@@ -403,6 +435,39 @@ TEST_F(MainWindowFlow, AltF4AsksTheCloseQuestion) {
     EXPECT_EQ(messages, std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(window.IsOpen(), answer == uikit::MbNo);
   }
+}
+
+// A manual backup from the menu, a change, and the restore: the data is back
+// and the operator signs in again on the restored operators and units.
+TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
+  app::MainWindow& window = Start();
+  const std::string backupFolder = folder / "picked";  // a folder the user picked
+  ASSERT_TRUE(platform::CreateFolder(backupFolder));
+  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  window.Form()->TriggerMenu("数据备份");
+  platform::forms::Form* backup = platform::forms::FindForm(datamgmt::kBackupWindowName);
+  ASSERT_NE(backup, nullptr);
+  backup->SetText(datamgmt::kBackupFolderEdit, backupFolder);
+  backup->Click(datamgmt::kBackupButton);
+  EXPECT_EQ(messages.back(), "备份完成");
+  ASSERT_TRUE(platform::FileExists(backupFolder + "/main.fg"));
+
+  std::string chart;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", chart));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/zzkm.edb", "damaged after the backup"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/later.edb", "made after the backup"));
+  platform::grid::GridModel& grid = backup->Grid(datamgmt::kBackupGrid)->model();
+  grid.setText(1, 2, "1");
+  const int loginsBefore = logins;
+  backup->Click(datamgmt::kRestoreButton);
+  EXPECT_EQ(messages.back(), "恢复成功");
+  EXPECT_TRUE(WaitFor([&] { return logins == loginsBefore + 1; })) << "the sign-in runs again";
+  std::string restored;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
+  EXPECT_EQ(restored, chart);
+  EXPECT_FALSE(platform::FileExists(folder / "hsk/1001/later.edb"));
+  EXPECT_GT(core::SignIn().accountList.size(), 1u);
+  if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
 }
 
 TEST_F(MainWindowBackups, StayOffByDefault) {

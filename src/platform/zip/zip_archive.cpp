@@ -1,9 +1,9 @@
 #include "platform/zip/zip_archive.h"
 
-#include <zip.h>
-
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +96,15 @@ bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t& size) {
   return true;
 }
 
+// Whether the entry was stored as a symbolic link (Unix archivers keep the
+// file mode in the high half of the external attributes).
+bool IsLinkEntry(zip_t* za, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+  return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
 // Why an entry name may not be unpacked below the target, or empty when it may.
 std::string UnsafeReason(const std::string& name, const std::string& target) {
   if (name.empty()) return "empty name";
@@ -178,6 +187,10 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, const std::string& target, std::
     }
     if (std::string reason = UnsafeReason(raw, target); !reason.empty()) {
       error = reason + " " + raw;
+      return {};
+    }
+    if (IsLinkEntry(za, e.index)) {
+      error = "link entry " + raw;
       return {};
     }
     e.folder = raw.back() == '/';
@@ -315,6 +328,20 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
     zip_discard(za);
     return Fail(text);
   }
+  return true;
+}
+
+bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) {
+  const std::string source = ToNativeSeparators(archive);
+  int error = 0;
+  std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
+  if (!za) return Fail("cannot open archive " + source);
+  // The checks of an unpack into a folder that does not exist: names alone decide.
+  std::string why;
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), "/nonexistent-unpack-target", why);
+  if (!why.empty()) return Fail("refused archive " + source + ": " + why);
+  names.clear();
+  for (const PlannedEntry& entry : plan) names.push_back(entry.folder ? entry.name + "/" : entry.name);
   return true;
 }
 

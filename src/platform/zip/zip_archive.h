@@ -19,8 +19,14 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 // archives made on Windows have them) are read too. Before anything is written
 // the whole archive is checked, and it is refused when any entry is absolute,
 // has a ".." part, has an unreadable name, claims more than 1 GiB (data files are
-// small; such an entry is damaged or hostile), or would land outside the target
-// folder (also through a linked folder already in the target).
+// small; such an entry is damaged or hostile), is stored as a symbolic link, or
+// would land outside the target folder (also through a linked folder already in
+// the target).
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
+
+// The entry names of `archive` ("/"-separated, normalised; folders end in "/"),
+// after the same checks of names, links and sizes as ZipUnpack. False, with the
+// reason in FsLastError(), for an archive that ZipUnpack would refuse for them.
+bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names);
 
 }  // namespace platform

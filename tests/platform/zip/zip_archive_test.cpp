@@ -1,6 +1,7 @@
 #include "platform/zip/zip_archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -269,3 +270,38 @@ TEST(ZipArchive, UnpackCapsTheTotalSizeOfAllEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive whose entry "link" is stored as a symbolic link to `target`, as Unix zip tools write it.
+void MakeLinkArchive(const std::string& path, const std::string& target) {
+  int error = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(za, nullptr);
+  zip_source_t* src = zip_source_buffer(za, target.data(), target.size(), 0);
+  const zip_int64_t index = zip_file_add(za, "hsk/link", src, 0);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+            0);
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+TEST(ZipArchive, LinkEntriesAndEntryNames) {
+  ScopedProgramFolder home;
+  MakeLinkArchive(home / "link.zip", "/etc/passwd");
+  EXPECT_FALSE(platform::ZipUnpack(home / "link.zip", home / "target"));
+  EXPECT_NE(platform::FsLastError().find("link entry"), std::string::npos) << platform::FsLastError();
+  EXPECT_FALSE(fs::exists(home / "target"));
+  std::vector<std::string> names;
+  EXPECT_FALSE(platform::ZipEntryNames(home / "link.zip", names));
+
+  MakeArchive(home / "bad.zip", {{"hsk/a", "x"}, {"../evil", "y"}});
+  EXPECT_FALSE(platform::ZipEntryNames(home / "bad.zip", names));
+  MakeArchive(home / "ok.zip", {{"hsk\\1001\\pz.edb", "x"}, {"cdk.ini", "y"}, {"rsk/", ""}});
+  ASSERT_TRUE(platform::ZipEntryNames(home / "ok.zip", names)) << platform::FsLastError();
+  EXPECT_EQ(names, (std::vector<std::string>{"hsk/1001/pz.edb", "cdk.ini", "rsk/"}));
+  EXPECT_FALSE(platform::ZipEntryNames(home / "missing.zip", names));
+}

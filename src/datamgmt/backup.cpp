@@ -1,0 +1,116 @@
+#include "datamgmt/backup.h"
+
+#include "datamgmt/data_archive.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/encrypted_ini.h"
+
+namespace datamgmt {
+
+namespace {
+
+constexpr const char* kFolderSection = "备份目录";
+constexpr const char* kAutoSection = "自动备份";
+
+}  // namespace
+
+std::string EncryptedSettingsPath(const DataPlace& place) {
+  return place.programFolder + "/" + SettingsFileName(place.stem);
+}
+
+std::string ReadDataSetting(const DataPlace& place, const std::string& section, const std::string& key,
+                            const std::string& fallback) {
+  const std::string password = place.settingsPassword ? place.settingsPassword() : std::string();
+  return platform::ReadEncryptedIni(EncryptedSettingsPath(place), password, section, key, fallback);
+}
+
+bool WriteDataSetting(const DataPlace& place, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  const std::string password = place.settingsPassword ? place.settingsPassword() : std::string();
+  return platform::WriteEncryptedIni(EncryptedSettingsPath(place), password, section, key, value);
+}
+
+std::string AutoBackupFolder(const DataPlace& place) { return place.programFolder + "/zdbf"; }
+
+std::string AutoBackupArchive(const DataPlace& place, int kind) {
+  return AutoBackupFolder(place) + "/main" + std::to_string(kind) + ".fg";
+}
+
+bool ManualBackup(const DataPlace& place, const std::string& folder, const platform::DateTime& now,
+                  std::string* timeText, std::string* error, const std::function<void()>& step) {
+  if (folder.empty()) {
+    if (error) *error = "没有备份路径，请选择路径";
+    return false;
+  }
+  if (!platform::IsDirectory(folder) && !platform::CreateFolder(folder)) {
+    if (error) *error = "备份目录无法建立：" + folder;
+    return false;
+  }
+  WriteDataSetting(place, kFolderSection, "路径", folder);
+  ArchiveContent content;
+  content.folders = ModuleFolders();
+  content.folders.push_back(SystemFolder(place.stem));
+  content.files = {SettingsFileName(place.stem)};
+  if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step)) return false;
+  const std::string text = platform::DateTimeToText(now);
+  if (!WriteDataSetting(place, kFolderSection, "备份时间", text)) {
+    if (error) *error = "备份已完成，但备份时间无法记录";
+    return false;
+  }
+  if (timeText) *timeText = text;
+  return true;
+}
+
+bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now, std::string* error) {
+  if (kind != 1 && kind != 2) return false;
+  ArchiveContent content;
+  content.folders = ModuleFolders();
+  if (!PackArchive(place.programFolder, content, AutoBackupFolder(place), "bf", AutoBackupArchive(place, kind), error))
+    return false;
+  if (!WriteDataSetting(place, kAutoSection, "备份时间" + std::to_string(kind), platform::DateTimeToText(now))) {
+    if (error) *error = "备份时间无法记录";
+    return false;
+  }
+  return true;
+}
+
+RestoreSource SourceOfRow(const DataPlace& place, int row, const std::string& shownTime) {
+  RestoreSource source;
+  if (row == kManualRow) {
+    const std::string folder = ReadDataSetting(place, kFolderSection, "路径");
+    source.missingIcon = 32;
+    if (folder.empty()) return source;
+    source.archive = folder + "/main.fg";
+    source.timeText = ReadDataSetting(place, kFolderSection, "备份时间");
+    return source;
+  }
+  source.missingIcon = row == kStartOfDayRow ? 0 : 32;
+  if (shownTime.empty() || (row != kStartOfDayRow && row != kShutdownRow)) return source;
+  source.archive = AutoBackupArchive(place, row == kStartOfDayRow ? 1 : 2);
+  source.timeText = shownTime;
+  return source;
+}
+
+std::vector<std::string> AllowedTopNames(const DataPlace& place, int row) {
+  std::vector<std::string> names = ModuleFolders();
+  if (row == kManualRow) {
+    names.push_back(SystemFolder(place.stem));
+    names.push_back(SettingsFileName(place.stem));
+  }
+  return names;
+}
+
+bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error) {
+  if (source.archive.empty()) {
+    if (error) *error = "备份数据不存在";
+    return false;
+  }
+  const std::string folder = ReadDataSetting(place, kFolderSection, "路径");
+  if (!RestoreArchive(source.archive, place.programFolder, AllowedTopNames(place, row), error)) return false;
+  if (row == kManualRow && !folder.empty()) {
+    WriteDataSetting(place, kFolderSection, "路径", folder);
+    WriteDataSetting(place, kFolderSection, "备份时间", source.timeText);
+  }
+  return true;
+}
+
+}  // namespace datamgmt

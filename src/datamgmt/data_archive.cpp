@@ -1,0 +1,172 @@
+#include "datamgmt/data_archive.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "platform/zip/zip_archive.h"
+
+namespace datamgmt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// No copy or swap while a save over several tables is under way; the tables
+// open here are written back and closed, so the files on disk are whole.
+bool SettleTables(std::string* error) {
+  if (platform::TableInTransaction()) return Fail(error, "数据正在保存，请稍后再试");
+  if (!platform::TableCloseAll()) return Fail(error, "数据表无法写回：" + platform::TableLastError());
+  return true;
+}
+
+// One top-level name moved from the staging folder into the program folder,
+// and where the one it replaced was put aside.
+struct Swapped {
+  fs::path target;
+  fs::path aside;  // empty: there was none
+  fs::path staged;
+};
+
+void UndoSwaps(std::vector<Swapped>& done) {
+  for (auto it = done.rbegin(); it != done.rend(); ++it) {
+    std::error_code ec;
+    fs::rename(it->target, it->staged, ec);
+    if (!it->aside.empty()) fs::rename(it->aside, it->target, ec);
+  }
+  done.clear();
+}
+
+// The first part of an entry name ("hsk/1001/pz.edb" -> "hsk").
+std::string TopName(const std::string& entry) { return entry.substr(0, entry.find('/')); }
+
+}  // namespace
+
+const std::vector<std::string>& ModuleFolders() {
+  static const std::vector<std::string> folders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
+                                                   "jgk", "khk", "gyk", "xsk", "cgk", "cwk"};
+  return folders;
+}
+
+std::string SystemFolder(const std::string& stem) { return stem; }
+std::string SettingsFileName(const std::string& stem) { return stem + ".ini"; }
+
+std::string MakeOwnStagingFolder(const std::string& parent, const std::string& stem, std::string* error) {
+  if (!platform::CreateFolder(parent)) {
+    Fail(error, platform::FsLastError());
+    return {};
+  }
+  for (int n = 0; n < 1000; ++n) {
+    const std::string path = parent + "/" + stem + (n == 0 ? std::string() : std::to_string(n));
+    if (::mkdir(path.c_str(), 0777) == 0) return path;
+    if (errno != EEXIST) {
+      Fail(error, path + ": " + std::strerror(errno));
+      return {};
+    }
+  }
+  Fail(error, parent + ": 无法建立临时文件夹");
+  return {};
+}
+
+bool PackArchive(const std::string& programFolder, const ArchiveContent& content, const std::string& stagingParent,
+                 const std::string& stagingStem, const std::string& archive, std::string* error,
+                 const std::function<void()>& step) {
+  if (!SettleTables(error)) return false;
+  const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, error);
+  if (staging.empty()) return false;
+  // Only the folder made above is ever removed, whatever else lies beside it.
+  auto removeStaging = [&] { platform::RemoveFolderTree(staging, stagingParent); };
+  for (const std::string& folder : content.folders) {
+    const std::string source = programFolder + "/" + folder;
+    const bool copied = platform::IsDirectory(source) ? platform::CopyFolderTree(source, staging + "/" + folder, step)
+                                                      : platform::CreateFolder(staging + "/" + folder);
+    if (!copied) {
+      const std::string why = platform::FsLastError();
+      removeStaging();
+      return Fail(error, "备份失败：" + why);
+    }
+    if (step) step();
+  }
+  for (const std::string& file : content.files) {
+    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file)) {
+      const std::string why = platform::FsLastError();
+      removeStaging();
+      return Fail(error, "备份失败：" + why);
+    }
+  }
+  const bool packed = platform::ZipPack(archive, staging);
+  const std::string why = platform::FsLastError();
+  removeStaging();
+  if (!packed) return Fail(error, "压缩失败：" + why);
+  return true;
+}
+
+bool RestoreArchive(const std::string& archive, const std::string& programFolder,
+                    const std::vector<std::string>& allowedTopNames, std::string* error) {
+  if (!platform::FileExists(archive)) return Fail(error, "备份数据不存在");
+  std::vector<std::string> entries;
+  if (!platform::ZipEntryNames(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());
+  const std::set<std::string> allowed(allowedTopNames.begin(), allowedTopNames.end());
+  std::set<std::string> tops;
+  for (const std::string& entry : entries) {
+    const std::string top = TopName(entry);
+    if (!allowed.count(top)) return Fail(error, "备份文件不能使用：其中有不属于备份的内容“" + top + "”");
+    tops.insert(top);
+  }
+  if (tops.empty()) return Fail(error, "备份文件不能使用：其中没有数据");
+  if (!SettleTables(error)) return false;
+
+  std::string why;
+  const std::string staging = MakeOwnStagingFolder(programFolder, ".restore", &why);
+  if (staging.empty()) return Fail(error, why);
+  const std::string aside = staging + "/.aside";
+  auto removeStaging = [&] { platform::RemoveFolderTree(staging, programFolder); };
+  if (!platform::ZipUnpack(archive, staging + "/new") || !platform::CreateFolder(aside)) {
+    why = platform::FsLastError();
+    removeStaging();
+    return Fail(error, "恢复失败：" + why);
+  }
+  // Each top-level folder or file of the archive takes the place of the old
+  // one whole; the old ones wait aside until every move has been made.
+  std::vector<Swapped> done;
+  for (const std::string& top : tops) {
+    Swapped swap{fs::path(programFolder) / top, {}, fs::path(staging) / "new" / top};
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(swap.target, ec))) {
+      swap.aside = fs::path(aside) / top;
+      fs::rename(swap.target, swap.aside, ec);
+      if (ec) {
+        UndoSwaps(done);
+        removeStaging();
+        return Fail(error, "恢复失败：" + swap.target.string() + ": " + ec.message());
+      }
+    }
+    fs::rename(swap.staged, swap.target, ec);
+    if (ec) {
+      std::error_code back;
+      if (!swap.aside.empty()) fs::rename(swap.aside, swap.target, back);
+      UndoSwaps(done);
+      removeStaging();
+      return Fail(error, "恢复失败：" + swap.target.string() + ": " + ec.message());
+    }
+    done.push_back(std::move(swap));
+  }
+  platform::SyncFolder(programFolder);
+  removeStaging();
+  return true;
+}
+
+}  // namespace datamgmt

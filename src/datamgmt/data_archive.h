@@ -1,0 +1,48 @@
+#pragma once
+// The data archives (".fg", plain ZIP): folders of the program folder packed
+// through a staging folder, and an archive put back over the program folder.
+// Every step reports its failure; nothing here shows a window.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datamgmt {
+
+// The module folders every archive holds, in copy order.
+const std::vector<std::string>& ModuleFolders();
+// The system folder and the encrypted settings file ("cdk", "cdk.ini").
+std::string SystemFolder(const std::string& stem);
+std::string SettingsFileName(const std::string& stem);
+
+// What goes into an archive: names below the program folder (folders copied
+// whole, a folder that is missing gives an empty one; files copied alone).
+struct ArchiveContent {
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+};
+
+// Makes a new folder `parent`/`stem` (or `stem`1, `stem`2, ... when that name
+// is taken), so that the caller removes only what it made. Empty on failure.
+std::string MakeOwnStagingFolder(const std::string& parent, const std::string& stem, std::string* error);
+
+// Copies the content into a staging folder of its own inside `stagingParent`,
+// packs it into `archive` (replacing an older one only once the new one is
+// whole) and removes the staging folder. Refused while a save of several tables
+// runs; every open table is written back and closed first, so no copy sees a
+// table half saved. `step` runs once per copied folder (a window keeps its
+// progress moving there).
+bool PackArchive(const std::string& programFolder, const ArchiveContent& content, const std::string& stagingParent,
+                 const std::string& stagingStem, const std::string& archive, std::string* error,
+                 const std::function<void()>& step = {});
+
+// Puts an archive back over the program folder. Before anything is written the
+// entries are checked (no absolute names, "..", links) and every top-level name
+// must be one of `allowedTopNames` (folders, or files such as "cdk.ini"). The
+// archive is unpacked into a staging folder, and each of its top-level folders
+// and files then takes the place of the program folder's one as a whole, all
+// of them or none: files made after the backup do not survive. Every open table
+// is closed first; refused while a save of several tables runs.
+bool RestoreArchive(const std::string& archive, const std::string& programFolder,
+                    const std::vector<std::string>& allowedTopNames, std::string* error);
+
+}  // namespace datamgmt

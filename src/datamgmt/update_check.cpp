@@ -1,0 +1,25 @@
+#include "datamgmt/update_check.h"
+
+#include "core/program_identity.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/ini_file.h"
+
+namespace datamgmt {
+
+std::string UpdateArchiveAddress() { return std::string(kMakerServer) + "/other/updata/cdyh.zip"; }
+
+bool CheckForUpdate(const std::string& programFolder, std::string* error) {
+  const std::string folder = programFolder + "/updata";
+  platform::CreateFolder(folder);
+  if (platform::FileExists(folder + "/updata.edb")) platform::DeleteFileAt(folder + "/updata.edb");
+  const std::string ini = programFolder + "/updata.ini";
+  const bool written = platform::IniWrite(ini, "更新", "名称", core::kProgramTitle) &&
+                       platform::IniWrite(ini, "更新", "更新地址", UpdateArchiveAddress()) &&
+                       platform::IniWrite(ini, "更新", "当前版本", core::kVersionText);
+  if (!written && error) *error = "updata.ini无法写入：" + platform::FsLastError();
+  return written;
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,96 @@
+#include "datamgmt_archive_fixture.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/fs/file_io.h"
+
+namespace datamgmt_test {
+
+namespace fs = std::filesystem;
+
+void PutFile(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::WriteFileBytes(path, bytes)) << path;
+}
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_directory()) {
+      out[rel + "/"] = "";
+    } else {
+      std::string bytes;
+      EXPECT_TRUE(platform::ReadFileBytes(e.path().string(), bytes));
+      out[rel] = bytes;
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> DataFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& [name, bytes] : FolderSnapshot(folder))
+    if (name.back() != '/' && name != "cdk.ini") files[name] = bytes;
+  return files;
+}
+
+std::vector<std::string> ArchiveNames(const std::string& archive) {
+  std::vector<std::string> names;
+  int error = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+  if (za == nullptr) return names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) names.emplace_back(zip_get_name(za, i, 0));
+  zip_discard(za);
+  return names;
+}
+
+std::vector<std::string> ArchiveTopNames(const std::string& archive) {
+  std::set<std::string> tops;
+  for (const std::string& name : ArchiveNames(archive)) {
+    const auto slash = name.find('/');
+    tops.insert(slash == std::string::npos ? name : name.substr(0, slash + 1));
+  }
+  return {tops.begin(), tops.end()};
+}
+
+void MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int error = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_GUESS), 0) << name;
+  }
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+datamgmt::DataPlace PlaceOf(const std::string& programFolder) {
+  datamgmt::DataPlace place;
+  place.programFolder = programFolder;
+  place.settingsPassword = [] { return std::string("datamgmt-test-settings"); };
+  return place;
+}
+
+void FillProgramFolder(const std::string& programFolder) {
+  PutFile(programFolder + "/hsk/1001/pz.edb", "vouchers of 1001");
+  PutFile(programFolder + "/hsk/1001/zzkm.edb", "chart of 1001");
+  PutFile(programFolder + "/hsk/zzkm.edb", "root chart");
+  PutFile(programFolder + "/rsk/hmc.edb", "staff");
+  PutFile(programFolder + "/gzk/gzjl.edb", "payroll months");
+  PutFile(programFolder + "/cdk/pswd.edb", "operators");
+  fs::create_directories(programFolder + "/cwk/empty");
+  ASSERT_TRUE(datamgmt::WriteDataSetting(PlaceOf(programFolder), "是否开机备份", "1", "0"));
+}
+
+void CopySkins(const std::string& programFolder) {
+  fs::create_directories(programFolder + "/skin");
+  fs::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin/bk", programFolder + "/skin/bk",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+}  // namespace datamgmt_test

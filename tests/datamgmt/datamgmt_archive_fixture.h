@@ -1,0 +1,36 @@
+#pragma once
+// A small program folder with data in some module folders, the encrypted
+// settings file under a test password, and ways to look at folders and
+// archives byte for byte.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datamgmt/backup.h"
+
+namespace datamgmt_test {
+
+void PutFile(const std::string& path, const std::string& bytes);
+// Every file below a folder with its bytes, and every folder as "name/" -> "".
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
+// The files below a folder with their bytes, without the folders themselves
+// (an archive brings empty module folders along) and without the settings
+// file "cdk.ini" (it records the backups themselves).
+std::map<std::string, std::string> DataFiles(const std::string& folder);
+// The entry names of an archive, as stored.
+std::vector<std::string> ArchiveNames(const std::string& archive);
+// The top-level names of an archive (folders end in "/").
+std::vector<std::string> ArchiveTopNames(const std::string& archive);
+// An archive made by hand with the names stored byte for byte.
+void MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+
+// The data place of a program folder with the test's settings password.
+datamgmt::DataPlace PlaceOf(const std::string& programFolder);
+// A few files in "hsk", "rsk", "cdk" and "gzk" and the settings file.
+void FillProgramFolder(const std::string& programFolder);
+
+// The shipped skin pictures "skin/bk/<n>.jpg" in the program folder, so the windows show their skin.
+void CopySkins(const std::string& programFolder);
+
+}  // namespace datamgmt_test

@@ -1,0 +1,34 @@
+#include "datamgmt/update_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "datamgmt_archive_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/text/gbk.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(UpdateCheck, WritesTheThreeKeysAndRemovesTheStaleTable) {
+  testsupport::ScopedProgramFolder home;
+  datamgmt_test::PutFile(home / "updata/updata.edb", "stale");
+  std::string error;
+  ASSERT_TRUE(datamgmt::CheckForUpdate(home.path(), &error)) << error;
+  EXPECT_FALSE(platform::FileExists(home / "updata/updata.edb"));
+  EXPECT_TRUE(std::filesystem::is_directory(home / "updata"));
+  std::string bytes, text;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "updata.ini", bytes));
+  ASSERT_TRUE(platform::GbkToUtf8(bytes, text));
+  EXPECT_EQ(text, "[更新]\r\n名称=Tavrin财务综合管理系统\r\n更新地址=" + datamgmt::UpdateArchiveAddress() +
+                      "\r\n当前版本=8.65.0.0\r\n");
+  // A second check keeps the three keys, no more.
+  ASSERT_TRUE(datamgmt::CheckForUpdate(home.path(), &error));
+  ASSERT_TRUE(platform::ReadFileBytes(home / "updata.ini", bytes));
+  std::string again;
+  ASSERT_TRUE(platform::GbkToUtf8(bytes, again));
+  EXPECT_EQ(again, text);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 // The window 数据备份与恢复: the manual backup into a folder the user picks,
 // the switches of the automatic backups, and the restore of one of the three
 // archives. Opened modeless over the main window.
-#include "datamgmt/data_window_frame.h"
+#include "datamgmt/archive_window_frame.h"
 
 namespace datamgmt {
 

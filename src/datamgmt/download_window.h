@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "datamgmt/data_window_frame.h"
+#include "datamgmt/archive_window_frame.h"
 
 namespace datamgmt {
 

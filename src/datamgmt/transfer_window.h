@@ -2,7 +2,7 @@
 // The window 数据转移: page 数据导入 takes "out.fg" from a folder in place of
 // the data, page 数据导出 packs the data into "out.fg" in a folder. Opened
 // modeless over the main window; it opens on 数据导出.
-#include "datamgmt/data_window_frame.h"
+#include "datamgmt/archive_window_frame.h"
 
 namespace uikit {
 class DuiTab;

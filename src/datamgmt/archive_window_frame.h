@@ -1,5 +1,5 @@
 #pragma once
-// What the data windows (backup, transfer, manual download) share: the values
+// What the backup, transfer and manual download windows share: the values
 // their openers hand over, the drawn frame (the skin of the owner's key, white
 // theme, close button only, square corners) and their message boxes.
 #include <functional>

@@ -1,4 +1,4 @@
-#include "datamgmt/data_window_frame.h"
+#include "datamgmt/archive_window_frame.h"
 
 #include <QCoreApplication>
 

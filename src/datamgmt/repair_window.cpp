@@ -1,0 +1,84 @@
+#include "datamgmt/repair_window.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+#include "core/program_lifetime.h"
+#include "datamgmt/data_window_frame.h"
+#include "datamgmt/repair.h"
+#include "platform/forms/control_adder.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+
+namespace datamgmt {
+
+using platform::forms::ControlAdder;
+using platform::forms::ControlKind;
+using platform::forms::Event;
+using platform::forms::EventKind;
+
+namespace {
+
+platform::forms::FormDefinition WindowDefinition() {
+  platform::forms::FormDefinition d;
+  d.name = kRepairWindowName;
+  d.caption = kRepairWindowName;
+  d.width = 560;
+  d.height = 440;
+  const ControlAdder add(d);
+  add("透明标签2", ControlKind::Label, 20, 44, 300, 30, {{"text", "数据修复"}});
+  add("透明标签1", ControlKind::Label, 20, 100, 300, 20, {{"text", "错误以及错误修复情况记录："}});
+  add("错误汇总框", ControlKind::Edit, 20, 124, 520, 220, {{"multiline", "1"}, {"readonly", "1"}});
+  add("标签1", ControlKind::Label, 20, 356, 300, 20, {{"text", "修复正在运行中"}, {"visible", "0"}});
+  add("进度条1", ControlKind::ProgressBar, 20, 384, 400, 18, {{"min", "0"}, {"max", "100"}, {"value", "0"}});
+  add("按钮2", ControlKind::Button, 440, 376, 100, 32, {{"text", "开始修复"}});
+  return d;
+}
+
+class RepairWindow {
+ public:
+  RepairWindow(platform::forms::Form* form, DataWindowContext context, std::string ownerCaption)
+      : form_(form), context_(std::move(context)), frame_(*form, context_.programFolder, std::move(ownerCaption)) {}
+
+  void Wire() {
+    form_->On("", EventKind::Created, [this](Event&) { frame_.Attach("数据修复", {"按钮2"}, {"透明标签1", "标签1"}); });
+    form_->On("按钮2", EventKind::Click, [this](Event&) { Repair(); });
+  }
+  void Closed() { frame_.Detach(); }
+
+ private:
+  void Repair() {
+    form_->SetText("错误汇总框", "");
+    form_->SetValue("进度条1", 0);
+    form_->SetVisible("标签1", !frame_.Drawn());
+    frame_.ShowLabel("标签1", "修复正在运行中");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RepairResult result =
+        RunRepairPass(context_.programFolder, core::RevealPassword(context_.passwords, core::kTablePasswordIndex),
+                      platform::CurrentTime());
+    QApplication::restoreOverrideCursor();
+    form_->SetText("错误汇总框", RepairSummary(result));
+    form_->SetValue("进度条1", 100);
+  }
+
+  platform::forms::Form* form_;
+  DataWindowContext context_;
+  DataWindowFrame frame_;
+};
+
+}  // namespace
+
+void OpenRepairWindow(const DataWindowContext& context, platform::forms::Form* owner) {
+  if (platform::forms::Form* open = platform::forms::FindForm(kRepairWindowName)) {
+    open->Window()->raise();
+    return;
+  }
+  auto* form = new platform::forms::Form(WindowDefinition());
+  auto window = std::make_shared<RepairWindow>(form, context, owner ? owner->Caption() : std::string());
+  window->Wire();
+  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
+  if (!platform::forms::OpenForm(form, owner, false)) delete form;
+}
+
+}  // namespace datamgmt

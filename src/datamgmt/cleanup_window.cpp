@@ -43,6 +43,7 @@ platform::forms::FormDefinition WindowDefinition() {
   d.width = 640;
   d.height = 460;
   const ControlAdder add(d);
+  add("标题", ControlKind::Label, 20, 44, 300, 36, {{"text", "数据清理"}});
   add(kTabs, ControlKind::TabBox, 16, 100, 608, 344, {{"tabs", "数据初始化\n清理凭证纪录\n清理单据纪录"}});
   const ControlAdder first(d, kTabs, 0);
   first("标签13", ControlKind::Label, 16, 16, 570, 200, {{"text", kExplanation}, {"wrap", "1"}});
@@ -89,7 +90,7 @@ class CleanupWindow {
   }
 
   void Created() {
-    frame_.Attach("数据清理", {}, {});
+    frame_.Attach("标题", {}, {});
     // The document page belongs to another edition.
     if (std::to_string(context_.editionCode).starts_with("2")) form_->SetTabEnabled(kTabs, 2, false);
     core::ScopedTable accounts(platform::TableOpen(UnitTable("zzkm.edb"), Password()));

@@ -9,7 +9,7 @@ namespace datamgmt {
 DataWindowFrame::DataWindowFrame(platform::forms::Form& form, std::string programFolder, std::string ownerCaption)
     : form_(form), programFolder_(std::move(programFolder)), skinKey_(platform::TextLeft(ownerCaption, 8)) {}
 
-void DataWindowFrame::Attach(const std::string& title, const std::vector<std::string>& buttons,
+void DataWindowFrame::Attach(const std::string& titleLabel, const std::vector<std::string>& buttons,
                              const std::vector<std::string>& labels) {
   if (!core::GlobalsExist()) return;
   core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder_, skinKey_, 0, 0xFFFFFF);
@@ -25,7 +25,7 @@ void DataWindowFrame::Attach(const std::string& title, const std::vector<std::st
       });
   surface_->Attach();
   surface_->AddBanner(32, 60);
-  surface_->AddLabel(title, 20, 44, 400, 36, core::BannerTitleLook(22, 200));
+  surface_->DrawLabel(titleLabel, core::BannerTitleLook(22, 200));
   uikit::LabelOptions labelLook;
   labelLook.TextColour = 0xFA000000;
   labelLook.Font.Size = 12;

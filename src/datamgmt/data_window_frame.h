@@ -2,7 +2,8 @@
 // The drawn frame shared by the clean-up and repair windows: the host window
 // with the owner's skin ("dycc.ini", section "皮肤", key = the first 8 bytes of
 // the owner's caption), white theme, close button only, the title drawn on the
-// banner, and the form's buttons drawn as kit buttons that click them.
+// banner (the form label `titleLabel`), the form's buttons drawn as kit
+// buttons that click them and drawn twins of the listed form labels.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class DataWindowFrame {
  public:
   DataWindowFrame(platform::forms::Form& form, std::string programFolder, std::string ownerCaption);
   // Attaches the kit when it runs; the form's own controls show otherwise.
-  void Attach(const std::string& title, const std::vector<std::string>& buttons,
+  void Attach(const std::string& titleLabel, const std::vector<std::string>& buttons,
               const std::vector<std::string>& labels);
   void Detach();
   bool Drawn() const { return surface_ != nullptr; }

@@ -368,8 +368,9 @@ class Seeder {
       return Fail(path + "：" + platform::TableLastError());
     // By name: the two leading fields stay blank, and a table of another layout still takes the rows.
     for (const auto& [name, amount] : details)
-      if (!AppendNamed(*table, path,
-                       {{"总账科目", account}, {"明细科目", name}, {"金额", static_cast<double>(amount)}, {"方向", side}}))
+      if (!AppendNamed(
+              *table, path,
+              {{"总账科目", account}, {"明细科目", name}, {"金额", static_cast<double>(amount)}, {"方向", side}}))
         return false;
     return table.Close() || Fail(path + "：" + platform::TableLastError());
   }

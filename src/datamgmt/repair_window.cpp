@@ -27,7 +27,7 @@ platform::forms::FormDefinition WindowDefinition() {
   d.width = 560;
   d.height = 440;
   const ControlAdder add(d);
-  add("透明标签2", ControlKind::Label, 20, 44, 300, 30, {{"text", "数据修复"}});
+  add("透明标签2", ControlKind::Label, 20, 44, 300, 36, {{"text", "数据修复"}});
   add("透明标签1", ControlKind::Label, 20, 100, 300, 20, {{"text", "错误以及错误修复情况记录："}});
   add("错误汇总框", ControlKind::Edit, 20, 124, 520, 220, {{"multiline", "1"}, {"readonly", "1"}});
   add("标签1", ControlKind::Label, 20, 356, 300, 20, {{"text", "修复正在运行中"}, {"visible", "0"}});
@@ -42,7 +42,9 @@ class RepairWindow {
       : form_(form), context_(std::move(context)), frame_(*form, context_.programFolder, std::move(ownerCaption)) {}
 
   void Wire() {
-    form_->On("", EventKind::Created, [this](Event&) { frame_.Attach("数据修复", {"按钮2"}, {"透明标签1", "标签1"}); });
+    form_->On("", EventKind::Created, [this](Event&) {
+      frame_.Attach("透明标签2", {"按钮2"}, {"透明标签1", "标签1"});
+    });
     form_->On("按钮2", EventKind::Click, [this](Event&) { Repair(); });
   }
   void Closed() { frame_.Detach(); }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 
 #include "core/installation_settings.h"
 #include "core/password_store.h"
@@ -23,6 +24,11 @@ using namespace datamgmt_test;
 class DataWindows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
+  // The shipped skin pictures, so that the frame and the screenshots show them.
+  void SetUp() override {
+    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder_ / "skin",
+                          std::filesystem::copy_options::recursive);
+  }
 
   datamgmt::DataWindowContext Context() const {
     core::InstallationSettings settings;

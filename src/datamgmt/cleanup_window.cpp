@@ -69,10 +69,10 @@ platform::forms::FormDefinition WindowDefinition() {
   return d;
 }
 
-class CleanupWindow {
+class CleanupWindow : public DataWindowBase<DataWindowContext> {
  public:
-  CleanupWindow(platform::forms::Form* form, DataWindowContext context, std::string ownerCaption)
-      : form_(form), context_(std::move(context)), frame_(*form, context_.programFolder, std::move(ownerCaption)) {}
+  CleanupWindow(platform::forms::Form* form, const DataWindowContext& context, std::string ownerCaption)
+      : DataWindowBase(form, context, std::move(ownerCaption), context.programFolder) {}
 
   void Wire() {
     form_->On("", EventKind::Created, [this](Event&) { Created(); });
@@ -82,7 +82,6 @@ class CleanupWindow {
     form_->On("组合框8", EventKind::DropDown, [this](Event&) { FillDetailAccounts(); });
     form_->On("按钮2", EventKind::Click, [this](Event&) { ClearChosenVouchers(); });
   }
-  void Closed() { frame_.Detach(); }
 
  private:
   std::string UnitTable(const char* file) const {
@@ -151,24 +150,12 @@ class CleanupWindow {
     ClearVouchers(Context(), kind, form_->DateValue("日期框2"), form_->DateValue("日期框6"));
     form_->Window()->setEnabled(true);
   }
-
-  platform::forms::Form* form_;
-  DataWindowContext context_;
-  DataWindowFrame frame_;
 };
 
 }  // namespace
 
 void OpenCleanupWindow(const DataWindowContext& context, platform::forms::Form* owner) {
-  if (platform::forms::Form* open = platform::forms::FindForm(kCleanupWindowName)) {
-    open->Window()->raise();
-    return;
-  }
-  auto* form = new platform::forms::Form(WindowDefinition());
-  auto window = std::make_shared<CleanupWindow>(form, context, owner ? owner->Caption() : std::string());
-  window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  if (!platform::forms::OpenForm(form, owner, false)) delete form;
+  OpenDataWindowOf<CleanupWindow>(WindowDefinition(), context, owner);
 }
 
 }  // namespace datamgmt

@@ -1,7 +1,10 @@
 #include "datamgmt/data_window_frame.h"
 
+#include <QWidget>
+
 #include "core/program_lifetime.h"
 #include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 #include "platform/text/byte_text.h"
 
 namespace datamgmt {
@@ -49,6 +52,18 @@ void DataWindowFrame::Detach() {
   buttons_.clear();
   labels_.clear();
   if (surface_) surface_->Detach();
+}
+
+void OpenDataWindow(const platform::forms::FormDefinition& definition, platform::forms::Form* owner,
+                    const DataWindowMaker& make) {
+  if (platform::forms::Form* open = platform::forms::FindForm(definition.name)) {
+    open->Window()->raise();
+    return;
+  }
+  auto* form = new platform::forms::Form(definition);
+  const std::function<void()> closed = make(form, owner ? owner->Caption() : std::string());
+  form->On("", platform::forms::EventKind::Destroyed, [closed](platform::forms::Event&) { closed(); });
+  if (!platform::forms::OpenForm(form, owner, false)) delete form;
 }
 
 }  // namespace datamgmt

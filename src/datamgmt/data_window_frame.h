@@ -4,11 +4,13 @@
 // the owner's caption), white theme, close button only, the title drawn on the
 // banner (the form label `titleLabel`), the form's buttons drawn as kit
 // buttons that click them and drawn twins of the listed form labels.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/kit_form_surface.h"
+#include "platform/forms/form.h"
 #include "uikit/dui_button.h"
 
 namespace datamgmt {
@@ -31,5 +33,37 @@ class DataWindowFrame {
   std::vector<std::pair<std::string, std::unique_ptr<uikit::DuiButton>>> buttons_;
   std::vector<std::pair<std::string, uikit::DuiLabel*>> labels_;
 };
+
+// Opens a data window modeless over `owner` (which may be null), or brings the
+// open one forward. `make` sets the window up over its form and gives what
+// runs when the form has closed.
+using DataWindowMaker =
+    std::function<std::function<void()>(platform::forms::Form* form, const std::string& ownerCaption)>;
+void OpenDataWindow(const platform::forms::FormDefinition& definition, platform::forms::Form* owner,
+                    const DataWindowMaker& make);
+
+// What every data window holds: its form, the context it was opened with and
+// its drawn frame. A window class derives from it, adds Wire() and is opened
+// with OpenDataWindowOf.
+template <typename Context>
+struct DataWindowBase {
+  DataWindowBase(platform::forms::Form* form, Context context, std::string ownerCaption, const std::string& folder)
+      : form_(form), context_(std::move(context)), frame_(*form, folder, std::move(ownerCaption)) {}
+  void Closed() { frame_.Detach(); }
+
+  platform::forms::Form* form_;
+  Context context_;
+  DataWindowFrame frame_;
+};
+
+template <typename Window, typename Context>
+void OpenDataWindowOf(const platform::forms::FormDefinition& definition, const Context& context,
+                      platform::forms::Form* owner) {
+  OpenDataWindow(definition, owner, [&](platform::forms::Form* form, const std::string& ownerCaption) {
+    auto window = std::make_shared<Window>(form, context, ownerCaption);
+    window->Wire();
+    return std::function<void()>([window] { window->Closed(); });
+  });
+}
 
 }  // namespace datamgmt

@@ -36,10 +36,10 @@ platform::forms::FormDefinition WindowDefinition() {
   return d;
 }
 
-class RepairWindow {
+class RepairWindow : public DataWindowBase<DataWindowContext> {
  public:
-  RepairWindow(platform::forms::Form* form, DataWindowContext context, std::string ownerCaption)
-      : form_(form), context_(std::move(context)), frame_(*form, context_.programFolder, std::move(ownerCaption)) {}
+  RepairWindow(platform::forms::Form* form, const DataWindowContext& context, std::string ownerCaption)
+      : DataWindowBase(form, context, std::move(ownerCaption), context.programFolder) {}
 
   void Wire() {
     form_->On("", EventKind::Created, [this](Event&) {
@@ -47,7 +47,6 @@ class RepairWindow {
     });
     form_->On("按钮2", EventKind::Click, [this](Event&) { Repair(); });
   }
-  void Closed() { frame_.Detach(); }
 
  private:
   void Repair() {
@@ -63,24 +62,12 @@ class RepairWindow {
     form_->SetText("错误汇总框", RepairSummary(result));
     form_->SetValue("进度条1", 100);
   }
-
-  platform::forms::Form* form_;
-  DataWindowContext context_;
-  DataWindowFrame frame_;
 };
 
 }  // namespace
 
 void OpenRepairWindow(const DataWindowContext& context, platform::forms::Form* owner) {
-  if (platform::forms::Form* open = platform::forms::FindForm(kRepairWindowName)) {
-    open->Window()->raise();
-    return;
-  }
-  auto* form = new platform::forms::Form(WindowDefinition());
-  auto window = std::make_shared<RepairWindow>(form, context, owner ? owner->Caption() : std::string());
-  window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  if (!platform::forms::OpenForm(form, owner, false)) delete form;
+  OpenDataWindowOf<RepairWindow>(WindowDefinition(), context, owner);
 }
 
 }  // namespace datamgmt

@@ -17,6 +17,7 @@
 #include "app/startup_backup.h"
 #include "app/template_folder.h"
 #include "core/window_helpers.h"
+#include "app/demo_first_run.h"
 #include "operators/login_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -161,6 +162,7 @@ bool MainWindow::Start() {
     inputs.hashCost = setup_.settings.hashCost;
     inputs.templatePassword = TemplatePasswordOf(InstalledTemplateFolder(setup_.programFolder));
     inputs.message = [this](const std::string& text) { platform::forms::RuntimeMessageBox(text, 16, "", form_->Window()); };
+    inputs.demoData = FirstRunDemoSteps(setup_.programFolder, signIn.passwords, inputs.message);
     std::string error;
     if (!FirstRunSetup(inputs, &error)) {
       platform::forms::RuntimeMessageBox("首次运行设置失败，程序文件夹未作改动，程序将退出。\n" + error, 16, "",

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "app/demo_first_run.h"
 #include "app/first_run.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
@@ -87,6 +88,24 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   EXPECT_EQ(operators::HasRight(state.rights, "会计帐薄"), 1);
   EXPECT_GT(state.accountList.size(), 60u);
   EXPECT_EQ(state.accountList[0][0], "库存现金");
+}
+
+TEST_F(FirstRun, TheDemoStepsSeedTheDepartmentsAndStaffOnly) {
+  fixture::MakeTemplate(folder, settings);
+  auto in = Inputs();
+  std::vector<std::string> messages;
+  in.demoData =
+      app::FirstRunDemoSteps(folder.path(), in.passwords, [&](const std::string& text) { messages.push_back(text); });
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  for (const auto& [table, rows] : {std::pair{"rsk/rsbm.edb", 175u}, {"rsk/hmc.edb", 447u}}) {
+    const platform::TableHandle h = platform::TableOpen(folder / table, settings.tablePassword);
+    ASSERT_NE(h, 0) << table;
+    EXPECT_EQ(platform::TableRecordCount(h), rows) << table;
+    platform::TableClose(h);
+  }
+  EXPECT_FALSE(platform::FileExists(folder / "khk/khsz.edb"));
 }
 
 TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {

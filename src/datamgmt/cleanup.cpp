@@ -1,0 +1,201 @@
+#include "datamgmt/cleanup.h"
+
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
+#include "core/whole_number.h"
+#include "datamgmt/cleanup_copies.h"
+#include "datamgmt/date_shift.h"
+#include "datamgmt/demo_generator.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/fs/program_folder.h"
+#include "platform/table/table.h"
+#include "platform/text/text_ops.h"
+
+namespace datamgmt {
+
+namespace {
+
+constexpr const char* kBackupFailed = "备份失败，请重新操作";
+
+std::string Root(const CleanupContext& c, const char* name) { return c.programFolder + "/" + name; }
+
+// The copy "\qlk" of every folder the operation changes, checked; false after
+// telling the user.
+bool SaveCleanupCopy(const CleanupContext& c) {
+  platform::TableCloseAll();
+  std::string error;
+  if (CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, Root(c, "qlk"), &error, c.onStep))
+    return true;
+  c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
+  return false;
+}
+
+// Empties every table directly inside the listed folders, all or none.
+bool EmptyFolderTables(const CleanupContext& c, std::string* error) {
+  core::TableTransaction save;
+  if (!save.Began()) return (*error = save.Error(), false);
+  for (const std::string& name : platform::SplitText(kResetFolders, ",")) {
+    std::vector<std::string> files;
+    platform::ListFiles(Root(c, name.c_str()), files);
+    for (const std::string& file : files) {
+      if (!file.ends_with(".edb")) continue;
+      const std::string path = Root(c, name.c_str()) + "/" + file;
+      core::ScopedTable table(platform::TableOpen(path, c.tablePassword));
+      if (!table || !platform::TableClear(*table) || !table.Close()) {
+        *error = path + "：" + platform::TableLastError();
+        save.Rollback();
+        return false;
+      }
+    }
+  }
+  return save.Commit() || (*error = save.Error(), false);
+}
+
+// Files of "gzk" whose extension is a single character (payroll scratch files).
+void DeleteShortExtensionFiles(const CleanupContext& c) {
+  std::vector<std::string> files;
+  platform::ListFiles(Root(c, "gzk"), files);
+  for (const std::string& file : files) {
+    const auto dot = file.rfind('.');
+    if (dot != std::string::npos && dot + 2 == file.size()) platform::DeleteFileAt(Root(c, "gzk") + "/" + file);
+  }
+}
+
+// After a failed step of a reset or demo load: the saved copy goes back.
+void PutBackSavedCopy(const CleanupContext& c, const std::string& what, const std::string& reason) {
+  platform::TableCloseAll();
+  std::string error;
+  if (ReplaceFoldersFrom(c.programFolder, CleanupFolders(), Root(c, "qlk"), &error, c.onStep))
+    c.tell(what + "，数据已恢复到操作之前：\n" + reason, kIconError);
+  else
+    c.tell(what + "，数据未能自动恢复，请使用\"清理库恢复\"：\n" + reason + "\n" + error, kIconError);
+}
+
+}  // namespace
+
+void ResetDatabases(const CleanupContext& c) {
+  const int answer = c.ask(
+      "数据初始化是专为输入过演习数据的清理工具；运行初始化清理之后，相当于重新安装了一次本软件，所有的设置、在软件运行"
+      "中纪录的数据将全部被"
+      "清空。一定要初始化吗？",
+      kNoYesButtons);
+  if (answer != kAnswerYes || !SaveCleanupCopy(c)) return;
+  std::string error;
+  if (!EmptyFolderTables(c, &error)) {
+    c.tell("清理失败：" + error, kIconError);
+    return;
+  }
+  DeleteShortExtensionFiles(c);
+  c.tell("清理完成", 0);
+}
+
+void LoadDemoData(const CleanupContext& c) {
+  if (c.ask("将为你提供演示数据，原有设置及软件运行纪录将全被清空。一定要执行吗？", kNoYesButtons) != kAnswerYes)
+    return;
+  if (c.status) c.status("加载正在运行中");
+  if (!SaveCleanupCopy(c)) return;
+  const std::string templateFolder = platform::InstalledPath(c.programFolder, "ys");
+  if (!platform::IsDirectory(templateFolder) || !platform::CopyFolderTree(templateFolder, c.programFolder, c.onStep)) {
+    PutBackSavedCopy(c, "演示数据无法复制", templateFolder + "：" + platform::FsLastError());
+    return;
+  }
+  ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now());
+  const std::string folder = c.programFolder;
+  std::string error;
+  if (!RunDemoSeeds({c.tablePassword, folder, folder + "/gyk", folder + "/hsk", folder + "/khk", c.editionCode},
+                    c.sources, &error)) {
+    PutBackSavedCopy(c, "演示数据生成失败", error);
+    return;
+  }
+  c.tell("加载完成", 0);
+  if (c.status) c.status("加载完成");
+}
+
+void RestoreCleanupBackup(const CleanupContext& c) {
+  if (c.ask("本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", kCancelConfirmButtons) != kAnswerConfirm)
+    return;
+  if (!platform::IsDirectory(Root(c, "qlk"))) {
+    c.tell("没有可以恢复的备份", kIconWarning);
+    return;
+  }
+  platform::TableCloseAll();
+  std::string error;
+  // The data as it is now goes to "\lsbf": after the swap it is the copy a
+  // second restore brings back.
+  if (!CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, Root(c, "lsbf"), &error, c.onStep)) {
+    c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
+    return;
+  }
+  if (!ReplaceFoldersFrom(c.programFolder, CleanupFolders(), Root(c, "qlk"), &error, c.onStep)) {
+    platform::RemoveFolderTree(Root(c, "lsbf"), c.programFolder);
+    c.tell("恢复失败！\n" + error, kIconError);
+    return;
+  }
+  const std::string old = Root(c, "qlk") + ".old";
+  if (platform::RemoveFolderTree(old, c.programFolder) && platform::RenameFileTo(Root(c, "qlk"), old) &&
+      platform::RenameFileTo(Root(c, "lsbf"), Root(c, "qlk"))) {
+    platform::RemoveFolderTree(old, c.programFolder);
+    c.tell("恢复成功！", kIconInformation);
+  } else {
+    if (!platform::IsDirectory(Root(c, "qlk"))) platform::RenameFileTo(old, Root(c, "qlk"));
+    c.tell("恢复成功！但恢复过程出现问题，不能再复转", kIconError);
+  }
+}
+
+bool VoucherInDateRange(int year, int month, int day, const platform::DateTime& from, const platform::DateTime& to) {
+  const long date = year * 10000L + month * 100L + day;
+  return date >= from.year * 10000L + from.month * 100L + from.day &&
+         date <= to.year * 10000L + to.month * 100L + to.day;
+}
+
+void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform::DateTime& from,
+                   const platform::DateTime& to) {
+  if (kind == VoucherCleanup::None) {
+    c.tell("请选择清理项目", 0);
+    return;
+  }
+  if (kind == VoucherCleanup::ByAccount) return;  // offered by the page, not carried out
+  const bool range = kind == VoucherCleanup::DateRange;
+  if (c.ask(range ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗", kNoYesButtons) != kAnswerYes)
+    return;
+  const std::string failed = range ? "删除失败" : "清理失败";
+  const std::string path = c.programFolder + "/hsk/" + c.unitCode + "/pz.edb";
+  const std::string copyPath = c.programFolder + "/lsk/pzbf.edb";
+  core::TableTransaction save;
+  bool ok = save.Began();
+  std::string error = save.Error();
+  {
+    core::ScopedTable lines(ok ? platform::TableOpen(path, c.tablePassword) : 0);
+    ok = ok && lines;
+    // The copy first, checked by its count; nothing is deleted without it.
+    if (ok) {
+      ok = platform::CreateFolder(c.programFolder + "/lsk") && platform::TableCopyRecords(*lines, copyPath);
+      core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
+      ok = copy && platform::TableCount(*copy) == platform::TableCount(*lines);
+      if (!ok) error = std::string(kBackupFailed) + "\n" + copyPath + "：" + platform::TableLastError();
+    }
+    if (ok) {
+      const auto inRange = [&](const platform::Record& r) {
+        return VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
+                                  static_cast<int>(core::ReadWholeNumber(r, "月")),
+                                  static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
+      };
+      ok = range ? platform::TableDeleteWhere(*lines, inRange) && platform::TablePurge(*lines)
+                 : platform::TableClear(*lines);
+      if (!ok) error = platform::TableLastError();
+    }
+    if (ok && !lines.Close()) ok = false, error = platform::TableLastError();
+  }
+  if (!ok) save.Rollback();
+  if (ok && !save.Commit()) ok = false, error = save.Error();
+  if (ok)
+    c.tell(range ? "删除成功" : "清理成功", 0);
+  else
+    c.tell(failed + "\n" + error, kIconError);
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,106 @@
+#include "datamgmt/cleanup_copies.h"
+
+#include <algorithm>
+
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+
+namespace datamgmt {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+  return false;
+}
+
+std::vector<std::string> Sorted(const std::string& folder, bool folders) {
+  std::vector<std::string> names;
+  if (platform::IsDirectory(folder))
+    folders ? platform::ListFolders(folder, names) : platform::ListFiles(folder, names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CleanupFolders() {
+  static const std::vector<std::string> folders{"cgk", "cwk", "gyk", "gzk", "hsk", "khk", "rsk", "spk", "tck", "xsk"};
+  return folders;
+}
+
+bool SameFolderContent(const std::string& a, const std::string& b) {
+  const std::vector<std::string> files = Sorted(a, false);
+  if (files != Sorted(b, false)) return false;
+  for (const std::string& name : files) {
+    std::string left, right;
+    if (!platform::ReadFileBytes(a + "/" + name, left) || !platform::ReadFileBytes(b + "/" + name, right) ||
+        left != right)
+      return false;
+  }
+  const std::vector<std::string> folders = Sorted(a, true);
+  if (folders != Sorted(b, true)) return false;
+  return std::all_of(folders.begin(), folders.end(),
+                     [&](const std::string& name) { return SameFolderContent(a + "/" + name, b + "/" + name); });
+}
+
+bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std::string>& names,
+                        const std::string& sourceRoot, const std::string& targetRoot, std::string* error,
+                        const std::function<void()>& onStep) {
+  const std::string fresh = targetRoot + ".new";
+  if (!platform::RemoveFolderTree(fresh, programFolder) || !platform::CreateFolder(fresh))
+    return Fail(error, fresh + "：" + platform::FsLastError());
+  for (const std::string& name : names) {
+    const std::string source = sourceRoot + "/" + name;
+    if (!platform::IsDirectory(source)) continue;
+    if (!platform::CopyFolderTree(source, fresh + "/" + name, onStep) ||
+        !SameFolderContent(source, fresh + "/" + name)) {
+      const std::string reason = platform::FsLastError();
+      platform::RemoveFolderTree(fresh, programFolder);
+      return Fail(error, name + " 复制不完整：" + reason);
+    }
+  }
+  const std::string old = targetRoot + ".old";
+  const bool hadTarget = platform::IsDirectory(targetRoot);
+  if (!platform::RemoveFolderTree(old, programFolder) || (hadTarget && !platform::RenameFileTo(targetRoot, old)) ||
+      !platform::RenameFileTo(fresh, targetRoot)) {
+    const std::string reason = platform::FsLastError();
+    if (hadTarget && !platform::IsDirectory(targetRoot)) platform::RenameFileTo(old, targetRoot);
+    platform::RemoveFolderTree(fresh, programFolder);
+    return Fail(error, targetRoot + "：" + reason);
+  }
+  platform::RemoveFolderTree(old, programFolder);
+  return true;
+}
+
+bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std::string>& names,
+                        const std::string& copyRoot, std::string* error, const std::function<void()>& onStep) {
+  const std::string incoming = programFolder + "/.incoming";
+  const std::string outgoing = programFolder + "/.outgoing";
+  if (!CopyFoldersChecked(programFolder, names, copyRoot, incoming, error, onStep)) return false;
+  if (!platform::RemoveFolderTree(outgoing, programFolder) || !platform::CreateFolder(outgoing))
+    return Fail(error, outgoing + "：" + platform::FsLastError());
+  // Each step is a rename; on a failure the steps made so far are taken back.
+  std::vector<std::pair<std::string, std::string>> done;
+  const auto move = [&](const std::string& from, const std::string& to) {
+    if (!platform::IsDirectory(from)) return true;
+    if (!platform::RenameFileTo(from, to)) return false;
+    done.emplace_back(from, to);
+    return true;
+  };
+  for (const std::string& name : names) {
+    const std::string live = programFolder + "/" + name;
+    if (!move(live, outgoing + "/" + name) || !move(incoming + "/" + name, live)) {
+      const std::string reason = platform::FsLastError();
+      for (auto it = done.rbegin(); it != done.rend(); ++it) platform::RenameFileTo(it->second, it->first);
+      platform::RemoveFolderTree(incoming, programFolder);
+      return Fail(error, live + "：" + reason);
+    }
+  }
+  platform::RemoveFolderTree(incoming, programFolder);
+  platform::RemoveFolderTree(outgoing, programFolder);
+  return true;
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,34 @@
+#pragma once
+// The safety copies of the clean-up: a set of data folders copied and checked
+// before anything is changed, and folders swapped in whole by renames so that a
+// restore leaves exactly the copied files (none of the later ones).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datamgmt {
+
+// The data folders the clean-up copies before a reset or a demo load and swaps
+// back on a restore: every folder either of them changes.
+const std::vector<std::string>& CleanupFolders();
+
+// Copies each listed folder of `sourceRoot` that exists into a fresh
+// `targetRoot` (an earlier one is replaced only once the new copy is complete
+// and checked byte for byte). False with the reason; the earlier copy is then
+// kept.
+bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std::string>& names,
+                        const std::string& sourceRoot, const std::string& targetRoot, std::string* error,
+                        const std::function<void()>& onStep = {});
+
+// Whether the two folders hold the same files with the same bytes (a missing
+// folder equals an empty one).
+bool SameFolderContent(const std::string& a, const std::string& b);
+
+// Puts the listed folders of `copyRoot` in place of those of the program
+// folder (a folder the copy lacks is removed from the program folder). The
+// copy is taken first and checked; the folders are then swapped by renames,
+// undone if one fails. The copy root is left as it was.
+bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std::string>& names,
+                        const std::string& copyRoot, std::string* error, const std::function<void()>& onStep = {});
+
+}  // namespace datamgmt

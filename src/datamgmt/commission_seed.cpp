@@ -1,0 +1,158 @@
+#include "datamgmt/commission_seed.h"
+
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "datamgmt/demo_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/ini/ini_file.h"
+#include "platform/table/table.h"
+#include "platform/text/text_ops.h"
+
+namespace datamgmt {
+
+namespace {
+
+constexpr const char* kRates[] = {"0.05", "0.055", "0.06", "0.065", "0.07", "0.075", "0.08", "0.085"};
+constexpr const char* kSchemes =
+    "固定比例!!!0.8!0.03&分段比例1!100!1000!!0.02&分段比例2!1000!3000!!0.03&分段比例3!3000!6000!!0.04&"
+    "分段比例4!6000!10000000!!0.06";
+constexpr const char* kLinks =
+    "河北省唐山伊利蔬菜销售公司!张三!固定比例&河北省保定伊利蔬菜销售公司!李四!分段比例&"
+    "河北省承德伊利蔬菜销售公司!张三!分段比例&河北省承德雀巢蔬菜销售公司!李四!分段比例&"
+    "河北省张家口雀巢蔬菜销售公司!张三!固定比例&河北省廊坊雀巢蔬菜销售公司!马六!固定比例&"
+    "河北省邢台伊利蔬菜销售公司!王五!固定比例&河北省石家庄伊利蔬菜销售公司!李四!分段比例&"
+    "山西省大同五粮液蔬菜销售公司!胡七!固定比例";
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
+  return text;
+}
+
+// The n-th item (from 1) of the text split at the separator; "" past the end.
+std::string Part(const std::string& text, std::size_t n, const char* separator) {
+  const std::vector<std::string> items = platform::SplitText(text, separator);
+  return n >= 1 && n <= items.size() ? items[n - 1] : std::string();
+}
+
+class CommissionSeed {
+ public:
+  CommissionSeed(std::string folder, std::string password, const RandomInt& random, std::string* error)
+      : folder_(std::move(folder)), password_(std::move(password)), random_(random), error_(error) {}
+
+  bool Run() {
+    if (!Refill(folder_ + "/tck/fcbl.edb", CommissionSchemeTableDef(), kSchemes) ||
+        !Refill(folder_ + "/tck/glyg.edb", CommissionLinkTableDef(), kLinks))
+      return false;
+    return CopyGoodsWithRates() && AppendStaff();
+  }
+
+ private:
+  bool Fail(const std::string& text) {
+    if (error_ != nullptr) *error_ = text + "：" + platform::TableLastError();
+    return false;
+  }
+
+  // Empties the table and writes the literal's rows ("&") field by field ("!").
+  bool Refill(const std::string& path, const platform::TableDef& def, const char* literal) {
+    core::ScopedTable table(OpenOrCreateTable(path, def, password_));
+    if (!table || !platform::TableClear(*table)) return Fail(path);
+    for (const std::string& row : platform::SplitText(literal, "&")) {
+      std::vector<platform::FieldValue> values;
+      for (const std::string& item : platform::SplitText(row, "!")) values.emplace_back(item);
+      if (!platform::TableAppendRecord(*table, values)) return Fail(path);
+    }
+    return table.Close() || Fail(path);
+  }
+
+  int RegionCount() {
+    core::ScopedTable regions(platform::TableOpen(folder_ + "/khk/fqsz.edb", password_));
+    return regions ? static_cast<int>(platform::TableCount(*regions)) : 0;
+  }
+
+  bool CopyGoodsWithRates() {
+    const std::string goodsPath = folder_ + "/spk/spkc.edb";
+    const std::string ratesPath = folder_ + "/tck/tcb.edb";
+    if (!platform::FileExists(goodsPath)) return true;  // no goods, nothing to rate
+    const int regionCount = RegionCount();
+    core::ScopedTable goods(platform::TableOpen(goodsPath, password_));
+    if (!goods) return Fail(goodsPath);
+    std::string header;
+    if (platform::TableGoTo(*goods, 2)) header = platform::TableReadText(*goods, "表头");
+    if (!platform::FileExists(ratesPath) &&
+        !(platform::CreateFolder(folder_ + "/tck") && platform::TableCopyStructure(*goods, ratesPath)))
+      return Fail(ratesPath);
+    core::ScopedTable rates(platform::TableOpen(ratesPath, password_));
+    if (!rates || !platform::TableClear(*rates) || !platform::TableAppendFrom(*rates, *goods)) return Fail(ratesPath);
+    for (bool more = platform::TableFirst(*rates); more && !platform::TableAtEnd(*rates);
+         more = platform::TableSkip(*rates)) {
+      const bool second = platform::TableRecordNumber(*rates) == 2;
+      bool written = platform::TableWriteField(
+          *rates, "提成比例",
+          second ? BuildRegionRateMatrices(header, regionCount, random_) : FiveRandomRates(random_));
+      if (written && second) written = platform::TableWriteField(*rates, "方式", true);
+      if (!written) return Fail(ratesPath);
+    }
+    return (rates.Close() && goods.Close()) || Fail(ratesPath);
+  }
+
+  bool AppendStaff() {
+    const std::string staffPath = folder_ + "/rsk/hmc.edb";
+    const std::string listPath = folder_ + "/rsk/tcyg.edb";
+    std::vector<std::string> names;
+    {
+      core::ScopedTable staff(platform::TableOpen(staffPath, password_));
+      if (!staff) return Fail(staffPath);
+      platform::TableForEachRecord(*staff, [&](const platform::Record& r) { names.push_back(r.Text(2)); });
+    }
+    core::ScopedTable list(OpenOrCreateTable(listPath, CommissionStaffTableDef(), password_));
+    if (!list) return Fail(listPath);
+    for (const std::string& name : names)
+      if (!platform::TableAppendRecord(*list, {name})) return Fail(listPath);
+    return list.Close() || Fail(listPath);
+  }
+
+  std::string folder_, password_;
+  const RandomInt& random_;
+  std::string* error_;
+};
+
+}  // namespace
+
+std::string RandomRate(const RandomInt& random) { return kRates[random(1, 8) - 1]; }
+
+std::string FiveRandomRates(const RandomInt& random) {
+  std::vector<std::string> rates;
+  for (int i = 0; i < 5; ++i) rates.push_back(RandomRate(random));
+  return Join(rates, "/");
+}
+
+std::string BuildRegionRateMatrices(const std::string& header, int regionCount, const RandomInt& random) {
+  const std::vector<std::string> rowTitles = platform::SplitText(Part(header, 1, "&"), "!");
+  const std::vector<std::string> cellTitles = platform::SplitText(Part(header, 2, "&"), "!");
+  std::vector<std::string> regions;
+  for (int i = 0; i < regionCount; ++i) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < rowTitles.size(); ++r) {
+      std::vector<std::string> cells;
+      for (std::size_t c = 0; c < cellTitles.size(); ++c) cells.push_back(RandomRate(random));
+      rows.push_back(Join(cells, "!"));
+    }
+    regions.push_back(Join(rows, "&"));
+  }
+  return Join(regions, "/");
+}
+
+bool SeedCommissionTables(const std::string& programFolder, const std::string& tablePassword, const RandomInt& random,
+                          std::string* error) {
+  return CommissionSeed(programFolder, tablePassword, random, error).Run();
+}
+
+bool WriteCommissionMode(const std::string& programFolder) {
+  return platform::CreateFolder(programFolder + "/tck") &&
+         platform::IniWrite(programFolder + "/tck/tc.ini", "tcfa", "xzfa", "2");
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,54 @@
+#include "datamgmt/date_shift.h"
+
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+
+namespace datamgmt {
+
+namespace {
+
+// 年, 月 and 日 (the last only where the table has it) of every record.
+bool SetDates(platform::TableHandle table, int year, int month, int day) {
+  std::vector<std::pair<std::string, platform::FieldValue>> values{{"年", platform::Value(year)},
+                                                                   {"月", platform::Value(month)}};
+  if (platform::TableFieldType(table, "日") != platform::FieldType{0}) values.emplace_back("日", platform::Value(day));
+  return platform::TableSetFieldsWhere(table, {}, values);
+}
+
+}  // namespace
+
+std::string ShiftDemoDataDates(const std::string& programFolder, const std::string& tablePassword,
+                               const platform::DateTime& now) {
+  const std::string unit = programFolder + "/hsk/1001/";
+  const int year = now.year, month = now.month, day = now.day;
+  struct Shift {
+    std::string path;
+    int year, month;
+  };
+  const std::vector<Shift> shifts{{unit + "bb.edb", year - 1, 12},
+                                  {unit + "mxbb.edb", year - 1, 12},
+                                  {unit + "pz.edb", year, month},
+                                  {unit + "zzk.edb", year, month},
+                                  {unit + "管理费用fzpz.edb", year, month}};
+  std::string failed;
+  const auto note = [&](const std::string& path) { failed += path + "：" + platform::TableLastError() + "\n"; };
+  for (const Shift& shift : shifts) {
+    if (!platform::FileExists(shift.path)) continue;
+    core::ScopedTable table(platform::TableOpen(shift.path, tablePassword));
+    if (!table || !SetDates(*table, shift.year, shift.month, day) || !table.Close()) note(shift.path);
+  }
+  const std::string payroll = programFolder + "/gzk/gzjl.edb";
+  if (platform::FileExists(payroll)) {
+    core::ScopedTable table(platform::TableOpen(payroll, tablePassword));
+    bool ok = static_cast<bool>(table);
+    if (ok && platform::TableFirst(*table))
+      ok = platform::TableSetFields(*table, {{"年", std::to_string(year)}, {"月", std::to_string(month)}});
+    if (!ok || !table.Close()) note(payroll);
+  }
+  return failed;
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,214 @@
+#include "datamgmt/repair.h"
+
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "core/table_transaction.h"
+#include "core/text_table.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/table/table.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
+
+namespace datamgmt {
+
+namespace {
+
+constexpr int kFlagCount = 8;
+
+using core::TextTable;
+
+std::string Part(const std::string& text, std::size_t n, const char* separator) {
+  const std::vector<std::string> items = platform::SplitText(text, separator);
+  return n >= 1 && n <= items.size() ? items[n - 1] : std::string();
+}
+
+std::string Sum(double value) { return platform::ToText(platform::RoundNumber(value, 6)); }
+
+// The totals over the warehouses: each cell the sum of that cell of every
+// warehouse's matrix, the last row again the column totals.
+std::string SumMatrices(const std::vector<std::string>& matrices, int rows, int columns) {
+  std::vector<std::vector<double>> sums(rows + 1, std::vector<double>(columns + 1, 0.0));
+  for (const std::string& text : matrices) {
+    const TextTable t = core::SplitTo2D(text, "&", "!", rows, columns);
+    for (int r = 0; r <= rows; ++r)
+      for (int c = 0; c <= columns; ++c) sums[r][c] += platform::ToNumber(t[r][c]);
+  }
+  TextTable out(rows + 1, std::vector<std::string>(columns + 1));
+  for (int c = 0; c <= columns; ++c) {
+    double column = 0;
+    for (int r = 0; r < rows; ++r) {
+      out[r][c] = Sum(sums[r][c]);
+      column += sums[r][c];
+    }
+    out[rows][c] = Sum(column);
+  }
+  return core::JoinFrom2D(out, "&", "!");
+}
+
+class GoodsRepair {
+ public:
+  GoodsRepair(platform::TableHandle goods, std::vector<std::string> warehouses, std::string& findings)
+      : goods_(goods), warehouses_(std::move(warehouses)), findings_(findings) {}
+
+  // Repairs the current record; false when a field cannot be written.
+  bool Record() {
+    std::string flagText = Read("扩展方式");
+    std::erase(flagText, ' ');
+    std::vector<std::string> flags = platform::SplitText(flagText, "|");
+    flags.resize(kFlagCount);
+    // Flags 2 to 4 follow flag 1 as it was read (an empty flag 1 clears none of them).
+    const bool withoutMatrices = flags[0] == "0";
+    for (int i = 0; i < kFlagCount; ++i) {
+      std::string& flag = flags[i];
+      if (i >= 1 && i <= 3 && withoutMatrices) flag = "0";
+      if (flag != "0" && flag != "1" && flag != "2") {
+        flag = "0";
+        findings_ += "\r\n扩展方式错误    商品编号：" + Read("商品编号") + "    商品名称：" + Read("商品名称") +
+                     "    修复结果：成功";
+      }
+    }
+    const std::string header = Read("表头");
+    const std::string rowTitles = Part(header, 1, "&"), columnTitles = Part(header, 2, "&");
+    const int rows = static_cast<int>(platform::SplitText(rowTitles, "!").size());
+    const int columns = static_cast<int>(platform::SplitText(columnTitles, "!").size());
+    std::vector<std::pair<std::string, platform::FieldValue>> writes;
+    if (rows == 0 || columns == 0) {
+      if (!header.empty()) writes.emplace_back("表头", std::string());
+      for (int i = 0; i < 5; ++i) flags[i] = "0";
+    } else if (flags[0] == "1") {
+      const char* singles[] = {"价格", "总条码", "图片"};
+      for (int i = 0; i < 3; ++i)
+        if (flags[2 + i] == "1" && Has(singles[i]))
+          writes.emplace_back(singles[i],
+                              core::JoinFrom2D(core::SplitTo2D(Read(singles[i]), "&", "!", rows, columns), "&", "!"));
+      for (const char* suffix : {"数量", "金额"}) {
+        const bool repairEach = std::string(suffix) == "数量" || flags[1] == "1";
+        std::vector<std::string> matrices;
+        for (const std::string& number : warehouses_) {
+          const std::string field = "K" + number + suffix;
+          if (!Has(field)) continue;  // a warehouse field the table lacks is passed over
+          std::string text = Read(field);
+          if (repairEach) {
+            text = RepairMatrixTotals(text, rows, columns);
+            writes.emplace_back(field, text);
+          }
+          matrices.push_back(text);
+        }
+        const std::string totalField = std::string("合计") + suffix;
+        if (Has(totalField)) writes.emplace_back(totalField, SumMatrices(matrices, rows, columns));
+      }
+    }
+    std::string rebuilt;
+    for (int i = 0; i < kFlagCount; ++i) rebuilt += (i ? "|" : "") + flags[i];
+    writes.emplace_back("扩展方式", rebuilt);
+    return platform::TableSetFields(goods_, writes);
+  }
+
+ private:
+  std::string Read(const std::string& field) const { return platform::TableReadText(goods_, field); }
+  bool Has(const std::string& field) const { return platform::TableFieldType(goods_, field) != platform::FieldType{0}; }
+
+  platform::TableHandle goods_;
+  std::vector<std::string> warehouses_;
+  std::string& findings_;
+};
+
+}  // namespace
+
+std::string RepairMatrixTotals(const std::string& matrix, int rows, int columns) {
+  TextTable t = core::SplitTo2D(matrix, "&", "!", rows, columns);
+  std::vector<double> columnTotals(columns + 1, 0.0);
+  for (int r = 0; r < rows; ++r) {
+    double rowTotal = 0;
+    for (int c = 0; c < columns; ++c) rowTotal += platform::ToNumber(t[r][c]);
+    t[r][columns] = Sum(rowTotal);
+    for (int c = 0; c <= columns; ++c) columnTotals[c] += platform::ToNumber(t[r][c]);
+  }
+  for (int c = 0; c <= columns; ++c) t[rows][c] = Sum(columnTotals[c]);
+  return core::JoinFrom2D(t, "&", "!");
+}
+
+std::string RepairSummary(const RepairResult& result) {
+  std::string text = result.findings.empty() ? std::string(kNoErrors) : result.findings;
+  if (!result.problem.empty()) text += "\r\n" + result.problem;
+  return text;
+}
+
+RepairResult RunRepairPass(const std::string& programFolder, const std::string& tablePassword,
+                           const platform::DateTime& now) {
+  RepairResult result;
+  const auto problem = [&](const std::string& text) {
+    result.problem += (result.problem.empty() ? "" : "\r\n") + text;
+  };
+
+  // The customer indexes.
+  const std::string customers = programFolder + "/khk";
+  if (platform::FileExists(customers + "/khsz.edb")) {
+    core::ScopedTable table(platform::TableOpen(customers + "/khsz.edb", tablePassword));
+    bool ok = static_cast<bool>(table);
+    for (const auto& [file, field] :
+         {std::pair{"dwbh.enx", "单位编号"}, {"qy.enx", "所属区域"}, {"dwmc.enx", "单位名称"}})
+      ok = ok && platform::TableIndexCreate(*table, customers + "/" + file, field) &&
+           platform::TableIndexRebuild(*table, customers + "/" + file);
+    if (!ok) problem("客户索引无法重建：" + platform::TableLastError());
+  }
+
+  // The warehouses, then the goods, copied first and rewritten in one save.
+  const std::string goodsPath = programFolder + "/spk/spkc.edb";
+  if (!platform::FileExists(goodsPath)) {
+    result.ran = true;
+  } else {
+    std::vector<std::string> warehouses;
+    {
+      core::ScopedTable table(platform::TableOpen(programFolder + "/spk/cksz.edb", tablePassword));
+      if (table)
+        platform::TableForEachRecord(*table, [&](const platform::Record& r) { warehouses.push_back(r.Text("编号")); });
+    }
+    const std::string copyPath = programFolder + "/lsk/spkcxf.edb";
+    core::TableTransaction save;
+    std::string findings;
+    bool ok = save.Began();
+    std::string reason = save.Error();
+    {
+      core::ScopedTable goods(ok ? platform::TableOpen(goodsPath, tablePassword) : 0);
+      if (ok && !goods) ok = false, reason = platform::TableLastError();
+      if (ok) {
+        ok = platform::CreateFolder(programFolder + "/lsk") && platform::TableCopyRecords(*goods, copyPath);
+        core::ScopedTable copy(ok ? platform::TableOpen(copyPath, tablePassword) : 0);
+        ok = copy && platform::TableCount(*copy) == platform::TableCount(*goods);
+        if (!ok) reason = "商品表无法备份：" + platform::TableLastError();
+      }
+      GoodsRepair repair(*goods, warehouses, findings);
+      for (bool more = ok && platform::TableFirst(*goods); ok && more && !platform::TableAtEnd(*goods);
+           more = platform::TableSkip(*goods))
+        if (!repair.Record()) ok = false, reason = platform::TableLastError();
+      if (ok && !goods.Close()) ok = false, reason = platform::TableLastError();
+    }
+    if (!ok) save.Rollback();
+    if (ok && !save.Commit()) ok = false, reason = save.Error();
+    if (ok) {
+      result.ran = true;
+      result.findings = findings;
+    } else {
+      problem("商品数据未修复：" + reason);
+    }
+  }
+
+  // The log: one entry per pass with findings, only ever appended to.
+  if (!result.findings.empty()) {
+    std::string entry = "\r\n" + platform::DateTimeToText(now) + "\r\n" + result.findings + "\r\n";
+    std::string gbk;
+    if (!platform::Utf8ToGbk(entry, gbk)) gbk = entry;
+    if (!platform::AppendFileBytes(programFolder + "/" + kRepairLogFile, gbk))
+      problem(std::string(kRepairLogFile) + "无法写入：" + platform::FsLastError());
+  } else if (!platform::FileExists(programFolder + "/" + kRepairLogFile)) {
+    platform::AppendFileBytes(programFolder + "/" + kRepairLogFile, "");
+  }
+  return result;
+}
+
+}  // namespace datamgmt

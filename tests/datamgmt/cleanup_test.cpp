@@ -1,0 +1,195 @@
+// The clean-up: reset and its restore (twice), the demo load, the voucher
+// clean-up, and an injected failure in each destructive path leaving the data
+// as it was.
+#include "datamgmt/cleanup.h"
+
+#include <gtest/gtest.h>
+
+#include "datamgmt/cleanup_copies.h"
+#include "datamgmt/demo_tables.h"
+#include "datamgmt_demo_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "support/failing_writes.h"
+
+namespace {
+
+using namespace datamgmt_test;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Said {
+  std::string text;
+  int icon;
+};
+
+// A program folder with data in the reset folders and a unit's vouchers, and
+// the answers and messages of the operations.
+class Cleanup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteTable(folder_ / "gzk/gzjl.edb", {"年", "月"}, {{"2026", "5"}});
+    WriteTable(folder_ / "hsk/slkm.edb", {"总账科目", "明细科目"}, {{"银行存款", "工商银行"}});
+    WriteTable(folder_ / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n"},
+               {{"2026", "1", "1", "1"}, {"2026", "1", "31", "2"}, {"2026", "2", "1", "3"}});
+    WriteTable(folder_ / "rsk/hmc.edb", {"档案编号", "姓名"}, {{"10000", "张三丰"}});
+    WriteTable(folder_ / "khk/khsz.edb", {"单位编号", "单位名称"}, {{"800000", "客户甲"}});
+    ASSERT_TRUE(platform::WriteFileBytes(folder_ / "gzk/work.x", "scratch"));
+  }
+
+  datamgmt::CleanupContext Context(int answer) {
+    datamgmt::CleanupContext c;
+    c.programFolder = folder_.path();
+    c.tablePassword = kPassword;
+    c.unitCode = "1001";
+    c.ask = [this, answer](const std::string& text, int) {
+      asked_.push_back(text);
+      return answer;
+    };
+    c.tell = [this](const std::string& text, int icon) { said_.push_back({text, icon}); };
+    c.sources = FixedSources(1, platform::MakeDateTime(2026, 12, 13));
+    return c;
+  }
+
+  // The data folders as they are now, to compare with later.
+  std::string Snapshot(const std::string& name) {
+    const std::string root = folder_ / ("snap-" + name);
+    std::string error;
+    EXPECT_TRUE(datamgmt::CopyFoldersChecked(folder_.path(), datamgmt::CleanupFolders(), folder_.path(), root, &error))
+        << error;
+    return root;
+  }
+  bool DataEquals(const std::string& snapshot) {
+    for (const std::string& name : datamgmt::CleanupFolders())
+      if (!datamgmt::SameFolderContent(folder_ / name, snapshot + "/" + name)) return false;
+    return true;
+  }
+  std::string LastSaid() const { return said_.empty() ? std::string() : said_.back().text; }
+
+  testsupport::ScopedProgramFolder folder_;
+  std::vector<std::string> asked_;
+  std::vector<Said> said_;
+};
+
+TEST_F(Cleanup, OnlyYesGoesOnWithAResetOrADemoLoad) {
+  const std::string before = Snapshot("before");
+  for (int answer : {1, 6, 0}) {  // closed / Esc, "否", "确认"
+    datamgmt::ResetDatabases(Context(answer));
+    datamgmt::LoadDemoData(Context(answer));
+  }
+  EXPECT_EQ(asked_.size(), 6u);
+  EXPECT_TRUE(said_.empty());
+  EXPECT_TRUE(DataEquals(before));
+  EXPECT_FALSE(platform::IsDirectory(folder_ / "qlk"));
+}
+
+TEST_F(Cleanup, ResetThenRestoreTwiceSwapsBetweenTheTwoStates) {
+  const std::string before = Snapshot("before");
+  datamgmt::ResetDatabases(Context(datamgmt::kAnswerYes));
+  EXPECT_EQ(LastSaid(), "清理完成");
+  EXPECT_TRUE(ReadRows(folder_ / "gzk/gzjl.edb").empty());
+  EXPECT_TRUE(ReadRows(folder_ / "hsk/slkm.edb").empty());
+  EXPECT_TRUE(ReadRows(folder_ / "rsk/hmc.edb").empty());
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb").size(), 3u);  // unit folders keep their records
+  EXPECT_EQ(ReadRows(folder_ / "khk/khsz.edb").size(), 1u);     // not a reset folder
+  EXPECT_FALSE(platform::FileExists(folder_ / "gzk/work.x"));
+  for (const char* name : {"gzk", "hsk", "rsk", "khk"})
+    EXPECT_TRUE(datamgmt::SameFolderContent(folder_ / (std::string("qlk/") + name), before + "/" + name)) << name;
+  const std::string emptied = Snapshot("emptied");
+
+  datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  EXPECT_EQ(LastSaid(), "恢复成功！");
+  EXPECT_TRUE(DataEquals(before));
+  datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  EXPECT_TRUE(DataEquals(emptied));
+  EXPECT_FALSE(platform::IsDirectory(folder_ / "lsbf"));
+  // Cancelled or closed: nothing moves.
+  datamgmt::RestoreCleanupBackup(Context(1));
+  EXPECT_TRUE(DataEquals(emptied));
+}
+
+TEST_F(Cleanup, AFailedSafetyCopyStopsBeforeAnythingChanges) {
+  const std::string before = Snapshot("before");
+  testsupport::WithFileWritesFailing([&] {
+    datamgmt::ResetDatabases(Context(datamgmt::kAnswerYes));
+    datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
+    datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  });
+  ASSERT_EQ(said_.size(), 3u);
+  EXPECT_EQ(said_[0].text.rfind("备份失败，请重新操作", 0), 0u) << said_[0].text;
+  EXPECT_EQ(said_[0].icon, datamgmt::kIconWarning);
+  EXPECT_EQ(said_[1].text.rfind("备份失败，请重新操作", 0), 0u) << said_[1].text;
+  EXPECT_EQ(said_[2].text, "没有可以恢复的备份");
+  EXPECT_TRUE(DataEquals(before));
+  EXPECT_EQ(ReadRows(folder_ / "gzk/gzjl.edb").size(), 1u);
+}
+
+TEST_F(Cleanup, DemoLoadSeedsAndRestoreBringsTheDataBack) {
+  WriteTable(folder_ / "ys/hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n"}, {{"2010", "3", "3", "1"}});
+  // The template brings the customer table in its own layout over the folder's.
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/khk"));
+  ASSERT_TRUE(platform::TableCreate(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, kPassword));
+  const std::string before = Snapshot("before");
+  std::vector<std::string> status;
+  datamgmt::CleanupContext c = Context(datamgmt::kAnswerYes);
+  c.status = [&](const std::string& s) { status.push_back(s); };
+  datamgmt::LoadDemoData(c);
+  EXPECT_EQ(LastSaid(), "加载完成");
+  EXPECT_EQ(status, (std::vector<std::string>{"加载正在运行中", "加载完成"}));
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13", "1"}}));
+  EXPECT_EQ(ReadRows(folder_ / "gyk/gysz.edb").size(), 2000u);
+  EXPECT_EQ(ReadRows(folder_ / "khk/khsz.edb").size(), 1500u);
+  datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  EXPECT_TRUE(DataEquals(before));  // customers and suppliers included
+}
+
+TEST_F(Cleanup, AFailedDemoLoadPutsTheDataBack) {
+  // The template brings a supplier table too narrow for the names.
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/gyk"));
+  ASSERT_TRUE(platform::TableCreate(
+      folder_ / "ys/gyk/gysz.edb",
+      {{"单位编号", platform::FieldType::Text, 12}, {"单位名称", platform::FieldType::Text, 6}}, kPassword));
+  const std::string before = Snapshot("before");
+  datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
+  EXPECT_NE(LastSaid().find("演示数据生成失败"), std::string::npos) << LastSaid();
+  EXPECT_TRUE(DataEquals(before));
+}
+
+TEST_F(Cleanup, VoucherCleanupByDateRangeAndWhole) {
+  const platform::DateTime from = platform::MakeDateTime(2026, 1, 1), to = platform::MakeDateTime(2026, 1, 31);
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::None, from, to);
+  EXPECT_EQ(LastSaid(), "请选择清理项目");
+  datamgmt::ClearVouchers(Context(1), datamgmt::VoucherCleanup::DateRange, from, to);
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb").size(), 3u);
+
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::DateRange, from, to);
+  EXPECT_EQ(LastSaid(), "删除成功");
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "2", "1", "3"}}));
+  EXPECT_EQ(ReadRows(folder_ / "lsk/pzbf.edb").size(), 3u);
+
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::All, from, to);
+  EXPECT_EQ(LastSaid(), "清理成功");
+  EXPECT_TRUE(platform::FileExists(folder_ / "hsk/1001/pz.edb"));
+  EXPECT_TRUE(ReadRows(folder_ / "hsk/1001/pz.edb").empty());
+  EXPECT_EQ(ReadRows(folder_ / "lsk/pzbf.edb").size(), 1u);
+}
+
+TEST_F(Cleanup, AVoucherCleanupWithoutItsCopyDeletesNothing) {
+  ASSERT_TRUE(platform::WriteFileBytes(folder_ / "lsk", "a file where the folder belongs"));
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::All, {}, {});
+  EXPECT_EQ(said_.back().icon, datamgmt::kIconError);
+  EXPECT_EQ(LastSaid().rfind("清理失败", 0), 0u) << LastSaid();
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb").size(), 3u);
+}
+
+TEST(VoucherDateRange, BothEndsIncluded) {
+  const platform::DateTime from = platform::MakeDateTime(2026, 1, 1), to = platform::MakeDateTime(2026, 1, 31);
+  const struct {
+    int y, m, d;
+    bool in;
+  } kCases[] = {
+      {2026, 1, 1, true}, {2026, 1, 31, true}, {2026, 2, 1, false}, {2025, 12, 31, false}, {2026, 1, 15, true}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(datamgmt::VoucherInDateRange(c.y, c.m, c.d, from, to), c.in) << c.m << "/" << c.d;
+}
+
+}  // namespace

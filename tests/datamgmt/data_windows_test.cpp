@@ -1,0 +1,86 @@
+// The repair and clean-up windows on the kit: what they show, the repair run
+// from its button, Esc closing them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+
+#include "core/installation_settings.h"
+#include "core/password_store.h"
+#include "datamgmt/cleanup_window.h"
+#include "datamgmt/repair_window.h"
+#include "datamgmt_demo_fixture.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "support/kit_start.h"
+#include "support/window_closing.h"
+
+namespace {
+
+using namespace datamgmt_test;
+
+class DataWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
+  // The shipped skin pictures, so that the frame and the screenshots show them.
+  void SetUp() override {
+    std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/resources/skin", folder_ / "skin",
+                          std::filesystem::copy_options::recursive);
+  }
+
+  datamgmt::DataWindowContext Context() const {
+    core::InstallationSettings settings;
+    settings.tablePassword = kPassword;
+    return {folder_.path(), core::BuildPasswordStore(settings), "1001", 21};
+  }
+
+  testsupport::ScopedProgramFolder folder_;
+};
+
+TEST_F(DataWindows, RepairShowsItsFindingsAndEscCloses) {
+  WriteTable(folder_ / "spk/cksz.edb", {"编号", "仓库名称"}, {{"1", "总库"}});
+  WriteTable(folder_ / "spk/spkc.edb", {"商品编号", "商品名称", "扩展方式", "表头"}, {{"G1", "甲", "1|7", "a&x"}});
+  datamgmt::OpenRepairWindow(Context(), nullptr);
+  platform::forms::Form* form = platform::forms::FindForm(datamgmt::kRepairWindowName);
+  ASSERT_NE(form, nullptr);
+  QApplication::processEvents();
+  form->Click("按钮2");
+  EXPECT_NE(form->Text("错误汇总框").find("扩展方式错误    商品编号：G1"), std::string::npos);
+  platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("datamgmt") + "/repair_window.png");
+  form->Click("按钮2");  // all mended now
+  EXPECT_EQ(form->Text("错误汇总框"), "没有错误");
+  testsupport::PressEscape(form->Window());
+  QApplication::processEvents();
+  EXPECT_EQ(platform::forms::FindForm(datamgmt::kRepairWindowName), nullptr);
+}
+
+TEST_F(DataWindows, CleanupListsTheUnitsAccountsAndEscCloses) {
+  WriteTable(folder_ / "hsk/1001/zzkm.edb", {"总账科目"}, {{"库存现金"}, {"管理费用"}});
+  WriteTable(folder_ / "hsk/1001/slkm.edb", {"总账科目", "明细科目"},
+             {{"管理费用", "办公费"}, {"库存现金", "人民币"}, {"管理费用", "差旅费"}});
+  datamgmt::OpenCleanupWindow(Context(), nullptr);
+  platform::forms::Form* form = platform::forms::FindForm(datamgmt::kCleanupWindowName);
+  ASSERT_NE(form, nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(form->TabEnabled("数据清理选择夹", 2));
+  EXPECT_EQ(form->TabIndex("数据清理选择夹"), 0);
+  EXPECT_EQ(form->ListCount("组合框70"), 2);
+  platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("datamgmt") + "/cleanup_window.png");
+  form->SetListIndex("组合框70", 1);
+  platform::forms::Event dropDown;
+  dropDown.kind = platform::forms::EventKind::DropDown;
+  dropDown.control = "组合框8";
+  form->Fire(dropDown);
+  ASSERT_EQ(form->ListCount("组合框8"), 2);
+  EXPECT_EQ(form->ListItemText("组合框8", 1), "差旅费");
+  form->SetTabIndex("数据清理选择夹", 1);
+  QApplication::processEvents();
+  platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("datamgmt") + "/cleanup_window_vouchers.png");
+  testsupport::PressEscape(form->Window());
+  QApplication::processEvents();
+  EXPECT_EQ(platform::forms::FindForm(datamgmt::kCleanupWindowName), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The demo unit's dates moved into the current period, across a year end.
+#include "datamgmt/date_shift.h"
+
+#include <gtest/gtest.h>
+
+#include "datamgmt_demo_fixture.h"
+
+namespace {
+
+using namespace datamgmt_test;
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
+  testsupport::ScopedProgramFolder folder;
+  const std::vector<std::string> dated{"年:n", "月:n", "日:n", "金额:n"};
+  WriteTable(folder / "hsk/1001/bb.edb", dated, {{"2010", "5", "9", "100"}, {"2011", "1", "1", "7"}});
+  WriteTable(folder / "hsk/1001/mxbb.edb", {"年:n", "月:n", "金额:n"}, {{"2010", "5", "3"}});  // no 日
+  WriteTable(folder / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "金额:n"},
+             {{"2010", "3", "31", "1", "50"}, {"2010", "12", "5", "7", "60"}});
+  WriteTable(folder / "hsk/1001/zzk.edb", dated, {{"2010", "3", "31", "9"}});
+  WriteTable(folder / "gzk/gzjl.edb", {"年", "月"}, {{"2010", "5"}, {"2009", "4"}});
+  // "管理费用fzpz.edb" is missing: passed over.
+
+  const std::string failed =
+      datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 1, 0, 5));
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/bb.edb"), (Rows{{"2026", "12", "1", "100"}, {"2026", "12", "1", "7"}}));
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/mxbb.edb"), (Rows{{"2026", "12", "3"}}));
+  // Every voucher line gets today; numbers and amounts stay.
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"), (Rows{{"2027", "1", "1", "1", "50"}, {"2027", "1", "1", "7", "60"}}));
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/zzk.edb"), (Rows{{"2027", "1", "1", "9"}}));
+  EXPECT_EQ(ReadRows(folder / "gzk/gzjl.edb"), (Rows{{"2027", "1"}, {"2009", "4"}}));
+}
+
+TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {
+  testsupport::ScopedProgramFolder folder;
+  WriteTable(folder / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n"}, {{"2010", "3", "31"}});
+  ASSERT_TRUE(platform::TableCreate(folder / "hsk/1001/bb.edb", {{"年", platform::FieldType::Double}}, "other"));
+  const std::string failed =
+      datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2026, 12, 13));
+  EXPECT_NE(failed.find("bb.edb"), std::string::npos);
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13"}}));
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/chart_import_window.h"
 #include "operators/permission_window.h"
+#include "personnel/card_window_openers.h"
 #include "personnel/roster_window.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
@@ -140,6 +141,7 @@ void OpenTravelModule() {
 void OpenPersonnelModule() {
   Entered("personnel");
   const core::SignInState& signIn = core::SignIn();
+  personnel::SetRosterOpeners(personnel::editing::CardWindowOpeners());
   personnel::OpenPersonnelModule(
       {personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
                                     platform::ProgramFolder()),

@@ -26,6 +26,7 @@
 #include "operators/permission_window.h"
 #include "payroll/payroll_statistics_hooks.h"
 #include "payroll/payroll_window.h"
+#include "personnel/card_window_openers.h"
 #include "personnel/roster_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/runtime.h"
@@ -152,6 +153,7 @@ void OpenTravelModule() {
 void OpenPersonnelModule() {
   Entered("personnel");
   const core::SignInState& signIn = core::SignIn();
+  personnel::SetRosterOpeners(personnel::editing::CardWindowOpeners());
   personnel::OpenPersonnelModule(
       {personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
                                     platform::ProgramFolder()),

@@ -13,6 +13,7 @@
 #include "personnel/card_shape.h"
 #include "personnel/card_view.h"
 #include "personnel/card_window_settings.h"
+#include "personnel/window_size_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
@@ -72,9 +73,17 @@ struct CardDesigner {
       case 8: changed = SplitCardCells(pages, at.row, at.column); break;
       case 9: Save(); return;
       case 10: PreviewCard(Grid().model(), pages.card, form->Window()); return;
-      default: return;  // 窗口调整 belongs to the roster's window-size window
+      case 11: return ResizeWindow();
+      default: return;
     }
     if (changed) Show();
+  }
+
+  void ResizeWindow() {
+    OpenWindowSizeDialog(PersonnelSettingsFile(programFolder), {form, kCardDesignerGrid, [this](double z) {
+                                                                  zoom = static_cast<int>(z);
+                                                                  Show();
+                                                                }});
   }
 
   void Save() {

@@ -19,6 +19,7 @@
 #include "personnel/option_list.h"
 #include "personnel/staff_editor_record.h"
 #include "personnel/staff_editor_store.h"
+#include "personnel/window_size_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -137,7 +138,13 @@ struct StaffEditor {
       case 5: return Save();
       case 6: return Step(-1);
       case 7: return Step(1);
-      default: return;  // 窗口调整 belongs to the roster's window-size window
+      case 8:
+        OpenWindowSizeDialog(PersonnelSettingsFile(programFolder), {form, kStaffCardGrid, [this](double z) {
+                                                                      zoom = static_cast<int>(z);
+                                                                      ShowCardPage(Grid(), pages.card, zoom);
+                                                                    }});
+        return;
+      default: return;
     }
   }
 

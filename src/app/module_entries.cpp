@@ -11,6 +11,7 @@
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
 #include "datamgmt/backup_window.h"
+#include "datamgmt/cleanup_window.h"
 #include "datamgmt/download_window.h"
 #include "datamgmt/manual_download.h"
 #include "datamgmt/transfer_window.h"
@@ -258,6 +259,15 @@ void OpenDataManagement(int operation) {
   }
   Entered(std::string("data ") + kRights[operation - 1]);
   if (operation == 1 && !ShowOpenDataWindow(datamgmt::kBackupWindowName)) datamgmt::OpenBackupWindow(DataSetup());
+  if (operation == 2 || operation == 3) {
+    const core::SignInState& signIn = core::SignIn();
+    datamgmt::DataWindowContext context;
+    context.programFolder = DataSetup().place.programFolder;
+    context.passwords = signIn.passwords;
+    context.unitCode = signIn.unitCode;
+    if (operation == 2) datamgmt::OpenRepairWindow(context, TheDataHost().owner);
+    if (operation == 3) datamgmt::OpenCleanupWindow(context, TheDataHost().owner);
+  }
   if (operation == 4 && !ShowOpenDataWindow(datamgmt::kTransferWindowName)) datamgmt::OpenTransferWindow(DataSetup());
 }
 

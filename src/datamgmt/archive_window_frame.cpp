@@ -24,6 +24,7 @@ std::unique_ptr<core::KitFormSurface> AttachDataWindowFrame(platform::forms::For
   frame.options.CaptionFlags = uikit::CaptionClose;
   frame.options.FrameStyle = 0;
   frame.options.StretchSkin = 1;
+  frame.group = core::KitGroup::System;
   auto surface = std::make_unique<core::KitFormSurface>(form, frame, nullptr, nullptr);
   surface->Attach();
   return surface;

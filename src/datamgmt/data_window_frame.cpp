@@ -15,7 +15,8 @@ DataWindowFrame::DataWindowFrame(platform::forms::Form& form, std::string progra
 void DataWindowFrame::Attach(const std::string& titleLabel, const std::vector<std::string>& buttons,
                              const std::vector<std::string>& labels) {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder_, skinKey_, 0, 0xFFFFFF);
+  core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(programFolder_, skinKey_, 0, 0xFFFFFF, {}, core::KitGroup::System);
   setup.options.CaptionFlags = uikit::CaptionClose;
   surface_ = std::make_unique<core::KitFormSurface>(
       form_, setup,

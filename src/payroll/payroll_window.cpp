@@ -169,7 +169,8 @@ uikit::KitInstance& KitOf(core::KitFormSurface& kit) { return kit.Host().Kit(); 
 void PayrollWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
   const std::string folder = state_.place.books.ProgramFolder();
-  const core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(folder, kPayrollCaption, 5, 0, "点我可以换肤哟");
+  const core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(folder, kPayrollCaption, 5, 0, "点我可以换肤哟", core::KitGroup::Payroll);
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
       [this](int width, int height) { Layout(width, height); });

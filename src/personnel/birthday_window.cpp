@@ -84,7 +84,8 @@ struct BirthdayWindow {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
+    core::KitFormSurfaceSetup setup =
+        core::ModuleWindowSetup(programFolder, "子窗", 5, 0xFFFFFF, {}, core::KitGroup::Personnel);
     setup.options.CaptionFlags = uikit::CaptionTitle | uikit::CaptionClose | kBirthFieldCaptionButton;
     surface = std::make_unique<core::KitFormSurface>(
         *form, setup,
@@ -98,7 +99,7 @@ struct BirthdayWindow {
     uikit::LabelOptions look;
     look.TextColour = uikit::ColorToArgb(0xFFFFFF);
     dateLine = &surface->AddLabel(lineText, 16, 30, kWidth, 20, look);
-    list = std::make_unique<uikit::DuiList>(core::Kit(core::KitGroup::Ledger));
+    list = std::make_unique<uikit::DuiList>(surface->Host().Kit());
     list->Create(surface->Host(), 16, kListTop, kWidth - 32, kHeight - kListTop - 68);
     list->InsertColumn(std::nullopt, "姓名", static_cast<int>(kWidth * 0.5));
     list->InsertColumn(std::nullopt, "周岁", static_cast<int>(kWidth * 0.2));

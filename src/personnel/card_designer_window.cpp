@@ -178,7 +178,8 @@ struct CardDesigner {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
+    core::KitFormSurfaceSetup setup =
+        core::ModuleWindowSetup(programFolder, "子窗", 5, 0xFFFFFF, {}, core::KitGroup::Personnel);
     setup.options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
     surface = std::make_unique<core::KitFormSurface>(
         *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
@@ -187,8 +188,7 @@ struct CardDesigner {
     uikit::ButtonOptions look;
     look.Font.Size = 12;
     for (const char* caption : kButtons) {
-      // The surface's host runs on the ledger group's kit until windows take their own group.
-      auto button = std::make_unique<uikit::DuiButton>(core::Kit(core::KitGroup::Ledger));
+      auto button = std::make_unique<uikit::DuiButton>(surface->Host().Kit());
       button->Create(surface->Host(), caption, -kButtonWidth, 32, kButtonWidth, kButtonHeight, look);
       buttons.push_back(std::move(button));
     }

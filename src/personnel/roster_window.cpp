@@ -158,8 +158,8 @@ void RosterWindow::Refresh() {
 
 void RosterWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup =
-      core::ModuleWindowSetup(view_.files.books.ProgramFolder(), "子窗", 5, 0xFFFFFF, "点我可以换肤哟");
+  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(view_.files.books.ProgramFolder(), "子窗", 5, 0xFFFFFF,
+                                                            "点我可以换肤哟", core::KitGroup::Personnel);
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
       [this](int width, int height) { Layout(width, height); });

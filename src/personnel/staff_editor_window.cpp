@@ -319,7 +319,8 @@ struct StaffEditor {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(programFolder, "子窗", 5);
+    core::KitFormSurfaceSetup setup =
+        core::ModuleWindowSetup(programFolder, "子窗", 5, 0xFFFFFF, {}, core::KitGroup::Personnel);
     setup.options.CaptionFlags =
         uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize;
     surface = std::make_unique<core::KitFormSurface>(

@@ -16,6 +16,7 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "datamgmt/backup_window.h"
+#include "datamgmt/cleanup_window.h"
 #include "datamgmt/transfer_window.h"
 #include "datamgmt/update_check.h"
 #include "e2e_program.h"
@@ -177,7 +178,8 @@ TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   ExpectLaidOut(window);
 
   platform::forms::ProcessEvents();
-  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window.png"));
+  EXPECT_TRUE(
+      platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window.png"));
 }
 
 TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
@@ -225,13 +227,16 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
 TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
-  const QStringList before = QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList before =
+      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   Start(false);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("首次运行设置失败", 0), 0u) << messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  EXPECT_EQ(
+      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      before);
 }
 
 TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {
@@ -267,17 +272,28 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
     const char* entry;  // what runs when allowed; nullptr: nothing at all
   };
   const Case cases[] = {
-      {"link 总分类账", [&]() -> uikit::DuiControl& { return window.Link(1); }, uikit::KindButton, "会计帐薄", "ledger 3"},
-      {"link 多栏科目账簿", [&]() -> uikit::DuiControl& { return window.Link(3); }, uikit::KindButton, "会计帐薄", "ledger 6"},
-      {"link 报表设计", [&]() -> uikit::DuiControl& { return window.Link(6); }, uikit::KindButton, "会计报表", "ledger 9"},
-      {"link 凭证汇总", [&]() -> uikit::DuiControl& { return window.Link(8); }, uikit::KindButton, "凭证汇总", "ledger 2"},
-      {"link 差旅专管", [&]() -> uikit::DuiControl& { return window.Link(9); }, uikit::KindButton, "差旅专管", "travel"},
-      {"link 单位权限", [&]() -> uikit::DuiControl& { return window.Link(10); }, uikit::KindButton, "管理员权", "permissions"},
-      {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, uikit::KindImageButton, "会计凭证", "ledger 1"},
-      {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, uikit::KindImageButton, "人事档案", "personnel"},
-      {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, uikit::KindImageButton, "工资管理", "payroll"},
-      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, "会计凭证", "documents"},
-      {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, uikit::KindImageButton, nullptr, nullptr},
+      {"link 总分类账", [&]() -> uikit::DuiControl& { return window.Link(1); }, uikit::KindButton, "会计帐薄",
+       "ledger 3"},
+      {"link 多栏科目账簿", [&]() -> uikit::DuiControl& { return window.Link(3); }, uikit::KindButton, "会计帐薄",
+       "ledger 6"},
+      {"link 报表设计", [&]() -> uikit::DuiControl& { return window.Link(6); }, uikit::KindButton, "会计报表",
+       "ledger 9"},
+      {"link 凭证汇总", [&]() -> uikit::DuiControl& { return window.Link(8); }, uikit::KindButton, "凭证汇总",
+       "ledger 2"},
+      {"link 差旅专管", [&]() -> uikit::DuiControl& { return window.Link(9); }, uikit::KindButton, "差旅专管",
+       "travel"},
+      {"link 单位权限", [&]() -> uikit::DuiControl& { return window.Link(10); }, uikit::KindButton, "管理员权",
+       "permissions"},
+      {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, uikit::KindImageButton, "会计凭证",
+       "ledger 1"},
+      {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, uikit::KindImageButton, "人事档案",
+       "personnel"},
+      {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, uikit::KindImageButton, "工资管理",
+       "payroll"},
+      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, "会计凭证",
+       "documents"},
+      {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, uikit::KindImageButton, nullptr,
+       nullptr},
   };
   const operators::RightsList granted = core::SignIn().rights;
   for (const Case& c : cases) {
@@ -332,6 +348,8 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
   // The backup and transfer windows are modeless over the main window; a second 数据备份 raises the first.
   EXPECT_NE(platform::forms::FindForm(datamgmt::kBackupWindowName), nullptr);
   EXPECT_NE(platform::forms::FindForm(datamgmt::kTransferWindowName), nullptr);
+  EXPECT_NE(platform::forms::FindForm(datamgmt::kRepairWindowName), nullptr);
+  EXPECT_NE(platform::forms::FindForm(datamgmt::kCleanupWindowName), nullptr);
   window.Form()->TriggerMenu("数据备份");
   int backupWindows = 0;
   for (platform::forms::Form* open : platform::forms::OpenForms())
@@ -341,6 +359,8 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
                                           testsupport::OutputFolder("e2e") + "/backup_window_over_main.png"));
   platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kBackupWindowName));
   platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kTransferWindowName));
+  platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kRepairWindowName));
+  platform::forms::CloseForm(platform::forms::FindForm(datamgmt::kCleanupWindowName));
 }
 
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
@@ -380,7 +400,8 @@ TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
   EXPECT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); })) << "maximised as before the lock";
   EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
   ExpectLaidOut(window);
-  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(), testsupport::OutputFolder("e2e") + "/main_window_after_lock.png"));
+  EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(),
+                                          testsupport::OutputFolder("e2e") + "/main_window_after_lock.png"));
   EXPECT_EQ(core::HasRight("会计帐薄"), 1);
   EXPECT_EQ(window.OperatorLabel().Text(), "分 组：管理员    姓 名：yyy");
   EXPECT_GT(core::SignIn().accountList.size(), 1u);

@@ -54,11 +54,12 @@ TEST(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPr
   const std::string staffTable = core::SignIn().personnelFolder + "/hmc.edb";
   ASSERT_TRUE(platform::FileExists(staffTable));
 
-  // Staff as the record editor stores them.
+  // Staff as the record editor stores them, in place of the demo staff the first run seeded.
   {
     platform::TableCloseAll();
     const platform::TableHandle h = platform::TableOpen(staffTable, settings.tablePassword);
     ASSERT_NE(h, 0) << platform::TableLastError();
+    ASSERT_TRUE(platform::TableClear(h)) << platform::TableLastError();
     const char* staff[][4] = {{"001", "张三", "会计", "本部\\财务部"},
                               {"002", "李四", "出纳", "本部\\财务部"},
                               {"003", "王五", "销售员", "本部\\销售部"}};

@@ -391,7 +391,7 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
   form->On(kCardDepartmentTree, EventKind::Change, [editor](Event& e) { editor->DepartmentChosen(e.index); });
   for (const auto& [command, caption] : kMenuCommands)
     form->On("菜单" + std::to_string(command), EventKind::Menu,
-             [editor, command](Event&) { editor->Command(command); });
+             [editor, command = command](Event&) { editor->Command(command); });
   for (const char* name : {kCardComboBox, kCardDateBox, kCardDepartmentTree})
     form->On(name, EventKind::KeyDown, [editor, name](Event& e) {
       if (e.key == 13) editor->CloseEditor(name);

@@ -15,17 +15,17 @@ std::string DataWindowSkinKey(const platform::forms::Form* owner) {
   return owner ? platform::TextLeft(owner->Caption(), 8) : std::string();
 }
 
+core::KitFormSurfaceSetup DataWindowSurfaceSetup(const std::string& programFolder, const std::string& skinKey) {
+  core::KitFormSurfaceSetup frame =
+      core::ModuleWindowSetup(programFolder, skinKey, 0, 0xFFFFFF, {}, core::KitGroup::System);
+  frame.options.CaptionFlags = uikit::CaptionClose;
+  return frame;
+}
+
 std::unique_ptr<core::KitFormSurface> AttachDataWindowFrame(platform::forms::Form& form, const DataWindowSetup& setup) {
   if (!core::GlobalsExist()) return nullptr;
-  core::KitFormSurfaceSetup frame;
-  frame.programFolder = setup.place.programFolder;
-  frame.skinKey = DataWindowSkinKey(setup.owner);
-  frame.options.ThemeColour = 0xFFFFFF;
-  frame.options.CaptionFlags = uikit::CaptionClose;
-  frame.options.FrameStyle = 0;
-  frame.options.StretchSkin = 1;
-  frame.group = core::KitGroup::System;
-  auto surface = std::make_unique<core::KitFormSurface>(form, frame, nullptr, nullptr);
+  auto surface = std::make_unique<core::KitFormSurface>(
+      form, DataWindowSurfaceSetup(setup.place.programFolder, DataWindowSkinKey(setup.owner)), nullptr, nullptr);
   surface->Attach();
   return surface;
 }

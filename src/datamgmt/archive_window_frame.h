@@ -15,6 +15,7 @@ class Form;
 }
 namespace core {
 class KitFormSurface;
+struct KitFormSurfaceSetup;
 }
 
 namespace datamgmt {
@@ -30,6 +31,11 @@ struct DataWindowSetup {
 
 // The skin key of a data window: the first 8 bytes of its owner's caption.
 std::string DataWindowSkinKey(const platform::forms::Form* owner);
+
+// The frame every data window is drawn with: the system group's kit, the skin
+// under `skinKey` stretched over the window, white theme, close button only,
+// square corners.
+core::KitFormSurfaceSetup DataWindowSurfaceSetup(const std::string& programFolder, const std::string& skinKey);
 
 // The drawn frame over `form`; null when no kit runs (the form's own controls show then).
 std::unique_ptr<core::KitFormSurface> AttachDataWindowFrame(platform::forms::Form& form, const DataWindowSetup& setup);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/program_lifetime.h"
+#include "datamgmt/archive_window_frame.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/byte_text.h"
@@ -15,11 +16,8 @@ DataWindowFrame::DataWindowFrame(platform::forms::Form& form, std::string progra
 void DataWindowFrame::Attach(const std::string& titleLabel, const std::vector<std::string>& buttons,
                              const std::vector<std::string>& labels) {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup =
-      core::ModuleWindowSetup(programFolder_, skinKey_, 0, 0xFFFFFF, {}, core::KitGroup::System);
-  setup.options.CaptionFlags = uikit::CaptionClose;
   surface_ = std::make_unique<core::KitFormSurface>(
-      form_, setup,
+      form_, DataWindowSurfaceSetup(programFolder_, skinKey_),
       [this](const uikit::KitControlEvent& event) {
         for (const auto& [name, button] : buttons_)
           if (button->GetId() == event.ControlId) form_.Click(name);

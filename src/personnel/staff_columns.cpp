@@ -9,7 +9,7 @@
 
 namespace personnel {
 
-const char kDefaultColumnSpec[] =
+const char kDefaultColumnList[] =
     "在职职位!10!10&文化程度!10!10&所学专业!10!10&岗位!10!10&性别!10!6&出生年月!8!14&职称!10!10&民族!10!10&"
     "婚况!10!10&籍贯!10!10&身高!10!6&体重!10!6&入本单位时间!8!18&参加工作时间!8!18&原工作单位!10!30&"
     "毕业学校!10!24&银行帐号!10!20&养老保险帐号!10!20&医疗保险帐号!10!20&身份证号码!10!22&手机号码!10!15&"
@@ -32,21 +32,21 @@ std::string Quoted(const std::string& name) { return "“" + name + "”"; }
 
 }  // namespace
 
-std::vector<DesignedColumn> ParseColumnSpec(const std::string& spec) {
+std::vector<DesignedColumn> ParseColumnList(const std::string& columnList) {
   std::vector<DesignedColumn> columns;
-  if (spec.empty()) return columns;
-  for (const std::vector<std::string>& cells : core::SplitTo2D(spec, kRowSeparator, kCellSeparator, 0, 2))
+  if (columnList.empty()) return columns;
+  for (const std::vector<std::string>& cells : core::SplitTo2D(columnList, kRowSeparator, kCellSeparator, 0, 2))
     columns.push_back(DesignedColumn{cells[0], cells[1] == kDateTypeCode, cells[2]});
   return columns;
 }
 
-std::string FormatColumnSpec(const std::vector<DesignedColumn>& columns) {
-  std::string spec;
+std::string FormatColumnList(const std::vector<DesignedColumn>& columns) {
+  std::string columnList;
   for (const DesignedColumn& c : columns) {
-    if (!spec.empty()) spec += kRowSeparator;
-    spec += c.name + kCellSeparator + (c.isDate ? kDateTypeCode : kTextTypeCode) + kCellSeparator + c.length;
+    if (!columnList.empty()) columnList += kRowSeparator;
+    columnList += c.name + kCellSeparator + (c.isDate ? kDateTypeCode : kTextTypeCode) + kCellSeparator + c.length;
   }
-  return spec;
+  return columnList;
 }
 
 std::vector<std::string> ParseClauses(const std::string& clauses) {
@@ -63,11 +63,11 @@ ColumnDesign ReadColumnDesign(const std::string& settingsPath) {
   // A missing key gives the defaults; a key that is there but empty is an
   // empty design (every column deleted), so the fallbacks only serve absent keys.
   constexpr char kAbsent[] = "\x01";
-  std::string spec = platform::IniRead(settingsPath, kDesignSection, kColumnSpecKey, kAbsent);
+  std::string columnList = platform::IniRead(settingsPath, kDesignSection, kColumnListKey, kAbsent);
   std::string clauses = platform::IniRead(settingsPath, kDesignSection, kClausesKey, kAbsent);
-  if (spec == kAbsent) spec = kDefaultColumnSpec;
+  if (columnList == kAbsent) columnList = kDefaultColumnList;
   if (clauses == kAbsent) clauses = kDefaultClauses;
-  return ColumnDesign{ParseColumnSpec(spec), ParseClauses(clauses)};
+  return ColumnDesign{ParseColumnList(columnList), ParseClauses(clauses)};
 }
 
 int TextColumnWidth(const std::string& lengthCell) {

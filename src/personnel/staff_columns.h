@@ -1,6 +1,6 @@
 #pragma once
 // The design of the staff table: the designed grid columns ("表格字段", a
-// `ColumnSpec` text), the clause items ("条款字段") and the roster column list
+// `ColumnList` text), the clause items ("条款字段") and the roster column list
 // ("字段名", `RosterColumns`) that section "创建字段表" of the personnel
 // settings file keeps, and the fields of "hmc.edb" they make.
 //
@@ -17,7 +17,7 @@
 namespace personnel {
 
 inline constexpr char kDesignSection[] = "创建字段表";
-inline constexpr char kColumnSpecKey[] = "表格字段";
+inline constexpr char kColumnListKey[] = "表格字段";
 inline constexpr char kClausesKey[] = "条款字段";
 inline constexpr char kRosterColumnsKey[] = "字段名";
 inline constexpr char kTextTypeName[] = "文本型";
@@ -25,7 +25,7 @@ inline constexpr char kDateTypeName[] = "日期型";
 inline constexpr char kDuplicateNameMessage[] = "栏目名称重复，请修改";
 
 // The design used while "表格字段" / "条款字段" are missing.
-extern const char kDefaultColumnSpec[];
+extern const char kDefaultColumnList[];
 extern const char kDefaultClauses[];
 
 // The fixed fields: the first two open the table, the other three follow the
@@ -50,8 +50,8 @@ struct ColumnDesign {
 
 // "表格字段" text to columns: entries at "&", cells name "!" type code "!"
 // length; a type code other than "8" is text. An empty text has no columns.
-std::vector<DesignedColumn> ParseColumnSpec(const std::string& spec);
-std::string FormatColumnSpec(const std::vector<DesignedColumn>& columns);
+std::vector<DesignedColumn> ParseColumnList(const std::string& columnList);
+std::string FormatColumnList(const std::vector<DesignedColumn>& columns);
 std::vector<std::string> ParseClauses(const std::string& clauses);
 std::string FormatClauses(const std::vector<std::string>& clauses);
 

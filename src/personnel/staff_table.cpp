@@ -47,17 +47,17 @@ void MakeParentFolder(const std::string& path) {
 
 // The three design keys as they stand, to be put back when a save fails.
 struct DesignKeys {
-  std::string spec, clauses, rosterColumns;
+  std::string columnList, clauses, rosterColumns;
 };
 
 DesignKeys ReadDesignKeys(const std::string& settings) {
-  return {platform::IniRead(settings, kDesignSection, kColumnSpecKey, kDefaultColumnSpec),
+  return {platform::IniRead(settings, kDesignSection, kColumnListKey, kDefaultColumnList),
           platform::IniRead(settings, kDesignSection, kClausesKey, kDefaultClauses),
           platform::IniRead(settings, kDesignSection, kRosterColumnsKey)};
 }
 
 bool WriteDesignKeys(const std::string& settings, const DesignKeys& keys) {
-  return platform::IniWrite(settings, kDesignSection, kColumnSpecKey, keys.spec) &&
+  return platform::IniWrite(settings, kDesignSection, kColumnListKey, keys.columnList) &&
          platform::IniWrite(settings, kDesignSection, kClausesKey, keys.clauses) &&
          platform::IniWrite(settings, kDesignSection, kRosterColumnsKey, keys.rosterColumns);
 }
@@ -152,7 +152,7 @@ bool EnsureStaffTable(const PersonnelFiles& files, std::string* error) {
   if (platform::FileExists(files.StaffTable())) return true;
   ColumnDesign design = ReadColumnDesign(files.Settings());
   if (!ValidateColumnDesign(design).empty())
-    design = ColumnDesign{ParseColumnSpec(kDefaultColumnSpec), ParseClauses(kDefaultClauses)};
+    design = ColumnDesign{ParseColumnList(kDefaultColumnList), ParseClauses(kDefaultClauses)};
   QDir().mkpath(QString::fromStdString(files.Folder()));
   if (!files.books.Create(files.StaffTable(), StaffFieldsFor(design)))
     return Fail(error, "无法建立职工表：" + platform::TableLastError());
@@ -189,7 +189,7 @@ bool SaveColumnDesign(const PersonnelFiles& files, const ColumnDesign& design, c
 
   const core::TextTable rows = RosterColumnsFor(design);
   const DesignKeys before = ReadDesignKeys(files.Settings());
-  const DesignKeys after{FormatColumnSpec(design.columns), FormatClauses(design.clauses),
+  const DesignKeys after{FormatColumnList(design.columns), FormatClauses(design.clauses),
                          core::JoinFrom2D(rows, "&", "!")};
   if (!WriteDesignKeys(files.Settings(), after)) {
     const std::string why = platform::FsLastError();

@@ -49,7 +49,7 @@ class RosterWindowTest : public ::testing::Test {
                            {{"档案编号", "002"}, {"姓名", "李四（重）"}}});
     const personnel::ColumnDesign design = personnel_roster::SmallDesign();
     platform::IniWrite(folder.Files().Settings(), "创建字段表", "表格字段",
-                       personnel::FormatColumnSpec(design.columns));
+                       personnel::FormatColumnList(design.columns));
     platform::IniWrite(folder.Files().Settings(), "创建字段表", "条款字段", personnel::FormatClauses(design.clauses));
   }
   void TearDown() override {

@@ -56,7 +56,7 @@ TEST(ColumnDesign, StoredTextsLoadAndAnEmptyDesignHasNoColumns) {
 
   platform::IniWrite(ini, "创建字段表", "表格字段", "");
   EXPECT_TRUE(personnel::ReadColumnDesign(ini).columns.empty()) << "every column deleted stays deleted";
-  EXPECT_EQ(personnel::FormatColumnSpec({{"工号", false, "12.7"}, {"入职", true, "18"}}), "工号!10!12.7&入职!8!18");
+  EXPECT_EQ(personnel::FormatColumnList({{"工号", false, "12.7"}, {"入职", true, "18"}}), "工号!10!12.7&入职!8!18");
 }
 
 TEST(ColumnDesign, NamesAndLengthsAreCheckedBeforeAnythingIsWritten) {

@@ -11,6 +11,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
+#include "platform/report/report_layout.h"
+#include "platform/table/table.h"
 #include "platform/win/win.h"
 #include "uikit/dui_edit.h"
 
@@ -19,6 +21,18 @@ namespace e2e {
 bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder) {
   return platform::CopyFolderTree(TAVRIN_BIN_DIR "/ys", folder / "ys") &&
          platform::CopyFolderTree(TAVRIN_BIN_DIR "/skin", folder / "skin");
+}
+
+bool LeaveOutDemoBooks(const testsupport::ScopedProgramFolder& folder) {
+  for (const char* table : {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "hsk/1001/bb.edb", "hsk/1001/mxbb.edb",
+                            "gzk/gzzt.edb", "gzk/gzjl.edb"}) {
+    const platform::TableHandle h =
+        platform::TableOpen(folder / (std::string("ys/") + table), CheapSettings().tablePassword);
+    const bool emptied = h != 0 && platform::TableClear(h);
+    if (h != 0) platform::TableClose(h);
+    if (!emptied) return false;
+  }
+  return true;
 }
 
 core::InstallationSettings CheapSettings() {
@@ -46,6 +60,14 @@ std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgram
   if (!window->Load()) return nullptr;
   platform::forms::ProcessEvents();
   return window;
+}
+
+std::vector<std::string> LaidTexts(const platform::report::LaidReport& laid, const std::string& name) {
+  std::vector<std::string> texts;
+  for (std::size_t form = 0; form < laid.forms.size(); ++form)
+    for (const platform::report::LaidItem* item : laid.ItemsNamed(static_cast<int>(form), name))
+      texts.push_back(item->text);
+  return texts;
 }
 
 void ClickWindowAt(platform::forms::Form& form, int x, int y) {

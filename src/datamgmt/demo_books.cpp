@@ -10,6 +10,7 @@
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_save.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_operations.h"
 #include "vouchers/summary_tables.h"
@@ -195,8 +196,18 @@ bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string*
 }  // namespace
 
 bool WriteDemoBooks(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  return WriteBalances(unit, year, error) && WriteVouchers(unit, year, month, error) &&
-         WritePayroll(unit, year, month, error) && WriteSummary(unit, year, month, error);
+  const bool hadWorkFolder = platform::IsDirectory(unit.AllocationWorkFolder());
+  if (!WriteBalances(unit, year, error) || !WriteVouchers(unit, year, month, error) ||
+      !WritePayroll(unit, year, month, error) || !WriteSummary(unit, year, month, error))
+    return false;
+  // The voucher window's work copies are made afresh from the voucher lines
+  // wherever the books are opened; they are no part of the books.
+  for (const std::string& work : {unit.VoucherYearStore(), unit.VoucherMonthTable()})
+    if (platform::FileExists(work) && !platform::DeleteFileAt(work))
+      return Fail(error, work + "：" + platform::FsLastError());
+  if (!hadWorkFolder && !platform::RemoveFolderTree(unit.AllocationWorkFolder(), unit.ProgramFolder()))
+    return Fail(error, unit.AllocationWorkFolder() + "：" + platform::FsLastError());
+  return true;
 }
 
 }  // namespace datamgmt

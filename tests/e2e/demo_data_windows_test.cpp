@@ -15,7 +15,6 @@
 #include "e2e_program.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
-#include "operators/login_window.h"
 #include "payroll/payroll_session.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
@@ -31,14 +30,10 @@
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
-#include "uikit/message_box.h"
 
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
 std::string WithoutCommas(std::string text) {
@@ -63,30 +58,11 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   const int month = today.tm_mon + 1;
   const std::string out = testsupport::OutputFolder("e2e-demo");
 
-  Texts messages;
-  std::function<void(Form&)> drive;
-  Texts driven;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    ModalAnswer answer;
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      answer.button = uikit::MbConfirm;
-      return answer;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return answer;
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return answer;
-    }
-    platform::forms::ProcessEvents();
-    driven.push_back(r.form->Name());
-    if (drive) drive(*r.form);
-    platform::forms::CloseForm(r.form);
-    return answer;
-  });
+  e2e::FormDriver driver(settings.defaultOperatorPassword);
+  std::function<void(Form&)>& drive = driver.drive;
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
-  EXPECT_TRUE(messages.empty()) << messages.front();  // the demo steps reported no failure
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();  // the demo steps reported no failure
 
   // 总分类账 of 银行存款: last December's 688,000 plus this month's summary.
   drive = [&](Form& form) {
@@ -140,8 +116,8 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   };
   ClickTile(*main, 6);
   drive = nullptr;
-  EXPECT_EQ(driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
-                           payroll::kPayrollWindowName, documents::kDocumentsWindowName}));
+  EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
+                                  payroll::kPayrollWindowName, documents::kDocumentsWindowName}));
 
   // 人事档案: the roster counts the seeded staff.
   ClickTile(*main, 4);

@@ -15,6 +15,7 @@
 #include "platform/table/table.h"
 #include "platform/win/win.h"
 #include "uikit/dui_edit.h"
+#include "uikit/message_box.h"
 
 namespace e2e {
 
@@ -61,6 +62,26 @@ std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgram
   platform::forms::ProcessEvents();
   return window;
 }
+
+FormDriver::FormDriver(std::string password)
+    : password_(std::move(password)), handler_([this](const platform::forms::ModalRequest& r) {
+        platform::forms::ModalAnswer answer;
+        if (r.kind == platform::forms::ModalKind::KitMessageBox || r.kind == platform::forms::ModalKind::MessageBox) {
+          messages.push_back(r.text);
+          answer.button = uikit::MbConfirm;
+          return answer;
+        }
+        if (r.kind != platform::forms::ModalKind::Form || !r.form) return answer;
+        if (r.form->Name() == operators::kLoginWindowName) {
+          SignInFirstOperator(password_);
+          return answer;
+        }
+        platform::forms::ProcessEvents();
+        driven.push_back(r.form->Name());
+        if (drive) drive(*r.form);
+        platform::forms::CloseForm(r.form);
+        return answer;
+      }) {}
 
 std::vector<std::string> LaidTexts(const platform::report::LaidReport& laid, const std::string& name) {
   std::vector<std::string> texts;

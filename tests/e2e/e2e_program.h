@@ -2,12 +2,14 @@
 // What every end-to-end test sets up before the main window starts: the kit
 // instances, a program folder with the shipped files, cheap operator hashes,
 // and the default operator's sign-in through the login window.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/installation_settings.h"
+#include "platform/forms/modal.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
 
@@ -43,6 +45,21 @@ void SignInFirstOperator(const std::string& password);
 // run, the login through the modal handler in force); null when Load failed.
 std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgramFolder& folder,
                                                 const core::InstallationSettings& settings);
+
+// Answers the program's modal requests as a user driving one window at a time:
+// message boxes recorded and confirmed, the login window signed in with the
+// password, every other form given to `drive` (when set), recorded and closed.
+class FormDriver {
+ public:
+  explicit FormDriver(std::string password);
+  std::vector<std::string> messages;  // the texts of the message boxes, in order
+  std::vector<std::string> driven;    // the names of the forms driven, in order
+  std::function<void(platform::forms::Form&)> drive;
+
+ private:
+  std::string password_;
+  platform::forms::ScopedModalHandler handler_;
+};
 
 // The texts of every laid item of that name, page after page.
 std::vector<std::string> LaidTexts(const platform::report::LaidReport& laid, const std::string& name);

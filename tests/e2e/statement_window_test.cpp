@@ -3,8 +3,6 @@
 // four statements, the balance sheet loads from the shipped layout (nothing
 // entered yet: its headings and no amounts), and a second opening finds the
 // same list.
-#include "statements/statement_window.h"
-
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
@@ -19,6 +17,7 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "statements/statement_window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,7 +30,7 @@ TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceS
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
+  // A unit without figures: the demo books are left out.
   ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
   const core::InstallationSettings settings = e2e::CheapSettings();

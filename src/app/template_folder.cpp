@@ -4,7 +4,8 @@
 #include "accounts/default_chart.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
-#include "core/scoped_table.h"
+#include "datamgmt/demo_books.h"
+#include "datamgmt/table_reseal.h"
 #include "ledgers/balance_tables.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -46,17 +47,8 @@ std::string TemplatePasswordOf(const std::string& templateFolder) {
 
 bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
                           std::string* error) {
-  if (from == to) return true;
-  for (const auto& def : TemplateTables()) {
-    const std::string path = folder + "/" + def.file;
-    if (!platform::FileExists(path)) continue;
-    // The folder is a staged copy that a failure abandons whole: no transaction is needed.
-    core::ScopedTable table(platform::TableOpen(path, from));
-    if (!table) return Fail(error, path + ": " + platform::TableLastError());
-    const bool sealed = platform::TableSetPassword(*table, to);
-    if (!table.Close() || !sealed) return Fail(error, path + ": " + platform::TableLastError());
-  }
-  return true;
+  // Every table of the copy, the modules' demo books included, not only the declared ones.
+  return datamgmt::ResealTablesBelow(folder, from, to, error);
 }
 
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
@@ -79,10 +71,14 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
   core::InstallationSettings sealing;
   sealing.tablePassword = tablePassword;
   const core::UnitBooks demoUnit(accounts::UnitFolderOf(root, operators::kDemoUnitCode), operators::kDemoUnitName,
-                                 operators::kDemoUnitCode, core::CopyTablePassword(core::BuildPasswordStore(sealing)));
+                                 operators::kDemoUnitCode, core::CopyTablePassword(core::BuildPasswordStore(sealing)),
+                                 root);
   std::string chartError;
   if (!accounts::WriteChartTables(demoUnit, accounts::ReadDefaultChart(chartPath), &chartError))
     return Fail(error, chartError);
+  std::string booksError;
+  if (!datamgmt::WriteDemoBooks(demoUnit, datamgmt::kDemoBooksYear, datamgmt::kDemoBooksMonth, &booksError))
+    return Fail(error, booksError);
   return true;
 }
 

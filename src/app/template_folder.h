@@ -1,6 +1,6 @@
 #pragma once
 // The template folder "ys" beside the program: every module's pristine tables
-// and the demo unit "hsk\1001" with its chart. The build writes it with the
+// and the demo unit "hsk\1001" with its chart and demo books. The build writes it with the
 // program tavrin_make_ys; the first run copies it over the program folder.
 #include <string>
 #include <vector>
@@ -22,15 +22,16 @@ std::string InstalledTemplateFolder(const std::string& programFolder);
 // installation settings in the folder that holds it, as tavrin_make_ys wrote it.
 std::string TemplatePasswordOf(const std::string& templateFolder);
 
-// Gives every template table below `folder` (a copy of the template) the table
+// Gives every table below `folder` (a copy of the template) the table
 // password `to` in place of `from`, so that a data folder with a table password
 // of its own can be set up from a template sealed with another one.
 bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
                           std::string* error = nullptr);
 
 // Writes "<outputFolder>/cspz.ini" (the GBK form of the UTF-8 source) and a new
-// "<outputFolder>/ys": every template table, empty and under the table
-// password, and the demo unit's chart from that "cspz.ini".
+// "<outputFolder>/ys": every template table under the table password, the demo
+// unit's chart from that "cspz.ini" and its demo books (balances, vouchers,
+// their summary and a payroll month, for the fixed demo period).
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,
                         const std::string& tablePassword, std::string* error = nullptr);
 

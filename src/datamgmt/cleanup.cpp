@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "core/installation_settings.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/date_shift.h"
 #include "datamgmt/demo_generator.h"
+#include "datamgmt/table_reseal.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -20,6 +22,8 @@ namespace datamgmt {
 namespace {
 
 constexpr const char* kBackupFailed = "备份失败，请重新操作";
+// Where the demo load prepares its copy of the template.
+constexpr const char* kDemoStagingFolder = ".demo-load";
 
 std::string Root(const CleanupContext& c, const char* name) { return c.programFolder + "/" + name; }
 
@@ -75,7 +79,23 @@ void PutBackSavedCopy(const CleanupContext& c, const std::string& what, const st
     c.tell(what + "，数据未能自动恢复，请使用\"清理库恢复\"：\n" + reason + "\n" + error, kIconError);
 }
 
+// Copies the template into `staging` and gives its tables the table password.
+bool StageTemplate(const CleanupContext& c, const std::string& templateFolder, const std::string& staging,
+                   std::string* error) {
+  if (!platform::IsDirectory(templateFolder) || !platform::RemoveFolderTree(staging, c.programFolder) ||
+      !platform::CopyFolderTree(templateFolder, staging, c.onStep)) {
+    *error = templateFolder + "：" + platform::FsLastError();
+    return false;
+  }
+  return ResealTablesBelow(staging, c.templatePassword.value_or(c.tablePassword), c.tablePassword, error);
+}
+
 }  // namespace
+
+std::string InstalledTemplatePassword(const std::string& programFolder) {
+  const std::string templateFolder = platform::InstalledPath(programFolder, "ys");
+  return core::LoadInstallationSettings(platform::FolderOfPath(templateFolder)).tablePassword;
+}
 
 void ResetDatabases(const CleanupContext& c) {
   const int answer = c.ask(
@@ -98,14 +118,24 @@ void LoadDemoData(const CleanupContext& c) {
     return;
   if (c.status) c.status("加载正在运行中");
   if (!SaveCleanupCopy(c)) return;
+  // The template is staged and resealed with the table password before any of it reaches the data.
   const std::string templateFolder = platform::InstalledPath(c.programFolder, "ys");
-  if (!platform::IsDirectory(templateFolder) || !platform::CopyFolderTree(templateFolder, c.programFolder, c.onStep)) {
-    PutBackSavedCopy(c, "演示数据无法复制", templateFolder + "：" + platform::FsLastError());
+  const std::string staging = Root(c, kDemoStagingFolder);
+  std::string error;
+  if (!StageTemplate(c, templateFolder, staging, &error)) {
+    platform::RemoveFolderTree(staging, c.programFolder);
+    c.tell("演示数据无法复制：\n" + error, kIconError);
+    return;
+  }
+  const bool copied = platform::CopyFolderTree(staging, c.programFolder, c.onStep);
+  const std::string copyError = platform::FsLastError();
+  platform::RemoveFolderTree(staging, c.programFolder);
+  if (!copied) {
+    PutBackSavedCopy(c, "演示数据无法复制", templateFolder + "：" + copyError);
     return;
   }
   ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now());
   const std::string folder = c.programFolder;
-  std::string error;
   if (!RunDemoSeeds({c.tablePassword, folder, folder + "/gyk", folder + "/hsk", folder + "/khk", c.editionCode},
                     c.sources, &error)) {
     PutBackSavedCopy(c, "演示数据生成失败", error);

@@ -6,6 +6,7 @@
 // copies and checks what it will change, and leaves the data as it was when a
 // step fails.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "datamgmt/demo_sources.h"
@@ -27,6 +28,9 @@ inline constexpr int kIconInformation = 64;
 struct CleanupContext {
   std::string programFolder;
   std::string tablePassword;
+  // The password the template set "ys" is sealed with (InstalledTemplatePassword);
+  // unset: the table password. The demo load reseals its copy of the template.
+  std::optional<std::string> templatePassword;
   std::string unitCode;  // the voucher clean-up's unit, a folder below "hsk"
   int editionCode = 21;
   // (text, button set) -> the answer's code; closing the box gives 1.
@@ -43,6 +47,10 @@ struct CleanupContext {
 // The reset empties the tables directly inside these folders (not the unit
 // folders below "hsk").
 inline constexpr const char* kResetFolders = "gzk,hsk,rsk,spk";
+
+// The table password of the template set the demo load copies: the one of the
+// installation settings in the folder that holds "ys".
+std::string InstalledTemplatePassword(const std::string& programFolder);
 
 void ResetDatabases(const CleanupContext& context);
 void LoadDemoData(const CleanupContext& context);

@@ -115,6 +115,7 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
     CleanupContext c;
     c.programFolder = context_.programFolder;
     c.tablePassword = Password();
+    c.templatePassword = InstalledTemplatePassword(context_.programFolder);
     c.unitCode = context_.unitCode;
     c.editionCode = context_.editionCode;
     c.ask = [this](const std::string& text, int buttons) {

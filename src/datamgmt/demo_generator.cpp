@@ -8,6 +8,7 @@
 #include "datamgmt/commission_seed.h"
 #include "datamgmt/demo_pools.h"
 #include "datamgmt/demo_tables.h"
+#include "personnel/staff_table.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
 #include "platform/text/pinyin_initials.h"
@@ -91,7 +92,9 @@ class Seeder {
 
   // Opens (creating when missing) and empties a table of the run.
   core::ScopedTable OpenEmptied(const std::string& path, const platform::TableDef& def) {
-    core::ScopedTable table(OpenOrCreateTable(path, def, in_.tablePassword));
+    return Emptied(core::ScopedTable(OpenOrCreateTable(path, def, in_.tablePassword)), path);
+  }
+  core::ScopedTable Emptied(core::ScopedTable table, const std::string& path) {
     if (!table) {
       Fail("无法打开" + path + "：" + platform::TableLastError());
     } else if (!platform::TableClear(*table)) {
@@ -174,8 +177,13 @@ class Seeder {
   }
 
   bool SeedStaffRoster() {
-    const std::string path = RsPath("hmc.edb");
-    core::ScopedTable table = OpenEmptied(path, StaffTableDef());
+    // A missing staff table is made by the personnel module, for its stored column design.
+    const personnel::PersonnelFiles files = personnel::PersonnelFilesFor(
+        in_.programFolder + "/rsk", SealedTablePassword(in_.tablePassword), in_.programFolder);
+    const std::string path = files.StaffTable();
+    std::string staffError;
+    if (!personnel::EnsureStaffTable(files, &staffError)) return Fail(path + "：" + staffError);
+    core::ScopedTable table = Emptied(core::ScopedTable(platform::TableOpen(path, in_.tablePassword)), path);
     if (!table) return false;
     const DemoPools& pools = Pools();
     const platform::DateTime today = platform::DateOnly(src_.now());

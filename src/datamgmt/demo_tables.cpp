@@ -1,5 +1,8 @@
 #include "datamgmt/demo_tables.h"
 
+#include "core/installation_settings.h"
+#include "core/password_store.h"
+#include "personnel/department_tree.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -19,47 +22,7 @@ std::vector<platform::FieldDef> Texts(std::initializer_list<std::pair<const char
 }  // namespace
 
 const platform::TableDef& TreeTableDef() {
-  static const platform::TableDef def{"rsbm.edb",
-                                      {{"标题", FieldType::Text, 60},
-                                       {"图片索引", FieldType::Integer},
-                                       {"选中图片", FieldType::Integer},
-                                       {"项目数值", FieldType::Integer},
-                                       {"标志", FieldType::Integer},
-                                       {"层次", FieldType::Integer}}};
-  return def;
-}
-
-const platform::TableDef& StaffTableDef() {
-  static const platform::TableDef def = [] {
-    platform::TableDef d{"hmc.edb", Texts({{"档案编号", 10},
-                                           {"姓名", 20},
-                                           {"在职职位", 10},
-                                           {"文化程度", 10},
-                                           {"所学专业", 10},
-                                           {"岗位", 10},
-                                           {"性别", 6}})};
-    d.fields.push_back({"出生年月", FieldType::DateTime});
-    for (auto f : Texts({{"职称", 10}, {"民族", 10}, {"婚况", 10}, {"籍贯", 10}, {"身高", 6}, {"体重", 6}}))
-      d.fields.push_back(f);
-    d.fields.push_back({"入本单位时间", FieldType::DateTime});
-    d.fields.push_back({"参加工作时间", FieldType::DateTime});
-    for (auto f : Texts({{"原工作单位", 30},
-                         {"毕业学校", 24},
-                         {"银行帐号", 20},
-                         {"养老保险帐号", 20},
-                         {"医疗保险帐号", 20},
-                         {"身份证号码", 22},
-                         {"手机号码", 15},
-                         {"电子邮件", 20},
-                         {"住宅电话", 14},
-                         {"家庭住址", 30},
-                         {"户口所在地", 16}}))
-      d.fields.push_back(f);
-    for (const char* memo : {"部门", "照片", "个人简历", "家庭成员", "奖惩记录", "培训记录"})
-      d.fields.push_back({memo, FieldType::Memo});
-    d.fields.push_back({"应收款", FieldType::Double});
-    return d;
-  }();
+  static const platform::TableDef def{"rsbm.edb", personnel::TreeRowFields()};
   return def;
 }
 
@@ -139,11 +102,6 @@ const platform::TableDef& WarehouseTableDef() {
   return def;
 }
 
-const platform::TableDef& PayrollMonthTableDef() {
-  static const platform::TableDef def{"gzjl.edb", Texts({{"年", 4}, {"月", 2}})};
-  return def;
-}
-
 platform::TableDef GoodsTableDef(const std::vector<std::string>& warehouseNumbers) {
   platform::TableDef def{"spkc.edb", Texts({{"商品编号", 20}, {"商品名称", 60}, {"扩展方式", 30}})};
   for (const char* memo : {"表头", "价格", "总条码", "图片", "合计数量", "合计金额", "提成比例"})
@@ -154,6 +112,12 @@ platform::TableDef GoodsTableDef(const std::vector<std::string>& warehouseNumber
     def.fields.push_back({"K" + number + "金额", FieldType::Memo});
   }
   return def;
+}
+
+core::ModuleTablePassword SealedTablePassword(const std::string& password) {
+  core::InstallationSettings settings;
+  settings.tablePassword = password;
+  return core::CopyTablePassword(core::BuildPasswordStore(settings));
 }
 
 platform::TableHandle OpenOrCreateTable(const std::string& path, const platform::TableDef& def,

@@ -1,13 +1,13 @@
+#include "app/first_run.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include "app/demo_first_run.h"
-#include "app/first_run.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
 #include "app_fixture.h"
@@ -19,6 +19,7 @@
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
+#include "platform/text/date_time.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   EXPECT_EQ(state.accountList[0][0], "库存现金");
 }
 
-TEST_F(FirstRun, TheDemoStepsSeedTheDepartmentsAndStaffOnly) {
+TEST_F(FirstRun, TheDemoStepsMoveTheBooksIntoThisMonthAndSeedTheDepartmentsAndStaffOnly) {
   fixture::MakeTemplate(folder, settings);
   auto in = Inputs();
   std::vector<std::string> messages;
@@ -106,6 +107,23 @@ TEST_F(FirstRun, TheDemoStepsSeedTheDepartmentsAndStaffOnly) {
     platform::TableClose(h);
   }
   EXPECT_FALSE(platform::FileExists(folder / "khk/khsz.edb"));
+  // The template's demo books now stand in this month.
+  const platform::DateTime now = platform::CurrentTime();
+  const platform::TableHandle months = platform::TableOpen(folder / "gzk/gzjl.edb", settings.tablePassword);
+  ASSERT_NE(months, 0) << platform::TableLastError();
+  ASSERT_TRUE(platform::TableFirst(months));
+  EXPECT_EQ(platform::TableReadText(months, "年") + "/" + platform::TableReadText(months, "月"),
+            std::to_string(now.year) + "/" + std::to_string(now.month));
+  platform::TableClose(months);
+  const platform::TableHandle lines = platform::TableOpen(folder / "hsk/1001/pz.edb", settings.tablePassword);
+  ASSERT_NE(lines, 0) << platform::TableLastError();
+  std::size_t thisMonth = 0;
+  platform::TableForEachRecord(lines, [&](const platform::Record& r) {
+    thisMonth += r.Text("年") == std::to_string(now.year) && r.Text("月") == std::to_string(now.month);
+  });
+  EXPECT_EQ(thisMonth, platform::TableRecordCount(lines));
+  EXPECT_GT(thisMonth, 0u);
+  platform::TableClose(lines);
 }
 
 TEST_F(FirstRun, TheTemplateMayLieBesideTheProgramInstead) {
@@ -203,7 +221,9 @@ TEST_F(FirstRun, ATemplateSealedWithAnotherTablePasswordIsResealed) {
   in.demoData = {};
   std::string error;
   ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
-  for (const char* table : {"hsk/1001/zzkm.edb", "hsk/pz.edb", "spk/flsz.edb", "cdk/pswd.edb"}) {
+  // The demo books' tables too, which no module declares as a template table.
+  for (const char* table : {"hsk/1001/zzkm.edb", "hsk/pz.edb", "spk/flsz.edb", "cdk/pswd.edb", "hsk/1001/zzk.edb",
+                            "gzk/gzzt.edb", "gzk/gzjl.edb"}) {
     platform::TableHandle t = platform::TableOpen(folder / table, "data-folder-tables");
     EXPECT_NE(t, 0) << table << ": " << platform::TableLastError();
     if (t != 0) platform::TableClose(t);

@@ -142,6 +142,50 @@ TEST_F(Cleanup, DemoLoadSeedsAndRestoreBringsTheDataBack) {
   EXPECT_TRUE(DataEquals(before));  // customers and suppliers included
 }
 
+TEST_F(Cleanup, DemoLoadResealsTheTemplateWithTheTablePassword) {
+  // The template is sealed with the password of its own installation settings.
+  constexpr const char* kTemplatePassword = "template-secret";
+  const auto templateTable = [&](const std::string& path, const std::vector<platform::FieldDef>& fields,
+                                 const std::vector<platform::FieldValue>& record) {
+    ASSERT_TRUE(platform::CreateFolder(platform::FolderOfPath(path)));
+    ASSERT_TRUE(platform::TableCreate(path, fields, kTemplatePassword));
+    if (record.empty()) return;
+    const platform::TableHandle h = platform::TableOpen(path, kTemplatePassword);
+    ASSERT_TRUE(platform::TableAppendRecord(h, record)) << platform::TableLastError();
+    platform::TableClose(h);
+  };
+  // The customers in the layout the generator writes (the folder's own table is narrower).
+  templateTable(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, {});
+  templateTable(folder_ / "ys/gzk/gzjl.edb",
+                {{"年", platform::FieldType::Text, 4}, {"月", platform::FieldType::Text, 2}},
+                {platform::Value("2010"), platform::Value("1")});
+  templateTable(folder_ / "ys/hsk/1001/pz.edb",
+                {{"年", platform::FieldType::Double}, {"月", platform::FieldType::Double}},
+                {platform::Value(2010.0), platform::Value(1.0)});
+
+  // A wrong template password stops the load before anything is copied.
+  const std::string before = Snapshot("before");
+  datamgmt::CleanupContext wrong = Context(datamgmt::kAnswerYes);
+  wrong.templatePassword = "not-the-template's";
+  datamgmt::LoadDemoData(wrong);
+  EXPECT_EQ(LastSaid().rfind("演示数据无法复制", 0), 0u) << LastSaid();
+  EXPECT_TRUE(DataEquals(before));
+  EXPECT_FALSE(platform::IsDirectory(folder_ / ".demo-load"));
+
+  datamgmt::CleanupContext c = Context(datamgmt::kAnswerYes);
+  c.templatePassword = kTemplatePassword;
+  datamgmt::LoadDemoData(c);
+  EXPECT_EQ(LastSaid(), "加载完成");
+  // Read with the table password (ReadRows opens with it), the dates shifted.
+  EXPECT_EQ(ReadRows(folder_ / "gzk/gzjl.edb"), (Rows{{"2026", "12"}}));
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "12"}}));
+  EXPECT_FALSE(platform::IsDirectory(folder_ / ".demo-load"));
+  // The template itself keeps its own password.
+  const platform::TableHandle h = platform::TableOpen(folder_ / "ys/gzk/gzjl.edb", kTemplatePassword);
+  EXPECT_NE(h, 0);
+  platform::TableClose(h);
+}
+
 TEST_F(Cleanup, AFailedDemoLoadPutsTheDataBack) {
   // The template brings a supplier table too narrow for the names.
   ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/gyk"));

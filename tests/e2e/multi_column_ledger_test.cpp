@@ -11,13 +11,14 @@
 #include "core/installation_settings.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/report/report_viewer.h"
+#include "platform/table/table.h"
 #include "support/test_support.h"
 #include "vouchers/voucher_commands.h"
 
@@ -52,6 +53,8 @@ TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   Texts messages;

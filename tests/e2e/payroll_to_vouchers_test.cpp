@@ -18,6 +18,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
@@ -39,6 +40,8 @@ TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);
   std::tm today{};

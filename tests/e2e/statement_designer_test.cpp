@@ -120,6 +120,8 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);

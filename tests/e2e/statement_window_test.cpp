@@ -16,6 +16,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 
@@ -29,6 +30,8 @@ TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceS
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // A unit without figures: the demo books are left out.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
   const core::InstallationSettings settings = e2e::CheapSettings();
 

@@ -84,6 +84,8 @@ TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesW
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
 
   std::vector<std::string> messages;

@@ -9,10 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,16 +21,18 @@
 #include "app/module_entries.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "e2e_program.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
-#include "platform/grid/grid_control.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
+#include "platform/grid/grid_control.h"
 #include "platform/ini/ini_file.h"
+#include "platform/table/table.h"
 #include "platform/win/win.h"
 #include "support/key_typing.h"
-#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -50,16 +49,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(file, target);
-  }
-}
-
 class VoucherEntry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,8 +56,9 @@ class VoucherEntry : public ::testing::Test {
   }
 
   void SetUp() override {
-    CopyTree(TAVRIN_BIN_DIR "/ys", QString::fromStdString(folder / "ys"));
-    CopyTree(TAVRIN_BIN_DIR "/skin", QString::fromStdString(folder / "skin"));
+    ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+    // The test's own vouchers are the unit's only ones.
+    ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
     settings.hashCost = core::PasswordHashCost::Minimum();
   }
 

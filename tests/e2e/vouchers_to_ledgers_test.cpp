@@ -46,14 +46,6 @@ using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
-Texts Cells(const platform::report::LaidReport& laid, const std::string& name) {
-  Texts texts;
-  for (std::size_t form = 0; form < laid.forms.size(); ++form)
-    for (const platform::report::LaidItem* item : laid.ItemsNamed(static_cast<int>(form), name))
-      texts.push_back(item->text);
-  return texts;
-}
-
 // Enter on a grid cell, the shortcut typed into the follow box, Enter twice.
 void PickByShortcut(Form& form, int row, const std::string& shortcut) {
   platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
@@ -109,6 +101,8 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);
   std::tm today{};
@@ -172,11 +166,11 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
     form.SetText(vouchers::kSummaryBoxes[4], "1");
     form.Click("汇总");
     const platform::report::LaidReport& laid = form.ReportViewer(vouchers::kSummaryViewer)->Laid();
-    const Texts accounts = Cells(laid, "总账科目");
+    const Texts accounts = e2e::LaidTexts(laid, "总账科目");
     ASSERT_GE(accounts.size(), 3u);
     EXPECT_EQ((Texts{accounts[0], accounts[1], accounts[2]}), (Texts{"库存现金", "应交税费", "管理费用"}));
-    EXPECT_EQ(Cells(laid, "借方合计"), Texts{"130.00"});
-    EXPECT_EQ(Cells(laid, "贷方合计"), Texts{"130.00"});
+    EXPECT_EQ(e2e::LaidTexts(laid, "借方合计"), Texts{"130.00"});
+    EXPECT_EQ(e2e::LaidTexts(laid, "贷方合计"), Texts{"130.00"});
     form.Click("保存");
     EXPECT_EQ(form.ListItemText(vouchers::kSummaryList, 2).substr(0, 17), "汇1号  1-2号  ");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/summary_window.png");
@@ -192,10 +186,10 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
     form.SetListIndex(ledgers::kAccountListBox, 0);
     form.Click(ledgers::kAccountListBox);
     const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
-    EXPECT_EQ(Cells(laid, "借方金额").at(0), "100.00");
-    EXPECT_EQ(Cells(laid, "贷方金额").at(0), "30.00");
-    EXPECT_EQ(Cells(laid, "余额").at(0), "70.00");
-    EXPECT_EQ(Cells(laid, "摘要").at(0).substr(0, 15), "从1-2号凭证");
+    EXPECT_EQ(e2e::LaidTexts(laid, "借方金额").at(0), "100.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "贷方金额").at(0), "30.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "余额").at(0), "70.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "摘要").at(0).substr(0, 15), "从1-2号凭证");
   };
   window.TriggerMenu("一级科目分类账");
 
@@ -209,8 +203,8 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
     form.SetListIndex(ledgers::kDetailListBox, 0);
     form.Click(ledgers::kDetailListBox);
     const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
-    EXPECT_EQ(Cells(laid, "贷方金额").at(0), "100.00");
-    EXPECT_EQ(Cells(laid, "余额").at(0), "100.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "贷方金额").at(0), "100.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "余额").at(0), "100.00");
   };
   window.TriggerMenu("三栏科目分类账");
   EXPECT_EQ(messages, Texts{});
@@ -224,16 +218,16 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
     platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
     ASSERT_TRUE(viewer && viewer->IsRunning());
     const platform::report::LaidReport& laid = viewer->Laid();
-    EXPECT_EQ(Cells(laid, "明1.title").at(0), "办公费");
-    EXPECT_EQ(Cells(laid, "明2.title").at(0), "差旅费");
-    EXPECT_EQ(Cells(laid, "摘要").at(0), "摘要一");
-    EXPECT_EQ(Cells(laid, "借方金额").at(0), "30.00");
-    EXPECT_EQ(Cells(laid, "明1").at(0), "18.00");
-    EXPECT_EQ(Cells(laid, "明2").at(0), "12.00");
-    EXPECT_EQ(Cells(laid, "余额").at(0), "30.00");
-    EXPECT_EQ(Cells(laid, "本月借"), Texts{"30.00"});
-    EXPECT_EQ(Cells(laid, "本月明1"), Texts{"18.00"});
-    EXPECT_EQ(Cells(laid, "本月明2"), Texts{"12.00"});
+    EXPECT_EQ(e2e::LaidTexts(laid, "明1.title").at(0), "办公费");
+    EXPECT_EQ(e2e::LaidTexts(laid, "明2.title").at(0), "差旅费");
+    EXPECT_EQ(e2e::LaidTexts(laid, "摘要").at(0), "摘要一");
+    EXPECT_EQ(e2e::LaidTexts(laid, "借方金额").at(0), "30.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "明1").at(0), "18.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "明2").at(0), "12.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "余额").at(0), "30.00");
+    EXPECT_EQ(e2e::LaidTexts(laid, "本月借"), Texts{"30.00"});
+    EXPECT_EQ(e2e::LaidTexts(laid, "本月明1"), Texts{"18.00"});
+    EXPECT_EQ(e2e::LaidTexts(laid, "本月明2"), Texts{"12.00"});
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/vouchers_multi_column_ledger.png");
   };
   window.TriggerMenu("多栏科目分类账");

@@ -1,0 +1,119 @@
+// The demo books as the template carries them: written for the fixed demo
+// period under the template's password, resealed and moved into today as a
+// first run or a demo load does, they give this month's vouchers, summaries,
+// statements and pay sheet.
+#include "datamgmt/demo_books.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/installation_settings.h"
+#include "core/password_store.h"
+#include "core/unit_tables.h"
+#include "datamgmt/date_shift.h"
+#include "datamgmt/table_reseal.h"
+#include "payroll/pay_sheet.h"
+#include "payroll/payroll_tables.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/grid/grid_file.h"
+#include "platform/table/table.h"
+#include "statements/statement_layout_source.h"
+#include "statements/statement_loading.h"
+#include "support/test_support.h"
+#include "vouchers/summary_tables.h"
+
+namespace {
+
+constexpr const char* kTemplatePassword = "template-secret";
+constexpr const char* kTablePassword = "unit-secret";
+
+core::UnitBooks BooksOf(const std::string& programFolder, const std::string& password) {
+  core::InstallationSettings settings;
+  settings.tablePassword = password;
+  return core::UnitBooks(programFolder + "/hsk/1001", "演示单位", "1001",
+                         core::CopyTablePassword(core::BuildPasswordStore(settings)), programFolder);
+}
+
+// The statement layouts the build lays beside the program.
+void InstallStatementLayouts(const std::string& programFolder) {
+  ASSERT_TRUE(platform::CreateFolder(programFolder + "/grf"));
+  for (const char* source : {"balance_sheet", "income_statement"}) {
+    std::string text, error;
+    ASSERT_TRUE(
+        platform::ReadFileBytes(std::string(TAVRIN_SOURCE_DIR) + "/resources/statements/" + source + ".txt", text));
+    statements::StatementLayout layout;
+    ASSERT_TRUE(statements::ReadStatementLayoutSource(text, layout, &error)) << error;
+    ASSERT_TRUE(platform::grid::SaveGridFile(layout.grid, programFolder + "/grf/" + layout.name + ".egd"));
+  }
+}
+
+class DemoBooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The demo unit's tables as the template makes them, sealed with the template's password.
+    const core::UnitBooks books = BooksOf(folder_.path(), kTemplatePassword);
+    ASSERT_TRUE(platform::CreateFolder(books.Folder()));
+    for (const auto* def : {&core::VoucherTableDef(), &core::AccountBalanceTableDef(), &core::DetailBalanceTableDef()})
+      ASSERT_TRUE(platform::TableCreate(books.Path(def->file), def->fields, kTemplatePassword));
+    std::string error;
+    ASSERT_TRUE(datamgmt::WriteDemoBooks(books, datamgmt::kDemoBooksYear, datamgmt::kDemoBooksMonth, &error)) << error;
+    platform::TableCloseAll();
+    // Copied over a program folder: resealed and moved into the current period.
+    ASSERT_TRUE(datamgmt::ResealTablesBelow(folder_.path(), kTemplatePassword, kTablePassword, &error)) << error;
+    EXPECT_EQ(datamgmt::ShiftDemoDataDates(folder_.path(), kTablePassword, kToday), "");
+    InstallStatementLayouts(folder_.path());
+  }
+
+  platform::grid::GridModel Statement(const std::string& name, statements::StatementSource source) {
+    platform::grid::GridModel grid;
+    std::string error;
+    EXPECT_TRUE(statements::LoadStatement(grid, books_, {name, {kToday.year, kToday.month}, source}, &error)) << error;
+    return grid;
+  }
+
+  const platform::DateTime kToday = platform::MakeDateTime(2027, 1, 9);
+  testsupport::ScopedProgramFolder folder_;
+  core::UnitBooks books_ = BooksOf(folder_.path(), kTablePassword);
+};
+
+TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
+  const auto lines = vouchers::ReadMonthLines(books_, kToday.year, kToday.month);
+  ASSERT_TRUE(lines.has_value());
+  std::set<int> numbers;
+  for (const auto& line : *lines) {
+    numbers.insert(line.number);
+    EXPECT_EQ(line.day, kToday.day);
+  }
+  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));  // six vouchers and the payroll's
+  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(books_, {kToday.year, kToday.month}));
+
+  const platform::grid::GridModel income = Statement("利润表", statements::StatementSource::Vouchers);
+  EXPECT_EQ(income.text(1, 4), "100,000.00");  // 主营业务收入
+  EXPECT_EQ(income.text(2, 4), "60,000.00");   // 主营业务成本
+  // 管理费用: utilities 3,250.50, depreciation 5,000, the pay sheet's 24,877.50.
+  EXPECT_EQ(income.text(5, 4), "33,128.00");
+  EXPECT_EQ(income.text(13, 4), "6,872.00");
+
+  // Opening equity and liabilities 1,630,000, output tax 13,000, the month's profit.
+  const platform::grid::GridModel sheet = Statement("资产负债表", statements::StatementSource::Vouchers);
+  EXPECT_EQ(sheet.text(28, 7), "1,649,872.00");
+  // The general ledger's source gives the same statements.
+  EXPECT_EQ(Statement("资产负债表", statements::StatementSource::Summaries).text(28, 7), sheet.text(28, 7));
+  EXPECT_EQ(Statement("利润表", statements::StatementSource::Summaries).text(13, 4), income.text(13, 4));
+}
+
+TEST_F(DemoBooks, ThePaySheetIsThisMonths) {
+  const payroll::PayrollPlace place{books_, folder_.path() + "/gzk"};
+  std::optional<payroll::PayrollMonth> month;
+  ASSERT_TRUE(payroll::FindPayrollMonth(
+      place, {std::to_string(kToday.year), std::to_string(kToday.month), datamgmt::kDemoPayrollSet}, month));
+  ASSERT_TRUE(month.has_value());
+  const payroll::PaySheetLayout layout = payroll::LayoutOfMonth(*month);
+  EXPECT_EQ(layout.names.size(), 5u);
+  EXPECT_EQ(layout.earnings, (std::vector<std::string>{"基本工资", "岗位津贴", "奖金"}));
+  EXPECT_NE(month->data.find("24877.5"), std::string::npos) << month->data;  // the 累计 of 合计
+}
+
+}  // namespace

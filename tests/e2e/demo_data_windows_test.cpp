@@ -1,0 +1,141 @@
+// What a fresh installation shows, end to end: the first run copies the
+// template's demo books into the current month and seeds the departments and
+// staff, and then every module's window opened from the main window shows
+// rows of that data: the general ledger, the balance sheet, the pay sheet,
+// the roster and the documents window's staff. Screenshots into
+// build/test-output/e2e-demo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/main_window.h"
+#include "core/sign_in_state.h"
+#include "documents/document_window.h"
+#include "e2e_program.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/ledger_window_frame.h"
+#include "payroll/payroll_session.h"
+#include "payroll/payroll_window.h"
+#include "personnel/roster_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/report/report_viewer.h"
+#include "platform/table/table.h"
+#include "statements/statement_window.h"
+#include "support/test_support.h"
+#include "uikit/dui_image_button.h"
+
+namespace {
+
+using platform::forms::Form;
+using Texts = std::vector<std::string>;
+
+std::string WithoutCommas(std::string text) {
+  std::erase(text, ',');
+  return text;
+}
+
+void ClickTile(app::MainWindow& main, int tile) {
+  const uikit::KitRect r = main.Tile(tile).GetRect();
+  e2e::ClickWindowAt(*main.Form(), int(r.x + r.width / 2), int(r.y + r.height / 2));
+}
+
+TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
+  e2e::StartKitsOnce();
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
+  const core::InstallationSettings settings = e2e::CheapSettings();
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const int month = today.tm_mon + 1;
+  const std::string out = testsupport::OutputFolder("e2e-demo");
+
+  e2e::FormDriver driver(settings.defaultOperatorPassword);
+  std::function<void(Form&)>& drive = driver.drive;
+  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();  // the demo steps reported no failure
+
+  // 总分类账 of 银行存款: last December's 688,000 plus this month's summary.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kGeneralLedgerWindowName);
+    form.SetText(ledgers::kSearchBox, "yhck");
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    platform::forms::ProcessEvents();
+    const Texts balances = e2e::LaidTexts(form.ReportViewer(ledgers::kLedgerViewer)->Laid(), "余额");
+    EXPECT_TRUE(std::ranges::any_of(balances, [](const std::string& t) { return WithoutCommas(t) == "744749.50"; }))
+        << testing::PrintToString(balances);
+    platform::forms::GrabWindow(form.Window(), out + "/general_ledger.png");
+  };
+  main->Form()->TriggerMenu("一级科目分类账");
+
+  // 资产负债表 of this month: its totals computed from the demo books.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), statements::kStatementWindowName);
+    form.SetListIndex(statements::kStatementList, 0);
+    form.Click(statements::kStatementList);
+    platform::forms::ProcessEvents();
+    const platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
+    EXPECT_EQ(grid.text(28, 7), "1,649,872.00");
+    EXPECT_NE(grid.text(28, 3), "");
+    platform::forms::GrabWindow(form.Window(), out + "/balance_sheet.png");
+  };
+  main->Form()->TriggerMenu("综合报表");
+
+  // 工资管理: the demo set's sheet of this month, its 累计 of 合计.
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), payroll::kPayrollWindowName);
+    ASSERT_EQ(payroll::OpenPayrollSession()->SetNames(), Texts{"管理人员"});
+    payroll::ClickPayrollSetRow(1);
+    payroll::ClickPayrollMonthRow(month);
+    platform::forms::ProcessEvents();
+    const platform::grid::GridControl* grid = form.Grid(payroll::kPayGrid);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(platform::GridGetCell(*grid, 2, 0), "张明");
+    EXPECT_EQ(platform::GridGetCell(*grid, 7, 0), "累计");
+    EXPECT_EQ(platform::GridGetCell(*grid, 7, 6), "24877.50");
+    platform::forms::GrabWindow(form.Window(), out + "/payroll.png");
+  };
+  ClickTile(*main, 5);
+
+  // 财务单据: the signer boxes list the seeded staff.
+  int signers = 0;
+  drive = [&](Form& form) {
+    ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
+    signers = form.ListCount("会计框");
+    platform::forms::GrabWindow(form.Window(), out + "/documents.png");
+  };
+  ClickTile(*main, 6);
+  drive = nullptr;
+  EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
+                                  payroll::kPayrollWindowName, documents::kDocumentsWindowName}));
+
+  // 人事档案: the roster counts the seeded staff.
+  ClickTile(*main, 4);
+  platform::forms::ProcessEvents();
+  Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
+  ASSERT_NE(roster, nullptr);
+  platform::TableCloseAll();
+  const platform::TableHandle staff =
+      platform::TableOpen(core::SignIn().personnelFolder + "/hmc.edb", settings.tablePassword);
+  const int seeded = static_cast<int>(platform::TableCount(staff));
+  platform::TableClose(staff);
+  EXPECT_GT(seeded, 400);
+  EXPECT_EQ(roster->Text("人数标签"), "共" + std::to_string(seeded) + "人");
+  EXPECT_EQ(signers, seeded);
+  platform::forms::GrabWindow(roster->Window(), out + "/roster.png");
+  platform::forms::CloseForm(roster);
+  platform::forms::CloseForm(main->Form());
+  platform::forms::ProcessEvents();
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// An accountant's month through the real program: the built `tavrin` started
+// in a fresh program folder on the run's X server, driven by real mouse and key
+// events from outside, photographed at every step.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "program_run.h"
+#include "screen_driver.h"
+#include "support/test_support.h"
+#include "x_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Window titles, as the program sets them.
+constexpr const char* kLoginTitle = "操作员登录";
+constexpr const char* kMainTitle = "Tavrin财务综合管理系统8.65.0.0";
+
+// Where the windows' layouts put the controls the month needs, in window
+// coordinates (each the middle of the control's rectangle in the window's code).
+namespace at {
+// The login window (490x286): its combo boxes at x 312, 128 wide, the drawn
+// password box below them, the buttons 登录, 修改密码, 退出 from x 228.
+constexpr Spot kLoginGroup{372, 123};
+constexpr Spot kLoginPassword{372, 194};
+constexpr Spot kLoginOk{266, 234};
+// 操作员权限设置 (700x516): the drawn button 核算单位设置.
+constexpr Spot kRightsUnitSetup{425, 443};
+// 设置核算单位 (660x490): the boxes 单位编号 and 单位名称, the button 保存.
+constexpr Spot kUnitCode{209, 322};
+constexpr Spot kUnitName{519, 322};
+constexpr Spot kUnitSave{240, 445};
+
+// The main window places its controls by its size (w x h): the links 会计设置,
+// 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
+// 80 px apart from (w - 320) / 2, each 100x28.
+Spot MainLink(const TopWindow& main, int link) {
+  return {static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
+}
+}  // namespace at
+
+constexpr const char* kRightsTitle = "操作员权限设置";
+constexpr const char* kUnitTitle = "设置核算单位";
+
+// The close button of a kit window's caption: 39x19 at the right end, 3 px in
+// (5 px more while the window is not maximised).
+Spot CaptionClose(const TopWindow& window) { return {window.width - 25, 10}; }
+
+bool OnOwnXServer() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return std::getenv("DISPLAY") != nullptr && platform != nullptr && std::string(platform) == "xcb";
+}
+
+class MonthOfWork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnOwnXServer())
+      GTEST_SKIP() << "drives the real program by X input: run it on an X server of its own "
+                      "(scripts/test.sh does, under xvfb-run with QT_QPA_PLATFORM=xcb)";
+    ASSERT_TRUE(x_.IsOpen()) << "no X server with the XTEST extension at $DISPLAY";
+    output_ = testsupport::OutputFolder("e2e_month_of_work");
+  }
+
+  // The program started on the test's program folder.
+  void Start() {
+    program_ = std::make_unique<ProgramRun>(TAVRIN_BIN_DIR "/tavrin", folder_.path(), output_ + "/program.log");
+    ASSERT_TRUE(program_->Started());
+    screen_ = std::make_unique<ScreenDriver>(x_, *program_, output_);
+  }
+
+  // The login window answered by keyboard as a new user would: the first
+  // group, name and unit chosen with the arrow key, the password typed, Enter.
+  void SignIn(const std::string& password) {
+    const std::optional<TopWindow> login = screen_->Await(kLoginTitle, 60s);  // the first run lays down the data first
+    ASSERT_TRUE(login);
+    screen_->Settle();
+    screen_->Shot("login");
+    screen_->Click(*login, at::kLoginGroup);
+    for (int box = 0; box < 3; ++box) {
+      screen_->Key(XK_Down);
+      screen_->Key(XK_Tab);
+    }
+    screen_->Type(password);
+    screen_->Settle();
+    screen_->Shot("login_filled");
+    screen_->Key(XK_Return);
+    ASSERT_TRUE(screen_->AwaitGone(kLoginTitle));
+    ASSERT_TRUE(screen_->Await(kMainTitle));
+    screen_->Settle();
+    screen_->Shot("main_window");
+  }
+
+  // The program closed through its caption's close button and the question 是否关闭程序? answered 是.
+  void Close() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, CaptionClose(*main));
+    const std::optional<TopWindow> question = screen_->AwaitMessageBox();
+    ASSERT_TRUE(question);
+    screen_->Settle();
+    screen_->Shot("close_question");
+    screen_->ClickMessageBoxButton(*question, 1);  // 是 (否 is the rightmost)
+    EXPECT_EQ(program_->WaitForExit(30s), 0);
+  }
+
+  // A second unit set up through 单位权限 → 核算单位设置: code and name typed, 保存.
+  void SetUpSecondUnit(const std::string& code, const std::string& name) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(*main, 10));
+    const std::optional<TopWindow> rights = screen_->Await(kRightsTitle);
+    ASSERT_TRUE(rights);
+    screen_->Settle();
+    screen_->Shot("rights");
+    screen_->Click(*rights, at::kRightsUnitSetup);
+    const std::optional<TopWindow> units = screen_->Await(kUnitTitle);
+    ASSERT_TRUE(units);
+    screen_->Click(*units, at::kUnitCode);
+    screen_->Type(code);
+    screen_->Click(*units, at::kUnitName);
+    screen_->Type(name);
+    screen_->Settle();
+    screen_->Shot("unit_typed");
+    screen_->Click(*units, at::kUnitSave);
+    screen_->Settle();
+    screen_->Shot("unit_saved");
+    ASSERT_TRUE(screen_->Await(kUnitTitle));  // no message box came up meanwhile
+    screen_->Click(*units, CaptionClose(*units));
+    ASSERT_TRUE(screen_->AwaitGone(kUnitTitle));
+    screen_->Click(*rights, CaptionClose(*rights));
+    ASSERT_TRUE(screen_->AwaitGone(kRightsTitle));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
+  }
+
+  XSession x_;
+  testsupport::ScopedProgramFolder folder_;
+  std::string output_;
+  std::unique_ptr<ProgramRun> program_;
+  std::unique_ptr<ScreenDriver> screen_;
+};
+
+TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(SignIn("168"));
+  ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
+  ASSERT_NO_FATAL_FAILURE(Close());
+}
+
+}  // namespace
+}  // namespace e2e

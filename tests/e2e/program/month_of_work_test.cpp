@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "screen_driver.h"
@@ -38,16 +39,40 @@ constexpr Spot kUnitCode{209, 322};
 constexpr Spot kUnitName{519, 322};
 constexpr Spot kUnitSave{240, 445};
 
+// The voucher window (1024x670): the buttons 新建 and 插入行 (80x25 at y 149,
+// from x 16, 80 apart), the image button 保存 (62x30 at y 32, 390 px from the
+// right edge), and the grid at (16, 172): two heading rows, then a row of 22
+// px per line; 摘要 is its first shown column, 205 px wide.
+constexpr Spot kVoucherNew{56, 161};
+constexpr Spot kVoucherInsertLine{136, 161};
+Spot VoucherSave(const TopWindow& window) { return {window.width - 390 + 31, 47}; }
+Spot VoucherNarration(int line) { return {119, 172 + 1 + 44 + 11 + 22 * line}; }
+
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
 // 80 px apart from (w - 320) / 2, each 100x28.
 Spot MainLink(const TopWindow& main, int link) {
   return {static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
 }
+// The tile 会计凭证 (139x100) at ((w - 539) / 2, (h - 280) / 2).
+Spot VoucherTile(const TopWindow& main) {
+  return {static_cast<int>((main.width - 539) / 2.0) + 70, static_cast<int>((main.height - 280) / 2.0) + 50};
+}
 }  // namespace at
 
 constexpr const char* kRightsTitle = "操作员权限设置";
 constexpr const char* kUnitTitle = "设置核算单位";
+constexpr const char* kVoucherTitle = "Tavrin软件电子凭证";
+
+// One line of a voucher as typed: 摘要, the account's shortcut (快捷方式),
+// the place of its detail account in the drop-down list (none: -1), amounts.
+struct TypedLine {
+  std::string narration;
+  std::string shortcut;
+  int detail = -1;
+  std::string debit;
+  std::string credit;
+};
 
 // The close button of a kit window's caption: 39x19 at the right end, 3 px in
 // (5 px more while the window is not maximised).
@@ -139,6 +164,59 @@ class MonthOfWork : public ::testing::Test {
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
   }
 
+  // A voucher typed into the voucher window: 新建, then per line 插入行, its
+  // cells by keyboard (the account through the follow box and its list), 保存.
+  void EnterVoucher(const TopWindow& window, const std::vector<TypedLine>& lines) {
+    screen_->Click(window, at::kVoucherNew);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TypedLine& line = lines[i];
+      screen_->Click(window, at::kVoucherInsertLine);
+      screen_->Click(window, at::VoucherNarration(static_cast<int>(i)));
+      screen_->Type(line.narration);
+      screen_->Key(XK_Tab);
+      screen_->Key(XK_Return);  // the follow box
+      screen_->Type(line.shortcut);
+      screen_->Key(XK_Return);  // into the list of matching accounts
+      screen_->Key(XK_Return);  // its first entry
+      screen_->Settle();
+      screen_->Shot("voucher_line_account");
+      screen_->Key(XK_Tab);
+      if (line.detail >= 0) {
+        screen_->Key(XK_Return);
+        for (int k = 0; k < line.detail; ++k) screen_->Key(XK_Down);
+        screen_->Key(XK_Return);
+      }
+      screen_->Key(XK_Tab);
+      if (!line.debit.empty()) screen_->Type(line.debit);
+      screen_->Key(XK_Tab);
+      if (!line.credit.empty()) screen_->Type(line.credit);
+      screen_->Key(XK_Tab);
+      screen_->Settle();
+      screen_->Shot("voucher_line");
+    }
+    screen_->Click(window, at::VoucherSave(window));
+    const std::optional<TopWindow> saved = screen_->AwaitMessageBox();
+    ASSERT_TRUE(saved);
+    screen_->Settle();
+    screen_->Shot("voucher_saved");
+    screen_->ClickMessageBoxButton(*saved, 0);
+    ASSERT_TRUE(screen_->AwaitGone(saved->title));
+  }
+
+  void EnterVouchers() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::VoucherTile(*main));
+    const std::optional<TopWindow> window = screen_->Await(kVoucherTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("voucher_window");
+    ASSERT_NO_FATAL_FAILURE(
+        EnterVoucher(*window, {{"提取现金", "kcxj", -1, "1000", ""}, {"提取现金", "yhck", -1, "", "1000"}}));
+    screen_->Click(*window, CaptionClose(*window));
+    ASSERT_TRUE(screen_->AwaitGone(kVoucherTitle));
+  }
+
   XSession x_;
   testsupport::ScopedProgramFolder folder_;
   std::string output_;
@@ -150,6 +228,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(SignIn("168"));
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
+  ASSERT_NO_FATAL_FAILURE(EnterVouchers());
   ASSERT_NO_FATAL_FAILURE(Close());
 }
 

@@ -1,15 +1,17 @@
 #include "x_session.h"
 
 // Qt before Xlib: Xlib's macros (Status, Bool, None) break Qt's headers.
+#include <QImage>
+#include <thread>
+
+// clang-format off
+#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include <QImage>
-#include <thread>
+// clang-format on
 
 namespace e2e {
 

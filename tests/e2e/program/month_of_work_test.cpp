@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -46,6 +48,10 @@ constexpr Spot kUnitSave{240, 445};
 constexpr Spot kVoucherNew{56, 161};
 constexpr Spot kVoucherInsertLine{136, 161};
 Spot VoucherSave(const TopWindow& window) { return {window.width - 390 + 31, 47}; }
+Spot VoucherPrint(const TopWindow& window) { return {window.width - 390 + 3 * 62 + 31, 47}; }
+// The print preview (900x700): its tool bar's first action 打印 and its last, 关闭.
+constexpr Spot kPreviewPrint{24, 16};
+constexpr Spot kPreviewClose{430, 16};
 Spot VoucherNarration(int line) { return {119, 172 + 1 + 44 + 11 + 22 * line}; }
 
 // The main window places its controls by its size (w x h): the links 会计设置,
@@ -63,16 +69,67 @@ Spot VoucherTile(const TopWindow& main) {
 constexpr const char* kRightsTitle = "操作员权限设置";
 constexpr const char* kUnitTitle = "设置核算单位";
 constexpr const char* kVoucherTitle = "Tavrin软件电子凭证";
+constexpr const char* kPreviewTitle = "打印预览";
+constexpr const char* kPrintDialogTitle = "Print";
 
-// One line of a voucher as typed: 摘要, the account's shortcut (快捷方式),
-// the place of its detail account in the drop-down list (none: -1), amounts.
+// One line of a voucher as typed: 摘要, the general account (what the figures
+// are summed under) and its shortcut (快捷方式; none on a detail line, which
+// belongs to the account line above it), the place of its detail account in
+// the drop-down list (none: -1), the amounts in yuan (0: the cell stays empty).
 struct TypedLine {
   std::string narration;
+  std::string account;
   std::string shortcut;
   int detail = -1;
-  std::string debit;
-  std::string credit;
+  long debit = 0;
+  long credit = 0;
 };
+using TypedVoucher = std::vector<TypedLine>;
+
+// The month: ten vouchers of different kinds. The eighth has an account line
+// with two detail lines under it, the tenth closes the income accounts.
+const std::vector<TypedVoucher>& MonthVouchers() {
+  static const std::vector<TypedVoucher> vouchers{
+      {{"提取现金", "库存现金", "kcxj", -1, 1000, 0}, {"提取现金", "银行存款", "yhck", -1, 0, 1000}},
+      {{"股东投资", "银行存款", "yhck", -1, 200000, 0}, {"股东投资", "实收资本", "sszb", -1, 0, 200000}},
+      {{"购入商品", "库存商品", "kcsp", -1, 50000, 0}, {"购入商品", "应付账款", "yfzk", -1, 0, 50000}},
+      {{"销售商品", "应收账款", "yszk", -1, 80000, 0}, {"销售商品", "主营业务收入", "zyywsr", -1, 0, 80000}},
+      {{"结转销售成本", "主营业务成本", "zyywcb", -1, 30000, 0}, {"结转销售成本", "库存商品", "kcsp", -1, 0, 30000}},
+      {{"收回货款", "银行存款", "yhck", -1, 60000, 0}, {"收回货款", "应收账款", "yszk", -1, 0, 60000}},
+      {{"支付货款", "应付账款", "yfzk", -1, 20000, 0}, {"支付货款", "银行存款", "yhck", -1, 0, 20000}},
+      {{"计提工资", "管理费用", "glfy", -1, 9000, 0},
+       {"计提工资", "应付职工薪酬", "yfzgxc", -1, 0, 0},
+       {"工资", "应付职工薪酬", "", 0, 0, 8000},
+       {"职工福利", "应付职工薪酬", "", 1, 0, 1000}},
+      {{"支付办公费", "管理费用", "glfy", -1, 500, 0}, {"支付办公费", "库存现金", "kcxj", -1, 0, 500}},
+      {{"结转收入", "主营业务收入", "zyywsr", -1, 80000, 0},
+       {"结转收入", "本年利润", "bnlr", -1, 0, 80000},
+       {"结转费用", "本年利润", "bnlr", -1, 39500, 0},
+       {"结转费用", "主营业务成本", "zyywcb", -1, 0, 30000},
+       {"结转费用", "管理费用", "glfy", -1, 0, 9500}},
+  };
+  return vouchers;
+}
+
+// The month's figures computed here from the vouchers above, independently of
+// the program: each general account's balance (debit less credit) and the
+// month's debit and credit totals.
+struct MonthFigures {
+  std::map<std::string, long> balances;
+  long debit = 0;
+  long credit = 0;
+};
+
+MonthFigures ExpectedFigures() {
+  MonthFigures figures;
+  for (const TypedVoucher& voucher : MonthVouchers())
+    for (const TypedLine& line : voucher) {
+      figures.balances[line.account] += line.debit - line.credit;
+      figures.debit += line.debit;
+      figures.credit += line.credit;
+    }
+  return figures;
+}
 
 // The close button of a kit window's caption: 39x19 at the right end, 3 px in
 // (5 px more while the window is not maximised).
@@ -91,11 +148,15 @@ class MonthOfWork : public ::testing::Test {
                       "(scripts/test.sh does, under xvfb-run with QT_QPA_PLATFORM=xcb)";
     ASSERT_TRUE(x_.IsOpen()) << "no X server with the XTEST extension at $DISPLAY";
     output_ = testsupport::OutputFolder("e2e_month_of_work");
+    // Last run's pictures and printouts go; this run's replace them.
+    for (const auto& entry : std::filesystem::directory_iterator(output_)) std::filesystem::remove_all(entry.path());
+    home_ = output_ + "/home";
+    std::filesystem::create_directories(home_);
   }
 
   // The program started on the test's program folder.
   void Start() {
-    program_ = std::make_unique<ProgramRun>(TAVRIN_BIN_DIR "/tavrin", folder_.path(), output_ + "/program.log");
+    program_ = std::make_unique<ProgramRun>(TAVRIN_BIN_DIR "/tavrin", folder_.path(), home_, output_ + "/program.log");
     ASSERT_TRUE(program_->Started());
     screen_ = std::make_unique<ScreenDriver>(x_, *program_, output_);
   }
@@ -164,9 +225,10 @@ class MonthOfWork : public ::testing::Test {
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
   }
 
-  // A voucher typed into the voucher window: 新建, then per line 插入行, its
-  // cells by keyboard (the account through the follow box and its list), 保存.
-  void EnterVoucher(const TopWindow& window, const std::vector<TypedLine>& lines) {
+  // A voucher typed into the voucher window: 新建, then per line 插入行 and its
+  // cells by keyboard (the account through the follow box and its list, the
+  // detail account from its drop-down list), 保存, the answer 保存成功 confirmed.
+  void EnterVoucher(const TopWindow& window, const TypedVoucher& lines) {
     screen_->Click(window, at::kVoucherNew);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const TypedLine& line = lines[i];
@@ -174,26 +236,26 @@ class MonthOfWork : public ::testing::Test {
       screen_->Click(window, at::VoucherNarration(static_cast<int>(i)));
       screen_->Type(line.narration);
       screen_->Key(XK_Tab);
-      screen_->Key(XK_Return);  // the follow box
-      screen_->Type(line.shortcut);
-      screen_->Key(XK_Return);  // into the list of matching accounts
-      screen_->Key(XK_Return);  // its first entry
-      screen_->Settle();
-      screen_->Shot("voucher_line_account");
+      if (!line.shortcut.empty()) {
+        screen_->Key(XK_Return);  // the follow box
+        screen_->Type(line.shortcut);
+        screen_->Key(XK_Return);  // into the list of matching accounts
+        screen_->Key(XK_Return);  // its first entry
+      }
       screen_->Key(XK_Tab);
       if (line.detail >= 0) {
-        screen_->Key(XK_Return);
+        screen_->Key(XK_Return);  // the detail accounts of the account above
         for (int k = 0; k < line.detail; ++k) screen_->Key(XK_Down);
         screen_->Key(XK_Return);
       }
       screen_->Key(XK_Tab);
-      if (!line.debit.empty()) screen_->Type(line.debit);
+      if (line.debit != 0) screen_->Type(std::to_string(line.debit));
       screen_->Key(XK_Tab);
-      if (!line.credit.empty()) screen_->Type(line.credit);
+      if (line.credit != 0) screen_->Type(std::to_string(line.credit));
       screen_->Key(XK_Tab);
-      screen_->Settle();
-      screen_->Shot("voucher_line");
     }
+    screen_->Settle();
+    screen_->Shot("voucher_typed");
     screen_->Click(window, at::VoucherSave(window));
     const std::optional<TopWindow> saved = screen_->AwaitMessageBox();
     ASSERT_TRUE(saved);
@@ -203,6 +265,7 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(saved->title));
   }
 
+  // The month's vouchers entered, the last one printed to a PDF file.
   void EnterVouchers() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
@@ -211,15 +274,56 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(window);
     screen_->Settle();
     screen_->Shot("voucher_window");
-    ASSERT_NO_FATAL_FAILURE(
-        EnterVoucher(*window, {{"提取现金", "kcxj", -1, "1000", ""}, {"提取现金", "yhck", -1, "", "1000"}}));
+    for (const TypedVoucher& voucher : MonthVouchers()) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
+    screen_->Click(*window, at::VoucherPrint(*window));
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher"));
     screen_->Click(*window, CaptionClose(*window));
     ASSERT_TRUE(screen_->AwaitGone(kVoucherTitle));
+  }
+
+  // The open print preview's 打印, the print dialog answered with Enter (its
+  // printer "Print to File (PDF)", the only one on a machine without printers,
+  // and the file it proposes in the program's home folder), the preview closed;
+  // the PDF kept as build/test-output/.../<name>.pdf.
+  void PrintPreviewToPdf(const std::string& name) {
+    const std::optional<TopWindow> preview = screen_->Await(kPreviewTitle);
+    ASSERT_TRUE(preview);
+    screen_->Settle();
+    screen_->Shot(name + "_preview");
+    screen_->Click(*preview, at::kPreviewPrint);
+    const std::optional<TopWindow> dialog = screen_->Await(kPrintDialogTitle);
+    ASSERT_TRUE(dialog);
+    screen_->Settle();
+    screen_->Shot(name + "_print_dialog");
+    screen_->Key(XK_Return);
+    ASSERT_TRUE(screen_->AwaitGone(kPrintDialogTitle));
+    const std::optional<std::filesystem::path> pdf = AwaitPdf();
+    ASSERT_TRUE(pdf) << "no PDF file was written into " << home_;
+    std::filesystem::rename(*pdf, output_ + "/" + name + ".pdf");
+    screen_->Click(*preview, at::kPreviewClose);
+    ASSERT_TRUE(screen_->AwaitGone(kPreviewTitle));
+  }
+
+  // The PDF file the print wrote into the home folder, once it is whole.
+  std::optional<std::filesystem::path> AwaitPdf() {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    std::uintmax_t lastSize = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+        if (entry.path().extension() != ".pdf") continue;
+        const std::uintmax_t size = entry.file_size();
+        if (size > 0 && size == lastSize) return entry.path();
+        lastSize = size;
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    return std::nullopt;
   }
 
   XSession x_;
   testsupport::ScopedProgramFolder folder_;
   std::string output_;
+  std::string home_;
   std::unique_ptr<ProgramRun> program_;
   std::unique_ptr<ScreenDriver> screen_;
 };

@@ -10,7 +10,8 @@
 
 namespace e2e {
 
-ProgramRun::ProgramRun(const std::string& executable, const std::string& home, const std::string& logPath) {
+ProgramRun::ProgramRun(const std::string& executable, const std::string& dataFolder, const std::string& homeFolder,
+                       const std::string& logPath) {
   const pid_t child = fork();
   if (child < 0) return;
   if (child == 0) {
@@ -20,7 +21,9 @@ ProgramRun::ProgramRun(const std::string& executable, const std::string& home, c
       dup2(log, STDERR_FILENO);
       close(log);
     }
-    setenv("TAVRIN_HOME", home.c_str(), 1);
+    setenv("TAVRIN_HOME", dataFolder.c_str(), 1);
+    setenv("HOME", homeFolder.c_str(), 1);
+    if (chdir(homeFolder.c_str()) != 0) _exit(126);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -10,8 +10,11 @@ namespace e2e {
 
 class ProgramRun {
  public:
-  // Starts the executable; Started() says whether that worked.
-  ProgramRun(const std::string& executable, const std::string& home, const std::string& logPath);
+  // Starts the executable on the data folder `dataFolder`, with HOME and the
+  // working folder `homeFolder` (where the print dialog proposes its PDF file);
+  // Started() says whether that worked.
+  ProgramRun(const std::string& executable, const std::string& dataFolder, const std::string& homeFolder,
+             const std::string& logPath);
   // A program still running at the end of the test is ended (this process's own child).
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

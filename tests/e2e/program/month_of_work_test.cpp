@@ -49,16 +49,45 @@ constexpr Spot kVoucherNew{56, 161};
 constexpr Spot kVoucherInsertLine{136, 161};
 Spot VoucherSave(const TopWindow& window) { return {window.width - 390 + 31, 47}; }
 Spot VoucherPrint(const TopWindow& window) { return {window.width - 390 + 3 * 62 + 31, 47}; }
-// The print preview (900x700): its tool bar's first action 打印 and its last, 关闭.
-constexpr Spot kPreviewPrint{24, 16};
-constexpr Spot kPreviewClose{430, 16};
+// The report's print preview (900x700): its tool bar's first action 打印 and its last, 关闭.
+constexpr Spot kReportPreviewPrint{24, 16};
+constexpr Spot kReportPreviewClose{448, 16};
+// The grid's print preview (900x700): the buttons 打印 first and 关闭 last in the row on top.
+constexpr Spot kGridPreviewPrint{50, 26};
+constexpr Spot kGridPreviewClose{850, 26};
+
+// 科目汇总表 (maximised): the drawn boxes 从第, 到第 and 汇 (50x22 at y 96, from
+// x 60, 100 apart), the image buttons (68x52 at y 68, 60 apart from w - 460):
+// 保存 the fifth, 汇总 the sixth.
+constexpr Spot kSummaryFrom{285, 107};
+constexpr Spot kSummaryTo{385, 107};
+constexpr Spot kSummaryNumber{485, 107};
+auto SummaryButton(int n) {
+  return [n](const TopWindow& window) { return Spot{window.width - 460 + 60 * (n - 1) + 30, 94}; };
+}
+
+// 报表管理 (maximised): the drawn statement list (158 wide, 8 px from the
+// right edge, from y 138: a title row, then rows of 22 px), the image button
+// 彩色打印 (the first of three, 80 apart from w - 290, from y 32).
+auto StatementRow(int row) {
+  return [row](const TopWindow& window) { return Spot{window.width - 166 + 60, 138 + 22 * (row + 1) + 11}; };
+}
+Spot StatementColourPrint(const TopWindow& window) { return {window.width - 290 + 38, 62}; }
 Spot VoucherNarration(int line) { return {119, 172 + 1 + 44 + 11 + 22 * line}; }
 
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
 // 80 px apart from (w - 320) / 2, each 100x28.
-Spot MainLink(const TopWindow& main, int link) {
-  return {static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
+auto MainLink(int link) {
+  return [link](const TopWindow& main) {
+    return Spot{static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
+  };
+}
+// The link 会计报表 (the fourth, 100x32) under the tile 会计报表 (160x50 at
+// ((w - 539) / 2 + 360, (h - 339) / 2)), at its right edge.
+Spot StatementsLink(const TopWindow& main) {
+  return {static_cast<int>((main.width - 539) / 2.0 + 360) + 160 - 50,
+          static_cast<int>((main.height - 339) / 2.0) + 50 + 16};
 }
 // The tile 会计凭证 (139x100) at ((w - 539) / 2, (h - 280) / 2).
 Spot VoucherTile(const TopWindow& main) {
@@ -71,6 +100,8 @@ constexpr const char* kUnitTitle = "设置核算单位";
 constexpr const char* kVoucherTitle = "Tavrin软件电子凭证";
 constexpr const char* kPreviewTitle = "打印预览";
 constexpr const char* kPrintDialogTitle = "Print";
+constexpr const char* kSummaryTitle = "科目汇总表";
+constexpr const char* kStatementsTitle = "报表管理";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
 // are summed under) and its shortcut (快捷方式; none on a detail line, which
@@ -187,7 +218,7 @@ class MonthOfWork : public ::testing::Test {
   void Close() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
-    screen_->Click(*main, CaptionClose(*main));
+    screen_->Click(*main, CaptionClose);
     const std::optional<TopWindow> question = screen_->AwaitMessageBox();
     ASSERT_TRUE(question);
     screen_->Settle();
@@ -200,7 +231,7 @@ class MonthOfWork : public ::testing::Test {
   void SetUpSecondUnit(const std::string& code, const std::string& name) {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
-    screen_->Click(*main, at::MainLink(*main, 10));
+    screen_->Click(*main, at::MainLink(10));
     const std::optional<TopWindow> rights = screen_->Await(kRightsTitle);
     ASSERT_TRUE(rights);
     screen_->Settle();
@@ -218,9 +249,9 @@ class MonthOfWork : public ::testing::Test {
     screen_->Settle();
     screen_->Shot("unit_saved");
     ASSERT_TRUE(screen_->Await(kUnitTitle));  // no message box came up meanwhile
-    screen_->Click(*units, CaptionClose(*units));
+    screen_->Click(*units, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kUnitTitle));
-    screen_->Click(*rights, CaptionClose(*rights));
+    screen_->Click(*rights, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kRightsTitle));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
   }
@@ -256,7 +287,7 @@ class MonthOfWork : public ::testing::Test {
     }
     screen_->Settle();
     screen_->Shot("voucher_typed");
-    screen_->Click(window, at::VoucherSave(window));
+    screen_->Click(window, at::VoucherSave);
     const std::optional<TopWindow> saved = screen_->AwaitMessageBox();
     ASSERT_TRUE(saved);
     screen_->Settle();
@@ -269,15 +300,15 @@ class MonthOfWork : public ::testing::Test {
   void EnterVouchers() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
-    screen_->Click(*main, at::VoucherTile(*main));
+    screen_->Click(*main, at::VoucherTile);
     const std::optional<TopWindow> window = screen_->Await(kVoucherTitle);
     ASSERT_TRUE(window);
     screen_->Settle();
     screen_->Shot("voucher_window");
     for (const TypedVoucher& voucher : MonthVouchers()) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
-    screen_->Click(*window, at::VoucherPrint(*window));
-    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher"));
-    screen_->Click(*window, CaptionClose(*window));
+    screen_->Click(*window, at::VoucherPrint);
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher", at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kVoucherTitle));
   }
 
@@ -285,12 +316,12 @@ class MonthOfWork : public ::testing::Test {
   // printer "Print to File (PDF)", the only one on a machine without printers,
   // and the file it proposes in the program's home folder), the preview closed;
   // the PDF kept as build/test-output/.../<name>.pdf.
-  void PrintPreviewToPdf(const std::string& name) {
+  void PrintPreviewToPdf(const std::string& name, Spot print, Spot close) {
     const std::optional<TopWindow> preview = screen_->Await(kPreviewTitle);
     ASSERT_TRUE(preview);
     screen_->Settle();
     screen_->Shot(name + "_preview");
-    screen_->Click(*preview, at::kPreviewPrint);
+    screen_->Click(*preview, print);
     const std::optional<TopWindow> dialog = screen_->Await(kPrintDialogTitle);
     ASSERT_TRUE(dialog);
     screen_->Settle();
@@ -300,8 +331,67 @@ class MonthOfWork : public ::testing::Test {
     const std::optional<std::filesystem::path> pdf = AwaitPdf();
     ASSERT_TRUE(pdf) << "no PDF file was written into " << home_;
     std::filesystem::rename(*pdf, output_ + "/" + name + ".pdf");
-    screen_->Click(*preview, at::kPreviewClose);
+    screen_->Click(*preview, close);
     ASSERT_TRUE(screen_->AwaitGone(kPreviewTitle));
+  }
+
+  // A drawn box given a new value: the editor laid over it on a click, its text replaced.
+  void TypeIntoBox(const TopWindow& window, Spot box, const std::string& text) {
+    screen_->Click(window, box);
+    screen_->Key(XK_a, false, true);
+    screen_->Type(text);
+  }
+
+  // Confirms the message box the last command showed (its only button 确认).
+  void ConfirmMessage(const std::string& shot) {
+    const std::optional<TopWindow> box = screen_->AwaitMessageBox();
+    ASSERT_TRUE(box);
+    screen_->Settle();
+    screen_->Shot(shot);
+    screen_->ClickMessageBoxButton(*box, 0);
+    ASSERT_TRUE(screen_->AwaitGone(box->title));
+  }
+
+  // The month's vouchers summarised (numbers 1 to 10 as summary 1) and the summary kept.
+  void SummariseMonth() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(8));
+    const std::optional<TopWindow> window = screen_->Await(kSummaryTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    TypeIntoBox(*window, at::kSummaryFrom, "1");
+    TypeIntoBox(*window, at::kSummaryTo, std::to_string(MonthVouchers().size()));
+    TypeIntoBox(*window, at::kSummaryNumber, "1");
+    screen_->Click(*window, at::SummaryButton(6));
+    screen_->Settle();
+    screen_->Shot("summary");
+    screen_->Click(*window, at::SummaryButton(5));
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("summary_saved"));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kSummaryTitle));
+  }
+
+  // The balance sheet and the income statement computed for the month; the
+  // balance sheet printed to a PDF file.
+  void ComputeStatements() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::StatementsLink);
+    const std::optional<TopWindow> window = screen_->Await(kStatementsTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("statements");
+    screen_->Click(*window, at::StatementRow(2));
+    screen_->Settle();
+    screen_->Shot("income_statement");
+    screen_->Click(*window, at::StatementRow(0));
+    screen_->Settle();
+    screen_->Shot("balance_sheet");
+    screen_->Click(*window, at::StatementColourPrint);
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("balance_sheet", at::kGridPreviewPrint, at::kGridPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kStatementsTitle));
   }
 
   // The PDF file the print wrote into the home folder, once it is whole.
@@ -333,6 +423,8 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SignIn("168"));
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
   ASSERT_NO_FATAL_FAILURE(EnterVouchers());
+  ASSERT_NO_FATAL_FAILURE(SummariseMonth());
+  ASSERT_NO_FATAL_FAILURE(ComputeStatements());
   ASSERT_NO_FATAL_FAILURE(Close());
 }
 

@@ -89,6 +89,17 @@ void ScreenDriver::Settle() {
   std::this_thread::sleep_for(300ms);
 }
 
+void ScreenDriver::Click(const TopWindow& window, Spot spot) {
+  const TopWindow now = x_.Current(window).value_or(window);
+  x_.Click(now.x + spot.x, now.y + spot.y);
+}
+
+void ScreenDriver::Click(const TopWindow& window, const std::function<Spot(const TopWindow&)>& spotOf) {
+  const TopWindow now = x_.Current(window).value_or(window);
+  const Spot spot = spotOf(now);
+  x_.Click(now.x + spot.x, now.y + spot.y);
+}
+
 void ScreenDriver::ClickMessageBoxButton(const TopWindow& box, int fromRight) {
   // The kit's box places its 70x24 buttons 85, 165 and 245 px from its right
   // edge and 36 px above its bottom (a few px further out while it is new).

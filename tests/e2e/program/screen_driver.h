@@ -4,6 +4,7 @@
 // photographs every step into build/test-output/, and fails at once when a
 // message box turns up that the step did not expect.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,8 +33,10 @@ class ScreenDriver {
   // Lets the program draw what the last input changed (the screen stays unchanged for a moment).
   void Settle();
 
-  void Click(const TopWindow& window, Spot spot) { x_.Click(window.x + spot.x, window.y + spot.y); }
-  void DoubleClick(const TopWindow& window, Spot spot) { x_.DoubleClick(window.x + spot.x, window.y + spot.y); }
+  // A click on a point of the window where it is now; the spot may depend on
+  // the window's present size.
+  void Click(const TopWindow& window, Spot spot);
+  void Click(const TopWindow& window, const std::function<Spot(const TopWindow&)>& spotOf);
   void Key(unsigned long keysym, bool shift = false, bool control = false) { x_.Key(keysym, shift, control); }
   void Type(const std::string& utf8) { x_.Type(utf8); }
   // Clicks a button of a message box: 0 is the rightmost.

@@ -22,6 +22,10 @@ using namespace std::chrono_literals;
 // Time for the program to take in one input event before the next; input
 // faster than a person's lets Qt merge presses and releases.
 constexpr auto kInputPause = 12ms;
+// The pointer rests on its target before the press, as a hand does: the kit
+// follows the pointer by hover states (with fades on its timer) and takes a
+// press that comes with the first move only as the end of the old hover.
+constexpr auto kHoverPause = 120ms;
 
 std::string WindowTitle(Display* display, Window window) {
   const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -124,10 +128,16 @@ std::optional<TopWindow> XSession::Find(const std::string& title) const {
   return std::nullopt;
 }
 
+std::optional<TopWindow> XSession::Current(const TopWindow& window) const {
+  for (const TopWindow& shown : Windows())
+    if (shown.id == window.id) return shown;
+  return std::nullopt;
+}
+
 void XSession::Click(int x, int y, int button) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
   XSync(display_, False);
-  std::this_thread::sleep_for(kInputPause);
+  std::this_thread::sleep_for(kHoverPause);
   XTestFakeButtonEvent(display_, button, True, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(kInputPause);

@@ -29,6 +29,8 @@ class XSession {
 
   // The mapped top-level windows, bottom to top.
   std::vector<TopWindow> Windows() const;
+  // The window as it is now (windows move and maximise themselves); nothing once it is gone.
+  std::optional<TopWindow> Current(const TopWindow& window) const;
   // The topmost mapped window with exactly this title.
   std::optional<TopWindow> Find(const std::string& title) const;
 

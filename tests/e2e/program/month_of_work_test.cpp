@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "printed_text.h"
 #include "program_run.h"
 #include "screen_driver.h"
 #include "support/test_support.h"
@@ -58,7 +59,7 @@ constexpr Spot kGridPreviewClose{850, 26};
 
 // 科目汇总表 (maximised): the drawn boxes 从第, 到第 and 汇 (50x22 at y 96, from
 // x 60, 100 apart), the image buttons (68x52 at y 68, 60 apart from w - 460):
-// 保存 the fifth, 汇总 the sixth.
+// 打印 the first, 保存 the fifth, 汇总 the sixth.
 constexpr Spot kSummaryFrom{285, 107};
 constexpr Spot kSummaryTo{385, 107};
 constexpr Spot kSummaryNumber{485, 107};
@@ -147,6 +148,7 @@ const std::vector<TypedVoucher>& MonthVouchers() {
 // month's debit and credit totals.
 struct MonthFigures {
   std::map<std::string, long> balances;
+  std::map<std::string, std::pair<long, long>> movements;  // debit and credit
   long debit = 0;
   long credit = 0;
 };
@@ -156,10 +158,54 @@ MonthFigures ExpectedFigures() {
   for (const TypedVoucher& voucher : MonthVouchers())
     for (const TypedLine& line : voucher) {
       figures.balances[line.account] += line.debit - line.credit;
+      figures.movements[line.account].first += line.debit;
+      figures.movements[line.account].second += line.credit;
       figures.debit += line.debit;
       figures.credit += line.credit;
     }
   return figures;
+}
+
+// A printed line: a label it holds and the amounts (in yuan) it shows, left to right.
+struct PrintedLine {
+  std::string label;
+  std::vector<long> amounts;
+};
+
+// The voucher summary: each account's debit and credit movement (the
+// non-zero ones), and the month's totals, which must agree.
+std::vector<PrintedLine> ExpectedSummaryLines(const MonthFigures& figures) {
+  std::vector<PrintedLine> lines;
+  for (const auto& [account, movement] : figures.movements) {
+    PrintedLine line{account, {}};
+    for (long amount : {movement.first, movement.second})
+      if (amount != 0) line.amounts.push_back(amount);
+    lines.push_back(line);
+  }
+  lines.push_back({"合     计", {figures.debit, figures.credit}});
+  return lines;
+}
+
+// The balance sheet's lines that the month touches, from the balances: assets
+// are debit balances, liabilities and equity credit ones; the year's profit
+// shows as 未分配利润. Both totals are the sum of the debit balances.
+std::vector<PrintedLine> ExpectedBalanceSheetLines(const MonthFigures& figures) {
+  const auto balance = [&](const std::string& account) {
+    const auto it = figures.balances.find(account);
+    return it == figures.balances.end() ? 0L : it->second;
+  };
+  long assets = 0;
+  for (const auto& [account, amount] : figures.balances) assets += amount > 0 ? amount : 0;
+  return {
+      {"货币资金", {balance("库存现金") + balance("银行存款")}},
+      {"应收账款", {balance("应收账款")}},
+      {"存货", {balance("库存商品")}},
+      {"应付账款", {-balance("应付账款")}},
+      {"应付职工薪酬", {-balance("应付职工薪酬")}},
+      {"实收资本", {-balance("实收资本")}},
+      {"未分配利润", {-balance("本年利润")}},
+      {"资产总计", {assets, assets}},
+  };
 }
 
 // The close button of a kit window's caption: 39x19 at the right end, 3 px in
@@ -368,6 +414,8 @@ class MonthOfWork : public ::testing::Test {
     screen_->Shot("summary");
     screen_->Click(*window, at::SummaryButton(5));
     ASSERT_NO_FATAL_FAILURE(ConfirmMessage("summary_saved"));
+    screen_->Click(*window, at::SummaryButton(1));
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher_summary", at::kReportPreviewPrint, at::kReportPreviewClose));
     screen_->Click(*window, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kSummaryTitle));
   }
@@ -410,6 +458,17 @@ class MonthOfWork : public ::testing::Test {
     return std::nullopt;
   }
 
+  // A printout's lines against what the month's figures say they must show.
+  void CheckPrintout(const std::string& name, const std::vector<PrintedLine>& expected) {
+    const std::optional<std::vector<std::string>> lines = PrintedLines(output_ + "/" + name + ".pdf");
+    ASSERT_TRUE(lines) << name << ".pdf could not be read";
+    for (const PrintedLine& line : expected) {
+      std::vector<long long> cents;
+      for (long amount : line.amounts) cents.push_back(amount * 100LL);
+      EXPECT_EQ(AmountsOnLine(*lines, line.label), std::optional(cents)) << name << ": " << line.label;
+    }
+  }
+
   XSession x_;
   testsupport::ScopedProgramFolder folder_;
   std::string output_;
@@ -426,6 +485,12 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
   ASSERT_NO_FATAL_FAILURE(Close());
+
+  const MonthFigures figures = ExpectedFigures();
+  ASSERT_EQ(figures.debit, figures.credit) << "the test's own vouchers must balance";
+  CheckPrintout("voucher", {{"合     计", {119500, 119500}}});
+  CheckPrintout("voucher_summary", ExpectedSummaryLines(figures));
+  CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,17 @@ auto StatementRow(int row) {
 Spot StatementColourPrint(const TopWindow& window) { return {window.width - 290 + 38, 62}; }
 Spot VoucherNarration(int line) { return {119, 172 + 1 + 44 + 11 + 22 * line}; }
 
+// 数据备份与恢复 (654x340): the folder box, the restore table (rows of 22 px
+// under a heading row; the tick column 从中恢复 after columns of 153 and 270
+// px, the first row the backup by hand), the buttons 备份 and 恢复.
+constexpr Spot kBackupFolder{320, 82};
+constexpr Spot kBackupTickByHand{110 + 1 + 153 + 270 + 38, 106 + 1 + 22 + 11};
+constexpr Spot kBackupButton{160, 285};
+constexpr Spot kRestoreButton{325, 285};
+// The main window's caption button that opens the tools menu: the fourth from
+// the right (the close button 39 px, the others 28 px wide).
+Spot ToolsMenuButton(const TopWindow& main) { return {main.width - 3 - 39 - 28 * 2 - 14, 10}; }
+
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
 // 80 px apart from (w - 320) / 2, each 100x28.
@@ -103,6 +115,7 @@ constexpr const char* kPreviewTitle = "打印预览";
 constexpr const char* kPrintDialogTitle = "Print";
 constexpr const char* kSummaryTitle = "科目汇总表";
 constexpr const char* kStatementsTitle = "报表管理";
+constexpr const char* kBackupTitle = "数据备份与恢复";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
 // are summed under) and its shortcut (快捷方式; none on a detail line, which
@@ -342,8 +355,8 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(saved->title));
   }
 
-  // The month's vouchers entered, the last one printed to a PDF file.
-  void EnterVouchers() {
+  // Vouchers entered; the last one printed to "<printout>.pdf" unless that is empty.
+  void EnterVouchers(const std::vector<TypedVoucher>& vouchers, const std::string& printout) {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
     screen_->Click(*main, at::VoucherTile);
@@ -351,9 +364,11 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(window);
     screen_->Settle();
     screen_->Shot("voucher_window");
-    for (const TypedVoucher& voucher : MonthVouchers()) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
-    screen_->Click(*window, at::VoucherPrint);
-    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher", at::kReportPreviewPrint, at::kReportPreviewClose));
+    for (const TypedVoucher& voucher : vouchers) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
+    if (!printout.empty()) {
+      screen_->Click(*window, at::VoucherPrint);
+      ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf(printout, at::kReportPreviewPrint, at::kReportPreviewClose));
+    }
     screen_->Click(*window, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kVoucherTitle));
   }
@@ -458,6 +473,64 @@ class MonthOfWork : public ::testing::Test {
     return std::nullopt;
   }
 
+  // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
+  std::optional<TopWindow> OpenBackupWindow() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    if (!main) return std::nullopt;
+    screen_->Click(*main, at::ToolsMenuButton);
+    screen_->Settle();
+    for (unsigned long key : {XK_Down, XK_Down, XK_Right, XK_Return}) screen_->Key(key);
+    return screen_->Await(kBackupTitle);
+  }
+
+  // The books backed up by hand into a folder of the test's; the unit's
+  // voucher table and summaries as they were then, kept for the comparison
+  // after the restore.
+  void BackUp() {
+    const std::optional<TopWindow> window = OpenBackupWindow();
+    ASSERT_TRUE(window);
+    const std::string folder = output_ + "/backup";
+    std::filesystem::create_directories(folder);
+    screen_->Click(*window, at::kBackupFolder);
+    screen_->Key(XK_a, false, true);
+    screen_->Type(folder);
+    screen_->Click(*window, at::kBackupButton);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("backup_done"));
+    backedUp_ = UnitBooksNow();
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kBackupTitle));
+  }
+
+  // The restore of the backup by hand: its row ticked, 恢复, the question
+  // answered 确认, 恢复成功 confirmed, then the new sign-in the restore asks for.
+  void Restore() {
+    const std::optional<TopWindow> window = OpenBackupWindow();
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::kBackupTickByHand);
+    screen_->Settle();
+    screen_->Shot("restore_chosen");
+    screen_->Click(*window, at::kRestoreButton);
+    const std::optional<TopWindow> question = screen_->AwaitMessageBox();
+    ASSERT_TRUE(question);
+    screen_->Settle();
+    screen_->Shot("restore_question");
+    screen_->ClickMessageBoxButton(*question, 1);  // 确认 (取消 is the rightmost)
+    ASSERT_TRUE(screen_->AwaitGone(question->title));
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("restore_done"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("168"));
+  }
+
+  // The unit's voucher lines and voucher summaries, byte for byte.
+  std::map<std::string, std::string> UnitBooksNow() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"pz.edb", "zzk.edb"}) {
+      std::ifstream in(folder_ / (std::string("hsk/1001/") + name), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+
   // A printout's lines against what the month's figures say they must show.
   void CheckPrintout(const std::string& name, const std::vector<PrintedLine>& expected) {
     const std::optional<std::vector<std::string>> lines = PrintedLines(output_ + "/" + name + ".pdf");
@@ -473,6 +546,7 @@ class MonthOfWork : public ::testing::Test {
   testsupport::ScopedProgramFolder folder_;
   std::string output_;
   std::string home_;
+  std::map<std::string, std::string> backedUp_;
   std::unique_ptr<ProgramRun> program_;
   std::unique_ptr<ScreenDriver> screen_;
 };
@@ -481,9 +555,14 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(SignIn("168"));
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
-  ASSERT_NO_FATAL_FAILURE(EnterVouchers());
+  ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
+  ASSERT_NO_FATAL_FAILURE(BackUp());
+  ASSERT_NO_FATAL_FAILURE(
+      EnterVouchers({{{"备用金", "库存现金", "kcxj", -1, 300, 0}, {"备用金", "银行存款", "yhck", -1, 0, 300}}}, ""));
+  EXPECT_NE(UnitBooksNow(), backedUp_) << "the voucher after the backup changed nothing";
+  ASSERT_NO_FATAL_FAILURE(Restore());
   ASSERT_NO_FATAL_FAILURE(Close());
 
   const MonthFigures figures = ExpectedFigures();
@@ -491,6 +570,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   CheckPrintout("voucher", {{"合     计", {119500, 119500}}});
   CheckPrintout("voucher_summary", ExpectedSummaryLines(figures));
   CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
+  EXPECT_EQ(UnitBooksNow(), backedUp_) << "the restored books are not the ones backed up";
 }
 
 }  // namespace

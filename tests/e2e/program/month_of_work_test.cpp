@@ -88,12 +88,35 @@ constexpr Spot kRestoreButton{325, 285};
 // the right (the close button 39 px, the others 28 px wide).
 Spot ToolsMenuButton(const TopWindow& main) { return {main.width - 3 - 39 - 28 * 2 - 14, 10}; }
 
+// The ledger windows (1100x700, maximised or not): the account list (160 wide,
+// or 150 in the three-column ledger, 8 px from the right edge, from y 138:
+// a title row, then rows of 22 px in the chart's order), the tool buttons
+// (62x60 at y 32, or y 60 in the three-column ledger, from w - 60n - 20 for n buttons).
+auto LedgerAccountRow(int listWidth, int row) {
+  return [=](const TopWindow& window) {
+    return Spot{window.width - listWidth - 8 + listWidth / 2, 138 + 22 * (row + 1) + 11};
+  };
+}
+auto LedgerButton(int buttons, int index, int top) {
+  return [=](const TopWindow& window) { return Spot{window.width - 60 * buttons - 20 + 62 * index + 31, top + 30}; };
+}
+// The chart's order: 库存现金 first, 银行存款 second.
+constexpr int kBankAccountRow = 1;
+
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
 // 80 px apart from (w - 320) / 2, each 100x28.
 auto MainLink(int link) {
   return [link](const TopWindow& main) {
     return Spot{static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
+  };
+}
+// The links 总分类账 and 三栏明细账 (100x32) one under the other from
+// ((w - 300) / 2 + 120, (h - 339) / 2 + 46).
+auto LedgerLink(int link) {
+  return [link](const TopWindow& main) {
+    return Spot{static_cast<int>((main.width - 300) / 2.0 + 120) + 50,
+                static_cast<int>((main.height - 339) / 2.0 + 46) + 32 * (link - 1) + 16};
   };
 }
 // The link 会计报表 (the fourth, 100x32) under the tile 会计报表 (160x50 at
@@ -116,6 +139,8 @@ constexpr const char* kPrintDialogTitle = "Print";
 constexpr const char* kSummaryTitle = "科目汇总表";
 constexpr const char* kStatementsTitle = "报表管理";
 constexpr const char* kBackupTitle = "数据备份与恢复";
+constexpr const char* kGeneralLedgerTitle = "总分类账";
+constexpr const char* kThreeColumnLedgerTitle = "三栏明细账";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
 // are summed under) and its shortcut (快捷方式; none on a detail line, which
@@ -473,6 +498,34 @@ class MonthOfWork : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The general ledger of the bank account shown and printed to a PDF file
+  // through its preview; the three-column ledger of the same account shown.
+  void LookAtLedgers() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::LedgerLink(1));
+    std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::LedgerAccountRow(160, at::kBankAccountRow));
+    screen_->Settle();
+    screen_->Shot("general_ledger");
+    screen_->Click(*window, at::LedgerButton(4, 1, 32));  // 预览
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("general_ledger", at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kGeneralLedgerTitle));
+
+    screen_->Click(*main, at::LedgerLink(2));
+    window = screen_->Await(kThreeColumnLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::LedgerAccountRow(150, at::kBankAccountRow));
+    screen_->Settle();
+    screen_->Shot("three_column_ledger");
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kThreeColumnLedgerTitle));
+  }
+
   // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
   std::optional<TopWindow> OpenBackupWindow() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
@@ -557,6 +610,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
   ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
+  ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
   ASSERT_NO_FATAL_FAILURE(BackUp());
   ASSERT_NO_FATAL_FAILURE(
@@ -569,6 +623,9 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_EQ(figures.debit, figures.credit) << "the test's own vouchers must balance";
   CheckPrintout("voucher", {{"合     计", {119500, 119500}}});
   CheckPrintout("voucher_summary", ExpectedSummaryLines(figures));
+  const auto [bankDebit, bankCredit] = figures.movements.at("银行存款");
+  CheckPrintout("general_ledger", {{"本月合计", {bankDebit, bankCredit, figures.balances.at("银行存款")}},
+                                   {"累 计", {bankDebit, bankCredit, figures.balances.at("银行存款")}}});
   CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
   EXPECT_EQ(UnitBooksNow(), backedUp_) << "the restored books are not the ones backed up";
 }

@@ -135,6 +135,11 @@ std::optional<TopWindow> XSession::Current(const TopWindow& window) const {
 }
 
 void XSession::Click(int x, int y, int button) {
+  // Two steps onto the target, as a hand arrives: the first one ends whatever
+  // the window still took as hovered.
+  XTestFakeMotionEvent(display_, -1, x - 3, y - 3, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kHoverPause);
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(kHoverPause);

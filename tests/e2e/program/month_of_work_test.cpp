@@ -103,6 +103,19 @@ auto LedgerButton(int buttons, int index, int top) {
 // The chart's order: 库存现金 first, 银行存款 second.
 constexpr int kBankAccountRow = 1;
 
+// 差旅费专项管理 (1000 wide): its claim panel (820 wide) centred, 10 px under
+// the drawn title (y 22, 30 high); on it the boxes 编号 (120 wide, 32 px
+// from the panel's right edge) and 姓名 (at x 252) and 出差事由 (at x 76);
+// 保存 (80x32) 530 px into the panel, 6 px under the panel's 340 px.
+constexpr int kTravelPanelTop = 22 + 30 + 10;
+auto TravelPanelSpot(int x, int y) {
+  return [=](const TopWindow& window) { return Spot{(window.width - 820) / 2 + x, kTravelPanelTop + y}; };
+}
+const auto kTravelNumber = TravelPanelSpot(820 - 120 - 32 + 60, 12 + 12);
+const auto kTravelName = TravelPanelSpot(252 + 40, 44 + 12);
+const auto kTravelPurpose = TravelPanelSpot(76 + 300, 108 + 12);
+const auto kTravelSave = TravelPanelSpot(530 + 40, 340 + 6 + 16);
+
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
 // 80 px apart from (w - 320) / 2, each 100x28.
@@ -140,6 +153,7 @@ constexpr const char* kSummaryTitle = "科目汇总表";
 constexpr const char* kStatementsTitle = "报表管理";
 constexpr const char* kBackupTitle = "数据备份与恢复";
 constexpr const char* kGeneralLedgerTitle = "总分类账";
+constexpr const char* kTravelTitle = "差旅费专项管理";
 constexpr const char* kThreeColumnLedgerTitle = "三栏明细账";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
@@ -526,6 +540,28 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(kThreeColumnLedgerTitle));
   }
 
+  // A travel claim drawn up in 差旅专管: its number, traveller and purpose, 保存.
+  void DrawUpTravelClaim() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(9));
+    const std::optional<TopWindow> window = screen_->Await(kTravelTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::kTravelNumber);
+    screen_->Type("1");
+    screen_->Click(*window, at::kTravelName);
+    screen_->Type("张三");
+    screen_->Click(*window, at::kTravelPurpose);
+    screen_->Type("拜访客户");
+    screen_->Settle();
+    screen_->Shot("travel_claim");
+    screen_->Click(*window, at::kTravelSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("travel_claim_saved"));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kTravelTitle));
+  }
+
   // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
   std::optional<TopWindow> OpenBackupWindow() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
@@ -610,6 +646,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
   ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
+  ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());
   ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
   ASSERT_NO_FATAL_FAILURE(BackUp());

@@ -31,11 +31,9 @@ constexpr const char* kMainTitle = "Tavrin财务综合管理系统8.65.0.0";
 // Where the windows' layouts put the controls the month needs, in window
 // coordinates (each the middle of the control's rectangle in the window's code).
 namespace at {
-// The login window (490x286): its combo boxes at x 312, 128 wide, the drawn
-// password box below them, the buttons 登录, 修改密码, 退出 from x 228.
+// The login window (490x286): its first combo box 分组 (128x22 at (312, 112));
+// Tab goes on through 姓名, 核算单位, the drawn password box and 登录.
 constexpr Spot kLoginGroup{372, 123};
-constexpr Spot kLoginPassword{372, 194};
-constexpr Spot kLoginOk{266, 234};
 // 操作员权限设置 (700x516): the drawn button 核算单位设置.
 constexpr Spot kRightsUnitSetup{425, 443};
 // 设置核算单位 (660x490): the boxes 单位编号 and 单位名称, the button 保存.

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fontconfig
   xvfb xauth
+  libxtst-dev
   poppler-utils
 )
 # The ledger benchmark's peer: the `ledger` command-line accounting tool.

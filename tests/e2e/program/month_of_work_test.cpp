@@ -1,0 +1,669 @@
+// An accountant's month through the real program: the built `tavrin` started
+// in a fresh program folder on the run's X server, driven by real mouse and key
+// events from outside, photographed at every step.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "printed_text.h"
+#include "program_run.h"
+#include "screen_driver.h"
+#include "support/test_support.h"
+#include "x_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Window titles, as the program sets them.
+constexpr const char* kLoginTitle = "操作员登录";
+constexpr const char* kMainTitle = "Tavrin财务综合管理系统8.65.0.0";
+
+// Where the windows' layouts put the controls the month needs, in window
+// coordinates (each the middle of the control's rectangle in the window's code).
+namespace at {
+// The login window (490x286): its first combo box 分组 (128x22 at (312, 112));
+// Tab goes on through 姓名, 核算单位, the drawn password box and 登录.
+constexpr Spot kLoginGroup{372, 123};
+// 操作员权限设置 (700x516): the drawn button 核算单位设置.
+constexpr Spot kRightsUnitSetup{425, 443};
+// 设置核算单位 (660x490): the boxes 单位编号 and 单位名称, the button 保存.
+constexpr Spot kUnitCode{209, 322};
+constexpr Spot kUnitName{519, 322};
+constexpr Spot kUnitSave{240, 445};
+
+// The voucher window (1024x670): the buttons 新建 and 插入行 (80x25 at y 149,
+// from x 16, 80 apart), the image button 保存 (62x30 at y 32, 390 px from the
+// right edge), and the grid at (16, 172): two heading rows, then a row of 22
+// px per line; 摘要 is its first shown column, 205 px wide.
+constexpr Spot kVoucherNew{56, 161};
+constexpr Spot kVoucherInsertLine{136, 161};
+Spot VoucherSave(const TopWindow& window) { return {window.width - 390 + 31, 47}; }
+Spot VoucherPrint(const TopWindow& window) { return {window.width - 390 + 3 * 62 + 31, 47}; }
+// The report's print preview (900x700): its tool bar's first action 打印 and its last, 关闭.
+constexpr Spot kReportPreviewPrint{24, 16};
+constexpr Spot kReportPreviewClose{448, 16};
+// The grid's print preview (900x700): the buttons 打印 first and 关闭 last in the row on top.
+constexpr Spot kGridPreviewPrint{50, 26};
+constexpr Spot kGridPreviewClose{850, 26};
+
+// 科目汇总表 (maximised): the drawn boxes 从第, 到第 and 汇 (50x22 at y 96, from
+// x 60, 100 apart), the image buttons (68x52 at y 68, 60 apart from w - 460):
+// 打印 the first, 保存 the fifth, 汇总 the sixth.
+constexpr Spot kSummaryFrom{285, 107};
+constexpr Spot kSummaryTo{385, 107};
+constexpr Spot kSummaryNumber{485, 107};
+auto SummaryButton(int n) {
+  return [n](const TopWindow& window) { return Spot{window.width - 460 + 60 * (n - 1) + 30, 94}; };
+}
+
+// 报表管理 (maximised): the drawn statement list (158 wide, 8 px from the
+// right edge, from y 138: a title row, then rows of 22 px), the image button
+// 彩色打印 (the first of three, 80 apart from w - 290, from y 32).
+auto StatementRow(int row) {
+  return [row](const TopWindow& window) { return Spot{window.width - 166 + 60, 138 + 22 * (row + 1) + 11}; };
+}
+Spot StatementColourPrint(const TopWindow& window) { return {window.width - 290 + 38, 62}; }
+Spot VoucherNarration(int line) { return {119, 172 + 1 + 44 + 11 + 22 * line}; }
+
+// 数据备份与恢复 (654x340): the folder box, the restore table (rows of 22 px
+// under a heading row; the tick column 从中恢复 after columns of 153 and 270
+// px, the first row the backup by hand), the buttons 备份 and 恢复.
+constexpr Spot kBackupFolder{320, 82};
+constexpr Spot kBackupTickByHand{110 + 1 + 153 + 270 + 38, 106 + 1 + 22 + 11};
+constexpr Spot kBackupButton{160, 285};
+constexpr Spot kRestoreButton{325, 285};
+// The main window's caption button that opens the tools menu: the fourth from
+// the right (the close button 39 px, the others 28 px wide).
+Spot ToolsMenuButton(const TopWindow& main) { return {main.width - 3 - 39 - 28 * 2 - 14, 10}; }
+
+// The ledger windows (1100x700, maximised or not): the account list (160 wide,
+// or 150 in the three-column ledger, 8 px from the right edge, from y 138:
+// a title row, then rows of 22 px in the chart's order), the tool buttons
+// (62x60 at y 32, or y 60 in the three-column ledger, from w - 60n - 20 for n buttons).
+auto LedgerAccountRow(int listWidth, int row) {
+  return [=](const TopWindow& window) {
+    return Spot{window.width - listWidth - 8 + listWidth / 2, 138 + 22 * (row + 1) + 11};
+  };
+}
+auto LedgerButton(int buttons, int index, int top) {
+  return [=](const TopWindow& window) { return Spot{window.width - 60 * buttons - 20 + 62 * index + 31, top + 30}; };
+}
+// The chart's order: 库存现金 first, 银行存款 second.
+constexpr int kBankAccountRow = 1;
+
+// 差旅费专项管理 (1000 wide): its claim panel (820 wide) centred, 10 px under
+// the drawn title (y 22, 30 high); on it the boxes 编号 (120 wide, 32 px
+// from the panel's right edge) and 姓名 (at x 252) and 出差事由 (at x 76);
+// 保存 (80x32) 530 px into the panel, 6 px under the panel's 340 px.
+constexpr int kTravelPanelTop = 22 + 30 + 10;
+auto TravelPanelSpot(int x, int y) {
+  return [=](const TopWindow& window) { return Spot{(window.width - 820) / 2 + x, kTravelPanelTop + y}; };
+}
+const auto kTravelNumber = TravelPanelSpot(820 - 120 - 32 + 60, 12 + 12);
+const auto kTravelName = TravelPanelSpot(252 + 40, 44 + 12);
+const auto kTravelPurpose = TravelPanelSpot(76 + 300, 108 + 12);
+const auto kTravelSave = TravelPanelSpot(530 + 40, 340 + 6 + 16);
+
+// The main window places its controls by its size (w x h): the links 会计设置,
+// 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
+// 80 px apart from (w - 320) / 2, each 100x28.
+auto MainLink(int link) {
+  return [link](const TopWindow& main) {
+    return Spot{static_cast<int>((main.width - 320) / 2.0 + (link - 7) * 80) + 50, main.height - 160 + 14};
+  };
+}
+// The links 总分类账 and 三栏明细账 (100x32) one under the other from
+// ((w - 300) / 2 + 120, (h - 339) / 2 + 46).
+auto LedgerLink(int link) {
+  return [link](const TopWindow& main) {
+    return Spot{static_cast<int>((main.width - 300) / 2.0 + 120) + 50,
+                static_cast<int>((main.height - 339) / 2.0 + 46) + 32 * (link - 1) + 16};
+  };
+}
+// The link 会计报表 (the fourth, 100x32) under the tile 会计报表 (160x50 at
+// ((w - 539) / 2 + 360, (h - 339) / 2)), at its right edge.
+Spot StatementsLink(const TopWindow& main) {
+  return {static_cast<int>((main.width - 539) / 2.0 + 360) + 160 - 50,
+          static_cast<int>((main.height - 339) / 2.0) + 50 + 16};
+}
+// The tile 会计凭证 (139x100) at ((w - 539) / 2, (h - 280) / 2).
+Spot VoucherTile(const TopWindow& main) {
+  return {static_cast<int>((main.width - 539) / 2.0) + 70, static_cast<int>((main.height - 280) / 2.0) + 50};
+}
+}  // namespace at
+
+constexpr const char* kRightsTitle = "操作员权限设置";
+constexpr const char* kUnitTitle = "设置核算单位";
+constexpr const char* kVoucherTitle = "Tavrin软件电子凭证";
+constexpr const char* kPreviewTitle = "打印预览";
+constexpr const char* kPrintDialogTitle = "Print";
+constexpr const char* kSummaryTitle = "科目汇总表";
+constexpr const char* kStatementsTitle = "报表管理";
+constexpr const char* kBackupTitle = "数据备份与恢复";
+constexpr const char* kGeneralLedgerTitle = "总分类账";
+constexpr const char* kTravelTitle = "差旅费专项管理";
+constexpr const char* kThreeColumnLedgerTitle = "三栏明细账";
+
+// One line of a voucher as typed: 摘要, the general account (what the figures
+// are summed under) and its shortcut (快捷方式; none on a detail line, which
+// belongs to the account line above it), the place of its detail account in
+// the drop-down list (none: -1), the amounts in yuan (0: the cell stays empty).
+struct TypedLine {
+  std::string narration;
+  std::string account;
+  std::string shortcut;
+  int detail = -1;
+  long debit = 0;
+  long credit = 0;
+};
+using TypedVoucher = std::vector<TypedLine>;
+
+// The month: ten vouchers of different kinds. The eighth has an account line
+// with two detail lines under it, the tenth closes the income accounts.
+const std::vector<TypedVoucher>& MonthVouchers() {
+  static const std::vector<TypedVoucher> vouchers{
+      {{"提取现金", "库存现金", "kcxj", -1, 1000, 0}, {"提取现金", "银行存款", "yhck", -1, 0, 1000}},
+      {{"股东投资", "银行存款", "yhck", -1, 200000, 0}, {"股东投资", "实收资本", "sszb", -1, 0, 200000}},
+      {{"购入商品", "库存商品", "kcsp", -1, 50000, 0}, {"购入商品", "应付账款", "yfzk", -1, 0, 50000}},
+      {{"销售商品", "应收账款", "yszk", -1, 80000, 0}, {"销售商品", "主营业务收入", "zyywsr", -1, 0, 80000}},
+      {{"结转销售成本", "主营业务成本", "zyywcb", -1, 30000, 0}, {"结转销售成本", "库存商品", "kcsp", -1, 0, 30000}},
+      {{"收回货款", "银行存款", "yhck", -1, 60000, 0}, {"收回货款", "应收账款", "yszk", -1, 0, 60000}},
+      {{"支付货款", "应付账款", "yfzk", -1, 20000, 0}, {"支付货款", "银行存款", "yhck", -1, 0, 20000}},
+      {{"计提工资", "管理费用", "glfy", -1, 9000, 0},
+       {"计提工资", "应付职工薪酬", "yfzgxc", -1, 0, 0},
+       {"工资", "应付职工薪酬", "", 0, 0, 8000},
+       {"职工福利", "应付职工薪酬", "", 1, 0, 1000}},
+      {{"支付办公费", "管理费用", "glfy", -1, 500, 0}, {"支付办公费", "库存现金", "kcxj", -1, 0, 500}},
+      {{"结转收入", "主营业务收入", "zyywsr", -1, 80000, 0},
+       {"结转收入", "本年利润", "bnlr", -1, 0, 80000},
+       {"结转费用", "本年利润", "bnlr", -1, 39500, 0},
+       {"结转费用", "主营业务成本", "zyywcb", -1, 0, 30000},
+       {"结转费用", "管理费用", "glfy", -1, 0, 9500}},
+  };
+  return vouchers;
+}
+
+// The month's figures computed here from the vouchers above, independently of
+// the program: each general account's balance (debit less credit) and the
+// month's debit and credit totals.
+struct MonthFigures {
+  std::map<std::string, long> balances;
+  std::map<std::string, std::pair<long, long>> movements;  // debit and credit
+  long debit = 0;
+  long credit = 0;
+};
+
+MonthFigures ExpectedFigures() {
+  MonthFigures figures;
+  for (const TypedVoucher& voucher : MonthVouchers())
+    for (const TypedLine& line : voucher) {
+      figures.balances[line.account] += line.debit - line.credit;
+      figures.movements[line.account].first += line.debit;
+      figures.movements[line.account].second += line.credit;
+      figures.debit += line.debit;
+      figures.credit += line.credit;
+    }
+  return figures;
+}
+
+// A printed line: a label it holds and the amounts (in yuan) it shows, left to right.
+struct PrintedLine {
+  std::string label;
+  std::vector<long> amounts;
+};
+
+// The voucher summary: each account's debit and credit movement (the
+// non-zero ones), and the month's totals, which must agree.
+std::vector<PrintedLine> ExpectedSummaryLines(const MonthFigures& figures) {
+  std::vector<PrintedLine> lines;
+  for (const auto& [account, movement] : figures.movements) {
+    PrintedLine line{account, {}};
+    for (long amount : {movement.first, movement.second})
+      if (amount != 0) line.amounts.push_back(amount);
+    lines.push_back(line);
+  }
+  lines.push_back({"合     计", {figures.debit, figures.credit}});
+  return lines;
+}
+
+// The balance sheet's lines that the month touches, from the balances: assets
+// are debit balances, liabilities and equity credit ones; the year's profit
+// shows as 未分配利润. Both totals are the sum of the debit balances.
+std::vector<PrintedLine> ExpectedBalanceSheetLines(const MonthFigures& figures) {
+  const auto balance = [&](const std::string& account) {
+    const auto it = figures.balances.find(account);
+    return it == figures.balances.end() ? 0L : it->second;
+  };
+  long assets = 0;
+  for (const auto& [account, amount] : figures.balances) assets += amount > 0 ? amount : 0;
+  return {
+      {"货币资金", {balance("库存现金") + balance("银行存款")}},
+      {"应收账款", {balance("应收账款")}},
+      {"存货", {balance("库存商品")}},
+      {"应付账款", {-balance("应付账款")}},
+      {"应付职工薪酬", {-balance("应付职工薪酬")}},
+      {"实收资本", {-balance("实收资本")}},
+      {"未分配利润", {-balance("本年利润")}},
+      {"资产总计", {assets, assets}},
+  };
+}
+
+// The close button of a kit window's caption: 39x19 at the right end, 3 px in
+// (5 px more while the window is not maximised).
+Spot CaptionClose(const TopWindow& window) { return {window.width - 25, 10}; }
+
+bool OnOwnXServer() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return std::getenv("DISPLAY") != nullptr && platform != nullptr && std::string(platform) == "xcb";
+}
+
+class MonthOfWork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnOwnXServer())
+      GTEST_SKIP() << "drives the real program by X input: run it on an X server of its own "
+                      "(scripts/test.sh does, under xvfb-run with QT_QPA_PLATFORM=xcb)";
+    ASSERT_TRUE(x_.IsOpen()) << "no X server with the XTEST extension at $DISPLAY";
+    output_ = testsupport::OutputFolder("e2e_month_of_work");
+    // Last run's pictures and printouts go; this run's replace them.
+    for (const auto& entry : std::filesystem::directory_iterator(output_)) std::filesystem::remove_all(entry.path());
+    home_ = output_ + "/home";
+    std::filesystem::create_directories(home_);
+  }
+
+  // The program started on the test's program folder.
+  void Start() {
+    program_ = std::make_unique<ProgramRun>(TAVRIN_BIN_DIR "/tavrin", folder_.path(), home_, output_ + "/program.log");
+    ASSERT_TRUE(program_->Started());
+    screen_ = std::make_unique<ScreenDriver>(x_, *program_, output_);
+  }
+
+  // The login window answered by keyboard as a new user would: the first
+  // group, name and unit chosen with the arrow key, the password typed, Enter.
+  void SignIn(const std::string& password) {
+    const std::optional<TopWindow> login = screen_->Await(kLoginTitle, 60s);  // the first run lays down the data first
+    ASSERT_TRUE(login);
+    screen_->Settle();
+    screen_->Shot("login");
+    screen_->Click(*login, at::kLoginGroup);
+    for (int box = 0; box < 3; ++box) {
+      screen_->Key(XK_Down);
+      screen_->Key(XK_Tab);
+    }
+    screen_->Type(password);
+    screen_->Settle();
+    screen_->Shot("login_filled");
+    screen_->Key(XK_Return);
+    ASSERT_TRUE(screen_->AwaitGone(kLoginTitle));
+    ASSERT_TRUE(screen_->Await(kMainTitle));
+    screen_->Settle();
+    screen_->Shot("main_window");
+  }
+
+  // The program closed through its caption's close button and the question 是否关闭程序? answered 是.
+  void Close() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, CaptionClose);
+    const std::optional<TopWindow> question = screen_->AwaitMessageBox();
+    ASSERT_TRUE(question);
+    screen_->Settle();
+    screen_->Shot("close_question");
+    screen_->ClickMessageBoxButton(*question, 1);  // 是 (否 is the rightmost)
+    EXPECT_EQ(program_->WaitForExit(30s), 0);
+  }
+
+  // A second unit set up through 单位权限 → 核算单位设置: code and name typed, 保存.
+  void SetUpSecondUnit(const std::string& code, const std::string& name) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(10));
+    const std::optional<TopWindow> rights = screen_->Await(kRightsTitle);
+    ASSERT_TRUE(rights);
+    screen_->Settle();
+    screen_->Shot("rights");
+    screen_->Click(*rights, at::kRightsUnitSetup);
+    const std::optional<TopWindow> units = screen_->Await(kUnitTitle);
+    ASSERT_TRUE(units);
+    screen_->Click(*units, at::kUnitCode);
+    screen_->Type(code);
+    screen_->Click(*units, at::kUnitName);
+    screen_->Type(name);
+    screen_->Settle();
+    screen_->Shot("unit_typed");
+    screen_->Click(*units, at::kUnitSave);
+    screen_->Settle();
+    screen_->Shot("unit_saved");
+    ASSERT_TRUE(screen_->Await(kUnitTitle));  // no message box came up meanwhile
+    screen_->Click(*units, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kUnitTitle));
+    screen_->Click(*rights, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kRightsTitle));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
+  }
+
+  // A voucher typed into the voucher window: 新建, then per line 插入行 and its
+  // cells by keyboard (the account through the follow box and its list, the
+  // detail account from its drop-down list), 保存, the answer 保存成功 confirmed.
+  void EnterVoucher(const TopWindow& window, const TypedVoucher& lines) {
+    screen_->Click(window, at::kVoucherNew);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TypedLine& line = lines[i];
+      screen_->Click(window, at::kVoucherInsertLine);
+      screen_->Click(window, at::VoucherNarration(static_cast<int>(i)));
+      screen_->Type(line.narration);
+      screen_->Key(XK_Tab);
+      if (!line.shortcut.empty()) {
+        screen_->Key(XK_Return);  // the follow box
+        screen_->Type(line.shortcut);
+        screen_->Key(XK_Return);  // into the list of matching accounts
+        screen_->Key(XK_Return);  // its first entry
+      }
+      screen_->Key(XK_Tab);
+      if (line.detail >= 0) {
+        screen_->Key(XK_Return);  // the detail accounts of the account above
+        for (int k = 0; k < line.detail; ++k) screen_->Key(XK_Down);
+        screen_->Key(XK_Return);
+      }
+      screen_->Key(XK_Tab);
+      if (line.debit != 0) screen_->Type(std::to_string(line.debit));
+      screen_->Key(XK_Tab);
+      if (line.credit != 0) screen_->Type(std::to_string(line.credit));
+      screen_->Key(XK_Tab);
+    }
+    screen_->Settle();
+    screen_->Shot("voucher_typed");
+    screen_->Click(window, at::VoucherSave);
+    const std::optional<TopWindow> saved = screen_->AwaitMessageBox();
+    ASSERT_TRUE(saved);
+    screen_->Settle();
+    screen_->Shot("voucher_saved");
+    screen_->ClickMessageBoxButton(*saved, 0);
+    ASSERT_TRUE(screen_->AwaitGone(saved->title));
+  }
+
+  // Vouchers entered; the last one printed to "<printout>.pdf" unless that is empty.
+  void EnterVouchers(const std::vector<TypedVoucher>& vouchers, const std::string& printout) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::VoucherTile);
+    const std::optional<TopWindow> window = screen_->Await(kVoucherTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("voucher_window");
+    for (const TypedVoucher& voucher : vouchers) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
+    if (!printout.empty()) {
+      screen_->Click(*window, at::VoucherPrint);
+      ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf(printout, at::kReportPreviewPrint, at::kReportPreviewClose));
+    }
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kVoucherTitle));
+  }
+
+  // The open print preview's 打印, the print dialog answered with Enter (its
+  // printer "Print to File (PDF)", the only one on a machine without printers,
+  // and the file it proposes in the program's home folder), the preview closed;
+  // the PDF kept as build/test-output/.../<name>.pdf.
+  void PrintPreviewToPdf(const std::string& name, Spot print, Spot close) {
+    const std::optional<TopWindow> preview = screen_->Await(kPreviewTitle);
+    ASSERT_TRUE(preview);
+    screen_->Settle();
+    screen_->Shot(name + "_preview");
+    screen_->Click(*preview, print);
+    const std::optional<TopWindow> dialog = screen_->Await(kPrintDialogTitle);
+    ASSERT_TRUE(dialog);
+    screen_->Settle();
+    screen_->Shot(name + "_print_dialog");
+    screen_->Key(XK_Return);
+    ASSERT_TRUE(screen_->AwaitGone(kPrintDialogTitle));
+    const std::optional<std::filesystem::path> pdf = AwaitPdf();
+    ASSERT_TRUE(pdf) << "no PDF file was written into " << home_;
+    std::filesystem::rename(*pdf, output_ + "/" + name + ".pdf");
+    screen_->Click(*preview, close);
+    ASSERT_TRUE(screen_->AwaitGone(kPreviewTitle));
+  }
+
+  // A drawn box given a new value: the editor laid over it on a click, its text replaced.
+  void TypeIntoBox(const TopWindow& window, Spot box, const std::string& text) {
+    screen_->Click(window, box);
+    screen_->Key(XK_a, false, true);
+    screen_->Type(text);
+  }
+
+  // Confirms the message box the last command showed (its only button 确认).
+  void ConfirmMessage(const std::string& shot) {
+    const std::optional<TopWindow> box = screen_->AwaitMessageBox();
+    ASSERT_TRUE(box);
+    screen_->Settle();
+    screen_->Shot(shot);
+    screen_->ClickMessageBoxButton(*box, 0);
+    ASSERT_TRUE(screen_->AwaitGone(box->title));
+  }
+
+  // The month's vouchers summarised (numbers 1 to 10 as summary 1) and the summary kept.
+  void SummariseMonth() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(8));
+    const std::optional<TopWindow> window = screen_->Await(kSummaryTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    TypeIntoBox(*window, at::kSummaryFrom, "1");
+    TypeIntoBox(*window, at::kSummaryTo, std::to_string(MonthVouchers().size()));
+    TypeIntoBox(*window, at::kSummaryNumber, "1");
+    screen_->Click(*window, at::SummaryButton(6));
+    screen_->Settle();
+    screen_->Shot("summary");
+    screen_->Click(*window, at::SummaryButton(5));
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("summary_saved"));
+    screen_->Click(*window, at::SummaryButton(1));
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("voucher_summary", at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kSummaryTitle));
+  }
+
+  // The balance sheet and the income statement computed for the month; the
+  // balance sheet printed to a PDF file.
+  void ComputeStatements() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::StatementsLink);
+    const std::optional<TopWindow> window = screen_->Await(kStatementsTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("statements");
+    screen_->Click(*window, at::StatementRow(2));
+    screen_->Settle();
+    screen_->Shot("income_statement");
+    screen_->Click(*window, at::StatementRow(0));
+    screen_->Settle();
+    screen_->Shot("balance_sheet");
+    screen_->Click(*window, at::StatementColourPrint);
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("balance_sheet", at::kGridPreviewPrint, at::kGridPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kStatementsTitle));
+  }
+
+  // The PDF file the print wrote into the home folder, once it is whole.
+  std::optional<std::filesystem::path> AwaitPdf() {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    std::uintmax_t lastSize = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+        if (entry.path().extension() != ".pdf") continue;
+        const std::uintmax_t size = entry.file_size();
+        if (size > 0 && size == lastSize) return entry.path();
+        lastSize = size;
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    return std::nullopt;
+  }
+
+  // The general ledger of the bank account shown and printed to a PDF file
+  // through its preview; the three-column ledger of the same account shown.
+  void LookAtLedgers() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::LedgerLink(1));
+    std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::LedgerAccountRow(160, at::kBankAccountRow));
+    screen_->Settle();
+    screen_->Shot("general_ledger");
+    screen_->Click(*window, at::LedgerButton(4, 1, 32));  // 预览
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("general_ledger", at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kGeneralLedgerTitle));
+
+    screen_->Click(*main, at::LedgerLink(2));
+    window = screen_->Await(kThreeColumnLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::LedgerAccountRow(150, at::kBankAccountRow));
+    screen_->Settle();
+    screen_->Shot("three_column_ledger");
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kThreeColumnLedgerTitle));
+  }
+
+  // A travel claim drawn up in 差旅专管: its number, traveller and purpose, 保存.
+  void DrawUpTravelClaim() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(9));
+    const std::optional<TopWindow> window = screen_->Await(kTravelTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::kTravelNumber);
+    screen_->Type("1");
+    screen_->Click(*window, at::kTravelName);
+    screen_->Type("张三");
+    screen_->Click(*window, at::kTravelPurpose);
+    screen_->Type("拜访客户");
+    screen_->Settle();
+    screen_->Shot("travel_claim");
+    screen_->Click(*window, at::kTravelSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("travel_claim_saved"));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kTravelTitle));
+  }
+
+  // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
+  std::optional<TopWindow> OpenBackupWindow() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    if (!main) return std::nullopt;
+    screen_->Click(*main, at::ToolsMenuButton);
+    screen_->Settle();
+    for (unsigned long key : {XK_Down, XK_Down, XK_Right, XK_Return}) screen_->Key(key);
+    return screen_->Await(kBackupTitle);
+  }
+
+  // The books backed up by hand into a folder of the test's; the unit's
+  // voucher table and summaries as they were then, kept for the comparison
+  // after the restore.
+  void BackUp() {
+    const std::optional<TopWindow> window = OpenBackupWindow();
+    ASSERT_TRUE(window);
+    const std::string folder = output_ + "/backup";
+    std::filesystem::create_directories(folder);
+    screen_->Click(*window, at::kBackupFolder);
+    screen_->Key(XK_a, false, true);
+    screen_->Type(folder);
+    screen_->Click(*window, at::kBackupButton);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("backup_done"));
+    backedUp_ = UnitBooksNow();
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kBackupTitle));
+  }
+
+  // The restore of the backup by hand: its row ticked, 恢复, the question
+  // answered 确认, 恢复成功 confirmed, then the new sign-in the restore asks for.
+  void Restore() {
+    const std::optional<TopWindow> window = OpenBackupWindow();
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::kBackupTickByHand);
+    screen_->Settle();
+    screen_->Shot("restore_chosen");
+    screen_->Click(*window, at::kRestoreButton);
+    const std::optional<TopWindow> question = screen_->AwaitMessageBox();
+    ASSERT_TRUE(question);
+    screen_->Settle();
+    screen_->Shot("restore_question");
+    screen_->ClickMessageBoxButton(*question, 1);  // 确认 (取消 is the rightmost)
+    ASSERT_TRUE(screen_->AwaitGone(question->title));
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("restore_done"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("168"));
+  }
+
+  // The unit's voucher lines and voucher summaries, byte for byte.
+  std::map<std::string, std::string> UnitBooksNow() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"pz.edb", "zzk.edb"}) {
+      std::ifstream in(folder_ / (std::string("hsk/1001/") + name), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+
+  // A printout's lines against what the month's figures say they must show.
+  void CheckPrintout(const std::string& name, const std::vector<PrintedLine>& expected) {
+    const std::optional<std::vector<std::string>> lines = PrintedLines(output_ + "/" + name + ".pdf");
+    ASSERT_TRUE(lines) << name << ".pdf could not be read";
+    for (const PrintedLine& line : expected) {
+      std::vector<long long> cents;
+      for (long amount : line.amounts) cents.push_back(amount * 100LL);
+      EXPECT_EQ(AmountsOnLine(*lines, line.label), std::optional(cents)) << name << ": " << line.label;
+    }
+  }
+
+  XSession x_;
+  testsupport::ScopedProgramFolder folder_;
+  std::string output_;
+  std::string home_;
+  std::map<std::string, std::string> backedUp_;
+  std::unique_ptr<ProgramRun> program_;
+  std::unique_ptr<ScreenDriver> screen_;
+};
+
+TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(SignIn("168"));
+  ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
+  ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
+  ASSERT_NO_FATAL_FAILURE(SummariseMonth());
+  ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());
+  ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
+  ASSERT_NO_FATAL_FAILURE(ComputeStatements());
+  ASSERT_NO_FATAL_FAILURE(BackUp());
+  ASSERT_NO_FATAL_FAILURE(
+      EnterVouchers({{{"备用金", "库存现金", "kcxj", -1, 300, 0}, {"备用金", "银行存款", "yhck", -1, 0, 300}}}, ""));
+  EXPECT_NE(UnitBooksNow(), backedUp_) << "the voucher after the backup changed nothing";
+  ASSERT_NO_FATAL_FAILURE(Restore());
+  ASSERT_NO_FATAL_FAILURE(Close());
+
+  const MonthFigures figures = ExpectedFigures();
+  ASSERT_EQ(figures.debit, figures.credit) << "the test's own vouchers must balance";
+  CheckPrintout("voucher", {{"合     计", {119500, 119500}}});
+  CheckPrintout("voucher_summary", ExpectedSummaryLines(figures));
+  const auto [bankDebit, bankCredit] = figures.movements.at("银行存款");
+  CheckPrintout("general_ledger", {{"本月合计", {bankDebit, bankCredit, figures.balances.at("银行存款")}},
+                                   {"累 计", {bankDebit, bankCredit, figures.balances.at("银行存款")}}});
+  CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
+  EXPECT_EQ(UnitBooksNow(), backedUp_) << "the restored books are not the ones backed up";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,222 @@
+#include "x_session.h"
+
+// Qt before Xlib: Xlib's macros (Status, Bool, None) break Qt's headers.
+#include <QImage>
+#include <thread>
+
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// clang-format on
+
+namespace e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Time for the program to take in one input event before the next; input
+// faster than a person's lets Qt merge presses and releases.
+constexpr auto kInputPause = 12ms;
+// The pointer rests on its target before the press, as a hand does: the kit
+// follows the pointer by hover states (with fades on its timer) and takes a
+// press that comes with the first move only as the end of the old hover.
+constexpr auto kHoverPause = 120ms;
+
+std::string WindowTitle(Display* display, Window window) {
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    std::string title(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    if (!title.empty()) return title;
+  }
+  XTextProperty text{};
+  if (XGetWMName(display, window, &text) && text.value) {
+    std::string title(reinterpret_cast<char*>(text.value), text.nitems);
+    XFree(text.value);
+    return title;
+  }
+  return {};
+}
+
+// Unicode code points of a UTF-8 text (the test's own texts, well formed).
+std::vector<unsigned> CodePoints(const std::string& utf8) {
+  std::vector<unsigned> points;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = utf8[i];
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned point = length == 1 ? c : c & (0xFF >> (length + 1));
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) point = (point << 6) | (utf8[i + k] & 0x3F);
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+KeySym KeysymOf(unsigned point) {
+  if (point == '\n') return XK_Return;
+  if (point == '\t') return XK_Tab;
+  if (point >= 0x20 && point < 0x7F) return point;
+  return 0x01000000 | point;
+}
+
+}  // namespace
+
+XSession::XSession() {
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) return;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    return;
+  }
+  // Keycodes without any symbol: the places for characters the keyboard lacks.
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(display_, &minCode, &maxCode);
+  KeySym* map = XGetKeyboardMapping(display_, minCode, maxCode - minCode + 1, &perCode);
+  for (int code = maxCode; code >= minCode && spareKeycodes_.size() < 8; --code) {
+    bool empty = true;
+    for (int k = 0; k < perCode; ++k) empty = empty && map[(code - minCode) * perCode + k] == NoSymbol;
+    if (empty) spareKeycodes_.push_back(static_cast<unsigned char>(code));
+  }
+  XFree(map);
+}
+
+XSession::~XSession() {
+  if (!display_) return;
+  for (unsigned char code : spareKeycodes_) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display_, code, 2, none, 1);
+  }
+  XCloseDisplay(display_);
+}
+
+std::vector<TopWindow> XSession::Windows() const {
+  std::vector<TopWindow> windows;
+  if (!display_) return windows;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return windows;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (attributes.override_redirect) continue;  // tooltips, menus, the combo boxes' drop-down lists
+    windows.push_back({children[i], WindowTitle(display_, children[i]), attributes.x, attributes.y, attributes.width,
+                       attributes.height});
+  }
+  if (children) XFree(children);
+  return windows;
+}
+
+std::optional<TopWindow> XSession::Find(const std::string& title) const {
+  const std::vector<TopWindow> windows = Windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->title == title) return *it;
+  return std::nullopt;
+}
+
+std::optional<TopWindow> XSession::Current(const TopWindow& window) const {
+  for (const TopWindow& shown : Windows())
+    if (shown.id == window.id) return shown;
+  return std::nullopt;
+}
+
+void XSession::Click(int x, int y, int button) {
+  // Two steps onto the target, as a hand arrives: the first one ends whatever
+  // the window still took as hovered.
+  XTestFakeMotionEvent(display_, -1, x - 3, y - 3, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kHoverPause);
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kHoverPause);
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::DoubleClick(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  }
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::PressKeycode(unsigned char keycode, bool shift, bool control) {
+  const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+  const KeyCode controlCode = XKeysymToKeycode(display_, XK_Control_L);
+  if (control) XTestFakeKeyEvent(display_, controlCode, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+  XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display_, controlCode, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+unsigned char XSession::SpareKeycode() {
+  const unsigned char code = spareKeycodes_[nextSpare_];
+  nextSpare_ = (nextSpare_ + 1) % spareKeycodes_.size();
+  return code;
+}
+
+void XSession::Key(unsigned long keysym, bool shift, bool control) {
+  KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (code != 0) {
+    // A symbol on the shifted level needs Shift, as a person's finger would.
+    const bool shifted =
+        XkbKeycodeToKeysym(display_, code, 0, 0) != keysym && XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
+    PressKeycode(code, shift || shifted, control);
+    return;
+  }
+  if (spareKeycodes_.empty()) return;
+  code = SpareKeycode();
+  KeySym symbols[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display_, code, 2, symbols, 1);
+  XSync(display_, False);
+  // The program takes in the new keyboard map before the key arrives.
+  std::this_thread::sleep_for(4 * kInputPause);
+  PressKeycode(code, shift, control);
+}
+
+void XSession::Type(const std::string& utf8) {
+  for (unsigned point : CodePoints(utf8)) Key(KeysymOf(point));
+}
+
+bool XSession::Screenshot(const std::string& pngPath) const {
+  if (!display_) return false;
+  const Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, root, &attributes);
+  XImage* image = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+  for (int y = 0; y < attributes.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < attributes.width; ++x) line[x] = 0xFF000000u | XGetPixel(image, x, y);
+  }
+  XDestroyImage(image);
+  return picture.save(QString::fromStdString(pngPath), "PNG");
+}
+
+}  // namespace e2e

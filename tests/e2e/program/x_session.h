@@ -1,0 +1,58 @@
+#pragma once
+// The test's own connection to the X server the program runs on: it finds the
+// program's windows from outside (top-level windows, their titles and places),
+// sends real input through the XTEST extension and photographs the screen.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace e2e {
+
+struct TopWindow {
+  unsigned long id = 0;
+  std::string title;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class XSession {
+ public:
+  // Connects to $DISPLAY; IsOpen() says whether that worked and XTEST is there.
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+  bool IsOpen() const { return display_ != nullptr; }
+
+  // The mapped top-level windows, bottom to top.
+  std::vector<TopWindow> Windows() const;
+  // The window as it is now (windows move and maximise themselves); nothing once it is gone.
+  std::optional<TopWindow> Current(const TopWindow& window) const;
+  // The topmost mapped window with exactly this title.
+  std::optional<TopWindow> Find(const std::string& title) const;
+
+  // Real input: the pointer moved to a screen point and the left button clicked there.
+  void Click(int x, int y, int button = 1);
+  void DoubleClick(int x, int y);
+  // A key by its keysym (XK_Return, XK_Tab, ...), with Shift or Control held when asked.
+  void Key(unsigned long keysym, bool shift = false, bool control = false);
+  // UTF-8 text typed key by key; characters without a key on the keyboard are
+  // put on a spare keycode for the moment of their press.
+  void Type(const std::string& utf8);
+
+  // The whole screen as a PNG file; false when it could not be read or written.
+  bool Screenshot(const std::string& pngPath) const;
+
+ private:
+  void PressKeycode(unsigned char keycode, bool shift, bool control);
+  unsigned char SpareKeycode();
+
+  _XDisplay* display_ = nullptr;
+  std::vector<unsigned char> spareKeycodes_;
+  std::size_t nextSpare_ = 0;
+};
+
+}  // namespace e2e

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
@@ -124,28 +125,31 @@ class Steps {
   // 会计凭证: another month chosen, a voucher shown, a voucher typed and saved.
   void Vouchers() {
     const std::string w = "会计凭证";
-    d_.Modal(w, vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, [&](Form& form) {
-      d_.Command(w, "选6月 (凭证号列表)", [&] { form.SetListIndex(vouchers::kMonthList, 5); });
-      d_.Command(w, "显示一张凭证", [&] { form.SetListIndex(vouchers::kNumberList, 0); });
-      d_.Command(w, "选12月", [&] { form.SetListIndex(vouchers::kMonthList, 11); });
-      platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
-      vouchers::ClickVoucherButton("新建");
-      vouchers::ClickVoucherButton("插入行");
-      programbench::TypeIntoGridCell(grid, 2, vouchers::kNarrationColumn, "提现");
-      PickAccount(form, 2, "kcxj");
-      programbench::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "100");
-      vouchers::ClickVoucherButton("插入行");
-      programbench::TypeIntoGridCell(grid, 3, vouchers::kNarrationColumn, "缴税");
-      PickAccount(form, 3, "yjsf");
-      grid->model().setCurrent(3, vouchers::kDetailColumn);
-      programbench::SendKey(grid, Qt::Key_Return);  // the detail accounts; Enter takes the first
-      programbench::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-      programbench::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, "100");
-      d_.Command(w, "保存凭证", [&] { vouchers::ClickVoucherImageButton(1); });
-      Screenshot(form, "voucher_window");
-    });
+    d_.Modal(
+        w, vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); },
+        [&](Form& form) {
+          d_.Command(w, "选6月 (凭证号列表)", [&] { form.SetListIndex(vouchers::kMonthList, 5); });
+          d_.Command(w, "显示一张凭证", [&] { form.SetListIndex(vouchers::kNumberList, 0); });
+          d_.Command(w, "选12月", [&] { form.SetListIndex(vouchers::kMonthList, 11); });
+          platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
+          vouchers::ClickVoucherButton("新建");
+          vouchers::ClickVoucherButton("插入行");
+          programbench::TypeIntoGridCell(grid, 2, vouchers::kNarrationColumn, "提现");
+          PickAccount(form, 2, "kcxj");
+          programbench::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "100");
+          vouchers::ClickVoucherButton("插入行");
+          programbench::TypeIntoGridCell(grid, 3, vouchers::kNarrationColumn, "缴税");
+          PickAccount(form, 3, "yjsf");
+          grid->model().setCurrent(3, vouchers::kDetailColumn);
+          programbench::SendKey(grid, Qt::Key_Return);  // the detail accounts; Enter takes the first
+          programbench::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+          programbench::TypeIntoGridCell(grid, 3, vouchers::kCreditColumn, "100");
+          d_.Command(w, "保存凭证", [&] { vouchers::ClickVoucherImageButton(1); });
+          Screenshot(form, "voucher_window");
+        });
     // Opened again with the year's copy already made.
-    d_.Modal(w + " (再次)", vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, nullptr);
+    d_.Modal(
+        w + " (再次)", vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, nullptr);
   }
 
   // An account picked in a voucher line through its shortcut, as typed.
@@ -163,36 +167,40 @@ class Steps {
   // carry-forward of December.
   void Summaries() {
     const std::string w = "凭证汇总";
-    d_.Modal(w, vouchers::kSummaryWindowName, [&] { Menu("凭证汇总"); }, [&](Form& form) {
-      double slowestSummary = 0, slowestSave = 0;
-      for (int month = 1; month <= 12; ++month) {
-        const std::string m = std::to_string(month);
-        const auto [first, last] = MonthNumbers(month);
-        form.SetText(vouchers::kSummaryBoxes[0], kYear);
-        form.SetText(vouchers::kSummaryBoxes[1], m);
-        form.SetText(vouchers::kSummaryBoxes[2], std::to_string(first));
-        form.SetText(vouchers::kSummaryBoxes[3], std::to_string(last));
-        form.SetText(vouchers::kSummaryBoxes[4], m);
-        if (month == 12) break;
-        const std::size_t before = d_.Messages().size();
-        Clock::time_point start = Clock::now();
-        form.Click("汇总");
-        slowestSummary = std::max(slowestSummary, SecondsSince(start));
-        start = Clock::now();
-        form.Click("保存");
-        slowestSave = std::max(slowestSave, SecondsSince(start));
-        if (d_.Messages().size() > before && d_.Messages().back() != "保存成功")
-          d_.Record(w, "汇总 " + m + "月", -1, d_.Messages().back());
-      }
-      d_.Record(w, "汇总 1-11月 (最慢一月)", slowestSummary);
-      d_.Record(w, "保存汇总 1-11月 (最慢一月)", slowestSave);
-      d_.Command(w, "汇总 12月", [&] { form.Click("汇总"); });
-      d_.Command(w, "保存汇总 12月", [&] { form.Click("保存"); });
-      Screenshot(form, "summary_window");
-      d_.Modal("年末余额结转", ledgers::kCarryForwardWindowName, [&] { form.Click("年末结转"); }, [&](Form& carry) {
-        d_.Command("年末余额结转", "结转 12月", [&] { carry.Click(ledgers::kCarryStartButton); });
-      });
-    });
+    d_.Modal(
+        w, vouchers::kSummaryWindowName, [&] { Menu("凭证汇总"); },
+        [&](Form& form) {
+          double slowestSummary = 0, slowestSave = 0;
+          for (int month = 1; month <= 12; ++month) {
+            const std::string m = std::to_string(month);
+            const auto [first, last] = MonthNumbers(month);
+            form.SetText(vouchers::kSummaryBoxes[0], kYear);
+            form.SetText(vouchers::kSummaryBoxes[1], m);
+            form.SetText(vouchers::kSummaryBoxes[2], std::to_string(first));
+            form.SetText(vouchers::kSummaryBoxes[3], std::to_string(last));
+            form.SetText(vouchers::kSummaryBoxes[4], m);
+            if (month == 12) break;
+            const std::size_t before = d_.Messages().size();
+            Clock::time_point start = Clock::now();
+            form.Click("汇总");
+            slowestSummary = std::max(slowestSummary, SecondsSince(start));
+            start = Clock::now();
+            form.Click("保存");
+            slowestSave = std::max(slowestSave, SecondsSince(start));
+            if (d_.Messages().size() > before && d_.Messages().back() != "保存成功")
+              d_.Record(w, "汇总 " + m + "月", -1, d_.Messages().back());
+          }
+          d_.Record(w, "汇总 1-11月 (最慢一月)", slowestSummary);
+          d_.Record(w, "保存汇总 1-11月 (最慢一月)", slowestSave);
+          d_.Command(w, "汇总 12月", [&] { form.Click("汇总"); });
+          d_.Command(w, "保存汇总 12月", [&] { form.Click("保存"); });
+          Screenshot(form, "summary_window");
+          d_.Modal(
+              "年末余额结转", ledgers::kCarryForwardWindowName, [&] { form.Click("年末结转"); },
+              [&](Form& carry) {
+                d_.Command("年末余额结转", "结转 12月", [&] { carry.Click(ledgers::kCarryStartButton); });
+              });
+        });
   }
 
   // The first and last voucher number of a month, as the voucher window lists them.
@@ -228,154 +236,176 @@ class Steps {
   }
 
   void Ledgers() {
-    d_.Modal("总分类账", ledgers::kGeneralLedgerWindowName, [&] { Menu("一级科目分类账"); }, [&](Form& form) {
-      WholeYear(form);
-      RunAccount("总分类账", form, ledgers::kAccountListBox, books_.busiestAccount);
-      Screenshot(form, "general_ledger");
-    });
-    d_.Modal("三栏明细账", ledgers::kThreeColumnLedgerWindowName, [&] { Menu("三栏科目分类账"); }, [&](Form& form) {
-      WholeYear(form);
-      RunAccount("三栏明细账", form, ledgers::kAccountListBox, books_.busiestAccount);
-      RunAccount("三栏明细账", form, ledgers::kDetailListBox, books_.busiestDetail);
-      Screenshot(form, "three_column_ledger");
-    });
-    d_.Modal("多栏明细账", ledgers::kMultiColumnLedgerWindowName, [&] { Menu("多栏科目分类账"); }, [&](Form& form) {
-      WholeYear(form);
-      RunAccount("多栏明细账", form, ledgers::kAccountListBox, books_.multiColumnAccount);
-      Screenshot(form, "multi_column_ledger");
-    });
+    d_.Modal(
+        "总分类账", ledgers::kGeneralLedgerWindowName, [&] { Menu("一级科目分类账"); },
+        [&](Form& form) {
+          WholeYear(form);
+          RunAccount("总分类账", form, ledgers::kAccountListBox, books_.busiestAccount);
+          Screenshot(form, "general_ledger");
+        });
+    d_.Modal(
+        "三栏明细账", ledgers::kThreeColumnLedgerWindowName, [&] { Menu("三栏科目分类账"); },
+        [&](Form& form) {
+          WholeYear(form);
+          RunAccount("三栏明细账", form, ledgers::kAccountListBox, books_.busiestAccount);
+          RunAccount("三栏明细账", form, ledgers::kDetailListBox, books_.busiestDetail);
+          Screenshot(form, "three_column_ledger");
+        });
+    d_.Modal(
+        "多栏明细账", ledgers::kMultiColumnLedgerWindowName, [&] { Menu("多栏科目分类账"); },
+        [&](Form& form) {
+          WholeYear(form);
+          RunAccount("多栏明细账", form, ledgers::kAccountListBox, books_.multiColumnAccount);
+          Screenshot(form, "multi_column_ledger");
+        });
   }
 
   void Statements() {
     const std::string w = "会计报表";
-    d_.Modal(w, statements::kStatementWindowName, [&] { Menu("综合报表"); }, [&](Form& form) {
-      form.SetText(statements::kStatementYearBox, kYear);
-      form.SetText(statements::kStatementMonthBox, "12");
-      // From the summaries (the default source), then from the voucher lines.
-      for (int source = 0; source < 2; ++source) {
-        form.SetListIndex(statements::kSourceBox, source);
-        const std::string from = source == 0 ? " (汇总)" : " (凭证)";
-        for (int i = 0; i < form.ListCount(statements::kStatementList); ++i)
-          d_.Command(w, "计算 " + form.ListItemText(statements::kStatementList, i) + " 12月" + from, [&] {
-            form.SetListIndex(statements::kStatementList, i);
-            form.Click(statements::kStatementList);
-          });
-      }
-      Screenshot(form, "statements");
-    });
+    d_.Modal(
+        w, statements::kStatementWindowName, [&] { Menu("综合报表"); },
+        [&](Form& form) {
+          form.SetText(statements::kStatementYearBox, kYear);
+          form.SetText(statements::kStatementMonthBox, "12");
+          // From the summaries (the default source), then from the voucher lines.
+          for (int source = 0; source < 2; ++source) {
+            form.SetListIndex(statements::kSourceBox, source);
+            const std::string from = source == 0 ? " (汇总)" : " (凭证)";
+            for (int i = 0; i < form.ListCount(statements::kStatementList); ++i)
+              d_.Command(w, "计算 " + form.ListItemText(statements::kStatementList, i) + " 12月" + from, [&] {
+                form.SetListIndex(statements::kStatementList, i);
+                form.Click(statements::kStatementList);
+              });
+          }
+          Screenshot(form, "statements");
+        });
     const std::string a = "辅助报表";
-    d_.Modal(a, statements::kAuxiliaryReportsWindowName, [&] { Menu("辅助报表"); }, [&](Form& form) {
-      form.SetText(statements::kYearBox, kYear);
-      form.SetText(statements::kMonthBox, "12");
-      d_.Command(a, "当月余额表 12月", [&] { form.Click(statements::kMonthTableButton); });
-      d_.Command(a, "本年实际 12月", [&] { form.Click(statements::kYearActualButton); });
-      d_.Command(a, "本年累计试算平衡表 12月", [&] { form.Click(statements::kCumulativeButton); });
-      Screenshot(form, "auxiliary_reports");
-    });
+    d_.Modal(
+        a, statements::kAuxiliaryReportsWindowName, [&] { Menu("辅助报表"); },
+        [&](Form& form) {
+          form.SetText(statements::kYearBox, kYear);
+          form.SetText(statements::kMonthBox, "12");
+          d_.Command(a, "当月余额表 12月", [&] { form.Click(statements::kMonthTableButton); });
+          d_.Command(a, "本年实际 12月", [&] { form.Click(statements::kYearActualButton); });
+          d_.Command(a, "本年累计试算平衡表 12月", [&] { form.Click(statements::kCumulativeButton); });
+          Screenshot(form, "auxiliary_reports");
+        });
   }
 
   void Designer() {
     const std::string w = "报表设计";
-    d_.Modal(w, statements::kDesignerWindowName, [&] { Menu("报表设计"); }, [&](Form& form) {
-      d_.Command(w, "打开报表 " + form.ListItemText(statements::kTemplateList, 0), [&] {
-        form.SetListIndex(statements::kTemplateList, 0);
-        form.Click(statements::kTemplateList);
-      });
-      d_.Command(w, "保存报表", [&] { form.Click(statements::StatementButtonName(3)); });
-      Screenshot(form, "designer");
-    });
+    d_.Modal(
+        w, statements::kDesignerWindowName, [&] { Menu("报表设计"); },
+        [&](Form& form) {
+          d_.Command(w, "打开报表 " + form.ListItemText(statements::kTemplateList, 0), [&] {
+            form.SetListIndex(statements::kTemplateList, 0);
+            form.Click(statements::kTemplateList);
+          });
+          d_.Command(w, "保存报表", [&] { form.Click(statements::StatementButtonName(3)); });
+          Screenshot(form, "designer");
+        });
   }
 
   void OpeningBalances() {
     const std::string w = "余额初始化";
-    d_.Modal(w, ledgers::kOpeningBalancesWindowName, [&] { Menu("余额初始化"); }, [&](Form& form) {
-      d_.Command(w, "上年结余 上年12月", [&] {
-        form.Click("上总单选框");
-        form.SetText("编辑框4", std::to_string(ledgerbench::kYear - 1));
-        form.SetText("编辑框5", "12");
-        form.Click("按钮9");
-      });
-      d_.Command(w, "本年至上月 11月", [&] {
-        form.Click("本总单选框");
-        form.SetText("编辑框4", kYear);
-        form.SetText("编辑框5", "12");
-        form.Click("按钮9");
-      });
-      d_.Command(w, "保存一行 (资产方)", [&] {
-        platform::grid::GridControl* grid = form.Grid(ledgers::kOpeningGrid);
-        for (int r = 1; r < grid->model().rowCount(); ++r)
-          if (grid->model().text(r, 0) == ledgerbench::GeneralName(1)) {
-            grid->model().setCurrent(r, 0);
-            emit grid->currentCellChanged(r, 0);
-          }
-        form.SetText("编辑框31", "5000");
-        form.SetText("编辑框32", "2000");
-        form.Click("按钮6");
-      });
-      form.SetTabIndex(ledgers::kOpeningTabs, 1);
-      d_.Command(w, "明细科目 上年结余", [&] {
-        form.Click("上明单选框");
-        form.SetText("编辑框11", std::to_string(ledgerbench::kYear - 1));
-        form.SetText("编辑框12", "12");
-        form.Click("按钮15");
-      });
-      d_.Command(w, "明细科目 " + books_.busiestAccount, [&] {
-        form.SetListIndex("总账列表框", ListRow(form, "总账列表框", books_.busiestAccount));
-        form.Click("总账列表框");
-      });
-      Screenshot(form, "opening_balances");
-    });
+    d_.Modal(
+        w, ledgers::kOpeningBalancesWindowName, [&] { Menu("余额初始化"); },
+        [&](Form& form) {
+          d_.Command(w, "上年结余 上年12月", [&] {
+            form.Click("上总单选框");
+            form.SetText("编辑框4", std::to_string(ledgerbench::kYear - 1));
+            form.SetText("编辑框5", "12");
+            form.Click("按钮9");
+          });
+          d_.Command(w, "本年至上月 11月", [&] {
+            form.Click("本总单选框");
+            form.SetText("编辑框4", kYear);
+            form.SetText("编辑框5", "12");
+            form.Click("按钮9");
+          });
+          d_.Command(w, "保存一行 (资产方)", [&] {
+            platform::grid::GridControl* grid = form.Grid(ledgers::kOpeningGrid);
+            for (int r = 1; r < grid->model().rowCount(); ++r)
+              if (grid->model().text(r, 0) == ledgerbench::GeneralName(1)) {
+                grid->model().setCurrent(r, 0);
+                emit grid->currentCellChanged(r, 0);
+              }
+            form.SetText("编辑框31", "5000");
+            form.SetText("编辑框32", "2000");
+            form.Click("按钮6");
+          });
+          form.SetTabIndex(ledgers::kOpeningTabs, 1);
+          d_.Command(w, "明细科目 上年结余", [&] {
+            form.Click("上明单选框");
+            form.SetText("编辑框11", std::to_string(ledgerbench::kYear - 1));
+            form.SetText("编辑框12", "12");
+            form.Click("按钮15");
+          });
+          d_.Command(w, "明细科目 " + books_.busiestAccount, [&] {
+            form.SetListIndex("总账列表框", ListRow(form, "总账列表框", books_.busiestAccount));
+            form.Click("总账列表框");
+          });
+          Screenshot(form, "opening_balances");
+        });
   }
 
   void AccountChart() {
     const std::string w = "科目设置";
-    d_.Modal(w, accounts::kAccountChartFormName, [&] { Menu("科目设置"); }, [&](Form&) {
-      accounts::AccountChartWindow* chart = accounts::AccountChartWindow::Active();
-      if (chart == nullptr || chart->Editor() == nullptr) return;
-      Form& editor = *chart->Editor()->Form();
-      d_.Command(w, "添加总账科目", [&] {
-        editor.SetText("编号框", "9919");
-        editor.SetText("快捷框", "cszh");
-        editor.SetText("名称框", "测试账户");
-        editor.SetChecked("单选框1", true);
-        editor.Click("单选框1");
-        editor.Click("按钮1");
-      });
-      Screenshot(chart->Form(), "account_chart");
-    });
+    d_.Modal(
+        w, accounts::kAccountChartFormName, [&] { Menu("科目设置"); },
+        [&](Form&) {
+          accounts::AccountChartWindow* chart = accounts::AccountChartWindow::Active();
+          if (chart == nullptr || chart->Editor() == nullptr) return;
+          Form& editor = *chart->Editor()->Form();
+          d_.Command(w, "添加总账科目", [&] {
+            editor.SetText("编号框", "9919");
+            editor.SetText("快捷框", "cszh");
+            editor.SetText("名称框", "测试账户");
+            editor.SetChecked("单选框1", true);
+            editor.Click("单选框1");
+            editor.Click("按钮1");
+          });
+          Screenshot(chart->Form(), "account_chart");
+        });
   }
 
   void Permissions() {
     const std::string w = "单位权限";
-    d_.Modal(w, operators::kPermissionWindowName, [&] { Link(10); }, [&](Form& form) {
-      operators::PermissionWindow* p = operators::PermissionWindow::Active();
-      if (p == nullptr) return;
-      d_.Command(w, "保存", [&] { p->ClickButton("保存"); });
-      Screenshot(form, "permissions");
-      const std::string u = "核算单位设置";
-      d_.Modal(u, operators::kUnitWindowName, [&] { p->ClickButton("核算单位设置"); }, [&](Form& units) {
-        d_.Command(u, "添加单位 1002", [&] {
-          units.SetText("代码编辑框", "1002");
-          units.SetText("名称编辑框", "分公司");
-          units.Click("按钮23");
+    d_.Modal(
+        w, operators::kPermissionWindowName, [&] { Link(10); },
+        [&](Form& form) {
+          operators::PermissionWindow* p = operators::PermissionWindow::Active();
+          if (p == nullptr) return;
+          d_.Command(w, "保存", [&] { p->ClickButton("保存"); });
+          Screenshot(form, "permissions");
+          const std::string u = "核算单位设置";
+          d_.Modal(
+              u, operators::kUnitWindowName, [&] { p->ClickButton("核算单位设置"); },
+              [&](Form& units) {
+                d_.Command(u, "添加单位 1002", [&] {
+                  units.SetText("代码编辑框", "1002");
+                  units.SetText("名称编辑框", "分公司");
+                  units.Click("按钮23");
+                });
+              });
         });
-      });
-    });
   }
 
   void Documents() {
     const std::string w = "单据中心";
-    d_.Modal(w, documents::kDocumentsWindowName, [&] { Tile(6); }, [&](Form& form) {
-      form.SetListIndex("单据类型选择框", 4);  // 付货款
-      form.SetText("实际发生金额", "1680.32");
-      form.SetText("单位名称框", "安达公司");
-      form.SetText("用途框", "三月货款");
-      form.SetText("会计框", "李主管");
-      form.SetListIndex("组合框6", 0);  // 现金
-      d_.Command(w, "开单", [&] { form.Click("按钮2"); });
-      d_.Command(w, "制作凭证", [&] { form.Click("按钮4"); });
-      Screenshot(form, "documents");
-    });
+    d_.Modal(
+        w, documents::kDocumentsWindowName, [&] { Tile(6); },
+        [&](Form& form) {
+          form.SetListIndex("单据类型选择框", 4);  // 付货款
+          form.SetText("实际发生金额", "1680.32");
+          form.SetText("单位名称框", "安达公司");
+          form.SetText("用途框", "三月货款");
+          form.SetText("会计框", "李主管");
+          form.SetListIndex("组合框6", 0);  // 现金
+          d_.Command(w, "开单", [&] { form.Click("按钮2"); });
+          d_.Command(w, "制作凭证", [&] { form.Click("按钮4"); });
+          Screenshot(form, "documents");
+        });
   }
 
   void Travel() {
@@ -399,12 +429,14 @@ class Steps {
 
   void Payroll() {
     const std::string w = "工资管理";
-    d_.Modal(w, payroll::kPayrollWindowName, [&] { Tile(5); }, [&](Form& form) {
-      d_.Command(w, "选帐套 " + books_.payrollSet, [&] { payroll::ClickPayrollSetRow(1); });
-      d_.Command(w, "选12月", [&] { payroll::ClickPayrollMonthRow(12); });
-      d_.Command(w, "保存 12月 (" + std::to_string(books_.staff) + "人)", [&] { payroll::ClickPayrollCommand(5); });
-      Screenshot(form, "payroll");
-    });
+    d_.Modal(
+        w, payroll::kPayrollWindowName, [&] { Tile(5); },
+        [&](Form& form) {
+          d_.Command(w, "选帐套 " + books_.payrollSet, [&] { payroll::ClickPayrollSetRow(1); });
+          d_.Command(w, "选12月", [&] { payroll::ClickPayrollMonthRow(12); });
+          d_.Command(w, "保存 12月 (" + std::to_string(books_.staff) + "人)", [&] { payroll::ClickPayrollCommand(5); });
+          Screenshot(form, "payroll");
+        });
   }
 
   void Personnel() {
@@ -413,8 +445,7 @@ class Steps {
     if (roster == nullptr) return;
     Screenshot(*roster, "roster");
     const std::string e = "花名册编辑";
-    Form* editor =
-        d_.Modeless(e, personnel::editing::kStaffEditorName, [&] { personnel::RosterCommand(2); });
+    Form* editor = d_.Modeless(e, personnel::editing::kStaffEditorName, [&] { personnel::RosterCommand(2); });
     if (editor != nullptr) {
       d_.Command(e, "下一个", [&] { personnel::editing::ClickStaffEditorButton("下一个"); });
       d_.Command(e, "修改 (保存卡片)", [&] { personnel::editing::ClickStaffEditorButton("修改"); });
@@ -464,6 +495,17 @@ std::filesystem::path MakeRunFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-program-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
+}
+
+// The machine's load average over the last minute: other work beside the run slows every row.
+std::string LoadAverage() {
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  char text[64] = "?";
+  if (file != nullptr) {
+    if (std::fscanf(file, "%63s", text) != 1) text[0] = '?', text[1] = '\0';
+    std::fclose(file);
+  }
+  return text;
 }
 
 long PeakMegabytes() {
@@ -521,7 +563,8 @@ int main(int argc, char** argv) {
     std::string error;
     start = Clock::now();
     if (!loaded || !programbench::FillBenchBooks(core::SignIn(), program.string(), run.string(), lines, books, error)) {
-      std::fprintf(stderr, "the books could not be made: %s\n", loaded ? error.c_str() : "the main window did not load");
+      std::fprintf(stderr, "the books could not be made: %s\n",
+                   loaded ? error.c_str() : "the main window did not load");
       status = 1;
     } else {
       std::printf(
@@ -531,6 +574,8 @@ int main(int argc, char** argv) {
           books.busiestDetail.c_str());
       std::printf("  year generated %.1f s, chart %.1f s, demo staff %.1f s, payroll year %.1f s\n", books.generating,
                   books.chart, books.staffSeeding, books.payrollYear);
+      std::printf("load average before the windows: %s (%u cores)\n", LoadAverage().c_str(),
+                  std::thread::hardware_concurrency());
       std::fflush(stdout);
       Steps(driver, main, books, run).Run();
     }
@@ -539,8 +584,8 @@ int main(int argc, char** argv) {
   }
   platform::TableCloseAll();
   driver.PrintTable(1.0);
-  std::printf("%d rows over 1 s, %d failed; peak memory %ld MB\n", driver.SlowRows(1.0), driver.FailedRows(),
-              PeakMegabytes());
+  std::printf("%d rows over 1 s, %d failed; peak memory %ld MB; load average after: %s\n", driver.SlowRows(1.0),
+              driver.FailedRows(), PeakMegabytes(), LoadAverage().c_str());
   if (driver.FailedRows() > 0) status = 1;
   std::filesystem::remove_all(run);
   core::FinalizeAll();

@@ -43,8 +43,8 @@ bool AddGeneratedAccounts(const core::UnitBooks& books, const std::string& passw
     const int kind = ledgerbench::HasDetails(a) ? 2 : 1;
     std::string shortcut = name;
     shortcut[0] = 'g';
-    ok = platform::TableAppendRecord(chart, {Value(name), Value(direction), Value(shortcut), NoValue(),
-                                             Value("9" + name.substr(1)), Value(kind)});
+    ok = platform::TableAppendRecord(
+        chart, {Value(name), Value(direction), Value(shortcut), NoValue(), Value("9" + name.substr(1)), Value(kind)});
     for (int d = 0; ok && kind == 2 && d < 40; ++d)
       ok = platform::TableAppendRecord(details, {NoValue(), NoValue(), Value(name),
                                                  Value(ledgerbench::DetailName(a, d)), NoValue(), Value(direction)});
@@ -156,11 +156,11 @@ bool FillBenchBooks(core::SignInState& signIn, const std::string& programFolder,
 
   start = Clock::now();
   if (!AddGeneratedAccounts(books, password, error)) return false;
-  // An account without detail accounts, with lines all year, gets columns.
-  out.multiColumnAccount = ledgerbench::GeneralName(3);
+  // 管理费用 gets columns, one of them the detail account the payroll months post to.
+  out.multiColumnAccount = payroll::kDefaultAccount;
   std::string detail;
-  const accounts::ChartOutcome columns =
-      accounts::SaveMultiColumnStructure(books, out.multiColumnAccount, {"甲栏", "乙栏", "丙栏"}, "真", &detail);
+  const accounts::ChartOutcome columns = accounts::SaveMultiColumnStructure(
+      books, out.multiColumnAccount, {payroll::kDefaultDetailAccount, "办公费", "差旅费"}, "真", &detail);
   if (!columns.ok) {
     error = columns.message + " " + detail;
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The books the program benchmark works on: the signed-in unit's vouchers,
-// balances and chart replaced by a generated year (ledger_bench_data), one
-// generated account made multi-column, the demo generator's departments and
+// balances and chart replaced by a generated year (ledger_bench_data), 管理费用
+// made multi-column, the demo generator's departments and
 // staff, and a payroll set over all staff with every month of the year saved
 // through the payroll module (each month posting its voucher).
 #include <cstddef>

@@ -21,9 +21,7 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 ModalAnswer ProgramDriver::Answer(const ModalRequest& request) {
   ModalAnswer answer;
@@ -62,8 +60,8 @@ ModalAnswer ProgramDriver::Answer(const ModalRequest& request) {
   return answer;
 }
 
-bool ProgramDriver::Modal(const std::string& window, const std::string& formName,
-                          const std::function<void()>& trigger, Work work) {
+bool ProgramDriver::Modal(const std::string& window, const std::string& formName, const std::function<void()>& trigger,
+                          Work work) {
   const std::size_t before = messages_.size();
   awaited_.push_back({window, formName, Clock::now(), false, std::move(work)});
   trigger();
@@ -82,7 +80,9 @@ Form* ProgramDriver::Modeless(const std::string& window, const std::string& form
   platform::forms::ProcessEvents();
   Form* form = platform::forms::FindForm(formName);
   Record(window, "打开", form ? SecondsSince(start) : -1,
-         form ? "" : messages_.size() > before ? messages_.back() : "没有打开");
+         form                        ? ""
+         : messages_.size() > before ? messages_.back()
+                                     : "没有打开");
   return form;
 }
 
@@ -99,7 +99,8 @@ void ProgramDriver::Record(const std::string& window, const std::string& command
 }
 
 int ProgramDriver::SlowRows(double limit) const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [limit](const Row& r) { return r.seconds > limit; }));
+  return static_cast<int>(
+      std::count_if(rows_.begin(), rows_.end(), [limit](const Row& r) { return r.seconds > limit; }));
 }
 
 int ProgramDriver::FailedRows() const {
@@ -113,8 +114,12 @@ void ProgramDriver::PrintTable(double limit) const {
     const bool slow = !failed && row.seconds > limit;
     char seconds[32] = "        -";
     if (!failed) std::snprintf(seconds, sizeof seconds, "%9.3f", row.seconds);
-    std::printf("%s  %-4s  %s / %s%s%s\n", seconds, failed ? "FAIL" : slow ? "SLOW" : "", row.window.c_str(),
-                row.command.c_str(), row.note.empty() ? "" : "   (", row.note.empty() ? "" : (row.note + ")").c_str());
+    std::printf("%s  %-4s  %s / %s%s%s\n", seconds,
+                failed ? "FAIL"
+                : slow ? "SLOW"
+                       : "",
+                row.window.c_str(), row.command.c_str(), row.note.empty() ? "" : "   (",
+                row.note.empty() ? "" : (row.note + ")").c_str());
   }
 }
 

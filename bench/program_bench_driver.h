@@ -36,8 +36,7 @@ class ProgramDriver {
   // A modal window opened by `trigger`: its opening (until it is shown and
   // painted) is recorded under `window`; `work` runs its commands, after which
   // it is closed. False when it never opened.
-  bool Modal(const std::string& window, const std::string& formName, const std::function<void()>& trigger,
-             Work work);
+  bool Modal(const std::string& window, const std::string& formName, const std::function<void()>& trigger, Work work);
   // A modeless window opened by `trigger`; null when it did not open.
   platform::forms::Form* Modeless(const std::string& window, const std::string& formName,
                                   const std::function<void()>& trigger);

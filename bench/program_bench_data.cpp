@@ -41,10 +41,12 @@ bool AddGeneratedAccounts(const core::UnitBooks& books, const std::string& passw
     // The generator's debit-side accounts are the first 70.
     const std::string direction = a < 70 ? "真" : "假";
     const int kind = ledgerbench::HasDetails(a) ? 2 : 1;
-    std::string shortcut = name;
+    // "G006": shortcut "g006", number "9006".
+    std::string shortcut = name, number = name;
     shortcut[0] = 'g';
+    number[0] = '9';
     ok = platform::TableAppendRecord(
-        chart, {Value(name), Value(direction), Value(shortcut), NoValue(), Value("9" + name.substr(1)), Value(kind)});
+        chart, {Value(name), Value(direction), Value(shortcut), NoValue(), Value(number), Value(kind)});
     for (int d = 0; ok && kind == 2 && d < 40; ++d)
       ok = platform::TableAppendRecord(details, {NoValue(), NoValue(), Value(name),
                                                  Value(ledgerbench::DetailName(a, d)), NoValue(), Value(direction)});

@@ -154,7 +154,12 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
     refused.message = voucherTablePath + ": " + platform::TableLastError();
     return refused;
   }
-  const std::vector<PostedLine> lines = ReadPostedLines(*vouchers);
+  // Only the account's own lines: a year of the unit's lines read whole would
+  // cost more than the ledger itself.
+  const std::vector<PostedLine> lines =
+      ReadPostedLines(*vouchers, [&request](int, std::string_view, std::string_view carryingAccount) {
+        return carryingAccount == request.account;
+      });
   return BuildMultiColumnLedger(request, columnNames, ledgerRows, lines);
 }
 

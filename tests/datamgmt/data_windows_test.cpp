@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QWidget>
 #include <filesystem>
 
@@ -54,6 +55,35 @@ TEST_F(DataWindows, RepairShowsItsFindingsAndEscCloses) {
   testsupport::PressEscape(form->Window());
   QApplication::processEvents();
   EXPECT_EQ(platform::forms::FindForm(datamgmt::kRepairWindowName), nullptr);
+}
+
+// Over many goods the bar moves while the pass runs and ends at 100; the
+// window cannot be closed in the middle of the pass.
+TEST_F(DataWindows, RepairStepsItsProgressBarAndStaysOpenUntilTheEnd) {
+  WriteTable(folder_ / "spk/cksz.edb", {"编号", "仓库名称"}, {{"1", "总库"}});
+  std::vector<std::vector<std::string>> goods;
+  for (int i = 0; i < 3000; ++i) goods.push_back({"G" + std::to_string(i), "甲", "1|7", "a&x"});
+  WriteTable(folder_ / "spk/spkc.edb", {"商品编号", "商品名称", "扩展方式", "表头"}, goods);
+  datamgmt::OpenRepairWindow(Context(), nullptr);
+  platform::forms::Form* form = platform::forms::FindForm(datamgmt::kRepairWindowName);
+  ASSERT_NE(form, nullptr);
+  QApplication::processEvents();
+  auto* bar = form->Window()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<int> seen;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (seen.empty() && value > 0) form->Window()->close();  // refused while the pass runs
+    seen.push_back(value);
+  });
+  form->Click("按钮2");
+  ASSERT_GE(seen.size(), 2u) << "steps, then 100 at the end";
+  EXPECT_GT(seen.front(), 0);
+  EXPECT_LT(seen.front(), 100) << "a step while the pass runs";
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_EQ(platform::forms::FindForm(datamgmt::kRepairWindowName), form);
+  EXPECT_NE(form->Text("错误汇总框").find("商品编号：G2999"), std::string::npos);
+  platform::forms::CloseForm(form);
+  QApplication::processEvents();
 }
 
 TEST_F(DataWindows, CleanupListsTheUnitsAccountsAndEscCloses) {

@@ -14,9 +14,11 @@
 #include "datamgmt_demo_fixture.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
+#include "uikit/message_box.h"
 
 namespace {
 
@@ -108,6 +110,29 @@ TEST_F(DataWindows, CleanupListsTheUnitsAccountsAndEscCloses) {
   form->SetTabIndex("数据清理选择夹", 1);
   QApplication::processEvents();
   platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("datamgmt") + "/cleanup_window_vouchers.png");
+
+  // 按科目清理 with the two boxes as chosen: the voucher on 管理费用/差旅费 goes whole.
+  form->SetListIndex("组合框8", 1);
+  WriteTable(folder_ / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "总账科目", "明细科目"},
+             {{"2026", "1", "5", "1", "管理费用", "差旅费"},
+              {"2026", "1", "5", "1", "库存现金", "人民币"},
+              {"2026", "1", "6", "2", "管理费用", "办公费"},
+              {"2026", "1", "6", "2", "库存现金", "人民币"}});
+  std::vector<std::string> said;
+  {
+    platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
+      said.push_back(r.text);
+      platform::forms::ModalAnswer yes;
+      yes.button = uikit::MbYes;
+      return yes;
+    });
+    form->SetChecked("单选框6", true);
+    form->Click("按钮2");
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"确定要清除所有选择的凭证纪录吗", "删除成功"}));
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"),
+            (std::vector<std::vector<std::string>>{{"2026", "1", "6", "2", "管理费用", "办公费"},
+                                                   {"2026", "1", "6", "2", "库存现金", "人民币"}}));
   testsupport::PressEscape(form->Window());
   QApplication::processEvents();
   EXPECT_EQ(platform::forms::FindForm(datamgmt::kCleanupWindowName), nullptr);

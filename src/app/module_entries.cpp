@@ -293,7 +293,7 @@ void OpenManualDownload(const std::string& page) {
   Entered("manual download");
   datamgmt::DownloadWindowSetup setup;
   setup.frame = DataSetup();
-  setup.address = datamgmt::ManualDownloadAddress();
+  setup.address = datamgmt::ManualDownloadAddress(setup.frame.place.programFolder);
   setup.helpPage = page;
   setup.openManual = [](const std::string& programFolder, const std::string&) {
     return core::OpenManual(programFolder);

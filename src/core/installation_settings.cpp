@@ -1,5 +1,8 @@
 #include "installation_settings.h"
 
+#include <QString>
+#include <QUrl>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/fs/program_folder.h"
@@ -30,10 +33,26 @@ T ReadCount(const std::string& path, const char* section, const char* key, T fal
   return static_cast<T>(n) < minimum ? minimum : static_cast<T>(n);
 }
 
+// An address with a scheme the download understands, a host, and no blank or
+// control character (it is shown in a window and written to "updata.ini").
+std::string ReadAddress(const std::string& path, const char* key, const std::string& fallback) {
+  const std::string text = ReadText(path, "download", key);
+  const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+  const bool plain = std::none_of(text.begin(), text.end(), [](unsigned char ch) { return ch <= ' ' || ch == 0x7F; });
+  const bool ok =
+      plain && url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+  return ok ? text : fallback;
+}
+
 }  // namespace
 
 InstallationSettings DefaultInstallationSettings() {
-  return {"tvr-settings-2f9c7e51", "tvr-tables-8d41a3c6", "168", PasswordHashCost::Interactive()};
+  InstallationSettings s;
+  s.settingsPassword = "tvr-settings-2f9c7e51";
+  s.tablePassword = "tvr-tables-8d41a3c6";
+  s.defaultOperatorPassword = "168";
+  s.hashCost = PasswordHashCost::Interactive();
+  return s;
 }
 
 InstallationSettings LoadInstallationSettings(const std::string& folder) {
@@ -45,6 +64,8 @@ InstallationSettings LoadInstallationSettings(const std::string& folder) {
   const auto minimum = PasswordHashCost::Minimum();
   s.hashCost.opsLimit = ReadCount(path, "password_hashing", "ops_limit", s.hashCost.opsLimit, minimum.opsLimit);
   s.hashCost.memLimit = ReadCount(path, "password_hashing", "mem_limit", s.hashCost.memLimit, minimum.memLimit);
+  s.manualAddress = ReadAddress(path, "manual", s.manualAddress);
+  s.updateAddress = ReadAddress(path, "update", s.updateAddress);
   return s;
 }
 

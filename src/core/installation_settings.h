@@ -10,11 +10,20 @@ namespace core {
 
 inline constexpr const char* kInstallationSettingsFile = "tavrin.conf";
 
+// Where the manual archive and the update archive are fetched from, until an
+// installation names its own server.
+inline constexpr const char* kDefaultManualAddress = "http://www.tavrin-soft.example/other/updatg/gg.zip";
+inline constexpr const char* kDefaultUpdateAddress = "http://www.tavrin-soft.example/other/updata/cdyh.zip";
+
 struct InstallationSettings {
   std::string settingsPassword;         // [passwords] settings: the encrypted settings files
   std::string tablePassword;            // [passwords] tables: every data table
   std::string defaultOperatorPassword;  // [passwords] default_operator: first run's operator "yyy"
-  PasswordHashCost hashCost;   // [password_hashing] ops_limit, mem_limit
+  PasswordHashCost hashCost = PasswordHashCost::Interactive();  // [password_hashing] ops_limit, mem_limit
+  // [download] manual, update: http:// or https:// addresses; anything else
+  // keeps the default.
+  std::string manualAddress = kDefaultManualAddress;
+  std::string updateAddress = kDefaultUpdateAddress;
 };
 
 InstallationSettings DefaultInstallationSettings();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/help_manual.h"
 #include "core/kit_form_surface.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -230,6 +231,7 @@ platform::forms::Form* OpenBackupWindow(const DataWindowSetup& setup) {
   auto* form = new platform::forms::Form(WindowDefinition());
   auto window = std::make_shared<BackupWindow>(form, setup);
   window->Wire();
+  core::OpenManualOnF1(*form, setup.place.programFolder);
   return OpenDataForm(form, setup.owner, false, [window] { window->Closed(); });
 }
 

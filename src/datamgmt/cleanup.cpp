@@ -1,5 +1,7 @@
 #include "datamgmt/cleanup.h"
 
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "core/installation_settings.h"
@@ -182,14 +184,40 @@ bool VoucherInDateRange(int year, int month, int day, const platform::DateTime& 
          date <= to.year * 10000L + to.month * 100L + to.day;
 }
 
+namespace {
+
+using VoucherKey = std::tuple<int, int, int>;  // 年, 月, 号
+
+VoucherKey KeyOf(const platform::Record& r) {
+  return {core::ReadWholeNumber(r, "年"), core::ReadWholeNumber(r, "月"), core::ReadWholeNumber(r, "号")};
+}
+
+// The vouchers with a line on the account (and its detail account, if given).
+std::set<VoucherKey> VouchersOnAccount(platform::TableHandle lines, const VoucherAccount& a) {
+  const std::string account = platform::Trim(a.account), detail = platform::Trim(a.detail);
+  std::set<VoucherKey> keys;
+  platform::TableForEachRecord(lines, [&](const platform::Record& r) {
+    if (platform::Trim(r.Text("总账科目")) == account &&
+        (detail.empty() || platform::Trim(r.Text("明细科目")) == detail))
+      keys.insert(KeyOf(r));
+  });
+  return keys;
+}
+
+}  // namespace
+
 void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform::DateTime& from,
-                   const platform::DateTime& to) {
+                   const platform::DateTime& to, const VoucherAccount& account) {
   if (kind == VoucherCleanup::None) {
     c.tell("请选择清理项目", 0);
     return;
   }
-  if (kind == VoucherCleanup::ByAccount) return;  // offered by the page, not carried out
-  const bool range = kind == VoucherCleanup::DateRange;
+  if (kind == VoucherCleanup::ByAccount && platform::Trim(account.account).empty()) {
+    c.tell("请选择要清理的一级科目", kIconWarning);
+    return;
+  }
+  // By date range and by account delete chosen lines; "全部清空" empties the table.
+  const bool range = kind != VoucherCleanup::All;
   if (c.ask(range ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗", kNoYesButtons) != kAnswerYes)
     return;
   const std::string failed = range ? "删除失败" : "清理失败";
@@ -198,6 +226,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
   core::TableTransaction save;
   bool ok = save.Began();
   std::string error = save.Error();
+  bool noneFound = false;  // by account: no voucher has a line on it
   {
     core::ScopedTable lines(ok ? platform::TableOpen(path, c.tablePassword) : 0);
     ok = ok && lines;
@@ -209,12 +238,16 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       if (!ok) error = std::string(kBackupFailed) + "\n" + copyPath + "：" + platform::TableLastError();
     }
     if (ok) {
-      const auto inRange = [&](const platform::Record& r) {
+      const std::set<VoucherKey> vouchers =
+          kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
+      noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
+      const auto chosen = [&](const platform::Record& r) {
+        if (kind == VoucherCleanup::ByAccount) return vouchers.contains(KeyOf(r));
         return VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
                                   static_cast<int>(core::ReadWholeNumber(r, "月")),
                                   static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
       };
-      ok = range ? platform::TableDeleteWhere(*lines, inRange) && platform::TablePurge(*lines)
+      ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
                  : platform::TableClear(*lines);
       if (!ok) error = platform::TableLastError();
     }
@@ -222,7 +255,9 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
   }
   if (!ok) save.Rollback();
   if (ok && !save.Commit()) ok = false, error = save.Error();
-  if (ok)
+  if (ok && noneFound)
+    c.tell("没有找到该科目的凭证，未删除任何凭证", kIconInformation);
+  else if (ok)
     c.tell(range ? "删除成功" : "清理成功", 0);
   else
     c.tell(failed + "\n" + error, kIconError);

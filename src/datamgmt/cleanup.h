@@ -57,8 +57,17 @@ void LoadDemoData(const CleanupContext& context);
 void RestoreCleanupBackup(const CleanupContext& context);
 
 enum class VoucherCleanup { None, DateRange, ByAccount, All };
+// The accounts of a clean-up by account: the general account, and optionally
+// one of its detail accounts.
+struct VoucherAccount {
+  std::string account;
+  std::string detail;  // empty: every line of the general account
+};
+// By account, whole vouchers go: every line of each voucher (年, 月, 号) that
+// has a line on the account (and on the detail account when one is given),
+// so that no voucher is left unbalanced. An empty account is refused.
 void ClearVouchers(const CleanupContext& context, VoucherCleanup kind, const platform::DateTime& from,
-                   const platform::DateTime& to);
+                   const platform::DateTime& to, const VoucherAccount& account = {});
 
 // Whether a voucher line's 年/月/日 lie from `from` to `to`, both days included.
 bool VoucherInDateRange(int year, int month, int day, const platform::DateTime& from, const platform::DateTime& to);

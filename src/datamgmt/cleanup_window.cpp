@@ -148,7 +148,8 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
     else if (form_->Checked("单选框8"))
       kind = VoucherCleanup::All;
     form_->Window()->setEnabled(false);
-    ClearVouchers(Context(), kind, form_->DateValue("日期框2"), form_->DateValue("日期框6"));
+    ClearVouchers(Context(), kind, form_->DateValue("日期框2"), form_->DateValue("日期框6"),
+                  {form_->Text("组合框70"), form_->Text("组合框8")});
     form_->Window()->setEnabled(true);
   }
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "datamgmt/update_check.h"
+#include "core/installation_settings.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/net/http_get.h"
@@ -10,7 +10,9 @@
 
 namespace datamgmt {
 
-std::string ManualDownloadAddress() { return std::string(kMakerServer) + "/other/updatg/gg.zip"; }
+std::string ManualDownloadAddress(const std::string& programFolder) {
+  return core::LoadProgramSettings(programFolder).manualAddress;
+}
 
 std::string ManualArchivePath(const std::string& programFolder) { return programFolder + "/update/sms.zip"; }
 

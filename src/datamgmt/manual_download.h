@@ -10,7 +10,8 @@
 namespace datamgmt {
 
 inline constexpr const char* kManualFolder = "软件说明";
-std::string ManualDownloadAddress();
+// The address of the manual archive: the installation's "tavrin.conf" may name it.
+std::string ManualDownloadAddress(const std::string& programFolder);
 std::string ManualArchivePath(const std::string& programFolder);
 
 struct ManualDownloadOutcome {

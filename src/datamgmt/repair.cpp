@@ -139,8 +139,11 @@ std::string RepairSummary(const RepairResult& result) {
 }
 
 RepairResult RunRepairPass(const std::string& programFolder, const std::string& tablePassword,
-                           const platform::DateTime& now) {
+                           const platform::DateTime& now, const std::function<void()>& onStep) {
   RepairResult result;
+  const auto step = [&] {
+    if (onStep) onStep();
+  };
   const auto problem = [&](const std::string& text) {
     result.problem += (result.problem.empty() ? "" : "\r\n") + text;
   };
@@ -151,9 +154,11 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
     core::ScopedTable table(platform::TableOpen(customers + "/khsz.edb", tablePassword));
     bool ok = static_cast<bool>(table);
     for (const auto& [file, field] :
-         {std::pair{"dwbh.enx", "单位编号"}, {"qy.enx", "所属区域"}, {"dwmc.enx", "单位名称"}})
+         {std::pair{"dwbh.enx", "单位编号"}, {"qy.enx", "所属区域"}, {"dwmc.enx", "单位名称"}}) {
       ok = ok && platform::TableIndexCreate(*table, customers + "/" + file, field) &&
            platform::TableIndexRebuild(*table, customers + "/" + file);
+      step();
+    }
     if (!ok) problem("客户索引无法重建：" + platform::TableLastError());
   }
 
@@ -184,8 +189,10 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
       }
       GoodsRepair repair(*goods, warehouses, findings);
       for (bool more = ok && platform::TableFirst(*goods); ok && more && !platform::TableAtEnd(*goods);
-           more = platform::TableSkip(*goods))
+           more = platform::TableSkip(*goods)) {
         if (!repair.Record()) ok = false, reason = platform::TableLastError();
+        step();
+      }
       if (ok && !goods.Close()) ok = false, reason = platform::TableLastError();
     }
     if (!ok) save.Rollback();

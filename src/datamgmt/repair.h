@@ -5,6 +5,7 @@
 // price, bar-code and picture matrices and the totals of its warehouse
 // quantity and amount matrices and of the totals over all warehouses.
 // Findings are appended to the repair log; the log is never truncated.
+#include <functional>
 #include <string>
 
 #include "platform/text/date_time.h"
@@ -22,8 +23,10 @@ struct RepairResult {
 
 // The goods table is copied to "lsk/spkcxf.edb" first and rewritten in one
 // save; the customer indexes are rebuilt when the customer table is there.
+// `onStep` runs after each index and each goods record (the window steps its
+// progress bar there).
 RepairResult RunRepairPass(const std::string& programFolder, const std::string& tablePassword,
-                           const platform::DateTime& now);
+                           const platform::DateTime& now, const std::function<void()>& onStep = {});
 
 // What the summary box shows after a pass.
 std::string RepairSummary(const RepairResult& result);

@@ -1,10 +1,12 @@
 #include "datamgmt/repair_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
 #include "core/program_lifetime.h"
+#include "datamgmt/archive_window_frame.h"
 #include "datamgmt/data_window_frame.h"
 #include "datamgmt/repair.h"
 #include "platform/forms/control_adder.h"
@@ -46,22 +48,41 @@ class RepairWindow : public DataWindowBase<DataWindowContext> {
       frame_.Attach("透明标签2", {"按钮2"}, {"透明标签1", "标签1"});
     });
     form_->On("按钮2", EventKind::Click, [this](Event&) { Repair(); });
+    // The bar's steps let events run: the window stays open until the pass ends.
+    form_->On("", EventKind::QueryClose, [this](Event& e) { e.cancel = busy_; });
   }
 
  private:
   void Repair() {
+    if (busy_) return;
+    BusyGuard guard(*form_, {"按钮2"}, busy_);
     form_->SetText("错误汇总框", "");
     form_->SetValue("进度条1", 0);
     form_->SetVisible("标签1", !frame_.Drawn());
     frame_.ShowLabel("标签1", "修复正在运行中");
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The pass runs here, on the window's thread: between records the bar
+    // takes one step for every 10 ms gone by and the window is repainted.
+    int position = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const auto stepBar = [&] {
+      const qint64 ticks = clock.elapsed() / 10;
+      if (ticks == 0) return;
+      clock.restart();
+      position = static_cast<int>((position + ticks - 1) % 100) + 1;  // 1..100, again from 1
+      form_->SetValue("进度条1", position);
+      BusyGuard::Step();
+    };
     const RepairResult result =
         RunRepairPass(context_.programFolder, core::RevealPassword(context_.passwords, core::kTablePasswordIndex),
-                      platform::CurrentTime());
+                      platform::CurrentTime(), stepBar);
     QApplication::restoreOverrideCursor();
     form_->SetText("错误汇总框", RepairSummary(result));
     form_->SetValue("进度条1", 100);
   }
+
+  bool busy_ = false;
 };
 
 }  // namespace

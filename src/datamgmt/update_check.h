@@ -7,9 +7,8 @@
 
 namespace datamgmt {
 
-// The maker's web server; the update archive and the manual archive lie below it.
-inline constexpr const char* kMakerServer = "http://www.tavrin-soft.example";
-std::string UpdateArchiveAddress();
+// The address of the update archive: the installation's "tavrin.conf" may name it.
+std::string UpdateArchiveAddress(const std::string& programFolder);
 
 inline constexpr const char* kUpdateDoneMessage =
     "版本信息已写入updata.ini。本程序不自动升级，请安装新版本的安装包来升级。";

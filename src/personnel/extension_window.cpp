@@ -64,14 +64,15 @@ struct ExtensionWindow {
   }
 
   void Export(const std::string& format) {
-    const bool csv = format == "csv";
-    std::string path;
-    if (!platform::forms::SaveFileDialog("导出", csv ? "CSV文件 (*.csv)" : "PDF文件 (*.pdf)",
-                                         csv ? "职工花名册.csv" : "职工花名册.pdf", &path, form->Window()))
-      return;
+    const platform::report::ExportFormat* kind = platform::report::FindExportFormat(format);
     platform::report::ReportViewer* viewer = form->ReportViewer(kExtensionViewer);
+    std::string path;
+    if (!kind || !viewer ||
+        !platform::forms::SaveFileDialog("导出", kind->fileFilter, "职工花名册." + kind->extension, &path,
+                                         form->Window()))
+      return;
     std::string why;
-    const bool ok = viewer && (csv ? viewer->ExportCsv(path, &why) : viewer->ExportPdf(path, &why));
+    const bool ok = viewer->Export(format, path, &why);
     ShowPersonnelMessage(*form, ok ? "导出完成！" : "导出失败：" + why, 0, ok ? 64 : 16);
   }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/help_manual.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
 #include "platform/forms/escape_closing.h"
@@ -141,6 +142,7 @@ bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& progr
   form->On(kOptionTree, EventKind::DoubleClick, [form](Event& e) {
     if (e.index >= 0) form->TreeEditItem(kOptionTree, e.index);
   });
+  core::OpenManualOnF1(*form, programFolder);
   if (!platform::forms::OpenForm(form, owner, modal)) {
     delete form;
     return false;

@@ -63,6 +63,34 @@ TEST(InstallationSettings, TheProgramFolderCopyWinsElseTheOneBesideTheExecutable
   EXPECT_EQ(withOwn, "data-folder");
 }
 
+// The download addresses are edited by hand and shown and written elsewhere:
+// only an http or https address with a host is taken, anything else keeps the default.
+TEST(InstallationSettings, ADownloadAddressMustBeAWebAddress) {
+  const struct {
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"https://files.example.cn/tavrin/manual.zip", true},
+      {"http://192.168.1.20:8080/sms.zip", true},
+      {"HTTP://files.example.cn/a.zip", true},
+      {"", false},
+      {"ftp://files.example.cn/a.zip", false},
+      {"file:///etc/passwd", false},
+      {"http://", false},
+      {"files.example.cn/a.zip", false},
+      {"http://files.example.cn/a b.zip", false},
+      {"javascript:alert(1)", false},
+  };
+  for (const auto& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    ASSERT_TRUE(platform::WriteFileBytes(folder / "tavrin.conf",
+                                         std::string("[download]\nmanual=") + c.value + "\nupdate=" + c.value + "\n"));
+    const auto s = core::LoadInstallationSettings(folder.path());
+    EXPECT_EQ(s.manualAddress, c.taken ? c.value : core::kDefaultManualAddress) << c.value;
+    EXPECT_EQ(s.updateAddress, c.taken ? c.value : core::kDefaultUpdateAddress) << c.value;
+  }
+}
+
 TEST(PasswordStore, SealedUnderAKeyOfThisRun) {
   auto settings = core::DefaultInstallationSettings();
   auto a = core::BuildPasswordStore(settings);

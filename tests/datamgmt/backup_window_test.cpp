@@ -10,6 +10,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
 
@@ -129,6 +130,16 @@ TEST_F(BackupWindowTest, ManualBackupThenRestore) {
   EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "备份目录", "备份时间"), "2026-12-13 10:15:00");
   EXPECT_TRUE(platform::FileExists(target / "main.fg"));
   EXPECT_EQ(replaced, 1);
+}
+
+// The test folder has no manual: F1 says so instead of opening it.
+TEST_F(BackupWindowTest, F1OpensTheManualOrSaysItIsMissing) {
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+    messages.push_back(request.text);
+    return ModalAnswer{};
+  });
+  testsupport::SendKey(form->Window(), Qt::Key_F1);
+  EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
 }
 
 TEST_F(BackupWindowTest, MissingBackupsAreSaid) {

@@ -225,6 +225,67 @@ TEST_F(Cleanup, AVoucherCleanupWithoutItsCopyDeletesNothing) {
   EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb").size(), 3u);
 }
 
+// By account whole vouchers go, never single lines. Four vouchers, keyed by
+// 年, 月, 号 (two share 号 1 in other months or years).
+TEST_F(Cleanup, VoucherCleanupByAccountDeletesEveryLineOfTheVouchersOnIt) {
+  const std::vector<std::string> fields = {"年:n", "月:n", "日:n", "号:n", "总账科目", "明细科目"};
+  const Rows lines = {{"2026", "1", "5", "1", "银行存款", "工商银行"}, {"2026", "1", "5", "1", "库存现金", ""},
+                      {"2026", "1", "9", "2", "银行存款", "建设银行"}, {"2026", "1", "9", "2", "应收账款", "客户甲"},
+                      {"2026", "2", "3", "1", "库存现金", ""},         {"2026", "2", "3", "1", "管理费用", "办公费"},
+                      {"2025", "1", "7", "1", "管理费用", "差旅费"},   {"2025", "1", "7", "1", "银行存款", "工商银行"}};
+  const auto voucher = [&](int first) { return Rows{lines[first], lines[first + 1]}; };
+  const auto join = [](std::initializer_list<Rows> parts) {
+    Rows all;
+    for (const Rows& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const struct {
+    const char* name;
+    datamgmt::VoucherAccount account;
+    Rows left;
+    std::string said;
+  } cases[] = {
+      {"an account: each voucher with a line on it", {"银行存款", ""}, voucher(4), "删除成功"},
+      {"an account and a detail account", {"银行存款", "工商银行"}, join({voucher(2), voucher(4)}), "删除成功"},
+      {"the same 号 in another month or year is another voucher",
+       {"管理费用", ""},
+       join({voucher(0), voucher(2)}),
+       "删除成功"},
+      {"blanks around the chosen names", {" 库存现金 ", ""}, join({voucher(2), voucher(6)}), "删除成功"},
+      {"no voucher on the account", {"短期借款", ""}, lines, "没有找到该科目的凭证，未删除任何凭证"},
+      {"a detail account of another account", {"库存现金", "工商银行"}, lines, "没有找到该科目的凭证，未删除任何凭证"},
+  };
+  for (const auto& c : cases) {
+    WriteTable(folder_ / "hsk/1001/pz.edb", fields, lines);
+    datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::ByAccount, {}, {}, c.account);
+    EXPECT_EQ(asked_.back(), "确定要清除所有选择的凭证纪录吗") << c.name;
+    EXPECT_EQ(LastSaid(), c.said) << c.name;
+    EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), c.left) << c.name;
+    EXPECT_EQ(ReadRows(folder_ / "lsk/pzbf.edb"), lines) << c.name << ": the copy holds every line as it was";
+  }
+}
+
+TEST_F(Cleanup, VoucherCleanupByAccountIsRefusedOrCancelledWithoutChange) {
+  const Rows before = ReadRows(folder_ / "hsk/1001/pz.edb");
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::ByAccount, {}, {},
+                          {" ", "工商银行"});
+  EXPECT_EQ(LastSaid(), "请选择要清理的一级科目");
+  EXPECT_TRUE(asked_.empty()) << "refused before the question";
+  datamgmt::ClearVouchers(Context(1), datamgmt::VoucherCleanup::ByAccount, {}, {}, {"银行存款", ""});
+  EXPECT_EQ(asked_.size(), 1u);
+  EXPECT_FALSE(platform::FileExists(folder_ / "lsk/pzbf.edb")) << "no copy after 否";
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), before);
+
+  // Without its copy nothing is deleted.
+  WriteTable(folder_ / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "总账科目"},
+             {{"2026", "1", "5", "1", "银行存款"}});
+  ASSERT_TRUE(platform::WriteFileBytes(folder_ / "lsk", "a file where the folder belongs"));
+  datamgmt::ClearVouchers(Context(datamgmt::kAnswerYes), datamgmt::VoucherCleanup::ByAccount, {}, {}, {"银行存款", ""});
+  EXPECT_EQ(said_.back().icon, datamgmt::kIconError);
+  EXPECT_EQ(LastSaid().rfind("删除失败", 0), 0u) << LastSaid();
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb").size(), 1u);
+}
+
 TEST(VoucherDateRange, BothEndsIncluded) {
   const platform::DateTime from = platform::MakeDateTime(2026, 1, 1), to = platform::MakeDateTime(2026, 1, 31);
   const struct {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/installation_settings.h"
+#include "datamgmt/manual_download.h"
 #include "datamgmt_archive_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/text/gbk.h"
@@ -21,7 +23,7 @@ TEST(UpdateCheck, WritesTheThreeKeysAndRemovesTheStaleTable) {
   std::string bytes, text;
   ASSERT_TRUE(platform::ReadFileBytes(home / "updata.ini", bytes));
   ASSERT_TRUE(platform::GbkToUtf8(bytes, text));
-  EXPECT_EQ(text, "[更新]\r\n名称=Tavrin财务综合管理系统\r\n更新地址=" + datamgmt::UpdateArchiveAddress() +
+  EXPECT_EQ(text, "[更新]\r\n名称=Tavrin财务综合管理系统\r\n更新地址=" + std::string(core::kDefaultUpdateAddress) +
                       "\r\n当前版本=8.65.0.0\r\n");
   // A second check keeps the three keys, no more.
   ASSERT_TRUE(datamgmt::CheckForUpdate(home.path(), &error));
@@ -29,6 +31,23 @@ TEST(UpdateCheck, WritesTheThreeKeysAndRemovesTheStaleTable) {
   std::string again;
   ASSERT_TRUE(platform::GbkToUtf8(bytes, again));
   EXPECT_EQ(again, text);
+}
+
+// An installation names its own server in "tavrin.conf"; the update check and
+// the manual download both take their address from there.
+TEST(UpdateCheck, TheAddressesComeFromTheInstallationSettings) {
+  testsupport::ScopedProgramFolder home;
+  EXPECT_EQ(datamgmt::ManualDownloadAddress(home.path()), core::kDefaultManualAddress);
+  datamgmt_test::PutFile(home / "tavrin.conf",
+                         "[download]\nmanual=https://files.example.cn/tavrin/manual.zip\n"
+                         "update=http://files.example.cn:8080/tavrin/update.zip\n");
+  EXPECT_EQ(datamgmt::ManualDownloadAddress(home.path()), "https://files.example.cn/tavrin/manual.zip");
+  std::string error;
+  ASSERT_TRUE(datamgmt::CheckForUpdate(home.path(), &error)) << error;
+  std::string bytes, text;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "updata.ini", bytes));
+  ASSERT_TRUE(platform::GbkToUtf8(bytes, text));
+  EXPECT_NE(text.find("更新地址=http://files.example.cn:8080/tavrin/update.zip\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

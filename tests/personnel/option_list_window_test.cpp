@@ -12,6 +12,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
+#include "support/key_typing.h"
 
 using namespace personnel::editing;
 using platform::forms::Form;
@@ -40,6 +41,17 @@ class OptionListWindowTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// The test folder has no manual: F1 says so instead of opening it.
+TEST_F(OptionListWindowTest, F1OpensTheManualOrSaysItIsMissing) {
+  std::vector<std::string> messages;
+  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
+    messages.push_back(r.text);
+    return platform::forms::ModalAnswer{};
+  });
+  testsupport::SendKey(Open().Window(), Qt::Key_F1);
+  EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
+}
 
 TEST_F(OptionListWindowTest, EditRefreshAndSave) {
   std::vector<std::string> messages;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <filesystem>
 
 #include "core/scoped_table.h"
@@ -21,6 +22,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/ini/ini_file.h"
+#include "platform/report/report_preview.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
 #include "printing/column_print_setup_window.h"
@@ -68,6 +70,12 @@ class RosterWindowTest : public ::testing::Test {
         pressed.button = answer;
         return pressed;
       }
+      if (request.kind == ModalKind::SaveFile) {
+        ModalAnswer chosen;
+        chosen.accepted = !savePath.empty();
+        chosen.text = savePath;
+        return chosen;
+      }
       if (request.kind == ModalKind::InputBox) {
         ModalAnswer entered;
         entered.accepted = true;
@@ -106,6 +114,7 @@ class RosterWindowTest : public ::testing::Test {
   std::vector<std::string> messages;
   int answer = uikit::MbConfirm;
   std::string typed;
+  std::string savePath;  // the file a save dialog chooses ("" cancels it)
   std::function<void(Form&)> drive;
   std::unique_ptr<platform::forms::ScopedModalHandler> handler_;
 };
@@ -213,7 +222,8 @@ TEST_F(RosterWindowTest, AGridNameOfAnotherRowIsPutBackAndAFixedOneIsLeftForTheS
 
 TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
   Open();
-  drive = [this](Form& form) {
+  const std::string out = testsupport::OutputFolder("personnel");
+  drive = [&](Form& form) {
     if (form.Name() != personnel::kExtensionCaption) return;
     platform::report::ReportViewer* viewer = form.ReportViewer(personnel::kExtensionViewer);
     ASSERT_NE(viewer, nullptr);
@@ -224,9 +234,51 @@ TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
     options.search = "李四";
     viewer->SetViewOptions(options);
     EXPECT_EQ(viewer->RowCount(), 2);
+
+    // Sorted by name the other way round, 姓名 moved to the front, three rows.
+    options = {"姓名", true, "", {}, {"姓名"}, 3};
+    viewer->SetViewOptions(options);
+    EXPECT_EQ(viewer->RowCount(), 3);
     Shot(form, "extension");
+
+    // Every export format through the save dialog, with the message after it.
+    for (const platform::report::ExportFormat& format : platform::report::ExportFormats()) {
+      savePath = out + "/extension." + format.extension;
+      std::filesystem::remove(savePath);
+      emit viewer->exportRequested(QString::fromStdString(format.name));
+      EXPECT_TRUE(std::filesystem::exists(savePath)) << format.name;
+      EXPECT_EQ(messages.back(), "导出完成！") << format.name;
+    }
+    savePath.clear();
+    messages.clear();
+    emit viewer->exportRequested("csv");
+    EXPECT_TRUE(messages.empty()) << "a cancelled save dialog exports nothing and says nothing";
+
+    platform::report::ReportPreviewWindow* preview = viewer->OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->resize(900, 700);
+    platform::forms::ProcessEvents();
+    platform::forms::GrabWindow(preview, out + "/extension_preview.png");
+    preview->close();
+    const std::string pdf = out + "/extension_print.pdf";
+    std::filesystem::remove(pdf);
+    platform::report::ReportPreviewWindow::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    EXPECT_TRUE(viewer->Print());
+    platform::report::ReportPreviewWindow::SetPrintDialogRunner(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
   };
   personnel::RosterCommand(7);
+  std::string csv = folder.FileBytes(out + "/extension.csv");
+  ASSERT_FALSE(csv.empty());
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF姓名,档案编号,")) << csv.substr(0, 60);
+  // By pinyin the other way round: 张三, 王五, 李四（重）, and 李四 cut off as the fourth.
+  EXPECT_LT(csv.find("张三"), csv.find("王五")) << csv;
+  EXPECT_LT(csv.find("王五"), csv.find("李四（重）")) << csv;
+  EXPECT_EQ(csv.find("李四,"), std::string::npos) << csv;
 }
 
 TEST_F(RosterWindowTest, ThePrintSetUpKeepsTheRosterMarginsUnderItsCaption) {

@@ -132,21 +132,24 @@ bool Report::Generate(LaidReport& out) {
   if (hooks) hooks->RecordsFetched(*this);
   ApplyRowOptions(model_, viewOptions_, records_);
 
-  // Columns the user took out of view are hidden for this layout only: the
-  // model keeps what the events set.
-  std::vector<bool> visible;
-  for (Column& c : model_.detail.columns) {
-    visible.push_back(c.visible);
-    if (std::find(viewOptions_.hiddenColumns.begin(), viewOptions_.hiddenColumns.end(), c.name) !=
+  // Columns the user took out of view or put in another order are laid out
+  // so for this layout only: the model keeps what the events set.
+  const std::vector<int> order = OrderedColumns(model_, viewOptions_);
+  std::vector<Column> own = model_.detail.columns;
+  std::vector<Column>& shown = model_.detail.columns;
+  shown.clear();
+  for (int i : order) {
+    shown.push_back(own[i]);
+    if (std::find(viewOptions_.hiddenColumns.begin(), viewOptions_.hiddenColumns.end(), own[i].name) !=
         viewOptions_.hiddenColumns.end())
-      c.visible = false;
+      shown.back().visible = false;
   }
   LayoutInput input;
   input.model = &model_;
   input.records = &records_;
   input.stream = BuildStream(*this, hooks.get(), input.finalValues);
   out = LayoutReport(input);
-  for (std::size_t i = 0; i < visible.size(); ++i) model_.detail.columns[i].visible = visible[i];
+  model_.detail.columns = std::move(own);
   generating_ = false;
   return true;
 }

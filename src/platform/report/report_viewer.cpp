@@ -7,15 +7,33 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/fs/file_io.h"
+#include "platform/report/report_api.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
 namespace platform::report {
+
+const std::vector<ExportFormat>& ExportFormats() {
+  static const std::vector<ExportFormat> formats = {
+      {"csv", "导出为CSV文件（表格）", "CSV文件 (*.csv)", "csv"},
+      {"txt", "导出为文本文件（制表符分隔）", "文本文件 (*.txt)", "txt"},
+      {"html", "导出为网页文件", "网页文件 (*.html *.htm)", "html"},
+      {"pdf", "导出为PDF文件", "PDF文件 (*.pdf)", "pdf"},
+  };
+  return formats;
+}
+
+const ExportFormat* FindExportFormat(const std::string& name) {
+  for (const ExportFormat& f : ExportFormats())
+    if (f.name == name) return &f;
+  return nullptr;
+}
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -33,6 +51,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     SelectRow(record);
     emit rowDoubleClicked(record);
   });
+  connect(canvas_, &SheetCanvas::columnTitleClicked, this, &ReportViewer::TitleClicked);
+  connect(canvas_, &SheetCanvas::columnTitleDropped, this, &ReportViewer::TitleDropped);
 }
 
 void ReportViewer::SetReport(ReportHandle report) { report_ = std::move(report); }
@@ -106,26 +126,43 @@ void ReportViewer::MakeTools() {
   descending_ = new QCheckBox("降序", tools_);
   descending_->setObjectName("降序");
   row->addWidget(descending_);
+  row->addWidget(new QLabel("显示行数", tools_));
+  rowLimit_ = new QSpinBox(tools_);
+  rowLimit_->setObjectName("显示行数");
+  rowLimit_->setRange(0, 999999);
+  rowLimit_->setSpecialValueText("全部");
+  rowLimit_->setToolTip("只显示排在前面的这么多行；0为全部");
+  row->addWidget(rowLimit_);
   columns_ = new QToolButton(tools_);
   columns_->setObjectName("显示列");
   columns_->setText("显示列");
   columns_->setPopupMode(QToolButton::InstantPopup);
   columns_->setMenu(new QMenu(columns_));
   row->addWidget(columns_);
+  print_ = new QToolButton(tools_);
+  print_->setObjectName("打印");
+  print_->setText("打印");
+  print_->setPopupMode(QToolButton::InstantPopup);
+  auto* printing = new QMenu(print_);
+  connect(printing->addAction("打印预览"), &QAction::triggered, this, [this] { OpenPreview(); });
+  connect(printing->addAction("打印"), &QAction::triggered, this, [this] { Print(); });
+  print_->setMenu(printing);
+  row->addWidget(print_);
   export_ = new QToolButton(tools_);
   export_->setObjectName("导出");
   export_->setText("导出");
   export_->setPopupMode(QToolButton::InstantPopup);
   auto* exports = new QMenu(export_);
-  connect(exports->addAction("导出为CSV文件（表格）"), &QAction::triggered, this,
-          [this] { emit exportRequested("csv"); });
-  connect(exports->addAction("导出为PDF文件"), &QAction::triggered, this, [this] { emit exportRequested("pdf"); });
+  for (const ExportFormat& f : ExportFormats())
+    connect(exports->addAction(QString::fromStdString(f.menuText)), &QAction::triggered, this,
+            [this, name = QString::fromStdString(f.name)] { emit exportRequested(name); });
   export_->setMenu(exports);
   row->addWidget(export_);
   tools_->hide();
   connect(search_, &QLineEdit::textChanged, this, [this] { ToolsChanged(); });
   connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ToolsChanged(); });
   connect(descending_, &QCheckBox::toggled, this, [this] { ToolsChanged(); });
+  connect(rowLimit_, &QSpinBox::valueChanged, this, [this] { ToolsChanged(); });
   connect(columns_->menu(), &QMenu::aboutToShow, this, [this] { FillColumnMenu(); });
 }
 
@@ -165,6 +202,7 @@ void ReportViewer::ShowToolOptions(const ReportViewOptions& options) {
         sort_->addItem(QString::fromStdString(c.title.empty() ? c.name : c.title), QString::fromStdString(c.name));
   sort_->setCurrentIndex(std::max(0, sort_->findData(QString::fromStdString(options.sortColumn))));
   descending_->setChecked(options.descending);
+  rowLimit_->setValue(options.rowLimit);
   quiet_ = false;
 }
 
@@ -174,6 +212,7 @@ void ReportViewer::ToolsChanged() {
   options.search = search_->text().toStdString();
   options.sortColumn = sort_->currentData().toString().toStdString();
   options.descending = descending_->isChecked();
+  options.rowLimit = rowLimit_->value();
   report_->SetViewOptions(options);
   if (running_) Generate();
 }
@@ -185,19 +224,21 @@ void ReportViewer::SetViewOptions(const ReportViewOptions& options) {
   if (running_) Generate();
 }
 
+// Title clicks and drops belong to the tools: a viewer without them keeps the
+// rows in the order its owner counts them by.
+void ReportViewer::TitleClicked(const QString& column) {
+  if (!ToolsShown() || !report_ || !FindColumn(report_->Model().detail, column.toStdString())) return;
+  SetViewOptions(SortedByTitle(ViewOptions(), column.toStdString()));
+}
+
+void ReportViewer::TitleDropped(const QString& column, const QString& target) {
+  if (!ToolsShown() || !report_) return;
+  SetViewOptions(ColumnMoved(report_->Model(), ViewOptions(), column.toStdString(), target.toStdString()));
+}
+
 ReportViewOptions ReportViewer::ViewOptions() const { return report_ ? report_->ViewOptions() : ReportViewOptions{}; }
 
-bool ReportViewer::ExportCsv(const std::string& path, std::string* error) const {
-  if (!report_ || !running_) {
-    if (error) *error = "没有可导出的内容";
-    return false;
-  }
-  if (!platform::WriteFileBytes(path, ReportCsv(*report_))) {
-    if (error) *error = platform::FsLastError();
-    return false;
-  }
-  return true;
-}
+bool ReportViewer::ExportCsv(const std::string& path, std::string* error) const { return Export("csv", path, error); }
 
 bool ReportViewer::ExportPdf(const std::string& path, std::string* error) const {
   std::string why;
@@ -206,6 +247,36 @@ bool ReportViewer::ExportPdf(const std::string& path, std::string* error) const 
     return false;
   }
   return true;
+}
+
+bool ReportViewer::Export(const std::string& format, const std::string& path, std::string* error) const {
+  if (format == "pdf") return ExportPdf(path, error);
+  if (!FindExportFormat(format)) {
+    if (error) *error = "不支持的导出格式：" + format;
+    return false;
+  }
+  if (!report_ || !running_) {
+    if (error) *error = "没有可导出的内容";
+    return false;
+  }
+  const std::string bytes = format == "csv"    ? ReportCsv(*report_)
+                            : format == "html" ? ReportHtml(*report_)
+                                               : ReportTabText(*report_);
+  if (!platform::WriteFileBytes(path, bytes)) {
+    if (error) *error = platform::FsLastError();
+    return false;
+  }
+  return true;
+}
+
+ReportPreviewWindow* ReportViewer::OpenPreview() {
+  return report_ ? platform::ReportPreview(report_, window()) : nullptr;
+}
+
+bool ReportViewer::Print() {
+  if (!report_) return false;
+  ReportPreviewWindow printing(report_, this);
+  return printing.Generate() && printing.Print();
 }
 
 QWidget* ReportViewer::MouseSurface() const { return canvas_; }

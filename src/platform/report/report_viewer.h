@@ -4,6 +4,7 @@
 // the data as it is now, Stop leaves the viewer blank.
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/report/report.h"
 
@@ -11,11 +12,24 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
+class QSpinBox;
 class QToolButton;
 
 namespace platform::report {
 
+class ReportPreviewWindow;
 class SheetCanvas;
+
+// A file format the viewer's export offers: its name in exportRequested, the
+// text of its menu item, the file filter of a save dialog and the extension.
+struct ExportFormat {
+  std::string name;
+  std::string menuText;
+  std::string fileFilter;
+  std::string extension;
+};
+const std::vector<ExportFormat>& ExportFormats();
+const ExportFormat* FindExportFormat(const std::string& name);  // null when unknown
 
 class ReportViewer : public QWidget {
   Q_OBJECT
@@ -42,9 +56,13 @@ class ReportViewer : public QWidget {
   void SelectRow(int row);
 
   // The tool row over the sheets (hidden until asked for): a search box, the
-  // column to sort by and the direction, the columns shown, and export. The
-  // choices go into the report's view options and regenerate it; export asks
-  // the owner for a file through exportRequested.
+  // column to sort by and the direction, the number of rows shown, the columns
+  // shown, print preview and printing, and export. While it shows, a click on
+  // a column title sorts by that column (again: the other way round) and a
+  // title dropped on another moves its column there. The choices go into the
+  // report's view options and regenerate it, so that preview, printing and
+  // export show what the viewer shows; export asks the owner for a file
+  // through exportRequested.
   void ShowTools(bool shown);
   bool ToolsShown() const;
   // The options as the tools would set them (the tools follow).
@@ -53,6 +71,12 @@ class ReportViewer : public QWidget {
   // The rows and columns shown, into a file; false with the reason.
   bool ExportCsv(const std::string& path, std::string* error) const;
   bool ExportPdf(const std::string& path, std::string* error) const;
+  // By the name of one of ExportFormats().
+  bool Export(const std::string& format, const std::string& path, std::string* error) const;
+  // The report in a preview window of its own (null when it cannot be
+  // generated), and straight to a printer through the print dialog.
+  ReportPreviewWindow* OpenPreview();
+  bool Print();
 
   // The widget that takes the mouse over the sheets, and the one that takes
   // the focus and the keys (a form reports their events as the viewer's).
@@ -63,7 +87,7 @@ class ReportViewer : public QWidget {
   // The selected row changed (by a click or SelectRow).
   void currentRowChanged(int row);
   void rowDoubleClicked(int row);
-  // The export tool chose a format: "csv" or "pdf".
+  // The export tool chose a format: the name of one of ExportFormats().
   void exportRequested(const QString& format);
 
  private:
@@ -72,6 +96,8 @@ class ReportViewer : public QWidget {
   void ToolsChanged();
   void ShowToolOptions(const ReportViewOptions& options);
   void FillColumnMenu();
+  void TitleClicked(const QString& column);
+  void TitleDropped(const QString& column, const QString& target);
 
   ReportHandle report_;
   LaidReport laid_;
@@ -84,7 +110,9 @@ class ReportViewer : public QWidget {
   QLineEdit* search_ = nullptr;
   QComboBox* sort_ = nullptr;
   QCheckBox* descending_ = nullptr;
+  QSpinBox* rowLimit_ = nullptr;
   QToolButton* columns_ = nullptr;
+  QToolButton* print_ = nullptr;
   QToolButton* export_ = nullptr;
   bool quiet_ = false;  // tools set by the program, not by the user
 };

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/report/report_painter.h"
 
@@ -96,10 +97,44 @@ void SheetCanvas::SetHighlightedRecord(int record) {
   update();
 }
 
+std::string SheetCanvas::ColumnTitleAt(const QPoint& pos) const {
+  static const std::string kTitle = ".title";  // the layout names a title cell after its column
+  if (!report_) return {};
+  const int per = std::max(1, report_->sheet.formsPerSheet);
+  for (int f = first_ * per; f < static_cast<int>(report_->forms.size()) && f / per <= LastSheet(); ++f)
+    for (const LaidItem& item : report_->forms[f].items)
+      if (item.record < 0 && item.kind == LaidItem::Kind::Text && item.name.size() > kTitle.size() &&
+          item.name.ends_with(kTitle) && ItemRect(f, item).contains(pos))
+        return item.name.substr(0, item.name.size() - kTitle.size());
+  return {};
+}
+
+QRect SheetCanvas::ColumnTitleRect(const std::string& column) const {
+  if (!report_) return QRect();
+  const int per = std::max(1, report_->sheet.formsPerSheet);
+  for (int f = first_ * per; f < static_cast<int>(report_->forms.size()) && f / per <= LastSheet(); ++f)
+    for (const LaidItem& item : report_->forms[f].items)
+      if (item.record < 0 && item.name == column + ".title") return ItemRect(f, item).toAlignedRect();
+  return QRect();
+}
+
 void SheetCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  pressedTitle_ = ColumnTitleAt(event->position().toPoint());
+  if (!pressedTitle_.empty()) setCursor(Qt::ClosedHandCursor);
   const int record = RecordAt(event->position().toPoint());
   if (record >= 0) emit recordClicked(record);
+}
+
+void SheetCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || pressedTitle_.empty()) return;
+  const std::string column = std::exchange(pressedTitle_, std::string());
+  unsetCursor();
+  const std::string target = ColumnTitleAt(event->position().toPoint());
+  if (target == column)
+    emit columnTitleClicked(QString::fromStdString(column));
+  else if (!target.empty())
+    emit columnTitleDropped(QString::fromStdString(column), QString::fromStdString(target));
 }
 
 void SheetCanvas::mouseDoubleClickEvent(QMouseEvent* event) {

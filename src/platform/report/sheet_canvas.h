@@ -3,6 +3,7 @@
 // grey desk, at a zoom factor (1 = natural size on the screen). Shared by the
 // viewer and the preview window.
 #include <QWidget>
+#include <string>
 
 #include "platform/report/report_layout.h"
 
@@ -27,15 +28,23 @@ class SheetCanvas : public QWidget {
   int RecordAt(const QPoint& pos) const;
   QRect RecordRect(int record) const;
   void SetHighlightedRecord(int record);
+  // The detail column whose title cell is under a point ("" for none), and
+  // the area of a column's first title cell shown (empty when there is none).
+  std::string ColumnTitleAt(const QPoint& pos) const;
+  QRect ColumnTitleRect(const std::string& column) const;
 
  signals:
   void recordClicked(int record);
   void recordDoubleClicked(int record);
+  // A column title pressed and released over itself, or dropped on another's.
+  void columnTitleClicked(const QString& column);
+  void columnTitleDropped(const QString& column, const QString& target);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   int LastSheet() const;
@@ -48,6 +57,7 @@ class SheetCanvas : public QWidget {
   int count_ = -1;
   double zoom_ = 1.0;
   int highlighted_ = -1;
+  std::string pressedTitle_;  // the column whose title the left button went down on
 };
 
 }  // namespace platform::report

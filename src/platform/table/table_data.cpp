@@ -662,10 +662,11 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
     if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
   if (startsStale_) Restart();
   // Blocks in memory are looked at as they are; of the others, only those whose
-  // entry's ranges can hold the key are read.
+  // entry's ranges can hold the key are read (all of them after a field was
+  // renamed: the entries' ranges are of the fields as they were).
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
-    if (!e.rows && !e.saved.keys.Admits(key)) continue;
+    if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
     const Block* b = Loaded(i);
     if (!b) return false;
     for (std::size_t k = 0; k < b->ids.size(); ++k)

@@ -136,6 +136,17 @@ TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
   ASSERT_TRUE(TableClose(h));
   h = TableOpen(Path("k.edb"), kPassword);
   check("saved again");
+  // A field renamed to 号 before a save: the file's blocks know no numbers yet.
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword, TableShare::Exclusive);
+  ASSERT_TRUE(TableRenameField(h, "号", "编号"));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword, TableShare::Exclusive);
+  ASSERT_TRUE(TableRenameField(h, "编号", "号"));
+  check("renamed, unsaved");
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword);
+  check("renamed, saved");
 
   // A table without those fields has no record with such a key.
   ASSERT_TRUE(TableCreate(Path("n.edb"), {{"名称", FieldType::Text, 10}}));

@@ -7,9 +7,9 @@
 namespace platform {
 
 using tabledata::Cursor;
+using tabledata::ForEachMatch;
 using tabledata::FindCursor;
 using tabledata::FindCursorForChange;
-using tabledata::ForEachMatch;
 using tabledata::ResolveField;
 using tabledata::TableData;
 
@@ -89,17 +89,15 @@ double TableSum(TableHandle h, FieldRef field, const Condition& condition) {
 
 double TableMax(TableHandle h, FieldRef field, const Condition& condition) {
   bool any = false;
-  double v = Aggregate(
-      h, field, condition, -std::numeric_limits<double>::infinity(), [](double a, double x) { return x > a ? x : a; },
-      &any);
+  double v = Aggregate(h, field, condition, -std::numeric_limits<double>::infinity(),
+                       [](double a, double x) { return x > a ? x : a; }, &any);
   return any ? v : 0;
 }
 
 double TableMin(TableHandle h, FieldRef field, const Condition& condition) {
   bool any = false;
-  double v = Aggregate(
-      h, field, condition, std::numeric_limits<double>::infinity(), [](double a, double x) { return x < a ? x : a; },
-      &any);
+  double v = Aggregate(h, field, condition, std::numeric_limits<double>::infinity(),
+                       [](double a, double x) { return x < a ? x : a; }, &any);
   return any ? v : 0;
 }
 

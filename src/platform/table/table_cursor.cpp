@@ -170,7 +170,8 @@ std::string TableReadFieldRaw(TableHandle h, FieldRef field) {
     case FieldType::Text:
     case FieldType::Memo:
     case FieldType::ByteSet: return ValueToText(data.Get(c->recno, i));
-    default: return std::string(data.Row(c->recno) + slot.offset, slot.size);
+    default:
+      return std::string(data.Row(c->recno) + slot.offset, slot.size);
   }
 }
 
@@ -225,8 +226,8 @@ bool ResolveNamed(const TableData& data, const std::vector<std::pair<std::string
 bool ResolvePositional(const TableData& data, const std::vector<FieldValue>& values,
                        std::vector<std::pair<int, const FieldValue*>>& out) {
   if (values.size() > data.Fields().size()) {
-    return Fail("给出" + std::to_string(values.size()) + "个值，数据表只有" + std::to_string(data.Fields().size()) +
-                "个字段：" + data.path);
+    return Fail("给出" + std::to_string(values.size()) + "个值，数据表只有" +
+                std::to_string(data.Fields().size()) + "个字段：" + data.path);
   }
   for (std::size_t i = 0; i < values.size(); ++i) out.emplace_back(static_cast<int>(i), &values[i]);
   return true;

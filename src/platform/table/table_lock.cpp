@@ -18,8 +18,7 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      error =
-          errno == ENOENT ? "数据表文件不存在：" + path : "不能打开数据表文件：" + path + "：" + std::strerror(errno);
+      error = errno == ENOENT ? "数据表文件不存在：" + path : "不能打开数据表文件：" + path + "：" + std::strerror(errno);
       return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -29,8 +28,7 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
                                    : "不能锁定数据表文件：" + path + "：" + std::strerror(saved);
       return false;
     }
-    struct stat locked {
-    }, current{};
+    struct stat locked {}, current {};
     if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 && locked.st_dev == current.st_dev &&
         locked.st_ino == current.st_ino) {
       fd_ = fd;

@@ -163,7 +163,7 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
     }
     // A table already in memory opens only with the password it has.
     if (table->data.password != password) {
-      Fail(password.empty()               ? "数据表有密码，未提供密码：" + path
+      Fail(password.empty()                    ? "数据表有密码，未提供密码：" + path
            : table->data.password.empty() ? "数据表应有密码保护，却没有加密：" + path
                                           : "数据表密码错误：" + path);
       return 0;

@@ -244,11 +244,12 @@ TableData::Place TableData::Locate(std::size_t recno) const {
   return {lastEntry_, at - starts_[lastEntry_]};
 }
 
-void TableData::DropUnused() const {
+void TableData::DropUnused(bool afterRead) const {
   const std::size_t kept = std::max(kMinCachedBlocks, kCachedBytes / (static_cast<std::size_t>(kBlockRows) * rowSize_));
-  // Looked at every quarter of the cache's reads: a walk over many blocks
-  // then costs a few steps per block, not one per block of the table.
-  if (++readsSinceDrop_ < std::max<std::size_t>(1, kept / 4)) return;
+  // After reads, looked at every quarter of the cache's reads: a walk over
+  // many blocks then costs a few steps per block, not one per block of the
+  // table. After a save (blocks just written leave their pins) always.
+  if (afterRead && ++readsSinceDrop_ < std::max<std::size_t>(1, kept / 4)) return;
   readsSinceDrop_ = 0;
   std::vector<std::pair<std::uint64_t, std::size_t>> cached;
   for (std::size_t i = 0; i < blocks_.size(); ++i)
@@ -295,8 +296,9 @@ Block* TableData::Loaded(std::size_t entry) const {
   e.rows = std::move(block);
   // A walk reading block after block keeps only the last one it read: its
   // rows go to fill the next, so a walk over the table touches the same few
-  // blocks of memory instead of the whole cache (lookups keep what they read).
-  if (entry > 0 && lastRead_ == entry - 1) {
+  // blocks of memory instead of the whole cache. A keyed lookup keeps what it
+  // read: its caller reads those records next.
+  if (!keepReads_ && entry > 0 && lastRead_ == entry - 1) {
     BlockEntry& previous = blocks_[entry - 1];
     if (previous.rows && !previous.pinned) {
       if (previous.rows.use_count() == 1) spare_.push_back(std::move(previous.rows));
@@ -304,7 +306,7 @@ Block* TableData::Loaded(std::size_t entry) const {
     }
   }
   lastRead_ = entry;
-  DropUnused();
+  DropUnused(true);
   return e.rows.get();
 }
 
@@ -513,7 +515,16 @@ std::size_t TableData::AppendBlank() {
   if (blocks_.empty() || blocks_.back().no != no) {
     BlockEntry e;
     e.no = no;
-    e.rows = std::make_shared<Block>();
+    // A dropped block's memory first (a table written in parts reuses it).
+    if (!spare_.empty()) {
+      e.rows = std::move(spare_.back());
+      spare_.pop_back();
+      e.rows->ids.clear();
+      e.rows->rows.clear();
+      e.rows->heap.clear();
+    } else {
+      e.rows = std::make_shared<Block>();
+    }
     e.rows->Reserve(kBlockRows, rowSize_);
     e.pinned = true;
     if (!startsStale_) starts_.push_back(count_);
@@ -661,6 +672,11 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
   for (std::size_t k = 0; k < key.size(); ++k)
     if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
   if (startsStale_) Restart();
+  keepReads_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{keepReads_};
   // Blocks in memory are looked at as they are; of the others, only those whose
   // entry's ranges can hold the key are read (all of them after a field was
   // renamed: the entries' ranges are of the fields as they were).

@@ -204,7 +204,7 @@ class TableData {
   Block* Loaded(std::size_t entry) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
-  void DropUnused() const;
+  void DropUnused(bool afterRead = false) const;
   void Restart() const;  // recomputes the first record number of every block
   bool SetHeapValue(Block& block, char* slot, std::string value);
   void AddRow(Block& block, std::int64_t rowId) const;
@@ -222,6 +222,7 @@ class TableData {
   mutable std::uint64_t clock_ = 0;
   mutable std::size_t readsSinceDrop_ = 0;
   mutable std::size_t lastRead_ = static_cast<std::size_t>(-1);  // the block read from the file last
+  mutable bool keepReads_ = false;                               // set while a keyed lookup reads blocks
   mutable std::vector<std::shared_ptr<Block>> spare_;            // dropped blocks, kept to be filled again
   mutable std::string broken_;
   mutable RowBuffer blankRow_;

@@ -39,7 +39,27 @@ namespace platform::tabledata {
 inline constexpr std::int64_t kBlockRows = 256;
 inline std::int64_t BlockOf(std::int64_t rowId) { return (rowId - 1) / kBlockRows; }
 
-using RowBuffer = std::vector<char>;
+// Rows' bytes. Growing by resize leaves the new bytes as they are: a block
+// read from the file writes every byte of its rows, and clearing them first
+// would cost a pass over memory as large as the rows. Growing by insert with
+// a value (a new blank row) sets them.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using RowBuffer = std::vector<char, UnclearedAllocator<char>>;
 
 struct FieldSlot {
   FieldDef def;

@@ -296,9 +296,10 @@ Block* TableData::Loaded(std::size_t entry) const {
   e.rows = std::move(block);
   // A walk reading block after block keeps only the last one it read: its
   // rows go to fill the next, so a walk over the table touches the same few
-  // blocks of memory instead of the whole cache. A keyed lookup keeps what it
-  // read: its caller reads those records next.
-  if (!keepReads_ && entry > 0 && lastRead_ == entry - 1) {
+  // blocks of memory instead of the whole cache. (Keeping the blocks a keyed
+  // lookup reads for its caller's reads measured slower: fresh memory for
+  // every block costs more than reading a block again into the same memory.)
+  if (entry > 0 && lastRead_ == entry - 1) {
     BlockEntry& previous = blocks_[entry - 1];
     if (previous.rows && !previous.pinned) {
       if (previous.rows.use_count() == 1) spare_.push_back(std::move(previous.rows));
@@ -672,11 +673,6 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
   for (std::size_t k = 0; k < key.size(); ++k)
     if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
   if (startsStale_) Restart();
-  keepReads_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{keepReads_};
   // Blocks in memory are looked at as they are; of the others, only those whose
   // entry's ranges can hold the key are read (all of them after a field was
   // renamed: the entries' ranges are of the fields as they were).

@@ -242,7 +242,6 @@ class TableData {
   mutable std::uint64_t clock_ = 0;
   mutable std::size_t readsSinceDrop_ = 0;
   mutable std::size_t lastRead_ = static_cast<std::size_t>(-1);  // the block read from the file last
-  mutable bool keepReads_ = false;                               // set while a keyed lookup reads blocks
   mutable std::vector<std::shared_ptr<Block>> spare_;            // dropped blocks, kept to be filled again
   mutable std::string broken_;
   mutable RowBuffer blankRow_;

@@ -198,14 +198,16 @@ void RunSize(const std::filesystem::path& folder, std::size_t records, const std
   std::printf("  file sizes: ours %.1f MB, SQLite %.1f MB\n", std::filesystem::file_size(path) / 1e6,
               std::filesystem::file_size(plainPath) / 1e6);
 
+  // Best of three as the short steps: a single pass of a few hundred
+  // milliseconds on a shared machine varies by more than the ratio's goal.
   double oursSum = 0, theirSum = 0;
-  ours = Measure([&] {
+  ours = Best([&](int) {
     TableHandle h = TableOpen(path, password);
     if (!h) Die("reopen");
     oursSum = TableSum(h, "借方金额", [](const Record& r) { return SameNumber(r.NumAt(2), 7); });
     TableClose(h);
   });
-  theirs = Measure([&] { theirSum = PlainSqlite(plainPath, false).SumWhere(); });
+  theirs = Best([&](int) { theirSum = PlainSqlite(plainPath, false).SumWhere(); });
   Report("open + scan + sum (月 = 7)", ours, theirs);
   if (std::abs(oursSum - theirSum) > 0.01) std::printf("  sums differ: %.2f against %.2f\n", oursSum, theirSum);
 

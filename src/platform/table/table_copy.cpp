@@ -49,6 +49,10 @@ bool TargetLayout(const TableData& source, const std::vector<std::string>& names
 // Copies record `r` of the source into a new record of a target laid out by TargetLayout.
 void CopyRow(const TableData& source, std::size_t r, TableData& target, const std::vector<int>& from) {
   std::size_t t = target.AppendBlank();
+  // Each row is found once: a row stays where it is while values of its own
+  // record are set, and the two rows are in different tables.
+  char* to = target.Row(t);
+  const char* row = source.Row(r);
   std::string error;
   for (std::size_t k = 0; k < from.size(); ++k) {
     const auto& sf = source.Fields()[from[k]];
@@ -56,7 +60,7 @@ void CopyRow(const TableData& source, std::size_t r, TableData& target, const st
     if (IsHeapType(sf.def.type)) {
       target.Set(t, static_cast<int>(k), source.Get(r, from[k]), error);
     } else {
-      std::memcpy(target.Row(t) + tf.offset, source.Row(r) + sf.offset, sf.size);
+      std::memcpy(to + tf.offset, row + sf.offset, sf.size);
     }
   }
 }
@@ -133,44 +137,35 @@ bool SortRecordsInto(Cursor& c, const std::string& targetPath, const std::string
   const TableData& data = c.Data();
   int key = ResolveField(data, keyField);
   if (key < 0) return false;
-  if (tabledata::TableKey(targetPath) == tabledata::TableKey(data.path)) {
-    return Fail("不能把数据表复制到它自己：" + targetPath);
-  }
-  // The records are read once, in table order (`rows` is ascending), into
-  // memory; the keys and the sorted copy come from there.
-  TableData staged;
-  std::vector<int> all;
-  if (!TargetLayout(data, {}, staged, all)) return false;
-  for (std::size_t r : rows) CopyRow(data, r, staged, all);
-  if (!tabledata::CheckReadable(data)) return false;
+  // The keys are read in table order (`rows` is ascending); the copy then
+  // takes the records in the sorted order, in parts when that is table order
+  // still (records that were appended in key order), through memory otherwise.
   FieldType type = data.Fields()[key].def.type;
   bool byText = type == FieldType::Text || type == FieldType::Memo || type == FieldType::ByteSet;
   std::vector<SortKey> keys(rows.size());
   std::vector<std::size_t> order(rows.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    const std::size_t r = k + 1;
+    const std::size_t r = rows[k];
     order[k] = k;
     if (byText) {
-      FieldValue v = staged.Get(r, key);
+      FieldValue v = data.Get(r, key);
       keys[k].text = type == FieldType::ByteSet ? std::get<std::string>(v) : ToGbk(std::get<std::string>(v));
     } else if (type == FieldType::DateTime) {
-      keys[k].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(staged.Get(r, key))));
+      keys[k].number = static_cast<double>(ToSerialSeconds(std::get<DateTime>(data.Get(r, key))));
     } else {
-      keys[k].number = staged.Number(r, key);
+      keys[k].number = data.Number(r, key);
     }
   }
+  if (!tabledata::CheckReadable(data)) return false;
   auto less = [&](std::size_t a, std::size_t b) {
     const SortKey& x = ascending ? keys[a] : keys[b];
     const SortKey& y = ascending ? keys[b] : keys[a];
     return byText ? x.text < y.text : x.number < y.number;
   };
   std::stable_sort(order.begin(), order.end(), less);
-  TableData target;
-  std::vector<int> from;
-  if (!TargetLayout(staged, {}, target, from)) return false;
-  for (std::size_t k : order) CopyRow(staged, k + 1, target, from);
-  staged = TableData();  // only the sorted copy is held while it is written
-  return tabledata::WriteNewTable(target, targetPath, data.password);
+  std::vector<std::size_t> sorted(rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = rows[order[k]];
+  return WriteCopy(data, targetPath, sorted, {});
 }
 
 }  // namespace

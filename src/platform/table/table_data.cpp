@@ -244,18 +244,29 @@ TableData::Place TableData::Locate(std::size_t recno) const {
   return {lastEntry_, at - starts_[lastEntry_]};
 }
 
-void TableData::DropUnused() const {
+void TableData::DropUnused(bool afterRead) const {
+  const std::size_t kept = std::max(kMinCachedBlocks, kCachedBytes / (static_cast<std::size_t>(kBlockRows) * rowSize_));
+  // After reads, looked at every quarter of the cache's reads: a walk over
+  // many blocks then costs a few steps per block, not one per block of the
+  // table. After a save (blocks just written leave their pins) always.
+  if (afterRead && ++readsSinceDrop_ < std::max<std::size_t>(1, kept / 4)) return;
+  readsSinceDrop_ = 0;
   std::vector<std::pair<std::uint64_t, std::size_t>> cached;
   for (std::size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].rows && !blocks_[i].pinned) cached.emplace_back(blocks_[i].lastUse, i);
-  const std::size_t kept = std::max(kMinCachedBlocks, kCachedBytes / (static_cast<std::size_t>(kBlockRows) * rowSize_));
   if (cached.size() <= kept) return;
   // The blocks used last go first (the one in use aside): commands walk a run
   // of blocks in order and then walk it again, and a run longer than the
   // cache would otherwise find none of its blocks left on the second walk.
+  // Dropped blocks are kept for the next reads to fill (within the same
+  // budget): a block's rows are a large allocation, and a fresh one costs a
+  // page fault per page.
+  const std::size_t spares = kept / 4;
   std::sort(cached.begin(), cached.end());
-  for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() > kept;) {
-    blocks_[cached[k].second].rows.reset();
+  for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() + spare_.size() > kept;) {
+    std::shared_ptr<Block>& rows = blocks_[cached[k].second].rows;
+    if (rows.use_count() == 1 && spare_.size() < spares) spare_.push_back(std::move(rows));
+    rows.reset();
     cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
@@ -265,8 +276,14 @@ Block* TableData::Loaded(std::size_t entry) const {
   e.lastUse = ++clock_;
   if (e.rows) return e.rows.get();
   if (!broken_.empty()) return nullptr;
-  auto block = std::make_shared<Block>();
-  block->Reserve(e.savedCount, rowSize_);
+  std::shared_ptr<Block> block;
+  if (!spare_.empty()) {
+    block = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    block = std::make_shared<Block>();
+    block->Reserve(e.saved.count, rowSize_);
+  }
   std::string error;
   if (!reader_) {
     broken_ = "数据表的记录不在内存中：" + path;
@@ -277,7 +294,20 @@ Block* TableData::Loaded(std::size_t entry) const {
     return nullptr;
   }
   e.rows = std::move(block);
-  DropUnused();
+  // A walk reading block after block keeps only the last one it read: its
+  // rows go to fill the next, so a walk over the table touches the same few
+  // blocks of memory instead of the whole cache. (Keeping the blocks a keyed
+  // lookup reads for its caller's reads measured slower: fresh memory for
+  // every block costs more than reading a block again into the same memory.)
+  if (entry > 0 && lastRead_ == entry - 1) {
+    BlockEntry& previous = blocks_[entry - 1];
+    if (previous.rows && !previous.pinned) {
+      if (previous.rows.use_count() == 1) spare_.push_back(std::move(previous.rows));
+      previous.rows.reset();
+    }
+  }
+  lastRead_ = entry;
+  DropUnused(true);
   return e.rows.get();
 }
 
@@ -313,12 +343,6 @@ void TableData::MarkSaved() {
   DropUnused();
 }
 
-RecordDigest TableData::SavedDigest() const {
-  RecordDigest total;
-  for (const BlockEntry& e : blocks_) total.Add(e.savedDigest);
-  return total;
-}
-
 // ---- Records ---------------------------------------------------------------
 
 const char* TableData::Row(std::size_t recno) const {
@@ -333,7 +357,6 @@ char* TableData::Row(std::size_t recno) {
   const Place p = Locate(recno);
   Block* b = Writable(p.entry);
   if (!b) return blankRow_.data();
-  if (b->states[p.index] == RecordState::Saved) b->states[p.index] = RecordState::Changed;
   return b->rows.data() + p.index * rowSize_;
 }
 
@@ -482,11 +505,9 @@ void TableData::Blank(std::size_t recno, int field) {
   }
 }
 
-void TableData::AddRow(Block& block, std::int64_t rowId, RecordState state) const {
+void TableData::AddRow(Block& block, std::int64_t rowId) const {
   block.rows.insert(block.rows.end(), rowSize_, '\0');
   block.ids.push_back(rowId);
-  block.states.push_back(state);
-  block.shares.emplace_back();
 }
 
 std::size_t TableData::AppendBlank() {
@@ -495,7 +516,16 @@ std::size_t TableData::AppendBlank() {
   if (blocks_.empty() || blocks_.back().no != no) {
     BlockEntry e;
     e.no = no;
-    e.rows = std::make_shared<Block>();
+    // A dropped block's memory first (a table written in parts reuses it).
+    if (!spare_.empty()) {
+      e.rows = std::move(spare_.back());
+      spare_.pop_back();
+      e.rows->ids.clear();
+      e.rows->rows.clear();
+      e.rows->heap.clear();
+    } else {
+      e.rows = std::make_shared<Block>();
+    }
     e.rows->Reserve(kBlockRows, rowSize_);
     e.pinned = true;
     if (!startsStale_) starts_.push_back(count_);
@@ -504,7 +534,7 @@ std::size_t TableData::AppendBlank() {
   Block* b = Writable(blocks_.size() - 1);
   if (!b) return 0;
   ++nextRowId;
-  AddRow(*b, id, RecordState::Fresh);
+  AddRow(*b, id);
   ++blocks_.back().count;
   ++count_;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -521,14 +551,11 @@ void TableData::Truncate(std::size_t count) {
     Block* b = Writable(i - 1);
     if (!b) return;
     BlockEntry& e = blocks_[i - 1];
-    if (b->states.back() != RecordState::Fresh) e.removedIds.push_back(b->ids.back());
     b->rows.resize(b->rows.size() - rowSize_);
     b->ids.pop_back();
-    b->states.pop_back();
-    b->shares.pop_back();
     --e.count;
     --count_;
-    if (e.count == 0 && e.savedCount == 0 && i == blocks_.size()) {
+    if (e.count == 0 && e.saved.count == 0 && i == blocks_.size()) {
       blocks_.pop_back();
       startsStale_ = true;
     }
@@ -536,17 +563,11 @@ void TableData::Truncate(std::size_t count) {
 }
 
 void TableData::Purge() {
-  std::vector<std::int64_t> marked;
-  std::string error;
-  if (reader_ && !reader_->MarkedBlocks(marked, error)) {
-    broken_ = error;
-    return;
-  }
   std::size_t total = 0;
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     BlockEntry& e = blocks_[i];
-    const bool inFile = !e.pinned && std::binary_search(marked.begin(), marked.end(), e.no);
-    if (e.rows || inFile) {
+    // A block that is not in memory is read only when its entry counts marked records.
+    if (e.rows || e.saved.marked > 0) {
       const Block* seen = Loaded(i);
       if (!seen) return;
       bool any = false;
@@ -556,12 +577,8 @@ void TableData::Purge() {
         Block kept;
         for (std::size_t k = 0; k < b->ids.size(); ++k) {
           const char* row = RowIn(*b, k);
-          if (row[0] != 0) {
-            if (b->states[k] != RecordState::Fresh) e.removedIds.push_back(b->ids[k]);
-            continue;
-          }
-          AddRow(kept, b->ids[k], b->states[k]);
-          kept.shares.back() = b->shares[k];
+          if (row[0] != 0) continue;
+          AddRow(kept, b->ids[k]);
           char* to = kept.rows.data() + (kept.ids.size() - 1) * rowSize_;
           std::memcpy(to, row, rowSize_);
           for (const FieldSlot& f : fields_) {
@@ -651,132 +668,22 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
 
 bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
   recnos.clear();
-  // A table whose 年/月/号 are not stored as whole numbers has no index of them:
+  // A table whose 年/月/号 are not stored as whole numbers has no ranges of them:
   // its records are walked and compared by the nearest whole number.
   for (std::size_t k = 0; k < key.size(); ++k)
     if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
   if (startsStale_) Restart();
-  // Records of blocks with changes are looked at in memory, the others through the file's index.
-  std::vector<std::int64_t> fileIds;
-  std::string error;
-  if (reader_ && !reader_->KeyedIds(key, fileIds, error)) {
-    broken_ = error;
-    return false;
-  }
-  std::size_t next = 0;
+  // Blocks in memory are looked at as they are; of the others, only those whose
+  // entry's ranges can hold the key are read (all of them after a field was
+  // renamed: the entries' ranges are of the fields as they were).
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
-    const std::int64_t first = e.no * kBlockRows + 1, last = first + kBlockRows - 1;
-    std::vector<std::int64_t> wanted;
-    while (next < fileIds.size() && fileIds[next] <= last) {
-      if (fileIds[next] >= first) wanted.push_back(fileIds[next]);
-      ++next;
-    }
-    if (!e.pinned && wanted.empty()) continue;
+    if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
     const Block* b = Loaded(i);
     if (!b) return false;
-    if (e.pinned) {
-      for (std::size_t k = 0; k < b->ids.size(); ++k)
-        if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
-      continue;
-    }
-    for (std::int64_t id : wanted) {
-      const auto at = std::lower_bound(b->ids.begin(), b->ids.end(), id);
-      const std::size_t k = static_cast<std::size_t>(at - b->ids.begin());
-      // The index and the checked records disagree: the file was changed.
-      if (at == b->ids.end() || *at != id || !KeyMatches(key, KeyOf(*b, k))) {
-        broken_ = "数据表文件的索引与记录不符（已被改动）：" + path;
-        return false;
-      }
-      if (RowIn(*b, k)[0] == 0) recnos.push_back(starts_[i] + k + 1);
-    }
+    for (std::size_t k = 0; k < b->ids.size(); ++k)
+      if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
   }
-  return true;
-}
-
-// ---- Stored form ---------------------------------------------------------------
-
-std::string TableData::EncodeRecord(const Block& block, std::size_t index) const {
-  const char* row = RowIn(block, index);
-  std::string out;
-  out.reserve(rowSize_ / 2 + 16);
-  out.push_back(row[0]);
-  for (const FieldSlot& f : fields_) {
-    switch (f.def.type) {
-      case FieldType::Text: {
-        const std::string_view text = SlotText(f, row + f.offset);
-        const auto length = static_cast<std::uint16_t>(text.size());
-        out.append(reinterpret_cast<const char*>(&length), sizeof length);
-        out += text;
-        break;
-      }
-      case FieldType::Memo:
-      case FieldType::ByteSet: {
-        const std::uint32_t id = Load<std::uint32_t>(row + f.offset);
-        const std::string empty;
-        const std::string& value = id == 0 || id > block.heap.size() ? empty : block.heap[id - 1];
-        const auto length = static_cast<std::uint32_t>(value.size());
-        out.append(reinterpret_cast<const char*>(&length), sizeof length);
-        out += value;
-        break;
-      }
-      default: out.append(row + f.offset, f.size);
-    }
-  }
-  return out;
-}
-
-bool TableData::DecodeRecord(std::string_view stored, std::int64_t rowId, Block& block) const {
-  std::size_t pos = 0;
-  auto take = [&](std::size_t n, const char*& p) {
-    if (stored.size() - pos < n) return false;
-    p = stored.data() + pos;
-    pos += n;
-    return true;
-  };
-  const char* mark = nullptr;
-  if (!take(1, mark) || static_cast<unsigned char>(*mark) > 1) return false;
-  const std::size_t heapBefore = block.heap.size();
-  AddRow(block, rowId, RecordState::Saved);
-  char* row = block.rows.data() + (block.ids.size() - 1) * rowSize_;
-  auto undo = [&] {
-    block.rows.resize(block.rows.size() - rowSize_);
-    block.ids.pop_back();
-    block.states.pop_back();
-    block.shares.pop_back();
-    block.heap.resize(heapBefore);
-    return false;
-  };
-  row[0] = *mark;
-  for (const FieldSlot& f : fields_) {
-    const char* p = nullptr;
-    switch (f.def.type) {
-      case FieldType::Text: {
-        std::uint16_t length = 0;
-        if (!take(sizeof length, p)) return undo();
-        std::memcpy(&length, p, sizeof length);
-        if (length > f.size || !take(length, p) || std::memchr(p, 0, length)) return undo();
-        std::memcpy(row + f.offset, p, length);
-        break;
-      }
-      case FieldType::Memo:
-      case FieldType::ByteSet: {
-        std::uint32_t length = 0;
-        if (!take(sizeof length, p)) return undo();
-        std::memcpy(&length, p, sizeof length);
-        if (!take(length, p)) return undo();
-        if (length > 0) {
-          block.heap.emplace_back(p, length);
-          Store<std::uint32_t>(row + f.offset, static_cast<std::uint32_t>(block.heap.size()));
-        }
-        break;
-      }
-      default:
-        if (!take(f.size, p)) return undo();
-        std::memcpy(row + f.offset, p, f.size);
-    }
-  }
-  if (pos != stored.size()) return undo();
   return true;
 }
 

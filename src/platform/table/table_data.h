@@ -2,12 +2,14 @@
 // One open table in memory, shared by every handle on the same file.
 //
 // Records live in blocks by row id: block n holds the records whose row ids
-// are n * kBlockRows + 1 .. (n + 1) * kBlockRows. A block of the file is read
-// (and checked whole) when a record of it is first used, kept while it is in
-// use and dropped again when other blocks push it out; a block with changes
-// stays in memory until they are saved. Record numbers are positions over the
-// row ids in order: the record count of every block is known from the open on,
-// so a record number finds its block without reading any other block.
+// are n * kBlockRows + 1 .. (n + 1) * kBlockRows. A block is also what the file
+// stores, seals and checks as one piece (block_codec.cpp gives its stored
+// form). A block of the file is read (and checked whole) when a record of it
+// is first used, kept while it is in use and dropped again when other blocks
+// push it out; a block with changes stays in memory until it is saved, and the
+// save writes it whole. Record numbers are positions over the row ids in
+// order: the record count of every block is known from the open on, so a
+// record number finds its block without reading any other block.
 //
 // Row layout inside a block: byte 0 is the delete mark (0 or 1), then every
 // field at a fixed offset:
@@ -32,10 +34,32 @@
 
 namespace platform::tabledata {
 
-inline constexpr std::int64_t kBlockRows = 1024;
+// Small enough that a save of one changed record writes a few pages, large
+// enough that sealing and reading cost per block, not per record.
+inline constexpr std::int64_t kBlockRows = 256;
 inline std::int64_t BlockOf(std::int64_t rowId) { return (rowId - 1) / kBlockRows; }
 
-using RowBuffer = std::vector<char>;
+// Rows' bytes. Growing by resize leaves the new bytes as they are: a block
+// read from the file writes every byte of its rows, and clearing them first
+// would cost a pass over memory as large as the rows. Growing by insert with
+// a value (a new blank row) sets them.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using RowBuffer = std::vector<char, UnclearedAllocator<char>>;
 
 struct FieldSlot {
   FieldDef def;
@@ -43,22 +67,40 @@ struct FieldSlot {
   std::uint32_t size = 0;
 };
 
-// What a record is in the file: as saved, changed since, or not written yet.
-enum class RecordState : unsigned char { Saved, Changed, Fresh };
-
 // The records of one block in memory.
 struct Block {
   void Reserve(std::size_t records, std::size_t rowSize) {
     ids.reserve(records);
     rows.reserve(records * rowSize);
-    states.reserve(records);
-    shares.reserve(records);
   }
   std::vector<std::int64_t> ids;
   RowBuffer rows;
   std::vector<std::string> heap;
-  std::vector<RecordState> states;
-  std::vector<RecordDigest> shares;  // of the record as saved (zero while fresh)
+};
+
+// The period and number fields (年, 月, 号) whose ranges each block's entry
+// carries, so that a lookup by them reads only the blocks that can hold the
+// records: field indexes, -1 when absent.
+using KeyFields = std::array<int, 3>;
+// A lookup by those fields; an absent part matches any value.
+using KeyValues = std::array<std::optional<std::int64_t>, 3>;
+// The lowest and highest value of each key field over a block's records
+// (marked ones too); zero where the table has no such field.
+struct KeyRanges {
+  std::array<std::int64_t, 3> low{}, high{};
+  bool Admits(const KeyValues& key) const {
+    for (std::size_t k = 0; k < key.size(); ++k)
+      if (key[k] && (*key[k] < low[k] || *key[k] > high[k])) return false;
+    return true;
+  }
+  bool operator==(const KeyRanges&) const = default;
+};
+
+// What a block's entry in the file says of it besides its seal.
+struct BlockSummary {
+  std::size_t count = 0;
+  std::size_t marked = 0;
+  KeyRanges keys;
 };
 
 // One block of the table: its record count now, what the file holds of it,
@@ -66,19 +108,12 @@ struct Block {
 struct BlockEntry {
   std::int64_t no = 0;
   std::size_t count = 0;
-  std::size_t savedCount = 0;  // 0: not in the file
-  RecordDigest savedDigest;
-  std::shared_ptr<Block> rows;           // shared with a transaction's copy until changed
-  bool pinned = false;                   // holds changes: stays in memory until saved
-  std::vector<std::int64_t> removedIds;  // saved records purged since
+  BlockSummary saved;           // saved.count 0: not in the file
+  RecordDigest savedShare;      // the entry's share of the table's digest
+  std::shared_ptr<Block> rows;  // shared with a transaction's copy until changed
+  bool pinned = false;          // holds changes: stays in memory until saved
   std::uint64_t lastUse = 0;
 };
-
-// The period and number fields (年, 月, 号) that a table keeps beside its
-// sealed records in clear, indexed columns: field indexes, -1 when absent.
-using KeyFields = std::array<int, 3>;
-// A lookup by those fields; an absent part matches any value.
-using KeyValues = std::array<std::optional<std::int64_t>, 3>;
 
 class TableData;
 
@@ -88,10 +123,6 @@ class BlockReader {
   virtual ~BlockReader() = default;
   // Reads and checks block `entry.no` of the file into `out`.
   virtual bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const = 0;
-  // The blocks of the file that hold marked records.
-  virtual bool MarkedBlocks(std::vector<std::int64_t>& blocks, std::string& error) const = 0;
-  // The row ids of the file's records with the key (marked ones too), in order.
-  virtual bool KeyedIds(const KeyValues& key, std::vector<std::int64_t>& ids, std::string& error) const = 0;
 };
 
 class TableData {
@@ -146,13 +177,12 @@ class TableData {
   bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const;
   bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
-  // ---- Stored form (table_store.cpp) ----
-  // A record as stored: the delete mark, then every field (numbers in their
-  // slot bytes, texts with a 16-bit length, memos and byte sets with a 32-bit one).
-  std::string EncodeRecord(const Block& block, std::size_t index) const;
-  // Appends a record from its stored form; false when the bytes do not make a
-  // record of this layout.
-  bool DecodeRecord(std::string_view stored, std::int64_t rowId, Block& block) const;
+  // ---- Stored form (block_codec.cpp) ----
+  // Block `no`'s records as stored; `summary` gets their count, marks and key ranges.
+  void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
+  // The records of block `no` from their stored form; false when the bytes do
+  // not make records of this layout in that block.
+  bool DecodeBlock(std::string_view stored, std::int64_t no, Block& block) const;
   // The key values of record `index` of a block (absent where the table has no such field).
   KeyValues KeyOf(const Block& block, std::size_t index) const;
   // A record's row inside a block.
@@ -172,8 +202,6 @@ class TableData {
   void RewriteAll() { rewriteAll_ = true; }
   // After a successful save: every block as written.
   void MarkSaved();
-  // The digest over all records as saved (the sum of the blocks' digests).
-  RecordDigest SavedDigest() const;
 
   std::string path;      // native path of the file
   std::string password;  // empty: a plain file
@@ -196,10 +224,10 @@ class TableData {
   Block* Loaded(std::size_t entry) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
-  void DropUnused() const;
+  void DropUnused(bool afterRead = false) const;
   void Restart() const;  // recomputes the first record number of every block
   bool SetHeapValue(Block& block, char* slot, std::string value);
-  void AddRow(Block& block, std::int64_t rowId, RecordState state) const;
+  void AddRow(Block& block, std::int64_t rowId) const;
 
   std::vector<FieldSlot> fields_;
   std::unordered_map<std::string, int> byName_;
@@ -212,6 +240,9 @@ class TableData {
   mutable bool startsStale_ = false;
   mutable std::size_t lastEntry_ = 0;
   mutable std::uint64_t clock_ = 0;
+  mutable std::size_t readsSinceDrop_ = 0;
+  mutable std::size_t lastRead_ = static_cast<std::size_t>(-1);  // the block read from the file last
+  mutable std::vector<std::shared_ptr<Block>> spare_;            // dropped blocks, kept to be filled again
   mutable std::string broken_;
   mutable RowBuffer blankRow_;
   std::shared_ptr<const BlockReader> reader_;

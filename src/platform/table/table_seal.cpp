@@ -1,11 +1,10 @@
-// Checksums and authenticated encryption of stored records (libsodium):
+// Checksums and authenticated encryption of stored blocks (libsodium):
 //   plain blob:  payload, then BLAKE2b-128 keyed by the identity over place and payload
 //   sealed blob: 24-byte random nonce, then XChaCha20-Poly1305 of the payload with
 //                the identity and the place as associated data
-// A record's share of the digest is a keyed hash (SipHash, two keys for 256
-// bits) of its row id and its blob's authenticator (checksum, or nonce and
-// tag), which the blob's check binds to the rest of it: a share costs a few
-// hundred instructions, read for every record a walk reaches.
+// A block's share of the digest is a keyed hash (SipHash, two keys for 256
+// bits) of its number and its entry, which holds its blob's authenticator
+// (checksum, or nonce and tag) that the blob's check binds to the rest of it.
 // The key of a sealed table is Argon2id of its password and the file's salt,
 // made once per open; the hash key is BLAKE2b of that key (or of the identity
 // for a plain table), so digest shares cannot be forged without the password.
@@ -71,12 +70,6 @@ void RecordDigest::Add(const RecordDigest& share) {
 
 void RecordDigest::Remove(const RecordDigest& share) {
   for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] -= share.lanes[i];
-}
-
-std::string RecordPlace(std::int64_t rowId) {
-  std::string place(sizeof rowId, '\0');
-  std::memcpy(place.data(), &rowId, sizeof rowId);
-  return place;
 }
 
 std::string RandomBytes(std::size_t n) {
@@ -168,21 +161,23 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
   return true;
 }
 
-RecordDigest RecordSeal::Share(std::int64_t rowId, std::string_view blob) const {
-  // The blob's authenticator stands for all of it: a blob with another payload,
-  // place or associated data has another (it was checked, or just made, before).
-  const std::size_t tail = std::min(blob.size(), kTagBytes);
+std::string RecordSeal::Authenticator(std::string_view blob) const {
+  const std::size_t tail = std::min(blob.size(), sealed_ ? kTagBytes : kChecksumBytes);
   const std::size_t head = sealed_ ? std::min(blob.size() - tail, kNonceBytes) : 0;
-  unsigned char in[sizeof rowId + kNonceBytes + kTagBytes];
-  std::memcpy(in, &rowId, sizeof rowId);
-  std::memcpy(in + sizeof rowId, blob.data(), head);
-  std::memcpy(in + sizeof rowId + head, blob.data() + blob.size() - tail, tail);
-  const std::size_t length = sizeof rowId + head + tail;
+  std::string out(blob.substr(0, head));
+  out += blob.substr(blob.size() - tail);
+  return out;
+}
+
+RecordDigest RecordSeal::Share(std::int64_t no, std::string_view entry) const {
+  std::string in(sizeof no, '\0');
+  std::memcpy(in.data(), &no, sizeof no);
+  in += entry;
   static_assert(crypto_shorthash_siphashx24_KEYBYTES * 2 == sizeof hashKey_);
   static_assert(crypto_shorthash_siphashx24_BYTES * 2 == sizeof(RecordDigest::lanes));
   unsigned char out[crypto_shorthash_siphashx24_BYTES * 2];
-  crypto_shorthash_siphashx24(out, in, length, hashKey_.data());
-  crypto_shorthash_siphashx24(out + crypto_shorthash_siphashx24_BYTES, in, length,
+  crypto_shorthash_siphashx24(out, Bytes(in), in.size(), hashKey_.data());
+  crypto_shorthash_siphashx24(out + crypto_shorthash_siphashx24_BYTES, Bytes(in), in.size(),
                               hashKey_.data() + crypto_shorthash_siphashx24_KEYBYTES);
   RecordDigest share;
   std::memcpy(share.lanes.data(), out, sizeof out);

@@ -1,10 +1,10 @@
 #pragma once
-// What keeps the records of a table file whole: every stored record (and every
-// entry of the file's description) is bound to the table's identity and to its
-// own place, either by a checksum (plain tables) or by authenticated encryption
-// under a key derived from the table's password (sealed tables); a digest over
-// all records, kept in the file under the same protection, notices records that
-// were removed, repeated or put back from an older file.
+// What keeps the records of a table file whole: every stored block of records
+// (and every entry of the file's description) is bound to the table's identity
+// and to its own place, either by a checksum (plain tables) or by authenticated
+// encryption under a key derived from the table's password (sealed tables); a
+// digest over all blocks, kept in the file under the same protection, notices
+// blocks that were removed, repeated or put back from an older file.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,9 +18,9 @@ namespace platform::tabledata {
 inline constexpr std::size_t kIdentityBytes = 16;
 inline constexpr std::size_t kSaltBytes = 16;
 
-// The sum over a table's records of a keyed hash of each (lane-wise, mod 2^64):
-// a record's share is added when it is written and taken away when it is
-// replaced or removed, so the digest costs what changed.
+// The sum over a table's blocks of a keyed hash of each (lane-wise, mod 2^64):
+// a save adds the shares of the blocks it writes to those of the others, so
+// the digest costs what changed.
 struct RecordDigest {
   std::array<std::uint64_t, 4> lanes{};
   void Add(const RecordDigest& share);
@@ -46,8 +46,12 @@ class RecordSeal {
   // blob opens only at the place it was made for, in the table it was made in.
   std::string Protect(std::string_view place, std::string_view payload) const;
   bool Unprotect(std::string_view place, std::string_view blob, std::string& payload) const;
-  // A stored record's share of the digest (from the blob as stored).
-  RecordDigest Share(std::int64_t rowId, std::string_view blob) const;
+  // What authenticates a blob as a whole (its checksum, or its nonce and tag):
+  // a blob with other bytes, another place or from another table has another.
+  std::string Authenticator(std::string_view blob) const;
+  // A block's share of the table's digest: a keyed hash of its number and its
+  // entry (which holds its blob's authenticator).
+  RecordDigest Share(std::int64_t no, std::string_view entry) const;
 
  private:
   RecordSeal() = default;
@@ -55,13 +59,11 @@ class RecordSeal {
   void Checksum(std::string_view place, std::string_view payload, unsigned char* out) const;
   bool sealed_ = false;
   std::string identity_, salt_, password_;
-  std::array<unsigned char, 32> key_{};     // sealed: the encryption key
-  std::array<unsigned char, 32> hashKey_{};  // the key of checksums and digest shares
+  std::array<unsigned char, 32> key_{};                              // sealed: the encryption key
+  std::array<unsigned char, 32> hashKey_{};                          // the key of checksums and digest shares
   std::unique_ptr<crypto_generichash_blake2b_state> checksumStart_;  // BLAKE2b after the key block
 };
 
-// The place of a record with the given row id.
-std::string RecordPlace(std::int64_t rowId);
 // Fresh random bytes (identities, salts).
 std::string RandomBytes(std::size_t n);
 

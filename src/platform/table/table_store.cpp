@@ -1,31 +1,36 @@
-// Table file format ("TVTB5"): a SQLite database in rollback-journal mode with
+// Table file format ("TVTB6"): a SQLite database in rollback-journal mode with
 // synchronous=FULL, so a closed table is one self-contained file.
 //
 //   meta(name TEXT PRIMARY KEY, value BLOB)   the description of the table:
-//     "format"   "TVTB5"                      (clear)
+//     "format"   "TVTB6"                      (clear)
 //     "kind"     "plain" or "sealed"          (clear)
 //     "identity" 16 random bytes              (clear; bound into every blob)
 //     "salt"     16 random bytes              (sealed tables; clear)
 //     "check"    "TVTB" protected             (sealed tables: the password verifier)
 //     "fields"   the field list, protected    (u32 count; per field u8 type,
 //                                              u32 width, u16 name length, name)
-//     "state"    u64 record count, i64 next row id, the 32-byte record digest, protected
+//     "state"    u64 record count, i64 next row id, the 32-byte digest, protected
 //     "note"     the table's note, protected  (absent when it has none)
-//   rows(id INTEGER PRIMARY KEY, deleted INTEGER, data BLOB, k1, k2, k3 INTEGER)
-//     one row per record in record order; `data` is the record's stored form
-//     (TableData::EncodeRecord) protected with its place: the row id and the
-//     key values. `deleted` repeats its delete mark (indexed where set, for a
-//     purge); k1..k3 repeat the 年, 月 and 号 fields in clear (NULL where the
-//     table has no such field), indexed, for lookups that must not read every
-//     record. Changing any of them beside the record makes the record refused.
 //   blocks(no INTEGER PRIMARY KEY, data BLOB)
-//     per block of 1024 row ids that holds records: u64 record count and the
-//     block's digest (the sum of its records' shares), protected with the block
-//     number as its place. The state's count and digest are the sums over the
-//     blocks: an open checks them (a few bytes per thousand records), and a block
-//     read checks its records against its entry, so a record that was removed,
-//     repeated or put back from an older file is refused as soon as it would be
-//     read, without reading the whole table first.
+//     per block of kBlockRows row ids that holds records: its records in their
+//     stored form (block_codec.cpp), protected as one piece with its place:
+//     the block number and its entry's summary.
+//   entries(no INTEGER PRIMARY KEY, entry BLOB)
+//     per block: u32 record count, u32 marked records, per key field (年, 月,
+//     号; zero where the table has none) i64 lowest and highest value, then the
+//     authenticator of the block's blob. An open reads the entries only (some
+//     hundred bytes per thousand records): the sum of their keyed shares must
+//     be the state's digest, so a block that was removed, repeated, moved or
+//     put back from an older file is refused at the open, and a block whose
+//     blob is not the one its entry names is refused when it is read. The
+//     ranges let a lookup by 年/月/号 read only the blocks that can hold the
+//     records, and the marked counts let a purge read only blocks with marks;
+//     both are covered by the digest, so changing them is refused too.
+//
+// Why blocks and not records: checking and decrypting costs a few thousand
+// instructions per call whatever its length, more than reading a record; per
+// block it is shared by hundreds of records, and a save still writes only the
+// blocks that changed (a few pages each).
 //
 // "Protected" is RecordSeal::Protect: a keyed checksum in a plain table,
 // XChaCha20-Poly1305 under the password's key in a sealed one. Field names are
@@ -47,7 +52,8 @@
 namespace platform::tabledata {
 namespace {
 
-constexpr const char* kFormat = "TVTB5";
+constexpr const char* kFormat = "TVTB6";
+constexpr const char* kOldFormat = "TVTB5";
 constexpr const char* kCheck = "TVTB";
 constexpr std::size_t kMaxTablesPerCommit = 11;
 
@@ -171,45 +177,42 @@ bool OpenConnection(const std::string& file, StoreConnection& connection, std::s
   return true;
 }
 
-// A record's place: its row id and its key values (each a presence byte and 8
-// bytes), kept on the stack (made for every record read or written).
-class PlaceOf {
- public:
-  PlaceOf(std::int64_t id, const KeyValues& key) {
-    Append(id);
-    for (const auto& part : key) {
-      bytes_[size_++] = part ? 1 : 0;
-      Append(part.value_or(0));
-    }
-  }
-  operator std::string_view() const { return {bytes_.data(), size_}; }
+// A block's entry without its authenticator: what the blob's place binds.
+constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t) + 6 * sizeof(std::int64_t);
 
- private:
-  void Append(std::int64_t v) {
-    std::memcpy(bytes_.data() + size_, &v, sizeof v);
-    size_ += sizeof v;
-  }
-  std::array<char, 8 + 3 * 9> bytes_{};
-  std::size_t size_ = 0;
-};
-
-std::string BlockPlace(std::int64_t no) { return "B" + RecordPlace(no); }
-
-std::string EncodeBlock(std::size_t count, const RecordDigest& digest) {
+std::string EncodeHeader(const BlockSummary& summary) {
   std::string out;
-  Put<std::uint64_t>(out, count);
-  for (std::uint64_t lane : digest.lanes) Put(out, lane);
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(summary.count));
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(summary.marked));
+  for (std::size_t k = 0; k < summary.keys.low.size(); ++k) {
+    Put(out, summary.keys.low[k]);
+    Put(out, summary.keys.high[k]);
+  }
   return out;
 }
 
-bool DecodeBlock(std::string_view in, std::size_t& count, RecordDigest& digest) {
+// The header of an entry, checked against the table: a count within a block,
+// no more marks than records, ranges only for the table's key fields.
+bool DecodeHeader(std::string_view in, const TableData& table, BlockSummary& summary) {
   std::size_t pos = 0;
-  std::uint64_t n = 0;
-  if (!Get(in, pos, n) || n < 1 || n > static_cast<std::uint64_t>(kBlockRows)) return false;
-  for (std::uint64_t& lane : digest.lanes)
-    if (!Get(in, pos, lane)) return false;
-  count = static_cast<std::size_t>(n);
-  return pos == in.size();
+  std::uint32_t count = 0, marked = 0;
+  if (!Get(in, pos, count) || !Get(in, pos, marked) || count < 1 || count > kBlockRows || marked > count) return false;
+  summary.count = count;
+  summary.marked = marked;
+  for (std::size_t k = 0; k < summary.keys.low.size(); ++k) {
+    if (!Get(in, pos, summary.keys.low[k]) || !Get(in, pos, summary.keys.high[k])) return false;
+    const bool has = table.Keys()[k] >= 0;
+    if (has ? summary.keys.low[k] > summary.keys.high[k] : (summary.keys.low[k] != 0 || summary.keys.high[k] != 0))
+      return false;
+  }
+  return pos == kHeaderBytes;
+}
+
+// The place a block's blob is sealed for: its number and its entry's header.
+std::string BlockPlace(std::int64_t no, const std::string& header) {
+  std::string place = "B";
+  Put(place, no);
+  return place + header;
 }
 
 // Reads blocks of records through the table's own connection.
@@ -218,75 +221,43 @@ class FileBlocks : public BlockReader {
   FileBlocks(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
   bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const override {
-    const std::string changed = "数据表文件的记录已被改动：" + path_;
-    Statement rows(db_, "SELECT id, deleted, data, k1, k2, k3 FROM rows WHERE id BETWEEN ? AND ? ORDER BY id");
-    const std::int64_t first = entry.no * kBlockRows + 1;
-    rows.Bind(1, first);
-    rows.Bind(2, first + kBlockRows - 1);
+    if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM blocks WHERE no = ?");
+    Statement& select = *select_;
+    if (!select.Ok()) {
+      error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
+      return false;
+    }
+    select.Bind(1, entry.no);
+    const int rc = select.Step();
     const RecordSeal& seal = *table.seal;
-    RecordDigest digest;
-    std::string payload;
-    int rc = SQLITE_ERROR;
-    while (rows.Ok() && (rc = rows.Step()) == SQLITE_ROW) {
-      const std::int64_t id = sqlite3_column_int64(rows.get(), 0);
-      KeyValues key;
-      for (std::size_t k = 0; k < key.size(); ++k)
-        if (sqlite3_column_type(rows.get(), 3 + static_cast<int>(k)) != SQLITE_NULL)
-          key[k] = sqlite3_column_int64(rows.get(), 3 + static_cast<int>(k));
-      const std::string_view blob = rows.Blob(2);
-      if (id >= table.nextRowId || !seal.Unprotect(PlaceOf(id, key), blob, payload) ||
-          !table.DecodeRecord(payload, id, out)) {
-        error = changed;
-        return false;
+    const std::string header = EncodeHeader(entry.saved);
+    bool ok = false;
+    if (rc == SQLITE_ROW) {
+      const std::string_view blob = select.Blob(0);
+      // The blob its entry names, not one from elsewhere or from an older file.
+      if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) {
+        error = "数据表文件的记录有缺失、重复或被调换：" + path_;
+      } else if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload_) ||
+                 !table.DecodeBlock(payload_, entry.no, out) || out.ids.size() != entry.saved.count ||
+                 out.ids.back() >= table.nextRowId) {
+        error = "数据表文件的记录已被改动：" + path_;
+      } else {
+        ok = true;
       }
-      const std::size_t k = out.ids.size() - 1;
-      if (sqlite3_column_int64(rows.get(), 1) != (table.RowIn(out, k)[0] != 0 ? 1 : 0) || table.KeyOf(out, k) != key) {
-        error = changed;
-        return false;
-      }
-      out.shares[k] = seal.Share(id, blob);
-      digest.Add(out.shares[k]);
+    } else {
+      error =
+          rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换：" + path_ : "数据表文件不完整或已被改动：" + path_;
     }
-    if (rc != SQLITE_DONE) {
-      error = "数据表文件不完整或已被改动：" + path_;
-      return false;
-    }
-    if (out.ids.size() != entry.savedCount || !(digest == entry.savedDigest)) {
-      error = "数据表文件的记录有缺失、重复或被调换：" + path_;
-      return false;
-    }
-    return true;
-  }
-
-  bool MarkedBlocks(std::vector<std::int64_t>& blocks, std::string& error) const override {
-    Statement marked(db_, "SELECT DISTINCT (id - 1) / 1024 FROM rows WHERE deleted = 1 ORDER BY 1");
-    int rc = SQLITE_ERROR;
-    while (marked.Ok() && (rc = marked.Step()) == SQLITE_ROW) blocks.push_back(sqlite3_column_int64(marked.get(), 0));
-    if (rc == SQLITE_DONE) return true;
-    error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
-    return false;
-  }
-
-  bool KeyedIds(const KeyValues& key, std::vector<std::int64_t>& ids, std::string& error) const override {
-    static const char* const kColumns[] = {"k1", "k2", "k3"};
-    std::string sql = "SELECT id FROM rows WHERE 1";
-    for (std::size_t k = 0; k < key.size(); ++k)
-      if (key[k]) sql += std::string(" AND ") + kColumns[k] + " = ?";
-    sql += " ORDER BY id";
-    Statement find(db_, sql);
-    int at = 1;
-    for (const auto& part : key)
-      if (part) find.Bind(at++, *part);
-    int rc = SQLITE_ERROR;
-    while (find.Ok() && (rc = find.Step()) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(find.get(), 0));
-    if (rc == SQLITE_DONE) return true;
-    error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
-    return false;
+    sqlite3_reset(select.get());
+    return ok;
   }
 
  private:
   sqlite3* db_;
   std::string path_;
+  // Prepared once: a walk reads thousands of blocks.
+  mutable std::unique_ptr<Statement> select_;
+  mutable std::string payload_;
 };
 
 // Reads the description of the table and its blocks through an open connection.
@@ -311,6 +282,10 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
       error = damaged;
       return false;
     }
+  }
+  if (meta["format"] == kOldFormat) {
+    error = "数据表文件是旧版本的格式，本程序不再读取：" + path;
+    return false;
   }
   if (meta["format"] != kFormat) {
     error = "不是数据表文件：" + path;
@@ -356,27 +331,28 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     error = "数据表文件的字段表无效：" + error + "：" + path;
     return false;
   }
-  // Every block's count and digest; their sums are the state's.
+  // Every block's entry; their counts and shares add up to the state's.
   std::vector<BlockEntry> blocks;
   RecordDigest digest;
   std::uint64_t count = 0;
   const std::string lost = "数据表文件的记录有缺失、重复或被调换：" + path;
   {
-    Statement read(db, "SELECT no, data FROM blocks ORDER BY no");
+    Statement read(db, "SELECT no, entry FROM entries ORDER BY no");
+    const std::size_t authBytes = seal->Authenticator(seal->Protect("", "")).size();
     int rc = SQLITE_ERROR;
-    std::string payload;
     while (read.Ok() && (rc = read.Step()) == SQLITE_ROW) {
       BlockEntry e;
       e.no = sqlite3_column_int64(read.get(), 0);
-      if (e.no < 0 || e.no > BlockOf(state.nextRowId - 1) ||
-          !seal->Unprotect(BlockPlace(e.no), read.Blob(1), payload) ||
-          !DecodeBlock(payload, e.savedCount, e.savedDigest)) {
+      const std::string_view entry = read.Blob(1);
+      if (e.no < 0 || e.no > BlockOf(state.nextRowId - 1) || entry.size() != kHeaderBytes + authBytes ||
+          !DecodeHeader(entry.substr(0, kHeaderBytes), loaded, e.saved)) {
         error = lost;
         return false;
       }
-      e.count = e.savedCount;
+      e.count = e.saved.count;
+      e.savedShare = seal->Share(e.no, entry);
       count += e.count;
-      digest.Add(e.savedDigest);
+      digest.Add(e.savedShare);
       blocks.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE) {
@@ -395,23 +371,10 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     Statement pageSize(db, "PRAGMA page_size"), pageCount(db, "PRAGMA page_count");
     if (ec || pageSize.Step() != SQLITE_ROW || pageCount.Step() != SQLITE_ROW ||
         size % static_cast<std::uint64_t>(std::max<sqlite3_int64>(1, sqlite3_column_int64(pageSize.get(), 0))) != 0 ||
-        size < static_cast<std::uint64_t>(sqlite3_column_int64(pageSize.get(), 0) * sqlite3_column_int64(pageCount.get(), 0))) {
+        size < static_cast<std::uint64_t>(sqlite3_column_int64(pageSize.get(), 0) *
+                                          sqlite3_column_int64(pageCount.get(), 0))) {
       error = damaged;
       return false;
-    }
-    // No record beyond the last row id the table gave out (each bound alone:
-    // SQLite reads both ends of the rows' tree only for a single min or max).
-    for (const char* sql : {"SELECT max(id) FROM rows", "SELECT min(id) FROM rows"}) {
-      Statement end(db, sql);
-      if (!end.Ok() || end.Step() != SQLITE_ROW) {
-        error = damaged;
-        return false;
-      }
-      const std::int64_t id = sqlite3_column_int64(end.get(), 0);
-      if (sqlite3_column_type(end.get(), 0) != SQLITE_NULL && (id >= state.nextRowId || id < 1)) {
-        error = lost;
-        return false;
-      }
     }
   }
   loaded.path = path;
@@ -435,8 +398,8 @@ bool RewritesWhole(const TableData& table) {
 struct SavePlan {
   struct Written {
     std::size_t entry;
-    std::vector<std::pair<std::size_t, RecordDigest>> shares;  // record index in the block, new share
-    RecordDigest digest;
+    BlockSummary summary;  // count 0: the block left the file
+    RecordDigest share;
   };
   std::vector<Written> blocks;
   std::shared_ptr<const RecordSeal> seal;
@@ -448,11 +411,6 @@ bool PutMeta(sqlite3* db, const std::string& schema, const std::string& name, st
   put.BindText(1, name);
   put.Bind(2, value);
   return put.Ok() && put.Run();
-}
-
-bool CreateIndexes(sqlite3* db, const std::string& schema, const TableData& table) {
-  return Exec(db, "CREATE INDEX IF NOT EXISTS " + schema + ".rows_marked ON rows(deleted) WHERE deleted = 1") &&
-         (!table.HasKeys() || Exec(db, "CREATE INDEX IF NOT EXISTS " + schema + ".rows_key ON rows(k1, k2, k3)"));
 }
 
 // Writes one table's changes into `schema` of a connection inside a running
@@ -471,8 +429,8 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
     } else {
       plan.seal = RecordSeal::Plain(identity);
     }
-    if (!Exec(db, "DELETE FROM " + schema + ".rows") || !Exec(db, "DELETE FROM " + schema + ".blocks") ||
-        !Exec(db, "DELETE FROM " + schema + ".meta") || !CreateIndexes(db, schema, table))
+    if (!Exec(db, "DELETE FROM " + schema + ".blocks") || !Exec(db, "DELETE FROM " + schema + ".entries") ||
+        !Exec(db, "DELETE FROM " + schema + ".meta"))
       return false;
     const RecordSeal& s = *plan.seal;
     if (!PutMeta(db, schema, "format", kFormat) || !PutMeta(db, schema, "kind", s.IsSealed() ? "sealed" : "plain") ||
@@ -486,71 +444,40 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
     }
   }
   const RecordSeal& seal = *plan.seal;
-  Statement remove(db, "DELETE FROM " + schema + ".rows WHERE id = ?");
-  Statement insert(db, "INSERT INTO " + schema + ".rows(id, deleted, data, k1, k2, k3) VALUES(?, ?, ?, ?, ?, ?)");
-  Statement update(db, "UPDATE " + schema + ".rows SET deleted = ?, data = ?, k1 = ?, k2 = ?, k3 = ? WHERE id = ?");
   Statement putBlock(db, "INSERT OR REPLACE INTO " + schema + ".blocks(no, data) VALUES(?, ?)");
+  Statement putEntry(db, "INSERT OR REPLACE INTO " + schema + ".entries(no, entry) VALUES(?, ?)");
   Statement dropBlock(db, "DELETE FROM " + schema + ".blocks WHERE no = ?");
-  if (!remove.Ok() || !insert.Ok() || !update.Ok() || !putBlock.Ok() || !dropBlock.Ok()) return false;
-  const auto bindKey = [](Statement& s, int at, const KeyValues& key) {
-    for (const auto& part : key) {
-      if (part)
-        s.Bind(at++, *part);
-      else
-        sqlite3_bind_null(s.get(), at++);
-    }
-  };
+  Statement dropEntry(db, "DELETE FROM " + schema + ".entries WHERE no = ?");
+  if (!putBlock.Ok() || !putEntry.Ok() || !dropBlock.Ok() || !dropEntry.Ok()) return false;
   RecordDigest total;
+  std::string payload;
   std::vector<BlockEntry>& blocks = table.Blocks();
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const BlockEntry& e = blocks[i];
     if (!all && !e.pinned) {
-      total.Add(e.savedDigest);
+      if (e.saved.count > 0) total.Add(e.savedShare);
       continue;
     }
     recordsChanged = true;
-    if (!all) {
-      for (std::int64_t id : e.removedIds) {
-        remove.Bind(1, id);
-        if (!remove.Run()) return false;
-      }
-    }
     const Block& b = *e.rows;
     SavePlan::Written written{i, {}, {}};
-    for (std::size_t k = 0; k < b.ids.size(); ++k) {
-      if (!all && b.states[k] == RecordState::Saved) {
-        written.digest.Add(b.shares[k]);
-        continue;
-      }
-      const std::int64_t id = b.ids[k];
-      const KeyValues key = table.KeyOf(b, k);
-      const std::string blob = seal.Protect(PlaceOf(id, key), table.EncodeRecord(b, k));
-      const std::int64_t mark = table.RowIn(b, k)[0] != 0 ? 1 : 0;
-      if (all || b.states[k] == RecordState::Fresh) {
-        insert.Bind(1, id);
-        insert.Bind(2, mark);
-        insert.Bind(3, blob);
-        bindKey(insert, 4, key);
-        if (!insert.Run()) return false;
-      } else {
-        update.Bind(1, mark);
-        update.Bind(2, blob);
-        bindKey(update, 3, key);
-        update.Bind(6, id);
-        if (!update.Run()) return false;
-      }
-      written.shares.emplace_back(k, seal.Share(id, blob));
-      written.digest.Add(written.shares.back().second);
-    }
     if (b.ids.empty()) {
       dropBlock.Bind(1, e.no);
-      if (!dropBlock.Run()) return false;
+      dropEntry.Bind(1, e.no);
+      if (!dropBlock.Run() || !dropEntry.Run()) return false;
     } else {
+      table.EncodeBlock(b, payload, written.summary);
+      const std::string header = EncodeHeader(written.summary);
+      const std::string blob = seal.Protect(BlockPlace(e.no, header), payload);
+      const std::string entry = header + seal.Authenticator(blob);
       putBlock.Bind(1, e.no);
-      putBlock.Bind(2, seal.Protect(BlockPlace(e.no), EncodeBlock(b.ids.size(), written.digest)));
-      if (!putBlock.Run()) return false;
+      putBlock.Bind(2, blob);
+      putEntry.Bind(1, e.no);
+      putEntry.Bind(2, entry);
+      if (!putBlock.Run() || !putEntry.Run()) return false;
+      written.share = seal.Share(e.no, entry);
+      total.Add(written.share);
     }
-    total.Add(written.digest);
     plan.blocks.push_back(std::move(written));
   }
   // A change of records that did not set the note again makes it stale.
@@ -571,15 +498,8 @@ void ApplyPlan(TableData& table, SavePlan& plan) {
   const bool all = RewritesWhole(table);
   for (SavePlan::Written& written : plan.blocks) {
     BlockEntry& e = blocks[written.entry];
-    if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
-    Block& b = *e.rows;
-    for (const auto& [k, share] : written.shares) {
-      b.shares[k] = share;
-      b.states[k] = RecordState::Saved;
-    }
-    e.savedCount = b.ids.size();
-    e.savedDigest = written.digest;
-    e.removedIds.clear();
+    e.saved = written.summary;
+    e.savedShare = written.share;
     e.pinned = false;
   }
   if (all) {
@@ -595,10 +515,8 @@ void ApplyPlan(TableData& table, SavePlan& plan) {
 bool CreateSchema(sqlite3* db) {
   return Exec(db, "PRAGMA application_id = 1414944834") &&  // "TVTB"
          Exec(db, "CREATE TABLE meta(name TEXT PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID") &&
-         Exec(db,
-              "CREATE TABLE rows(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL, data BLOB NOT NULL, "
-              "k1 INTEGER, k2 INTEGER, k3 INTEGER)") &&
-         Exec(db, "CREATE TABLE blocks(no INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+         Exec(db, "CREATE TABLE blocks(no INTEGER PRIMARY KEY, data BLOB NOT NULL)") &&
+         Exec(db, "CREATE TABLE entries(no INTEGER PRIMARY KEY, entry BLOB NOT NULL)");
 }
 
 std::string ScratchName(const std::string& path) {

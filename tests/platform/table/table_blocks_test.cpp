@@ -1,5 +1,5 @@
 // Tables larger than one block of records: records read as they are used keep
-// their numbers across purges, lookups by 年/月/号 go through the file's index
+// their numbers across purges, lookups by 年/月/号 read the blocks they may need
 // and still see unsaved changes, damage beyond the first block is refused when
 // it is reached (never read as other figures), the note, and a commit into a
 // folder that cannot be written.
@@ -22,7 +22,7 @@ using tabletest::Tamper;
 
 namespace {
 
-constexpr int kRecords = 3000;  // about three blocks
+constexpr int kRecords = 3000;  // about twelve blocks
 
 // Record i (from 0): month i % 12 + 1, number i / 4 + 1, debit i.
 std::vector<Line> ManyLines() {
@@ -136,6 +136,17 @@ TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
   ASSERT_TRUE(TableClose(h));
   h = TableOpen(Path("k.edb"), kPassword);
   check("saved again");
+  // A field renamed to 号 before a save: the file's blocks know no numbers yet.
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword, TableShare::Exclusive);
+  ASSERT_TRUE(TableRenameField(h, "号", "编号"));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword, TableShare::Exclusive);
+  ASSERT_TRUE(TableRenameField(h, "编号", "号"));
+  check("renamed, unsaved");
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("k.edb"), kPassword);
+  check("renamed, saved");
 
   // A table without those fields has no record with such a key.
   ASSERT_TRUE(TableCreate(Path("n.edb"), {{"名称", FieldType::Text, 10}}));
@@ -183,17 +194,17 @@ TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
     std::string sql;
     const char* reason;
   };
+  // Record 2500 is in block 9 (of 256 row ids each).
+  const std::string fromOld = "ATTACH '" + Path("old.edb") + "' AS old; ";
   const std::vector<Case> cases = {
-      {"a flipped byte", "UPDATE rows SET data = substr(data, 1, 40) || x'5A' || substr(data, 42) WHERE id = 2500",
-       "改动"},
-      {"a removed record", "DELETE FROM rows WHERE id = 2500", "缺失"},
-      {"a record put back from an older file",
-       "ATTACH '" + Path("old.edb") +
-           "' AS old; UPDATE rows SET data = (SELECT data FROM old.rows WHERE id = 2500) "
-           "WHERE id = 2500",
+      {"a flipped byte", tabletest::FlipByte("blocks", "data", 40, "no = 9"), "改动"},
+      {"a removed block", "DELETE FROM blocks WHERE no = 9", "缺失"},
+      {"a block put back from an older file",
+       fromOld + "UPDATE blocks SET data = (SELECT data FROM old.blocks WHERE no = 9) WHERE no = 9", "缺失"},
+      {"two blocks swapped",
+       "UPDATE blocks SET no = -1 WHERE no = 9; UPDATE blocks SET no = 9 WHERE no = 8;"
+       "UPDATE blocks SET no = 8 WHERE no = -1",
        "缺失"},
-      {"a clear month changed", "UPDATE rows SET k2 = 1 WHERE id = 2500", "改动"},
-      {"the delete mark changed", "UPDATE rows SET deleted = 1 WHERE id = 2500", "改动"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,11 +222,26 @@ TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
     EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
     TableCloseAll();
   }
-  // A removed entry of a block is found by the open.
-  ASSERT_TRUE(WriteFileBytes(Path("d.edb"), good));
-  Tamper(Path("d.edb"), "DELETE FROM blocks WHERE no = 2");
-  EXPECT_EQ(TableOpen(Path("d.edb"), kPassword), 0);
-  EXPECT_NE(TableLastError().find("缺失"), std::string::npos) << TableLastError();
+  // The entries are checked by the open: a change of any of them is refused there.
+  const std::vector<Case> entryCases = {
+      {"a removed entry", "DELETE FROM entries WHERE no = 2", "缺失"},
+      {"a month range changed", tabletest::FlipByte("entries", "entry", 25, "no = 9"), "缺失"},
+      {"two entries swapped",
+       "UPDATE entries SET no = -1 WHERE no = 9; UPDATE entries SET no = 9 WHERE no = 8;"
+       "UPDATE entries SET no = 8 WHERE no = -1",
+       "缺失"},
+      {"a block and its entry put back from an older file",
+       fromOld + "UPDATE blocks SET data = (SELECT data FROM old.blocks WHERE no = 9) WHERE no = 9;"
+                 "UPDATE entries SET entry = (SELECT entry FROM old.entries WHERE no = 9) WHERE no = 9",
+       "缺失"},
+  };
+  for (const Case& c : entryCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFileBytes(Path("d.edb"), good));
+    Tamper(Path("d.edb"), c.sql);
+    EXPECT_EQ(TableOpen(Path("d.edb"), kPassword), 0);
+    EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
+  }
 }
 
 // A copy in table order is written in parts of some 32,000 records: a copy of
@@ -241,7 +267,7 @@ TEST_F(TableDb, ACopyLargerThanOnePartIsWholeOrNotMadeAtAll) {
   TableClose(copy);
 
   const std::string before = tabletest::FileBytes(Path("copy.edb"));
-  Tamper(Path("big.edb"), "UPDATE rows SET data = substr(data, 1, 20) || x'5A' || substr(data, 22) WHERE id = 39000");
+  Tamper(Path("big.edb"), tabletest::FlipByte("blocks", "data", 20, "no = 152"));  // record 39000
   h = TableOpen(Path("big.edb"));
   ASSERT_NE(h, 0) << TableLastError();
   EXPECT_FALSE(TableCopyRecords(h, Path("copy.edb"), odd));

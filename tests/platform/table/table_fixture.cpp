@@ -32,6 +32,13 @@ void Tamper(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
+std::string FlipByte(const std::string& table, const std::string& column, int at, const std::string& where) {
+  const std::string c = column, n = std::to_string(at);
+  return "UPDATE " + table + " SET " + c + " = substr(" + c + ", 1, " + std::to_string(at - 1) +
+         ") || CASE WHEN substr(" + c + ", " + n + ", 1) = x'5A' THEN x'A5' ELSE x'5A' END || substr(" + c + ", " +
+         std::to_string(at + 1) + ") WHERE " + where;
+}
+
 int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work) {
   int done[2];
   if (pipe(done) != 0) return -1;
@@ -72,20 +79,18 @@ int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>&
 }
 
 std::vector<FieldDef> LineFields() {
-  return {{"年", FieldType::Integer, 0},     {"月", FieldType::Integer, 0},
-          {"号", FieldType::Integer, 0},     {"摘要", FieldType::Text, 20},
-          {"借方金额", FieldType::Double, 0}, {"方向", FieldType::Logical, 0},
+  return {{"年", FieldType::Integer, 0}, {"月", FieldType::Integer, 0},      {"号", FieldType::Integer, 0},
+          {"摘要", FieldType::Text, 20}, {"借方金额", FieldType::Double, 0}, {"方向", FieldType::Logical, 0},
           {"备注", FieldType::Memo, 0}};
 }
 
-TableHandle TableDb::OpenLines(const std::string& name, const std::vector<Line>& lines,
-                                 const std::string& password) {
+TableHandle TableDb::OpenLines(const std::string& name, const std::vector<Line>& lines, const std::string& password) {
   EXPECT_TRUE(TableCreate(Path(name), LineFields(), password)) << TableLastError();
   TableHandle h = TableOpen(Path(name), password);
   EXPECT_NE(h, 0) << TableLastError();
   for (const Line& l : lines) {
-    EXPECT_TRUE(TableAppendRecord(h, {Value(l.year), Value(l.month), Value(l.number), Value(l.summary),
-                                      Value(l.debit)}))
+    EXPECT_TRUE(
+        TableAppendRecord(h, {Value(l.year), Value(l.month), Value(l.number), Value(l.summary), Value(l.debit)}))
         << TableLastError();
   }
   return h;

@@ -28,6 +28,9 @@ extern const std::vector<Line> kTwoLines;
 std::string FileBytes(const std::string& path);
 // Runs SQL straight on a closed table file, as someone editing it by hand would.
 void Tamper(const std::string& path, const std::string& sql);
+// SQL that changes byte `at` (from 1) of a blob column in the rows `where` picks:
+// always to another value, whatever the byte was.
+std::string FlipByte(const std::string& table, const std::string& column, int at, const std::string& where);
 
 // Forks a child that runs `work(done)`: it repeats a step forever and writes one
 // byte to `done` after each completed step. Once the first step is done, the
@@ -38,9 +41,7 @@ int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>&
 
 class TableDb : public ::testing::Test {
  protected:
-  void TearDown() override {
-    platform::TableCloseAll();
-  }
+  void TearDown() override { platform::TableCloseAll(); }
   std::string Path(const std::string& name) const { return folder_ / name; }
   // Creates `name` with LineFields() and the given lines, and opens it.
   platform::TableHandle OpenLines(const std::string& name, const std::vector<Line>& lines,

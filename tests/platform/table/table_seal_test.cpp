@@ -16,7 +16,8 @@ using tabletest::Tamper;
 
 namespace {
 
-const std::vector<Line> kThree = {{2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
+const std::vector<Line> kThree = {
+    {2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
 const char* const kPassword = "封存口令";
 
 }  // namespace
@@ -38,31 +39,37 @@ TEST_F(TableDb, SealedTableRefusesEveryTampering) {
     std::function<void(const std::string& path)> damage;
     const char* reason;  // a part of the message
   };
+  const std::string fromOld = "ATTACH '" + Path("old.edb") + "' AS old; ";
   const std::vector<Case> cases = {
-      {"a flipped byte in a record",
-       [](const std::string& p) {
-         Tamper(p, "UPDATE rows SET data = substr(data, 1, 30) || x'5A' || substr(data, 32) WHERE id = 2");
-       },
-       "改动"},
-      {"a removed record", [](const std::string& p) { Tamper(p, "DELETE FROM rows WHERE id = 3"); }, "缺失"},
-      {"two records swapped",
-       [](const std::string& p) {
-         Tamper(p,
-                "UPDATE rows SET id = -1 WHERE id = 1; UPDATE rows SET id = 1 WHERE id = 2;"
-                "UPDATE rows SET id = 2 WHERE id = -1");
-       },
-       "改动"},
-      {"a record put back from an older file",
+      {"a flipped byte in the records",
+       [](const std::string& p) { Tamper(p, tabletest::FlipByte("blocks", "data", 40, "no = 0")); }, "改动"},
+      {"a flipped byte in the records' seal",
+       [](const std::string& p) { Tamper(p, tabletest::FlipByte("blocks", "data", 3, "no = 0")); }, "缺失"},
+      {"the records removed", [](const std::string& p) { Tamper(p, "DELETE FROM blocks WHERE no = 0"); }, "缺失"},
+      {"the records and their entry removed",
+       [](const std::string& p) { Tamper(p, "DELETE FROM blocks; DELETE FROM entries"); }, "缺失"},
+      {"the records moved to another place",
+       [](const std::string& p) { Tamper(p, "UPDATE blocks SET no = 1; UPDATE entries SET no = 1"); }, "缺失"},
+      {"the records put back from an older file",
        [&](const std::string& p) {
-         Tamper(p, "ATTACH '" + Path("old.edb") + "' AS old; UPDATE rows SET data = (SELECT data FROM old.rows "
-                   "WHERE id = 2) WHERE id = 2");
+         Tamper(p, fromOld + "UPDATE blocks SET data = (SELECT data FROM old.blocks WHERE no = 0) WHERE no = 0");
        },
        "缺失"},
-      {"the delete mark changed beside the record",
-       [](const std::string& p) { Tamper(p, "UPDATE rows SET deleted = 1 WHERE id = 1"); }, "改动"},
+      {"the records and their entry put back from an older file",
+       [&](const std::string& p) {
+         Tamper(p, fromOld +
+                       "UPDATE blocks SET data = (SELECT data FROM old.blocks WHERE no = 0) WHERE no = 0;"
+                       "UPDATE entries SET entry = (SELECT entry FROM old.entries WHERE no = 0) WHERE no = 0");
+       },
+       "缺失"},
+      {"the count of marked records changed in the entry",
+       [](const std::string& p) { Tamper(p, tabletest::FlipByte("entries", "entry", 5, "no = 0")); }, "缺失"},
       {"a truncated file",
        [&](const std::string& p) { ASSERT_TRUE(WriteFileBytes(p, later.substr(0, later.size() - 1024))); }, "数据表"},
       {"an empty file", [](const std::string& p) { ASSERT_TRUE(WriteFileBytes(p, "")); }, "不是数据表文件"},
+      {"a file of the earlier layout",
+       [](const std::string& p) { Tamper(p, "UPDATE meta SET value = CAST('TVTB5' AS BLOB) WHERE name = 'format'"); },
+       "旧版本"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,22 +92,31 @@ TEST_F(TableDb, SealedTableRefusesEveryTampering) {
 }
 
 // What a sealed file shows without the password: neither field names nor texts,
-// and the same values sealed twice never give the same bytes.
+// and the same records sealed again never give the same bytes.
 TEST_F(TableDb, SealedRecordsShowNothingInTheFile) {
+  const auto blob = [&] {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(Path("s.edb").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM blocks", -1, &stmt, nullptr), SQLITE_OK);
+    std::string data;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+      data.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return data;
+  };
   TableHandle h = OpenLines("s.edb", {{2026, 1, 1, "现金", 10.5}, {2026, 1, 1, "现金", 10.5}}, kPassword);
   ASSERT_TRUE(TableClose(h));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(Path("s.edb").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM rows ORDER BY id", -1, &stmt, nullptr), SQLITE_OK);
-  std::vector<std::string> blobs;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    blobs.emplace_back(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  ASSERT_EQ(blobs.size(), 2u);
-  EXPECT_NE(blobs[0], blobs[1]);
+  const std::string first = blob();
+  h = TableOpen(Path("s.edb"), kPassword);
+  ASSERT_TRUE(TableGoTo(h, 1));
+  ASSERT_TRUE(TableWriteField(h, "借方金额", Value(10.5)));  // the same value: the records are written again
+  ASSERT_TRUE(TableClose(h));
+  const std::string second = blob();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.size(), second.size());
+  EXPECT_NE(first, second);
   const std::string file = tabletest::FileBytes(Path("s.edb"));
   for (const char* clear : {"现金", "借方金额", "摘要"}) EXPECT_EQ(file.find(clear), std::string::npos) << clear;
 }

@@ -115,7 +115,8 @@ TEST_F(TableTransaction, AFailedCommitChangesNoFileAndCanBeRetried) {
   ASSERT_TRUE(TableBeginTransaction());
   for (const char* name : {"pz.edb", "zzk.edb", "lsk/bb.edb"}) {
     TableHandle h = Open(name);
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(2), Value(10 + i)}));
+    // Enough records that every file must grow past the limit below.
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(2), Value(10 + i)}));
     TableClose(h);
   }
   bool committed = true;
@@ -133,7 +134,7 @@ TEST_F(TableTransaction, AFailedCommitChangesNoFileAndCanBeRetried) {
   EXPECT_TRUE(Stray(folder_.path()).empty() && Stray(Path("lsk")).empty());
   ASSERT_TRUE(TableInTransaction());
   ASSERT_TRUE(TableCommit()) << TableLastError();
-  for (const char* name : {"pz.edb", "zzk.edb", "lsk/bb.edb"}) EXPECT_EQ(NumbersIn(name).size(), 102u) << name;
+  for (const char* name : {"pz.edb", "zzk.edb", "lsk/bb.edb"}) EXPECT_EQ(NumbersIn(name).size(), 1002u) << name;
 }
 
 TEST_F(TableTransaction, HeldTablesCannotBeReplacedOrCopiedMidway) {

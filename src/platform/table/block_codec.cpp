@@ -1,0 +1,242 @@
+// The stored form of a block of records: column by column, so that a read
+// copies each field of every record in one tight loop and repeated texts (the
+// same account, the same clerk on every line) are kept once per block.
+//
+//   u32 count                     1 .. kBlockRows records
+//   count x u16                   row id less the block's first row id, rising
+//   count x u8                    delete mark, 0 or 1
+//   then, field by field:
+//     numbers, logicals, dates    count x the field's slot bytes
+//     texts                       u8 form 0: u8 n (1..255) distinct values, each
+//                                 u16 length + bytes, then count x u8 value index;
+//                                 u8 form 1: count x (u16 length + bytes)
+//     memos, byte sets            count x (u32 length + bytes)
+// All numbers little-endian. The bytes come from a file: every length, index
+// and mark is checked before it is used.
+#include <cstring>
+
+#include "platform/table/table_data.h"
+
+namespace platform::tabledata {
+namespace {
+
+// Texts of a field with more distinct values in one block are stored one by one.
+constexpr std::size_t kMaxDistinctTexts = 64;
+
+template <typename T>
+void Put(std::string& out, T v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+class Input {
+ public:
+  explicit Input(std::string_view bytes) : bytes_(bytes) {}
+  bool Take(std::size_t n, const char*& p) {
+    if (bytes_.size() - pos_ < n) return false;
+    p = bytes_.data() + pos_;
+    pos_ += n;
+    return true;
+  }
+  template <typename T>
+  bool Get(T& v) {
+    const char* p = nullptr;
+    if (!Take(sizeof v, p)) return false;
+    std::memcpy(&v, p, sizeof v);
+    return true;
+  }
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view SlotText(const FieldSlot& f, const char* row) {
+  const char* p = row + f.offset;
+  return {p, strnlen(p, f.size)};
+}
+
+// Puts a text into its slot, NUL-padded (the rows are not cleared beforehand).
+void PutText(char* slot, std::string_view text, std::uint32_t size) {
+  std::memcpy(slot, text.data(), text.size());
+  std::memset(slot + text.size(), 0, size - text.size());
+}
+
+// Copies a column of fixed-size values into the rows (a size known at compile
+// time makes each copy a single move).
+template <std::size_t Size>
+void SpreadColumn(const char* column, std::size_t count, char* rows, std::size_t rowSize, std::uint32_t offset) {
+  for (std::size_t k = 0; k < count; ++k) std::memcpy(rows + k * rowSize + offset, column + k * Size, Size);
+}
+
+void EncodeTexts(const Block& block, const FieldSlot& f, std::size_t rowSize, std::string& out) {
+  const std::size_t count = block.ids.size();
+  std::vector<std::string_view> distinct;
+  std::string indexes(count, '\0');
+  std::size_t last = 0;
+  bool shared = true;
+  for (std::size_t k = 0; k < count && shared; ++k) {
+    const std::string_view text = SlotText(f, block.rows.data() + k * rowSize);
+    if (distinct.empty() || distinct[last] != text) {
+      std::size_t at = 0;
+      while (at < distinct.size() && distinct[at] != text) ++at;
+      if (at == distinct.size()) {
+        if (distinct.size() == kMaxDistinctTexts) shared = false;
+        distinct.push_back(text);
+      }
+      last = at;
+    }
+    indexes[k] = static_cast<char>(last);
+  }
+  if (shared) {
+    out.push_back(0);
+    out.push_back(static_cast<char>(distinct.size()));
+    for (std::string_view text : distinct) {
+      Put<std::uint16_t>(out, static_cast<std::uint16_t>(text.size()));
+      out += text;
+    }
+    out += indexes;
+    return;
+  }
+  out.push_back(1);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view text = SlotText(f, block.rows.data() + k * rowSize);
+    Put<std::uint16_t>(out, static_cast<std::uint16_t>(text.size()));
+    out += text;
+  }
+}
+
+// A stored text for a field: not longer than its slot, no NUL inside.
+bool TakeText(Input& in, const FieldSlot& f, std::string_view& text) {
+  std::uint16_t length = 0;
+  const char* p = nullptr;
+  if (!in.Get(length) || length > f.size || !in.Take(length, p) || std::memchr(p, 0, length)) return false;
+  text = {p, length};
+  return true;
+}
+
+bool DecodeTexts(Input& in, const FieldSlot& f, std::size_t count, char* rows, std::size_t rowSize) {
+  std::uint8_t form = 0;
+  if (!in.Get(form)) return false;
+  std::string_view text;
+  if (form == 1) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!TakeText(in, f, text)) return false;
+      PutText(rows + k * rowSize + f.offset, text, f.size);
+    }
+    return true;
+  }
+  std::uint8_t n = 0;
+  if (form != 0 || !in.Get(n) || n == 0) return false;
+  std::string_view distinct[256];
+  for (std::size_t i = 0; i < n; ++i)
+    if (!TakeText(in, f, distinct[i])) return false;
+  const char* indexes = nullptr;
+  if (!in.Take(count, indexes)) return false;
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto at = static_cast<unsigned char>(indexes[k]);
+    if (at >= n) return false;
+    PutText(rows + k * rowSize + f.offset, distinct[at], f.size);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const {
+  const std::size_t count = block.ids.size();
+  out.clear();
+  out.reserve(count * (rowSize_ / 3 + 8) + 64);
+  summary = BlockSummary{};
+  summary.count = count;
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(count));
+  const std::int64_t first = count ? BlockOf(block.ids[0]) * kBlockRows + 1 : 0;
+  for (std::int64_t id : block.ids) Put<std::uint16_t>(out, static_cast<std::uint16_t>(id - first));
+  for (std::size_t k = 0; k < count; ++k) {
+    const char mark = RowIn(block, k)[0];
+    out.push_back(mark);
+    if (mark != 0) ++summary.marked;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const KeyValues key = KeyOf(block, k);
+    for (std::size_t part = 0; part < key.size(); ++part) {
+      if (!key[part]) continue;
+      if (k == 0 || *key[part] < summary.keys.low[part]) summary.keys.low[part] = *key[part];
+      if (k == 0 || *key[part] > summary.keys.high[part]) summary.keys.high[part] = *key[part];
+    }
+  }
+  for (const FieldSlot& f : fields_) {
+    switch (f.def.type) {
+      case FieldType::Text: EncodeTexts(block, f, rowSize_, out); break;
+      case FieldType::Memo:
+      case FieldType::ByteSet:
+        for (std::size_t k = 0; k < count; ++k) {
+          std::uint32_t id = 0;
+          std::memcpy(&id, RowIn(block, k) + f.offset, sizeof id);
+          const std::string empty;
+          const std::string& value = id == 0 || id > block.heap.size() ? empty : block.heap[id - 1];
+          Put<std::uint32_t>(out, static_cast<std::uint32_t>(value.size()));
+          out += value;
+        }
+        break;
+      default:
+        for (std::size_t k = 0; k < count; ++k) out.append(RowIn(block, k) + f.offset, f.size);
+    }
+  }
+}
+
+bool TableData::DecodeBlock(std::string_view stored, std::int64_t no, Block& block) const {
+  Input in(stored);
+  std::uint32_t count = 0;
+  if (!in.Get(count) || count < 1 || count > kBlockRows) return false;
+  const char* p = nullptr;
+  if (!in.Take(count * sizeof(std::uint16_t), p)) return false;
+  block.ids.resize(count);
+  const std::int64_t first = no * kBlockRows + 1;
+  int previous = -1;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint16_t offset = 0;
+    std::memcpy(&offset, p + k * sizeof offset, sizeof offset);
+    if (offset <= previous || offset >= kBlockRows) return false;
+    previous = offset;
+    block.ids[k] = first + offset;
+  }
+  // Every byte of every row is written below: a block filled again is not cleared first.
+  block.rows.resize(static_cast<std::size_t>(count) * rowSize_);
+  block.heap.clear();
+  char* rows = block.rows.data();
+  if (!in.Take(count, p)) return false;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (static_cast<unsigned char>(p[k]) > 1) return false;
+    rows[k * rowSize_] = p[k];
+  }
+  for (const FieldSlot& f : fields_) {
+    switch (f.def.type) {
+      case FieldType::Text:
+        if (!DecodeTexts(in, f, count, rows, rowSize_)) return false;
+        break;
+      case FieldType::Memo:
+      case FieldType::ByteSet:
+        for (std::size_t k = 0; k < count; ++k) {
+          std::uint32_t length = 0;
+          if (!in.Get(length) || !in.Take(length, p)) return false;
+          if (length > 0) block.heap.emplace_back(p, length);
+          const auto id = length > 0 ? static_cast<std::uint32_t>(block.heap.size()) : 0;
+          std::memcpy(rows + k * rowSize_ + f.offset, &id, sizeof id);
+        }
+        break;
+      default:
+        if (!in.Take(count * f.size, p)) return false;
+        switch (f.size) {
+          case 1: SpreadColumn<1>(p, count, rows, rowSize_, f.offset); break;
+          case 2: SpreadColumn<2>(p, count, rows, rowSize_, f.offset); break;
+          case 4: SpreadColumn<4>(p, count, rows, rowSize_, f.offset); break;
+          case 8: SpreadColumn<8>(p, count, rows, rowSize_, f.offset); break;
+          default: return false;
+        }
+    }
+  }
+  return in.AtEnd();
+}
+
+}  // namespace platform::tabledata

@@ -54,20 +54,21 @@ void ShowAccountingSettingsImport(platform::forms::Form* owner, const ChartImpor
   form->On(kUnitNames, EventKind::Change,
            [form](platform::forms::Event&) { form->SetListIndex(kUnitCodes, form->ListIndex(kUnitNames)); });
   form->On("按钮1", EventKind::Click, [form, setup](platform::forms::Event&) {
-    const int index = form->ListIndex(kUnitCodes);
+    // The name list's own choice: a click on the row the focus already made
+    // current selects it without a change of row, so the code list may lag.
+    const int index = form->ListIndex(kUnitNames);
     const std::string code = index < 0 ? std::string() : form->ListItemText(kUnitCodes, index);
     const ChartImportResult result = ImportAccountSettings(setup.programFolder, setup.unitFolder, code);
-    uikit::ShowMessageBox(setup.kit ? *setup.kit : core::Kit(core::KitGroup::Ledger), *form, result.message, 0, "提示：",
-                          result.errorIcon ? 16 : 0);
+    uikit::ShowMessageBox(setup.kit ? *setup.kit : core::Kit(core::KitGroup::Ledger), *form, result.message, 0,
+                          "提示：", result.errorIcon ? 16 : 0);
   });
   if (!platform::forms::OpenForm(form, owner, true)) delete form;
 }
 
 void ShowAccountingSettingsImport(platform::forms::Form* owner) {
   const core::SignInState& state = core::SignIn();
-  ShowAccountingSettingsImport(
-      owner, {platform::ProgramFolder(), state.unitFolder,
-              core::RevealPassword(state.passwords, core::kTablePasswordIndex), nullptr});
+  ShowAccountingSettingsImport(owner, {platform::ProgramFolder(), state.unitFolder,
+                                       core::RevealPassword(state.passwords, core::kTablePasswordIndex), nullptr});
 }
 
 }  // namespace operators

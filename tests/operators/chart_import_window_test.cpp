@@ -103,4 +103,23 @@ TEST_F(ChartImportWindow, AFocusedListWithNoUnitChosenImportsNothing) {
   EXPECT_EQ(ChartOf("1002"), "hsk/1002/zzkm.edb");
 }
 
+// A click on the first unit after the focus made it current selects it
+// without a change of row: it is chosen all the same.
+TEST_F(ChartImportWindow, TheFirstUnitClickedAfterTheFocusIsChosen) {
+  Run([&](platform::forms::Form& form) {
+    QWidget* window = form.Window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    form.Focus("核算单位列表");
+    platform::forms::ProcessEvents();
+    auto* list = qobject_cast<QListWidget*>(form.Control("核算单位列表"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->currentRow(), 0);
+    list->item(0)->setSelected(true);  // what the click does to the current row
+    ClickImport(form);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"导入成功"}));
+  EXPECT_EQ(ChartOf("1002"), "hsk/1001/zzkm.edb");
+}
+
 }  // namespace

@@ -34,8 +34,24 @@ namespace at {
 // The login window (490x286): its first combo box 分组 (128x22 at (312, 112));
 // Tab goes on through 姓名, 核算单位, the drawn password box and 登录.
 constexpr Spot kLoginGroup{372, 123};
-// 操作员权限设置 (700x516): the drawn button 核算单位设置.
+// A form's window without a window manager: its own title bar, 26 px high, above the controls.
+constexpr int kFormCaption = 26;
+// 操作员权限设置 (700x516): the first name of the name grid (230 wide at
+// (230, 56), a heading row, then rows of 22 px), the drawn buttons 导入单位,
+// 核算单位设置 and 保存.
+constexpr Spot kRightsFirstName{280, 56 + 22 + 11};
+constexpr Spot kRightsImportUnits{346, 443};
 constexpr Spot kRightsUnitSetup{425, 443};
+constexpr Spot kRightsSave{636, 488};
+// 导入可核算单位 (260x320): the first unit of its tick list (at (14, 14)), the button 导入.
+constexpr Spot kImportFirstUnit{74, kFormCaption + 14 + 9};
+constexpr Spot kImportButton{130, kFormCaption + 280};
+// 科目设置 (800x590, a drawn window): the button 导入 (140x28 at (644, 538)). 会计设置导入
+// (280x330): its unit list (at (16, 34), rows of about 20 px in the units'
+// order), the button 开始导入 (100x28 at (90, 276)).
+constexpr Spot kChartImport{714, 552};
+constexpr Spot kChartImportFirstUnit{140, kFormCaption + 34 + 10};
+constexpr Spot kChartImportStart{140, kFormCaption + 290};
 // 设置核算单位 (660x490): the boxes 单位编号 and 单位名称, the button 保存.
 constexpr Spot kUnitCode{209, 322};
 constexpr Spot kUnitName{519, 322};
@@ -136,14 +152,27 @@ Spot StatementsLink(const TopWindow& main) {
   return {static_cast<int>((main.width - 539) / 2.0 + 360) + 160 - 50,
           static_cast<int>((main.height - 339) / 2.0) + 50 + 16};
 }
+// The button 锁定 (70x32) at ((w - 420) / 2 + 350, h - 100).
+Spot LockButton(const TopWindow& main) {
+  return {static_cast<int>((main.width - 420) / 2.0 + 350) + 35, main.height - 100 + 16};
+}
 // The tile 会计凭证 (139x100) at ((w - 539) / 2, (h - 280) / 2).
 Spot VoucherTile(const TopWindow& main) {
   return {static_cast<int>((main.width - 539) / 2.0) + 70, static_cast<int>((main.height - 280) / 2.0) + 50};
 }
 }  // namespace at
 
+// The month is worked in a unit of its own, set up by the test: its books
+// start empty (the demo unit 1001 comes with books of its own) and it takes
+// over the demo unit's chart. It is the second of the operator's units.
+constexpr const char* kMonthUnit = "1002";
+constexpr int kMonthUnitPlace = 1;
+
 constexpr const char* kRightsTitle = "操作员权限设置";
 constexpr const char* kUnitTitle = "设置核算单位";
+constexpr const char* kUnitImportTitle = "导入可核算单位";
+constexpr const char* kChartTitle = "科目设置";
+constexpr const char* kChartImportTitle = "会计设置导入";
 constexpr const char* kVoucherTitle = "Tavrin软件电子凭证";
 constexpr const char* kPreviewTitle = "打印预览";
 constexpr const char* kPrintDialogTitle = "Print";
@@ -289,15 +318,16 @@ class MonthOfWork : public ::testing::Test {
   }
 
   // The login window answered by keyboard as a new user would: the first
-  // group, name and unit chosen with the arrow key, the password typed, Enter.
-  void SignIn(const std::string& password) {
+  // group and name chosen with the arrow key, the unit in the given place of
+  // the name's units, the password typed, Enter.
+  void SignIn(const std::string& password, int unitPlace) {
     const std::optional<TopWindow> login = screen_->Await(kLoginTitle, 60s);  // the first run lays down the data first
     ASSERT_TRUE(login);
     screen_->Settle();
     screen_->Shot("login");
     screen_->Click(*login, at::kLoginGroup);
-    for (int box = 0; box < 3; ++box) {
-      screen_->Key(XK_Down);
+    for (int downs : {1, 1, unitPlace + 1}) {
+      for (int k = 0; k < downs; ++k) screen_->Key(XK_Down);
       screen_->Key(XK_Tab);
     }
     screen_->Type(password);
@@ -323,7 +353,46 @@ class MonthOfWork : public ::testing::Test {
     EXPECT_EQ(program_->WaitForExit(30s), 0);
   }
 
-  // A second unit set up through 单位权限 → 核算单位设置: code and name typed, 保存.
+  // 锁定, and the login it opens answered for the unit in that place.
+  void SignInAnew(int unitPlace) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::LockButton);
+    ASSERT_NO_FATAL_FAILURE(SignIn("168", unitPlace));
+  }
+
+  // The chart of accounts of the demo unit (the first) taken over by the
+  // signed-in unit, whose chart starts empty: 会计设置 → 科目设置, 导入, the
+  // unit chosen, 开始导入.
+  void TakeOverDemoChart() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::MainLink(7));
+    screen_->Settle();
+    for (unsigned long key : {XK_Down, XK_Return}) screen_->Key(key);
+    const std::optional<TopWindow> chart = screen_->Await(kChartTitle);
+    ASSERT_TRUE(chart);
+    screen_->Settle();
+    screen_->Shot("chart_empty");
+    screen_->Click(*chart, at::kChartImport);
+    const std::optional<TopWindow> import = screen_->Await(kChartImportTitle);
+    ASSERT_TRUE(import);
+    screen_->Click(*import, at::kChartImportFirstUnit);
+    screen_->Settle();
+    screen_->Shot("chart_import");
+    screen_->Click(*import, at::kChartImportStart);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("chart_imported"));
+    screen_->Key(XK_Escape);  // closes the form as its caption's close button would
+    ASSERT_TRUE(screen_->AwaitGone(kChartImportTitle));
+    screen_->Settle();
+    screen_->Shot("chart_taken_over");
+    screen_->Click(*chart, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kChartTitle));
+  }
+
+  // A second unit set up through 单位权限 → 核算单位设置: code and name typed,
+  // 保存; then given to the signed-in operator (the first name): 导入单位 with
+  // the new unit (the second in the list) ticked, 保存.
   void SetUpSecondUnit(const std::string& code, const std::string& name) {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
@@ -347,6 +416,22 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->Await(kUnitTitle));  // no message box came up meanwhile
     screen_->Click(*units, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kUnitTitle));
+
+    screen_->Click(*rights, at::kRightsFirstName);
+    screen_->Click(*rights, at::kRightsImportUnits);
+    const std::optional<TopWindow> import = screen_->Await(kUnitImportTitle);
+    ASSERT_TRUE(import);
+    screen_->Click(*import, at::kImportFirstUnit);
+    screen_->Key(XK_Down);
+    screen_->Key(XK_space);  // ticks the second unit
+    screen_->Settle();
+    screen_->Shot("unit_import");
+    screen_->Click(*import, at::kImportButton);
+    ASSERT_TRUE(screen_->AwaitGone(kUnitImportTitle));
+    screen_->Settle();
+    screen_->Shot("rights_units");
+    screen_->Click(*rights, at::kRightsSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("rights_saved"));
     screen_->Click(*rights, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kRightsTitle));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / ("hsk/" + code))) << "the unit's books were not laid down";
@@ -605,14 +690,14 @@ class MonthOfWork : public ::testing::Test {
     screen_->ClickMessageBoxButton(*question, 1);  // 确认 (取消 is the rightmost)
     ASSERT_TRUE(screen_->AwaitGone(question->title));
     ASSERT_NO_FATAL_FAILURE(ConfirmMessage("restore_done"));
-    ASSERT_NO_FATAL_FAILURE(SignIn("168"));
+    ASSERT_NO_FATAL_FAILURE(SignIn("168", kMonthUnitPlace));
   }
 
-  // The unit's voucher lines and voucher summaries, byte for byte.
+  // The month's unit's voucher lines and voucher summaries, byte for byte.
   std::map<std::string, std::string> UnitBooksNow() const {
     std::map<std::string, std::string> files;
     for (const char* name : {"pz.edb", "zzk.edb"}) {
-      std::ifstream in(folder_ / (std::string("hsk/1001/") + name), std::ios::binary);
+      std::ifstream in(folder_ / ("hsk/" + std::string(kMonthUnit) + "/" + name), std::ios::binary);
       files[name] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return files;
@@ -640,8 +725,10 @@ class MonthOfWork : public ::testing::Test {
 
 TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(SignIn("168"));
-  ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit("1002", "分店"));
+  ASSERT_NO_FATAL_FAILURE(SignIn("168", 0));
+  ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit(kMonthUnit, "分店"));
+  ASSERT_NO_FATAL_FAILURE(SignInAnew(kMonthUnitPlace));
+  ASSERT_NO_FATAL_FAILURE(TakeOverDemoChart());
   ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
   ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());

@@ -10,7 +10,6 @@ namespace {
 
 using core::Money;
 
-constexpr const char* kCash = "现金";
 constexpr const char* kBank = "银行存款";
 
 struct Posting {
@@ -32,8 +31,8 @@ Posting Credit(std::string account, std::string detail, Money amount, std::strin
 
 // The fund of a receipt or a payment: cash unless the fund type names a bank
 // (银行存款, 支票, 其他), then the bank account typed.
-Posting Fund(const DocumentEntry& e, Money debit, Money credit, const std::string& narration) {
-  if (e.fundIndex <= 0) return {kCash, "", debit, credit, narration};
+Posting Fund(const DocumentEntry& e, const std::string& cash, Money debit, Money credit, const std::string& narration) {
+  if (e.fundIndex <= 0) return {cash, "", debit, credit, narration};
   return {kBank, e.bankAccount, debit, credit, narration};
 }
 
@@ -47,43 +46,44 @@ std::string CheckLoanSettlement(const DocumentEntry& e, Money a, Money expense) 
   return fits ? "" : "资金平衡选择错误";
 }
 
-std::vector<Posting> LoanSettlement(const DocumentEntry& e, Money a, Money expense) {
+std::vector<Posting> LoanSettlement(const DocumentEntry& e, const std::string& cash, Money a, Money expense) {
   const std::string& u = e.purpose;
-  const bool cash = a != Money{};
+  const bool withCash = a != Money{};
   if (e.balanceIndex == kCashPaidOut) {
-    if (!cash)
+    if (!withCash)
       return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
               Credit("其他应收款", e.party, expense, u)};
-    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Credit(kCash, "", a, u),
+    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Credit(cash, "", a, u),
             Credit("其他应收款", e.party, expense - a, u)};
   }
   // Cash returned: the loan is settled by the expenses and the cash together.
-  if (!cash)
+  if (!withCash)
     return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
             Credit("其他应收款", e.party, expense, "借款报销，" + u)};
-  return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Debit(kCash, "", a, u),
+  return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Debit(cash, "", a, u),
           Credit("其他应收款", e.party, expense + a, "借款报销，" + u)};
 }
 
-std::vector<Posting> Postings(DocumentKind kind, const DocumentEntry& e, Money a, Money expense) {
+std::vector<Posting> Postings(DocumentKind kind, const DocumentEntry& e, const std::string& cash, Money a,
+                              Money expense) {
   const std::string& u = e.purpose;
   switch (kind) {
-    case DocumentKind::GoodsReceipt: return {Fund(e, a, Money{}, u), Credit("应收账款", e.party, a, u)};
+    case DocumentKind::GoodsReceipt: return {Fund(e, cash, a, Money{}, u), Credit("应收账款", e.party, a, u)};
     case DocumentKind::OtherIncome: {
       Posting income = Credit("营业外收入", "", a, "收到其他款项。" + u);
       income.forward = false;
-      return {Debit(kCash, "", a, u), income};
+      return {Debit(cash, "", a, u), income};
     }
-    case DocumentKind::BankToCash: return {Credit(kBank, e.bankAccount, a, "提现。" + u), Debit(kCash, "", a, u)};
-    case DocumentKind::CashToBank: return {Debit(kBank, e.bankAccount, a, "存款。" + u), Credit(kCash, "", a, u)};
+    case DocumentKind::BankToCash: return {Credit(kBank, e.bankAccount, a, "提现。" + u), Debit(cash, "", a, u)};
+    case DocumentKind::CashToBank: return {Debit(kBank, e.bankAccount, a, "存款。" + u), Credit(cash, "", a, u)};
     case DocumentKind::GoodsPayment: {
       Posting payable = Debit("应付账款", e.party, a, u);
       payable.forward = false;
-      return {payable, Fund(e, Money{}, a, u)};
+      return {payable, Fund(e, cash, Money{}, a, u)};
     }
-    case DocumentKind::StaffLoan: return {Debit("其他应收款", e.party, a, "借款报销，" + u), Credit(kCash, "", a, u)};
-    case DocumentKind::Expense: return {Debit("管理费用", e.party, a, "个人借款。" + u), Credit(kCash, "", a, u)};
-    case DocumentKind::LoanSettlement: return LoanSettlement(e, a, expense);
+    case DocumentKind::StaffLoan: return {Debit("其他应收款", e.party, a, "借款报销，" + u), Credit(cash, "", a, u)};
+    case DocumentKind::Expense: return {Debit("管理费用", e.party, a, "个人借款。" + u), Credit(cash, "", a, u)};
+    case DocumentKind::LoanSettlement: return LoanSettlement(e, cash, a, expense);
   }
   return {};
 }
@@ -101,7 +101,8 @@ bool Balances(const std::vector<Posting>& postings) {
 
 int PeriodNumber(const std::string& text) { return core::WholeNumber(platform::ToNumber(text)); }
 
-DocumentPostings PostDocument(const DocumentEntry& e, const std::string& operatorName, int voucherNumber) {
+DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAccount, const std::string& operatorName,
+                              int voucherNumber) {
   const DocumentType* type = DocumentTypeNamed(e.typeText);
   if (!type) return {{}, "请选择类型名称"};
   const Money a = AmountOf(e.amountText);
@@ -109,7 +110,7 @@ DocumentPostings PostDocument(const DocumentEntry& e, const std::string& operato
   if (type->kind == DocumentKind::LoanSettlement)
     if (std::string why = CheckLoanSettlement(e, a, expense); !why.empty()) return {{}, why};
 
-  const std::vector<Posting> postings = Postings(type->kind, e, a, expense);
+  const std::vector<Posting> postings = Postings(type->kind, e, cashAccount, a, expense);
   if (!Balances(postings)) return {{}, "借贷金额不平衡，不能保存"};
 
   DocumentPostings result;

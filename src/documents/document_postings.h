@@ -14,11 +14,13 @@ struct DocumentPostings {
 };
 
 // The lines of the document's voucher `voucherNumber`, made by `operatorName`,
+// its cash lines on `cashAccount` (the unit's cash account),
 // or the refusal: a type text that names no type ("请选择类型名称"), a loan
 // settlement without a settlement direction ("请确定一种资金平衡情况") or whose
 // amounts do not fit it ("资金平衡选择错误"), or lines whose debits and credits
 // would differ ("借贷金额不平衡，不能保存"). Periods are those of the date boxes.
-DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& operatorName, int voucherNumber);
+DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cashAccount,
+                              const std::string& operatorName, int voucherNumber);
 
 // A period box as a number: an empty or non-numeric text counts 0.
 int PeriodNumber(const std::string& text);

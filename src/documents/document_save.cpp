@@ -1,5 +1,6 @@
 #include "documents/document_save.h"
 
+#include "accounts/posting_accounts.h"
 #include "core/table_transaction.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
@@ -160,8 +161,14 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
 
   const std::optional<int> voucherNumber = NextDocumentVoucherNumber(place.books, PeriodNumber(e.monthText), &why);
   if (!voucherNumber) return Failed(why);
-  const DocumentPostings postings = PostDocument(e, operatorName, *voucherNumber);
+  accounts::PostingChart chart;
+  if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
+  const DocumentPostings postings = PostDocument(e, chart.CashAccount(), operatorName, *voucherNumber);
   if (!postings.refusal.empty()) return Refused(postings.refusal, MessageIcon::None);
+  std::vector<std::string> posted;
+  for (const vouchers::VoucherLine& line : postings.lines) posted.push_back(line.account);
+  if (const std::string missing = chart.FirstMissing(posted); !missing.empty())
+    return Refused(accounts::MissingAccountMessage(missing), MessageIcon::Error);
 
   const bool counterparties = mode == VoucherMakingMode::WithCounterparty;
   const CounterpartyEffect effect = EffectOf(DocumentTypeNamed(e.typeText)->kind, e);

@@ -16,6 +16,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_api.h"
 #include "uikit/dui_check_box.h"
+#include "uikit/text_drawing.h"
 
 namespace documents {
 
@@ -333,7 +334,12 @@ void DocumentsWindow::AttachKit() {
       [](int, int) {});
   kit_->Attach();
   numbering_ = std::make_unique<uikit::DuiCheckBox>(kit_->Host().Kit());
-  numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 152, 16);
+  // White with a dark halo, as the window's other captions read on its dark skins and still
+  // read on a light one (the box's own default, black, vanishes on the dark skins).
+  uikit::CheckBoxOptions look;
+  look.TextColour = uikit::ColorToArgb(0xFFFFFF, 250);
+  look.TextEffect = uikit::EffectHalo;
+  numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 152, 16, 0, look);
   form_->SetVisible(kNumberingBox, false);
   // Until the skin button chose one, the window wears the picture "skin/bl.ini" names.
   if (kit_->SavedSkinPath().empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/posting_accounts.h"
 #include "core/table_transaction.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_voucher.h"
@@ -78,9 +79,18 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
       platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
   const core::Money amount = core::Money::Parse(netText).value_or(core::Money{});
   if (!amount.IsValid()) return Failed("合计金额无法入帐：" + netText);
-  const PayrollPosting posting{year,     q.month,       VoucherDay(year, q.month, q.today),
-                               set.name, set.account,   set.detailAccount,
-                               amount,   q.operatorName};
+  accounts::PostingChart chart;
+  if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
+  const PayrollPosting posting{year,     q.month,        VoucherDay(year, q.month, q.today),
+                               set.name, set.account,    set.detailAccount,
+                               amount,   q.operatorName, chart.CashAccount()};
+  std::vector<std::string> posted;
+  for (const vouchers::VoucherLine& line : PayrollVoucherLines(posting, 0)) posted.push_back(line.account);
+  if (const std::string missing = chart.FirstMissing(posted); !missing.empty()) {
+    PayrollSaveResult refused = Refused(accounts::MissingAccountMessage(missing));
+    refused.error = true;
+    return refused;
+  }
 
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
   core::TableTransaction save;

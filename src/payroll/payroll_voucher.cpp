@@ -48,7 +48,7 @@ vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& p, int number) 
   debit.detailAccount = p.account.empty() ? kDefaultDetailAccount : p.detailAccount;
   debit.debit = p.amount;
   credit.lineNo = 2;
-  credit.account = credit.bookedAccount = kCashAccount;
+  credit.account = credit.bookedAccount = p.cashAccount;
   credit.credit = p.amount;
   return {debit, credit};
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The voucher a saved pay sheet posts to the unit's "pz.edb": two lines made by
 // the system, the month's net pay debited to the set's expense account and
-// credited to 现金, marked with the set's name (工资结构) so that saving the
-// month again replaces them.
+// credited to the unit's cash account, marked with the set's name (工资结构)
+// so that saving the month again replaces them.
 //
-//   PayrollPosting p{2024, 5, 20, "行政", set.account, set.detailAccount, amount, "张会计"};
+//   PayrollPosting p{2024, 5, 20, "行政", set.account, set.detailAccount, amount, "张会计", chart.CashAccount()};
 //   int number = 0;
 //   if (!PostPayrollVoucher(*pzTable, p, &number)) ...;   // inside the save's transaction
 #include <string>
@@ -15,8 +15,6 @@
 
 namespace payroll {
 
-inline constexpr const char* kCashAccount = "现金";
-
 struct PayrollPosting {
   int year = 0;
   int month = 0;
@@ -26,6 +24,7 @@ struct PayrollPosting {
   std::string detailAccount;  // the set's 明细科目
   core::Money amount;         // the sheet's net total (累计 of 合计)
   std::string operatorName;   // 制单
+  std::string cashAccount;    // the unit's cash account (accounts::PostingChart)
 };
 
 // "发放本月工资(<set>)".

@@ -73,6 +73,18 @@ std::vector<std::string> ReadRosterLayout(const std::string& iniPath, const std:
   return printing::FitLayoutFields(text, printing::kPageLayoutFields);
 }
 
+std::vector<std::string> RosterPrintLayout(const std::string& iniPath, const std::string& section,
+                                           const std::string& defaultText, const core::TextTable& columns) {
+  std::vector<std::string> layout = ReadRosterLayout(iniPath, section, defaultText);
+  if (printing::HasSavedPageLayout(iniPath, section) || static_cast<int>(LayoutNumber(layout, 6)) == 1) return layout;
+  double shown = 0;
+  for (const std::vector<std::string>& column : columns)
+    if (!(column.size() > 2 && column[2] == "0")) shown += RosterColumnWidthCm(column.size() > 1 ? column[1] : "");
+  const double room = LayoutNumber(layout, 8) - (LayoutNumber(layout, 0) + LayoutNumber(layout, 1)) / 10;
+  if (shown > room) layout[6] = "1";
+  return layout;
+}
+
 void ApplyLayoutToReport(rpt::Report& report, const std::vector<std::string>& layout) {
   rpt::PrinterSettings& p = report.Printer();
   p.leftMargin = LayoutNumber(layout, 0) / 10;
@@ -129,6 +141,7 @@ void BuildRosterReport(rpt::Report& report, const RosterView& view, RosterReport
   rpt::FontDescription font;
   font.size = 9;
   grid.font = font;
+  grid.fitWidth = true;  // columns wider than the page are narrowed to it, never cut off
   for (std::size_t i = 0; i < view.columns.size(); ++i) {
     const std::string& name = view.columns[i][0];
     rpt::AddField(model, name);

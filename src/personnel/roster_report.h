@@ -43,6 +43,12 @@ struct RosterView {
 std::vector<std::string> ReadRosterLayout(const std::string& iniPath, const std::string& section,
                                           const std::string& defaultText);
 
+// The layout the roster prints with: the section's saved one as it is; without
+// one, the default turned to landscape when the shown columns are wider than
+// its portrait page leaves room for (the default design's 25 columns are).
+std::vector<std::string> RosterPrintLayout(const std::string& iniPath, const std::string& section,
+                                           const std::string& defaultText, const core::TextTable& columns);
+
 // Margins (mm to cm), orientation and paper of the layout onto the printer.
 void ApplyLayoutToReport(platform::report::Report& report, const std::vector<std::string>& layout);
 

@@ -77,7 +77,7 @@ class RosterWindow {
   void KitClicked(const uikit::KitControlEvent& event);
   void Delete();
   void ReloadLayout() {
-    view_.layout = ReadRosterLayout(view_.files.Settings(), kRosterCaption, kRosterLayoutReloadDefault);
+    view_.layout = RosterPrintLayout(view_.files.Settings(), kRosterCaption, kRosterLayoutReloadDefault, view_.columns);
   }
   int Say(const std::string& text, int buttons = 0, int icon = 0) const;
   void CountShown(int count);
@@ -215,7 +215,7 @@ bool RosterWindow::Created() {
     Say(why, 0, 16);
     return false;
   }
-  view_.layout = ReadRosterLayout(view_.files.Settings(), kRosterCaption, kRosterLayoutDefault);
+  view_.layout = RosterPrintLayout(view_.files.Settings(), kRosterCaption, kRosterLayoutDefault, view_.columns);
   view_.mode = 1;
   form_->SetText("标题标签", view_.title);
   if (titleLabel_) titleLabel_->Text(view_.title);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/report/report_builder.h"
+#include "platform/report/report_layout.h"
 #include "printing/apply_page_layout.h"
 #include "printing/page_layout.h"
 
@@ -139,7 +140,10 @@ void BuildHeaders(rpt::ReportModel& model, const GridPrintRequest& request, doub
     rpt::Band& band = rpt::InsertReportHeader(model, 1);
     AddHeaderBox(band, request.subtitle, w, rpt::kAlignTop | rpt::kAlignCenter, rpt::kDockBottom, 14, true);
   }
-  const int boxWidth = HeaderBoxWidth(g, request.leftHeader, request.centreHeader, request.rightHeader);
+  // The side boxes are docked to the page's edges, so a grid narrower than the page
+  // shares the page's width out instead of its own: half a narrow grid cuts a header off.
+  const double room = std::max(g, rpt::ComputeSheetGeometry(model.printer).formWidth);
+  const int boxWidth = HeaderBoxWidth(room, request.leftHeader, request.centreHeader, request.rightHeader);
   if (boxWidth != 0) {
     rpt::Band& band = rpt::InsertReportHeader(model, 1);
     AddHeaderBox(band, request.leftHeader, boxWidth, rpt::kAlignMiddleLeft, rpt::kDockLeft, 14, false);

@@ -9,6 +9,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/posting_chart.h"
 
 namespace documentfixture {
 
@@ -31,6 +32,7 @@ documents::DocumentPlace MakePlace(const testsupport::ScopedProgramFolder& folde
                                  folder / "khk"};
   EXPECT_TRUE(platform::CreateFolder(place.books.Folder()));
   EXPECT_TRUE(platform::CreateFolder(place.DocumentsFolder()));
+  testsupport::WritePostingChart(place.books);
   EXPECT_TRUE(platform::TableCreate(place.books.VoucherLines(), core::VoucherTableDef().fields, kTablePassword));
   platform::TableHandle pz = platform::TableOpen(place.books.VoucherLines(), kTablePassword);
   for (const auto& line : stored) EXPECT_TRUE(platform::TableAppendRecord(pz, vouchers::LineToValues(line)));

@@ -31,7 +31,7 @@ struct PostingCase {
 
 TEST(PostDocument, LinesByTypeFundAndAmounts) {
   const std::vector<PostingCase> cases{
-      {"receipt in cash", "收货款", 0, -1, "", "500", "", {"现金||500|0|真|三月", "应收账款|甲公司|0|500|真|三月"}},
+      {"receipt in cash", "收货款", 0, -1, "", "500", "", {"库存现金||500|0|真|三月", "应收账款|甲公司|0|500|真|三月"}},
       {"receipt, no fund chosen",
        "收货款",
        -1,
@@ -39,7 +39,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "500",
        "",
-       {"现金||500|0|真|三月", "应收账款|甲公司|0|500|真|三月"}},
+       {"库存现金||500|0|真|三月", "应收账款|甲公司|0|500|真|三月"}},
       {"receipt by cheque",
        "收货款",
        2,
@@ -55,7 +55,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "80.5",
        "",
-       {"现金||80.5|0|真|三月", "营业外收入||0|80.5|假|收到其他款项。三月"}},
+       {"库存现金||80.5|0|真|三月", "营业外收入||0|80.5|假|收到其他款项。三月"}},
       {"cash drawn",
        "存款转现金",
        -1,
@@ -63,7 +63,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "1000",
        "",
-       {"银行存款|工行001|0|1000|真|提现。三月", "现金||1000|0|真|三月"}},
+       {"银行存款|工行001|0|1000|真|提现。三月", "库存现金||1000|0|真|三月"}},
       {"cash paid in",
        "现金转存款",
        -1,
@@ -71,7 +71,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "1000",
        "",
-       {"银行存款|工行001|1000|0|真|存款。三月", "现金||0|1000|真|三月"}},
+       {"银行存款|工行001|1000|0|真|存款。三月", "库存现金||0|1000|真|三月"}},
       {"payment by bank",
        "付货款",
        1,
@@ -80,7 +80,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "300",
        "",
        {"应付账款|甲公司|300|0|假|三月", "银行存款|工行001|0|300|真|三月"}},
-      {"payment in cash", "付货款", 0, -1, "", "300", "", {"应付账款|甲公司|300|0|假|三月", "现金||0|300|真|三月"}},
+      {"payment in cash", "付货款", 0, -1, "", "300", "", {"应付账款|甲公司|300|0|假|三月", "库存现金||0|300|真|三月"}},
       {"staff loan",
        "职工借款",
        -1,
@@ -88,8 +88,15 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "200",
        "",
-       {"其他应收款|甲公司|200|0|真|借款报销，三月", "现金||0|200|真|三月"}},
-      {"expense", "日常报销", -1, -1, "", "45", "", {"管理费用|甲公司|45|0|真|个人借款。三月", "现金||0|45|真|三月"}},
+       {"其他应收款|甲公司|200|0|真|借款报销，三月", "库存现金||0|200|真|三月"}},
+      {"expense",
+       "日常报销",
+       -1,
+       -1,
+       "",
+       "45",
+       "",
+       {"管理费用|甲公司|45|0|真|个人借款。三月", "库存现金||0|45|真|三月"}},
       {"settlement paying cash out",
        "借款报销",
        -1,
@@ -97,7 +104,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "100",
        "50",
        "150",
-       {"管理费用|差旅费|150|0|真|个人借款。三月", "现金||0|50|真|三月", "其他应收款|甲公司|0|100|真|三月"}},
+       {"管理费用|差旅费|150|0|真|个人借款。三月", "库存现金||0|50|真|三月", "其他应收款|甲公司|0|100|真|三月"}},
       {"settlement, expenses equal the loan",
        "借款报销",
        -1,
@@ -122,7 +129,8 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "100",
        "20",
        "80",
-       {"管理费用|差旅费|80|0|真|个人借款。三月", "现金||20|0|真|三月", "其他应收款|甲公司|0|100|真|借款报销，三月"}},
+       {"管理费用|差旅费|80|0|真|个人借款。三月", "库存现金||20|0|真|三月",
+        "其他应收款|甲公司|0|100|真|借款报销，三月"}},
   };
   for (const PostingCase& c : cases) {
     documents::DocumentEntry e = Entry(c.type, "甲公司", c.amount);
@@ -132,7 +140,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
     e.expenseText = c.expense;
     e.bankAccount = "工行001";
     e.expenseAccount = "差旅费";
-    const documents::DocumentPostings p = documents::PostDocument(e, "张会计", 7);
+    const documents::DocumentPostings p = documents::PostDocument(e, "库存现金", "张会计", 7);
     EXPECT_EQ(p.refusal, "") << c.name;
     EXPECT_EQ(Described(p.lines), c.lines) << c.name;
   }
@@ -143,7 +151,7 @@ TEST(PostDocument, EveryLineCarriesTheDocument) {
   e.yearText = "2010";
   e.monthText = "03";
   e.dayText = "5";
-  const documents::DocumentPostings p = documents::PostDocument(e, "张会计", 7);
+  const documents::DocumentPostings p = documents::PostDocument(e, "库存现金", "张会计", 7);
   ASSERT_EQ(p.lines.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     const vouchers::VoucherLine& l = p.lines[i];
@@ -186,7 +194,7 @@ TEST(PostDocument, RefusesWhatWouldNotPostABalancedVoucher) {
     e.balanceIndex = c.balance;
     e.lastAmountText = c.last;
     e.expenseText = c.expense;
-    const documents::DocumentPostings p = documents::PostDocument(e, "张会计", 1);
+    const documents::DocumentPostings p = documents::PostDocument(e, "库存现金", "张会计", 1);
     EXPECT_EQ(p.refusal, c.refusal) << c.name;
     EXPECT_TRUE(p.lines.empty()) << c.name;
   }
@@ -199,7 +207,7 @@ TEST(PostDocument, SettlementBoundsAreInclusive) {
     e.balanceIndex = direction;
     e.lastAmountText = "110";
     e.expenseText = "80";
-    EXPECT_EQ(documents::PostDocument(e, "张会计", 1).refusal, "") << direction;
+    EXPECT_EQ(documents::PostDocument(e, "库存现金", "张会计", 1).refusal, "") << direction;
   }
 }
 

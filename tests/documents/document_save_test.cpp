@@ -6,6 +6,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/posting_chart.h"
 
 namespace {
 
@@ -122,6 +123,62 @@ TEST_F(DocumentSave, RefusesBeforeWritingAnything) {
     EXPECT_FALSE(platform::FileExists(DocumentTable())) << c.name;
   }
   EXPECT_FALSE(platform::FileExists(folder_ / "x"));
+}
+
+// The lines post to the unit's own accounts: cash as its chart names it; an
+// account the chart lacks refuses the save before any table is touched, also
+// with counterparties.
+TEST(DocumentSaveAccounts, TheUnitsChartOrARefusal) {
+  using Accounts = std::vector<accounts::DefaultAccount>;
+  const Accounts defaults = testsupport::PostingAccounts();
+  auto without = [&](const std::string& name) {
+    Accounts chart;
+    for (const accounts::DefaultAccount& a : defaults)
+      if (a.name != name) chart.push_back(a);
+    return chart;
+  };
+  Accounts older = defaults;  // an older chart: cash is "现金"
+  older[0].name = "现金";
+  struct Case {
+    const char* name;
+    Accounts chart;
+    const char* type;
+    const char* posted;  // "总账科目|借方|贷方" of the lines; empty: refused
+    const char* refusedAccount;
+  };
+  const std::vector<Case> cases{
+      {"income into cash", defaults, "其他收入", "库存现金|12|0,营业外收入|0|12", ""},
+      {"older chart", older, "其他收入", "现金|12|0,营业外收入|0|12", ""},
+      {"no income account", without("营业外收入"), "其他收入", "", "营业外收入"},
+      {"no cash account", without("库存现金"), "日常报销", "", "库存现金"},
+      {"no bank account", without("银行存款"), "存款转现金", "", "银行存款"},
+      {"no payables", without("应付账款"), "付货款", "", "应付账款"},
+      {"no staff loans", without("其他应收款"), "职工借款", "", "其他应收款"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    const documents::DocumentPlace place = documentfixture::MakePlace(folder);
+    testsupport::WritePostingChart(place.books, c.chart);
+    documentfixture::WriteParties(folder / "gyk/gysz.edb", {{"G01", "", "1000"}});
+    documents::DocumentEntry e = Entry(c.type, "乙公司", "12");
+    e.partyCode = "G01";
+    const documents::DocumentSaveResult r =
+        documents::SaveDocument(place, e, kOperator, documents::VoucherMakingMode::WithCounterparty);
+    std::string posted;
+    for (const vouchers::VoucherLine& l : documentfixture::StoredLines(place))
+      posted += (posted.empty() ? "" : ",") + l.account + "|" + l.debit.ToText() + "|" + l.credit.ToText();
+    EXPECT_EQ(posted, c.posted) << c.name;
+    if (*c.refusedAccount == 0) {
+      EXPECT_TRUE(r.done) << c.name;
+      continue;
+    }
+    EXPECT_EQ(r.messages,
+              std::vector<std::string>{std::string("科目表中没有“") + c.refusedAccount + "”科目，请先在科目设置中添加"})
+        << c.name;
+    EXPECT_EQ(r.icon, documents::MessageIcon::Error) << c.name;
+    EXPECT_FALSE(platform::FileExists(*documents::DocumentTablePath(place, "2010"))) << c.name;
+    EXPECT_EQ(documentfixture::ReadParties(folder / "gyk/gysz.edb")[0].balance, "1000") << c.name;
+  }
 }
 
 TEST_F(DocumentSave, ASecondSaveOfTheNumberIsRefused) {

@@ -102,7 +102,7 @@ TEST_F(DocumentWindowTest, DrawUpAndPostAPaymentVoucher) {
   const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司300");
-  EXPECT_EQ(lines[1].account + lines[1].credit.ToText() + lines[1].narration, "现金300三月货款");
+  EXPECT_EQ(lines[1].account + lines[1].credit.ToText() + lines[1].narration, "库存现金300三月货款");
   EXPECT_EQ(lines[0].documentNumber, "FH100305t1");
 }
 

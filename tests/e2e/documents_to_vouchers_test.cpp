@@ -111,7 +111,7 @@ TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
       vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {year, month, 1});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司1680.32");
-  EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "现金1680.32");
+  EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "库存现金1680.32");
   EXPECT_EQ(lines[0].documentNumber, number);
   EXPECT_TRUE(lines[0].generated);
 

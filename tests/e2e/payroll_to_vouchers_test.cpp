@@ -132,7 +132,7 @@ TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
       vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {year, month, 1});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "管理费用工资10716.9");
-  EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "现金10716.9");
+  EXPECT_EQ(lines[1].account + lines[1].credit.ToText(), "库存现金10716.9");
   EXPECT_EQ(lines[0].narration, "发放本月工资(行政部)");
   EXPECT_EQ(lines[0].payrollSet, "行政部");
   EXPECT_TRUE(lines[0].generated);

@@ -10,6 +10,7 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
+#include "support/posting_chart.h"
 
 namespace payrollcore {
 
@@ -30,6 +31,7 @@ payroll::PayrollPlace MakePlace(const testsupport::ScopedProgramFolder& folder,
   payroll::PayrollPlace place{{folder / "hsk/1001", "演示单位", "1001", TablePassword(), folder.path()},
                               folder / "gzk"};
   EXPECT_TRUE(platform::CreateFolder(place.books.Folder()));
+  testsupport::WritePostingChart(place.books);
   std::vector<platform::FieldDef> fields = core::VoucherTableDef().fields;
   if (voucherSetWidth > 0)
     for (platform::FieldDef& f : fields)

@@ -8,6 +8,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/posting_chart.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST_F(PayrollSave, ANewMonthAppendsItsRecordAndPostsTheNet) {
   EXPECT_EQ(lines[0].debit, core::Money::Parse("5399.50"));
   EXPECT_EQ(lines[0].credit, core::Money{});
   EXPECT_EQ(lines[1].lineNo, 2);
-  EXPECT_EQ(lines[1].account, "现金");
-  EXPECT_EQ(lines[1].bookedAccount, "现金");
+  EXPECT_EQ(lines[1].account, "库存现金");  // the unit's cash account
+  EXPECT_EQ(lines[1].bookedAccount, "库存现金");
   EXPECT_EQ(lines[1].detailAccount, "");
   EXPECT_EQ(lines[1].credit, core::Money::Parse("5399.50"));
 }
@@ -201,14 +202,66 @@ TEST_F(PayrollSave, AccountsOfTheSet) {
       {"生产成本", "人工", "生产成本", "人工"},
   };
   for (const Case& c : cases) {
-    payroll::PayrollPosting p{2024, 5, 1, "行政", c.account, c.detail, core::Money::Yuan(5), "x"};
+    payroll::PayrollPosting p{2024, 5, 1, "行政", c.account, c.detail, core::Money::Yuan(5), "x", "库存现金"};
     const vouchers::VoucherLines lines = payroll::PayrollVoucherLines(p, 3);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].account, c.postedAccount);
     EXPECT_EQ(lines[0].bookedAccount, c.postedAccount);
     EXPECT_EQ(lines[0].detailAccount, c.postedDetail);
-    EXPECT_EQ(lines[1].account, "现金");
+    EXPECT_EQ(lines[1].account, "库存现金");
     EXPECT_EQ(lines[0].debit, lines[1].credit);
+  }
+}
+
+// The voucher's accounts come from the unit's chart: cash as the chart names
+// it, and an account the chart lacks refuses the save before anything is written.
+TEST_F(PayrollSave, AccountsOfTheUnitsChart) {
+  using Accounts = std::vector<accounts::DefaultAccount>;
+  const Accounts defaults = testsupport::PostingAccounts();
+  Accounts older = defaults;  // an older chart: cash is "现金"
+  older[0].name = "现金";
+  Accounts renamed = defaults;  // cash renamed, its number kept
+  renamed[0].name = "库存现金-人民币";
+  const Accounts withoutExpenses(defaults.begin(), defaults.end() - 1);
+  const Accounts withoutCash(defaults.begin() + 1, defaults.end());
+  struct Case {
+    const char* name;
+    Accounts chart;
+    const char* setAccount;
+    const char* credited;  // empty: refused
+    const char* message;
+  };
+  const Case cases[] = {
+      {"default chart", defaults, "", "库存现金", "保持成功"},
+      {"older chart", older, "", "现金", "保持成功"},
+      {"renamed cash account", renamed, "", "库存现金-人民币", "保持成功"},
+      {"set account not in the chart", defaults, "福利费", "", "科目表中没有“福利费”科目，请先在科目设置中添加"},
+      {"default account not in the chart", withoutExpenses, "", "", "科目表中没有“管理费用”科目，请先在科目设置中添加"},
+      {"no cash account", withoutCash, "", "", "科目表中没有“库存现金”科目，请先在科目设置中添加"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    payroll::PayrollSet set = Set("行政", "甲", "基本", "");
+    set.account = c.setAccount;
+    place_ = payrollcore::MakePlace(folder, {set});
+    sets_ = {set};
+    testsupport::WritePostingChart(place_.books, c.chart);
+    Show(1, "2024", 5);
+    FillRow(grid_, 2, {"800"}, 1);
+    const PayrollSaveResult r = Save(1, "2024", 5);
+    EXPECT_EQ(r.messages.back(), c.message) << c.name;
+    const vouchers::VoucherLines lines = StoredLines(place_);
+    if (*c.credited == 0) {
+      EXPECT_FALSE(r.saved) << c.name;
+      EXPECT_TRUE(r.error) << c.name;
+      EXPECT_TRUE(lines.empty()) << c.name;
+      EXPECT_EQ(Rows(place_.MonthsPath()), std::vector<std::string>{"<missing>"}) << c.name;
+    } else {
+      ASSERT_EQ(lines.size(), 2u) << c.name;
+      EXPECT_EQ(lines[1].account + "|" + lines[1].bookedAccount + "|" + lines[1].credit.ToText(),
+                std::string(c.credited) + "|" + c.credited + "|800")
+          << c.name;
+    }
   }
 }
 

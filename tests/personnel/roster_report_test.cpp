@@ -95,6 +95,38 @@ TEST(RosterReport, AQueryDescriptionFillsTheHeadersOfEachReport) {
   }
 }
 
+// Without a saved layout the roster turns landscape when its shown columns
+// would not fit the default's portrait A4; a saved layout is kept as it is.
+TEST(RosterReport, PrintLayoutTurnsLandscapeForWideColumns) {
+  auto columns = [](int count, int hidden) {
+    core::TextTable table;
+    for (int i = 0; i < count; ++i) table.push_back({"栏" + std::to_string(i), "12", i < hidden ? "0" : "1"});
+    return table;  // each 66 pixels, about 1.75 cm
+  };
+  const struct {
+    const char* name;
+    const char* saved;
+    core::TextTable columns;
+    const char* orientation;
+  } cases[] = {
+      {"twenty-five columns", "", columns(25, 0), "1"},
+      {"a few columns", "", columns(8, 0), "0"},
+      {"many, most hidden", "", columns(25, 18), "0"},
+      {"saved portrait", "20,20,15,15,8,5,0,A4,21.0,29.7", columns(25, 0), "0"},
+      {"saved landscape", "20,20,15,15,8,5,1,A4,21.0,29.7", columns(3, 0), "1"},
+  };
+  for (const auto& c : cases) {
+    personnel_roster::PersonnelFolder folder;
+    const std::string ini = folder.Files().Settings();
+    platform::IniWrite(ini, "花名册", "边距文本", c.saved);
+    const std::vector<std::string> layout =
+        personnel::RosterPrintLayout(ini, "花名册", personnel::kRosterLayoutDefault, c.columns);
+    ASSERT_EQ(layout.size(), 10u) << c.name;
+    EXPECT_EQ(layout[6], c.orientation) << c.name;
+    EXPECT_EQ(layout[7], "A4") << c.name;
+  }
+}
+
 TEST(RosterReport, StoredLayoutsAreCutOrPaddedToTenFields) {
   personnel_roster::PersonnelFolder folder;
   const std::string ini = folder.Files().Settings();

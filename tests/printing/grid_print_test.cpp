@@ -168,6 +168,27 @@ TEST(GridPrintReport, ColumnsWiderThanThePaperAreNarrowedToIt) {
   }
 }
 
+// The header boxes sit at the page's edges; under a grid narrower than the page
+// they take their share of the page, so a period text is not cut off.
+TEST(GridPrintReport, HeadersOverANarrowGridShareThePage) {
+  GridModel grid = MakeGrid({{"月份", "合计"}, {"3", "1920"}}, 1);
+  for (int c = 0; c < grid.columnCount(); ++c) grid.setColumnWidth(c, 60);
+  const std::string period = "2023-01-01-2023-12-31";
+  rpt::ReportHandle report = BuildGridPrintReport({"工资统计表", "指定帐套", "帐套：工资A", "", period, 2}, grid);
+  rpt::LaidReport laid;
+  ASSERT_TRUE(report->Generate(laid));
+  ASSERT_FALSE(laid.forms.empty());
+  const double half = std::trunc(laid.sheet.formWidth / 2);
+  int found = 0;
+  for (const rpt::LaidItem& item : laid.forms[0].items) {
+    if (item.text != period && item.text != "帐套：工资A") continue;
+    ++found;
+    EXPECT_NEAR(item.w, half, 1e-9) << item.text;
+    EXPECT_NEAR(item.text == period ? laid.sheet.formWidth - item.x - item.w : item.x, 0, 1e-6) << item.text;
+  }
+  EXPECT_EQ(found, 2);
+}
+
 TEST(GridPrintReport, PreviewShowsEveryPage) {
   std::vector<std::vector<std::string>> rows = {{"科目"}};
   for (int i = 0; i < 80; ++i) rows.push_back({"科目" + std::to_string(i)});

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/year_letters.h"
+#include "datamgmt/demo_books.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/table/table.h"
 
 namespace datamgmt {
@@ -16,6 +19,25 @@ bool SetDates(platform::TableHandle table, int year, int month, int day) {
                                                                    {"月", platform::Value(month)}};
   if (platform::TableFieldType(table, "日") != platform::FieldType{0}) values.emplace_back("日", platform::Value(day));
   return platform::TableSetFieldsWhere(table, {}, values);
+}
+
+// The documents table is named by its year: its records move to `now` and the
+// table becomes the one of now's year; one of that year already there is never
+// replaced (the shift reports the documents table then).
+bool ShiftDocuments(const std::string& programFolder, const std::string& tablePassword, const platform::DateTime& now) {
+  const std::string folder = programFolder + "/cwk/";
+  const std::string from = folder + core::DigitsToLetters(std::to_string(kDemoBooksYear)) + "cwltt.edb";
+  const std::string to = folder + core::DigitsToLetters(std::to_string(now.year)) + "cwltt.edb";
+  if (!platform::FileExists(from)) return true;
+  {
+    core::ScopedTable table(platform::TableOpen(from, tablePassword));
+    if (!table ||
+        !platform::TableSetFieldsWhere(
+            *table, {}, {{"日期", platform::Value(platform::MakeDateTime(now.year, now.month, now.day))}}) ||
+        !table.Close())
+      return false;
+  }
+  return from == to || (!platform::FileExists(to) && platform::RenameFileTo(from, to));
 }
 
 }  // namespace
@@ -48,6 +70,7 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
       ok = platform::TableSetFields(*table, {{"年", std::to_string(year)}, {"月", std::to_string(month)}});
     if (!ok || !table.Close()) note(payroll);
   }
+  if (!ShiftDocuments(programFolder, tablePassword, now)) note(programFolder + "/cwk");
   return failed;
 }
 

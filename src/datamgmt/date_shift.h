@@ -2,7 +2,8 @@
 // Moves the demo unit's data (unit "1001") into the current period after the
 // template set has been copied over the program folder: the opening balances
 // to December of last year, the vouchers, postings and the 管理费用 allocation
-// lines to today, and the first payroll month to this year and month.
+// lines to today, the first payroll month to this year and month, and the
+// demo documents to today in the documents table of this year.
 #include <string>
 
 #include "platform/text/date_time.h"

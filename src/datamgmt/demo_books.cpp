@@ -6,6 +6,9 @@
 
 #include "core/money.h"
 #include "core/table_transaction.h"
+#include "documents/document_draw_up.h"
+#include "documents/document_save.h"
+#include "documents/document_types.h"
 #include "ledgers/balance_tables.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_save.h"
@@ -151,9 +154,13 @@ bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string
 // saves it (the month's record and its voucher).
 bool WritePayroll(const core::UnitBooks& unit, int year, int month, std::string* error) {
   const payroll::PayrollPlace place{unit, unit.ProgramFolder() + "/gzk"};
-  const payroll::PayrollSet set{
-      kDemoPayrollSet,          "张明!李华!王芳!赵强!刘洋",    "基本工资!岗位津贴!奖金", "养老保险!个人所得税", "",
-      payroll::kDefaultAccount, payroll::kDefaultDetailAccount};
+  const payroll::PayrollSet set{kDemoPayrollSet,
+                                kDemoStaff,
+                                "基本工资!岗位津贴!奖金",
+                                "养老保险!个人所得税",
+                                "",
+                                payroll::kDefaultAccount,
+                                payroll::kDefaultDetailAccount};
   if (!platform::CreateFolder(place.payrollFolder))
     return Fail(error, place.payrollFolder + "：" + platform::FsLastError());
   std::string setError;
@@ -179,6 +186,47 @@ bool WritePayroll(const core::UnitBooks& unit, int year, int month, std::string*
   return true;
 }
 
+// A document of the month as the documents window fills it in: numbered as
+// the window numbers the first of its kind that day, paid in or out in cash.
+documents::DocumentEntry DemoDocument(const char* type, int year, int month, const std::string& party,
+                                      const std::string& handler, const char* amount, const char* purpose) {
+  const documents::DocumentType* kind = documents::DocumentTypeNamed(type);
+  documents::DocumentEntry e;
+  e.typeText = type;
+  e.typeIndex = kind->index;
+  e.yearText = std::to_string(year);
+  e.monthText = std::to_string(month);
+  e.dayText = std::to_string(kVoucherDay);
+  e.number = documents::DocumentNumber(kind->prefix, e.yearText, e.monthText, e.dayText, 1);
+  e.date = platform::MakeDateTime(year, month, kVoucherDay);
+  e.amountText = amount;
+  e.fundIndex = 0;  // 现金
+  e.party = party;
+  e.handler = handler;
+  e.purpose = purpose;
+  e.maker = kMaker;
+  return e;
+}
+
+// A customer's payment in cash, a staff loan and an expense claim (its party
+// is the expense's detail account), handled by the payroll set's staff and
+// saved as the documents window saves them: each its record of the year and
+// its voucher.
+bool WriteDocuments(const core::UnitBooks& unit, int year, int month, std::string* error) {
+  const documents::DocumentPlace place{unit, unit.ProgramFolder() + "/khk"};
+  documents::DocumentEntry receipt = DemoDocument("收货款", year, month, "华联商场", "张明", "5000", "收回货款");
+  receipt.reconciliation = "今收到华联商场交来货款";
+  const std::vector<documents::DocumentEntry> entries{
+      receipt, DemoDocument("职工借款", year, month, "李华", "李华", "2000", "出差借款"),
+      DemoDocument("日常报销", year, month, "办公费", "王芳", "860", "购买办公用品")};
+  for (const documents::DocumentEntry& e : entries) {
+    const documents::DocumentSaveResult saved =
+        documents::SaveDocument(place, e, kMaker, documents::VoucherMakingMode::Plain);
+    if (!saved.done) return Fail(error, "演示单据无法保存：" + (saved.messages.empty() ? "" : saved.messages.front()));
+  }
+  return true;
+}
+
 // The month's vouchers summarised into "zzk.edb", which the general ledger reads.
 bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string* error) {
   const std::optional<VoucherLines> lines = vouchers::ReadMonthLines(unit, year, month);
@@ -198,7 +246,8 @@ bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string*
 bool WriteDemoBooks(const core::UnitBooks& unit, int year, int month, std::string* error) {
   const bool hadWorkFolder = platform::IsDirectory(unit.AllocationWorkFolder());
   if (!WriteBalances(unit, year, error) || !WriteVouchers(unit, year, month, error) ||
-      !WritePayroll(unit, year, month, error) || !WriteSummary(unit, year, month, error))
+      !WritePayroll(unit, year, month, error) || !WriteDocuments(unit, year, month, error) ||
+      !WriteSummary(unit, year, month, error))
     return false;
   // The voucher window's work copies are made afresh from the voucher lines
   // wherever the books are opened; they are no part of the books.

@@ -1,7 +1,8 @@
 #pragma once
 // The demo unit's books as the template set ships them: last December's
 // balances, a month of vouchers with their summary, and a payroll set with its
-// pay sheet of that month (which posts its own voucher). The template is made
+// pay sheet of that month (which posts its own voucher), and three financial
+// documents of the month with their vouchers. The template is made
 // with a fixed period; after it is copied, ShiftDemoDataDates moves all of it
 // into the current one, so the ledgers, statements and payroll show figures
 // for today.
@@ -16,6 +17,8 @@ inline constexpr int kDemoBooksYear = 2010;
 inline constexpr int kDemoBooksMonth = 1;
 // The payroll set of the demo books.
 inline constexpr const char* kDemoPayrollSet = "管理人员";
+// Its staff, who also sign the demo documents.
+inline constexpr const char* kDemoStaff = "张明!李华!王芳!赵强!刘洋";
 
 // Writes the demo books into `unit` (whose program folder holds "gzk") for the
 // month `year`/`month`, balances for December of the year before. Every part

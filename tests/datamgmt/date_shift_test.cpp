@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datamgmt_demo_fixture.h"
+#include "platform/fs/file_io.h"
 
 namespace {
 
@@ -40,6 +41,30 @@ TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {
       datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2026, 12, 13));
   EXPECT_NE(failed.find("bb.edb"), std::string::npos);
   EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13"}}));
+}
+
+// The documents table is named by its year ("bjaj" 2010, "bjbg" 2027): the
+// demo year's becomes this year's, but never over one already there.
+TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTableWithoutReplacingOne) {
+  for (const bool thisYearHasOne : {false, true}) {
+    SCOPED_TRACE(thisYearHasOne);
+    testsupport::ScopedProgramFolder folder;
+    const std::vector<std::string> fields{"日期:d", "单据号"};
+    WriteTable(folder / "cwk/bjajcwltt.edb", fields, {{"2010-01-15 00:00:00", "SH100115t1"}});
+    if (thisYearHasOne) WriteTable(folder / "cwk/bjbgcwltt.edb", fields, {{"2027-01-02 00:00:00", "FJ270102t1"}});
+
+    const std::string failed =
+        datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 9, 10, 30));
+    if (thisYearHasOne) {
+      EXPECT_NE(failed.find("cwk"), std::string::npos);
+      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-02 00:00:00", "FJ270102t1"}}));
+      EXPECT_TRUE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
+    } else {
+      EXPECT_EQ(failed, "");
+      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-09 00:00:00", "SH100115t1"}}));
+      EXPECT_FALSE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/unit_tables.h"
 #include "datamgmt/date_shift.h"
 #include "datamgmt/table_reseal.h"
+#include "documents/document_tables.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/file_io.h"
@@ -21,6 +22,7 @@
 #include "platform/table/table.h"
 #include "statements/statement_layout_source.h"
 #include "statements/statement_loading.h"
+#include "support/posting_chart.h"
 #include "support/test_support.h"
 #include "vouchers/summary_tables.h"
 
@@ -57,6 +59,7 @@ class DemoBooks : public ::testing::Test {
     ASSERT_TRUE(platform::CreateFolder(books.Folder()));
     for (const auto* def : {&core::VoucherTableDef(), &core::AccountBalanceTableDef(), &core::DetailBalanceTableDef()})
       ASSERT_TRUE(platform::TableCreate(books.Path(def->file), def->fields, kTemplatePassword));
+    testsupport::WritePostingChart(books);
     std::string error;
     ASSERT_TRUE(datamgmt::WriteDemoBooks(books, datamgmt::kDemoBooksYear, datamgmt::kDemoBooksMonth, &error)) << error;
     platform::TableCloseAll();
@@ -86,22 +89,37 @@ TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
     numbers.insert(line.number);
     EXPECT_EQ(line.day, kToday.day);
   }
-  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));  // six vouchers and the payroll's
+  // Six vouchers, the payroll's and the three documents'.
+  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(books_, {kToday.year, kToday.month}));
 
   const platform::grid::GridModel income = Statement("利润表", statements::StatementSource::Vouchers);
   EXPECT_EQ(income.text(1, 4), "100,000.00");  // 主营业务收入
   EXPECT_EQ(income.text(2, 4), "60,000.00");   // 主营业务成本
-  // 管理费用: utilities 3,250.50, depreciation 5,000, the pay sheet's 24,877.50.
-  EXPECT_EQ(income.text(5, 4), "33,128.00");
-  EXPECT_EQ(income.text(13, 4), "6,872.00");
+  // 管理费用: utilities 3,250.50, depreciation 5,000, the pay sheet's 24,877.50,
+  // the expense claim's 860.
+  EXPECT_EQ(income.text(5, 4), "33,988.00");
+  EXPECT_EQ(income.text(13, 4), "6,012.00");  // 100,000 - 60,000 - 33,988
 
   // Opening equity and liabilities 1,630,000, output tax 13,000, the month's profit.
   const platform::grid::GridModel sheet = Statement("资产负债表", statements::StatementSource::Vouchers);
-  EXPECT_EQ(sheet.text(28, 7), "1,649,872.00");
+  EXPECT_EQ(sheet.text(28, 7), "1,649,012.00");
+  // Cash: 12,000 + 20,000 drawn + 5,000 received - 2,000 lent - 860 paid - the
+  // net pay 24,877.50 = 9,262.50; with the bank 744,749.50 (688,000 + 80,000
+  // - 3,250.50 - 20,000) the money is 754,012.
+  EXPECT_EQ(sheet.text(2, 3), "754,012.00");
+  EXPECT_EQ(sheet.text(9, 3), "2,000.00");  // the staff loan
+  EXPECT_EQ(sheet.text(28, 3), sheet.text(28, 7));
   // The general ledger's source gives the same statements.
   EXPECT_EQ(Statement("资产负债表", statements::StatementSource::Summaries).text(28, 7), sheet.text(28, 7));
   EXPECT_EQ(Statement("利润表", statements::StatementSource::Summaries).text(13, 4), income.text(13, 4));
+}
+
+TEST_F(DemoBooks, TheDocumentsAreInThisYearsTableDatedToday) {
+  const documents::DocumentPlace place{books_, folder_.path() + "/khk"};
+  const std::string table = *documents::DocumentTablePath(place, std::to_string(kToday.year));
+  EXPECT_EQ(documents::CountDocumentsOn(place, table, kToday), 3);
+  EXPECT_FALSE(platform::FileExists(*documents::DocumentTablePath(place, std::to_string(datamgmt::kDemoBooksYear))));
 }
 
 TEST_F(DemoBooks, ThePaySheetIsThisMonths) {

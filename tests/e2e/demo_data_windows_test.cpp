@@ -2,7 +2,7 @@
 // template's demo books into the current month and seeds the departments and
 // staff, and then every module's window opened from the main window shows
 // rows of that data: the general ledger, the balance sheet, the pay sheet,
-// the roster and the documents window's staff. Screenshots into
+// the roster, and the documents window's staff and today's demo documents. Screenshots into
 // build/test-output/e2e-demo.
 #include <gtest/gtest.h>
 
@@ -85,8 +85,8 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     form.Click(statements::kStatementList);
     platform::forms::ProcessEvents();
     const platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
-    EXPECT_EQ(grid.text(28, 7), "1,649,872.00");
-    EXPECT_NE(grid.text(28, 3), "");
+    EXPECT_EQ(grid.text(28, 7), "1,649,012.00");
+    EXPECT_EQ(grid.text(28, 3), grid.text(28, 7));
     platform::forms::GrabWindow(form.Window(), out + "/balance_sheet.png");
   };
   main->Form()->TriggerMenu("综合报表");
@@ -107,11 +107,21 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   };
   ClickTile(*main, 5);
 
-  // 财务单据: the signer boxes list the seeded staff.
+  // 财务单据: the signer boxes list the seeded staff; a receipt drawn up today
+  // is numbered after the three demo documents of today.
   int signers = 0;
   drive = [&](Form& form) {
     ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
     signers = form.ListCount("会计框");
+    form.SetListIndex("单据类型选择框", 0);  // 收货款
+    form.SetText("实际发生金额", "300");
+    form.SetText("单位名称框", "华联商场");
+    form.SetText("用途框", "收回货款");
+    form.SetListIndex("组合框6", 0);  // 现金
+    form.Click("按钮2");              // 开单
+    platform::forms::ProcessEvents();
+    const std::string number = form.Text("单据编号框");
+    EXPECT_TRUE(number.starts_with("SH") && number.ends_with("t4")) << number;
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");
   };
   ClickTile(*main, 6);

@@ -38,6 +38,7 @@ TEST(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceSheet
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));  // the statements' layouts
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);

@@ -26,7 +26,7 @@ bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder) {
 
 bool LeaveOutDemoBooks(const testsupport::ScopedProgramFolder& folder) {
   for (const char* table : {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "hsk/1001/bb.edb", "hsk/1001/mxbb.edb",
-                            "gzk/gzzt.edb", "gzk/gzjl.edb"}) {
+                            "gzk/gzzt.edb", "gzk/gzjl.edb", "cwk/bjajcwltt.edb" /* the documents of 2010 */}) {
     const platform::TableHandle h =
         platform::TableOpen(folder / (std::string("ys/") + table), CheapSettings().tablePassword);
     const bool emptied = h != 0 && platform::TableClear(h);

@@ -30,8 +30,9 @@ using testsupport::StartKitsOnce;
 bool CopyShippedFiles(const testsupport::ScopedProgramFolder& folder);
 
 // Empties the demo books of the folder's copy of the template (the demo unit's
-// balances, vouchers and summaries, the payroll sets and months), for a test
-// that starts from a unit with no figures; false when a table cannot be emptied.
+// balances, vouchers and summaries, the payroll sets and months, the financial
+// documents), for a test that starts from a unit with no figures; false when a
+// table cannot be emptied.
 bool LeaveOutDemoBooks(const testsupport::ScopedProgramFolder& folder);
 
 // The built-in settings with the cheapest operator password hashes.

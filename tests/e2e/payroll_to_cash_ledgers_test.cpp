@@ -23,6 +23,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/message_box.h"
@@ -41,6 +42,8 @@ TEST(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet) {
   e2e::StartKitsOnce();
   testsupport::ScopedProgramFolder folder;
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
+  // The test's own payroll voucher is the unit's only cash movement.
+  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));  // the statements' layouts
   const core::InstallationSettings settings = e2e::CheapSettings();
   const std::time_t now = std::time(nullptr);

@@ -72,8 +72,13 @@ class DemoBooks : public ::testing::Test {
   platform::grid::GridModel Statement(const std::string& name, statements::StatementSource source) {
     platform::grid::GridModel grid;
     std::string error;
-    EXPECT_TRUE(statements::LoadStatement(grid, books_, {name, {kToday.year, kToday.month}, source}, &error)) << error;
+    EXPECT_TRUE(statements::LoadStatement(grid, books_, {name, ThisMonth(), source}, &error)) << error;
     return grid;
+  }
+
+  // The statements take their period as the numbers their boxes hold.
+  statements::StatementPeriod ThisMonth() const {
+    return {static_cast<double>(kToday.year), static_cast<double>(kToday.month)};
   }
 
   const platform::DateTime kToday = platform::MakeDateTime(2027, 1, 9);
@@ -91,7 +96,7 @@ TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
   }
   // Six vouchers, the payroll's and the three documents'.
   EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(books_, {kToday.year, kToday.month}));
+  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(books_, ThisMonth()));
 
   const platform::grid::GridModel income = Statement("利润表", statements::StatementSource::Vouchers);
   EXPECT_EQ(income.text(1, 4), "100,000.00");  // 主营业务收入

@@ -182,6 +182,7 @@ class DocumentsWindow {
   void ChooseType();
   void DrawUp();
   void Save();
+  void LoadEmptyPaymentVoucher();
   void Print();
   void SearchParties();
   void PickFromShortcutList();
@@ -289,13 +290,14 @@ void DocumentsWindow::Save() {
     Say({r.messages[i], i + 1 == r.messages.size() ? r.icon : MessageIcon::None});
 }
 
+void DocumentsWindow::LoadEmptyPaymentVoucher() {
+  DocumentEntry empty;
+  empty.typeText = "付货款";
+  report_ = MakeDocumentReport(empty, context_.settings.organisation);
+}
+
 void DocumentsWindow::Print() {
-  if (!report_) {
-    // Before any preview: the empty payment voucher.
-    DocumentEntry empty;
-    empty.typeText = "付货款";
-    report_ = MakeDocumentReport(empty, context_.settings.organisation);
-  }
+  if (!report_) LoadEmptyPaymentVoucher();  // before any preview
   if (report_) platform::ReportPreview(report_, form_->Window());
 }
 
@@ -377,7 +379,8 @@ bool DocumentsWindow::Created() {
   form_->SetListIndex(kTypeBox, -1);
   // Sized through the kit, as the other module windows, so that the skin covers the window.
   if (kit_) core::ToggleMaximizeToWorkArea(*form_);
-  Print();  // the empty payment voucher in the viewer
+  // The empty payment voucher in the viewer; the preview waits for 打印.
+  LoadEmptyPaymentVoucher();
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kViewer)) {
     platform::ReportViewerSetReport(*viewer, report_);
     platform::ReportViewerStart(*viewer);

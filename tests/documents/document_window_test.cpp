@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "document_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/report/report_preview.h"
 #include "platform/table/table.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
@@ -152,6 +155,28 @@ TEST_F(DocumentWindowTest, TheWindowDrawsOnTheDocumentsGroupsKit) {
     EXPECT_TRUE(uikit::PopupMenuSkinActive());
   });
   EXPECT_FALSE(uikit::PopupMenuSkinActive());
+}
+
+// The window opens with the empty payment voucher in its viewer; the print
+// preview waits for 打印.
+TEST_F(DocumentWindowTest, OnlyPrintOpensThePreview) {
+  const auto previewsShown = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<platform::report::ReportPreviewWindow*>(w); p && p->isVisible()) ++shown;
+    return shown;
+  };
+  int onOpening = -1, onPrint = -1;
+  Run([&](Form& form) {
+    onOpening = previewsShown();
+    form.Click("按钮5");  // 打印
+    platform::forms::ProcessEvents();
+    onPrint = previewsShown();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<platform::report::ReportPreviewWindow*>(w)) w->close();
+  });
+  EXPECT_EQ(onOpening, 0);
+  EXPECT_EQ(onPrint, 1);
 }
 
 TEST_F(DocumentWindowTest, EscClosesTheWindow) {

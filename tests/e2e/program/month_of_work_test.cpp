@@ -129,6 +129,68 @@ const auto kTravelNumber = TravelPanelSpot(820 - 120 - 32 + 60, 12 + 12);
 const auto kTravelName = TravelPanelSpot(252 + 40, 44 + 12);
 const auto kTravelPurpose = TravelPanelSpot(76 + 300, 108 + 12);
 const auto kTravelSave = TravelPanelSpot(530 + 40, 340 + 6 + 16);
+// Under the panel, 插入行 (80x26) 10 px in, 打印 the last of the three 80 px
+// apart from 530; the claim grid (800 wide at (10, 140)): two title rows,
+// then a leg per row of 22 px, the columns sharing the width in fixed parts.
+const auto kTravelInsertLeg = TravelPanelSpot(10 + 40, 340 + 13);
+const auto kTravelPrint = TravelPanelSpot(530 + 2 * 80 + 40, 340 + 6 + 16);
+auto TravelLegCell(int leg, int column) {
+  static constexpr int kWidths[] = {40, 40, 80, 80, 64, 64, 64, 40, 48, 56, 40, 48, 56, 64};
+  int left = 10 + 1;
+  for (int c = 0; c < column; ++c) left += kWidths[c];
+  return TravelPanelSpot(left + kWidths[column] / 2, 140 + 1 + 22 * (2 + leg) + 11);
+}
+
+// The tiles 人事管理, 工资管理 and 单据中心 (4 to 6, 120x100) 180 px under the
+// tile 会计凭证, 120 px apart from (w - 580) / 2 + 120.
+auto ModuleTile(int tile) {
+  return [tile](const TopWindow& main) {
+    return Spot{static_cast<int>((main.width - 580) / 2.0 + (tile - 3) * 120) + 60,
+                static_cast<int>((main.height - 280) / 2.0) + 180 + 50};
+  };
+}
+
+// 财务单据 (maximised, its controls where the form places them): the type box
+// (150x22 at (96, 84)), the amount box (at (96, 132)), the party box (210 wide
+// at (338, 132)), the fund type box (90 wide at (630, 132)), 用途 (300 wide at
+// (64, 440)), and the buttons 开单 and 制作凭证 (84x32 at y 508, 92 apart from x 640).
+constexpr Spot kDocumentType{171, 95};
+constexpr Spot kDocumentAmount{156, 143};
+constexpr Spot kDocumentParty{420, 143};
+constexpr Spot kDocumentFund{670, 143};
+constexpr Spot kDocumentPurpose{214, 451};
+constexpr Spot kDocumentDrawUp{682, 524};
+constexpr Spot kDocumentSave{958, 524};
+
+// Tavrin工资管理 (maximised): the image button 帐套管理 (94x80 at (w - 290,
+// 32)), the drawn set list (150 wide, 8 px from the right edge, from y 138: a
+// title row, then rows of 22 px), the command 保存 (the fifth of 88x22 at y 110
+// from x 16), the pay sheet at (8, 138): two title rows, rows of 22 px,
+// 姓名 and then the items in columns of 80 px.
+Spot PayrollSetDesign(const TopWindow& window) { return {window.width - 290 + 47, 72}; }
+auto PayrollSetRow(int row) {
+  return [row](const TopWindow& window) { return Spot{window.width - 158 + 75, 138 + 22 * (row + 1) + 11}; };
+}
+constexpr Spot kPayrollSave{16 + 4 * 88 + 44, 121};
+constexpr Spot PayCell(int row, int column) { return {8 + 1 + 80 * column + 40, 138 + 1 + 22 * (2 + row) + 11}; }
+// 帐套设计 (760x470 under its title bar): 新建帐套, the boxes and buttons 添加
+// of the earning and deduction items, the two account boxes, 编辑 under the
+// staff, 保存帐套.
+constexpr Spot kSetNew{545 + 49, kFormCaption + 354 + 13};
+constexpr Spot kSetEarningBox{195 + 80, kFormCaption + 290 + 11};
+constexpr Spot kSetAddEarning{195 + 38, kFormCaption + 318 + 13};
+constexpr Spot kSetDeductionBox{370 + 80, kFormCaption + 290 + 11};
+constexpr Spot kSetAddDeduction{370 + 38, kFormCaption + 318 + 13};
+constexpr Spot kSetAccount{345 + 80, kFormCaption + 354 + 11};
+constexpr Spot kSetDetailAccount{345 + 80, kFormCaption + 382 + 11};
+constexpr Spot kSetEditStaff{555 + 92, kFormCaption + 308 + 13};
+constexpr Spot kSetSave{652 + 49, kFormCaption + 354 + 13};
+// 职工筛选器 (600x430): 全部显示, the first name of the offered tick list (150
+// wide at (200, 48)), 添加, 确定.
+constexpr Spot kPickerShowAll{362 + 44, kFormCaption + 210 + 14};
+constexpr Spot kPickerFirstName{200 + 100, kFormCaption + 48 + 9};
+constexpr Spot kPickerAdd{362 + 44, kFormCaption + 90 + 14};
+constexpr Spot kPickerConfirm{462 + 60, kFormCaption + 382 + 15};
 
 // The main window places its controls by its size (w x h): the links 会计设置,
 // 凭证汇总, 差旅专管 and 单位权限 (7 to 10) in a row 160 px above the bottom,
@@ -182,6 +244,12 @@ constexpr const char* kBackupTitle = "数据备份与恢复";
 constexpr const char* kGeneralLedgerTitle = "总分类账";
 constexpr const char* kTravelTitle = "差旅费专项管理";
 constexpr const char* kThreeColumnLedgerTitle = "三栏明细账";
+constexpr const char* kDocumentsTitle = "财务单据";
+constexpr const char* kPayrollTitle = "Tavrin工资管理";
+constexpr const char* kSetDesignTitle = "帐套设计";
+constexpr const char* kNewSetTitle = "新建工资帐套";
+constexpr const char* kStaffPickerTitle = "职工筛选器";
+constexpr const char* kPayrollSaveQuestionTitle = "请认真核对时间";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
 // are summed under) and its shortcut (快捷方式; none on a detail line, which
@@ -222,6 +290,43 @@ const std::vector<TypedVoucher>& MonthVouchers() {
   return vouchers;
 }
 
+// What the modules post in the month, after the ten vouchers and as the
+// modules make them: the financial document (a customer's payment received
+// in cash, voucher 11) and the payroll month (the net pay of the set, posted
+// to the set's account 应付职工薪酬 and paid in cash, voucher 12).
+constexpr long kReceivedFromCustomer = 15000;
+// The travel claim's legs: per leg the amounts typed into its columns
+// (飞机车船费 4, 住宿费 5, 杂费 6, 途中补助 天数 7 and 标准 8), and the claim's total.
+const std::vector<std::vector<std::pair<int, long>>>& TravelLegs() {
+  static const std::vector<std::vector<std::pair<int, long>>> legs{{{4, 680}, {5, 300}, {6, 45}},
+                                                                   {{4, 520}, {7, 3}, {8, 50}}};
+  return legs;
+}
+constexpr long kTravelClaimTotal = 680 + 300 + 45 + 520 + 3 * 50;
+const std::vector<std::vector<long>>& PayOfMonth() {  // per employee: 基本工资, 个人所得税
+  static const std::vector<std::vector<long>> pay{{3000, 30}, {2800, 15}, {2250, 5}};
+  return pay;
+}
+long NetPayOfMonth() {
+  long net = 0;
+  for (const std::vector<long>& employee : PayOfMonth()) net += employee[0] - employee[1];
+  return net;
+}
+const std::vector<TypedVoucher>& ModuleVouchers() {
+  static const std::vector<TypedVoucher> vouchers{
+      {{"收货款", "库存现金", "", -1, kReceivedFromCustomer, 0}, {"收货款", "应收账款", "", -1, 0, kReceivedFromCustomer}},
+      {{"发放本月工资", "应付职工薪酬", "", -1, NetPayOfMonth(), 0}, {"发放本月工资", "库存现金", "", -1, 0, NetPayOfMonth()}},
+  };
+  return vouchers;
+}
+
+// Every voucher of the month in the order of its number.
+std::vector<TypedVoucher> PostedVouchers() {
+  std::vector<TypedVoucher> vouchers = MonthVouchers();
+  vouchers.insert(vouchers.end(), ModuleVouchers().begin(), ModuleVouchers().end());
+  return vouchers;
+}
+
 // The month's figures computed here from the vouchers above, independently of
 // the program: each general account's balance (debit less credit) and the
 // month's debit and credit totals.
@@ -234,7 +339,7 @@ struct MonthFigures {
 
 MonthFigures ExpectedFigures() {
   MonthFigures figures;
-  for (const TypedVoucher& voucher : MonthVouchers())
+  for (const TypedVoucher& voucher : PostedVouchers())
     for (const TypedLine& line : voucher) {
       figures.balances[line.account] += line.debit - line.credit;
       figures.movements[line.account].first += line.debit;
@@ -535,7 +640,7 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(box->title));
   }
 
-  // The month's vouchers summarised (numbers 1 to 10 as summary 1) and the summary kept.
+  // The month's vouchers summarised (all of them, from number 1, as summary 1) and the summary kept.
   void SummariseMonth() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
@@ -544,7 +649,7 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(window);
     screen_->Settle();
     TypeIntoBox(*window, at::kSummaryFrom, "1");
-    TypeIntoBox(*window, at::kSummaryTo, std::to_string(MonthVouchers().size()));
+    TypeIntoBox(*window, at::kSummaryTo, std::to_string(PostedVouchers().size()));
     TypeIntoBox(*window, at::kSummaryNumber, "1");
     screen_->Click(*window, at::SummaryButton(6));
     screen_->Settle();
@@ -637,12 +742,146 @@ class MonthOfWork : public ::testing::Test {
     screen_->Type("张三");
     screen_->Click(*window, at::kTravelPurpose);
     screen_->Type("拜访客户");
+    ASSERT_NO_FATAL_FAILURE(TypeTravelLegs(*window));
     screen_->Settle();
     screen_->Shot("travel_claim");
     screen_->Click(*window, at::kTravelSave);
     ASSERT_NO_FATAL_FAILURE(ConfirmMessage("travel_claim_saved"));
+    screen_->Click(*window, at::kTravelPrint);
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("travel_claim", at::kReportPreviewPrint, at::kReportPreviewClose));
     screen_->Click(*window, CaptionClose);
     ASSERT_TRUE(screen_->AwaitGone(kTravelTitle));
+  }
+
+  // The claim's legs: per leg 插入行, then its amounts typed cell by cell
+  // (a key opens a cell's editor, Tab keeps what was typed).
+  void TypeTravelLegs(const TopWindow& window) {
+    for (std::size_t leg = 0; leg < TravelLegs().size(); ++leg) {
+      screen_->Click(window, at::kTravelInsertLeg);
+      screen_->Settle();
+      for (const auto& [column, amount] : TravelLegs()[leg]) {
+        screen_->Click(window, at::TravelLegCell(static_cast<int>(leg), column));
+        screen_->Type(std::to_string(amount));
+        screen_->Key(XK_Tab);
+      }
+    }
+  }
+
+  // 收货款 drawn up in 财务单据 (opened by its tile): the type chosen from its
+  // list, the amount, the customer and 用途 typed, the fund 现金 chosen, 开单;
+  // 制作凭证 posts it and answers 保存完成.
+  void DrawUpDocument() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::ModuleTile(6));
+    const std::optional<TopWindow> window = screen_->Await(kDocumentsTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("documents");
+    ChooseFirstItem(*window, at::kDocumentType);  // 收货款
+    screen_->Click(*window, at::kDocumentAmount);
+    screen_->Type(std::to_string(kReceivedFromCustomer));
+    screen_->Click(*window, at::kDocumentParty);
+    screen_->Type("安达公司");
+    ChooseFirstItem(*window, at::kDocumentFund);  // 现金
+    screen_->Click(*window, at::kDocumentPurpose);
+    screen_->Type("收回货款");
+    screen_->Click(*window, at::kDocumentDrawUp);
+    screen_->Settle();
+    screen_->Shot("document_drawn_up");
+    screen_->Click(*window, at::kDocumentSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("document_saved"));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kDocumentsTitle));
+  }
+
+  // A drop-down list opened by a click and its first item taken by keyboard
+  // (Home: the list may open with any item under the pointer).
+  void ChooseFirstItem(const TopWindow& window, Spot box) {
+    screen_->Click(window, box);
+    screen_->Settle();
+    screen_->Key(XK_Home);
+    screen_->Key(XK_Return);
+  }
+
+  // The month's pay in 工资管理: a set of the branch's own made in 帐套设计
+  // (its items, three staff picked from the roster, the account the pay is
+  // posted to), chosen, the pay typed into its sheet, 保存 answered 确认.
+  void PayMonth() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::ModuleTile(5));
+    const std::optional<TopWindow> window = screen_->Await(kPayrollTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("payroll");
+    screen_->Click(*window, at::PayrollSetDesign);
+    ASSERT_NO_FATAL_FAILURE(DesignPayrollSet());
+    screen_->Click(*window, at::PayrollSetRow(1));
+    screen_->Settle();
+    for (std::size_t employee = 0; employee < PayOfMonth().size(); ++employee)
+      for (std::size_t item = 0; item < PayOfMonth()[employee].size(); ++item) {
+        screen_->Click(*window, at::PayCell(static_cast<int>(employee), static_cast<int>(item) + 1));
+        screen_->Type(std::to_string(PayOfMonth()[employee][item]));
+        screen_->Key(XK_Tab);
+      }
+    screen_->Settle();
+    screen_->Shot("pay_typed");
+    screen_->Click(*window, at::kPayrollSave);
+    const std::optional<TopWindow> question = screen_->Await(kPayrollSaveQuestionTitle);
+    ASSERT_TRUE(question);
+    screen_->Settle();
+    screen_->Shot("pay_save_question");
+    screen_->ClickMessageBoxButton(*question, 1);  // 确认 (取消 is the rightmost)
+    ASSERT_TRUE(screen_->AwaitGone(kPayrollSaveQuestionTitle));
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("pay_saved"));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kPayrollTitle));
+  }
+
+  // 帐套设计: 新建帐套 named, the items 基本工资 and 个人所得税 added, the
+  // first three of the roster picked through 编辑, the accounts typed, 保存帐套.
+  void DesignPayrollSet() {
+    const std::optional<TopWindow> design = screen_->Await(kSetDesignTitle);
+    ASSERT_TRUE(design);
+    screen_->Settle();
+    screen_->Click(*design, at::kSetNew);
+    ASSERT_TRUE(screen_->Await(kNewSetTitle));
+    screen_->Settle();
+    screen_->Type("分店人员");
+    screen_->Key(XK_Return);
+    ASSERT_TRUE(screen_->AwaitGone(kNewSetTitle));
+    screen_->Click(*design, at::kSetEarningBox);
+    screen_->Type("基本工资");
+    screen_->Click(*design, at::kSetAddEarning);
+    screen_->Click(*design, at::kSetDeductionBox);
+    screen_->Type("个人所得税");
+    screen_->Click(*design, at::kSetAddDeduction);
+    TypeIntoBox(*design, at::kSetAccount, "应付职工薪酬");
+    TypeIntoBox(*design, at::kSetDetailAccount, "工资");
+
+    screen_->Click(*design, at::kSetEditStaff);
+    const std::optional<TopWindow> picker = screen_->Await(kStaffPickerTitle);
+    ASSERT_TRUE(picker);
+    screen_->Settle();
+    screen_->Click(*picker, at::kPickerShowAll);
+    screen_->Settle();
+    screen_->Click(*picker, at::kPickerFirstName);
+    for (std::size_t employee = 0; employee < PayOfMonth().size(); ++employee) {
+      if (employee > 0) screen_->Key(XK_Down);
+      screen_->Key(XK_space);
+    }
+    screen_->Click(*picker, at::kPickerAdd);
+    screen_->Settle();
+    screen_->Shot("staff_picked");
+    screen_->Click(*picker, at::kPickerConfirm);
+    ASSERT_TRUE(screen_->AwaitGone(kStaffPickerTitle));
+    screen_->Settle();
+    screen_->Shot("payroll_set");
+    screen_->Click(*design, at::kSetSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("payroll_set_saved"));
+    screen_->Key(XK_Escape);
+    ASSERT_TRUE(screen_->AwaitGone(kSetDesignTitle));
   }
 
   // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
@@ -730,6 +969,8 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SignInAnew(kMonthUnitPlace));
   ASSERT_NO_FATAL_FAILURE(TakeOverDemoChart());
   ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
+  ASSERT_NO_FATAL_FAILURE(DrawUpDocument());
+  ASSERT_NO_FATAL_FAILURE(PayMonth());
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
   ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());
   ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
@@ -749,6 +990,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   CheckPrintout("general_ledger", {{"本月合计", {bankDebit, bankCredit, figures.balances.at("银行存款")}},
                                    {"累 计", {bankDebit, bankCredit, figures.balances.at("银行存款")}}});
   CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
+  CheckPrintout("travel_claim", {{"总计金额", {kTravelClaimTotal}}, {"应退", {-kTravelClaimTotal}}});
   EXPECT_EQ(UnitBooksNow(), backedUp_) << "the restored books are not the ones backed up";
 }
 

@@ -116,6 +116,7 @@ auto LedgerButton(int buttons, int index, int top) {
 }
 // The chart's order: 库存现金 first, 银行存款 second.
 constexpr int kBankAccountRow = 1;
+constexpr int kCashAccountRow = 0;
 
 // 差旅费专项管理 (1000 wide): its claim panel (820 wide) centred, 10 px under
 // the drawn title (y 22, 30 high); on it the boxes 编号 (120 wide, 32 px
@@ -290,11 +291,6 @@ const std::vector<TypedVoucher>& MonthVouchers() {
   return vouchers;
 }
 
-// What the modules post in the month, after the ten vouchers and as the
-// modules make them: the financial document (a customer's payment received
-// in cash, voucher 11) and the payroll month (the net pay of the set, posted
-// to the set's account 应付职工薪酬 and paid in cash, voucher 12).
-constexpr long kReceivedFromCustomer = 15000;
 // The travel claim's legs: per leg the amounts typed into its columns
 // (飞机车船费 4, 住宿费 5, 杂费 6, 途中补助 天数 7 and 标准 8), and the claim's total.
 const std::vector<std::vector<std::pair<int, long>>>& TravelLegs() {
@@ -303,6 +299,12 @@ const std::vector<std::vector<std::pair<int, long>>>& TravelLegs() {
   return legs;
 }
 constexpr long kTravelClaimTotal = 680 + 300 + 45 + 520 + 3 * 50;
+
+// What the modules post in the month, numbered after the typed vouchers, as
+// the modules make them: the financial document (a customer's payment
+// received in cash) and the payroll month (the set's net pay, posted to the
+// set's account 应付职工薪酬 and paid in cash).
+constexpr long kReceivedFromCustomer = 15000;
 const std::vector<std::vector<long>>& PayOfMonth() {  // per employee: 基本工资, 个人所得税
   static const std::vector<std::vector<long>> pay{{3000, 30}, {2800, 15}, {2250, 5}};
   return pay;
@@ -705,20 +707,10 @@ class MonthOfWork : public ::testing::Test {
   void LookAtLedgers() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
-    screen_->Click(*main, at::LedgerLink(1));
-    std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
-    ASSERT_TRUE(window);
-    screen_->Settle();
-    screen_->Click(*window, at::LedgerAccountRow(160, at::kBankAccountRow));
-    screen_->Settle();
-    screen_->Shot("general_ledger");
-    screen_->Click(*window, at::LedgerButton(4, 1, 32));  // 预览
-    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("general_ledger", at::kReportPreviewPrint, at::kReportPreviewClose));
-    screen_->Click(*window, CaptionClose);
-    ASSERT_TRUE(screen_->AwaitGone(kGeneralLedgerTitle));
+    ASSERT_NO_FATAL_FAILURE(PrintGeneralLedger(at::kBankAccountRow, "general_ledger"));
 
     screen_->Click(*main, at::LedgerLink(2));
-    window = screen_->Await(kThreeColumnLedgerTitle);
+    std::optional<TopWindow> window = screen_->Await(kThreeColumnLedgerTitle);
     ASSERT_TRUE(window);
     screen_->Settle();
     screen_->Click(*window, at::LedgerAccountRow(150, at::kBankAccountRow));
@@ -884,6 +876,25 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(kSetDesignTitle));
   }
 
+  // The general ledger of the account in that row of its list shown and
+  // printed to "<name>.pdf" through its preview.
+  void PrintGeneralLedger(int accountRow, const std::string& name) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Settle();
+    screen_->Click(*main, at::LedgerLink(1));
+    const std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::LedgerAccountRow(160, accountRow));
+    screen_->Settle();
+    screen_->Shot(name);
+    screen_->Click(*window, at::LedgerButton(4, 1, 32));  // 预览
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf(name, at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kGeneralLedgerTitle));
+  }
+
   // 数据备份与恢复 opened from the tools menu: 数据管理 → 数据备份.
   std::optional<TopWindow> OpenBackupWindow() {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
@@ -972,6 +983,8 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(DrawUpDocument());
   ASSERT_NO_FATAL_FAILURE(PayMonth());
   ASSERT_NO_FATAL_FAILURE(SummariseMonth());
+  // The cash account's general ledger, which the document and the payroll month post to.
+  ASSERT_NO_FATAL_FAILURE(PrintGeneralLedger(at::kCashAccountRow, "cash_general_ledger"));
   ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());
   ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
@@ -990,6 +1003,8 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   CheckPrintout("general_ledger", {{"本月合计", {bankDebit, bankCredit, figures.balances.at("银行存款")}},
                                    {"累 计", {bankDebit, bankCredit, figures.balances.at("银行存款")}}});
   CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
+  const auto [cashDebit, cashCredit] = figures.movements.at("库存现金");
+  CheckPrintout("cash_general_ledger", {{"本月合计", {cashDebit, cashCredit, figures.balances.at("库存现金")}}});
   CheckPrintout("travel_claim", {{"总计金额", {kTravelClaimTotal}}, {"应退", {-kTravelClaimTotal}}});
   EXPECT_EQ(UnitBooksNow(), backedUp_) << "the restored books are not the ones backed up";
 }

@@ -316,8 +316,10 @@ long NetPayOfMonth() {
 }
 const std::vector<TypedVoucher>& ModuleVouchers() {
   static const std::vector<TypedVoucher> vouchers{
-      {{"收货款", "库存现金", "", -1, kReceivedFromCustomer, 0}, {"收货款", "应收账款", "", -1, 0, kReceivedFromCustomer}},
-      {{"发放本月工资", "应付职工薪酬", "", -1, NetPayOfMonth(), 0}, {"发放本月工资", "库存现金", "", -1, 0, NetPayOfMonth()}},
+      {{"收货款", "库存现金", "", -1, kReceivedFromCustomer, 0},
+       {"收货款", "应收账款", "", -1, 0, kReceivedFromCustomer}},
+      {{"发放本月工资", "应付职工薪酬", "", -1, NetPayOfMonth(), 0},
+       {"发放本月工资", "库存现金", "", -1, 0, NetPayOfMonth()}},
   };
   return vouchers;
 }

@@ -883,7 +883,6 @@ class MonthOfWork : public ::testing::Test {
   void PrintGeneralLedger(int accountRow, const std::string& name) {
     const std::optional<TopWindow> main = screen_->Await(kMainTitle);
     ASSERT_TRUE(main);
-    screen_->Settle();
     screen_->Click(*main, at::LedgerLink(1));
     const std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
     ASSERT_TRUE(window);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace e2e {
@@ -48,6 +50,16 @@ bool ProgramRun::Running() {
   if (done == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   pid_ = -1;
   return false;
+}
+
+bool ProgramRun::Busy() const {
+  if (pid_ <= 0) return false;
+  // /proc/<pid>/task/<pid>/stat: "<pid> (<name>) <state> ..."; the name may hold blanks.
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] == 'R';
 }
 
 int ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {

@@ -22,6 +22,9 @@ class ProgramRun {
 
   bool Started() const { return pid_ > 0; }
   bool Running();
+  // True while the program's main thread is running or waiting to run (not
+  // asleep in its event loop).
+  bool Busy() const;
   // Waits for the program to end by itself; its exit code, or -1 after the timeout.
   int WaitForExit(std::chrono::milliseconds timeout);
 

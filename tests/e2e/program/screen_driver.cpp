@@ -81,7 +81,22 @@ bool ScreenDriver::AwaitGone(const std::string& title, std::chrono::milliseconds
     if (std::chrono::steady_clock::now() > end) return Fail("the window \"" + title + "\" stayed");
     std::this_thread::sleep_for(kPoll);
   }
+  AwaitIdle();
   return true;
+}
+
+void ScreenDriver::AwaitIdle() {
+  // The windows under a closed one redraw themselves, and a kit window drops
+  // the mouse while it composes: the next click waits until the program has
+  // been asleep in its event loop for a few polls in a row (on a loaded
+  // machine that can take seconds).
+  constexpr auto kIdlePoll = std::chrono::milliseconds(20);
+  constexpr int kIdlePolls = 5;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int asleep = 0; asleep < kIdlePolls && std::chrono::steady_clock::now() < end;) {
+    asleep = program_.Busy() ? 0 : asleep + 1;
+    std::this_thread::sleep_for(kIdlePoll);
+  }
 }
 
 void ScreenDriver::Settle() {

@@ -32,6 +32,8 @@ class ScreenDriver {
   bool AwaitGone(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Lets the program draw what the last input changed (the screen stays unchanged for a moment).
   void Settle();
+  // Waits until the program is idle in its event loop (at most 10 s).
+  void AwaitIdle();
 
   // A click on a point of the window where it is now; the spot may depend on
   // the window's present size.

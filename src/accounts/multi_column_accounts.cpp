@@ -6,6 +6,7 @@
 #include "accounts/chart_names.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/table/table_reshape.h"
 
 namespace accounts {
 

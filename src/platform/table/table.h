@@ -77,8 +77,7 @@ bool TableCloseAll();
 // Writes the table back now if it was changed; a failure keeps the changes.
 // Refused for a table that a running transaction holds (its commit writes it).
 bool TableFlush(TableHandle h);
-// Sets the password the table is written with from now on (empty: plain). The
-// next save seals every block again under it, a block at a time, all or none.
+// Sets the password the table is written with from now on (empty: plain).
 bool TableSetPassword(TableHandle h, const std::string& password);
 // Renames a field; needs a handle opened with TableShare::Exclusive.
 bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName);
@@ -253,13 +252,6 @@ bool TableCopyStructure(TableHandle h, const std::string& targetPath,
 // fields or the listed ones, and the source's password.
 bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition = {},
                       const std::vector<std::string>& fieldNames = {});
-// The unmarked records that meet the condition, in table order, into a table
-// of the given fields (a changed structure): values are matched by field name
-// and converted as a write converts them, fields the source lacks stay blank.
-// Written in parts like TableCopyRecords; nothing is written when a value does
-// not fit its new field.
-bool TableCopyRecordsAs(TableHandle h, const std::string& targetPath, const std::vector<FieldDef>& fields,
-                        const Condition& condition = {});
 // Like TableCopyRecords with all fields, ordered by the key field (stable; texts
 // in the byte order of their GBK form, numbers and dates by value).
 bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/table/table_registry.h"
+#include "platform/table/table_reshape.h"
 #include "platform/text/gbk.h"
 
 namespace platform {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/fs/file_io.h"
+#include "platform/table/table_reshape.h"
 #include "table_fixture.h"
 
 using namespace platform;

@@ -204,16 +204,21 @@ TEST_F(TableDb, ARewriteThatFailsPartWayLeavesTheOldTable) {
   }
 }
 
-// A process killed at random points while it changes a table's password back
-// and forth: the table always opens with one of the two passwords, whole.
-TEST_F(TableDb, AKilledPasswordChangeLeavesTheOldOrTheNewTable) {
+// A process killed at random points while it restores a table from a backup
+// and changes its password back and forth: the table always opens with one of
+// the two passwords, whole.
+TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
   const std::string path = Path("k.edb");
   MakeMany(path, kOld);
+  // A backup under each password, for the restores.
+  ASSERT_TRUE(CopyFileTo(path, Path("k.edb.old")));
   std::vector<std::string> expected;
   {
     TableHandle h = TableOpen(path, kOld);
     expected = Contents(h);
-    TableClose(h);
+    ASSERT_TRUE(TableSetPassword(h, kNew));
+    ASSERT_TRUE(TableClose(h));
+    ASSERT_TRUE(CopyFileTo(path, Path("k.edb.new")));
   }
   std::mt19937 random(20261213);
   for (int round = 0; round < 12; ++round) {
@@ -221,9 +226,11 @@ TEST_F(TableDb, AKilledPasswordChangeLeavesTheOldOrTheNewTable) {
     const int completed = tabletest::KillAtRandomPoint(random, [&](int done) {
       for (;;) {
         TableHandle h = TableOpen(path, kOld);
-        const std::string to = h ? kNew : kOld;
+        const bool old = h != 0;
         if (!h) h = TableOpen(path, kNew);
-        if (!h || !TableSetPassword(h, to) || !TableClose(h)) _exit(2);
+        if (!h || !TableRestoreFrom(path + (old ? ".old" : ".new"), path) ||
+            !TableSetPassword(h, old ? kNew : kOld) || !TableClose(h))
+          _exit(2);
         if (write(done, "p", 1) != 1) _exit(3);
       }
     });

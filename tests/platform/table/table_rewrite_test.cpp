@@ -228,8 +228,8 @@ TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
         TableHandle h = TableOpen(path, kOld);
         const bool old = h != 0;
         if (!h) h = TableOpen(path, kNew);
-        if (!h || !TableRestoreFrom(path + (old ? ".old" : ".new"), path) ||
-            !TableSetPassword(h, old ? kNew : kOld) || !TableClose(h))
+        if (!h || !TableRestoreFrom(path + (old ? ".old" : ".new"), path) || !TableSetPassword(h, old ? kNew : kOld) ||
+            !TableClose(h))
           _exit(2);
         if (write(done, "p", 1) != 1) _exit(3);
       }

@@ -2,8 +2,10 @@
 // beside plain SQLite doing the same work on the same records (a table with one
 // typed column per field, rollback journal, synchronous=FULL), printed as the
 // ratio ours / SQLite: append all + durable close, open + scan + sum with a
-// condition, change one record + durable save, append ten + durable save; and
-// the peak memory of each step (the resident high-water mark, reset before it).
+// condition, change one record + durable save, append ten + durable save, the
+// whole-table rewrites (a new password, a renamed key field, a restore over the
+// open table); and the peak memory of each step (the resident high-water mark,
+// reset before it).
 //
 //   table_bench [records ...]    (default 100,000)
 //   table_bench --large          (100,000, 1,000,000 and 3,000,000)
@@ -92,8 +94,8 @@ std::vector<FieldDef> VoucherFields() {
           {"审核", FieldType::Text, 10},      {"制单", FieldType::Text, 10},      {"凭证字", FieldType::Text, 4},
           {"外币金额", FieldType::Double, 0}, {"汇率", FieldType::Double, 0},     {"结算号", FieldType::Text, 12},
           {"记账", FieldType::Logical, 0}};
-}
 
+}
 
 const char* const kAccounts[] = {"库存现金", "银行存款", "应收账款", "管理费用", "主营业务收入", "应交税费"};
 
@@ -155,6 +157,18 @@ class PlainSqlite {
     }
     sqlite3_finalize(stmt);
     Exec("COMMIT");
+  }
+  // Every row written again (SQLite's nearest to re-sealing every record).
+  void RewriteAll() { Exec("UPDATE lines SET c12 = c12 + 1"); }
+  void RenameColumn() { Exec("ALTER TABLE lines RENAME COLUMN c4 TO c4x"); }
+  // SQLite's own restore: its backup API copying a file over the open database.
+  void RestoreFrom(const std::string& path) {
+    sqlite3* from = nullptr;
+    if (sqlite3_open(path.c_str(), &from) != SQLITE_OK) Fail("open backup");
+    sqlite3_backup* b = sqlite3_backup_init(db_, "main", from, "main");
+    if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) Fail("restore");
+    sqlite3_backup_finish(b);
+    sqlite3_close(from);
   }
   double SumWhere() {
     sqlite3_stmt* stmt = nullptr;
@@ -237,6 +251,36 @@ void RunSize(const std::filesystem::path& folder, std::size_t records, const std
     theirNext += 10;
   });
   Report("append ten + durable save", ours, theirs);
+
+  // The steps that used to rewrite the table from memory, each on the open table.
+  const std::string newPassword = password + "新";
+  ours = Measure([&] {
+    TableHandle t = TableOpen(path, password);
+    if (!t || !TableSetPassword(t, newPassword) || !TableClose(t)) Die("new password");
+  });
+  theirs = Measure([&] { open.RewriteAll(); });
+  Report("new password + durable save", ours, theirs);
+  // 号 stops being a key field, so every block's entry changes.
+  ours = Measure([&] {
+    TableHandle t = TableOpen(path, newPassword, TableShare::Exclusive);
+    if (!t || !TableRenameField(t, "号", "凭证号") || !TableClose(t)) Die("rename");
+  });
+  theirs = Measure([&] { open.RenameColumn(); });
+  Report("rename a key field + save", ours, theirs);
+  const std::string backup = (folder / "pz.bak").string();
+  const std::string plainBackup = (folder / "plain.bak").string();
+  if (!TableBackupTo(path, backup)) Die("backup");
+  std::filesystem::copy_file(plainPath, plainBackup, std::filesystem::copy_options::overwrite_existing);
+  TableHandle held = TableOpen(path, newPassword);
+  if (!held) Die("open before restore");
+  ours = Measure([&] {
+    if (!TableRestoreFrom(backup, path)) Die("restore");
+  });
+  if (!TableClose(held)) Die("close after restore");
+  theirs = Measure([&] { open.RestoreFrom(plainBackup); });
+  Report("restore over the open table", ours, theirs);
+  std::filesystem::remove(backup);
+  std::filesystem::remove(plainBackup);
   std::printf("\n");
 }
 

@@ -6,6 +6,7 @@
 #include "accounts/chart_names.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/table/table_reshape.h"
 
 namespace accounts {
 
@@ -73,15 +74,16 @@ ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::
   const std::string structurePath = tables.AllocationStructure(account);
   const std::string columnPath = tables.AllocationLedger(account);
   const std::string staging = Beside(columnPath, ".new");
-  if (!tables.Create(staging, fields)) return fail(platform::TableLastError());
   struct StagingRemover {
     std::string path;
     ~StagingRemover() { platform::DeleteFileAt(path); }
   } stagingRemover{staging};
   if (platform::FileExists(columnPath)) {
-    core::ScopedTable target = tables.Open(staging);
+    // Copied in parts: a long column ledger is not held whole.
     core::ScopedTable source = tables.Open(columnPath);
-    if (!target || !source || !platform::TableAppendFrom(*target, *source)) return fail(platform::TableLastError());
+    if (!source || !platform::TableCopyRecordsAs(*source, staging, fields)) return fail(platform::TableLastError());
+  } else if (!tables.Create(staging, fields)) {
+    return fail(platform::TableLastError());
   }
 
   FileGuard structureGuard(structurePath);

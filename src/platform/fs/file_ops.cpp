@@ -29,6 +29,29 @@ bool RefuseLocked(const std::string& path) {
   return false;
 }
 
+// Writes the bytes of `from` into a replacement of `to`, a piece at a time.
+bool CopyFileBytes(const std::string& from, const std::string& to) {
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail("cannot open", from, errno);
+  int readError = 0;
+  const bool written = WriteFileByPieces(to, [&](const FilePieceWriter& put) {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        readError = errno;
+        return false;
+      }
+      if (n == 0) return true;
+      if (!put(std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+    }
+  });
+  ::close(fd);
+  if (readError != 0) return Fail("cannot read", from, readError);
+  return written;
+}
+
 }  // namespace
 
 void SetOpenFileHooks(OpenFileHooks hooks) { Hooks() = std::move(hooks); }
@@ -46,12 +69,19 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;
   if (source == OpenFileCopy::NotOpen && IsLockedByAnotherProgram(from)) return RefuseLocked(from);
-  std::string bytes;
-  if (!ReadFileBytes(from, bytes)) return false;
-  OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, bytes) : OpenFileCopy::NotOpen;
+  {
+    // The source must be there and readable before an open target is touched.
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail("cannot open", from, errno);
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (folder) return Fail("cannot read", from, EISDIR);
+  }
+  OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, from) : OpenFileCopy::NotOpen;
   if (target != OpenFileCopy::NotOpen) return target == OpenFileCopy::Done;
   if (IsLockedByAnotherProgram(to)) return RefuseLocked(to);
-  return WriteFileBytes(to, bytes);
+  return CopyFileBytes(from, to);
 }
 
 bool DeleteFileAt(const std::string& path) {

@@ -8,7 +8,8 @@
 namespace platform {
 
 // Copies the bytes of `from` over `to` (replacing it); the target is written
-// atomically, so a failed copy leaves the previous target intact. A file that
+// atomically, so a failed copy leaves the previous target intact. The bytes are
+// copied in pieces: a copy holds a piece of the file, not the file. A file that
 // another program holds locked (a table it has open) is neither read nor
 // replaced: its data on disk may be stale, and that program would write its own
 // over the copy. Files that this program keeps open in memory are handled by
@@ -23,9 +24,10 @@ struct OpenFileHooks {
   // Before `path` is read: Done when it is open here and its changes are on
   // disk now, Failed (with FsLastError set) when they cannot be.
   std::function<OpenFileCopy(const std::string& path)> beforeRead;
-  // Puts `bytes` in place of `path` when it is open here (the open copy takes
-  // them as its new content); Failed leaves file and memory as they were.
-  std::function<OpenFileCopy(const std::string& path, const std::string& bytes)> replaceOpen;
+  // Puts the content of the file `from` in place of `path` when `path` is open
+  // here (the open copy takes it as its new content); Failed leaves file and
+  // memory as they were.
+  std::function<OpenFileCopy(const std::string& path, const std::string& from)> replaceOpen;
 };
 void SetOpenFileHooks(OpenFileHooks hooks);
 

@@ -25,26 +25,17 @@ OpenFileCopy FlushBeforeCopy(const std::string& path) {
   return OpenFileCopy::Done;
 }
 
-OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& bytes) {
+OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& from) {
   std::shared_ptr<OpenTable> table = FindOpenTable(path);
   if (!table) return OpenFileCopy::NotOpen;
   if (table->beforeTransaction) return Refuse("数据表在事务中，不能被覆盖：" + path);
+  // A table copied onto itself: its changes were written before the copy was read.
+  if (TableKey(from) == table->key) return OpenFileCopy::Done;
   // The copy must be a whole table under the open table's password before
   // anything is replaced; unsaved changes of the open table give way to it.
-  TableData restored;
   std::string error;
-  if (!ReadStoreBytes(bytes, table->data.path, table->data.password, restored, error)) {
+  if (!RestoreStore(table->store, table->key, from, table->data, error)) {
     return Refuse("不能用这个文件覆盖打开的数据表：" + error);
-  }
-  restored.path = table->data.path;
-  restored.seal = table->data.seal;
-  restored.SetReader(table->data.Reader());  // once written, its blocks are read from the table's file
-  restored.RewriteAll();
-  restored.dirty = true;
-  std::swap(table->data, restored);
-  if (!WriteBack(*table)) {
-    std::swap(table->data, restored);
-    return Refuse(TableLastError());
   }
   return OpenFileCopy::Done;
 }

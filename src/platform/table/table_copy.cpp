@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/table/table_registry.h"
+#include "platform/table/table_reshape.h"
 #include "platform/text/gbk.h"
 
 namespace platform {
@@ -109,6 +110,18 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
   return tabledata::WriteNewTable(target, targetPath, source.password);
 }
 
+// Copies record `r` of the source into a new record of a target of other
+// fields: from[k] is the source field of target field k, -1 for none.
+bool CopyRowConverted(const TableData& source, std::size_t r, TableData& target, const std::vector<int>& from) {
+  const std::size_t t = target.AppendBlank();
+  std::string error;
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    if (from[k] >= 0 && !target.Set(t, static_cast<int>(k), source.Get(r, from[k]), error))
+      return Fail("复制记录失败，第" + std::to_string(r) + "条：" + error);
+  }
+  return true;
+}
+
 // Sort key of one record: numbers, logicals and dates by value, texts by their GBK bytes.
 struct SortKey {
   double number = 0;
@@ -128,6 +141,32 @@ bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condit
   if (!c) return false;
   const std::optional<std::vector<std::size_t>> rows = Selected(*c, condition);
   return rows && WriteCopy(c->Data(), targetPath, *rows, fieldNames);
+}
+
+bool TableCopyRecordsAs(TableHandle h, const std::string& targetPath, const std::vector<FieldDef>& fields,
+                        const Condition& condition) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  const TableData& source = c->Data();
+  if (tabledata::TableKey(targetPath) == tabledata::TableKey(source.path)) {
+    return Fail("不能把数据表复制到它自己：" + targetPath);
+  }
+  TableData target;
+  std::string error;
+  if (!target.SetFields(fields, error)) return Fail(error + "：" + targetPath);
+  std::vector<int> from;
+  for (const FieldDef& f : fields) from.push_back(source.FieldIndex(f.name));
+  const std::optional<std::vector<std::size_t>> rows = Selected(*c, condition);
+  if (!rows) return false;
+  std::size_t next = 0;
+  const auto part = [&](TableData& t, bool& done) {
+    const std::size_t end = std::min(rows->size(), next + kCopyPart);
+    for (; next < end; ++next)
+      if (!CopyRowConverted(source, (*rows)[next], t, from)) return false;
+    done = next == rows->size();
+    return tabledata::CheckReadable(source);
+  };
+  return tabledata::WriteNewTable(target, targetPath, source.password, part);
 }
 
 namespace {

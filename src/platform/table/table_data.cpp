@@ -319,17 +319,6 @@ Block* TableData::Writable(std::size_t entry) {
   return e.rows.get();
 }
 
-bool TableData::LoadAll(std::string& error) {
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    if (!Loaded(i)) {
-      error = broken_;
-      return false;
-    }
-    blocks_[i].pinned = true;  // kept: the save or the caller needs every row
-  }
-  return true;
-}
-
 void TableData::MarkSaved() {
   std::vector<BlockEntry> kept;
   kept.reserve(blocks_.size());
@@ -340,6 +329,7 @@ void TableData::MarkSaved() {
   blocks_ = std::move(kept);
   startsStale_ = true;
   rewriteAll_ = false;
+  fieldsRenamed_ = false;
   DropUnused();
 }
 
@@ -610,8 +600,12 @@ void TableData::RenameField(int field, const std::string& name) {
   byName_.erase(fields_[field].def.name);
   fields_[field].def.name = name;
   byName_[name] = field;
-  keys_ = KeyFieldsOf(fields_);
-  rewriteAll_ = true;
+  const KeyFields keys = KeyFieldsOf(fields_);
+  // The blocks' entries hold the ranges of the key fields: only a rename that
+  // makes or unmakes a key field changes them; any other changes the field list alone.
+  if (keys != keys_) rewriteAll_ = true;
+  keys_ = keys;
+  fieldsRenamed_ = true;
 }
 
 // ---- Keyed lookups -----------------------------------------------------------

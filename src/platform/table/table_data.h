@@ -194,12 +194,13 @@ class TableData {
   void SetReader(std::shared_ptr<const BlockReader> reader) { reader_ = std::move(reader); }
   std::vector<BlockEntry>& Blocks() { return blocks_; }
   const std::vector<BlockEntry>& Blocks() const { return blocks_; }
-  // Reads every block of the file into memory (before a rewrite, or to let the file go).
-  bool LoadAll(std::string& error);
-  // True when the next save rewrites the whole file (new password, renamed
-  // field, cleared table, restored content).
+  // True when the next save rewrites every block (new password, a renamed key
+  // field, cleared table); the save reads the blocks that are not in memory
+  // one at a time.
   bool RewritesAll() const { return rewriteAll_; }
   void RewriteAll() { rewriteAll_ = true; }
+  // True when a field was renamed since the last save (its list is written again).
+  bool FieldsRenamed() const { return fieldsRenamed_; }
   // After a successful save: every block as written.
   void MarkSaved();
 
@@ -247,6 +248,7 @@ class TableData {
   mutable RowBuffer blankRow_;
   std::shared_ptr<const BlockReader> reader_;
   bool rewriteAll_ = false;
+  bool fieldsRenamed_ = false;
 };
 
 // The capacity in UTF-8 bytes of a text field of the given GBK width.

@@ -45,6 +45,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "platform/fs/file_io.h"
@@ -215,13 +216,16 @@ std::string BlockPlace(std::int64_t no, const std::string& header) {
   return place + header;
 }
 
-// Reads blocks of records through the table's own connection.
+// Reads blocks of records through a connection: the table's own, or one
+// that has the file attached under `schema` (a rewrite reads each block
+// inside the transaction that replaces it).
 class FileBlocks : public BlockReader {
  public:
-  FileBlocks(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  FileBlocks(sqlite3* db, std::string schema, std::string path)
+      : db_(db), schema_(std::move(schema)), path_(std::move(path)) {}
 
   bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const override {
-    if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM blocks WHERE no = ?");
+    if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM " + schema_ + ".blocks WHERE no = ?");
     Statement& select = *select_;
     if (!select.Ok()) {
       error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
@@ -254,18 +258,21 @@ class FileBlocks : public BlockReader {
 
  private:
   sqlite3* db_;
+  std::string schema_;
   std::string path_;
   // Prepared once: a walk reads thousands of blocks.
   mutable std::unique_ptr<Statement> select_;
   mutable std::string payload_;
 };
 
-// Reads the description of the table and its blocks through an open connection.
-bool ReadTable(sqlite3* db, const std::string& path, const std::string& password, TableData& out, std::string& error) {
+// Reads the description of the table and its blocks through an open
+// connection, from the file that is `schema` on it (named `path`).
+bool ReadTable(sqlite3* db, const std::string& schema, const std::string& path, const std::string& password,
+               TableData& out, std::string& error) {
   const std::string damaged = "数据表文件不完整或已被改动：" + path;
   std::map<std::string, std::string> meta;
   {
-    Statement read(db, "SELECT name, value FROM meta");
+    Statement read(db, "SELECT name, value FROM " + schema + ".meta");
     if (!read.Ok()) {
       const int code = sqlite3_errcode(db) & 0xff;
       error = (code == SQLITE_ERROR || code == SQLITE_NOTADB) ? "不是数据表文件：" + path
@@ -337,7 +344,7 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
   std::uint64_t count = 0;
   const std::string lost = "数据表文件的记录有缺失、重复或被调换：" + path;
   {
-    Statement read(db, "SELECT no, entry FROM entries ORDER BY no");
+    Statement read(db, "SELECT no, entry FROM " + schema + ".entries ORDER BY no");
     const std::size_t authBytes = seal->Authenticator(seal->Protect("", "")).size();
     int rc = SQLITE_ERROR;
     while (read.Ok() && (rc = read.Step()) == SQLITE_ROW) {
@@ -368,7 +375,7 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
     // A file cut short: its pages no longer fill what its header counts.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    Statement pageSize(db, "PRAGMA page_size"), pageCount(db, "PRAGMA page_count");
+    Statement pageSize(db, "PRAGMA " + schema + ".page_size"), pageCount(db, "PRAGMA " + schema + ".page_count");
     if (ec || pageSize.Step() != SQLITE_ROW || pageCount.Step() != SQLITE_ROW ||
         size % static_cast<std::uint64_t>(std::max<sqlite3_int64>(1, sqlite3_column_int64(pageSize.get(), 0))) != 0 ||
         size < static_cast<std::uint64_t>(sqlite3_column_int64(pageSize.get(), 0) *
@@ -382,7 +389,7 @@ bool ReadTable(sqlite3* db, const std::string& path, const std::string& password
   loaded.seal = seal;
   loaded.nextRowId = state.nextRowId;
   loaded.note = note;
-  loaded.AttachFile(std::make_shared<FileBlocks>(db, path), std::move(blocks));
+  loaded.AttachFile(std::make_shared<FileBlocks>(db, schema, path), std::move(blocks));
   out = std::move(loaded);
   return true;
 }
@@ -413,13 +420,43 @@ bool PutMeta(sqlite3* db, const std::string& schema, const std::string& name, st
   return put.Ok() && put.Run();
 }
 
+// Removes the blocks and entries of `schema` whose numbers are not in `kept`
+// (ascending): those of a whole rewrite that the table no longer has.
+bool DropBlocksBetween(sqlite3* db, const std::string& schema, const std::vector<std::int64_t>& kept) {
+  for (const char* name : {".blocks", ".entries"}) {
+    Statement drop(db, "DELETE FROM " + schema + name + " WHERE no > ? AND no < ?");
+    if (!drop.Ok()) return false;
+    std::int64_t previous = -1;
+    for (std::size_t i = 0; i <= kept.size(); ++i) {
+      const std::int64_t next = i < kept.size() ? kept[i] : std::numeric_limits<std::int64_t>::max();
+      if (next > previous + 1) {
+        drop.Bind(1, previous);
+        drop.Bind(2, next);
+        if (!drop.Run()) return false;
+      }
+      previous = next;
+    }
+  }
+  return true;
+}
+
 // Writes one table's changes into `schema` of a connection inside a running
-// transaction. A whole rewrite has every block in memory already.
-bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, SavePlan& plan) {
+// transaction. A whole rewrite (new password, renamed key field) goes block by
+// block: a block that is not in memory is read from the file inside the same
+// transaction, checked under the old seal, sealed under the new one and
+// written in its place before the next is read, so the rewrite holds one block
+// of records, not the table; a failure rolls every block back.
+bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& file, TableData& table, SavePlan& plan,
+                  std::string& error) {
   const bool all = RewritesWhole(table);
   plan.seal = table.seal;
-  bool recordsChanged = all;
+  bool recordsChanged = all || table.FieldsRenamed();
+  std::unique_ptr<FileBlocks> oldBlocks;
+  Block scratch;
+  std::vector<std::int64_t> kept;
   if (all) {
+    // Read before the description is replaced: under the seal the file has now.
+    if (table.seal) oldBlocks = std::make_unique<FileBlocks>(db, schema, file);
     const std::string identity = table.seal ? table.seal->Identity() : RandomBytes(kIdentityBytes);
     if (!table.password.empty()) {
       plan.seal = table.seal && table.seal->IsSealed() && table.seal->Password() == table.password
@@ -429,9 +466,7 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
     } else {
       plan.seal = RecordSeal::Plain(identity);
     }
-    if (!Exec(db, "DELETE FROM " + schema + ".blocks") || !Exec(db, "DELETE FROM " + schema + ".entries") ||
-        !Exec(db, "DELETE FROM " + schema + ".meta"))
-      return false;
+    if (!Exec(db, "DELETE FROM " + schema + ".meta")) return false;
     const RecordSeal& s = *plan.seal;
     if (!PutMeta(db, schema, "format", kFormat) || !PutMeta(db, schema, "kind", s.IsSealed() ? "sealed" : "plain") ||
         !PutMeta(db, schema, "identity", s.Identity()) ||
@@ -459,7 +494,16 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
       continue;
     }
     recordsChanged = true;
-    const Block& b = *e.rows;
+    const Block* rows = e.rows.get();
+    if (!rows) {
+      // A whole rewrite meets a block that was never read or was let go.
+      if (!oldBlocks || !oldBlocks->ReadBlock(table, e, scratch, error)) {
+        if (error.empty()) error = "数据表的记录不在内存中：" + file;
+        return false;
+      }
+      rows = &scratch;
+    }
+    const Block& b = *rows;
     SavePlan::Written written{i, {}, {}};
     if (b.ids.empty()) {
       dropBlock.Bind(1, e.no);
@@ -477,9 +521,13 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
       if (!putBlock.Run() || !putEntry.Run()) return false;
       written.share = seal.Share(e.no, entry);
       total.Add(written.share);
+      kept.push_back(e.no);
     }
     plan.blocks.push_back(std::move(written));
   }
+  if (all && !DropBlocksBetween(db, schema, kept)) return false;
+  if (table.FieldsRenamed() && !all && !PutMeta(db, schema, "fields", seal.Protect("fields", EncodeFields(table))))
+    return false;
   // A change of records that did not set the note again makes it stale.
   plan.note = recordsChanged && !table.noteSet ? std::string() : table.note;
   if (plan.note.empty()) {
@@ -547,7 +595,7 @@ bool OpenStore(const std::string& file, const std::string& password, StoreConnec
   if (!OpenConnection(file, opened, error)) return false;
   // The pragmas read the file's header; a damaged or foreign file is told apart by the read below.
   Configure(opened.db.get());
-  if (!ReadTable(opened.db.get(), file, password, out, error)) return false;
+  if (!ReadTable(opened.db.get(), "main", file, password, out, error)) return false;
   connection = std::move(opened);
   return true;
 }
@@ -559,13 +607,6 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
     error = "写入数据表文件失败：一次提交最多包含" + std::to_string(kMaxTablesPerCommit) + "个数据表，这次有" +
             std::to_string(targets.size()) + "个";
     return false;
-  }
-  // A table written whole needs every record in memory first, read while its file is as it was.
-  for (const StoreTarget& t : targets) {
-    if (RewritesWhole(*t.data) && !t.data->LoadAll(error)) {
-      error = "写入数据表文件失败：" + error;
-      return false;
-    }
   }
   sqlite3* db = targets[0].connection->db.get();
   std::vector<std::string> schemas = {"main"};
@@ -590,8 +631,9 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
   if (!Exec(db, "BEGIN IMMEDIATE")) return fail(SqliteError(db) + "：" + targets[0].file);
   std::vector<SavePlan> plans(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (!WriteChanges(db, schemas[i], *targets[i].data, plans[i]))
-      return fail(SqliteError(db) + "：" + targets[i].file);
+    std::string why;
+    if (!WriteChanges(db, schemas[i], targets[i].file, *targets[i].data, plans[i], why))
+      return fail(why.empty() ? SqliteError(db) + "：" + targets[i].file : why);
   }
   if (!Exec(db, "COMMIT")) return fail(SqliteError(db));
   detach();
@@ -630,7 +672,7 @@ bool WriteNewStore(TableData& table, const std::string& path, const std::string&
   }
   if (next) {
     // Written blocks may leave memory: the last one is read back for the next appends.
-    table.SetReader(std::make_shared<FileBlocks>(raw, scratch));
+    table.SetReader(std::make_shared<FileBlocks>(raw, "main", scratch));
     for (bool done = false; !done;) {
       if (!next(table, done)) {
         table.SetReader(nullptr);
@@ -653,25 +695,59 @@ bool WriteNewStore(TableData& table, const std::string& path, const std::string&
   return true;
 }
 
-bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std::string& password, TableData& out,
-                    std::string& error) {
-  const std::string scratch = ScratchName(path);
-  RemoveScratch(scratch);
-  if (!WriteFileBytes(scratch, bytes)) {
-    error = "写入数据表文件失败：" + FsLastError();
+bool RestoreStore(StoreConnection& connection, const std::string& file, const std::string& from, TableData& table,
+                  std::string& error) {
+  if (!FileExists(from)) {
+    error = "数据表文件不存在：" + from;
     return false;
   }
-  StoreConnection connection;
-  bool ok = OpenStore(scratch, password, connection, out, error) && out.LoadAll(error);
-  out.SetReader(nullptr);  // every record is in memory; the scratch file goes
-  connection.db.reset();
-  RemoveScratch(scratch);
-  if (!ok) {
-    const std::size_t at = error.rfind(scratch);
-    if (at != std::string::npos) error.replace(at, scratch.size(), path);
+  sqlite3* db = connection.db.get();
+  {
+    Statement attach(db, "ATTACH DATABASE ? AS src");
+    attach.BindText(1, from);
+    if (!attach.Ok() || !attach.Run()) {
+      error = "读取数据表文件失败：" + SqliteError(db) + "：" + from;
+      return false;
+    }
   }
-  out.path = path;
-  return ok;
+  TableData restored;
+  auto finish = [&](bool ok) {
+    restored.SetReader(nullptr);
+    if (!ok && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    Exec(db, "DETACH DATABASE src");
+    return ok;
+  };
+  // The copy is read and checked inside the transaction that writes it, so
+  // what is checked is what is written; one block at a time.
+  if (!Exec(db, "BEGIN") || !ReadTable(db, "src", from, table.password, restored, error)) {
+    if (error.empty()) error = "读取数据表文件失败：" + SqliteError(db) + "：" + from;
+    return finish(false);
+  }
+  Block scratch;
+  for (const BlockEntry& e : restored.Blocks()) {
+    if (!restored.Reader()->ReadBlock(restored, e, scratch, error)) return finish(false);
+  }
+  // Its rows as they are: the copy keeps its identity and seal, as a copy of the file would.
+  for (const char* name : {"meta", "blocks", "entries"}) {
+    if (!Exec(db, std::string("DELETE FROM main.") + name)) {
+      error = "写入数据表文件失败：" + SqliteError(db) + "：" + file;
+      return finish(false);
+    }
+  }
+  if (!Exec(db, "INSERT INTO main.meta SELECT name, value FROM src.meta") ||
+      !Exec(db, "INSERT INTO main.entries SELECT no, entry FROM src.entries") ||
+      !Exec(db, "INSERT INTO main.blocks SELECT no, data FROM src.blocks WHERE no IN (SELECT no FROM src.entries)") ||
+      !Exec(db, "COMMIT")) {
+    error = "写入数据表文件失败：" + SqliteError(db) + "：" + file;
+    return finish(false);
+  }
+  finish(true);
+  // The table is what its file now holds: its description read again, its records on use.
+  TableData fresh;
+  if (!ReadTable(db, "main", file, table.password, fresh, error)) return false;
+  fresh.path = table.path;
+  table = std::move(fresh);
+  return true;
 }
 
 }  // namespace platform::tabledata

@@ -53,8 +53,13 @@ using NextPart = std::function<bool(TableData& table, bool& done)>;
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
                    const NextPart& next = {});
 
-// Reads a whole table from a file's bytes (a backup to be restored), as OpenStore.
-bool ReadStoreBytes(const std::string& bytes, const std::string& path, const std::string& password, TableData& out,
-                    std::string& error);
+// Makes the table file `from` (a backup) the content of the open table
+// `file`, in one SQLite transaction on the table's connection: `from` must be
+// a whole table under the open table's password (every block is checked, one
+// at a time, before anything is written). On success `table` is what the file
+// now holds (unsaved changes give way); on failure the file and `table` are
+// as they were.
+bool RestoreStore(StoreConnection& connection, const std::string& file, const std::string& from, TableData& table,
+                  std::string& error);
 
 }  // namespace platform::tabledata

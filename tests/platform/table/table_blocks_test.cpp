@@ -300,7 +300,7 @@ TEST_F(TableDb, ANoteLastsUntilRecordsChangeWithoutIt) {
 
 // A commit into a folder where no file can be made (SQLite's journal goes
 // beside the tables): the commit fails with a reason, no file changes, and a
-// rollback gives the old tables. Root can write anywhere, so the commit then
+// rollback gives the old tables; so does a new password for one of them. Root can write anywhere, so the commit then
 // runs in a child under another user.
 TEST_F(TableDb, ACommitIntoAReadOnlyFolderKeepsTheOldTables) {
   std::filesystem::create_directory(Path("ro"));
@@ -327,7 +327,10 @@ TEST_F(TableDb, ACommitIntoAReadOnlyFolderKeepsTheOldTables) {
     const bool told = TableLastError().find("事务没有提交") != std::string::npos;
     if (!TableRollback()) return 13;
     TableHandle h = TableOpen(Path("ro/a.edb"));
-    return told && h && TableRecordCount(h) == 2 ? 0 : 14;
+    if (!told || !h || TableRecordCount(h) != 2) return 14;
+    // A new password, which writes every block again, is refused the same way.
+    if (!TableSetPassword(h, "新口令") || TableClose(h)) return 15;
+    return TableLastError().find("写入数据表文件失败") != std::string::npos ? 0 : 16;
   };
   if (root) {
     tabletest::ChildProcess child([&](tabletest::ChildProcess&) {

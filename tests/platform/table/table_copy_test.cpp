@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/fs/file_io.h"
+#include "platform/table/table_reshape.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -147,6 +148,43 @@ TEST_F(TableDb, AppendFromMatchesFieldsByName) {
   // A table appended to itself takes its records once.
   ASSERT_TRUE(TableAppendFrom(src, src));
   EXPECT_EQ(TableRecordCount(src), 10u);
+}
+
+// A copy into a changed structure: fields matched by name over many blocks
+// (written in parts), converted, the new ones blank; a value that does not
+// fit leaves the previous target as it was.
+TEST_F(TableDb, CopyRecordsAsTakesFieldsByNameIntoTheNewStructure) {
+  TableHandle src = OpenLines("src.edb", {}, "口令");
+  constexpr int kMany = 40000;  // more than one part of a copy
+  for (int i = 0; i < kMany; ++i)
+    ASSERT_TRUE(TableAppendRecord(src, {Value(2026), Value(i % 12 + 1), Value(i), Value("行"), Value(i * 0.5),
+                                        Value(false), Value(i == 7 ? "第七" : "")}));
+  ASSERT_TRUE(TableGoTo(src, 5));
+  ASSERT_TRUE(TableDeleteCurrent(src));
+  const std::vector<FieldDef> fields = {{"备注", FieldType::Memo, 0},
+                                        {"号", FieldType::Double, 0},
+                                        {"新列", FieldType::Double, 0},
+                                        {"借方金额", FieldType::Text, 12}};
+  ASSERT_TRUE(TableCopyRecordsAs(src, Path("dst.edb"), fields)) << TableLastError();
+  TableHandle dst = TableOpen(Path("dst.edb"), "口令");
+  ASSERT_NE(dst, 0) << "the source's password";
+  EXPECT_EQ(TableRecordCount(dst), std::size_t{kMany - 1});
+  ASSERT_TRUE(TableGoTo(dst, 7));
+  EXPECT_EQ(TableReadText(dst, "备注"), "第七");
+  EXPECT_EQ(TableReadValue(dst, "号"), Value(7.0));
+  EXPECT_EQ(TableReadValue(dst, "新列"), Value(0.0));
+  EXPECT_EQ(TableReadText(dst, "借方金额"), "3.5");
+  ASSERT_TRUE(TableGoTo(dst, kMany - 1));
+  EXPECT_EQ(TableReadValue(dst, "号"), Value(double(kMany - 1)));
+  ASSERT_TRUE(TableClose(dst));
+
+  const std::string before = tabletest::FileBytes(Path("dst.edb"));
+  ASSERT_TRUE(TableGoTo(src, kMany - 10));  // in the second part
+  ASSERT_TRUE(TableWriteField(src, "摘要", Value("放不下的摘要")));
+  EXPECT_FALSE(TableCopyRecordsAs(src, Path("dst.edb"), {{"摘要", FieldType::Text, 4}}));
+  EXPECT_NE(TableLastError().find("摘要"), std::string::npos) << TableLastError();
+  EXPECT_EQ(tabletest::FileBytes(Path("dst.edb")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 2) << "no scratch file left";
 }
 
 TEST_F(TableDb, IndexFilesNameTheirTableAndKey) {

@@ -5,16 +5,13 @@
 // The sheet's screenshot and its printed PDF go to build/test-output/e2e.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "app/main_window.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "payroll/payroll_window.h"
 #include "payroll/set_design_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
@@ -31,9 +28,6 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
 TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
@@ -43,36 +37,14 @@ TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
   // The test's own vouchers are the unit's only figures.
   ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
   const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+  const e2e::Date today = e2e::Today();
+  const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  Texts messages;
-  std::function<void(Form&)> drive;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    ModalAnswer answer;
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      answer.button = uikit::MbConfirm;
-      return answer;
-    }
-    if (r.kind == ModalKind::InputBox) {
-      answer.accepted = true;
-      answer.text = "行政部";
-      return answer;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return answer;
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return answer;
-    }
-    platform::forms::ProcessEvents();
-    if (drive) drive(*r.form);
-    platform::forms::CloseForm(r.form);
-    return answer;
-  });
+  e2e::FormDriver driver(settings.defaultOperatorPassword);
+  driver.inputs = {"行政部"};  // the new set's name
+  Texts& messages = driver.messages;
+  e2e::FormDriver::Work& drive = driver.drive;
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
 
@@ -123,8 +95,7 @@ TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     std::string error;
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid->model(), out + "/payroll_sheet.pdf", &error)) << error;
   };
-  const uikit::KitRect tile = main->Tile(5).GetRect();
-  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
   ASSERT_TRUE(opened);
 
   const core::SignInState& signIn = core::SignIn();

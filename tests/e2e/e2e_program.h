@@ -1,7 +1,9 @@
 #pragma once
 // What every end-to-end test sets up before the main window starts: the kit
 // instances, a program folder with the shipped files, cheap operator hashes,
-// and the default operator's sign-in through the login window.
+// and the default operator's sign-in through the login window; and what the
+// tests do with the windows as a user: clicks and the wheel on the drawn
+// surface, the texts a report or grid shows, the main window closed.
 #include <memory>
 #include <string>
 #include <vector>

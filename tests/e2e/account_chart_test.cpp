@@ -19,6 +19,7 @@
 #include "platform/grid/grid_model.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -32,13 +33,9 @@ int RowOf(platform::grid::GridModel& grid, const std::string& account) {
   return -1;
 }
 
-TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using AccountChartFromTheMainWindow = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
   driver.messageAnswer = uikit::MbYes;
   const std::vector<std::string>& messages = driver.messages;
   std::vector<int> importWindows;  // the units each opened import window listed
@@ -48,8 +45,7 @@ TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain)
   driver.DriveForm(accounts::kAccountChartFormName,
                    [&](platform::forms::Form&) { drive(*accounts::AccountChartWindow::Active()); });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   app::MainWindow& window = *main;
   ASSERT_EQ(core::SignIn().operatorName, "yyy");
 

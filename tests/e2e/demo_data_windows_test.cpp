@@ -13,6 +13,7 @@
 #include "documents/document_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
 #include "payroll/payroll_session.h"
@@ -41,19 +42,14 @@ std::string WithoutCommas(std::string text) {
   return text;
 }
 
-TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using DemoDataWindows = e2e::ProgramTest;
+
+TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   const int month = e2e::Today().month;
   const std::string out = testsupport::OutputFolder("e2e-demo");
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   e2e::FormDriver::Work& drive = driver.drive;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start({.statementLayouts = true}));
   EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();  // the demo steps reported no failure
 
   // 总分类账 of 银行存款: last December's 688,000 plus this month's summary.

@@ -12,6 +12,7 @@
 #include "documents/document_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -27,21 +28,15 @@ using core::Money;
 using platform::forms::Form;
 using Texts = std::vector<std::string>;
 
-TEST(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceSheet) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));  // the statements' layouts
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using DocumentsToCashLedgers = e2e::ProgramTest;
+
+TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceSheet) {
   const e2e::Date today = e2e::Today();
   const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   Texts& messages = driver.messages;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
   const core::UnitBooks& books = core::SignIn().books;
   const Money cashBefore = e2e::BalanceSheetCash(books, year, month);
   const Money amount = Money::Cents(168032);

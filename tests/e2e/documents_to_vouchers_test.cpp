@@ -13,6 +13,7 @@
 #include "documents/document_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -29,22 +30,17 @@ namespace {
 using platform::forms::Form;
 using Texts = std::vector<std::string>;
 
-TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using DocumentsToVouchers = e2e::ProgramTest;
+
+TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
   const e2e::Date today = e2e::Today();
   const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   Texts& messages = driver.messages;
   e2e::FormDriver::Work& drive = driver.drive;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   std::string number;
   drive = [&](Form& form) {

@@ -17,19 +17,16 @@
 #include "platform/report/report_viewer.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/fs/file_io.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 
 namespace {
 
-TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using LedgerWindowsFromTheMainWindow = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
   driver.drive = [](platform::forms::Form& form) {
     EXPECT_GT(form.ListCount(ledgers::kAccountListBox), 0);
     form.SetListIndex(ledgers::kAccountListBox, 0);
@@ -39,8 +36,7 @@ TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAc
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/" + form.Name() + ".png");
   };
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   app::MainWindow& window = *main;
   ASSERT_FALSE(core::SignIn().accountList.empty());
 

@@ -10,6 +10,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -36,15 +37,9 @@ vouchers::VoucherLine Line(const char* kind, const std::string& account, const s
   return l;
 }
 
-TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using MultiColumnLedgerFromTheMainWindow = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   Texts titles, balances, wages, summaries;
   driver.drive = [&](platform::forms::Form& form) {
     EXPECT_EQ(form.ListCount(ledgers::kAccountListBox), 1);
@@ -60,8 +55,8 @@ TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/多栏帐薄打印.png");
   };
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::SignInState& signIn = core::SignIn();
   const core::UnitBooks& place = signIn.books;
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(place, "管理费用", {"工资", "房租"}, "真").ok);

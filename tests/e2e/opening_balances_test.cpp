@@ -14,6 +14,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/fs/file_io.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/opening_balances_window.h"
@@ -155,13 +156,9 @@ std::vector<std::vector<std::string>> CumulativeTrialBalance(Form& form) {
   return rows;
 }
 
-TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using OpeningBalancesFromTheMainWindow = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
   std::string taxDetail;
   std::vector<std::vector<std::string>> trialBalance;
   driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) { EnterOpenings(form, taxDetail); });
@@ -169,8 +166,7 @@ TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLin
   driver.DriveForm(statements::kAuxiliaryReportsWindowName,
                    [&](Form& form) { trialBalance = CumulativeTrialBalance(form); });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   main->Form()->TriggerMenu("余额初始化");
   main->Form()->TriggerMenu("三栏科目分类账");
   main->Form()->TriggerMenu("辅助报表");

@@ -11,6 +11,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "payroll/payroll_window.h"
 #include "payroll/set_design_window.h"
 #include "platform/forms/form.h"
@@ -31,22 +32,16 @@ using core::Money;
 using platform::forms::Form;
 using Texts = std::vector<std::string>;
 
-TEST(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own payroll voucher is the unit's only cash movement.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));  // the statements' layouts
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using PayrollToCashLedgers = e2e::ProgramTest;
+
+TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet) {
   const e2e::Date today = e2e::Today();
   const int year = today.year, month = today.month;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   driver.inputs = {"行政部"};  // the new set's name
   Texts& messages = driver.messages;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own payroll voucher is the unit's only cash movement.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
   const core::UnitBooks& books = core::SignIn().books;
   const Money cashBefore = e2e::BalanceSheetCash(books, year, month);
   const Money net = Money::Cents(1071690);

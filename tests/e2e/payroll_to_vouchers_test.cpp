@@ -9,6 +9,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "payroll/payroll_window.h"
 #include "payroll/set_design_window.h"
 #include "platform/forms/form.h"
@@ -30,23 +31,18 @@ namespace {
 using platform::forms::Form;
 using Texts = std::vector<std::string>;
 
-TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using PayrollToVouchers = e2e::ProgramTest;
+
+TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
   const e2e::Date today = e2e::Today();
   const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   driver.inputs = {"行政部"};  // the new set's name
   Texts& messages = driver.messages;
   e2e::FormDriver::Work& drive = driver.drive;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   bool opened = false;
   drive = [&](Form& form) {

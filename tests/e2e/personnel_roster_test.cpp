@@ -7,6 +7,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "personnel/column_designer_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/staff_columns.h"
@@ -24,14 +25,10 @@ namespace {
 
 using platform::forms::Form;
 
-TEST(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+using PersonnelRosterFromTheMainWindow = e2e::ProgramTest;
+
+TEST_F(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
+  ASSERT_NO_FATAL_FAILURE(Start());
 
   e2e::ClickDrawn(*main->Form(), main->Tile(4));
   platform::forms::ProcessEvents();

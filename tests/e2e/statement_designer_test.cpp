@@ -18,6 +18,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -111,17 +112,11 @@ void ShootWithFormulaWindow(Form& designer, Form& formula, const std::string& pa
   ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
 }
 
-TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComputesIt) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using StatementDesignerFromTheMainWindow = e2e::ProgramTest;
+
+TEST_F(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComputesIt) {
   const e2e::Date today = e2e::Today();
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   std::string computed, total;
   std::string formulas[2];
   // The designer as a user works it: 新建报表, the drawn grid buttons, the
@@ -202,8 +197,8 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/designed_statement.png");
   });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
   const core::UnitBooks books = core::SignIn().books;
   EnterVoucher(books, today.year, today.month);
   main->Form()->TriggerMenu("报表设计");

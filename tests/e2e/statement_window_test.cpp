@@ -10,6 +10,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -21,16 +22,9 @@
 
 namespace {
 
-TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceSheet) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // A unit without figures: the demo books are left out.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using StatementWindowFromTheMainWindow = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceSheet) {
   std::vector<std::vector<std::string>> lists;
   driver.DriveForm(statements::kStatementWindowName, [&](platform::forms::Form& form) {
     std::vector<std::string> names;
@@ -45,8 +39,8 @@ TEST(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanceS
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/statement_window.png");
   });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // A unit without figures: the demo books are left out.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
   main->Form()->TriggerMenu("综合报表");
   main->Form()->TriggerMenu("综合报表");
   const std::vector<std::string> four{"资产负债表", "现金流量表", "利润表", "利润分配表"};

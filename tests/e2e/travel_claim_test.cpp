@@ -12,6 +12,7 @@
 #include "documents/travel_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -33,15 +34,11 @@ Form* OpenFromLink(app::MainWindow& window) {
   return platform::forms::FindForm(documents::kTravelWindowName);
 }
 
-TEST(TravelClaimFromTheMainWindow, AClaimIsTypedSavedFoundAgainAndPrinted) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+using TravelClaimFromTheMainWindow = e2e::ProgramTest;
+
+TEST_F(TravelClaimFromTheMainWindow, AClaimIsTypedSavedFoundAgainAndPrinted) {
   const std::vector<std::string>& messages = driver.messages;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::string table = core::SignIn().books.Folder() + "/clbx.edb";
   ASSERT_FALSE(platform::FileExists(table));
 

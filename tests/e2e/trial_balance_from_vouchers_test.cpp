@@ -11,6 +11,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "platform/fs/file_io.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/balance_tables.h"
@@ -76,15 +77,9 @@ vouchers::VoucherLines Lines(int month, int number, const std::vector<Entry>& en
   return lines;
 }
 
-TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using TrialBalanceFromVouchers = e2e::ProgramTest;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
+TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
   std::vector<std::vector<std::string>> trialBalance, summary;
   std::string title;
   driver.DriveForm(statements::kAuxiliaryReportsWindowName, [&](platform::forms::Form& form) {
@@ -102,8 +97,8 @@ TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesW
     summary = e2e::GridRows(*form.Grid(statements::kSummaryGrid));
   });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::SignInState& signIn = core::SignIn();
   const core::UnitBooks& place = signIn.books;
   ASSERT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));

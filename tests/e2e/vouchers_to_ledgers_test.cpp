@@ -14,6 +14,7 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "program_fixture.h"
 #include "voucher_typing.h"
 #include "platform/fs/file_io.h"
 #include "ledgers/balance_tables.h"
@@ -82,17 +83,12 @@ std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
   return rows;
 }
 
-TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using VouchersToLedgers = e2e::ProgramTest;
+
+TEST_F(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
   const e2e::Date today = e2e::Today();
   const int year = today.year, month = today.month;
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
   Texts& messages = driver.messages;
   e2e::FormDriver::Work& drive = driver.drive;
   Texts apportioned;  // the allocation window's amount box, each time it opens
@@ -103,8 +99,8 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
     testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields + 1, "12");
     form.Click("按钮2");
   });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   Form& window = *main->Form();
   const core::SignInState& signIn = core::SignIn();
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(signIn.books, "管理费用", {"办公费", "差旅费"}, "真").ok);

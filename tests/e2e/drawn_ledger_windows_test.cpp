@@ -22,13 +22,13 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
-#include "platform/fs/file_io.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/ini_file.h"
 #include "statements/designer_window.h"
@@ -247,7 +247,8 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
     EXPECT_TRUE(form.Visible(vouchers::kSummaryList));
     Screenshot(form, "summary");
   });
-  EXPECT_EQ(driver->driven, (std::vector<std::string>{"总分类账", "三栏明细账", "多栏帐薄打印", "报表管理", "科目汇总表"}));
+  EXPECT_EQ(driver->driven,
+            (std::vector<std::string>{"总分类账", "三栏明细账", "多栏帐薄打印", "报表管理", "科目汇总表"}));
   EXPECT_TRUE(driver->messages.empty()) << driver->messages.front();
 }
 

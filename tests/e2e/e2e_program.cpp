@@ -81,7 +81,8 @@ std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid
   std::vector<std::vector<std::string>> rows;
   for (int row = 1; row < platform::GridRowCount(grid); ++row) {
     rows.emplace_back();
-    for (int c = 0; c < platform::GridColumnCount(grid); ++c) rows.back().push_back(platform::GridGetCell(grid, row, c));
+    for (int c = 0; c < platform::GridColumnCount(grid); ++c)
+      rows.back().push_back(platform::GridGetCell(grid, row, c));
   }
   return rows;
 }

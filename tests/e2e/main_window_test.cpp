@@ -133,9 +133,7 @@ class MainWindowFlow : public ::testing::Test {
   }
 
   // Runs a navigation control's click as the kit reports it.
-  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) {
-    window.NavClick(control.GetId(), kind);
-  }
+  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) { window.NavClick(control.GetId(), kind); }
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();

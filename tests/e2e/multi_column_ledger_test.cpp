@@ -10,13 +10,13 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
-#include "program_fixture.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "vouchers/voucher_commands.h"
 
@@ -65,8 +65,8 @@ TEST_F(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   // What the voucher window does when it opens on the month.
   ASSERT_TRUE(vouchers::BuildVoucherStore(place, today.year));
   ASSERT_TRUE(vouchers::BuildMonthTable(place, today.month));
-  const vouchers::VoucherHeader header{std::to_string(today.year), std::to_string(today.month), "1",
-                                       "1", "0", "", "", "", signIn.operatorName};
+  const vouchers::VoucherHeader header{
+      std::to_string(today.year), std::to_string(today.month), "1", "1", "0", "", "", "", signIn.operatorName};
   vouchers::VoucherLines lines{Line(vouchers::kAccountLine, "管理费用", "管理费用", "", 30000, 0),
                                Line(vouchers::kOrdinaryLine, "", "管理费用", "工资", 30000, 0),
                                Line(vouchers::kOrdinaryLine, "库存现金", "库存现金", "", 0, 30000)};

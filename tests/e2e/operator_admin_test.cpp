@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "form_driver.h"
 #include "operators/group_editor_window.h"
 #include "operators/login_window.h"
 #include "operators/operator_store.h"
@@ -21,8 +23,6 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
-#include "e2e_program.h"
-#include "form_driver.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -202,9 +202,8 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   // Back as the administrator: delete the new unit; 张三 loses it.
   driver->messages.clear();
   SignInAs({"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"});
-  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form&) {
-    operators::PermissionWindow::Active()->Press("核算单位设置");
-  });
+  driver->DriveForm(operators::kPermissionWindowName,
+                    [&](platform::forms::Form&) { operators::PermissionWindow::Active()->Press("核算单位设置"); });
   driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {
     auto& grid = units.Grid(operators::kUnitTableGrid)->model();
     ASSERT_EQ(grid.text(2, 0), "1002");

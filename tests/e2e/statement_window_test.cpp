@@ -3,6 +3,8 @@
 // four statements, the balance sheet loads from the shipped layout (nothing
 // entered yet: its headings and no amounts), and a second opening finds the
 // same list.
+#include "statements/statement_window.h"
+
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
@@ -10,14 +12,13 @@
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
-#include "program_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
-#include "statements/statement_window.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 
 namespace {

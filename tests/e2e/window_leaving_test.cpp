@@ -3,19 +3,17 @@
 // window is left with Esc, and again with the close button of its caption.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <set>
-
-#include <QPointer>
-#include <QWidget>
 
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
-#include "platform/fs/file_io.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/opening_balances_window.h"
@@ -24,6 +22,7 @@
 #include "operators/unit_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/statement_window.h"
@@ -73,7 +72,7 @@ TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
   driver.drive = [this](Form& form) { Leave(form); };
   driver.DriveForm(operators::kPermissionWindowName, [this](Form& form) {
     operators::PermissionWindow* permissions = operators::PermissionWindow::Active();
-    permissions->Press("增减分组");       // 登录权限分组
+    permissions->Press("增减分组");      // 登录权限分组
     permissions->Press("核算单位设置");  // 设置核算单位
     Leave(form);
   });

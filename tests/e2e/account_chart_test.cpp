@@ -12,24 +12,20 @@
 #include "core/password_hash_cost.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "form_driver.h"
 #include "operators/chart_import_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_model.h"
-#include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 #include "uikit/message_box.h"
 
 namespace {
-
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 int RowOf(platform::grid::GridModel& grid, const std::string& account) {
   for (int row = 1; row < grid.rowCount(); ++row)
@@ -37,36 +33,19 @@ int RowOf(platform::grid::GridModel& grid, const std::string& account) {
   return -1;
 }
 
-TEST(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using AccountChartFromTheMainWindow = e2e::ProgramTest;
 
-  std::vector<std::string> messages;
+TEST_F(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgain) {
+  driver.messageAnswer = uikit::MbYes;
+  const std::vector<std::string>& messages = driver.messages;
   std::vector<int> importWindows;  // the units each opened import window listed
+  driver.DriveForm(operators::kChartImportWindowName,
+                   [&](platform::forms::Form& form) { importWindows.push_back(form.ListCount("核算单位列表")); });
   std::function<void(accounts::AccountChartWindow&)> drive;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      ModalAnswer yes;
-      yes.button = uikit::MbYes;
-      return yes;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (r.form->Name() == operators::kChartImportWindowName) {
-      importWindows.push_back(r.form->ListCount("核算单位列表"));
-    } else if (r.form->Name() == accounts::kAccountChartFormName) {
-      platform::forms::ProcessEvents();
-      drive(*accounts::AccountChartWindow::Active());
-    }
-    return ModalAnswer{};
-  });
+  driver.DriveForm(accounts::kAccountChartFormName,
+                   [&](platform::forms::Form&) { drive(*accounts::AccountChartWindow::Active()); });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   app::MainWindow& window = *main;
   ASSERT_EQ(core::SignIn().operatorName, "yyy");
 

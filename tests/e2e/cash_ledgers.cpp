@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
+#include "ledgers/three_column_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_model.h"
@@ -12,18 +17,6 @@
 #include "vouchers/summary_window.h"
 
 namespace e2e {
-
-namespace {
-
-std::vector<std::string> Cells(const platform::report::LaidReport& laid, const std::string& name) {
-  std::vector<std::string> texts;
-  for (std::size_t form = 0; form < laid.forms.size(); ++form)
-    for (const platform::report::LaidItem* item : laid.ItemsNamed(static_cast<int>(form), name))
-      texts.push_back(item->text);
-  return texts;
-}
-
-}  // namespace
 
 void DriveSummaryOfMonth(platform::forms::Form& form, int lastNumber) {
   ASSERT_EQ(form.Name(), vouchers::kSummaryWindowName);
@@ -45,14 +38,38 @@ LedgerLineShown DriveLedgerOfAccount(platform::forms::Form& form, const std::str
   const platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
   if (!viewer) return shown;
   const platform::report::LaidReport& laid = viewer->Laid();
-  const std::vector<std::string> summaries = Cells(laid, "摘要"), debits = Cells(laid, "借方金额"),
-                                 credits = Cells(laid, "贷方金额"), balances = Cells(laid, "余额");
+  const std::vector<std::string> summaries = LaidTexts(laid, "摘要"), debits = LaidTexts(laid, "借方金额"),
+                                 credits = LaidTexts(laid, "贷方金额"), balances = LaidTexts(laid, "余额");
   for (std::size_t i = 0; i < summaries.size(); ++i) {
     if (summaries[i].rfind(narration, 0) != 0 || i >= debits.size() || i >= credits.size() || i >= balances.size())
       continue;
     shown = {true, debits[i], credits[i], balances[i], i > 0 ? balances[i - 1] : ""};
   }
   return shown;
+}
+
+CashLedgerLines ReadCashLedgers(app::MainWindow& main, FormDriver& driver, const std::string& narration,
+                                const std::string& shots) {
+  CashLedgerLines lines;
+  driver.messages.clear();
+  driver.drive = [](platform::forms::Form& form) { DriveSummaryOfMonth(form, 1); };
+  main.Form()->TriggerMenu("凭证汇总");
+  EXPECT_EQ(driver.messages, std::vector<std::string>{"保存成功"});
+  driver.messages.clear();
+
+  driver.drive = [&](platform::forms::Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kGeneralLedgerWindowName);
+    lines.general = DriveLedgerOfAccount(form, "kcxj", "从1-1号凭证", shots + "_cash_general_ledger.png");
+  };
+  main.Form()->TriggerMenu("一级科目分类账");
+  driver.drive = [&](platform::forms::Form& form) {
+    ASSERT_EQ(form.Name(), ledgers::kThreeColumnLedgerWindowName);
+    lines.threeColumn = DriveLedgerOfAccount(form, "kcxj", narration, shots + "_cash_three_column_ledger.png");
+  };
+  main.Form()->TriggerMenu("三栏科目分类账");
+  driver.drive = nullptr;
+  EXPECT_EQ(driver.messages, std::vector<std::string>{});
+  return lines;
 }
 
 core::Money ShownAmount(const std::string& text) {

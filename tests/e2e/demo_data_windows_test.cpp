@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "app/main_window.h"
 #include "core/sign_in_state.h"
 #include "documents/document_window.h"
 #include "e2e_program.h"
+#include "form_driver.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
 #include "payroll/payroll_session.h"
@@ -27,6 +27,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
@@ -41,27 +42,14 @@ std::string WithoutCommas(std::string text) {
   return text;
 }
 
-void ClickTile(app::MainWindow& main, int tile) {
-  const uikit::KitRect r = main.Tile(tile).GetRect();
-  e2e::ClickWindowAt(*main.Form(), int(r.x + r.width / 2), int(r.y + r.height / 2));
-}
+using DemoDataWindows = e2e::ProgramTest;
 
-TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  const int month = today.tm_mon + 1;
+TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
+  const int month = e2e::Today().month;
   const std::string out = testsupport::OutputFolder("e2e-demo");
 
-  e2e::FormDriver driver(settings.defaultOperatorPassword);
-  std::function<void(Form&)>& drive = driver.drive;
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  e2e::FormDriver::Work& drive = driver.drive;
+  ASSERT_NO_FATAL_FAILURE(Start({.statementLayouts = true}));
   EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();  // the demo steps reported no failure
 
   // 总分类账 of 银行存款: last December's 688,000 plus this month's summary.
@@ -105,7 +93,7 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     EXPECT_EQ(platform::GridGetCell(*grid, 7, 6), "24877.50");
     platform::forms::GrabWindow(form.Window(), out + "/payroll.png");
   };
-  ClickTile(*main, 5);
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
 
   // 财务单据: the signer boxes list the seeded staff; a receipt drawn up today
   // is numbered after the three demo documents of today.
@@ -124,13 +112,13 @@ TEST(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     EXPECT_TRUE(number.starts_with("SH") && number.ends_with("t4")) << number;
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");
   };
-  ClickTile(*main, 6);
+  e2e::ClickDrawn(*main->Form(), main->Tile(6));
   drive = nullptr;
   EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
                                   payroll::kPayrollWindowName, documents::kDocumentsWindowName}));
 
   // 人事档案: the roster counts the seeded staff.
-  ClickTile(*main, 4);
+  e2e::ClickDrawn(*main->Form(), main->Tile(4));
   platform::forms::ProcessEvents();
   Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
   ASSERT_NE(roster, nullptr);

@@ -6,20 +6,18 @@
 // build/test-output/e2e.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "documents/document_print.h"
 #include "documents/document_window.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
@@ -30,45 +28,19 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
-TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+using DocumentsToVouchers = e2e::ProgramTest;
+
+TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
+  const e2e::Date today = e2e::Today();
+  const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  Texts messages;
-  std::function<void(Form&)> drive;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    ModalAnswer answer;
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      answer.button = uikit::MbConfirm;
-      return answer;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return answer;
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return answer;
-    }
-    platform::forms::ProcessEvents();
-    if (drive) drive(*r.form);
-    platform::forms::CloseForm(r.form);
-    return answer;
-  });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  Texts& messages = driver.messages;
+  e2e::FormDriver::Work& drive = driver.drive;
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   std::string number;
   drive = [&](Form& form) {
@@ -89,7 +61,7 @@ TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
     printed.typeText = "付货款";
     printed.yearText = std::to_string(year);
     printed.monthText = std::to_string(month);
-    printed.dayText = std::to_string(today.tm_mday);
+    printed.dayText = std::to_string(today.day);
     printed.number = number;
     printed.party = "安达公司";
     printed.purpose = "三月货款";
@@ -100,8 +72,7 @@ TEST(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
                                               out + "/documents_payment_voucher.pdf", &error))
         << error;
   };
-  const uikit::KitRect tile = main->Tile(6).GetRect();
-  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+  e2e::ClickDrawn(*main->Form(), main->Tile(6));
   EXPECT_EQ(messages, Texts{"保存完成"});
   EXPECT_EQ(number.substr(0, 2), "FH");
   messages.clear();

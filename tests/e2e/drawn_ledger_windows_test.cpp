@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -22,15 +21,14 @@
 #include "core/kit_period_boxes.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "form_driver.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/ledger_window_frame.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/ini_file.h"
 #include "statements/designer_window.h"
@@ -51,9 +49,6 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 // A drawn control, where it should stand and what it should say.
 struct Expected {
@@ -101,48 +96,28 @@ class DrawnLedgerWindows : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-    handler = std::make_unique<platform::forms::ScopedModalHandler>([this](const ModalRequest& r) {
-      if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-      if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-      if (r.form->Name() == operators::kLoginWindowName) {
-        e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      } else if (drive) {
-        platform::forms::ProcessEvents();
-        opened.push_back(r.form->Name());
-        drive(*r.form);
-      }
-      return ModalAnswer{};
-    });
+    driver = std::make_unique<e2e::FormDriver>(settings.defaultOperatorPassword);
     main = e2e::LoadMainWindow(folder, settings);
     ASSERT_TRUE(main);
   }
 
   void TearDown() override {
-    drive = nullptr;
     if (main) platform::forms::CloseForm(main->Form());
     platform::forms::ProcessEvents();
-    handler.reset();
+    driver.reset();
   }
 
   // The menu item opens its window; `work` drives it.
   void Open(const std::string& item, std::function<void(Form&)> work) {
-    drive = std::move(work);
+    driver->drive = std::move(work);
     main->Form()->TriggerMenu(item);
-    drive = nullptr;
+    driver->drive = nullptr;
   }
 
   static void ClickDrawn(Form& form, const uikit::DuiControl* drawn) {
     ASSERT_NE(drawn, nullptr);
     const QRect r = PlaceOf(drawn);
     e2e::ClickWindowAt(form, r.center().x(), r.center().y());
-  }
-
-  static void Wheel(QWidget* widget, int notches) {
-    for (int n = 0; n < std::abs(notches); ++n) {
-      QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(widget, &wheel);
-    }
   }
 
   // The banner as the window shows it.
@@ -156,11 +131,8 @@ class DrawnLedgerWindows : public ::testing::Test {
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = e2e::CheapSettings();
-  std::unique_ptr<platform::forms::ScopedModalHandler> handler;
+  std::unique_ptr<e2e::FormDriver> driver;
   std::unique_ptr<app::MainWindow> main;
-  std::function<void(Form&)> drive;
-  std::vector<std::string> messages;
-  std::vector<std::string> opened;
 };
 
 // The ledger windows' shared rows: banner, title, period labels and boxes, image buttons, account list.
@@ -275,8 +247,9 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
     EXPECT_TRUE(form.Visible(vouchers::kSummaryList));
     Screenshot(form, "summary");
   });
-  EXPECT_EQ(opened, (std::vector<std::string>{"总分类账", "三栏明细账", "多栏帐薄打印", "报表管理", "科目汇总表"}));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(driver->driven,
+            (std::vector<std::string>{"总分类账", "三栏明细账", "多栏帐薄打印", "报表管理", "科目汇总表"}));
+  EXPECT_TRUE(driver->messages.empty()) << driver->messages.front();
 }
 
 // The skin button puts another picture on the banner and keeps its path under the window's
@@ -344,23 +317,23 @@ TEST_F(DrawnLedgerWindows, TheTypingOverlayFeedsTheDrawnPeriodBoxes) {
     // An empty year: the run refuses.
     frame->Form().SetListIndex(ledgers::kAccountListBox, 0);
     frame->Form().Click(ledgers::kAccountListBox);
-    EXPECT_EQ(messages, std::vector<std::string>{"没有填列时间"});
+    EXPECT_EQ(driver->messages, std::vector<std::string>{"没有填列时间"});
     for (const char digit : std::string("2023")) testsupport::SendKey(typing, digit, QString(QChar(digit)));
     EXPECT_EQ(boxes.DrawnText(0), "2023");
     EXPECT_EQ(form.Text(ledgers::kYearBox), "2023");
-    messages.clear();
+    driver->messages.clear();
     frame->Form().Click(ledgers::kAccountListBox);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(driver->messages.empty());
 
     // The to-month box: the editor moves over it; the wheel stops at 31.
     ClickDrawn(form, boxes.Drawn(2));
     EXPECT_EQ(form.Geometry(ledgers::kPeriodEditor).x(), PlaceOf(boxes.Drawn(2)).x());
-    Wheel(form.Control(ledgers::kPeriodEditor), 40);
+    e2e::TurnWheel(form.Control(ledgers::kPeriodEditor), 40);
     EXPECT_EQ(boxes.DrawnText(2), "31");
     EXPECT_EQ(form.Text(ledgers::kToMonthBox), "31");
     // The year: no upper limit.
     ClickDrawn(form, boxes.Drawn(0));
-    Wheel(form.Control(ledgers::kPeriodEditor), 40);
+    e2e::TurnWheel(form.Control(ledgers::kPeriodEditor), 40);
     EXPECT_EQ(boxes.DrawnText(0), "2063");
     Screenshot(form, "general_ledger_overlay");
   });
@@ -381,7 +354,7 @@ TEST_F(DrawnLedgerWindows, TheSummaryBoxesTakeTheirTextThroughTheEditor) {
     testsupport::SendKey(typing, Qt::Key_7, "7");  // replaces the chosen blank
     EXPECT_EQ(s.boxes->DrawnText(4), "7");
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[4]), "7");
-    Wheel(typing, 40);
+    e2e::TurnWheel(typing, 40);
     EXPECT_EQ(s.boxes->DrawnText(4), "47");  // no upper limit here
     EXPECT_FALSE(form.Visible(vouchers::kMonthPicker));
     ClickDrawn(form, s.boxes->Drawn(1));
@@ -425,9 +398,9 @@ TEST_F(DrawnLedgerWindows, F1OpensTheManualOrSaysItIsMissing) {
       form.Click("年末结转");  // opens 年末余额结转 over it
       return;
     }
-    messages.clear();
+    driver->messages.clear();
     testsupport::SendKey(form.Window(), Qt::Key_F1);
-    if (messages == std::vector<std::string>{"说明书不存在，需要下载"}) helped.push_back(form.Name());
+    if (driver->messages == std::vector<std::string>{"说明书不存在，需要下载"}) helped.push_back(form.Name());
   };
   Open("余额初始化", pressF1);
   Open("辅助报表", pressF1);

@@ -3,17 +3,23 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
+#include <cstdlib>
+#include <ctime>
 
 #include "core/password_hash_cost.h"
 #include "core/program_lifetime.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
+#include "platform/grid/grid_operations.h"
 #include "platform/report/report_layout.h"
 #include "platform/table/table.h"
 #include "platform/win/win.h"
+#include "uikit/dui_control.h"
 #include "uikit/dui_edit.h"
 #include "uikit/message_box.h"
 
@@ -63,32 +69,22 @@ std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgram
   return window;
 }
 
-FormDriver::FormDriver(std::string password)
-    : password_(std::move(password)), handler_([this](const platform::forms::ModalRequest& r) {
-        platform::forms::ModalAnswer answer;
-        if (r.kind == platform::forms::ModalKind::KitMessageBox || r.kind == platform::forms::ModalKind::MessageBox) {
-          messages.push_back(r.text);
-          answer.button = uikit::MbConfirm;
-          return answer;
-        }
-        if (r.kind != platform::forms::ModalKind::Form || !r.form) return answer;
-        if (r.form->Name() == operators::kLoginWindowName) {
-          SignInFirstOperator(password_);
-          return answer;
-        }
-        platform::forms::ProcessEvents();
-        driven.push_back(r.form->Name());
-        if (drive) drive(*r.form);
-        platform::forms::CloseForm(r.form);
-        return answer;
-      }) {}
-
 std::vector<std::string> LaidTexts(const platform::report::LaidReport& laid, const std::string& name) {
   std::vector<std::string> texts;
   for (std::size_t form = 0; form < laid.forms.size(); ++form)
     for (const platform::report::LaidItem* item : laid.ItemsNamed(static_cast<int>(form), name))
       texts.push_back(item->text);
   return texts;
+}
+
+std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid) {
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 1; row < platform::GridRowCount(grid); ++row) {
+    rows.emplace_back();
+    for (int c = 0; c < platform::GridColumnCount(grid); ++c)
+      rows.back().push_back(platform::GridGetCell(grid, row, c));
+  }
+  return rows;
 }
 
 void ClickWindowAt(platform::forms::Form& form, int x, int y) {
@@ -102,6 +98,36 @@ void ClickWindowAt(platform::forms::Form& form, int x, int y) {
     QMouseEvent event(type, QPointF(local), QPointF(host->mapToGlobal(local)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(host, &event);
   }
+  platform::forms::ProcessEvents();
+}
+
+void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn) {
+  const uikit::KitRect r = drawn.GetRect();
+  ClickWindowAt(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
+}
+
+void TurnWheel(QWidget* widget, int notches) {
+  for (int n = 0; n < std::abs(notches); ++n) {
+    QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+  }
+}
+
+Date Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  return {today.tm_year + 1900, today.tm_mon + 1, today.tm_mday};
+}
+
+void CloseMainWindow(app::MainWindow& window) {
+  platform::forms::ScopedModalHandler yes([](const platform::forms::ModalRequest&) {
+    platform::forms::ModalAnswer answer;
+    answer.button = uikit::MbYes;
+    return answer;
+  });
+  platform::forms::CloseForm(window.Form());
   platform::forms::ProcessEvents();
 }
 

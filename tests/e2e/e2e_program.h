@@ -1,23 +1,31 @@
 #pragma once
 // What every end-to-end test sets up before the main window starts: the kit
 // instances, a program folder with the shipped files, cheap operator hashes,
-// and the default operator's sign-in through the login window.
-#include <functional>
+// and the default operator's sign-in through the login window; and what the
+// tests do with the windows as a user: clicks and the wheel on the drawn
+// surface, the texts a report or grid shows, the main window closed.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/installation_settings.h"
-#include "platform/forms/modal.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
+
+class QWidget;
 
 namespace platform::forms {
 class Form;
 }
+namespace platform::grid {
+class GridControl;
+}
 namespace platform::report {
 struct LaidReport;
+}
+namespace uikit {
+class DuiControl;
 }
 
 namespace e2e {
@@ -47,25 +55,27 @@ void SignInFirstOperator(const std::string& password);
 std::unique_ptr<app::MainWindow> LoadMainWindow(const testsupport::ScopedProgramFolder& folder,
                                                 const core::InstallationSettings& settings);
 
-// Answers the program's modal requests as a user driving one window at a time:
-// message boxes recorded and confirmed, the login window signed in with the
-// password, every other form given to `drive` (when set), recorded and closed.
-class FormDriver {
- public:
-  explicit FormDriver(std::string password);
-  std::vector<std::string> messages;  // the texts of the message boxes, in order
-  std::vector<std::string> driven;    // the names of the forms driven, in order
-  std::function<void(platform::forms::Form&)> drive;
-
- private:
-  std::string password_;
-  platform::forms::ScopedModalHandler handler_;
-};
-
 // The texts of every laid item of that name, page after page.
 std::vector<std::string> LaidTexts(const platform::report::LaidReport& laid, const std::string& name);
 
+// The texts of the grid's rows under its header row, cell by cell.
+std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid);
+
 // The mouse moved onto a point of the window's drawn surface, pressed and released there.
 void ClickWindowAt(platform::forms::Form& form, int x, int y);
+// The same at the middle of one of the window's drawn controls (a tile, a link, a button).
+void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// The mouse wheel turned over the widget, one notch at a time: up for a
+// positive count, down for a negative one.
+void TurnWheel(QWidget* widget, int notches);
+
+// The local date the program takes as today (the month its vouchers go into).
+struct Date {
+  int year, month, day;
+};
+Date Today();
+
+// The main window closed as a user does at the end, answering the close question 是.
+void CloseMainWindow(app::MainWindow& window);
 
 }  // namespace e2e

@@ -9,63 +9,41 @@
 #include "core/password_hash_cost.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "form_driver.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/report/report_viewer.h"
-#include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
 
 namespace {
 
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
+using LedgerWindowsFromTheMainWindow = e2e::ProgramTest;
 
-TEST(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+TEST_F(LedgerWindowsFromTheMainWindow, GeneralAndThreeColumnLedgersOpenAndShowAnAccount) {
+  driver.drive = [](platform::forms::Form& form) {
+    EXPECT_GT(form.ListCount(ledgers::kAccountListBox), 0);
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+    EXPECT_TRUE(viewer && viewer->IsRunning());
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/" + form.Name() + ".png");
+  };
 
-  std::vector<std::string> messages;
-  std::vector<std::string> opened;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (r.form->Name() == ledgers::kGeneralLedgerWindowName ||
-               r.form->Name() == ledgers::kThreeColumnLedgerWindowName) {
-      platform::forms::Form& form = *r.form;
-      platform::forms::ProcessEvents();
-      opened.push_back(form.Name());
-      EXPECT_GT(form.ListCount(ledgers::kAccountListBox), 0);
-      form.SetListIndex(ledgers::kAccountListBox, 0);
-      form.Click(ledgers::kAccountListBox);
-      platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
-      EXPECT_TRUE(viewer && viewer->IsRunning());
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/" + form.Name() + ".png");
-      platform::forms::CloseForm(&form);
-    }
-    return ModalAnswer{};
-  });
-
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   app::MainWindow& window = *main;
   ASSERT_FALSE(core::SignIn().accountList.empty());
 
   window.Form()->TriggerMenu("一级科目分类账");
   window.Form()->TriggerMenu("三栏科目分类账");
-  EXPECT_EQ(opened, (std::vector<std::string>{"总分类账", "三栏明细账"}));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(driver.driven, (std::vector<std::string>{"总分类账", "三栏明细账"}));
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
   platform::forms::CloseForm(window.Form());
   platform::forms::ProcessEvents();
 }

@@ -20,6 +20,7 @@
 #include "datamgmt/transfer_window.h"
 #include "datamgmt/update_check.h"
 #include "e2e_program.h"
+#include "form_driver.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -55,6 +56,8 @@ class MainWindowFlow : public ::testing::Test {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     settings = e2e::CheapSettings();
     app::SetModuleEntryObserver([this](const std::string& entry) { entries.push_back(entry); });
+    driver = std::make_unique<e2e::FormDriver>(settings.defaultOperatorPassword);
+    driver->DriveForm(operators::kLoginWindowName, [this](platform::forms::Form&) { AnswerLogin(); });
   }
 
   void TearDown() override {
@@ -63,29 +66,22 @@ class MainWindowFlow : public ::testing::Test {
     platform::forms::ProcessEvents();
   }
 
-  ModalAnswer Answer(const ModalRequest& request) {
-    if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
-      messages.push_back(request.text);
-      return ModalAnswer{boxAnswer};
-    }
-    if (request.kind == ModalKind::Form && request.form && request.form->Name() == operators::kLoginWindowName) {
-      ++logins;
-      if (app::TheMainWindow()) labelAtLogin = app::TheMainWindow()->OperatorLabel().Text();
-      operators::LoginWindow* login = operators::LoginWindow::Active();
-      if (!login) return {};
-      platform::forms::Form& form = login->Form();
-      form.SetListIndex("用户组框", 0);
-      form.SetListIndex("姓名框", 0);
-      form.SetListIndex("单位组合框", 0);
-      login->PasswordBox().Text(settings.defaultOperatorPassword);
-      if (!loginShot.empty()) platform::forms::GrabWindow(form.Window(), loginShot);
-      login->ClickButton(exitAtLogin ? 3 : 1);
-    }
-    return {};
+  // The login answered as a user would, counted and its moment noted.
+  void AnswerLogin() {
+    ++logins;
+    if (app::TheMainWindow()) labelAtLogin = app::TheMainWindow()->OperatorLabel().Text();
+    operators::LoginWindow* login = operators::LoginWindow::Active();
+    if (!login) return;
+    platform::forms::Form& form = login->Form();
+    form.SetListIndex("用户组框", 0);
+    form.SetListIndex("姓名框", 0);
+    form.SetListIndex("单位组合框", 0);
+    login->PasswordBox().Text(settings.defaultOperatorPassword);
+    if (!loginShot.empty()) platform::forms::GrabWindow(form.Window(), loginShot);
+    login->ClickButton(exitAtLogin ? 3 : 1);
   }
 
   app::MainWindow& Start(bool expectRunning = true, const std::string& programFolder = {}) {
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
     app::MainWindowSetup setup;
     setup.programFolder = programFolder.empty() ? folder.path() : programFolder;
     setup.settings = settings;
@@ -132,23 +128,18 @@ class MainWindowFlow : public ::testing::Test {
 
   bool Close(app::MainWindow& window, int answer) {
     if (!window.IsOpen()) return true;
-    boxAnswer = answer;
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    driver->messageAnswer = answer;
     return platform::forms::CloseForm(window.Form());
   }
 
   // Runs a navigation control's click as the kit reports it.
-  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) {
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
-    window.NavClick(control.GetId(), kind);
-  }
+  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) { window.NavClick(control.GetId(), kind); }
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();
+  std::unique_ptr<e2e::FormDriver> driver;
   std::vector<std::unique_ptr<app::MainWindow>> windows;
-  std::vector<std::string> messages;
   std::vector<std::string> entries;
-  int boxAnswer = uikit::MbConfirm;
   int logins = 0;
   int ended = 0;
   bool exitAtLogin = false;
@@ -161,7 +152,7 @@ TEST_F(MainWindowFlow, FirstStartSetsUpSignsInAndShowsWhoIsSignedIn) {
   app::MainWindow& window = Start();
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(labelAtLogin, "尚未登录");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(driver->messages.empty());
   EXPECT_TRUE(platform::FileExists(folder / "cdk/cdk.edb")) << "the first run ran before the login";
 
   EXPECT_EQ(platform::win::GetWindowText(window.Handle()), "Tavrin财务综合管理系统8.65.0.0");
@@ -186,7 +177,7 @@ TEST_F(MainWindowFlow, ASecondCopyEndsBeforeTheLogin) {
   Start();
   ASSERT_EQ(logins, 1);
   app::MainWindow& second = Start(false);
-  EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_EQ(logins, 1) << "the second copy shows no login";
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(ended, 1);
@@ -197,7 +188,7 @@ TEST_F(MainWindowFlow, TheSameFolderWrittenAnotherWayIsTheSameCopy) {
   Start();
   ASSERT_EQ(logins, 1);
   app::MainWindow& second = Start(false, folder.path() + "/./");
-  EXPECT_EQ(messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(app::SingleInstanceKey(folder.path() + "/."), app::SingleInstanceKey(folder.path()));
 }
@@ -230,8 +221,8 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   const QStringList before =
       QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   Start(false);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("首次运行设置失败", 0), 0u) << messages[0];
+  ASSERT_EQ(driver->messages.size(), 1u);
+  EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(
@@ -254,9 +245,9 @@ TEST_F(MainWindowFlow, TheCloseQuestionKeepsTheProgramOnNo) {
   };
   // 否 keeps it; Esc or the box's close button (result 1) close like 是.
   for (const Case c : {Case{uikit::MbNo, false}, Case{uikit::MbCancel, true}}) {
-    messages.clear();
+    driver->messages.clear();
     EXPECT_EQ(Close(window, c.answer), c.closes);
-    EXPECT_EQ(messages, std::vector<std::string>{"是否关闭程序?"});
+    EXPECT_EQ(driver->messages, std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(window.IsOpen(), !c.closes);
   }
   EXPECT_EQ(ended, 1);
@@ -300,16 +291,16 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
     SCOPED_TRACE(c.what);
     core::SignIn().rights = granted;
     entries.clear();
-    messages.clear();
+    driver->messages.clear();
     Click(window, c.control(), c.kind);
     EXPECT_EQ(entries, c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(driver->messages.empty());
 
     // Every right refused: the controls that need one say so and do nothing.
     for (int& flag : core::SignIn().rights.flags) flag = 0;
     entries.clear();
     Click(window, c.control(), c.kind);
-    EXPECT_EQ(messages, c.right ? std::vector<std::string>{"你没有操作权限"} : std::vector<std::string>{});
+    EXPECT_EQ(driver->messages, c.right ? std::vector<std::string>{"你没有操作权限"} : std::vector<std::string>{});
     EXPECT_EQ(entries.empty(), c.right != nullptr || c.entry == nullptr);
   }
   core::SignIn().rights = granted;
@@ -318,7 +309,6 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
 TEST_F(MainWindowFlow, AMouseClickOnALinkReachesTheNavigation) {
   app::MainWindow& window = Start();
   // The link opens its ledger window, closed again by the handler.
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   const uikit::KitRect r = window.Link(2).GetRect();
   const auto at = platform::win::MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
   platform::win::SendMessage(window.Handle(), platform::win::WM_MOUSEMOVE, 0, at);
@@ -336,14 +326,13 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
       {"数据备份", "data 数据备份"},  {"数据清理", "data 数据清理"},  {"数据修复", "data 数据修复"},
       {"数据转移", "data 数据转移"},  {"科目设置", "ledger 4"},       {"余额初始化", "ledger 10"},
   };
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   for (const auto& [item, entry] : items) {
     entries.clear();
     window.Form()->TriggerMenu(item);
     EXPECT_EQ(entries, std::vector<std::string>{entry}) << item;
   }
   // The update check only records the version and says how updating is done.
-  EXPECT_EQ(messages, std::vector<std::string>{datamgmt::kUpdateDoneMessage});
+  EXPECT_EQ(driver->messages, std::vector<std::string>{datamgmt::kUpdateDoneMessage});
   EXPECT_EQ(platform::IniRead(folder / "updata.ini", "更新", "当前版本"), "8.65.0.0");
   // The backup and transfer windows are modeless over the main window; a second 数据备份 raises the first.
   EXPECT_NE(platform::forms::FindForm(datamgmt::kBackupWindowName), nullptr);
@@ -365,7 +354,6 @@ TEST_F(MainWindowFlow, EveryMenuItemOpensItsWindow) {
 
 TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
   app::MainWindow& window = Start();
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   window.Form()->TriggerMenu("一级科目分类账");
   EXPECT_EQ(entries, std::vector<std::string>{"ledger 3"});
   for (int& flag : core::SignIn().rights.flags) flag = 0;
@@ -373,7 +361,7 @@ TEST_F(MainWindowFlow, MenuItemsCheckTheRightOfTheirNavigationControl) {
   window.Form()->TriggerMenu("一级科目分类账");
   window.Form()->TriggerMenu("数据备份");
   EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
+  EXPECT_EQ(driver->messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
 }
 
 TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
@@ -388,7 +376,7 @@ TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
 TEST_F(MainWindowFlow, HelpWithoutTheManualSaysSo) {
   app::MainWindow& window = Start();
   Click(window, window.Tool(1), uikit::KindButton);
-  EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"说明书不存在，需要下载"});
 }
 
 TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
@@ -433,7 +421,7 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
   EXPECT_TRUE(platform::FileExists(folder / "zdbf/main2.fg"));
   EXPECT_FALSE(std::filesystem::exists(folder / "zdbf/bf")) << "the staging folder goes";
-  for (const std::string& message : messages) EXPECT_EQ(message.find("备份失败"), std::string::npos) << message;
+  for (const std::string& message : driver->messages) EXPECT_EQ(message.find("备份失败"), std::string::npos) << message;
 
   // The second start of the same day makes no start-of-day backup.
   entries.clear();
@@ -446,14 +434,13 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
 TEST_F(MainWindowFlow, AltF4AsksTheCloseQuestion) {
   app::MainWindow& window = Start();
   for (const int answer : {uikit::MbNo, uikit::MbYes}) {
-    messages.clear();
-    boxAnswer = answer;
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    driver->messages.clear();
+    driver->messageAnswer = answer;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::sendEvent(window.Form()->Window(), &press);
-    WaitFor([&] { return !messages.empty(); }, 1000);
+    WaitFor([&] { return !driver->messages.empty(); }, 1000);
     platform::forms::ProcessEvents();
-    EXPECT_EQ(messages, std::vector<std::string>{"是否关闭程序?"});
+    EXPECT_EQ(driver->messages, std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(window.IsOpen(), answer == uikit::MbNo);
   }
 }
@@ -464,13 +451,12 @@ TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
   app::MainWindow& window = Start();
   const std::string backupFolder = folder / "picked";  // a folder the user picked
   ASSERT_TRUE(platform::CreateFolder(backupFolder));
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   window.Form()->TriggerMenu("数据备份");
   platform::forms::Form* backup = platform::forms::FindForm(datamgmt::kBackupWindowName);
   ASSERT_NE(backup, nullptr);
   backup->SetText(datamgmt::kBackupFolderEdit, backupFolder);
   backup->Click(datamgmt::kBackupButton);
-  EXPECT_EQ(messages.back(), "备份完成");
+  EXPECT_EQ(driver->messages.back(), "备份完成");
   ASSERT_TRUE(platform::FileExists(backupFolder + "/main.fg"));
 
   std::string chart;
@@ -481,7 +467,7 @@ TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
   grid.setText(1, 2, "1");
   const int loginsBefore = logins;
   backup->Click(datamgmt::kRestoreButton);
-  EXPECT_EQ(messages.back(), "恢复成功");
+  EXPECT_EQ(driver->messages.back(), "恢复成功");
   EXPECT_TRUE(WaitFor([&] { return logins == loginsBefore + 1; })) << "the sign-in runs again";
   std::string restored;
   ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
@@ -507,7 +493,7 @@ TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
       return ModalAnswer{0, true, choice};
     }
     if (r.kind == ModalKind::About) popups.push_back("about " + r.title);
-    return Answer(r);
+    return driver->Answer(r);
   });
   core::SignIn().accountList.clear();
   window.NavClick(window.Link(7).GetId(), uikit::KindButton);
@@ -539,7 +525,6 @@ TEST_F(MainWindowFlow, TheSignInBuildsTheUnitsBooksForTheModules) {
   EXPECT_EQ(books.Code(), "1001");
   EXPECT_TRUE(books.Open(books.Accounts())) << platform::TableLastError();
   // The voucher window opens modally on them: answered (closed) at once.
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
   app::OpenLedgerWindow(app::kVoucherWindow);
 }
 

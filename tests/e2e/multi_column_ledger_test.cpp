@@ -4,29 +4,24 @@
 // lists the account and shows the line in its column with the running balance.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
 #include "core/installation_settings.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
+#include "form_driver.h"
 #include "ledgers/multi_column_ledger_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "vouchers/voucher_commands.h"
 
 namespace {
 
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
 vouchers::VoucherLine Line(const char* kind, const std::string& account, const std::string& booked,
@@ -42,63 +37,36 @@ vouchers::VoucherLine Line(const char* kind, const std::string& account, const s
   return l;
 }
 
-// The text of the items of that name on the first form.
-Texts TextsNamed(const platform::report::LaidReport& laid, const std::string& name) {
-  Texts texts;
-  for (const auto* item : laid.ItemsNamed(0, name)) texts.push_back(item->text);
-  return texts;
-}
+using MultiColumnLedgerFromTheMainWindow = e2e::ProgramTest;
 
-TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-
-  Texts messages;
-  Texts opened;
+TEST_F(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   Texts titles, balances, wages, summaries;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (r.form->Name() == ledgers::kMultiColumnLedgerWindowName) {
-      platform::forms::Form& form = *r.form;
-      platform::forms::ProcessEvents();
-      opened.push_back(form.Name());
-      EXPECT_EQ(form.ListCount(ledgers::kAccountListBox), 1);
-      form.SetListIndex(ledgers::kAccountListBox, 0);
-      form.Click(ledgers::kAccountListBox);
-      platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
-      if (viewer && viewer->IsRunning()) {
-        titles = {TextsNamed(viewer->Laid(), "明1.title").at(0), TextsNamed(viewer->Laid(), "明2.title").at(0)};
-        balances = TextsNamed(viewer->Laid(), "余额");
-        wages = TextsNamed(viewer->Laid(), "明1");
-        summaries = TextsNamed(viewer->Laid(), "摘要");
-      }
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/多栏帐薄打印.png");
-      platform::forms::CloseForm(&form);
+  driver.drive = [&](platform::forms::Form& form) {
+    EXPECT_EQ(form.ListCount(ledgers::kAccountListBox), 1);
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    platform::report::ReportViewer* viewer = form.ReportViewer(ledgers::kLedgerViewer);
+    if (viewer && viewer->IsRunning()) {
+      titles = {e2e::LaidTexts(viewer->Laid(), "明1.title").at(0), e2e::LaidTexts(viewer->Laid(), "明2.title").at(0)};
+      balances = e2e::LaidTexts(viewer->Laid(), "余额");
+      wages = e2e::LaidTexts(viewer->Laid(), "明1");
+      summaries = e2e::LaidTexts(viewer->Laid(), "摘要");
     }
-    return ModalAnswer{};
-  });
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/多栏帐薄打印.png");
+  };
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::SignInState& signIn = core::SignIn();
   const core::UnitBooks& place = signIn.books;
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(place, "管理费用", {"工资", "房租"}, "真").ok);
 
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
+  const e2e::Date today = e2e::Today();
   // What the voucher window does when it opens on the month.
-  ASSERT_TRUE(vouchers::BuildVoucherStore(place, today.tm_year + 1900));
-  ASSERT_TRUE(vouchers::BuildMonthTable(place, today.tm_mon + 1));
-  const vouchers::VoucherHeader header{std::to_string(today.tm_year + 1900), std::to_string(today.tm_mon + 1), "1",
-                                       "1", "0", "", "", "", signIn.operatorName};
+  ASSERT_TRUE(vouchers::BuildVoucherStore(place, today.year));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place, today.month));
+  const vouchers::VoucherHeader header{
+      std::to_string(today.year), std::to_string(today.month), "1", "1", "0", "", "", "", signIn.operatorName};
   vouchers::VoucherLines lines{Line(vouchers::kAccountLine, "管理费用", "管理费用", "", 30000, 0),
                                Line(vouchers::kOrdinaryLine, "", "管理费用", "工资", 30000, 0),
                                Line(vouchers::kOrdinaryLine, "库存现金", "库存现金", "", 0, 30000)};
@@ -112,14 +80,14 @@ TEST(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
 
   app::MainWindow& window = *main;
   window.Form()->TriggerMenu("多栏科目分类账");
-  EXPECT_EQ(opened, Texts{ledgers::kMultiColumnLedgerWindowName});
+  EXPECT_EQ(driver.driven, Texts{ledgers::kMultiColumnLedgerWindowName});
   EXPECT_EQ(titles, (Texts{"工资", "房租"}));
   ASSERT_FALSE(summaries.empty());
   EXPECT_EQ(summaries.at(0), "发放工资");
   ASSERT_FALSE(balances.empty());
   EXPECT_EQ(balances.at(0), "300.00");
   EXPECT_EQ(wages.at(0), "300.00");
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
   platform::forms::CloseForm(window.Form());
   platform::forms::ProcessEvents();
 }

@@ -13,26 +13,23 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "form_driver.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/opening_balances_window.h"
 #include "ledgers/three_column_ledger_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_viewer.h"
+#include "program_fixture.h"
 #include "statements/auxiliary_reports_window.h"
 #include "support/test_support.h"
 
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 int IndexOf(const Form& form, const std::string& list, const std::string& item) {
   for (int i = 0; i < form.ListCount(list); ++i)
@@ -154,51 +151,27 @@ std::vector<std::vector<std::string>> CumulativeTrialBalance(Form& form) {
   form.SetText(statements::kMonthBox, "1");
   form.SetTabIndex(statements::kReportTabs, 1);
   form.Click(statements::kCumulativeButton);
-  platform::grid::GridControl& grid = *form.Grid(statements::kBalanceGrid);
-  std::vector<std::vector<std::string>> rows;
-  for (int row = 1; row < platform::GridRowCount(grid); ++row) {
-    rows.emplace_back();
-    for (int c = 0; c < platform::GridColumnCount(grid); ++c)
-      rows.back().push_back(platform::GridGetCell(grid, row, c));
-  }
+  std::vector<std::vector<std::string>> rows = e2e::GridRows(*form.Grid(statements::kBalanceGrid));
   platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_in_trial_balance.png");
   return rows;
 }
 
-TEST(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using OpeningBalancesFromTheMainWindow = e2e::ProgramTest;
 
-  std::vector<std::string> messages;
-  std::vector<std::string> opened;
+TEST_F(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedLines) {
   std::string taxDetail;
   std::vector<std::vector<std::string>> trialBalance;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    Form& form = *r.form;
-    if (form.Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return ModalAnswer{};
-    }
-    platform::forms::ProcessEvents();
-    opened.push_back(form.Name());
-    if (form.Name() == ledgers::kOpeningBalancesWindowName) EnterOpenings(form, taxDetail);
-    if (form.Name() == ledgers::kThreeColumnLedgerWindowName) CheckLedger(form, taxDetail);
-    if (form.Name() == statements::kAuxiliaryReportsWindowName) trialBalance = CumulativeTrialBalance(form);
-    platform::forms::CloseForm(&form);
-    return ModalAnswer{};
-  });
+  driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) { EnterOpenings(form, taxDetail); });
+  driver.DriveForm(ledgers::kThreeColumnLedgerWindowName, [&](Form& form) { CheckLedger(form, taxDetail); });
+  driver.DriveForm(statements::kAuxiliaryReportsWindowName,
+                   [&](Form& form) { trialBalance = CumulativeTrialBalance(form); });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  ASSERT_NO_FATAL_FAILURE(Start());
   main->Form()->TriggerMenu("余额初始化");
   main->Form()->TriggerMenu("三栏科目分类账");
   main->Form()->TriggerMenu("辅助报表");
-  EXPECT_EQ(opened, (std::vector<std::string>{"上年初始化", "三栏明细账", "辅助报表"}));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(driver.driven, (std::vector<std::string>{"上年初始化", "三栏明细账", "辅助报表"}));
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
 
   // The trial balance: last December's balances plus January's opening lines,
   // each account on its own side, and the two halves agree.

@@ -3,12 +3,11 @@
 // unit, and the unit deleted again.
 #include <gtest/gtest.h>
 
-#include <map>
-
-
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "form_driver.h"
 #include "operators/group_editor_window.h"
 #include "operators/login_window.h"
 #include "operators/operator_store.h"
@@ -24,7 +23,6 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
-#include "e2e_program.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -32,7 +30,6 @@
 
 namespace {
 
-using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
@@ -55,13 +52,12 @@ class OperatorAdministration : public ::testing::Test {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     settings = e2e::CheapSettings();
     login = {"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"};
+    driver = std::make_unique<e2e::FormDriver>(settings.defaultOperatorPassword);
+    driver->DriveForm(operators::kLoginWindowName, [this](platform::forms::Form&) { AnswerLogin(); });
   }
 
   void TearDown() override {
-    if (window && window->IsOpen()) {
-      platform::forms::ScopedModalHandler handler([](const ModalRequest&) { return ModalAnswer{uikit::MbYes}; });
-      platform::forms::CloseForm(window->Form());
-    }
+    if (window && window->IsOpen()) e2e::CloseMainWindow(*window);
     platform::forms::ProcessEvents();
   }
 
@@ -71,43 +67,29 @@ class OperatorAdministration : public ::testing::Test {
     return -1;
   }
 
-  ModalAnswer Answer(const ModalRequest& request) {
-    if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
-      messages.push_back(request.text);
-      return ModalAnswer{uikit::MbConfirm};
-    }
-    if (request.kind == ModalKind::InputBox) {
-      EXPECT_TRUE(request.password) << "a new password is typed masked";
-      return ModalAnswer{0, true, typedPassword};
-    }
-    if (request.kind != ModalKind::Form || request.form == nullptr) return {};
-    const std::string name = request.form->Name();
-    if (name == operators::kLoginWindowName) {
-      operators::LoginWindow* w = operators::LoginWindow::Active();
-      platform::forms::Form& form = w->Form();
-      form.SetListIndex("用户组框", IndexOfItem(form, "用户组框", login.group));
-      form.SetListIndex("姓名框", IndexOfItem(form, "姓名框", login.name));
-      form.SetListIndex("单位组合框", IndexOfItem(form, "单位组合框", login.unit));
-      w->PasswordBox().Text(login.password);
-      w->ClickButton(1);
-    } else if (drive.count(name)) {
-      drive[name](*request.form);
-    }
-    return {};
+  // The login window answered with `login`, each box's item found by its text.
+  void AnswerLogin() {
+    operators::LoginWindow* w = operators::LoginWindow::Active();
+    platform::forms::Form& form = w->Form();
+    form.SetListIndex("用户组框", IndexOfItem(form, "用户组框", login.group));
+    form.SetListIndex("姓名框", IndexOfItem(form, "姓名框", login.name));
+    form.SetListIndex("单位组合框", IndexOfItem(form, "单位组合框", login.unit));
+    w->PasswordBox().Text(login.password);
+    w->ClickButton(1);
   }
 
+  // The action with the driver answering, and every input box (a new password) masked.
   void Open(const std::function<void()> action) {
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) {
+      if (r.kind == ModalKind::InputBox) EXPECT_TRUE(r.password) << "a new password is typed masked";
+      return driver->Answer(r);
+    });
     action();
   }
 
   void Start() {
-    app::MainWindowSetup setup;
-    setup.programFolder = folder.path();
-    setup.settings = settings;
-    window = std::make_unique<app::MainWindow>(std::move(setup));
-    Open([&] { ASSERT_TRUE(window->Load()); });
-    platform::forms::ProcessEvents();
+    Open([&] { window = e2e::LoadMainWindow(folder, settings); });
+    ASSERT_TRUE(window);
   }
 
   void OpenPermissions() {
@@ -129,10 +111,8 @@ class OperatorAdministration : public ::testing::Test {
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();
+  std::unique_ptr<e2e::FormDriver> driver;
   std::unique_ptr<app::MainWindow> window;
-  std::map<std::string, std::function<void(platform::forms::Form&)>> drive;
-  std::vector<std::string> messages;
-  std::string typedPassword;
   Login login;
 };
 
@@ -142,31 +122,31 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   const std::string shots = testsupport::OutputFolder("operators");
 
   // The group editor adds the group 会计 at the top level.
-  drive[operators::kGroupEditorName] = [&](platform::forms::Form& editor) {
+  driver->DriveForm(operators::kGroupEditorName, [&](platform::forms::Form& editor) {
     EXPECT_EQ(editor.TreeItemCount(operators::kGroupEditorTree), 1);
     Click(editor, "同级按钮");
     const int item = editor.TreeCurrentItem(operators::kGroupEditorTree);
     ASSERT_EQ(item, 1);
     editor.TreeSetItemText(operators::kGroupEditorTree, item, "会计");
     Click(editor, "按钮2");
-  };
+  });
   // The unit window adds 分公司 1002.
-  drive[operators::kUnitWindowName] = [&](platform::forms::Form& units) {
+  driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {
     units.SetText("代码编辑框", "1002");
     units.SetText("名称编辑框", "分公司");
     units.SetText("地址编辑框", "北京市");
     Click(units, "按钮23");
     EXPECT_EQ(units.Grid(operators::kUnitTableGrid)->model().rowCount(), 3);
     platform::forms::GrabWindow(units.Window(), shots + "/unit_window.png");
-  };
+  });
   // The unit import ticks 分公司 for the current operator.
-  drive[operators::kUnitImportWindowName] = [&](platform::forms::Form& import) {
+  driver->DriveForm(operators::kUnitImportWindowName, [&](platform::forms::Form& import) {
     const int item = IndexOfItem(import, "选择列表框1", "分公司");
     ASSERT_GE(item, 0);
     import.SetListItemChecked("选择列表框1", item, true);
     Click(import, "添加钮");
-  };
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form&) {
+  });
+  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form&) {
     operators::PermissionWindow* p = operators::PermissionWindow::Active();
     ASSERT_NE(p, nullptr);
     auto& rights = p->Form().Grid(operators::kRightsGrid)->model();
@@ -185,7 +165,7 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
     p->Press("添加行");
     p->EditNameCell(1, 0, "张三");
     // The password goes through the masked input box of a double click.
-    typedPassword = "zs-secret";
+    driver->inputs = {"zs-secret"};
     platform::forms::Event doubleClick;
     doubleClick.kind = platform::forms::EventKind::DoubleClick;
     doubleClick.control = operators::kNameGrid;
@@ -199,16 +179,16 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
     p->Press("保存");
     EXPECT_EQ(p->Form().Grid(operators::kNameGrid)->model().text(1, 1), "******");
     platform::forms::GrabWindow(p->Form().Window(), shots + "/permission_window.png");
-  };
+  });
   OpenPermissions();
-  EXPECT_EQ(messages, (std::vector<std::string>{"完成", "添加成功"}));
+  EXPECT_EQ(driver->messages, (std::vector<std::string>{"完成", "添加成功"}));
   EXPECT_EQ(core::HasRight("管理员权"), 1) << "the administrator keeps the own group's rights";
 
   // The new unit starts with an empty chart and no vouchers.
   EXPECT_EQ(RecordsOf(folder / "hsk/1002/zzkm.edb"), 0u);
   EXPECT_EQ(RecordsOf(folder / "hsk/1002/pz.edb"), 0u);
 
-  messages.clear();
+  driver->messages.clear();
   SignInAs({"会计", "张三", "zs-secret", "分公司"});
   EXPECT_EQ(core::SignIn().operatorName, "张三");
   EXPECT_EQ(core::SignIn().unitCode, "1002");
@@ -217,16 +197,14 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   // 总分类账 needs 会计帐薄, which the group does not hold.
   Open([&] { window->NavClick(window->Link(1).GetId(), uikit::KindButton); });
   OpenPermissions();
-  EXPECT_EQ(messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
+  EXPECT_EQ(driver->messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
 
   // Back as the administrator: delete the new unit; 张三 loses it.
-  messages.clear();
+  driver->messages.clear();
   SignInAs({"管理员", "yyy", settings.defaultOperatorPassword, "演示单位"});
-  drive.erase(operators::kPermissionWindowName);
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form&) {
-    operators::PermissionWindow::Active()->Press("核算单位设置");
-  };
-  drive[operators::kUnitWindowName] = [&](platform::forms::Form& units) {
+  driver->DriveForm(operators::kPermissionWindowName,
+                    [&](platform::forms::Form&) { operators::PermissionWindow::Active()->Press("核算单位设置"); });
+  driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {
     auto& grid = units.Grid(operators::kUnitTableGrid)->model();
     ASSERT_EQ(grid.text(2, 0), "1002");
     grid.setCurrent(2, 0);
@@ -234,11 +212,11 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
     EXPECT_EQ(grid.rowCount(), 2);
     grid.setCurrent(1, 0);
     Click(units, "按钮24");  // the signed-in unit
-  };
+  });
   OpenPermissions();
-  ASSERT_GE(messages.size(), 2u);
-  EXPECT_EQ(messages[0], operators::kDeleteUnitQuestion);
-  EXPECT_EQ(messages.back(), "只有一个核算单位，不能删除，否则不能登陆");
+  ASSERT_GE(driver->messages.size(), 2u);
+  EXPECT_EQ(driver->messages[0], operators::kDeleteUnitQuestion);
+  EXPECT_EQ(driver->messages.back(), "只有一个核算单位，不能删除，否则不能登陆");
   EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
   std::vector<operators::OperatorRecord> records;
   ASSERT_TRUE(operators::ReadOperatorRecords(operators::OperatorTablePath(folder.path()), settings.tablePassword,

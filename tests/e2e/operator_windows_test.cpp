@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <functional>
-#include <map>
 
 #include "app/main_window.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "operators/permission_window.h"
 #include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
+#include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -32,20 +29,6 @@
 #include "uikit/message_box.h"
 
 namespace {
-
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
-
-// Esc as the keyboard gives it to `widget`, then the window's events run.
-void PressEscape(QWidget* widget) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(widget, &release);
-  platform::forms::ProcessEvents();
-}
-
 
 // The host shows the picture of the file: same size, same pixels at a few points.
 bool ShowsSkin(const uikit::DuiWindow& host, const std::string& path) {
@@ -67,55 +50,30 @@ class OperatorWindows : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     const core::InstallationSettings settings = e2e::CheapSettings();
-    {
-      platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) { return Answer(r); });
-      e2eLogin = settings.defaultOperatorPassword;
-      window = e2e::LoadMainWindow(folder, settings);
-    }
+    driver = std::make_unique<e2e::FormDriver>(settings.defaultOperatorPassword);
+    window = e2e::LoadMainWindow(folder, settings);
     ASSERT_NE(window, nullptr);
   }
 
   void TearDown() override {
-    if (window && window->IsOpen()) {
-      platform::forms::ScopedModalHandler handler([](const ModalRequest&) { return ModalAnswer{uikit::MbYes}; });
-      platform::forms::CloseForm(window->Form());
-    }
+    if (window && window->IsOpen()) e2e::CloseMainWindow(*window);
     platform::forms::ProcessEvents();
   }
 
-  ModalAnswer Answer(const ModalRequest& request) {
-    if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
-      messages.push_back(request.text);
-      return ModalAnswer{uikit::MbConfirm};
-    }
-    if (request.kind != ModalKind::Form || request.form == nullptr) return {};
-    const std::string name = request.form->Name();
-    if (name == operators::kLoginWindowName)
-      e2e::SignInFirstOperator(e2eLogin);
-    else if (drive.count(name))
-      drive[name](*request.form);
-    return {};
-  }
-
-  void OpenPermissions() {
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
-    window->NavClick(window->Link(10).GetId(), uikit::KindButton);
-  }
+  void OpenPermissions() { window->NavClick(window->Link(10).GetId(), uikit::KindButton); }
 
   std::string Skin(int number) const { return folder / ("skin/bk/" + std::to_string(number) + ".jpg"); }
 
   testsupport::ScopedProgramFolder folder;
+  std::unique_ptr<e2e::FormDriver> driver;
   std::unique_ptr<app::MainWindow> window;
-  std::map<std::string, std::function<void(platform::forms::Form&)>> drive;
-  std::vector<std::string> messages;
-  std::string e2eLogin;
 };
 
 TEST_F(OperatorWindows, PermissionWindowIsDrawnByTheKitAndLeftByEscOrItsCloseButton) {
   const std::string shots = testsupport::OutputFolder("operators");
   window->SwitchSkin(4);
   bool seen = false;
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form& form) {
+  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form& form) {
     seen = true;
     operators::PermissionWindow* p = operators::PermissionWindow::Active();
     ASSERT_NE(p, nullptr);
@@ -155,24 +113,24 @@ TEST_F(OperatorWindows, PermissionWindowIsDrawnByTheKitAndLeftByEscOrItsCloseBut
     EXPECT_EQ(rights.text(17, 1), "0");
     EXPECT_TRUE(platform::forms::GrabWindow(form.Window(), shots + "/e2e_permission_window.png"));
 
-    PressEscape(form.Control(operators::kRightsGrid));
+    testsupport::SendKey(form.Control(operators::kRightsGrid), Qt::Key_Escape);
     EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kPermissionWindowName)) << "Esc leaves the window";
-  };
+  });
   OpenPermissions();
   EXPECT_TRUE(seen);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(driver->messages.empty());
 
   // The next opening takes the skin switched to meanwhile; the close button leaves it.
   window->SwitchSkin(5);
   seen = false;
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form& form) {
+  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form& form) {
     seen = true;
     operators::PermissionWindow* p = operators::PermissionWindow::Active();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(ShowsSkin(p->Host(), Skin(5)));
     EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
     EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kPermissionWindowName)) << "the close button leaves it";
-  };
+  });
   OpenPermissions();
   EXPECT_TRUE(seen);
 }
@@ -181,11 +139,11 @@ TEST_F(OperatorWindows, UnitWindowIsDrawnByTheKitItsPreviewCanBeUsedAndItIsLeftB
   const std::string shots = testsupport::OutputFolder("operators");
   window->SwitchSkin(3);
   int opened = 0;
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form&) {
+  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form&) {
     operators::PermissionWindow::Active()->ClickButton("核算单位设置");
     operators::PermissionWindow::Active()->ClickButton("核算单位设置");
-  };
-  drive[operators::kUnitWindowName] = [&](platform::forms::Form& form) {
+  });
+  driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& form) {
     ++opened;
     uikit::DuiWindow* host = operators::ActiveUnitWindowHost();
     ASSERT_NE(host, nullptr);
@@ -211,9 +169,9 @@ TEST_F(OperatorWindows, UnitWindowIsDrawnByTheKitItsPreviewCanBeUsedAndItIsLeftB
     preview->close();
     platform::forms::ProcessEvents();
 
-    PressEscape(form.Window());
+    testsupport::SendKey(form.Window(), Qt::Key_Escape);
     EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kUnitWindowName)) << "Esc leaves the window";
-  };
+  });
   OpenPermissions();
   EXPECT_EQ(opened, 2);
 }
@@ -222,7 +180,7 @@ TEST_F(OperatorWindows, UnitWindowIsDrawnByTheKitItsPreviewCanBeUsedAndItIsLeftB
 // rows, unit lists and rights not saved yet stay as they were.
 TEST_F(OperatorWindows, PermissionWindowKeepsUnsavedRowsOverUnitSettings) {
   int unitSession = 0;
-  drive[operators::kUnitWindowName] = [&](platform::forms::Form& units) {
+  driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {
     auto& grid = units.Grid(operators::kUnitTableGrid)->model();
     ++unitSession;
     if (unitSession == 1) {  // a unit 1002 is added
@@ -240,12 +198,12 @@ TEST_F(OperatorWindows, PermissionWindowKeepsUnsavedRowsOverUnitSettings) {
     grid.setCurrent(2, 0);
     units.Click("按钮24");
     EXPECT_EQ(grid.rowCount(), 2);
-  };
-  drive[operators::kUnitImportWindowName] = [&](platform::forms::Form& import) {
+  });
+  driver->DriveForm(operators::kUnitImportWindowName, [&](platform::forms::Form& import) {
     for (int i = 0; i < import.ListCount("选择列表框1"); ++i) import.SetListItemChecked("选择列表框1", i, true);
     import.Click("添加钮");
-  };
-  drive[operators::kPermissionWindowName] = [&](platform::forms::Form& form) {
+  });
+  driver->DriveForm(operators::kPermissionWindowName, [&](platform::forms::Form& form) {
     operators::PermissionWindow* p = operators::PermissionWindow::Active();
     auto& names = form.Grid(operators::kNameGrid)->model();
     auto& unitGrid = form.Grid(operators::kUnitGrid)->model();
@@ -270,7 +228,7 @@ TEST_F(OperatorWindows, PermissionWindowKeepsUnsavedRowsOverUnitSettings) {
     p->SelectNameRow(1);
     ASSERT_EQ(unitGrid.rowCount(), 2);
     EXPECT_EQ(unitGrid.text(1, 0), "演示总部") << "yyy's list, rewritten in the table, shows the same";
-  };
+  });
   OpenPermissions();
   EXPECT_EQ(unitSession, 2);
 }

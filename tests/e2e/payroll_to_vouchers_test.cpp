@@ -5,21 +5,19 @@
 // The sheet's screenshot and its printed PDF go to build/test-output/e2e.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "app/main_window.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "payroll/payroll_window.h"
 #include "payroll/set_design_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
+#include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
@@ -31,50 +29,20 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
 
-TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+using PayrollToVouchers = e2e::ProgramTest;
+
+TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
+  const e2e::Date today = e2e::Today();
+  const int year = today.year, month = today.month;
   const std::string out = testsupport::OutputFolder("e2e");
 
-  Texts messages;
-  std::function<void(Form&)> drive;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    ModalAnswer answer;
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      answer.button = uikit::MbConfirm;
-      return answer;
-    }
-    if (r.kind == ModalKind::InputBox) {
-      answer.accepted = true;
-      answer.text = "行政部";
-      return answer;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return answer;
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return answer;
-    }
-    platform::forms::ProcessEvents();
-    if (drive) drive(*r.form);
-    platform::forms::CloseForm(r.form);
-    return answer;
-  });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  driver.inputs = {"行政部"};  // the new set's name
+  Texts& messages = driver.messages;
+  e2e::FormDriver::Work& drive = driver.drive;
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   bool opened = false;
   drive = [&](Form& form) {
@@ -123,8 +91,7 @@ TEST(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     std::string error;
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid->model(), out + "/payroll_sheet.pdf", &error)) << error;
   };
-  const uikit::KitRect tile = main->Tile(5).GetRect();
-  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
   ASSERT_TRUE(opened);
 
   const core::SignInState& signIn = core::SignIn();

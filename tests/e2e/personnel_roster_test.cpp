@@ -6,17 +6,17 @@
 #include "app/main_window.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "personnel/column_designer_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/staff_columns.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_api.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_image_button.h"
@@ -24,30 +24,13 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
-TEST(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  std::vector<std::string> messages;
-  std::function<void(Form&)> drive;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind == ModalKind::Form && r.form && r.form->Name() == operators::kLoginWindowName)
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    else if (r.kind == ModalKind::Form && r.form && drive)
-      drive(*r.form);
-    return ModalAnswer{};
-  });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+using PersonnelRosterFromTheMainWindow = e2e::ProgramTest;
 
-  const uikit::KitRect tile = main->Tile(4).GetRect();
-  e2e::ClickWindowAt(*main->Form(), int(tile.x + tile.width / 2), int(tile.y + tile.height / 2));
+TEST_F(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  e2e::ClickDrawn(*main->Form(), main->Tile(4));
   platform::forms::ProcessEvents();
   Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
   ASSERT_NE(roster, nullptr);
@@ -71,20 +54,17 @@ TEST(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPr
   EXPECT_EQ(roster->Text("人数标签"), "共3人");
   platform::forms::GrabWindow(roster->Window(), testsupport::OutputFolder("e2e-personnel") + "/roster.png");
 
-  drive = [&](Form& form) {
-    if (form.Name() != personnel::kColumnDesignerCaption) return;
-    platform::forms::ProcessEvents();
+  driver.DriveForm(personnel::kColumnDesignerCaption, [](Form& form) {
     platform::grid::GridModel& grid = form.Grid(personnel::kColumnGrid)->model();
     grid.setCurrent(1, 0);
     form.Click("添加行");
     grid.setText(2, 0, "工号");
     grid.setText(2, 2, "8");
     form.Click("保存");
-    if (platform::forms::FormIsLoaded(form.Name())) platform::forms::CloseForm(&form);
-  };
+  });
   personnel::OpenRosterSettingWindow(1);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), "保存成功！");
+  ASSERT_FALSE(driver.messages.empty());
+  EXPECT_EQ(driver.messages.back(), "保存成功！");
   const personnel::RosterView* view = personnel::OpenRosterView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->columns[3][0], "工号") << "after 在职职位, the row the cursor was on";

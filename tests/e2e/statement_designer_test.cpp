@@ -11,22 +11,21 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <ctime>
 
 #include "app/main_window.h"
 #include "core/installation_settings.h"
 #include "core/kit_image_buttons.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "statements/designer_window.h"
 #include "statements/item_properties_window.h"
 #include "statements/new_statement_window.h"
@@ -38,9 +37,6 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 constexpr const char* kName = "现金日报";
 
@@ -116,19 +112,11 @@ void ShootWithFormulaWindow(Form& designer, Form& formula, const std::string& pa
   ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
 }
 
-TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComputesIt) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
+using StatementDesignerFromTheMainWindow = e2e::ProgramTest;
 
-  std::vector<std::string> messages;
+TEST_F(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComputesIt) {
+  const e2e::Date today = e2e::Today();
+
   std::string computed, total;
   std::string formulas[2];
   // The designer as a user works it: 新建报表, the drawn grid buttons, the
@@ -190,43 +178,29 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
 
     s.statementButtons->Click(3);  // 保存报表
   };
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    Form& form = *r.form;
-    platform::forms::ProcessEvents();
-    if (form.Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (form.Name() == statements::kNewStatementWindowName) {
-      // A name the unit lists already is refused; the new one is taken.
-      for (const char* name : {"资产负债表", kName}) {
-        form.SetText(statements::kStatementNameBox, name);
-        form.Click(statements::kCreateStatementButton);
-      }
-      if (form.IsOpen()) platform::forms::CloseForm(&form);
-    } else if (form.Name() == statements::kDesignerWindowName) {
-      DesignStatement(form);
-      platform::forms::CloseForm(&form);
-    } else if (form.Name() == statements::kStatementWindowName) {
-      form.SetListIndex(statements::kSourceBox, 1);  // the vouchers themselves
-      form.SetListIndex(statements::kStatementList, ListRow(form, statements::kStatementList, kName));
-      form.Click(statements::kStatementList);
-      const platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
-      computed = grid.text(1, 2);
-      total = grid.text(2, 2);
-      EXPECT_EQ(grid.text(1, 1), "现金收入");
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/designed_statement.png");
-      platform::forms::CloseForm(&form);
-    } else {
-      platform::forms::CloseForm(&form);
+  driver.DriveForm(statements::kNewStatementWindowName, [&](Form& form) {
+    // A name the unit lists already is refused; the new one is taken.
+    for (const char* name : {"资产负债表", kName}) {
+      form.SetText(statements::kStatementNameBox, name);
+      form.Click(statements::kCreateStatementButton);
     }
-    return ModalAnswer{};
+  });
+  driver.DriveForm(statements::kDesignerWindowName, DesignStatement);
+  driver.DriveForm(statements::kStatementWindowName, [&](Form& form) {
+    form.SetListIndex(statements::kSourceBox, 1);  // the vouchers themselves
+    form.SetListIndex(statements::kStatementList, ListRow(form, statements::kStatementList, kName));
+    form.Click(statements::kStatementList);
+    const platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
+    computed = grid.text(1, 2);
+    total = grid.text(2, 2);
+    EXPECT_EQ(grid.text(1, 1), "现金收入");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/designed_statement.png");
   });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
   const core::UnitBooks books = core::SignIn().books;
-  EnterVoucher(books, today.tm_year + 1900, today.tm_mon + 1);
+  EnterVoucher(books, today.year, today.month);
   main->Form()->TriggerMenu("报表设计");
   EXPECT_TRUE(platform::FileExists(folder / (std::string("grf/") + kName + ".egd")));
   main->Form()->TriggerMenu("综合报表");
@@ -234,7 +208,7 @@ TEST(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComput
   EXPECT_EQ(total, "1,234.50");
   EXPECT_EQ(formulas[0], "2|库存现金**+*本月合计*借方*1");
   EXPECT_EQ(formulas[1], "4|1*+*1* ");
-  EXPECT_EQ(messages, (std::vector<std::string>{statements::kDuplicateStatementMessage, "保存成功"}));
+  EXPECT_EQ(driver.messages, (std::vector<std::string>{statements::kDuplicateStatementMessage, "保存成功"}));
   platform::forms::CloseForm(main->Form());
   platform::forms::ProcessEvents();
 }

@@ -11,14 +11,14 @@
 #include "documents/travel_query_window.h"
 #include "documents/travel_window.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_preview.h"
+#include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -27,31 +27,18 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 Form* OpenFromLink(app::MainWindow& window) {
-  const uikit::KitRect r = window.Link(9).GetRect();
-  e2e::ClickWindowAt(*window.Form(), int(r.x + r.width / 2), int(r.y + r.height / 2));
+  e2e::ClickDrawn(*window.Form(), window.Link(9));
   platform::forms::ProcessEvents();
   return platform::forms::FindForm(documents::kTravelWindowName);
 }
 
-TEST(TravelClaimFromTheMainWindow, AClaimIsTypedSavedFoundAgainAndPrinted) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  std::vector<std::string> messages;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind == ModalKind::Form && r.form && r.form->Name() == operators::kLoginWindowName)
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    return ModalAnswer{};
-  });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+using TravelClaimFromTheMainWindow = e2e::ProgramTest;
+
+TEST_F(TravelClaimFromTheMainWindow, AClaimIsTypedSavedFoundAgainAndPrinted) {
+  const std::vector<std::string>& messages = driver.messages;
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::string table = core::SignIn().books.Folder() + "/clbx.edb";
   ASSERT_FALSE(platform::FileExists(table));
 

@@ -10,17 +10,17 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
-#include "ledgers/carry_forward.h"
+#include "form_driver.h"
 #include "ledgers/balance_tables.h"
-#include "operators/login_window.h"
+#include "ledgers/carry_forward.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "statements/auxiliary_reports_window.h"
 #include "support/test_support.h"
 #include "vouchers/voucher_commands.h"
@@ -29,9 +29,6 @@
 namespace {
 
 using core::Money;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 struct Entry {  // one line as typed: account, detail account under it, debit, credit (cents)
   std::string account, detail;
@@ -80,54 +77,28 @@ vouchers::VoucherLines Lines(int month, int number, const std::vector<Entry>& en
   return lines;
 }
 
-TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
+using TrialBalanceFromVouchers = e2e::ProgramTest;
 
-  std::vector<std::string> messages;
+TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesWithTheLedgers) {
   std::vector<std::vector<std::string>> trialBalance, summary;
   std::string title;
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) messages.push_back(r.text);
-    if (r.kind != ModalKind::Form || !r.form) return ModalAnswer{};
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (r.form->Name() == statements::kAuxiliaryReportsWindowName) {
-      platform::forms::Form& form = *r.form;
-      platform::forms::ProcessEvents();
-      form.SetText(statements::kYearBox, "2026");
-      form.SetText(statements::kMonthBox, "3");
-      form.SetTabIndex(statements::kReportTabs, 1);
-      form.Click(statements::kCumulativeButton);
-      title = form.Text(statements::kBalanceTitle);
-      const auto cells = [&](const char* name) {
-        platform::grid::GridControl& grid = *form.Grid(name);
-        std::vector<std::vector<std::string>> rows;
-        for (int row = 1; row < platform::GridRowCount(grid); ++row) {
-          rows.emplace_back();
-          for (int c = 0; c < platform::GridColumnCount(grid); ++c)
-            rows.back().push_back(platform::GridGetCell(grid, row, c));
-        }
-        return rows;
-      };
-      trialBalance = cells(statements::kBalanceGrid);
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/辅助报表_本年累计.png");
-      form.SetTabIndex(statements::kReportTabs, 0);
-      for (int i = 0; i < form.ListCount(statements::kAccountCombo); ++i)
-        if (form.ListItemText(statements::kAccountCombo, i) == "应付职工薪酬")
-          form.SetListIndex(statements::kAccountCombo, i);
-      summary = cells(statements::kSummaryGrid);
-      platform::forms::CloseForm(&form);
-    }
-    return ModalAnswer{};
+  driver.DriveForm(statements::kAuxiliaryReportsWindowName, [&](platform::forms::Form& form) {
+    form.SetText(statements::kYearBox, "2026");
+    form.SetText(statements::kMonthBox, "3");
+    form.SetTabIndex(statements::kReportTabs, 1);
+    form.Click(statements::kCumulativeButton);
+    title = form.Text(statements::kBalanceTitle);
+    trialBalance = e2e::GridRows(*form.Grid(statements::kBalanceGrid));
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/辅助报表_本年累计.png");
+    form.SetTabIndex(statements::kReportTabs, 0);
+    for (int i = 0; i < form.ListCount(statements::kAccountCombo); ++i)
+      if (form.ListItemText(statements::kAccountCombo, i) == "应付职工薪酬")
+        form.SetListIndex(statements::kAccountCombo, i);
+    summary = e2e::GridRows(*form.Grid(statements::kSummaryGrid));
   });
 
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::SignInState& signIn = core::SignIn();
   const core::UnitBooks& place = signIn.books;
   ASSERT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));
@@ -154,7 +125,7 @@ TEST(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgreesW
   platform::TableCloseAll();
 
   main->Form()->TriggerMenu("辅助报表");
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
   EXPECT_EQ(title, "2026年3月本年累计试算平衡表");
   ASSERT_FALSE(trialBalance.empty());
 

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,9 +21,8 @@
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "operators/login_window.h"
+#include "form_driver.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
@@ -38,6 +36,7 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
+#include "voucher_typing.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
@@ -45,9 +44,6 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 class VoucherEntry : public ::testing::Test {
  protected:
@@ -59,91 +55,46 @@ class VoucherEntry : public ::testing::Test {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
     // The test's own vouchers are the unit's only ones.
     ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-    settings.hashCost = core::PasswordHashCost::Minimum();
   }
 
   void TearDown() override {
-    if (window && window->IsOpen()) {
-      platform::forms::ScopedModalHandler handler([](const ModalRequest&) {
-        ModalAnswer yes;
-        yes.button = uikit::MbYes;  // the close question
-        return yes;
-      });
-      platform::forms::CloseForm(window->Form());
-    }
+    if (window && window->IsOpen()) e2e::CloseMainWindow(*window);
     platform::forms::ProcessEvents();
-  }
-
-  // Every modal wait: the login answered as a user would (group 管理员,
-  // operator "yyy", the first unit, the default password); the voucher window
-  // driven by `drive`; message boxes confirmed and their texts kept.
-  ModalAnswer Answer(const ModalRequest& request) {
-    if (request.kind == ModalKind::KitMessageBox || request.kind == ModalKind::MessageBox) {
-      messages.push_back(request.text);
-      ModalAnswer confirm;
-      confirm.button = uikit::MbConfirm;
-      return confirm;
-    }
-    if (request.kind != ModalKind::Form || !request.form) return {};
-    if (request.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (request.form->Name() == std::string(vouchers::kVoucherWindowName) && drive) {
-      drive(*request.form);
-    }
-    return {};
   }
 
   void Start() {
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
-    app::MainWindowSetup setup;
-    setup.programFolder = folder.path();
-    setup.settings = settings;
-    window = std::make_unique<app::MainWindow>(std::move(setup));
-    ASSERT_TRUE(window->Load());
-    platform::forms::ProcessEvents();
+    window = e2e::LoadMainWindow(folder, settings);
+    ASSERT_TRUE(window);
   }
 
-  // The 会计凭证 tile, clicked as the kit reports it; `drive` works the window.
-  void OpenVouchers(std::function<void(Form&)> work) {
-    drive = std::move(work);
-    platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  // The 会计凭证 tile, clicked as the kit reports it; `work` drives the window.
+  void OpenVouchers(e2e::FormDriver::Work work) {
+    driver.DriveForm(vouchers::kVoucherWindowName, std::move(work));
     window->NavClick(window->Tile(1).GetId(), uikit::KindImageButton);
-    drive = nullptr;
+    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
   }
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
-
-  static void PickByShortcut(Form& form, int row, const std::string& shortcut) {
-    Grid(form)->model().setCurrent(row, vouchers::kAccountColumn);
-    testsupport::SendKey(Grid(form), Qt::Key_Return);
-    testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
-    testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-  }
 
   static void TypeVoucher(Form& form, const char* creditAmount) {
     ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
     ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
-    PickByShortcut(form, 2, "kcxj");
+    e2e::PickAccountByShortcut(form, 2, "kcxj");
     testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
     form.TriggerMenu("&插入");  // the 功能键 menu's line insert
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "缴税");
-    PickByShortcut(form, 3, "yjsf");
+    e2e::PickAccountByShortcut(form, 3, "yjsf");
     Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
     testsupport::SendKey(Grid(form), Qt::Key_Return);  // the detail accounts of 应交税费; Enter takes the first
     testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, creditAmount);
   }
 
-  // The mouse moved onto a point of the window's drawn surface, pressed and released there.
-  static void ClickSurface(Form& form, int x, int y) { e2e::ClickWindowAt(form, x, y); }
-
   static void ClickDrawn(Form& form, const std::string& name) {
     const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
     ASSERT_NE(drawn, nullptr) << name;
-    const uikit::KitRect r = drawn->GetRect();
-    ClickSurface(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
+    e2e::ClickDrawn(form, *drawn);
   }
 
   // Row `row` (from 0) of a drawn list, clicked.
@@ -154,7 +105,7 @@ class VoucherEntry : public ::testing::Test {
     const uikit::KitRect r = list->GetRect();
     const int y = int(r.y) + list->HeaderHeight() + (row + 1 - std::max(list->FirstVisibleRow(), 1)) * list->RowHeight() +
                   list->RowHeight() / 2;
-    ClickSurface(form, int(r.x + r.width / 2), y);
+    e2e::ClickWindowAt(form, int(r.x + r.width / 2), y);
   }
 
   static std::string DrawnEditText(const std::string& name) { return vouchers::OpenVoucherSurface()->EditText(name); }
@@ -166,19 +117,12 @@ class VoucherEntry : public ::testing::Test {
     return QRect(int(r.x), int(r.y), int(r.width), int(r.height));
   }
 
-  static void Wheel(QWidget* widget, int notches) {
-    for (int n = 0; n < std::abs(notches); ++n) {
-      QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(widget, &wheel);
-    }
-  }
-
   testsupport::ScopedProgramFolder folder;
-  core::InstallationSettings settings = core::DefaultInstallationSettings();
+  const core::InstallationSettings settings = e2e::CheapSettings();
+  // Message boxes confirmed and their texts kept; the login answered as a user would.
+  e2e::FormDriver driver{settings.defaultOperatorPassword};
+  std::vector<std::string>& messages = driver.messages;
   std::unique_ptr<app::MainWindow> window;
-  std::function<void(Form&)> drive;
-  std::vector<std::string> messages;
 };
 
 TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
@@ -283,16 +227,16 @@ TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
     for (int i = 0; i < 2; ++i) testsupport::SendKey(typing, Qt::Key_Backspace);
     testsupport::SendKey(typing, Qt::Key_7, "7");
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "7");
-    Wheel(form.Control(vouchers::kHeaderEditor), 40);
+    e2e::TurnWheel(form.Control(vouchers::kHeaderEditor), 40);
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[2]), "31");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[2]), "31");
     const std::string year = form.Text(vouchers::kHeaderBoxes[0]);
     ClickDrawn(form, vouchers::kHeaderBoxes[0]);
     EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), DrawnPlace(vouchers::kHeaderBoxes[0]));
     EXPECT_EQ(form.Text(vouchers::kHeaderEditor), year);
-    Wheel(form.Control(vouchers::kHeaderEditor), 40);
+    e2e::TurnWheel(form.Control(vouchers::kHeaderEditor), 40);
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[0]), std::to_string(std::stoi(year) + 40));
-    Wheel(form.Control(vouchers::kHeaderEditor), -40);
+    e2e::TurnWheel(form.Control(vouchers::kHeaderEditor), -40);
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[0]), year);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_header_editor.png");
 
@@ -402,7 +346,7 @@ TEST_F(VoucherEntry, AnAmountIsTypedIntoAClickedCell) {
     };
     ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
     ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
-    PickByShortcut(form, 2, "kcxj");
+    e2e::PickAccountByShortcut(form, 2, "kcxj");
     auto* grid = Grid(form);
     const QPoint local = grid->viewport()->mapTo(form.Window(), grid->cellRect(2, vouchers::kDebitColumn).center());
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

@@ -8,29 +8,28 @@
 // carry-forward opened from the summary window all show the amounts typed.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "form_driver.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/multi_column_ledger_window.h"
 #include "ledgers/three_column_ledger_window.h"
-#include "operators/login_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/message_box.h"
+#include "voucher_typing.h"
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_window.h"
 #include "vouchers/summary_window.h"
@@ -41,20 +40,7 @@ namespace {
 
 using core::Money;
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 using Texts = std::vector<std::string>;
-
-// Enter on a grid cell, the shortcut typed into the follow box, Enter twice.
-void PickByShortcut(Form& form, int row, const std::string& shortcut) {
-  platform::grid::GridControl* grid = form.Grid(vouchers::kVoucherGrid);
-  grid->model().setCurrent(row, vouchers::kAccountColumn);
-  testsupport::SendKey(grid, Qt::Key_Return);
-  testsupport::TypeLetters(form.Control(vouchers::kFollowBox), shortcut);
-  testsupport::SendKey(form.Control(vouchers::kFollowBox), Qt::Key_Return);
-  testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-}
 
 // What a typed voucher does beyond its two account lines.
 enum class Extra { None, CreditDetail, ApportionDebit };
@@ -69,7 +55,7 @@ void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string
   ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
   ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
   testsupport::TypeIntoGridCell(grid, 2, vouchers::kNarrationColumn, "摘要一");
-  PickByShortcut(form, 2, debitShortcut);
+  e2e::PickAccountByShortcut(form, 2, debitShortcut);
   testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, amount);
   if (extra == Extra::ApportionDebit) {
     grid->model().setCurrent(2, vouchers::kAllocationColumn);
@@ -77,7 +63,7 @@ void TypeVoucher(Form& form, const std::string& debitShortcut, const std::string
   }
   ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
   testsupport::TypeIntoGridCell(grid, 3, vouchers::kNarrationColumn, "摘要二");
-  PickByShortcut(form, 3, creditShortcut);
+  e2e::PickAccountByShortcut(form, 3, creditShortcut);
   if (extra == Extra::CreditDetail) {
     grid->model().setCurrent(3, vouchers::kDetailColumn);
     testsupport::SendKey(grid, Qt::Key_Return);
@@ -97,48 +83,24 @@ std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
   return rows;
 }
 
-TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
-  e2e::StartKitsOnce();
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  // The test's own vouchers are the unit's only figures.
-  ASSERT_TRUE(e2e::LeaveOutDemoBooks(folder)) << platform::TableLastError();
-  const core::InstallationSettings settings = e2e::CheapSettings();
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  const int year = today.tm_year + 1900, month = today.tm_mon + 1;
+using VouchersToLedgers = e2e::ProgramTest;
 
-  Texts messages;
-  std::function<void(Form&)> drive;
+TEST_F(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward) {
+  const e2e::Date today = e2e::Today();
+  const int year = today.year, month = today.month;
+
+  Texts& messages = driver.messages;
+  e2e::FormDriver::Work& drive = driver.drive;
   Texts apportioned;  // the allocation window's amount box, each time it opens
-  platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
-    ModalAnswer answer;
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
-      messages.push_back(r.text);
-      answer.button = uikit::MbConfirm;
-      return answer;
-    }
-    if (r.kind != ModalKind::Form || !r.form) return answer;
-    if (r.form->Name() == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-      return answer;
-    }
-    platform::forms::ProcessEvents();
-    if (r.form->Name() == vouchers::kAllocationWindowName) {  // typed amounts; 保存 closes the window
-      apportioned.push_back(r.form->Text(vouchers::kAllocationAmountBox));
-      platform::grid::GridControl* grid = r.form->Grid(vouchers::kAllocationGrid);
-      testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields, "18");
-      testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields + 1, "12");
-      r.form->Click("按钮2");
-      return answer;
-    }
-    if (drive) drive(*r.form);
-    platform::forms::CloseForm(r.form);
-    return answer;
+  driver.DriveForm(vouchers::kAllocationWindowName, [&](Form& form) {  // typed amounts; 保存 closes the window
+    apportioned.push_back(form.Text(vouchers::kAllocationAmountBox));
+    platform::grid::GridControl* grid = form.Grid(vouchers::kAllocationGrid);
+    testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields, "18");
+    testsupport::TypeIntoGridCell(grid, 1, vouchers::kAllocationRowFixedFields + 1, "12");
+    form.Click("按钮2");
   });
-  std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
-  ASSERT_TRUE(main);
+  // The test's own vouchers are the unit's only figures.
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   Form& window = *main->Form();
   const core::SignInState& signIn = core::SignIn();
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(signIn.books, "管理费用", {"办公费", "差旅费"}, "真").ok);
@@ -264,13 +226,7 @@ TEST(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForward
   EXPECT_EQ(vat.credit, Money::Cents(10000));
   EXPECT_EQ(vat.balance, Money::Cents(10000));
 
-  platform::forms::ScopedModalHandler closing([](const ModalRequest&) {
-    ModalAnswer yes;
-    yes.button = uikit::MbYes;
-    return yes;
-  });
-  platform::forms::CloseForm(&window);
-  platform::forms::ProcessEvents();
+  e2e::CloseMainWindow(*main);
 }
 
 }  // namespace

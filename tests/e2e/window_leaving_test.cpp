@@ -3,35 +3,32 @@
 // window is left with Esc, and again with the close button of its caption.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <set>
-
-#include <QPointer>
-#include <QWidget>
 
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
-#include "platform/fs/file_io.h"
+#include "form_driver.h"
 #include "ledgers/carry_forward_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/opening_balances_window.h"
 #include "operators/group_editor_window.h"
-#include "operators/login_window.h"
 #include "operators/permission_window.h"
 #include "operators/unit_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_button.h"
-#include "uikit/message_box.h"
 #include "vouchers/summary_window.h"
 #include "vouchers/voucher_print_window.h"
 #include "vouchers/voucher_window.h"
@@ -39,9 +36,6 @@
 namespace {
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 enum class Way { Escape, CloseButton };
 
@@ -66,31 +60,6 @@ class LeavingWindows : public ::testing::Test {
     if (!left) platform::forms::CloseForm(&form);  // a trapped window must not trap the test
   }
 
-  ModalAnswer Answer(const ModalRequest& r) {
-    if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) return ModalAnswer{uikit::MbConfirm};
-    if (r.kind != ModalKind::Form || r.form == nullptr) return {};
-    Form& form = *r.form;
-    const std::string name = form.Name();
-    if (name == operators::kLoginWindowName) {
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    } else if (name == operators::kPermissionWindowName) {
-      operators::PermissionWindow* permissions = operators::PermissionWindow::Active();
-      permissions->Press("增减分组");       // 登录权限分组
-      permissions->Press("核算单位设置");  // 设置核算单位
-      Leave(form);
-    } else if (name == vouchers::kSummaryWindowName) {
-      form.Click("年末结转");  // 年末余额结转
-      Leave(form);
-    } else if (name == vouchers::kVoucherWindowName) {
-      const core::SignInState& signIn = core::SignIn();
-      vouchers::OpenVoucherBatchPrint(signIn.books, form);  // 凭证打印, as 连打 opens it
-      platform::forms::CloseForm(&form);
-    } else {
-      Leave(form);
-    }
-    return {};
-  }
-
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = e2e::CheapSettings();
   Way way = Way::Escape;
@@ -99,7 +68,21 @@ class LeavingWindows : public ::testing::Test {
 
 TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
   ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-  platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) { return Answer(r); });
+  e2e::FormDriver driver(settings.defaultOperatorPassword);
+  driver.drive = [this](Form& form) { Leave(form); };
+  driver.DriveForm(operators::kPermissionWindowName, [this](Form& form) {
+    operators::PermissionWindow* permissions = operators::PermissionWindow::Active();
+    permissions->Press("增减分组");      // 登录权限分组
+    permissions->Press("核算单位设置");  // 设置核算单位
+    Leave(form);
+  });
+  driver.DriveForm(vouchers::kSummaryWindowName, [this](Form& form) {
+    form.Click("年末结转");  // 年末余额结转
+    Leave(form);
+  });
+  // 凭证打印, as 连打 opens it over the voucher window.
+  driver.DriveForm(vouchers::kVoucherWindowName,
+                   [](Form& form) { vouchers::OpenVoucherBatchPrint(core::SignIn().books, form); });
   std::unique_ptr<app::MainWindow> main = e2e::LoadMainWindow(folder, settings);
   ASSERT_TRUE(main);
   const std::map<std::string, bool> everyWindowLeft = {

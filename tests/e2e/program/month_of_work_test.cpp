@@ -289,8 +289,8 @@ const std::vector<TypedVoucher>& MonthVouchers() {
 }
 
 // The month's figures computed here from the vouchers above, independently of
-// the program: each general account's balance (debit less credit) and the
-// month's debit and credit totals.
+// the program: each general account's balance (debit less credit, from its
+// opening balance below) and the month's debit and credit totals.
 struct MonthFigures {
   std::map<std::string, long> balances;
   std::map<std::string, std::pair<long, long>> movements;  // debit and credit

@@ -31,13 +31,17 @@ void DuiWindow::RouteMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (message != WM_LBUTTONUP) return;
     ReleaseCapture();
     hitOut = HitTestControl(kit_, WindowIndex, lParam);
-    if (hitOut != 0 && hitOut == PressedIndex) {
-      Send(hitOut, KitNotifyClick, 0, 0);
+    const int pressed = PressedIndex;
+    if (hitOut != 0 && hitOut == pressed) Send(hitOut, KitNotifyClick, 0, 0);
+    // The capture ends before the click's handler runs: a handler that opens a
+    // modal window or menu runs a nested loop, and a click it delivers once that
+    // window has gone must reach its own control, not the one pressed before.
+    PressedIndex = 0;
+    Capturing = 0;
+    if (hitOut != 0 && hitOut == pressed) {
       if (IsCaptionIcon(hitOut)) ShowSystemMenu(LowWord(lParam), HighWord(lParam));
       CallControlEvent(OnClick, hitOut);
     }
-    PressedIndex = 0;
-    Capturing = 0;
     return;
   }
 

@@ -104,6 +104,25 @@ TEST_F(InputRoutingTest, ReleaseElsewhereIsNoClickAndFocusMovesWithThePress) {
   EXPECT_EQ(Events(), (EventLog{"cb:gained B", "B:down", "cb:mousedown B", "B:up", "cb:mouseup A"}));
 }
 
+// A click whose handler runs a nested event loop (a modal window): input that
+// the loop delivers once that window has gone, before the handler returns, is
+// routed as at any other time, so a click on another control is not lost.
+TEST_F(InputRoutingTest, AClickWhileAClickHandlerRunsIsNotLost) {
+  std::vector<std::string> clicked;
+  window->SetOnClick([&](const KitControlEvent& event) {
+    clicked.push_back(NameOf(event.Control));
+    if (clicked.size() > 1) return;
+    EXPECT_EQ(window->Capturing, 0);
+    Send(*window, WM_LBUTTONDOWN, MK_LBUTTON, Point(85, 45));
+    Send(*window, WM_LBUTTONUP, 0, Point(85, 45));
+  });
+  Send(*window, WM_LBUTTONDOWN, MK_LBUTTON, Point(25, 45));
+  Send(*window, WM_LBUTTONUP, 0, Point(25, 45));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(window->Capturing, 0);
+  EXPECT_EQ(window->PressedIndex, 0);
+}
+
 TEST_F(InputRoutingTest, HoverMovesFromControlToControlAndOffTheWindow) {
   Send(*window, WM_MOUSEMOVE, 0, Point(25, 45));
   Send(*window, WM_MOUSEMOVE, 0, Point(26, 45));  // no second enter

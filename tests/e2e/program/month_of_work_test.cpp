@@ -225,6 +225,59 @@ Spot VoucherTile(const TopWindow& main) {
 }
 }  // namespace at
 
+// The controls of the chart's new accounts, the opening balances, the
+// allocation and the multi-column ledger.
+namespace at {
+// 科目设置 (a drawn window, so no caption above its controls): the search box
+// 科目全称 and 查找, the detail name box 编辑框8 and its 保存, the column name
+// box 编辑框2 with 添加 and the structure's 保存.
+constexpr Spot kChartFindName{151, 552};
+constexpr Spot kChartFind{441, 552};
+constexpr Spot kChartDetailName{560, 384};
+constexpr Spot kChartDetailSave{512, 418};
+constexpr Spot kChartColumnName{714, 384};
+constexpr Spot kChartColumnAdd{678, 418};
+constexpr Spot kChartStructureSave{750, 418};
+// 一级科目编辑 (330x300, a form beside the chart): 编号框, 快捷框, 名称框, the
+// radio buttons 资产类 and 多栏, the button 保存.
+constexpr Spot kEditorNumber{210, kFormCaption + 32};
+constexpr Spot kEditorShortcut{210, kFormCaption + 66};
+constexpr Spot kEditorName{210, kFormCaption + 100};
+constexpr Spot kEditorAssets{132, kFormCaption + 138};
+constexpr Spot kEditorMultiColumn{212, kFormCaption + 184};
+constexpr Spot kEditorSave{52, kFormCaption + 245};
+
+// 上年初始化 (1000x660): the tab box at (8, 8); the controls of its first
+// page, whose top is under the tab bar: the radio button 上年结转数, 打开,
+// the grid (at (10, 46): a heading row and rows of 22 px), and per half (484
+// px apart) the boxes 借方 and 贷方 (92 px wide at y 502, 96 apart) and 添加.
+constexpr int kOpeningPageLeft = 8 + 1;
+constexpr int kOpeningPageTop = kFormCaption + 8 + 29;
+constexpr Spot OpeningSpot(int x, int y) { return {kOpeningPageLeft + x, kOpeningPageTop + y}; }
+constexpr Spot kOpeningLastYear = OpeningSpot(20, 24);
+constexpr Spot kOpeningOpen = OpeningSpot(555, 24);
+constexpr Spot OpeningGridRow(int row) { return OpeningSpot(60, 46 + 1 + 22 * row + 11); }
+constexpr Spot OpeningAmountBox(bool liability, bool credit) {
+  return OpeningSpot(10 + 484 * liability + 96 * credit + 46, 514);
+}
+constexpr Spot OpeningSave(bool liability) { return OpeningSpot(10 + 484 * liability + 292 + 28, 514); }
+
+// The voucher grid's column 分摊 (32 px wide, after 摘要, 总账科目, 明细科目,
+// 借方金额 and 贷方金额).
+Spot VoucherAllocationCell(int line) { return {765, VoucherNarration(line).y}; }
+// 多栏账簿费用分摊 (640x220): the grid at (16, 56) shows the account's columns
+// (90 px wide) on its second row; the button 保存.
+Spot AllocationColumnCell(int column) { return {16 + 1 + 90 * column + 45, kFormCaption + 56 + 1 + 22 + 11}; }
+constexpr Spot kAllocationSave{150, kFormCaption + 184};
+
+// The main window's link 多栏科目账簿, the third under 总分类账; the
+// multi-column ledger's account list (160 wide, from y 128) and its first
+// tool button 打印 of three.
+const auto kMultiColumnLedgerLink = LedgerLink(3);
+Spot MultiColumnLedgerAccountRow(const TopWindow& window) { return {window.width - 160 - 8 + 80, 128 + 22 + 11}; }
+const auto kMultiColumnLedgerPrint = LedgerButton(3, 0, 32);
+}  // namespace at
+
 // The month is worked in a unit of its own, set up by the test: its books
 // start empty (the demo unit 1001 comes with books of its own) and it takes
 // over the demo unit's chart. It is the second of the operator's units.
@@ -251,6 +304,10 @@ constexpr const char* kSetDesignTitle = "帐套设计";
 constexpr const char* kNewSetTitle = "新建工资帐套";
 constexpr const char* kStaffPickerTitle = "职工筛选器";
 constexpr const char* kPayrollSaveQuestionTitle = "请认真核对时间";
+constexpr const char* kAccountEditorTitle = "一级科目编辑";
+constexpr const char* kOpeningBalancesTitle = "上年初始化";
+constexpr const char* kAllocationTitle = "多栏账簿费用分摊";
+constexpr const char* kMultiColumnLedgerTitle = "多栏帐薄打印";
 
 // One line of a voucher as typed: 摘要, the general account (what the figures
 // are summed under) and its shortcut (快捷方式; none on a detail line, which
@@ -266,8 +323,10 @@ struct TypedLine {
 };
 using TypedVoucher = std::vector<TypedLine>;
 
-// The month: ten vouchers of different kinds. The eighth has an account line
-// with two detail lines under it, the tenth closes the income accounts.
+// The month: twelve vouchers of different kinds. The eighth and the eleventh
+// have an account line with detail lines under it, the tenth is allocated over
+// the columns of the multi-column account, the last closes the income accounts
+// (the multi-column one through its columns).
 const std::vector<TypedVoucher>& MonthVouchers() {
   static const std::vector<TypedVoucher> vouchers{
       {{"提取现金", "库存现金", "kcxj", -1, 1000, 0}, {"提取现金", "银行存款", "yhck", -1, 0, 1000}},
@@ -282,11 +341,18 @@ const std::vector<TypedVoucher>& MonthVouchers() {
        {"工资", "应付职工薪酬", "", 0, 0, 8000},
        {"职工福利", "应付职工薪酬", "", 1, 0, 1000}},
       {{"支付办公费", "管理费用", "glfy", -1, 500, 0}, {"支付办公费", "库存现金", "kcxj", -1, 0, 500}},
+      {{"支付研发费", "研发费用", "yffy", -1, 6000, 0}, {"支付研发费", "银行存款", "yhck", -1, 0, 6000}},
+      {{"计提非货币性福利", "管理费用", "glfy", -1, 1200, 0},
+       {"计提非货币性福利", "应付职工薪酬", "yfzgxc", -1, 0, 0},
+       {"非货币性福利", "应付职工薪酬", "", 6, 0, 1200}},
       {{"结转收入", "主营业务收入", "zyywsr", -1, 80000, 0},
        {"结转收入", "本年利润", "bnlr", -1, 0, 80000},
-       {"结转费用", "本年利润", "bnlr", -1, 39500, 0},
+       {"结转费用", "本年利润", "bnlr", -1, 46700, 0},
        {"结转费用", "主营业务成本", "zyywcb", -1, 0, 30000},
-       {"结转费用", "管理费用", "glfy", -1, 0, 9500}},
+       {"结转费用", "管理费用", "glfy", -1, 0, 10700},
+       {"结转研发费用", "研发费用", "yffy", -1, 0, 0},
+       {"结转人工费", "研发费用", "", 0, 0, 4000},
+       {"结转材料费", "研发费用", "", 1, 0, 2000}},
   };
   return vouchers;
 }
@@ -332,8 +398,8 @@ std::vector<TypedVoucher> PostedVouchers() {
 }
 
 // The month's figures computed here from the vouchers above, independently of
-// the program: each general account's balance (debit less credit) and the
-// month's debit and credit totals.
+// the program: each general account's balance (debit less credit, from its
+// opening balance below) and the month's debit and credit totals.
 struct MonthFigures {
   std::map<std::string, long> balances;
   std::map<std::string, std::pair<long, long>> movements;  // debit and credit
@@ -341,8 +407,32 @@ struct MonthFigures {
   long credit = 0;
 };
 
-MonthFigures ExpectedFigures() {
+// The opening balances typed into 上年初始化 as last year's closing figures:
+// the account, its row in its half of the grid (the chart's order), the half
+// (liabilities and equity, or assets) and the amount on the account's side.
+struct TypedOpening {
+  std::string account;
+  int row = 0;
+  bool liability = false;
+  long amount = 0;
+};
+
+const std::vector<TypedOpening>& OpeningBalances() {
+  static const std::vector<TypedOpening> openings{
+      {"库存现金", 1, false, 5000}, {"库存商品", 15, false, 20000}, {"实收资本", 16, true, 25000}};
+  return openings;
+}
+
+// The books before the month: the opening balances alone.
+MonthFigures OpeningFigures() {
   MonthFigures figures;
+  for (const TypedOpening& opening : OpeningBalances())
+    figures.balances[opening.account] += opening.liability ? -opening.amount : opening.amount;
+  return figures;
+}
+
+MonthFigures ExpectedFigures() {
+  MonthFigures figures = OpeningFigures();
   for (const TypedVoucher& voucher : PostedVouchers())
     for (const TypedLine& line : voucher) {
       figures.balances[line.account] += line.debit - line.credit;
@@ -394,6 +484,89 @@ std::vector<PrintedLine> ExpectedBalanceSheetLines(const MonthFigures& figures) 
       {"未分配利润", {-balance("本年利润")}},
       {"资产总计", {assets, assets}},
   };
+}
+
+// The balance sheet prints per side 期末余额 then 年初余额 (last year's
+// closing balances); an amount of 0 prints empty.
+std::vector<PrintedLine> WithOpeningColumn(const std::vector<PrintedLine>& closing,
+                                           const std::vector<PrintedLine>& opening) {
+  std::vector<PrintedLine> lines;
+  for (std::size_t i = 0; i < closing.size(); ++i) {
+    PrintedLine line{closing[i].label, {}};
+    for (std::size_t k = 0; k < closing[i].amounts.size(); ++k)
+      for (long amount : {closing[i].amounts[k], opening[i].amounts[k]})
+        if (amount != 0) line.amounts.push_back(amount);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The general account the month adds to the chart, a multi-column one (an
+// expense account, on the debit side), and its columns in the order added.
+struct NewGeneralAccount {
+  std::string number, shortcut, name;
+  std::vector<std::string> columns;
+};
+const NewGeneralAccount kMultiColumnAccount{"5604", "yffy", "研发费用", {"人工费", "材料费"}};
+// The detail account the month adds under an existing account.
+constexpr const char* kDetailOwner = "应付职工薪酬";
+constexpr const char* kNewDetail = "非货币性福利";
+
+// A line of the multi-column account allocated over its columns in the
+// allocation window: the line's 摘要 and the amount typed per column.
+struct TypedAllocation {
+  std::string narration;
+  std::vector<long> shares;
+};
+
+const std::vector<TypedAllocation>& MonthAllocations() {
+  static const std::vector<TypedAllocation> allocations{{"支付研发费", {4000, 2000}}};
+  return allocations;
+}
+
+const TypedAllocation* AllocationOf(const TypedLine& line) {
+  if (line.account != kMultiColumnAccount.name || line.shortcut.empty()) return nullptr;
+  for (const TypedAllocation& allocation : MonthAllocations())
+    if (allocation.narration == line.narration) return &allocation;
+  return nullptr;
+}
+
+// The multi-column ledger of the month: a row per allocated line (its columns
+// as allocated) and per detail line (the whole amount in its column, a credit
+// negative on this debit-side account), with the running balance; then the
+// month's totals. Amounts of 0 print empty.
+std::vector<PrintedLine> ExpectedMultiColumnLines() {
+  const std::size_t columns = kMultiColumnAccount.columns.size();
+  std::vector<PrintedLine> lines;
+  long debit = 0, credit = 0, balance = 0;
+  std::vector<long> totals(columns);
+  for (const TypedVoucher& voucher : MonthVouchers())
+    for (const TypedLine& line : voucher) {
+      if (line.account != kMultiColumnAccount.name) continue;
+      std::vector<long> shares(columns);
+      if (const TypedAllocation* allocation = AllocationOf(line))
+        shares = allocation->shares;
+      else if (line.detail >= 0)
+        shares[line.detail] = line.debit - line.credit;
+      else
+        continue;  // the account line above detail lines
+      debit += line.debit;
+      credit += line.credit;
+      balance += line.debit - line.credit;
+      PrintedLine printed{line.narration, {}};
+      for (long amount : {line.debit, line.credit, balance})
+        if (amount != 0) printed.amounts.push_back(amount);
+      for (std::size_t k = 0; k < columns; ++k) {
+        totals[k] += shares[k];
+        if (shares[k] != 0) printed.amounts.push_back(shares[k]);
+      }
+      lines.push_back(printed);
+    }
+  PrintedLine month{"本月合计", {debit, credit}};
+  if (balance != 0) month.amounts.push_back(balance);
+  month.amounts.insert(month.amounts.end(), totals.begin(), totals.end());
+  lines.push_back(month);
+  return lines;
 }
 
 // The close button of a kit window's caption: 39x19 at the right end, 3 px in
@@ -574,6 +747,9 @@ class MonthOfWork : public ::testing::Test {
       screen_->Key(XK_Tab);
       if (line.credit != 0) screen_->Type(std::to_string(line.credit));
       screen_->Key(XK_Tab);
+      if (const TypedAllocation* allocation = AllocationOf(line)) {
+        ASSERT_NO_FATAL_FAILURE(Allocate(window, static_cast<int>(i), *allocation));
+      }
     }
     screen_->Settle();
     screen_->Shot("voucher_typed");
@@ -965,6 +1141,125 @@ class MonthOfWork : public ::testing::Test {
     }
   }
 
+  // An entry of the main window's 会计设置 menu (the given number of Down
+  // presses) and the window it opens.
+  std::optional<TopWindow> OpenSettingsWindow(int downs, const std::string& title) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    if (!main) return std::nullopt;
+    screen_->Click(*main, at::MainLink(7));
+    screen_->Settle();
+    for (int k = 0; k < downs; ++k) screen_->Key(XK_Down);
+    screen_->Key(XK_Return);
+    return screen_->Await(title);
+  }
+
+  // The chart taken over grows as a user adds to it in 科目设置: a new
+  // general account in the editor beside the chart, made multi-column there
+  // and given its columns (添加 each, then the structure's 保存); a new
+  // detail account under an existing account found by its full name.
+  void AddToChart() {
+    const std::optional<TopWindow> chart = OpenSettingsWindow(1, kChartTitle);
+    ASSERT_TRUE(chart);
+    const std::optional<TopWindow> editor = screen_->Await(kAccountEditorTitle);
+    ASSERT_TRUE(editor);
+    screen_->Settle();
+    screen_->Click(*editor, at::kEditorNumber);
+    screen_->Type(kMultiColumnAccount.number);
+    screen_->Click(*editor, at::kEditorShortcut);
+    screen_->Type(kMultiColumnAccount.shortcut);
+    screen_->Click(*editor, at::kEditorName);
+    screen_->Type(kMultiColumnAccount.name);
+    screen_->Click(*editor, at::kEditorAssets);
+    screen_->Click(*editor, at::kEditorMultiColumn);
+    screen_->Settle();
+    screen_->Shot("general_account_typed");
+    screen_->Click(*editor, at::kEditorSave);
+    screen_->Settle();
+    screen_->Shot("general_account_added");
+    ASSERT_TRUE(screen_->Await(kChartTitle));  // no message box came up meanwhile
+    for (const std::string& column : kMultiColumnAccount.columns) {
+      TypeIntoBox(*chart, at::kChartColumnName, column);
+      screen_->Click(*chart, at::kChartColumnAdd);
+    }
+    screen_->Settle();
+    screen_->Shot("columns_added");
+    screen_->Click(*chart, at::kChartStructureSave);
+    ASSERT_NO_FATAL_FAILURE(ConfirmMessage("multi_column_account_made"));
+
+    TypeIntoBox(*chart, at::kChartFindName, kDetailOwner);
+    screen_->Click(*chart, at::kChartFind);
+    TypeIntoBox(*chart, at::kChartDetailName, kNewDetail);
+    screen_->Click(*chart, at::kChartDetailSave);
+    screen_->Settle();
+    screen_->Shot("detail_account_added");
+    ASSERT_TRUE(screen_->Await(kChartTitle));
+    screen_->Click(*chart, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kChartTitle));
+    ASSERT_TRUE(screen_->AwaitGone(kAccountEditorTitle));
+  }
+
+  // Last year's closing balances typed into 上年初始化 (会计设置 → 余额初始化):
+  // 上年结转数, 打开, then per account its grid row clicked, the amount typed
+  // on its side of its half and that half's 添加.
+  void EnterOpeningBalances() {
+    const std::optional<TopWindow> window = OpenSettingsWindow(2, kOpeningBalancesTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::kOpeningLastYear);
+    screen_->Click(*window, at::kOpeningOpen);
+    screen_->Settle();
+    screen_->Shot("opening_balances");
+    for (const TypedOpening& opening : OpeningBalances()) {
+      screen_->Click(*window, at::OpeningGridRow(opening.row));
+      TypeIntoBox(*window, at::OpeningAmountBox(opening.liability, opening.liability), std::to_string(opening.amount));
+      screen_->Click(*window, at::OpeningSave(opening.liability));
+      screen_->Settle();
+      ASSERT_TRUE(screen_->Await(kOpeningBalancesTitle));
+    }
+    screen_->Settle();
+    screen_->Shot("opening_balances_entered");
+    screen_->Key(XK_Escape);
+    ASSERT_TRUE(screen_->AwaitGone(kOpeningBalancesTitle));
+  }
+
+  // The allocation of a voucher line: Enter on its 分摊 cell opens the
+  // allocation window, the amount per column typed, 保存.
+  void Allocate(const TopWindow& voucherWindow, int line, const TypedAllocation& allocation) {
+    screen_->Click(voucherWindow, at::VoucherAllocationCell(line));
+    screen_->Key(XK_Return);
+    const std::optional<TopWindow> window = screen_->Await(kAllocationTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Shot("allocation");
+    for (std::size_t k = 0; k < allocation.shares.size(); ++k) {
+      screen_->Click(*window, at::AllocationColumnCell(static_cast<int>(k)));
+      screen_->Type(std::to_string(allocation.shares[k]));
+      screen_->Key(XK_Return);
+    }
+    screen_->Settle();
+    screen_->Shot("allocation_typed");
+    screen_->Click(*window, at::kAllocationSave);
+    ASSERT_TRUE(screen_->AwaitGone(kAllocationTitle));
+  }
+
+  // The multi-column ledger (多栏科目账簿) of the multi-column account, the
+  // first of its list, built for this month and printed to a PDF file.
+  void LookAtMultiColumnLedger() {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    ASSERT_TRUE(main);
+    screen_->Click(*main, at::kMultiColumnLedgerLink);
+    const std::optional<TopWindow> window = screen_->Await(kMultiColumnLedgerTitle);
+    ASSERT_TRUE(window);
+    screen_->Settle();
+    screen_->Click(*window, at::MultiColumnLedgerAccountRow);
+    screen_->Settle();
+    screen_->Shot("multi_column_ledger");
+    screen_->Click(*window, at::kMultiColumnLedgerPrint);
+    ASSERT_NO_FATAL_FAILURE(PrintPreviewToPdf("multi_column_ledger", at::kReportPreviewPrint, at::kReportPreviewClose));
+    screen_->Click(*window, CaptionClose);
+    ASSERT_TRUE(screen_->AwaitGone(kMultiColumnLedgerTitle));
+  }
+
   XSession x_;
   testsupport::ScopedProgramFolder folder_;
   std::string output_;
@@ -980,6 +1275,8 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(SetUpSecondUnit(kMonthUnit, "分店"));
   ASSERT_NO_FATAL_FAILURE(SignInAnew(kMonthUnitPlace));
   ASSERT_NO_FATAL_FAILURE(TakeOverDemoChart());
+  ASSERT_NO_FATAL_FAILURE(AddToChart());
+  ASSERT_NO_FATAL_FAILURE(EnterOpeningBalances());
   ASSERT_NO_FATAL_FAILURE(EnterVouchers(MonthVouchers(), "voucher"));
   ASSERT_NO_FATAL_FAILURE(DrawUpDocument());
   ASSERT_NO_FATAL_FAILURE(PayMonth());
@@ -988,6 +1285,7 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
   ASSERT_NO_FATAL_FAILURE(PrintGeneralLedger(at::kCashAccountRow, "cash_general_ledger"));
   ASSERT_NO_FATAL_FAILURE(DrawUpTravelClaim());
   ASSERT_NO_FATAL_FAILURE(LookAtLedgers());
+  ASSERT_NO_FATAL_FAILURE(LookAtMultiColumnLedger());
   ASSERT_NO_FATAL_FAILURE(ComputeStatements());
   ASSERT_NO_FATAL_FAILURE(BackUp());
   ASSERT_NO_FATAL_FAILURE(
@@ -998,12 +1296,16 @@ TEST_F(MonthOfWork, ANewUsersMonthThroughTheRealWindows) {
 
   const MonthFigures figures = ExpectedFigures();
   ASSERT_EQ(figures.debit, figures.credit) << "the test's own vouchers must balance";
-  CheckPrintout("voucher", {{"合     计", {119500, 119500}}});
+  long closingTotal = 0;
+  for (const TypedLine& line : MonthVouchers().back()) closingTotal += line.debit;
+  CheckPrintout("voucher", {{"合     计", {closingTotal, closingTotal}}});
   CheckPrintout("voucher_summary", ExpectedSummaryLines(figures));
   const auto [bankDebit, bankCredit] = figures.movements.at("银行存款");
   CheckPrintout("general_ledger", {{"本月合计", {bankDebit, bankCredit, figures.balances.at("银行存款")}},
                                    {"累 计", {bankDebit, bankCredit, figures.balances.at("银行存款")}}});
-  CheckPrintout("balance_sheet", ExpectedBalanceSheetLines(figures));
+  CheckPrintout("balance_sheet",
+                WithOpeningColumn(ExpectedBalanceSheetLines(figures), ExpectedBalanceSheetLines(OpeningFigures())));
+  CheckPrintout("multi_column_ledger", ExpectedMultiColumnLines());
   const auto [cashDebit, cashCredit] = figures.movements.at("库存现金");
   CheckPrintout("cash_general_ledger", {{"本月合计", {cashDebit, cashCredit, figures.balances.at("库存现金")}}});
   CheckPrintout("travel_claim", {{"总计金额", {kTravelClaimTotal}}, {"应退", {-kTravelClaimTotal}}});

@@ -50,7 +50,9 @@ std::optional<TopWindow> ScreenDriver::Await(const std::string& title, std::chro
       return std::nullopt;
     }
     if (std::chrono::steady_clock::now() > end) {
-      Fail("no window \"" + title + "\" appeared");
+      std::string shown;
+      for (const TopWindow& window : x_.Windows()) shown += " \"" + window.title + "\"";
+      Fail("no window \"" + title + "\" appeared; shown:" + shown);
       return std::nullopt;
     }
     std::this_thread::sleep_for(kPoll);

@@ -88,9 +88,9 @@ class BackupWindow {
     if (kit_) {
       kit_->AddBanner(56, 164);
       kit_->PlaceBanner(15, 56, 624, 164);
-      // On the window's skin, which is dark by default.
-      kit_->DrawLabel("标签1", core::SkinCaptionLook());
-      kit_->DrawLabel("标签2", core::SkinCaptionLook());
+      // On the window's skin, which is dark by default; the switches' captions as well.
+      for (const char* caption : {"标签1", "标签2", "标签4", "标签5"})
+        kit_->DrawLabel(caption, core::SkinCaptionLook());
     }
     SetUpGrid();
     const DataPlace& place = setup_.place;

@@ -223,7 +223,8 @@ class DesignerWindow {
     ShowDesignerStatus();
     tableProperties_ = std::make_unique<TablePropertiesWindow>(form_->Window(), grid);
     cellColours_ = std::make_unique<CellColourWindow>(form_->Window(), grid);
-    printSetup_ = printing::LoadDesignerPrintSetup(grid);
+    // Owned by the designer, so that it shows above it (with or without a window manager).
+    printSetup_ = printing::LoadDesignerPrintSetup(grid, form_);
     form_->SetMenuChecked(kBlockSelectionItem, settings.blockSelection);
     platform::GridSetColumnWidth(grid, 0, kRowNumberWidth);
     platform::GridSetEditable(grid, true);

@@ -23,6 +23,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
+#include "printing/designer_print_setup_window.h"
 #include "printing/grid_print.h"
 #include "statement_fixture.h"
 #include "statements/designer_dialog_parts.h"
@@ -190,6 +191,23 @@ TEST_F(DesignerWindowTest, TheSmallGridButtonsKeepClearOfTheStatusText) {
     }
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("statements") + "/designer_window_1024.png");
   });
+}
+
+// 设置打印表头 shows the print set-up window above the designer that owns it; it closes
+// with the designer.
+TEST_F(DesignerWindowTest, ThePrintSetUpWindowShowsOverTheDesigner) {
+  QPointer<QWidget> setup;
+  Run([&](Form& form) {
+    Form* found = platform::forms::FindForm(printing::kDesignerPrintSetupWindowName);
+    ASSERT_NE(found, nullptr);
+    setup = found->Window();
+    EXPECT_FALSE(setup->isVisible());
+    form.TriggerMenu("设置打印表头");
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->parentWidget(), form.Window());
+  });
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(platform::forms::FindForm(printing::kDesignerPrintSetupWindowName), nullptr);
 }
 
 TEST_F(DesignerWindowTest, EscAndTheCloseButtonCloseIt) {

@@ -1,6 +1,7 @@
 #include "core/kit_form_surface.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_color.h"
 #include "uikit/kit_input.h"
+#include "uikit/text_drawing.h"
 
 namespace core {
 
@@ -55,6 +57,13 @@ uikit::LabelOptions BannerTitleLook(float size, int alpha) {
   return look;
 }
 
+uikit::LabelOptions SkinCaptionLook() {
+  uikit::LabelOptions look;
+  look.TextColour = uikit::ColorToArgb(0xFFFFFF, 250);
+  look.TextEffect = uikit::EffectHalo;
+  return look;
+}
+
 KitFormSurface::KitFormSurface(platform::forms::Form& form, KitFormSurfaceSetup setup,
                                std::function<void(const uikit::KitControlEvent&)> clicked,
                                std::function<void(int, int)> sized)
@@ -62,7 +71,7 @@ KitFormSurface::KitFormSurface(platform::forms::Form& form, KitFormSurfaceSetup 
   if (setup_.skinSavedKey.empty()) setup_.skinSavedKey = setup_.skinKey;
 }
 
-KitFormSurface::~KitFormSurface() = default;
+KitFormSurface::~KitFormSurface() { StopFollowingLists(); }
 
 void KitFormSurface::Attach() {
   host_ = std::make_unique<uikit::DuiWindow>(Kit(setup_.group));
@@ -88,6 +97,7 @@ void KitFormSurface::Attach() {
 }
 
 void KitFormSurface::Detach() {
+  StopFollowingLists();
   if (host_ && host_->IsAttached()) host_->DetachNow();
 }
 
@@ -149,6 +159,24 @@ void KitFormSurface::DrawList(const std::string& name, const std::string& column
   lists_[name] = std::move(list);
   ShowListRows(name);
   form_.SetVisible(name, false);
+  // The twin's highlight follows the form list's row however it is chosen (by the twin, by
+  // the keyboard or by the window's code), so the row shown is the row the window acts on.
+  if (auto* formList = qobject_cast<QListWidget*>(form_.Control(name)))
+    listFollowers_.push_back(QObject::connect(formList, &QListWidget::currentRowChanged,
+                                              [this, name](int row) { ShowChosenRow(name, row); }));
+}
+
+void KitFormSurface::ShowChosenRow(const std::string& name, int chosen) {
+  auto it = lists_.find(name);
+  if (it == lists_.end()) return;
+  uikit::DuiList& list = *it->second;
+  if (list.SelectedRow() != chosen + 1) list.SelectedRow(chosen + 1);
+  if (chosen >= 0) list.EnsureRowVisible(chosen + 1);
+}
+
+void KitFormSurface::StopFollowingLists() {
+  for (const QMetaObject::Connection& follower : listFollowers_) QObject::disconnect(follower);
+  listFollowers_.clear();
 }
 
 void KitFormSurface::ShowListRows(const std::string& name) {
@@ -167,8 +195,7 @@ void KitFormSurface::ShowListRows(const std::string& name, const std::vector<std
     list.DeleteAllRows();
     for (const std::string& row : rows) list.InsertRow({}, row);
   }
-  if (list.SelectedRow() != chosen + 1) list.SelectedRow(chosen + 1);
-  if (chosen >= 0) list.EnsureRowVisible(chosen + 1);
+  ShowChosenRow(name, chosen);
 }
 
 uikit::DuiList* KitFormSurface::DrawnList(const std::string& name) const {

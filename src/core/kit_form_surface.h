@@ -6,6 +6,7 @@
 // what its hidden form control holds, so the window's code reads and writes
 // the form whether a kit runs or not. Esc closes the window, as its caption's
 // close button does.
+#include <QMetaObject>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,9 @@ KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const st
                                       KitGroup group = KitGroup::Ledger);
 // A window title on the banner: 黑体 of `size`, white at `alpha`.
 uikit::LabelOptions BannerTitleLook(float size, int alpha);
+// A caption on a window's skin: white with a dark halo, which reads on the dark skins and
+// still on the light ones (black vanishes on the dark ones).
+uikit::LabelOptions SkinCaptionLook();
 
 class KitFormSurface {
  public:
@@ -106,6 +110,8 @@ class KitFormSurface {
 
  private:
   void Clicked(const uikit::KitControlEvent& event);
+  void ShowChosenRow(const std::string& name, int chosen);
+  void StopFollowingLists();
 
   platform::forms::Form& form_;
   KitFormSurfaceSetup setup_;
@@ -115,6 +121,7 @@ class KitFormSurface {
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiList>> lists_;
+  std::vector<QMetaObject::Connection> listFollowers_;  // the form lists' row changes
 };
 
 }  // namespace core

@@ -49,6 +49,12 @@ platform::forms::Form* OpenDataForm(platform::forms::Form* form, platform::forms
   return modal ? nullptr : form;
 }
 
+void CloseOverReplacedData(platform::forms::Form& form, const DataWindowSetup& setup) {
+  const std::function<void()> replaced = setup.dataReplaced;  // the window object may go with the form
+  platform::forms::CloseForm(&form);
+  if (replaced) replaced();
+}
+
 void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy) {
   form.On("", platform::forms::EventKind::QueryClose, [&busy](platform::forms::Event& e) { e.cancel = busy; });
   form.On(exitButton, platform::forms::EventKind::Click, [&form, &busy](platform::forms::Event&) {

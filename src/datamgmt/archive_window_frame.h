@@ -51,6 +51,9 @@ bool DataConfirm(platform::forms::Form& form, const std::string& text);
 // for a modal form, once it has closed.
 platform::forms::Form* OpenDataForm(platform::forms::Form* form, platform::forms::Form* owner, bool modal,
                                     std::function<void()> closed);
+// After a restore or an import: the window closes (what it shows was read from the data
+// just replaced) and the program takes the new data over through the setup's `dataReplaced`.
+void CloseOverReplacedData(platform::forms::Form& form, const DataWindowSetup& setup);
 // While `busy` the window refuses to close; its exit button closes it otherwise.
 void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy);
 

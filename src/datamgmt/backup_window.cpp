@@ -88,10 +88,9 @@ class BackupWindow {
     if (kit_) {
       kit_->AddBanner(56, 164);
       kit_->PlaceBanner(15, 56, 624, 164);
-      uikit::LabelOptions look;
-      look.TextColour = 0xFA000000;
-      kit_->DrawLabel("标签1", look);
-      kit_->DrawLabel("标签2", look);
+      // On the window's skin, which is dark by default; the switches' captions as well.
+      for (const char* caption : {"标签1", "标签2", "标签4", "标签5"})
+        kit_->DrawLabel(caption, core::SkinCaptionLook());
     }
     SetUpGrid();
     const DataPlace& place = setup_.place;
@@ -215,7 +214,7 @@ class BackupWindow {
       return;
     }
     DataMessage(*form_, "恢复成功");
-    if (setup_.dataReplaced) setup_.dataReplaced();
+    CloseOverReplacedData(*form_, setup_);
   }
 
   platform::forms::Form* form_;

@@ -5,6 +5,7 @@
 #include "core/scoped_table.h"
 #include "core/year_letters.h"
 #include "datamgmt/demo_books.h"
+#include "documents/document_draw_up.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/table/table.h"
@@ -21,6 +22,19 @@ bool SetDates(platform::TableHandle table, int year, int month, int day) {
   return platform::TableSetFieldsWhere(table, {}, values);
 }
 
+// A document's number carries its day ("SH100315t1"): moved to `day`, in the
+// document's record and on its voucher lines alike. Numbers typed by hand stay.
+bool RedateDocumentNumbers(platform::TableHandle table, const char* field, int year, int month, int day) {
+  if (platform::TableFieldType(table, field) == platform::FieldType{0}) return true;
+  for (bool more = platform::TableFirst(table); more && !platform::TableAtEnd(table);
+       more = platform::TableSkip(table)) {
+    const std::optional<std::string> moved =
+        documents::DocumentNumberOnDay(platform::TableReadText(table, field), year, month, day);
+    if (moved && !platform::TableWriteField(table, field, platform::Value(*moved))) return false;
+  }
+  return true;
+}
+
 // The documents table is named by its year: its records move to `now` and the
 // table becomes the one of now's year; one of that year already there is never
 // replaced (the shift reports the documents table then).
@@ -34,7 +48,7 @@ bool ShiftDocuments(const std::string& programFolder, const std::string& tablePa
     if (!table ||
         !platform::TableSetFieldsWhere(
             *table, {}, {{"日期", platform::Value(platform::MakeDateTime(now.year, now.month, now.day))}}) ||
-        !table.Close())
+        !RedateDocumentNumbers(*table, "单据号", now.year, now.month, now.day) || !table.Close())
       return false;
   }
   return from == to || (!platform::FileExists(to) && platform::RenameFileTo(from, to));
@@ -60,7 +74,9 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
   for (const Shift& shift : shifts) {
     if (!platform::FileExists(shift.path)) continue;
     core::ScopedTable table(platform::TableOpen(shift.path, tablePassword));
-    if (!table || !SetDates(*table, shift.year, shift.month, day) || !table.Close()) note(shift.path);
+    if (!table || !SetDates(*table, shift.year, shift.month, day) ||
+        !RedateDocumentNumbers(*table, "单据编号", shift.year, shift.month, day) || !table.Close())
+      note(shift.path);
   }
   const std::string payroll = programFolder + "/gzk/gzjl.edb";
   if (platform::FileExists(payroll)) {

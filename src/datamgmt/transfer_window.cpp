@@ -158,7 +158,7 @@ class TransferWindow {
       return;
     }
     DataMessage(*form_, "导入成功");
-    if (setup_.dataReplaced) setup_.dataReplaced();
+    CloseOverReplacedData(*form_, setup_);
   }
 
   platform::forms::Form* form_;

@@ -1,5 +1,7 @@
 #include "documents/document_draw_up.h"
 
+#include <algorithm>
+
 #include "documents/document_types.h"
 #include "platform/text/money_text.h"
 
@@ -91,6 +93,23 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
                            int sequence) {
   const std::string_view yy = year.size() > 2 ? year.substr(year.size() - 2) : year;
   return std::string(prefix) + std::string(yy) + TwoDigits(month) + TwoDigits(day) + "t" + std::to_string(sequence);
+}
+
+std::optional<std::string> DocumentNumberOnDay(std::string_view number, int year, int month, int day) {
+  constexpr std::size_t kPrefix = 2, kDate = 6;
+  const auto letters = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  };
+  const auto digits = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (number.size() < kPrefix + kDate + 2 || number[kPrefix + kDate] != 't' || !letters(number.substr(0, kPrefix)) ||
+      !digits(number.substr(kPrefix, kDate)) || !digits(number.substr(kPrefix + kDate + 1)))
+    return std::nullopt;
+  // The day as DocumentNumber writes it; the number keeps its letters, "t" and sequence.
+  const std::string yymmdd =
+      DocumentNumber("", std::to_string(year), std::to_string(month), std::to_string(day), 0).substr(0, kDate);
+  return std::string(number.substr(0, kPrefix)) + yymmdd + std::string(number.substr(kPrefix + kDate));
 }
 
 }  // namespace documents

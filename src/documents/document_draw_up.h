@@ -29,6 +29,10 @@ DrawnUpText ComposeReconciliation(const DocumentEntry& entry);
 std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month, std::string_view day,
                            int sequence);
 
+// A number made by DocumentNumber with its day replaced by `year`, `month` and
+// `day`; none for a number of another form (one typed by hand).
+std::optional<std::string> DocumentNumberOnDay(std::string_view number, int year, int month, int day);
+
 // An amount in capital money figures; empty for an amount beyond them.
 std::string CapitalAmount(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "documents/document_window.h"
 
+#include <map>
 #include <memory>
 
 #include "core/kit_form_surface.h"
@@ -16,7 +17,6 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_api.h"
 #include "uikit/dui_check_box.h"
-#include "uikit/text_drawing.h"
 
 namespace documents {
 
@@ -164,12 +164,17 @@ class DocumentsWindow {
 
   void Wire();
   void Closed() {
+    captions_.clear();
     numbering_.reset();
     if (kit_) kit_->Detach();
   }
   Form* form() const { return form_; }
   DocumentSession& session() { return session_; }
   uikit::DuiCheckBox* numbering() const { return numbering_.get(); }
+  uikit::DuiLabel* caption(const std::string& name) const {
+    auto it = captions_.find(name);
+    return it == captions_.end() ? nullptr : it->second.label;
+  }
 
  private:
   bool Created();
@@ -186,6 +191,9 @@ class DocumentsWindow {
   void Print();
   void SearchParties();
   void PickFromShortcutList();
+  void DrawCaptions();
+  void SetCaption(const std::string& name, const std::string& text);
+  void Show(const std::string& name, bool shown);
 
   Form* form_;
   DocumentsWindowContext context_;
@@ -193,6 +201,12 @@ class DocumentsWindow {
   platform::report::ReportHandle report_;
   std::unique_ptr<core::KitFormSurface> kit_;
   std::unique_ptr<uikit::DuiCheckBox> numbering_;  // the drawn twin of the numbering box
+  // The drawn twins of the form's captions, shown or not (a caption not shown draws no text).
+  struct Caption {
+    uikit::DuiLabel* label;
+    bool shown;
+  };
+  std::map<std::string, Caption> captions_;
   bool quiet_ = false;                             // boxes changed by the window, not by the operator
 };
 
@@ -231,15 +245,15 @@ void DocumentsWindow::ShowEntry() {
 void DocumentsWindow::ShowLayout() {
   quiet_ = true;
   const DocumentLayout& l = session_.Layout();
-  form_->SetText("标签40", l.title);
-  form_->SetText("标签2", l.partyLabel);
-  form_->SetText("标签10", l.amountLabel);
-  form_->SetText("标签5", l.expenseLabel);
-  form_->SetText("标签3", l.expenseAccountLabel);
+  SetCaption("标签40", l.title);
+  SetCaption("标签2", l.partyLabel);
+  SetCaption("标签10", l.amountLabel);
+  SetCaption("标签5", l.expenseLabel);
+  SetCaption("标签3", l.expenseAccountLabel);
   for (const Group& g : Groups())
-    for (const char* control : g.controls) form_->SetVisible(control, (l.groups & g.bit) != 0);
-  form_->SetVisible("银行账号标签", l.bankGroup);
-  form_->SetVisible(kBankBox, l.bankGroup);
+    for (const char* control : g.controls) Show(control, (l.groups & g.bit) != 0);
+  Show("银行账号标签", l.bankGroup);
+  Show(kBankBox, l.bankGroup);
   form_->ListClear(kPartyBox);
   for (const std::string& name : l.partyNames) form_->ListAddItem(kPartyBox, name);
   form_->ListClear(kExpenseAccountBox);
@@ -321,6 +335,37 @@ void DocumentsWindow::PickFromShortcutList() {
   ShowEntry();
 }
 
+// The captions are drawn by the kit in the skin's caption look (the form's own labels are
+// black, which vanishes on the dark skins); the form labels keep the texts the window reads.
+void DocumentsWindow::DrawCaptions() {
+  for (const platform::forms::ControlDefinition& control : Definition().controls) {
+    if (control.kind != ControlKind::Label) continue;
+    uikit::LabelOptions look = core::SkinCaptionLook();
+    if (control.name == "标签40") {  // the document's title
+      look.Font.Name = "仿宋";
+      look.Font.Size = 26;
+      look.Alignment = 4;  // centred
+    }
+    const bool shown = form_->Visible(control.name);
+    uikit::DuiLabel& label = kit_->DrawLabel(control.name, look);
+    if (!shown) label.Text("");
+    captions_[control.name] = {&label, shown};
+  }
+}
+
+void DocumentsWindow::SetCaption(const std::string& name, const std::string& text) {
+  form_->SetText(name, text);
+  if (auto it = captions_.find(name); it != captions_.end() && it->second.shown) it->second.label->Text(text);
+}
+
+void DocumentsWindow::Show(const std::string& name, bool shown) {
+  auto it = captions_.find(name);
+  if (it == captions_.end()) return form_->SetVisible(name, shown);
+  if (it->second.shown == shown) return;
+  it->second.shown = shown;
+  it->second.label->Text(shown ? form_->Text(name) : std::string());
+}
+
 void DocumentsWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
   const std::string folder = context_.place.books.ProgramFolder();
@@ -335,12 +380,14 @@ void DocumentsWindow::AttachKit() {
       },
       [](int, int) {});
   kit_->Attach();
+  DrawCaptions();
   numbering_ = std::make_unique<uikit::DuiCheckBox>(kit_->Host().Kit());
-  // White with a dark halo, as the window's other captions read on its dark skins and still
-  // read on a light one (the box's own default, black, vanishes on the dark skins).
+  // Its caption reads as the window's other captions do on the skin (the box's own default,
+  // black, vanishes on the dark skins).
+  const uikit::LabelOptions caption = core::SkinCaptionLook();
   uikit::CheckBoxOptions look;
-  look.TextColour = uikit::ColorToArgb(0xFFFFFF, 250);
-  look.TextEffect = uikit::EffectHalo;
+  look.TextColour = caption.TextColour;
+  look.TextEffect = caption.TextEffect;
   numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 152, 16, 0, look);
   form_->SetVisible(kNumberingBox, false);
   // Until the skin button chose one, the window wears the picture "skin/bl.ini" names.
@@ -360,10 +407,9 @@ bool DocumentsWindow::Created() {
   form_->SetChecked(kNumberingBox,
                     platform::ReadEncryptedIni(settings, password, "单据编号", "商品单据", "真") == "假");
   if (numbering_) numbering_->Checked(form_->Checked(kNumberingBox) ? 1 : 0);
-  form_->SetText("标签14",
-                 BaseCurrencyName(platform::ReadEncryptedIni(settings, password, "金额控制", "货币名称", "元"),
-                                  platform::ReadEncryptedIni(settings, password, "金额控制", "货币比例", "1"),
-                                  form_->Text("标签14")));
+  SetCaption("标签14", BaseCurrencyName(platform::ReadEncryptedIni(settings, password, "金额控制", "货币名称", "元"),
+                                        platform::ReadEncryptedIni(settings, password, "金额控制", "货币比例", "1"),
+                                        form_->Text("标签14")));
   form_->SetText(kSaveButton, context_.settings.mode == VoucherMakingMode::Plain ? "制作凭证" : "保存");
   form_->SetToolTip(kTypeBox, "这是操作的第一步，选择其中某一项");
   form_->SetToolTip(kDrawUpButton, "在选择和填列全部数据后进行操作");
@@ -409,8 +455,8 @@ void DocumentsWindow::Wire() {
     const int fund = form_->ListIndex(kFundTypeBox);
     session_.ChooseFundType(fund, form_->ListItemText(kFundTypeBox, fund));
     ShowEntry();
-    form_->SetVisible("银行账号标签", session_.Layout().bankGroup);
-    form_->SetVisible(kBankBox, session_.Layout().bankGroup);
+    Show("银行账号标签", session_.Layout().bankGroup);
+    Show(kBankBox, session_.Layout().bankGroup);
   });
   form_->On(kBankBox, EventKind::DropDown, [this](Event&) {
     const std::string typed = form_->Text(kBankBox);
@@ -503,5 +549,9 @@ platform::forms::Form* OpenDocumentsForm() { return OpenWindow() ? OpenWindow()-
 DocumentSession* OpenDocumentSession() { return OpenWindow() ? &OpenWindow()->session() : nullptr; }
 
 uikit::DuiCheckBox* OpenDocumentsNumberingBox() { return OpenWindow() ? OpenWindow()->numbering() : nullptr; }
+
+uikit::DuiLabel* OpenDocumentsCaption(const std::string& name) {
+  return OpenWindow() ? OpenWindow()->caption(name) : nullptr;
+}
 
 }  // namespace documents

@@ -11,6 +11,7 @@ class Form;
 }
 namespace uikit {
 class DuiCheckBox;
+class DuiLabel;
 }
 
 namespace documents {
@@ -33,5 +34,7 @@ platform::forms::Form* OpenDocumentsForm();
 DocumentSession* OpenDocumentSession();
 // The drawn numbering box (null without a kit).
 uikit::DuiCheckBox* OpenDocumentsNumberingBox();
+// The drawn twin of caption `name` (null without a kit or for no caption).
+uikit::DuiLabel* OpenDocumentsCaption(const std::string& name);
 
 }  // namespace documents

@@ -82,7 +82,7 @@ void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
 
 }  // namespace
 
-Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid) {
+Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid, Form* owner) {
   platform::forms::FormDefinition definition = SetupFormDefinition(kDesignerPrintSetupWindowName, 346);
   definition.controls = Controls();
   auto* form = new Form(definition);
@@ -96,7 +96,7 @@ Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid) {
       platform::forms::HideForm(form);
     }
   });
-  if (!platform::forms::LoadFormHidden(form, nullptr)) {
+  if (!platform::forms::LoadFormHidden(form, owner)) {
     delete form;
     return nullptr;
   }

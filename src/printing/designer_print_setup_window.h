@@ -14,9 +14,10 @@ namespace printing {
 
 inline constexpr const char* kDesignerPrintSetupWindowName = "设计打印设置";
 
-// Loads the window hidden, not modal and without an owner, for that grid; the
-// form lives until it is closed with the program (or by the caller).
-platform::forms::Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid);
+// Loads the window hidden and not modal, for that grid, owned by `owner` (it stays above it
+// and closes with it) or by none; the form lives until it is closed.
+platform::forms::Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid,
+                                              platform::forms::Form* owner = nullptr);
 
 // The menu item 设置打印表头: makes the window visible.
 void ShowDesignerPrintSetup(platform::forms::Form& form);

@@ -48,13 +48,26 @@ constexpr const char* kTitle = "Tavrin软件财务报告设置中心";
 constexpr const char* kStatusParts[] = {"选择起始行：0", "选择起始列：0", "选择终止行：0",  "选择终止列：0",
                                         "光标所在行：0", "光标所在列：0", "编辑状态：就绪", "显示表格当前状态"};
 
+constexpr int kStatusLeft = 16 + 4 * 88 + 100;  // 100 right of grid button 5
+constexpr int kStatusWidth = 200;
+constexpr int kGap = 4;
+
 struct Place {
   int x, y, width, height;
 };
 // Grid buttons 1 to 5 on the left under the banner; 6 to 10 smaller, towards the right.
+// In a window too narrow for their usual place they move right, clear of the status
+// text, as far as 8 px from the window's right edge.
 Place GridButtonPlace(int number, int width) {
   if (number <= 5) return {16 + (number - 1) * 88, 110, 88, 26};
-  return {width - kSmallButtonsFrom + (number - 6) * 80, 118, 80, 20};
+  const int first =
+      std::min(std::max(width - kSmallButtonsFrom, kStatusLeft + kStatusWidth + kGap), width - 8 - 5 * 80);
+  return {first + (number - 6) * 80, 118, 80, 20};
+}
+// The status text between grid buttons 5 and 6, cut where button 6 begins.
+Place StatusPlace(int width) {
+  const int room = GridButtonPlace(6, width).x - kGap - kStatusLeft;
+  return {kStatusLeft, 110, std::clamp(room, 0, kStatusWidth), 24};
 }
 
 platform::forms::FormDefinition WindowDefinition() {
@@ -74,7 +87,7 @@ platform::forms::FormDefinition WindowDefinition() {
   }
   add(kDesignerGrid, ControlKind::Grid, 8, kGridTop, d.width - 174, 500);
   add(kTemplateList, ControlKind::ListBox, d.width - kListWidth - 8, kGridTop, kListWidth, 500);
-  add(kDesignerStatusLabel, ControlKind::Label, 468, 110, 200, 24);
+  add(kDesignerStatusLabel, ControlKind::Label, kStatusLeft, 110, kStatusWidth, 24);
   add(kColumnTitleBox, ControlKind::Edit, 0, 0, 80, 22, {{"visible", "0"}});
   add(kDesignerStatusBar, ControlKind::StatusBar, 0, d.height - kStatusBarHeight, d.width, kStatusBarHeight,
       {{"parts", "110,110,110,110,110,110,110"}});
@@ -210,7 +223,8 @@ class DesignerWindow {
     ShowDesignerStatus();
     tableProperties_ = std::make_unique<TablePropertiesWindow>(form_->Window(), grid);
     cellColours_ = std::make_unique<CellColourWindow>(form_->Window(), grid);
-    printSetup_ = printing::LoadDesignerPrintSetup(grid);
+    // Owned by the designer, so that it shows above it (with or without a window manager).
+    printSetup_ = printing::LoadDesignerPrintSetup(grid, form_);
     form_->SetMenuChecked(kBlockSelectionItem, settings.blockSelection);
     platform::GridSetColumnWidth(grid, 0, kRowNumberWidth);
     platform::GridSetEditable(grid, true);
@@ -235,12 +249,12 @@ class DesignerWindow {
       form_->Move(GridButtonName(n), p.x, p.y, p.width, p.height);
       if (!gridButtons_.empty()) gridButtons_[n - 1]->Move(p.x, p.y, p.width, p.height);
     }
-    const Place five = GridButtonPlace(5, width);
-    form_->Move(kDesignerStatusLabel, five.x + 100, five.y, 200, 24);
+    const Place status = StatusPlace(width);
+    form_->Move(kDesignerStatusLabel, status.x, status.y, status.width, status.height);
     if (!kit_) return;
     kit_->StretchBanner(width);
     if (title_) title_->Move({}, {}, width - kTitleLess);
-    if (status_) status_->Move(five.x + 100, five.y, 200, 24);
+    if (status_) status_->Move(status.x, status.y, status.width, status.height);
     kit_->PlaceList(kTemplateList, width - kListWidth - 8, kGridTop, kListWidth, gridHeight);
   }
 

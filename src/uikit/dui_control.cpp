@@ -133,6 +133,7 @@ void DuiControl::Move(std::optional<int> left, std::optional<int> top, std::opti
   if (record->Rect.width < -1e-7f) record->Rect.width = 0;
   if (record->Rect.height < -1e-7f) record->Rect.height = 0;
   rect_ = record->Rect;
+  Moved();
   if (!redraw) return;
   DuiWindowRecord* window = HostRecord();
   if (!window || !window->Owner || window->Owner->Composing == 1) return;

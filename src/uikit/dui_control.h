@@ -104,6 +104,9 @@ class DuiControl {
   DuiWindowRecord* HostRecord() const;
   DuiControlRecord* OwnRecord() const;
   int OwnIndex() const;
+  // Called by Move once the rectangle has changed, before the repaint: a control
+  // that keeps places derived from its rectangle sets them again here.
+  virtual void Moved() {}
   // The mouse position of the message being handled, in host client
   // coordinates (the screen cursor minus the host's window rectangle).
   platform::win::POINT CursorInHost() const;

@@ -19,6 +19,9 @@ namespace {
 constexpr int kTextFormatFlags = 0x1000 | 0x800;  // one line, trailing spaces measured
 constexpr ColorRef kSelectionColour = 0x00FF8800;  // RGB(0, 136, 255)
 
+// The text is drawn and hit-tested inside the box's frame.
+KitRect TextAreaOf(const KitRect& rect) { return KitRect{rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4}; }
+
 }  // namespace
 
 DuiEdit::~DuiEdit() { ReleaseResources(); }
@@ -50,7 +53,7 @@ int DuiEdit::Create(KitWindowRef host, const std::string& text, int x, int y, in
   borderStyle_ = options.BorderStyle.value_or(1);
   mode_ = options.Mode.value_or(ModeNormal);
   const KitRect rect = MakeRect(float(x), float(y), float(width), float(height));
-  textArea_ = KitRect{rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4};
+  textArea_ = TextAreaOf(rect);
   const bool enabled = options.Enabled.value_or(true);
   DuiControl::Create(host, rect, KindEdit, enabled ? 1 : 0, 1, IDC_IBEAM);
   caret_ = anchor_ = 0;
@@ -78,6 +81,19 @@ void DuiEdit::SetTextColour(Argb colour) {
   if (textBrush_) GdipDeleteBrush(textBrush_);
   textBrush_ = CreateSolidBrush(colour);
   Redraw();
+}
+
+// The text, its caret and its selection travel with the box. The caret keeps
+// its place in the text; a box that became wider or narrower scrolls again
+// from the left until the caret is in view.
+void DuiEdit::Moved() {
+  const float caretInText = caretX_ - textArea_.x - scrollOffset_;
+  const KitRect area = TextAreaOf(GetRect());
+  if (area.width != textArea_.width) scrollOffset_ = 0;
+  textArea_ = area;
+  Layout(GetWindowIndex());
+  ScrollToCaret(textArea_.x + caretInText + scrollOffset_);
+  caretX_ = textArea_.x + caretInText + scrollOffset_;
 }
 
 int DuiEdit::Mode(std::optional<int> mode) { return mode ? (mode_ = *mode) : mode_; }

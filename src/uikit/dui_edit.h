@@ -74,6 +74,9 @@ class DuiEdit : public DuiControl {
   void MoveCaret(int windowIndex, int controlIndex, int paintFlag, bool forward);
   bool EnforceMaxLength();
 
+ protected:
+  void Moved() override;
+
  private:
   int Count() const;
   std::string ShownGbk() const;

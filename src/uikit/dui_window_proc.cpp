@@ -1,5 +1,6 @@
 // The kit window procedure: registry upkeep, control dispatch, size and timer
 // handling, the keyboard focus model and the Alt+letter mnemonics.
+#include <algorithm>
 #include <cctype>
 
 #include "uikit/caption_button.h"
@@ -294,6 +295,13 @@ void DuiWindow::OnSize(HWND hwnd, int width, int height) {
   if (!record) return;
   Width = width;
   Height = height;
+  // The frame buffer is made as large as the largest window the screen allows; a window
+  // sized past that (no window manager keeps it within the screen) would stay unpainted
+  // beyond it, so the buffer grows with it.
+  const int maxWidth = GetSystemMetrics(SM_CXMAXTRACK), maxHeight = GetSystemMetrics(SM_CYMAXTRACK);
+  if (width > maxWidth || height > maxHeight)
+    MakeBufferBitmap(std::max(width, maxWidth), std::max(height, maxHeight), record->FrameDC, FrameBitmap,
+                     FrameOldBitmap, record->FrameGraphics);
   MakeBufferBitmap(width, height, record->BackDC, BackBitmap, BackOldBitmap, record->BackGraphics);
   if (record->IsLayered())
     MakeBufferBitmap(width, height, record->LayerDC, LayerBitmap, LayerOldBitmap, record->LayerGraphics);

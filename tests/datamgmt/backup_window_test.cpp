@@ -130,6 +130,8 @@ TEST_F(BackupWindowTest, ManualBackupThenRestore) {
   EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "备份目录", "备份时间"), "2026-12-13 10:15:00");
   EXPECT_TRUE(platform::FileExists(target / "main.fg"));
   EXPECT_EQ(replaced, 1);
+  // Its times and folder were read from the settings just replaced: it closes for the new sign-in.
+  EXPECT_FALSE(platform::forms::FindForm(datamgmt::kBackupWindowName));
 }
 
 // The test folder has no manual: F1 says so instead of opening it.

@@ -16,8 +16,9 @@ TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
   const std::vector<std::string> dated{"年:n", "月:n", "日:n", "金额:n"};
   WriteTable(folder / "hsk/1001/bb.edb", dated, {{"2010", "5", "9", "100"}, {"2011", "1", "1", "7"}});
   WriteTable(folder / "hsk/1001/mxbb.edb", {"年:n", "月:n", "金额:n"}, {{"2010", "5", "3"}});  // no 日
-  WriteTable(folder / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "金额:n"},
-             {{"2010", "3", "31", "1", "50"}, {"2010", "12", "5", "7", "60"}});
+  // A document's voucher line carries its number, which carries the document's day.
+  WriteTable(folder / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "金额:n", "单据编号"},
+             {{"2010", "3", "31", "1", "50", "SH100331t1"}, {"2010", "12", "5", "7", "60", "手工001"}});
   WriteTable(folder / "hsk/1001/zzk.edb", dated, {{"2010", "3", "31", "9"}});
   WriteTable(folder / "gzk/gzjl.edb", {"年", "月"}, {{"2010", "5"}, {"2009", "4"}});
   // "管理费用fzpz.edb" is missing: passed over.
@@ -28,7 +29,8 @@ TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
   EXPECT_EQ(ReadRows(folder / "hsk/1001/bb.edb"), (Rows{{"2026", "12", "1", "100"}, {"2026", "12", "1", "7"}}));
   EXPECT_EQ(ReadRows(folder / "hsk/1001/mxbb.edb"), (Rows{{"2026", "12", "3"}}));
   // Every voucher line gets today; numbers and amounts stay.
-  EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"), (Rows{{"2027", "1", "1", "1", "50"}, {"2027", "1", "1", "7", "60"}}));
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"),
+            (Rows{{"2027", "1", "1", "1", "50", "SH270101t1"}, {"2027", "1", "1", "7", "60", "手工001"}}));
   EXPECT_EQ(ReadRows(folder / "hsk/1001/zzk.edb"), (Rows{{"2027", "1", "1", "9"}}));
   EXPECT_EQ(ReadRows(folder / "gzk/gzjl.edb"), (Rows{{"2027", "1"}, {"2009", "4"}}));
 }
@@ -44,7 +46,8 @@ TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {
 }
 
 // The documents table is named by its year ("bjaj" 2010, "bjbg" 2027): the
-// demo year's becomes this year's, but never over one already there.
+// demo year's becomes this year's, but never over one already there. The
+// numbers follow their documents' new day.
 TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTableWithoutReplacingOne) {
   for (const bool thisYearHasOne : {false, true}) {
     SCOPED_TRACE(thisYearHasOne);
@@ -61,7 +64,7 @@ TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTableWithoutReplacingOne) {
       EXPECT_TRUE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
     } else {
       EXPECT_EQ(failed, "");
-      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-09 00:00:00", "SH100115t1"}}));
+      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-09 00:00:00", "SH270109t1"}}));
       EXPECT_FALSE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
     }
   }

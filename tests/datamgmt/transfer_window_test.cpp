@@ -98,6 +98,7 @@ TEST_F(TransferWindowTest, ExportAndImportWithTheirMessages) {
   EXPECT_EQ(datamgmt_test::DataFiles(home.path()), exported);
   EXPECT_TRUE(platform::FileExists(folder / "out.fg"));
   EXPECT_EQ(replaced, 1);
+  EXPECT_FALSE(platform::forms::FindForm(datamgmt::kTransferWindowName)) << "the program signs in anew without it";
 }
 
 }  // namespace

@@ -24,6 +24,18 @@ TEST(DocumentNumber, PrefixDateDigitsAndSequence) {
   for (const Case& c : cases) EXPECT_EQ(documents::DocumentNumber("SH", c.year, c.month, c.day, c.sequence), c.number);
 }
 
+// A number the window made moves to another day with its letters and sequence;
+// any other number (typed by hand, cut short) is not one to move.
+TEST(DocumentNumber, MovesToAnotherDayOnlyInTheWindowsOwnForm) {
+  const struct {
+    const char* number;
+    std::optional<std::string> moved;
+  } cases[] = {{"SH100315t1", "SH270109t1"}, {"TJ101231t12", "TJ270109t12"}, {"手工001", std::nullopt},
+               {"SH100315t", std::nullopt},  {"SH10031t1", std::nullopt},    {"sh100315t1", std::nullopt},
+               {"SH100315x1", std::nullopt}, {"SH100315t1a", std::nullopt},  {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(documents::DocumentNumberOnDay(c.number, 2027, 1, 9), c.moved) << c.number;
+}
+
 TEST(CheckDrawUp, DateBoxesThenTheEntry) {
   documents::DocumentEntry e = Entry("收货款", "甲公司", "10");
   EXPECT_EQ(documents::CheckDrawUp(e), std::nullopt);

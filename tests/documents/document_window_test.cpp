@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "core/kit_form_surface.h"
 #include "document_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -16,6 +17,7 @@
 #include "support/kit_start.h"
 #include "support/window_closing.h"
 #include "uikit/dui_check_box.h"
+#include "uikit/dui_label.h"
 #include "uikit/kit_input.h"
 #include "uikit/kit_instance.h"
 #include "uikit/menu_skin.h"
@@ -141,6 +143,33 @@ TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {
     form.Click("按钮2");
     EXPECT_EQ(form.Text("单据编号框"), "手工001");
     Shot(form, "window_by_hand");
+  });
+}
+
+// The captions are drawn in the skin's caption look at their labels' places; a caption of
+// a hidden field group draws no text until its group shows.
+TEST_F(DocumentWindowTest, CaptionsReadOnTheSkinAndFollowTheLayout) {
+  Run([&](Form& form) {
+    for (const char* name : {"编号标签", "日期标签", "标签1", "标签40"}) {
+      const uikit::DuiLabel* caption = documents::OpenDocumentsCaption(name);
+      ASSERT_NE(caption, nullptr) << name;
+      EXPECT_EQ(caption->TextColour(), core::SkinCaptionLook().TextColour) << name;
+      const uikit::KitRect r = caption->GetRect();
+      EXPECT_EQ(QRect(int(r.x), int(r.y), int(r.width), int(r.height)), form.Geometry(name)) << name;
+    }
+    uikit::DuiLabel* no = documents::OpenDocumentsCaption("编号标签");
+    EXPECT_EQ(no->Text(), "NO：");
+    uikit::DuiLabel* expense = documents::OpenDocumentsCaption("标签5");
+    EXPECT_EQ(expense->Text(), "");  // 付货款 has no expense group
+    form.SetListIndex("单据类型选择框", 9);
+    EXPECT_EQ(expense->Text(), form.Text("标签5"));
+    EXPECT_NE(expense->Text(), "");
+    form.SetListIndex("资金平衡框", 1);
+    EXPECT_EQ(expense->Text(), "票据总额");
+    EXPECT_EQ(documents::OpenDocumentsCaption("标签40")->Text(), form.Text("标签40"));
+    form.SetListIndex("单据类型选择框", 4);
+    EXPECT_EQ(expense->Text(), "");
+    Shot(form, "window_captions");
   });
 }
 

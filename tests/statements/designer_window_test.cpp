@@ -23,6 +23,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
+#include "printing/designer_print_setup_window.h"
 #include "printing/grid_print.h"
 #include "statement_fixture.h"
 #include "statements/designer_dialog_parts.h"
@@ -136,8 +137,8 @@ TEST_F(DesignerWindowTest, DrawsItsControlsAndListsTheUnitsStatements) {
     }
     ASSERT_EQ(s.gridButtons.size(), 10u);
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(PlaceOf(s.gridButtons[n - 1]), QRect(16 + (n - 1) * 88, 110, 88, 26)) << n;
-    for (int n = 6; n <= 10; ++n)
-      EXPECT_EQ(PlaceOf(s.gridButtons[n - 1]), QRect(w - 565 + (n - 6) * 80, 118, 80, 20)) << n;
+    const int six = PlaceOf(s.gridButtons[5]).x();  // where depends on the width: below
+    for (int n = 6; n <= 10; ++n) EXPECT_EQ(PlaceOf(s.gridButtons[n - 1]), QRect(six + (n - 6) * 80, 118, 80, 20)) << n;
     EXPECT_EQ(s.gridButtons[5]->Text(), "添加行");
     const QRect grid = form.Geometry(statements::kDesignerGrid);
     EXPECT_EQ(grid.topLeft(), QPoint(8, 138));
@@ -147,7 +148,7 @@ TEST_F(DesignerWindowTest, DrawsItsControlsAndListsTheUnitsStatements) {
     EXPECT_EQ(PlaceOf(list), QRect(w - 158, 138, 150, grid.height()));
     EXPECT_EQ(list->ColumnTitle(1), " 报表标题 ");
     EXPECT_EQ(list->RowCount(), 4);
-    EXPECT_EQ(PlaceOf(s.status), QRect(16 + 4 * 88 + 100, 110, 200, 24));
+    EXPECT_EQ(PlaceOf(s.status).topLeft(), QPoint(16 + 4 * 88 + 100, 110));
 
     EXPECT_EQ(Names(form), (Texts{"资产负债表", "现金流量表", "利润表", "利润分配表"}));
     GridControl& g = Grid(form);
@@ -164,6 +165,49 @@ TEST_F(DesignerWindowTest, DrawsItsControlsAndListsTheUnitsStatements) {
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("statements") + "/designer_window.png");
   });
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Grid buttons 6 to 10 stand 565 px left of the right edge in a wide window; in a
+// narrower one they keep clear of the status text beside button 5 as long as they fit
+// inside the window, and the status text is cut where they begin.
+TEST_F(DesignerWindowTest, TheSmallGridButtonsKeepClearOfTheStatusText) {
+  Run([&](Form& form) {
+    statements::DesignerSurface s = statements::OpenDesignerSurface();
+    ASSERT_TRUE(s.kit);
+    QWidget* client = form.Control(statements::kDesignerGrid)->parentWidget();
+    for (const int width : {1400, 1237, 1120, 1024}) {
+      form.Window()->resize(width + form.Window()->width() - client->width(), form.Window()->height());
+      platform::forms::ProcessEvents();
+      const int w = client->width();
+      ASSERT_EQ(w, width);
+      const QRect five = PlaceOf(s.gridButtons[4]), status = PlaceOf(s.status), six = PlaceOf(s.gridButtons[5]),
+                  ten = PlaceOf(s.gridButtons[9]);
+      if (w >= 1237) EXPECT_EQ(six.x(), w - 565) << w;
+      EXPECT_LT(five.right(), status.left()) << w;
+      EXPECT_LT(status.right(), six.left()) << w;
+      EXPECT_GE(status.width(), 140) << w;  // "行：1 列：1 宽：80" still reads
+      EXPECT_LE(ten.right(), w - 8) << w;
+      EXPECT_EQ(form.Geometry(statements::kDesignerStatusLabel), status) << w;
+    }
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("statements") + "/designer_window_1024.png");
+  });
+}
+
+// 设置打印表头 shows the print set-up window above the designer that owns it; it closes
+// with the designer.
+TEST_F(DesignerWindowTest, ThePrintSetUpWindowShowsOverTheDesigner) {
+  QPointer<QWidget> setup;
+  Run([&](Form& form) {
+    Form* found = platform::forms::FindForm(printing::kDesignerPrintSetupWindowName);
+    ASSERT_NE(found, nullptr);
+    setup = found->Window();
+    EXPECT_FALSE(setup->isVisible());
+    form.TriggerMenu("设置打印表头");
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->parentWidget(), form.Window());
+  });
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(platform::forms::FindForm(printing::kDesignerPrintSetupWindowName), nullptr);
 }
 
 TEST_F(DesignerWindowTest, EscAndTheCloseButtonCloseIt) {

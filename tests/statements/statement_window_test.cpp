@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/kit_form_surface.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -24,6 +25,7 @@
 #include "statement_fixture.h"
 #include "statements/statement_table.h"
 #include "support/kit_start.h"
+#include "uikit/dui_list.h"
 
 namespace {
 
@@ -195,6 +197,24 @@ TEST_F(StatementWindowTest, DetailTermsOverTheSummariesAreNamed) {
     Choose(form, 3);
   });
   EXPECT_EQ(messages, (Texts{statements::DetailTermsOverSummariesMessage("利润分配表")}));
+}
+
+// The drawn list highlights the statement the grid shows, also when the row is
+// chosen by the window's code or a test rather than by a click on the twin.
+TEST_F(StatementWindowTest, TheDrawnListHighlightsTheChosenStatement) {
+  Run([&](platform::forms::Form& form) {
+    core::KitFormSurface* kit = statements::OpenStatementSurface().kit;
+    ASSERT_NE(kit, nullptr);
+    uikit::DuiList* drawn = kit->DrawnList(statements::kStatementList);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->SelectedRow(), 0);
+    for (int statement : {2, 0, 3}) {
+      Choose(form, statement);
+      EXPECT_EQ(drawn->SelectedRow(), statement + 1) << statement;
+    }
+    form.SetListIndex(statements::kStatementList, -1);
+    EXPECT_EQ(drawn->SelectedRow(), 0);
+  });
 }
 
 TEST_F(StatementWindowTest, AMissingLayoutShowsAnEmptyGrid) {

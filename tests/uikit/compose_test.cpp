@@ -56,6 +56,21 @@ TEST_F(ComposeTest, StretchedSkinFillsTheInnerRectangle) {
   EXPECT_TRUE(Near(back.pixel(2, 150), QColor(128, 0, 0)));  // the margin keeps the theme fill
 }
 
+// A window sized past the largest the screen allows (nothing keeps it within the screen
+// without a window manager) is composed to its right and bottom edges all the same.
+TEST_F(ComposeTest, AWindowLargerThanTheScreenIsComposedToItsEdges) {
+  AttachOptions options;
+  options.StretchSkin = 1;
+  DuiWindow& window = AttachedWindow(400, 300, options, TwoHalves(100, 50));
+  const int width = GetSystemMetrics(SM_CXMAXTRACK) + 100, height = GetSystemMetrics(SM_CYMAXTRACK) + 60;
+  MoveWindow(window.Record()->Hwnd, 0, 0, width, height, TRUE);
+  const QImage frame = FrameImage(window);
+  ASSERT_GE(frame.width(), width);
+  ASSERT_GE(frame.height(), height);
+  EXPECT_TRUE(Near(frame.pixel(width - 20, height / 2), QColor(0, 0, 200)));
+  EXPECT_TRUE(Near(frame.pixel(width / 4, height - 20), QColor(0, 200, 0)));
+}
+
 TEST_F(ComposeTest, UnscaledSkinMeltsIntoTheThemeAlongRightAndBottom) {
   const auto red = SolidBytes(60, 40, QColor(220, 0, 0));
   AttachOptions options;

@@ -404,6 +404,33 @@ TEST_F(EditTest, HorizontalScrollingKeepsTheCaretInView) {
   EXPECT_FLOAT_EQ(edit->ScrollOffset(), 0.0f);
 }
 
+// A moved box draws, hit-tests and places its caret at its new place: a click
+// there reaches the text, and the caret keeps its position in the text.
+TEST_F(EditTest, AMovedBoxKeepsItsTextAreaAndCaretWithIt) {
+  edit->Text("abc中");
+  Key(Qt::Key_End);
+  const float caretInText = edit->CaretX() - edit->TextArea().x;
+  constexpr int kNewX = 120, kNewY = 150;
+  edit->Move(kNewX, kNewY);
+  EXPECT_FLOAT_EQ(edit->TextArea().x, kNewX + 2.0f);
+  EXPECT_FLOAT_EQ(edit->TextArea().y, kNewY + 2.0f);
+  EXPECT_FLOAT_EQ(edit->TextArea().width, kEditW - 4.0f);
+  EXPECT_NEAR(edit->CaretX() - edit->TextArea().x, caretInText, 0.01);
+
+  ClickAt(Host(), kNewX + 3, kNewY + kEditH / 2);  // left half of the first character
+  EXPECT_EQ(edit->Caret(), 0);
+  EXPECT_FLOAT_EQ(edit->CaretX(), kNewX + 2.0f);
+
+  // Narrowed below its text: the caret at the end scrolls into the smaller area.
+  Key(Qt::Key_End);
+  edit->Move({}, {}, 24);
+  const KitRect area = edit->TextArea();
+  EXPECT_FLOAT_EQ(area.width, 20.0f);
+  EXPECT_LT(edit->ScrollOffset(), 0.0f);
+  EXPECT_LE(edit->CaretX(), area.x + area.width + 0.01f);
+  EXPECT_GE(edit->CaretX(), area.x - 0.01f);
+}
+
 TEST_F(EditTest, ScreenshotWithChineseText) {
   std::vector<std::unique_ptr<DuiEdit>> boxes;
   auto add = [&](const char* text, int y, int mode) {

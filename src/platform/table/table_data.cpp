@@ -115,6 +115,15 @@ double FloatAsDouble(float f) {
 // million lines) finds most of them still checked and decoded.
 constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
 constexpr std::size_t kMinCachedBlocks = 8;
+// The columns read of blocks that left memory, kept in their stored form
+// (see BlockEntry::kept), over all open tables: a statement's few fields of a
+// million voucher lines take some 40 MB. First come, first kept: a walk over
+// more than this finds its first blocks kept on the next walk, instead of
+// none. A table's kept columns go with it when it leaves memory: an open
+// reads its blocks from the file again, so that bytes changed there since
+// are refused.
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+std::size_t keptBytes = 0;
 
 bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
@@ -264,11 +273,66 @@ void TableData::DropUnused(bool afterRead) const {
   const std::size_t spares = kept / 4;
   std::sort(cached.begin(), cached.end());
   for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() + spare_.size() > kept;) {
-    std::shared_ptr<Block>& rows = blocks_[cached[k].second].rows;
-    if (rows.use_count() == 1 && spare_.size() < spares) spare_.push_back(std::move(rows));
-    rows.reset();
+    BlockEntry& e = blocks_[cached[k].second];
+    Release(e);
+    if (e.rows.use_count() == 1 && spare_.size() < spares) spare_.push_back(std::move(e.rows));
+    e.rows.reset();
     cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(k));
   }
+}
+
+void TableData::Release(BlockEntry& e) const {
+  const Block& b = *e.rows;
+  if (e.pinned || !b.stored || b.pending == b.ready.size()) return;
+  // Only when the rows hold a column the kept form lacks.
+  if (e.kept) {
+    bool more = false;
+    for (std::size_t i = 0; i < b.ready.size() && !more; ++i)
+      more = b.ready[i] && e.kept->columns[i].at == StoredBlock::kNotKept;
+    if (!more) return;
+  }
+  StoredBlock columns = ReadColumnsOf(b);
+  const std::size_t size = columns.bytes.size();
+  e.kept.reset();
+  if (keptBytes + size > kKeptBytes) return;
+  keptBytes += size;
+  e.kept = std::shared_ptr<const StoredBlock>(new StoredBlock(std::move(columns)), [size](const StoredBlock* s) {
+    keptBytes -= size;
+    delete s;
+  });
+}
+
+bool TableData::Ready(std::size_t entry, Block& block, int field) const {
+  if (field < 0 || block.Complete() || block.ready[field]) return true;
+  if (block.stored->columns[field].at == StoredBlock::kNotKept && !Reread(entry, block)) return false;
+  DecodeColumn(block, field);
+  return true;
+}
+
+bool TableData::CompleteBlock(std::size_t entry, Block& block) const {
+  if (block.Complete()) return true;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (!block.ready[i] && block.stored->columns[i].at == StoredBlock::kNotKept) {
+      if (!Reread(entry, block)) return false;
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (!block.ready[i]) DecodeColumn(block, static_cast<int>(i));
+  return true;
+}
+
+bool TableData::Reread(std::size_t entry, Block& block) const {
+  // A kept form lacks a column: the block's whole stored form is read from the
+  // file again; the fields already in the rows stay as they are (the same values).
+  Block fresh;
+  std::string error;
+  if (!reader_ || !reader_->ReadBlock(*this, blocks_[entry], fresh, error)) {
+    broken_ = reader_ ? error : "数据表的记录不在内存中：" + path;
+    return false;
+  }
+  block.stored = std::move(fresh.stored);
+  return true;
 }
 
 Block* TableData::Loaded(std::size_t entry) const {
@@ -285,11 +349,12 @@ Block* TableData::Loaded(std::size_t entry) const {
     block->Reserve(e.saved.count, rowSize_);
   }
   std::string error;
-  if (!reader_) {
+  if (e.kept) {
+    FillFromStored(e.kept, e.no, *block);
+  } else if (!reader_) {
     broken_ = "数据表的记录不在内存中：" + path;
     return nullptr;
-  }
-  if (!reader_->ReadBlock(*this, e, *block, error)) {
+  } else if (!reader_->ReadBlock(*this, e, *block, error)) {
     broken_ = error;
     return nullptr;
   }
@@ -302,6 +367,7 @@ Block* TableData::Loaded(std::size_t entry) const {
   if (entry > 0 && lastRead_ == entry - 1) {
     BlockEntry& previous = blocks_[entry - 1];
     if (previous.rows && !previous.pinned) {
+      Release(previous);
       if (previous.rows.use_count() == 1) spare_.push_back(std::move(previous.rows));
       previous.rows.reset();
     }
@@ -312,16 +378,21 @@ Block* TableData::Loaded(std::size_t entry) const {
 }
 
 Block* TableData::Writable(std::size_t entry) {
-  if (!Loaded(entry)) return nullptr;
+  Block* loaded = Loaded(entry);
+  if (!loaded || !CompleteBlock(entry, *loaded)) return nullptr;
   BlockEntry& e = blocks_[entry];
   if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
+  // Its rows are what counts now, not what the file holds.
+  e.rows->stored.reset();
+  e.kept.reset();
   e.pinned = true;
   return e.rows.get();
 }
 
 bool TableData::LoadAll(std::string& error) {
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    if (!Loaded(i)) {
+    Block* b = Loaded(i);
+    if (!b || !CompleteBlock(i, *b)) {
       error = broken_;
       return false;
     }
@@ -348,8 +419,15 @@ void TableData::MarkSaved() {
 const char* TableData::Row(std::size_t recno) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
-  const Block* b = Loaded(p.entry);
-  return b ? RowIn(*b, p.index) : blankRow_.data();
+  Block* b = Loaded(p.entry);
+  return b && CompleteBlock(p.entry, *b) ? RowIn(*b, p.index) : blankRow_.data();
+}
+
+const char* TableData::RowWith(std::size_t recno, int field) const {
+  if (recno < 1 || recno > count_) return blankRow_.data();
+  const Place p = Locate(recno);
+  Block* b = Loaded(p.entry);
+  return b && Ready(p.entry, *b, field) ? RowIn(*b, p.index) : blankRow_.data();
 }
 
 char* TableData::Row(std::size_t recno) {
@@ -361,7 +439,7 @@ char* TableData::Row(std::size_t recno) {
 }
 
 std::string_view TableData::TextView(std::size_t recno, int field) const {
-  return SlotText(fields_[field], Row(recno) + fields_[field].offset);
+  return SlotText(fields_[field], RowWith(recno, field) + fields_[field].offset);
 }
 
 double TableData::Number(std::size_t recno, int field) const {
@@ -371,13 +449,13 @@ double TableData::Number(std::size_t recno, int field) const {
     case FieldType::Memo: return ValueToNumber(Get(recno, field));
     case FieldType::DateTime:
     case FieldType::ByteSet: return 0;
-    default: return SlotNumber(f, Row(recno) + f.offset);
+    default: return SlotNumber(f, RowWith(recno, field) + f.offset);
   }
 }
 
 FieldValue TableData::Get(std::size_t recno, int field) const {
   const FieldSlot& f = fields_[field];
-  const char* p = Row(recno) + f.offset;
+  const char* p = RowWith(recno, field) + f.offset;
   switch (f.def.type) {
     case FieldType::Byte:
     case FieldType::Short:
@@ -520,9 +598,7 @@ std::size_t TableData::AppendBlank() {
     if (!spare_.empty()) {
       e.rows = std::move(spare_.back());
       spare_.pop_back();
-      e.rows->ids.clear();
-      e.rows->rows.clear();
-      e.rows->heap.clear();
+      e.rows->Reset();
     } else {
       e.rows = std::make_shared<Block>();
     }
@@ -652,8 +728,10 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
   }
   if (startsStale_) Restart();
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const Block* b = Loaded(i);
+    Block* b = Loaded(i);
     if (!b) return false;
+    for (std::size_t k = 0; k < key.size(); ++k)
+      if (key[k] && !Ready(i, *b, field[k])) return false;
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
       const char* row = RowIn(*b, r);
       if (row[0] != 0) continue;
@@ -679,8 +757,10 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
     if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
-    const Block* b = Loaded(i);
+    Block* b = Loaded(i);
     if (!b) return false;
+    for (int field : keys_)
+      if (!Ready(i, *b, field)) return false;
     for (std::size_t k = 0; k < b->ids.size(); ++k)
       if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
   }

@@ -67,15 +67,45 @@ struct FieldSlot {
   std::uint32_t size = 0;
 };
 
-// The records of one block in memory.
+// A block's stored form (block_codec.cpp), checked whole when it was read,
+// with where each field's column lies in it. A form kept after its block left
+// memory holds only the columns that were read (`kNotKept` for the others).
+struct StoredBlock {
+  static constexpr std::uint32_t kNotKept = 0xffffffff;
+  struct Column {
+    std::uint32_t at = kNotKept;
+    std::uint32_t size = 0;
+  };
+  std::string bytes;
+  std::uint32_t count = 0;
+  std::vector<Column> columns;
+};
+
+// The records of one block in memory. A block read from the file has its row
+// ids and delete marks in `rows` at once; each field's values are copied
+// from `stored` into the rows when that field is first read (`ready`), so a
+// command that reads a few fields of every record decodes only those.
 struct Block {
   void Reserve(std::size_t records, std::size_t rowSize) {
     ids.reserve(records);
     rows.reserve(records * rowSize);
   }
+  // Every field in the rows: the block can be changed or written.
+  bool Complete() const { return pending == 0; }
+  void Reset() {
+    ids.clear();
+    rows.clear();
+    heap.clear();
+    stored.reset();
+    ready.clear();
+    pending = 0;
+  }
   std::vector<std::int64_t> ids;
   RowBuffer rows;
   std::vector<std::string> heap;
+  std::shared_ptr<const StoredBlock> stored;  // null for a block made or changed in memory
+  std::vector<char> ready;                    // per field: its values are in `rows`
+  std::size_t pending = 0;                    // fields not in `rows` yet
 };
 
 // The period and number fields (年, 月, 号) whose ranges each block's entry
@@ -113,6 +143,10 @@ struct BlockEntry {
   std::shared_ptr<Block> rows;  // shared with a transaction's copy until changed
   bool pinned = false;          // holds changes: stays in memory until saved
   std::uint64_t lastUse = 0;
+  // The columns read of this unchanged block, kept (within a budget) after its
+  // rows left memory, so that a later read of the same fields needs neither
+  // the file nor the seal. Always the columns of the blob `savedShare` names.
+  std::shared_ptr<const StoredBlock> kept;
 };
 
 class TableData;
@@ -139,7 +173,7 @@ class TableData {
   const KeyFields& Keys() const { return keys_; }
   bool HasKeys() const { return keys_[0] >= 0 || keys_[1] >= 0 || keys_[2] >= 0; }
 
-  bool IsDeleted(std::size_t recno) const { return Row(recno)[0] != 0; }
+  bool IsDeleted(std::size_t recno) const { return RowWith(recno, -1)[0] != 0; }
   void SetDeleted(std::size_t recno, bool deleted) { Row(recno)[0] = deleted ? 1 : 0; }
 
   // Records are numbered from 1. Reads of a field by 0-based index.
@@ -166,6 +200,9 @@ class TableData {
   // damaged) reads as blank and leaves the reason in Broken().
   char* Row(std::size_t recno);
   const char* Row(std::size_t recno) const;
+  // A record's row for reading one field (-1: the delete mark only); the
+  // row's other fields may not be filled in.
+  const char* RowWith(std::size_t recno, int field) const;
   void RenameField(int field, const std::string& name);
 
   // Set once a block of the file could not be read: why. The table is not to be
@@ -178,12 +215,22 @@ class TableData {
   bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
   // ---- Stored form (block_codec.cpp) ----
-  // Block `no`'s records as stored; `summary` gets their count, marks and key ranges.
+  // Block `no`'s records as stored; `summary` gets their count, marks and key
+  // ranges. The block must be complete.
   void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
-  // The records of block `no` from their stored form; false when the bytes do
-  // not make records of this layout in that block.
-  bool DecodeBlock(std::string_view stored, std::int64_t no, Block& block) const;
-  // The key values of record `index` of a block (absent where the table has no such field).
+  // The records of block `no` from their stored form, checked whole (their
+  // fields are decoded as they are read); false when the bytes do not make
+  // records of this layout in that block.
+  bool DecodeBlock(std::string stored, std::int64_t no, Block& block) const;
+  // Fills a block from a stored form checked before; no field is decoded yet.
+  void FillFromStored(std::shared_ptr<const StoredBlock> stored, std::int64_t no, Block& block) const;
+  // Copies one field's column from the block's stored form into its rows; the
+  // column must be in the stored form.
+  void DecodeColumn(Block& block, int field) const;
+  // The stored form of a block with only the columns that are in its rows.
+  static StoredBlock ReadColumnsOf(const Block& block);
+  // The key values of record `index` of a block (absent where the table has
+  // no such field); the key fields must be in its rows.
   KeyValues KeyOf(const Block& block, std::size_t index) const;
   // A record's row inside a block.
   const char* RowIn(const Block& block, std::size_t index) const { return block.rows.data() + index * rowSize_; }
@@ -222,6 +269,14 @@ class TableData {
   Place Locate(std::size_t recno) const;
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
+  // Puts a field (every field) of a block of the entry into its rows, reading
+  // the block again when its kept form lacks that column; false when the file
+  // could not be read (the reason in Broken()).
+  bool Ready(std::size_t entry, Block& block, int field) const;
+  bool CompleteBlock(std::size_t entry, Block& block) const;
+  bool Reread(std::size_t entry, Block& block) const;
+  // Takes a block's rows out of memory, keeping the columns read (see BlockEntry::kept).
+  void Release(BlockEntry& e) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
   void DropUnused(bool afterRead = false) const;

@@ -238,7 +238,7 @@ class FileBlocks : public BlockReader {
       if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) {
         error = "数据表文件的记录有缺失、重复或被调换：" + path_;
       } else if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload_) ||
-                 !table.DecodeBlock(payload_, entry.no, out) || out.ids.size() != entry.saved.count ||
+                 !table.DecodeBlock(std::move(payload_), entry.no, out) || out.ids.size() != entry.saved.count ||
                  out.ids.back() >= table.nextRowId) {
         error = "数据表文件的记录已被改动：" + path_;
       } else {
@@ -460,6 +460,7 @@ bool WriteChanges(sqlite3* db, const std::string& schema, TableData& table, Save
     }
     recordsChanged = true;
     const Block& b = *e.rows;
+    if (!b.Complete()) return false;  // changed and loaded blocks are whole (Writable, LoadAll)
     SavePlan::Written written{i, {}, {}};
     if (b.ids.empty()) {
       dropBlock.Bind(1, e.no);

@@ -163,9 +163,6 @@ void DecodeTexts(Input& in, const FieldSlot& f, std::size_t count, char* rows, s
 
 bool IsHeapField(const FieldSlot& f) { return f.def.type == FieldType::Memo || f.def.type == FieldType::ByteSet; }
 
-// The bytes before the columns: the count, the row ids and the delete marks.
-std::size_t HeadSize(std::uint32_t count) { return sizeof count + count * (sizeof(std::uint16_t) + 1); }
-
 }  // namespace
 
 void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const {
@@ -309,24 +306,6 @@ void TableData::DecodeColumn(Block& block, int field) const {
   }
   block.ready[field] = 1;
   --block.pending;
-}
-
-StoredBlock TableData::ReadColumnsOf(const Block& block) {
-  const StoredBlock& from = *block.stored;
-  StoredBlock kept;
-  kept.count = from.count;
-  kept.columns.resize(from.columns.size());
-  std::size_t size = HeadSize(from.count);
-  for (std::size_t i = 0; i < from.columns.size(); ++i)
-    if (block.ready[i]) size += from.columns[i].size;
-  kept.bytes.reserve(size);
-  kept.bytes.assign(from.bytes, 0, HeadSize(from.count));
-  for (std::size_t i = 0; i < from.columns.size(); ++i) {
-    if (!block.ready[i]) continue;
-    kept.columns[i] = {static_cast<std::uint32_t>(kept.bytes.size()), from.columns[i].size};
-    kept.bytes.append(from.bytes, from.columns[i].at, from.columns[i].size);
-  }
-  return kept;
 }
 
 }  // namespace platform::tabledata

@@ -115,16 +115,6 @@ double FloatAsDouble(float f) {
 // million lines) finds most of them still checked and decoded.
 constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
 constexpr std::size_t kMinCachedBlocks = 8;
-// The columns read of blocks that left memory, kept in their stored form
-// (see BlockEntry::kept), over all open tables: a statement's few fields of a
-// million voucher lines take some 40 MB. First come, first kept: a walk over
-// more than this finds its first blocks kept on the next walk, instead of
-// none. A table's kept columns go with it when it leaves memory: an open
-// reads its blocks from the file again, so that bytes changed there since
-// are refused.
-constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
-std::size_t keptBytes = 0;
-
 bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
 }
@@ -273,65 +263,23 @@ void TableData::DropUnused(bool afterRead) const {
   const std::size_t spares = kept / 4;
   std::sort(cached.begin(), cached.end());
   for (std::size_t k = cached.size() - 1; k-- > 0 && cached.size() + spare_.size() > kept;) {
-    BlockEntry& e = blocks_[cached[k].second];
-    Release(e);
-    if (e.rows.use_count() == 1 && spare_.size() < spares) spare_.push_back(std::move(e.rows));
-    e.rows.reset();
+    std::shared_ptr<Block>& rows = blocks_[cached[k].second].rows;
+    if (rows.use_count() == 1 && spare_.size() < spares) spare_.push_back(std::move(rows));
+    rows.reset();
     cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
 
-void TableData::Release(BlockEntry& e) const {
-  const Block& b = *e.rows;
-  if (e.pinned || !b.stored || b.pending == b.ready.size()) return;
-  // Only when the rows hold a column the kept form lacks.
-  if (e.kept) {
-    bool more = false;
-    for (std::size_t i = 0; i < b.ready.size() && !more; ++i)
-      more = b.ready[i] && e.kept->columns[i].at == StoredBlock::kNotKept;
-    if (!more) return;
-  }
-  StoredBlock columns = ReadColumnsOf(b);
-  const std::size_t size = columns.bytes.size();
-  e.kept.reset();
-  if (keptBytes + size > kKeptBytes) return;
-  keptBytes += size;
-  e.kept = std::shared_ptr<const StoredBlock>(new StoredBlock(std::move(columns)), [size](const StoredBlock* s) {
-    keptBytes -= size;
-    delete s;
-  });
-}
-
 bool TableData::Ready(std::size_t entry, Block& block, int field) const {
   if (field < 0 || block.Complete() || block.ready[field]) return true;
-  if (block.stored->columns[field].at == StoredBlock::kNotKept && !Reread(entry, block)) return false;
   DecodeColumn(block, field);
   return true;
 }
 
 bool TableData::CompleteBlock(std::size_t entry, Block& block) const {
   if (block.Complete()) return true;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (!block.ready[i] && block.stored->columns[i].at == StoredBlock::kNotKept) {
-      if (!Reread(entry, block)) return false;
-      break;
-    }
-  }
   for (std::size_t i = 0; i < fields_.size(); ++i)
     if (!block.ready[i]) DecodeColumn(block, static_cast<int>(i));
-  return true;
-}
-
-bool TableData::Reread(std::size_t entry, Block& block) const {
-  // A kept form lacks a column: the block's whole stored form is read from the
-  // file again; the fields already in the rows stay as they are (the same values).
-  Block fresh;
-  std::string error;
-  if (!reader_ || !reader_->ReadBlock(*this, blocks_[entry], fresh, error)) {
-    broken_ = reader_ ? error : "数据表的记录不在内存中：" + path;
-    return false;
-  }
-  block.stored = std::move(fresh.stored);
   return true;
 }
 
@@ -349,9 +297,7 @@ Block* TableData::Loaded(std::size_t entry) const {
     block->Reserve(e.saved.count, rowSize_);
   }
   std::string error;
-  if (e.kept) {
-    FillFromStored(e.kept, e.no, *block);
-  } else if (!reader_) {
+  if (!reader_) {
     broken_ = "数据表的记录不在内存中：" + path;
     return nullptr;
   } else if (!reader_->ReadBlock(*this, e, *block, error)) {
@@ -367,7 +313,6 @@ Block* TableData::Loaded(std::size_t entry) const {
   if (entry > 0 && lastRead_ == entry - 1) {
     BlockEntry& previous = blocks_[entry - 1];
     if (previous.rows && !previous.pinned) {
-      Release(previous);
       if (previous.rows.use_count() == 1) spare_.push_back(std::move(previous.rows));
       previous.rows.reset();
     }
@@ -384,7 +329,6 @@ Block* TableData::Writable(std::size_t entry) {
   if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
   // Its rows are what counts now, not what the file holds.
   e.rows->stored.reset();
-  e.kept.reset();
   e.pinned = true;
   return e.rows.get();
 }

@@ -68,12 +68,10 @@ struct FieldSlot {
 };
 
 // A block's stored form (block_codec.cpp), checked whole when it was read,
-// with where each field's column lies in it. A form kept after its block left
-// memory holds only the columns that were read (`kNotKept` for the others).
+// with where each field's column lies in it.
 struct StoredBlock {
-  static constexpr std::uint32_t kNotKept = 0xffffffff;
   struct Column {
-    std::uint32_t at = kNotKept;
+    std::uint32_t at = 0;
     std::uint32_t size = 0;
   };
   std::string bytes;
@@ -143,10 +141,6 @@ struct BlockEntry {
   std::shared_ptr<Block> rows;  // shared with a transaction's copy until changed
   bool pinned = false;          // holds changes: stays in memory until saved
   std::uint64_t lastUse = 0;
-  // The columns read of this unchanged block, kept (within a budget) after its
-  // rows left memory, so that a later read of the same fields needs neither
-  // the file nor the seal. Always the columns of the blob `savedShare` names.
-  std::shared_ptr<const StoredBlock> kept;
 };
 
 class TableData;
@@ -227,8 +221,6 @@ class TableData {
   // Copies one field's column from the block's stored form into its rows; the
   // column must be in the stored form.
   void DecodeColumn(Block& block, int field) const;
-  // The stored form of a block with only the columns that are in its rows.
-  static StoredBlock ReadColumnsOf(const Block& block);
   // The key values of record `index` of a block (absent where the table has
   // no such field); the key fields must be in its rows.
   KeyValues KeyOf(const Block& block, std::size_t index) const;
@@ -269,14 +261,9 @@ class TableData {
   Place Locate(std::size_t recno) const;
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
-  // Puts a field (every field) of a block of the entry into its rows, reading
-  // the block again when its kept form lacks that column; false when the file
-  // could not be read (the reason in Broken()).
+  // Puts a field (every field) of a block of the entry into its rows.
   bool Ready(std::size_t entry, Block& block, int field) const;
   bool CompleteBlock(std::size_t entry, Block& block) const;
-  bool Reread(std::size_t entry, Block& block) const;
-  // Takes a block's rows out of memory, keeping the columns read (see BlockEntry::kept).
-  void Release(BlockEntry& e) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
   void DropUnused(bool afterRead = false) const;

@@ -346,10 +346,9 @@ TEST_F(TableDb, ACommitIntoAReadOnlyFolderKeepsTheOldTables) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("ro")), {}), 2) << "nothing left beside them";
 }
 
-// A walk decodes only the fields it reads, and the blocks it leaves keep those
-// columns: later reads of other fields (the block read again), of the same
-// and another field together, after a change, and of a memo all give the
-// stored values.
+// A walk decodes only the fields it reads: later reads of other fields, of
+// the same and another field together, after a change (the block made whole)
+// and of a memo all give the stored values.
 TEST_F(TableDb, FieldsReadLaterComeOutAsStoredWhateverWasReadBefore) {
   for (const std::string password : {"", kPassword}) {
     SCOPED_TRACE(password);

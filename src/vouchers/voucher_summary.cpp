@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/text/number_text.h"
 
@@ -87,20 +89,23 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
   result.lastDay = platform::ToText(lastDay) + " ";
   const std::string memo = SummaryMemo(request.first, request.last, result.firstDay, result.lastDay, request.signers);
 
-  std::vector<std::string> done;
+  // One posting per account, in the order the accounts first appear, with the
+  // direction of that first line; one pass over the lines (a month of a busy
+  // unit has tens of thousands).
+  const SummaryKey key = KeyOfBoxes(request);
+  std::vector<SummaryPosting> postings;
+  std::unordered_map<std::string_view, std::size_t> byAccount;
   for (const VoucherLine* line : range) {
-    if (std::find(done.begin(), done.end(), line->account) != done.end()) continue;
-    done.push_back(line->account);
-    const SummaryKey key = KeyOfBoxes(request);
-    SummaryPosting posting{key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction};
-    for (const VoucherLine* same : range)
-      if (same->account == line->account) {
-        posting.debit += same->debit;
-        posting.credit += same->credit;
-      }
-    if (posting.debit == core::Money{} && posting.credit == core::Money{}) continue;
-    result.postings.push_back(std::move(posting));
+    const auto [at, added] = byAccount.try_emplace(line->account, postings.size());
+    if (added)
+      postings.push_back({key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction});
+    SummaryPosting& posting = postings[at->second];
+    posting.debit += line->debit;
+    posting.credit += line->credit;
   }
+  for (SummaryPosting& posting : postings)
+    if (posting.debit != core::Money{} || posting.credit != core::Money{})
+      result.postings.push_back(std::move(posting));
   return result;
 }
 
@@ -117,8 +122,7 @@ std::string SummaryListEntry(std::string_view numberText, std::string_view memo)
 int SummaryNumberOfEntry(std::string_view entry) {
   const std::string_view head = SplitAt(entry, "  ").front();
   constexpr std::string_view kPrefix = "汇", kSuffix = "号";
-  if (head.size() < kPrefix.size() + kSuffix.size() || !head.starts_with(kPrefix) || !head.ends_with(kSuffix))
-    return 0;
+  if (head.size() < kPrefix.size() + kSuffix.size() || !head.starts_with(kPrefix) || !head.ends_with(kSuffix)) return 0;
   return BoxNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
 }
 

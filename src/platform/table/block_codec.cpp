@@ -12,7 +12,9 @@
 //                                 u8 form 1: count x (u16 length + bytes)
 //     memos, byte sets            count x (u32 length + bytes)
 // All numbers little-endian. The bytes come from a file: every length, index
-// and mark is checked before it is used.
+// and mark of every column is checked when the block is read (DecodeBlock);
+// a column is copied into the rows only when its field is first read
+// (DecodeColumn), from bytes checked already.
 #include <cstring>
 
 #include "platform/table/table_data.h"
@@ -45,6 +47,7 @@ class Input {
     return true;
   }
   bool AtEnd() const { return pos_ == bytes_.size(); }
+  std::size_t Remaining() const { return bytes_.size() - pos_; }
 
  private:
   std::string_view bytes_;
@@ -115,31 +118,50 @@ bool TakeText(Input& in, const FieldSlot& f, std::string_view& text) {
   return true;
 }
 
-bool DecodeTexts(Input& in, const FieldSlot& f, std::size_t count, char* rows, std::size_t rowSize) {
+// Checks a text column as stored (see DecodeTexts for its use).
+bool CheckTexts(Input& in, const FieldSlot& f, std::size_t count) {
   std::uint8_t form = 0;
   if (!in.Get(form)) return false;
   std::string_view text;
   if (form == 1) {
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < count; ++k)
       if (!TakeText(in, f, text)) return false;
-      PutText(rows + k * rowSize + f.offset, text, f.size);
-    }
     return true;
   }
   std::uint8_t n = 0;
   if (form != 0 || !in.Get(n) || n == 0) return false;
-  std::string_view distinct[256];
   for (std::size_t i = 0; i < n; ++i)
-    if (!TakeText(in, f, distinct[i])) return false;
+    if (!TakeText(in, f, text)) return false;
   const char* indexes = nullptr;
   if (!in.Take(count, indexes)) return false;
-  for (std::size_t k = 0; k < count; ++k) {
-    const auto at = static_cast<unsigned char>(indexes[k]);
-    if (at >= n) return false;
-    PutText(rows + k * rowSize + f.offset, distinct[at], f.size);
-  }
+  for (std::size_t k = 0; k < count; ++k)
+    if (static_cast<unsigned char>(indexes[k]) >= n) return false;
   return true;
 }
+
+// Copies a text column checked by CheckTexts into the rows.
+void DecodeTexts(Input& in, const FieldSlot& f, std::size_t count, char* rows, std::size_t rowSize) {
+  std::uint8_t form = 0;
+  in.Get(form);
+  std::string_view text;
+  if (form == 1) {
+    for (std::size_t k = 0; k < count; ++k) {
+      TakeText(in, f, text);
+      PutText(rows + k * rowSize + f.offset, text, f.size);
+    }
+    return;
+  }
+  std::uint8_t n = 0;
+  in.Get(n);
+  std::string_view distinct[256];
+  for (std::size_t i = 0; i < n; ++i) TakeText(in, f, distinct[i]);
+  const char* indexes = nullptr;
+  in.Take(count, indexes);
+  for (std::size_t k = 0; k < count; ++k)
+    PutText(rows + k * rowSize + f.offset, distinct[static_cast<unsigned char>(indexes[k])], f.size);
+}
+
+bool IsHeapField(const FieldSlot& f) { return f.def.type == FieldType::Memo || f.def.type == FieldType::ByteSet; }
 
 }  // namespace
 
@@ -185,58 +207,105 @@ void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& 
   }
 }
 
-bool TableData::DecodeBlock(std::string_view stored, std::int64_t no, Block& block) const {
-  Input in(stored);
+bool TableData::DecodeBlock(std::string bytes, std::int64_t no, Block& block) const {
+  auto stored = std::make_shared<StoredBlock>();
+  stored->bytes = std::move(bytes);
+  Input in(stored->bytes);
   std::uint32_t count = 0;
   if (!in.Get(count) || count < 1 || count > kBlockRows) return false;
   const char* p = nullptr;
   if (!in.Take(count * sizeof(std::uint16_t), p)) return false;
-  block.ids.resize(count);
-  const std::int64_t first = no * kBlockRows + 1;
   int previous = -1;
   for (std::size_t k = 0; k < count; ++k) {
     std::uint16_t offset = 0;
     std::memcpy(&offset, p + k * sizeof offset, sizeof offset);
     if (offset <= previous || offset >= kBlockRows) return false;
     previous = offset;
-    block.ids[k] = first + offset;
   }
-  // Every byte of every row is written below: a block filled again is not cleared first.
-  block.rows.resize(static_cast<std::size_t>(count) * rowSize_);
-  block.heap.clear();
-  char* rows = block.rows.data();
   if (!in.Take(count, p)) return false;
-  for (std::size_t k = 0; k < count; ++k) {
+  for (std::size_t k = 0; k < count; ++k)
     if (static_cast<unsigned char>(p[k]) > 1) return false;
-    rows[k * rowSize_] = p[k];
-  }
-  for (const FieldSlot& f : fields_) {
+  // Every column is checked now, so that a damaged block is refused when it
+  // is read whatever fields are used; the values are copied as they are read.
+  stored->count = count;
+  stored->columns.resize(fields_.size());
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldSlot& f = fields_[i];
+    const std::size_t at = stored->bytes.size() - in.Remaining();
     switch (f.def.type) {
       case FieldType::Text:
-        if (!DecodeTexts(in, f, count, rows, rowSize_)) return false;
+        if (!CheckTexts(in, f, count)) return false;
         break;
       case FieldType::Memo:
       case FieldType::ByteSet:
         for (std::size_t k = 0; k < count; ++k) {
           std::uint32_t length = 0;
           if (!in.Get(length) || !in.Take(length, p)) return false;
-          if (length > 0) block.heap.emplace_back(p, length);
-          const auto id = length > 0 ? static_cast<std::uint32_t>(block.heap.size()) : 0;
-          std::memcpy(rows + k * rowSize_ + f.offset, &id, sizeof id);
         }
         break;
       default:
-        if (!in.Take(count * f.size, p)) return false;
-        switch (f.size) {
-          case 1: SpreadColumn<1>(p, count, rows, rowSize_, f.offset); break;
-          case 2: SpreadColumn<2>(p, count, rows, rowSize_, f.offset); break;
-          case 4: SpreadColumn<4>(p, count, rows, rowSize_, f.offset); break;
-          case 8: SpreadColumn<8>(p, count, rows, rowSize_, f.offset); break;
-          default: return false;
-        }
+        if ((f.size != 1 && f.size != 2 && f.size != 4 && f.size != 8) || !in.Take(count * f.size, p)) return false;
+    }
+    const std::size_t end = stored->bytes.size() - in.Remaining();
+    stored->columns[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)};
+  }
+  if (!in.AtEnd()) return false;
+  FillFromStored(std::move(stored), no, block);
+  return true;
+}
+
+void TableData::FillFromStored(std::shared_ptr<const StoredBlock> stored, std::int64_t no, Block& block) const {
+  const std::uint32_t count = stored->count;
+  const char* p = stored->bytes.data() + sizeof count;
+  block.ids.resize(count);
+  const std::int64_t first = no * kBlockRows + 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint16_t offset = 0;
+    std::memcpy(&offset, p + k * sizeof offset, sizeof offset);
+    block.ids[k] = first + offset;
+  }
+  p += count * sizeof(std::uint16_t);
+  // The fields' bytes are written as each field is decoded: a block filled
+  // again is not cleared first.
+  block.rows.resize(static_cast<std::size_t>(count) * rowSize_);
+  block.heap.clear();
+  char* rows = block.rows.data();
+  for (std::size_t k = 0; k < count; ++k) rows[k * rowSize_] = p[k];
+  block.ready.assign(fields_.size(), 0);
+  block.pending = fields_.size();
+  block.stored = std::move(stored);
+}
+
+void TableData::DecodeColumn(Block& block, int field) const {
+  const FieldSlot& f = fields_[field];
+  const StoredBlock& stored = *block.stored;
+  const StoredBlock::Column column = stored.columns[field];
+  Input in(std::string_view(stored.bytes).substr(column.at, column.size));
+  const std::size_t count = stored.count;
+  char* rows = block.rows.data();
+  const char* p = nullptr;
+  if (f.def.type == FieldType::Text) {
+    DecodeTexts(in, f, count, rows, rowSize_);
+  } else if (IsHeapField(f)) {
+    for (std::size_t k = 0; k < count; ++k) {
+      std::uint32_t length = 0;
+      in.Get(length);
+      in.Take(length, p);
+      if (length > 0) block.heap.emplace_back(p, length);
+      const auto id = length > 0 ? static_cast<std::uint32_t>(block.heap.size()) : 0;
+      std::memcpy(rows + k * rowSize_ + f.offset, &id, sizeof id);
+    }
+  } else {
+    in.Take(count * f.size, p);
+    switch (f.size) {
+      case 1: SpreadColumn<1>(p, count, rows, rowSize_, f.offset); break;
+      case 2: SpreadColumn<2>(p, count, rows, rowSize_, f.offset); break;
+      case 4: SpreadColumn<4>(p, count, rows, rowSize_, f.offset); break;
+      default: SpreadColumn<8>(p, count, rows, rowSize_, f.offset); break;
     }
   }
-  return in.AtEnd();
+  block.ready[field] = 1;
+  --block.pending;
 }
 
 }  // namespace platform::tabledata

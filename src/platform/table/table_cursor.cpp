@@ -170,8 +170,7 @@ std::string TableReadFieldRaw(TableHandle h, FieldRef field) {
     case FieldType::Text:
     case FieldType::Memo:
     case FieldType::ByteSet: return ValueToText(data.Get(c->recno, i));
-    default:
-      return std::string(data.Row(c->recno) + slot.offset, slot.size);
+    default: return std::string(data.RowWith(c->recno, i) + slot.offset, slot.size);
   }
 }
 

@@ -115,7 +115,6 @@ double FloatAsDouble(float f) {
 // million lines) finds most of them still checked and decoded.
 constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
 constexpr std::size_t kMinCachedBlocks = 8;
-
 bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
 }
@@ -271,6 +270,19 @@ void TableData::DropUnused(bool afterRead) const {
   }
 }
 
+bool TableData::Ready(std::size_t entry, Block& block, int field) const {
+  if (field < 0 || block.Complete() || block.ready[field]) return true;
+  DecodeColumn(block, field);
+  return true;
+}
+
+bool TableData::CompleteBlock(std::size_t entry, Block& block) const {
+  if (block.Complete()) return true;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (!block.ready[i]) DecodeColumn(block, static_cast<int>(i));
+  return true;
+}
+
 Block* TableData::Loaded(std::size_t entry) const {
   BlockEntry& e = blocks_[entry];
   e.lastUse = ++clock_;
@@ -288,8 +300,7 @@ Block* TableData::Loaded(std::size_t entry) const {
   if (!reader_) {
     broken_ = "数据表的记录不在内存中：" + path;
     return nullptr;
-  }
-  if (!reader_->ReadBlock(*this, e, *block, error)) {
+  } else if (!reader_->ReadBlock(*this, e, *block, error)) {
     broken_ = error;
     return nullptr;
   }
@@ -312,9 +323,12 @@ Block* TableData::Loaded(std::size_t entry) const {
 }
 
 Block* TableData::Writable(std::size_t entry) {
-  if (!Loaded(entry)) return nullptr;
+  Block* loaded = Loaded(entry);
+  if (!loaded || !CompleteBlock(entry, *loaded)) return nullptr;
   BlockEntry& e = blocks_[entry];
   if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
+  // Its rows are what counts now, not what the file holds.
+  e.rows->stored.reset();
   e.pinned = true;
   return e.rows.get();
 }
@@ -338,8 +352,15 @@ void TableData::MarkSaved() {
 const char* TableData::Row(std::size_t recno) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
-  const Block* b = Loaded(p.entry);
-  return b ? RowIn(*b, p.index) : blankRow_.data();
+  Block* b = Loaded(p.entry);
+  return b && CompleteBlock(p.entry, *b) ? RowIn(*b, p.index) : blankRow_.data();
+}
+
+const char* TableData::RowWith(std::size_t recno, int field) const {
+  if (recno < 1 || recno > count_) return blankRow_.data();
+  const Place p = Locate(recno);
+  Block* b = Loaded(p.entry);
+  return b && Ready(p.entry, *b, field) ? RowIn(*b, p.index) : blankRow_.data();
 }
 
 char* TableData::Row(std::size_t recno) {
@@ -351,7 +372,7 @@ char* TableData::Row(std::size_t recno) {
 }
 
 std::string_view TableData::TextView(std::size_t recno, int field) const {
-  return SlotText(fields_[field], Row(recno) + fields_[field].offset);
+  return SlotText(fields_[field], RowWith(recno, field) + fields_[field].offset);
 }
 
 double TableData::Number(std::size_t recno, int field) const {
@@ -361,13 +382,13 @@ double TableData::Number(std::size_t recno, int field) const {
     case FieldType::Memo: return ValueToNumber(Get(recno, field));
     case FieldType::DateTime:
     case FieldType::ByteSet: return 0;
-    default: return SlotNumber(f, Row(recno) + f.offset);
+    default: return SlotNumber(f, RowWith(recno, field) + f.offset);
   }
 }
 
 FieldValue TableData::Get(std::size_t recno, int field) const {
   const FieldSlot& f = fields_[field];
-  const char* p = Row(recno) + f.offset;
+  const char* p = RowWith(recno, field) + f.offset;
   switch (f.def.type) {
     case FieldType::Byte:
     case FieldType::Short:
@@ -510,9 +531,7 @@ std::size_t TableData::AppendBlank() {
     if (!spare_.empty()) {
       e.rows = std::move(spare_.back());
       spare_.pop_back();
-      e.rows->ids.clear();
-      e.rows->rows.clear();
-      e.rows->heap.clear();
+      e.rows->Reset();
     } else {
       e.rows = std::make_shared<Block>();
     }
@@ -646,8 +665,10 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
   }
   if (startsStale_) Restart();
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const Block* b = Loaded(i);
+    Block* b = Loaded(i);
     if (!b) return false;
+    for (std::size_t k = 0; k < key.size(); ++k)
+      if (key[k] && !Ready(i, *b, field[k])) return false;
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
       const char* row = RowIn(*b, r);
       if (row[0] != 0) continue;
@@ -673,8 +694,10 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
     if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
-    const Block* b = Loaded(i);
+    Block* b = Loaded(i);
     if (!b) return false;
+    for (int field : keys_)
+      if (!Ready(i, *b, field)) return false;
     for (std::size_t k = 0; k < b->ids.size(); ++k)
       if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
   }

@@ -67,15 +67,43 @@ struct FieldSlot {
   std::uint32_t size = 0;
 };
 
-// The records of one block in memory.
+// A block's stored form (block_codec.cpp), checked whole when it was read,
+// with where each field's column lies in it.
+struct StoredBlock {
+  struct Column {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+  };
+  std::string bytes;
+  std::uint32_t count = 0;
+  std::vector<Column> columns;
+};
+
+// The records of one block in memory. A block read from the file has its row
+// ids and delete marks in `rows` at once; each field's values are copied
+// from `stored` into the rows when that field is first read (`ready`), so a
+// command that reads a few fields of every record decodes only those.
 struct Block {
   void Reserve(std::size_t records, std::size_t rowSize) {
     ids.reserve(records);
     rows.reserve(records * rowSize);
   }
+  // Every field in the rows: the block can be changed or written.
+  bool Complete() const { return pending == 0; }
+  void Reset() {
+    ids.clear();
+    rows.clear();
+    heap.clear();
+    stored.reset();
+    ready.clear();
+    pending = 0;
+  }
   std::vector<std::int64_t> ids;
   RowBuffer rows;
   std::vector<std::string> heap;
+  std::shared_ptr<const StoredBlock> stored;  // null for a block made or changed in memory
+  std::vector<char> ready;                    // per field: its values are in `rows`
+  std::size_t pending = 0;                    // fields not in `rows` yet
 };
 
 // The period and number fields (年, 月, 号) whose ranges each block's entry
@@ -139,7 +167,7 @@ class TableData {
   const KeyFields& Keys() const { return keys_; }
   bool HasKeys() const { return keys_[0] >= 0 || keys_[1] >= 0 || keys_[2] >= 0; }
 
-  bool IsDeleted(std::size_t recno) const { return Row(recno)[0] != 0; }
+  bool IsDeleted(std::size_t recno) const { return RowWith(recno, -1)[0] != 0; }
   void SetDeleted(std::size_t recno, bool deleted) { Row(recno)[0] = deleted ? 1 : 0; }
 
   // Records are numbered from 1. Reads of a field by 0-based index.
@@ -166,6 +194,9 @@ class TableData {
   // damaged) reads as blank and leaves the reason in Broken().
   char* Row(std::size_t recno);
   const char* Row(std::size_t recno) const;
+  // A record's row for reading one field (-1: the delete mark only); the
+  // row's other fields may not be filled in.
+  const char* RowWith(std::size_t recno, int field) const;
   void RenameField(int field, const std::string& name);
 
   // Set once a block of the file could not be read: why. The table is not to be
@@ -178,12 +209,23 @@ class TableData {
   bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
   // ---- Stored form (block_codec.cpp) ----
-  // Block `no`'s records as stored; `summary` gets their count, marks and key ranges.
+  // Puts every field of a block of the entry into its rows (a block read
+  // from the file decodes its fields as they are read).
+  bool CompleteBlock(std::size_t entry, Block& block) const;
+  // Block `no`'s records as stored; `summary` gets their count, marks and key
+  // ranges. The block must be complete.
   void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
-  // The records of block `no` from their stored form; false when the bytes do
-  // not make records of this layout in that block.
-  bool DecodeBlock(std::string_view stored, std::int64_t no, Block& block) const;
-  // The key values of record `index` of a block (absent where the table has no such field).
+  // The records of block `no` from their stored form, checked whole (their
+  // fields are decoded as they are read); false when the bytes do not make
+  // records of this layout in that block.
+  bool DecodeBlock(std::string stored, std::int64_t no, Block& block) const;
+  // Fills a block from a stored form checked before; no field is decoded yet.
+  void FillFromStored(std::shared_ptr<const StoredBlock> stored, std::int64_t no, Block& block) const;
+  // Copies one field's column from the block's stored form into its rows; the
+  // column must be in the stored form.
+  void DecodeColumn(Block& block, int field) const;
+  // The key values of record `index` of a block (absent where the table has
+  // no such field); the key fields must be in its rows.
   KeyValues KeyOf(const Block& block, std::size_t index) const;
   // A record's row inside a block.
   const char* RowIn(const Block& block, std::size_t index) const { return block.rows.data() + index * rowSize_; }
@@ -223,6 +265,8 @@ class TableData {
   Place Locate(std::size_t recno) const;
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
+  // Puts a field of a block of the entry into its rows.
+  bool Ready(std::size_t entry, Block& block, int field) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
   void DropUnused(bool afterRead = false) const;

@@ -242,7 +242,7 @@ class FileBlocks : public BlockReader {
       if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) {
         error = "数据表文件的记录有缺失、重复或被调换：" + path_;
       } else if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload_) ||
-                 !table.DecodeBlock(payload_, entry.no, out) || out.ids.size() != entry.saved.count ||
+                 !table.DecodeBlock(std::move(payload_), entry.no, out) || out.ids.size() != entry.saved.count ||
                  out.ids.back() >= table.nextRowId) {
         error = "数据表文件的记录已被改动：" + path_;
       } else {
@@ -494,7 +494,7 @@ bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& fil
       continue;
     }
     recordsChanged = true;
-    const Block* rows = e.rows.get();
+    Block* rows = e.rows.get();
     if (!rows) {
       // A whole rewrite meets a block that was never read or was let go.
       if (!oldBlocks || !oldBlocks->ReadBlock(table, e, scratch, error)) {
@@ -503,6 +503,9 @@ bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& fil
       }
       rows = &scratch;
     }
+    // A block read from the file holds only the fields read so far: every
+    // field is put in before it is encoded.
+    table.CompleteBlock(i, *rows);
     const Block& b = *rows;
     SavePlan::Written written{i, {}, {}};
     if (b.ids.empty()) {

@@ -348,3 +348,45 @@ TEST_F(TableDb, ACommitIntoAReadOnlyFolderKeepsTheOldTables) {
   EXPECT_EQ(tabletest::FileBytes(Path("ro/b.edb")), b);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("ro")), {}), 2) << "nothing left beside them";
 }
+
+// A walk decodes only the fields it reads: later reads of other fields, of
+// the same and another field together, after a change (the block made whole)
+// and of a memo all give the stored values.
+TEST_F(TableDb, FieldsReadLaterComeOutAsStoredWhateverWasReadBefore) {
+  for (const std::string password : {"", kPassword}) {
+    SCOPED_TRACE(password);
+    const std::vector<Line> lines = ManyLines();
+    TableHandle h = OpenLines("k.edb", lines, password);
+    ASSERT_TRUE(TableGoTo(h, 2901) && TableWriteField(h, "备注", Value("第2901条的备注")));
+    ASSERT_TRUE(TableClose(h));
+    h = TableOpen(Path("k.edb"), password);
+    ASSERT_NE(h, 0) << TableLastError();
+    std::vector<double> expected;
+    for (const Line& line : lines) expected.push_back(line.debit);
+    EXPECT_EQ(Debits(h, [](const Record&) { return true; }), expected);
+
+    std::size_t same = 0;
+    TableForEachRecord(h, [&](const Record& r) {
+      const Line& line = lines[r.Number() - 1];
+      same += r.Num("借方金额") == line.debit && r.Text("摘要") == line.summary && r.Num("号") == line.number &&
+              r.Num("月") == line.month;
+    });
+    EXPECT_EQ(same, lines.size());
+    ASSERT_TRUE(TableGoTo(h, 2901));
+    EXPECT_EQ(TableReadText(h, "备注"), "第2901条的备注");
+
+    ASSERT_TRUE(TableGoTo(h, 11) && TableWriteField(h, "借方金额", Value(-1.5)));
+    expected[10] = -1.5;
+    EXPECT_EQ(Debits(h, [](const Record&) { return true; }), expected);
+    std::vector<double> march;
+    for (std::size_t i = 2; i < expected.size(); i += 12) march.push_back(expected[i]);
+    EXPECT_EQ(KeyedDebits(h, {2026, 3, std::nullopt}), march);
+    ASSERT_TRUE(TableClose(h));
+
+    h = TableOpen(Path("k.edb"), password);
+    EXPECT_EQ(Debits(h, [](const Record&) { return true; }), expected);
+    ASSERT_TRUE(TableGoTo(h, 2901));
+    EXPECT_EQ(TableReadText(h, "备注"), "第2901条的备注");
+    ASSERT_TRUE(TableClose(h));
+  }
+}

@@ -109,6 +109,20 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   return WriteFileByPieces(path, [&](const FilePieceWriter& put) { return put(bytes); });
 }
 
+bool WriteScratchFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Fail("cannot create", path);
+  const bool written = WriteAll(fd, bytes);
+  const int saved = written ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 || !written) {
+    if (saved != 0) errno = saved;
+    const bool failed = Fail("cannot write", path);
+    ::unlink(path.c_str());
+    return failed;
+  }
+  return true;
+}
+
 bool WriteFileByPieces(const std::string& path, const FileProducer& produce) {
   PreparedReplacement prepared;
   return PrepareReplacement(path, produce, prepared) && CommitReplacement(prepared);

@@ -19,6 +19,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // target and fsyncs the folder: a crash leaves either the old or the new file.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
+// Writes a working file that is removed after use (an archive's staging copy):
+// neither atomic nor flushed to disk, which spares the two fsyncs of
+// WriteFileBytes. A file left half written by a failure is removed.
+bool WriteScratchFile(const std::string& path, std::string_view bytes);
+
 // The same atomic replace for bytes produced piece by piece (a large file that is
 // written while the rest of it is still being made): `produce` gets `put`, which
 // appends one piece and returns false once a write failed; the file is replaced

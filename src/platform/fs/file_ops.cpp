@@ -41,7 +41,7 @@ bool IsLockedByAnotherProgram(const std::string& path) {
   return locked;
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to) {
+bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability) {
   const OpenFileHooks& hooks = Hooks();
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;
@@ -51,7 +51,7 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, bytes) : OpenFileCopy::NotOpen;
   if (target != OpenFileCopy::NotOpen) return target == OpenFileCopy::Done;
   if (IsLockedByAnotherProgram(to)) return RefuseLocked(to);
-  return WriteFileBytes(to, bytes);
+  return durability == CopyDurability::Scratch ? WriteScratchFile(to, bytes) : WriteFileBytes(to, bytes);
 }
 
 bool DeleteFileAt(const std::string& path) {

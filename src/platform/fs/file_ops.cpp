@@ -41,6 +41,10 @@ bool IsLockedByAnotherProgram(const std::string& path) {
   return locked;
 }
 
+bool CopyFileTo(const std::string& from, const std::string& to) {
+  return CopyFileTo(from, to, CopyDurability::Durable);
+}
+
 bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability) {
   const OpenFileHooks& hooks = Hooks();
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;

@@ -17,7 +17,8 @@ namespace platform {
 // archive): written without flushing it to disk (WriteScratchFile), with the
 // same checks of open and locked files.
 enum class CopyDurability { Durable, Scratch };
-bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability = CopyDurability::Durable);
+bool CopyFileTo(const std::string& from, const std::string& to);
+bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability);
 
 // A layer that keeps files open in memory and writes them back later (the table
 // database) registers these so that a copy neither reads a stale file nor is

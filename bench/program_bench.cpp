@@ -13,6 +13,7 @@
 // window is saved there as a PNG after its commands. Exits non-zero when a
 // window did not open or the books could not be made (never for time).
 #include <sys/resource.h>
+#include <zip.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "datamgmt/backup_window.h"
 #include "datamgmt/cleanup_window.h"
 #include "datamgmt/repair_window.h"
+#include "datamgmt/transfer.h"
 #include "datamgmt/transfer_window.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
@@ -63,6 +65,7 @@
 #include "statements/statement_window.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/dui_tab.h"
 #include "uikit/dui_window_registry.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/summary_window.h"
@@ -462,8 +465,14 @@ class Steps {
       std::filesystem::create_directories(target);
       form->SetText(datamgmt::kBackupFolderEdit, target.string());
       d_.Command(b, "备份", [&] { form->Click(datamgmt::kBackupButton); });
+      // The backup wrote back and closed every table: the files are the books it holds.
+      const programbench::BooksOnDisk backedUp = programbench::ReadBooksOnDisk(runFolder_ / "program");
+      PrintArchive("backup", target / "main.fg");
       Screenshot(*form, "backup");
-      platform::forms::CloseForm(form);
+      form->Grid(datamgmt::kBackupGrid)->model().setText(datamgmt::kManualRow, 2, "1");  // 从中恢复: 上次手动备份
+      d_.Command(b, "恢复 (上次手动备份)", [&] { form->Click(datamgmt::kRestoreButton); });
+      CompareBooks("restore", backedUp);
+      if (platform::forms::FindForm(datamgmt::kBackupWindowName) == form) platform::forms::CloseForm(form);
     }
     const std::string t = "数据转移";
     if (Form* form = d_.Modeless(t, datamgmt::kTransferWindowName, [&] { Menu("数据转移"); })) {
@@ -471,7 +480,13 @@ class Steps {
       std::filesystem::create_directories(target);
       form->SetText(datamgmt::kExportFolderEdit, target.string());
       d_.Command(t, "导出", [&] { form->Click(datamgmt::kExportButton); });
-      platform::forms::CloseForm(form);
+      const programbench::BooksOnDisk exported = programbench::ReadBooksOnDisk(runFolder_ / "program");
+      PrintArchive("export", target / datamgmt::kTransferArchiveName);
+      datamgmt::OpenTransferSurface().tab->SelectByProgram(datamgmt::kImportPage);
+      form->SetText(datamgmt::kImportFolderEdit, target.string());
+      d_.Command(t, "导入", [&] { form->Click(datamgmt::kImportButton); });
+      CompareBooks("import", exported);
+      if (platform::forms::FindForm(datamgmt::kTransferWindowName) == form) platform::forms::CloseForm(form);
     }
     const std::string r = "数据修复";
     if (Form* form = d_.Modeless(r, datamgmt::kRepairWindowName, [&] { Menu("数据修复"); })) {
@@ -483,6 +498,44 @@ class Steps {
       Screenshot(*form, "cleanup");
       platform::forms::CloseForm(form);
     }
+  }
+
+  // What the archive holds: its size, and its entries stored and deflated.
+  static void PrintArchive(const char* what, const std::filesystem::path& archive) {
+    int error = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (za == nullptr) {
+      std::printf("  %s: %s cannot be opened\n", what, archive.c_str());
+      return;
+    }
+    std::uintmax_t stored = 0, deflated = 0, deflatedFrom = 0;
+    int storedEntries = 0, deflatedEntries = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+      zip_stat_t st;
+      if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.size == 0) continue;
+      if (st.comp_method == ZIP_CM_STORE) {
+        ++storedEntries;
+        stored += st.size;
+      } else {
+        ++deflatedEntries;
+        deflated += st.comp_size;
+        deflatedFrom += st.size;
+      }
+    }
+    zip_discard(za);
+    std::printf("  %s archive: %.1f MB; %d entries stored (%.1f MB), %d deflated (%.1f MB from %.1f MB)\n", what,
+                std::filesystem::file_size(archive) / 1e6, storedEntries, stored / 1e6, deflatedEntries, deflated / 1e6,
+                deflatedFrom / 1e6);
+  }
+
+  // Whether the books on disk are the ones the archive was made of.
+  void CompareBooks(const char* what, const programbench::BooksOnDisk& before) {
+    const std::vector<std::string> differ =
+        programbench::DifferingFiles(before, programbench::ReadBooksOnDisk(runFolder_ / "program"));
+    std::printf("  %s gave back %s (%zu files)\n", what, differ.empty() ? "the same books" : "OTHER BOOKS",
+                before.size());
+    for (const std::string& name : differ) std::printf("    differs: %s\n", name.c_str());
+    if (!differ.empty()) d_.Record(what, "gives back other books", -1);
   }
 
   ProgramDriver& d_;

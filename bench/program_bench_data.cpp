@@ -8,11 +8,13 @@
 #include "accounts/multi_column_accounts.h"
 #include "app/sign_in.h"
 #include "core/password_store.h"
+#include "datamgmt/data_archive.h"
 #include "datamgmt/demo_generator.h"
 #include "ledger_bench_data.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_save.h"
 #include "payroll/staff_filter.h"
+#include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -181,6 +183,34 @@ bool FillBenchBooks(core::SignInState& signIn, const std::string& programFolder,
   }
   out.accounts = signIn.accountList.size();
   return true;
+}
+
+BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder) {
+  namespace fs = std::filesystem;
+  BooksOnDisk books;
+  std::vector<std::string> folders = datamgmt::ModuleFolders();
+  folders.push_back(datamgmt::SystemFolder("cdk"));
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    if (!fs::is_directory(programFolder / folder, ec)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(programFolder / folder, ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::string bytes;
+      if (!platform::ReadFileBytes(entry.path().string(), bytes)) bytes = "(unreadable)";
+      books[fs::relative(entry.path(), programFolder).generic_string()] = {bytes.size(),
+                                                                           std::hash<std::string>{}(bytes)};
+    }
+  }
+  return books;
+}
+
+std::vector<std::string> DifferingFiles(const BooksOnDisk& a, const BooksOnDisk& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, file] : a)
+    if (auto it = b.find(name); it == b.end() || it->second != file) names.push_back(name);
+  for (const auto& [name, file] : b)
+    if (!a.count(name)) names.push_back(name);
+  return names;
 }
 
 }  // namespace programbench

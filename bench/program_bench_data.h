@@ -5,7 +5,12 @@
 // staff, and a payroll set over all staff with every month of the year saved
 // through the payroll module (each month posting its voucher).
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/sign_in_state.h"
 
@@ -27,5 +32,13 @@ struct BenchBooks {
 // journal. False with the reason in `error`.
 bool FillBenchBooks(core::SignInState& signIn, const std::string& programFolder, const std::string& scratchFolder,
                     std::size_t lines, BenchBooks& out, std::string& error);
+
+// The data files of a program folder (the module folders and the system
+// folder; not the settings file, which records the backups themselves), each
+// with its size and a hash of its bytes.
+using BooksOnDisk = std::map<std::string, std::pair<std::uintmax_t, std::size_t>>;
+BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder);
+// The names of the files that differ between two readings (missing on one side included).
+std::vector<std::string> DifferingFiles(const BooksOnDisk& a, const BooksOnDisk& b);
 
 }  // namespace programbench

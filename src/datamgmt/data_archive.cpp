@@ -91,7 +91,10 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   auto removeStaging = [&] { platform::RemoveFolderTree(staging, stagingParent); };
   for (const std::string& folder : content.folders) {
     const std::string source = programFolder + "/" + folder;
-    const bool copied = platform::IsDirectory(source) ? platform::CopyFolderTree(source, staging + "/" + folder, step)
+    // The staging copy is removed once packed: it is not flushed to disk (the
+    // fsyncs of a durable copy took most of a backup's time).
+    const bool copied = platform::IsDirectory(source) ? platform::CopyFolderTree(source, staging + "/" + folder, step,
+                                                                                 platform::CopyDurability::Scratch)
                                                       : platform::CreateFolder(staging + "/" + folder);
     if (!copied) {
       const std::string why = platform::FsLastError();
@@ -101,7 +104,7 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     if (step) step();
   }
   for (const std::string& file : content.files) {
-    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file)) {
+    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch)) {
       const std::string why = platform::FsLastError();
       removeStaging();
       return Fail(error, "备份失败：" + why);

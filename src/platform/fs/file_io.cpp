@@ -109,6 +109,29 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   return WriteFileByPieces(path, [&](const FilePieceWriter& put) { return put(bytes); });
 }
 
+bool WriteScratchFile(const std::string& path, std::string_view bytes) {
+  return WriteScratchByPieces(path, [&](const FilePieceWriter& put) { return put(bytes); });
+}
+
+bool WriteScratchByPieces(const std::string& path, const FileProducer& produce) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Fail("cannot create", path);
+  int writeError = 0;  // the producer may run code that changes errno after a failed write
+  const bool written = produce([&](std::string_view piece) {
+    if (WriteAll(fd, piece)) return true;
+    writeError = errno != 0 ? errno : EIO;
+    return false;
+  });
+  const int saved = written ? 0 : (writeError != 0 ? writeError : (errno != 0 ? errno : EIO));
+  if (::close(fd) != 0 || !written) {
+    if (saved != 0) errno = saved;
+    const bool failed = Fail("cannot write", path);
+    ::unlink(path.c_str());
+    return failed;
+  }
+  return true;
+}
+
 bool WriteFileByPieces(const std::string& path, const FileProducer& produce) {
   PreparedReplacement prepared;
   return PrepareReplacement(path, produce, prepared) && CommitReplacement(prepared);

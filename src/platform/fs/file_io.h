@@ -19,6 +19,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // target and fsyncs the folder: a crash leaves either the old or the new file.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
+// Writes a working file that is removed after use (an archive's staging copy):
+// neither atomic nor flushed to disk, which spares the two fsyncs of
+// WriteFileBytes. A file left half written by a failure is removed.
+bool WriteScratchFile(const std::string& path, std::string_view bytes);
+
 // The same atomic replace for bytes produced piece by piece (a large file that is
 // written while the rest of it is still being made): `produce` gets `put`, which
 // appends one piece and returns false once a write failed; the file is replaced
@@ -26,6 +31,8 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes);
 using FilePieceWriter = std::function<bool(std::string_view piece)>;
 using FileProducer = std::function<bool(const FilePieceWriter& put)>;
 bool WriteFileByPieces(const std::string& path, const FileProducer& produce);
+// The same for a scratch file (see WriteScratchFile): written in place, not flushed.
+bool WriteScratchByPieces(const std::string& path, const FileProducer& produce);
 
 // The two halves of an atomic replace, for callers that replace several files
 // together (the table database's transactions): Prepare leaves the new bytes on

@@ -29,12 +29,13 @@ bool RefuseLocked(const std::string& path) {
   return false;
 }
 
-// Writes the bytes of `from` into a replacement of `to`, a piece at a time.
-bool CopyFileBytes(const std::string& from, const std::string& to) {
+// Writes the bytes of `from` into `to` a piece at a time: a durable
+// replacement, or a scratch file that is not flushed.
+bool CopyFileBytes(const std::string& from, const std::string& to, CopyDurability durability) {
   const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail("cannot open", from, errno);
   int readError = 0;
-  const bool written = WriteFileByPieces(to, [&](const FilePieceWriter& put) {
+  const FileProducer copy = [&](const FilePieceWriter& put) {
     char buffer[1 << 16];
     for (;;) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -46,7 +47,9 @@ bool CopyFileBytes(const std::string& from, const std::string& to) {
       if (n == 0) return true;
       if (!put(std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
     }
-  });
+  };
+  const bool written =
+      durability == CopyDurability::Scratch ? WriteScratchByPieces(to, copy) : WriteFileByPieces(to, copy);
   ::close(fd);
   if (readError != 0) return Fail("cannot read", from, readError);
   return written;
@@ -65,6 +68,10 @@ bool IsLockedByAnotherProgram(const std::string& path) {
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
+  return CopyFileTo(from, to, CopyDurability::Durable);
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability) {
   const OpenFileHooks& hooks = Hooks();
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;
@@ -81,7 +88,7 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, from) : OpenFileCopy::NotOpen;
   if (target != OpenFileCopy::NotOpen) return target == OpenFileCopy::Done;
   if (IsLockedByAnotherProgram(to)) return RefuseLocked(to);
-  return CopyFileBytes(from, to);
+  return CopyFileBytes(from, to, durability);
 }
 
 bool DeleteFileAt(const std::string& path) {

@@ -14,7 +14,12 @@ namespace platform {
 // replaced: its data on disk may be stale, and that program would write its own
 // over the copy. Files that this program keeps open in memory are handled by
 // the layer that registered OpenFileHooks (see there).
+// A Scratch copy is a working copy removed after use (the staging folder of an
+// archive): written without flushing it to disk (WriteScratchFile), with the
+// same checks of open and locked files.
+enum class CopyDurability { Durable, Scratch };
 bool CopyFileTo(const std::string& from, const std::string& to);
+bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability);
 
 // A layer that keeps files open in memory and writes them back later (the table
 // database) registers these so that a copy neither reads a stale file nor is

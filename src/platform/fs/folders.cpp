@@ -27,8 +27,7 @@ bool List(const std::string& folder, EntryKind kind, std::vector<std::string>& n
   if (ec) return Fail("cannot list", folder, ec);
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     // Folders count only when real (a linked folder could loop); files may be linked.
-    bool wanted = kind == EntryKind::kFolder ? it->is_directory(ec) && !it->is_symlink(ec)
-                                             : it->is_regular_file(ec);
+    bool wanted = kind == EntryKind::kFolder ? it->is_directory(ec) && !it->is_symlink(ec) : it->is_regular_file(ec);
     if (wanted) names.push_back(it->path().filename().string());
   }
   if (ec) return Fail("cannot list", folder, ec);
@@ -108,7 +107,7 @@ namespace {
 
 // One level of CopyFolderTree; failures are collected in `firstError`.
 void CopyTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
-              bool& ok, std::string& firstError) {
+              CopyDurability durability, bool& ok, std::string& firstError) {
   if (onStep) onStep();
   auto note = [&](bool stepOk) {
     if (!stepOk && ok) {
@@ -120,11 +119,11 @@ void CopyTree(const std::string& source, const std::string& destination, const s
   std::vector<std::string> folders;
   note(ListFiles(source, files) && ListFolders(source, folders));
   note(CreateFolder(destination));
-  for (const std::string& name : files) note(CopyFileTo(Joined(source, name), Joined(destination, name)));
+  for (const std::string& name : files) note(CopyFileTo(Joined(source, name), Joined(destination, name), durability));
   for (const std::string& name : folders) {
     std::string target = Joined(destination, name);
     if (name.front() != '.')
-      CopyTree(Joined(source, name), target, onStep, ok, firstError);
+      CopyTree(Joined(source, name), target, onStep, durability, ok, firstError);
     else
       note(CreateFolder(target));
   }
@@ -132,8 +131,8 @@ void CopyTree(const std::string& source, const std::string& destination, const s
 
 }  // namespace
 
-bool CopyFolderTree(const std::string& source, const std::string& destination,
-                    const std::function<void()>& onStep) {
+bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
+                    CopyDurability durability) {
   // A destination inside the source would be copied into itself without end.
   std::error_code ec;
   if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {
@@ -142,7 +141,7 @@ bool CopyFolderTree(const std::string& source, const std::string& destination,
   }
   bool ok = true;
   std::string firstError;
-  CopyTree(source, destination, onStep, ok, firstError);
+  CopyTree(source, destination, onStep, durability, ok, firstError);
   if (!ok) SetFsLastError(firstError);
   return ok;
 }

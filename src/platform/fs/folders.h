@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/file_ops.h"
+
 namespace platform {
 
 // Creates the folder and any missing parents; true when it exists afterwards.
@@ -36,8 +38,8 @@ bool RemoveFolderTree(const std::string& path);
 // A file that cannot be copied does not stop the copy of the rest, but the result
 // is then false, with the first failure in FsLastError(). `onStep`, when given,
 // runs once per folder (the window code passes its event pump there, so a long
-// copy keeps the windows alive).
-bool CopyFolderTree(const std::string& source, const std::string& destination,
-                    const std::function<void()>& onStep = {});
+// copy keeps the windows alive). `durability` is passed on to every file's copy.
+bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep = {},
+                    CopyDurability durability = CopyDurability::Durable);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/zip/zip_archive.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/text/gbk.h"
 #include "platform/text/text_ops.h"
+#include "platform/zip/deflate_trial.h"
 
 namespace platform {
 namespace {
@@ -83,15 +85,41 @@ bool EntryName(zip_t* za, zip_uint64_t index, std::string& name) {
   return true;
 }
 
+// The size of the archive file (0 when it cannot be had: every entry with data is then refused).
+zip_uint64_t ArchiveSize(const std::string& archive) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(archive, ec);
+  return ec ? 0 : static_cast<zip_uint64_t>(size);
+}
+
 // Data files are small; a bigger entry, or archive, is damaged or hostile (a few
 // compressed kilobytes can claim gigabytes), and unpacking it would fill the disk.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
 constexpr zip_uint64_t kMaxTotalSize = zip_uint64_t{1} << 30;
 
-bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t& size) {
+// The entry's size once unpacked, after checking it against the room it takes
+// in the archive: a stored entry takes exactly its size, and no entry takes
+// more than the whole archive. False with the reason.
+bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t archiveSize, zip_uint64_t& size, std::string& why) {
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+  if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & kNeeded) != kNeeded) {
+    why = "entry unreadable";
+    return false;
+  }
+  if (st.size > kMaxEntrySize) {
+    why = "entry too large";
+    return false;
+  }
+  if (st.comp_size > archiveSize) {
+    why = "entry larger than the archive";
+    return false;
+  }
+  if (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size) {
+    why = "stored entry whose sizes disagree";
+    return false;
+  }
   size = st.size;
   return true;
 }
@@ -162,9 +190,11 @@ struct PlannedEntry {
   zip_uint64_t size = 0;
 };
 
-// The names, sizes and places of every entry, checked before anything is
-// written; empty `error` when the archive may be unpacked into `target`.
-std::vector<PlannedEntry> PlanUnpack(zip_t* za, const std::string& target, std::string& error) {
+// The names, sizes and places of every entry of an archive of `archiveSize`
+// bytes, checked before anything is written; empty `error` when the archive may
+// be unpacked into `target`.
+std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target,
+                                     std::string& error) {
   const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(za, 0), 0);
   std::vector<PlannedEntry> plan;
   std::map<std::string, bool> kinds;  // every path the archive makes -> whether it is a folder
@@ -197,8 +227,8 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, const std::string& target, std::
     e.name = fs::path(raw).lexically_normal().generic_string();
     while (!e.name.empty() && e.name.back() == '/') e.name.pop_back();
     if (e.name.empty() || e.name == ".") continue;  // "./": the target itself
-    if (!EntrySize(za, e.index, e.size) || e.size > kMaxEntrySize) {
-      error = "entry too large or unreadable " + raw;
+    if (std::string why; !EntrySize(za, e.index, archiveSize, e.size, why)) {
+      error = why + " " + raw;
       return {};
     }
     total += e.size;
@@ -252,7 +282,8 @@ class Commit {
     std::string kept;
     if (fs::exists(fs::symlink_status(path))) {
       kept = staging_ + "/old" + std::to_string(moved_.size());
-      if (::rename(path.c_str(), kept.c_str()) != 0) return Fail("cannot replace " + path + ": " + std::strerror(errno));
+      if (::rename(path.c_str(), kept.c_str()) != 0)
+        return Fail("cannot replace " + path + ": " + std::strerror(errno));
     }
     if (::rename(staged.c_str(), path.c_str()) != 0) {
       const std::string text = "cannot move " + name + " into " + target_ + ": " + std::strerror(errno);
@@ -266,15 +297,17 @@ class Commit {
   // Puts the target back as it was.
   void Undo() {
     for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
-      if (it->second.empty()) ::unlink(it->first.c_str());
-      else ::rename(it->second.c_str(), it->first.c_str());
+      if (it->second.empty())
+        ::unlink(it->first.c_str());
+      else
+        ::rename(it->second.c_str(), it->first.c_str());
     }
     for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::rmdir(it->c_str());
   }
 
  private:
   std::string target_, staging_;
-  std::vector<std::string> made_;                            // folders created, parents first
+  std::vector<std::string> made_;                           // folders created, parents first
   std::vector<std::pair<std::string, std::string>> moved_;  // file placed -> where the old one waits ("" for none)
 };
 
@@ -313,8 +346,13 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
       ok = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
     } else {
       zip_source_t* src = zip_source_file(za, e.source.c_str(), 0, kWholeFile);
-      ok = src != nullptr && zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
-      if (!ok && src != nullptr) zip_source_free(src);
+      const zip_int64_t index =
+          src == nullptr ? -1 : zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+      if (index < 0 && src != nullptr) zip_source_free(src);
+      ok = index >= 0;
+      // What deflate cannot shrink is stored as it is (method 0).
+      if (ok && !zipdetail::WorthDeflating(e.source.string()))
+        ok = zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
     }
     if (!ok) {
       std::string text = "cannot pack " + e.name + ": " + ZipErrorText(za);
@@ -328,6 +366,12 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
     zip_discard(za);
     return Fail(text);
   }
+  // libzip does not flush: the archive reaches the disk before it is called made.
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) return Fail("cannot write " + target + ": " + std::strerror(errno));
+  SyncFolder(FolderOfPath(target));
   return true;
 }
 
@@ -338,7 +382,7 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   if (!za) return Fail("cannot open archive " + source);
   // The checks of an unpack into a folder that does not exist: names alone decide.
   std::string why;
-  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), "/nonexistent-unpack-target", why);
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target", why);
   if (!why.empty()) return Fail("refused archive " + source + ": " + why);
   names.clear();
   for (const PlannedEntry& entry : plan) names.push_back(entry.folder ? entry.name + "/" : entry.name);
@@ -349,8 +393,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const std::string source = ToNativeSeparators(archive);
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;
-  std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error),
-                                                   &zip_discard);
+  std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
   if (!za) return Fail("cannot open archive " + source);
   const bool targetExisted = IsDirectory(target);
   if (!CreateFolder(target)) return false;
@@ -361,7 +404,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   };
 
   std::string why;
-  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), target, why);
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), target, why);
   if (!why.empty()) return failed("refused archive " + source + ": " + why);
 
   // Every file is unpacked into a staging folder inside the target (so on the

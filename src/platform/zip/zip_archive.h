@@ -11,7 +11,9 @@ namespace platform {
 // its path relative to `baseFolder` ("hsk/1001/pz.edb"). `items` are relative
 // paths of files or folders ("\" or "/"; a folder brings everything below it,
 // empty folders included); no items means the whole content of `baseFolder`.
-// An existing archive is replaced only when the new one is complete.
+// Files that deflate cannot shrink (encrypted, as sealed tables are) are
+// stored as they are, the others deflated. An existing archive is replaced
+// only when the new one is complete.
 bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items = {});
 
 // Unpacks every entry of `archive` below `targetFolder` (created when missing),
@@ -19,9 +21,11 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 // archives made on Windows have them) are read too. Before anything is written
 // the whole archive is checked, and it is refused when any entry is absolute,
 // has a ".." part, has an unreadable name, claims more than 1 GiB (data files are
-// small; such an entry is damaged or hostile), is stored as a symbolic link, or
-// would land outside the target folder (also through a linked folder already in
-// the target).
+// small; such an entry is damaged or hostile) or more room than the archive has,
+// is stored uncompressed with two different sizes, is stored as a symbolic
+// link, or would land outside the target folder (also through a linked folder
+// already in the target). Stored and deflated entries are read alike, each
+// checked against its checksum and size.
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
 
 // The entry names of `archive` ("/"-separated, normalised; folders end in "/"),

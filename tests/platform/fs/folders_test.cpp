@@ -1,21 +1,23 @@
 #include "platform/fs/folders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "fs_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "support/test_support.h"
-#include "fs_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ScopedProgramFolder;
 using fsfixture::Get;
 using fsfixture::Put;
+using testsupport::ScopedProgramFolder;
 
 TEST(Folders, CreateAndList) {
   ScopedProgramFolder home;
@@ -51,12 +53,12 @@ TEST(Folders, IsInsideFolderResolvesBeforeComparing) {
       {home / "hsk/1001", true},
       {home / "hsk/1001/not-yet/deeper", true},
       {home / "hsk/../lsk", true},
-      {home.path() + "/", false},              // the root itself
+      {home.path() + "/", false},  // the root itself
       {home / "hsk/../..", false},
       {home / "hsk/../../etc", false},
-      {home.path() + "-sibling", false},        // shares the name's prefix only
-      {home / "hsk/out/anything", false},       // a link leading out
-      {home.path() + "-link/1001", true},       // a link leading in
+      {home.path() + "-sibling", false},   // shares the name's prefix only
+      {home / "hsk/out/anything", false},  // a link leading out
+      {home.path() + "-link/1001", true},  // a link leading in
       {"/etc/passwd", false},
       {"", false},
   };
@@ -83,7 +85,7 @@ TEST(Folders, RemoveFolderTreeStaysInsideItsRoot) {
 
   EXPECT_TRUE(platform::RemoveFolderTree(home / "ftk"));  // program folder as the root
   EXPECT_FALSE(fs::exists(home / "ftk"));
-  EXPECT_EQ(Get(outside / "keep.txt"), "keep");  // the link was removed, not followed
+  EXPECT_EQ(Get(outside / "keep.txt"), "keep");           // the link was removed, not followed
   EXPECT_TRUE(platform::RemoveFolderTree(home / "ftk"));  // already gone
 }
 
@@ -122,6 +124,29 @@ TEST(Folders, CopyFolderTreeCopiesEverythingAndReportsFailures) {
   // Copying over the parent, as the template folder is copied over the program folder, is fine.
   EXPECT_TRUE(platform::CopyFolderTree(home / "ys", home.path()));
   EXPECT_EQ(Get(home / "hsk/1001/pz.edb"), std::string("\0\1binary", 8));
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch copy (an archive's staging folder) has the same bytes and the same
+// refusal of a file another program holds locked; only the flush is spared.
+TEST(Folders, ScratchCopyHasTheBytesAndRefusesLockedFiles) {
+  ScopedProgramFolder home;
+  Put(home / "hsk/1001/pz.edb", std::string("\0\1sealed", 8));
+  Put(home / "hsk/1001/凭证/科目.edt", "科目");
+  ASSERT_TRUE(platform::CopyFolderTree(home / "hsk", home / "bf/hsk", {}, platform::CopyDurability::Scratch));
+  EXPECT_EQ(Get(home / "bf/hsk/1001/pz.edb"), std::string("\0\1sealed", 8));
+  EXPECT_EQ(Get(home / "bf/hsk/1001/凭证/科目.edt"), "科目");
+
+  const int fd = ::open((home / "hsk/1001/pz.edb").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another open of the file holds it, as another program would
+  EXPECT_FALSE(platform::CopyFileTo(home / "hsk/1001/pz.edb", home / "bf2/pz.edb", platform::CopyDurability::Scratch));
+  EXPECT_NE(platform::FsLastError().find("in use"), std::string::npos) << platform::FsLastError();
+  EXPECT_FALSE(fs::exists(home / "bf2/pz.edb"));
+  ::close(fd);
 }
 
 }  // namespace

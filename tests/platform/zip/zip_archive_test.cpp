@@ -5,8 +5,11 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -85,9 +88,11 @@ TEST(ZipArchive, PackAndUnpackRoundTrip) {
   // A list of items packs just those, under their relative names; the old archive is replaced.
   ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf", {"hsk\\1001\\凭证", "cdk.ini", "hsk/1001/凭证/"}));
   ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "part"));
-  EXPECT_EQ(Snapshot(home / "part"), (std::map<std::string, std::string>{
-                                         {"hsk/", ""}, {"hsk/1001/", ""}, {"hsk/1001/凭证/", ""},
-                                         {"hsk/1001/凭证/科目汇总.edb", "科目"}, {"cdk.ini", "sealed"}}));
+  EXPECT_EQ(Snapshot(home / "part"), (std::map<std::string, std::string>{{"hsk/", ""},
+                                                                         {"hsk/1001/", ""},
+                                                                         {"hsk/1001/凭证/", ""},
+                                                                         {"hsk/1001/凭证/科目汇总.edb", "科目"},
+                                                                         {"cdk.ini", "sealed"}}));
 
   // Unpacking replaces files of the same name and leaves others alone.
   Put(home / "restored/cdk.ini", "changed");
@@ -135,13 +140,8 @@ TEST(ZipArchive, UnpackRefusesEscapingArchivesBeforeWritingAnything) {
   ASSERT_TRUE(platform::CreateFolder(home / "target"));
   ASSERT_EQ(::symlink(outside.path().c_str(), (home / "target/linked").c_str()), 0);
   const std::string bad[] = {
-      "../evil.txt",
-      "/tmp/evil.txt",
-      "hsk/../../evil.txt",
-      "hsk\\..\\..\\evil.txt",
-      "..",
-      "C:/evil.txt",
-      "linked/evil.txt",   // through a link already in the target
+      "../evil.txt",       "/tmp/evil.txt", "hsk/../../evil.txt", "hsk\\..\\..\\evil.txt", "..", "C:/evil.txt",
+      "linked/evil.txt",    // through a link already in the target
       "\xFF\xFE name.txt",  // neither UTF-8 nor GBK
   };
   for (const std::string& name : bad) {
@@ -190,8 +190,8 @@ void PatchHeaders(const std::string& path, int entry, std::size_t centralOffset,
                   const std::string& four) {
   std::string bytes;
   ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
-  for (const auto& [signature, offset] : {std::pair{std::string("PK\1\2"), centralOffset},
-                                          std::pair{std::string("PK\3\4"), localOffset}}) {
+  for (const auto& [signature, offset] :
+       {std::pair{std::string("PK\1\2"), centralOffset}, std::pair{std::string("PK\3\4"), localOffset}}) {
     std::size_t at = bytes.find(signature);
     for (int i = 0; i < entry && at != std::string::npos; ++i) at = bytes.find(signature, at + 4);
     ASSERT_NE(at, std::string::npos);
@@ -209,8 +209,10 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
     std::error_code ec;
     fs::remove_all(home / "target", ec);
     for (const auto& [name, bytes] : before)
-      if (name.back() == '/') ASSERT_TRUE(platform::CreateFolder(home / ("target/" + name)));
-      else Put(home / ("target/" + name), bytes);
+      if (name.back() == '/')
+        ASSERT_TRUE(platform::CreateFolder(home / ("target/" + name)));
+      else
+        Put(home / ("target/" + name), bytes);
   };
   struct Case {
     const char* name;
@@ -220,7 +222,8 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
   } cases[] = {
       {"bad checksum in a later entry",
        {{"keep.txt", "new"}, {"hsk/pz.edb", "new books"}, {"new.txt", "n"}, {"last.txt", std::string(3000, 'x')}},
-       3, "CRC"},
+       3,
+       "CRC"},
       {"file where the target has a folder", {{"keep.txt", "new"}, {"dir", "clash"}}, -1, "folder"},
       {"folder where the target has a file", {{"keep.txt", "new"}, {"file/x.txt", "clash"}}, -1, "file"},
       {"the same name twice", {{"keep.txt", "new"}, {"a.txt", "1"}, {"a.tx_", "2"}}, -1, "two entries"},
@@ -262,7 +265,8 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
 TEST(ZipArchive, UnpackCapsTheTotalSizeOfAllEntries) {
   ScopedProgramFolder home;
   // Each entry claims 768 MiB, within the limit for one entry; together they are too much.
-  MakeArchive(home / "bomb.zip", {{"a.bin", "small"}, {"b.bin", "small"}}, true);
+  const std::string small(1000, 's');  // deflated: a stored entry with two sizes is refused for that alone
+  MakeArchive(home / "bomb.zip", {{"a.bin", small}, {"b.bin", small}}, true);
   for (int entry : {0, 1}) PatchHeaders(home / "bomb.zip", entry, 24, 22, std::string("\0\0\0\x30", 4));
   EXPECT_FALSE(platform::ZipUnpack(home / "bomb.zip", home / "out"));
   EXPECT_NE(platform::FsLastError().find("together"), std::string::npos) << platform::FsLastError();
@@ -304,4 +308,136 @@ TEST(ZipArchive, LinkEntriesAndEntryNames) {
   ASSERT_TRUE(platform::ZipEntryNames(home / "ok.zip", names)) << platform::FsLastError();
   EXPECT_EQ(names, (std::vector<std::string>{"hsk/1001/pz.edb", "cdk.ini", "rsk/"}));
   EXPECT_FALSE(platform::ZipEntryNames(home / "missing.zip", names));
+}
+
+namespace {
+
+// Bytes that deflate cannot shrink, as in a sealed table.
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+std::map<std::string, zip_uint16_t> EntryMethods(const std::string& archive) {
+  int error = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+  std::map<std::string, zip_uint16_t> methods;
+  if (za == nullptr) return methods;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) == 0 && st.size > 0) methods[st.name] = st.comp_method;
+  }
+  zip_discard(za);
+  return methods;
+}
+
+// A folder with a sealed-looking table (a readable header, then noise), pure
+// noise, a table of repeated records and a small text.
+void FillMixedFolder(const std::string& folder) {
+  std::string records;
+  for (int i = 0; records.size() < 300000; ++i) records += "2026|3|" + std::to_string(i) + "|差旅费|1680.32|";
+  Put(folder + "/hsk/1001/pz.edb", "SQLite format 3" + std::string(4080, '\0') + RandomBytes(400000, 1));
+  Put(folder + "/hsk/1001/noise.bin", RandomBytes(20000, 2));
+  Put(folder + "/hsk/1001/zzkm.edb", records);
+  std::string settings;
+  for (int i = 0; i < 20; ++i) settings += "[备份目录]\n路径=/home/会计/备份\n";
+  Put(folder + "/cdk.ini", settings);
+}
+
+}  // namespace
+
+TEST(ZipArchive, StoresWhatDoesNotCompressAndDeflatesTheRest) {
+  ScopedProgramFolder home;
+  FillMixedFolder(home / "bf");
+  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf")) << platform::FsLastError();
+  EXPECT_EQ(EntryMethods(home / "main.fg"), (std::map<std::string, zip_uint16_t>{{"hsk/1001/pz.edb", ZIP_CM_STORE},
+                                                                                 {"hsk/1001/noise.bin", ZIP_CM_STORE},
+                                                                                 {"hsk/1001/zzkm.edb", ZIP_CM_DEFLATE},
+                                                                                 {"cdk.ini", ZIP_CM_DEFLATE}}));
+  ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "out")) << platform::FsLastError();
+  EXPECT_EQ(Snapshot(home / "out"), Snapshot(home / "bf"));
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ZipEntryNames(home / "main.fg", names)) << platform::FsLastError();
+  EXPECT_EQ(names.size(), Snapshot(home / "bf").size());
+}
+
+// A stored entry is checked as a deflated one is: its checksum, its sizes, the
+// archive's end. Nothing of the target changes on a refusal.
+TEST(ZipArchive, DamagedStoredEntriesAreRefused) {
+  ScopedProgramFolder home;
+  const std::string noise = RandomBytes(40000, 4);
+  Put(home / "bf/a.txt", "first");
+  Put(home / "bf/hsk/pz.edb", noise);
+  Put(home / "bf/z.txt", std::string(3000, 'z'));
+  ASSERT_TRUE(platform::ZipPack(home / "good.fg", home / "bf"));
+  ASSERT_EQ(EntryMethods(home / "good.fg")["hsk/pz.edb"], ZIP_CM_STORE);
+  std::string good;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "good.fg", good));
+  const std::size_t data = good.find(noise.substr(0, 64));
+  ASSERT_NE(data, std::string::npos);
+  auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  int error = 0;
+  zip_t* za = zip_open((home / "good.fg").c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(za, nullptr);
+  const int entry = static_cast<int>(zip_name_locate(za, "hsk/pz.edb", 0));
+  zip_discard(za);
+  ASSERT_GE(entry, 0);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+    const char* error;
+  } cases[] = {
+      {"a byte of the stored data changed",
+       [&](const std::string& path) {
+         std::string bytes = good;
+         bytes[data + 20000] = static_cast<char>(bytes[data + 20000] ^ 0x10);
+         Put(path, bytes);
+       },
+       "CRC"},
+      {"stored size larger than the data",
+       [&](const std::string& path) {
+         Put(path, good);
+         PatchHeaders(path, entry, 20, 18, le32(40001));
+       },
+       "hsk/pz.edb"},
+      {"stored size smaller than the data",
+       [&](const std::string& path) {
+         Put(path, good);
+         PatchHeaders(path, entry, 20, 18, le32(39999));
+       },
+       "hsk/pz.edb"},
+      {"size after unpacking other than the stored size",
+       [&](const std::string& path) {
+         Put(path, good);
+         PatchHeaders(path, entry, 24, 22, le32(30000));
+       },
+       "hsk/pz.edb"},
+      {"stored size beyond the end of the archive",
+       [&](const std::string& path) {
+         Put(path, good);
+         PatchHeaders(path, entry, 20, 18, le32(0x7FFFFFFF));
+         PatchHeaders(path, entry, 24, 22, le32(0x7FFFFFFF));
+       },
+       "hsk/pz.edb"},
+      {"a piece cut out of the stored data",
+       [&](const std::string& path) { Put(path, good.substr(0, data + 100) + good.substr(data + 1100)); }, ""},
+      {"the archive cut in the stored data", [&](const std::string& path) { Put(path, good.substr(0, data + 20000)); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::remove_all(home / "target", ec);
+    Put(home / "target/a.txt", "old");
+    Put(home / "target/hsk/pz.edb", "old books");
+    const auto before = Snapshot(home / "target");
+    c.damage(home / "bad.fg");
+    EXPECT_FALSE(platform::ZipUnpack(home / "bad.fg", home / "target")) << c.name;
+    EXPECT_NE(platform::FsLastError().find(c.error), std::string::npos) << c.name << ": " << platform::FsLastError();
+    EXPECT_EQ(Snapshot(home / "target"), before) << c.name;
+  }
 }

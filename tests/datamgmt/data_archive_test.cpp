@@ -1,0 +1,170 @@
+// Archives of a program folder with sealed tables: what deflate cannot shrink
+// is stored, the rest deflated, and every table comes back; backups made when every entry was deflated still restore; a
+// damaged stored entry is refused and the books stay as they were.
+#include "datamgmt/data_archive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "datamgmt/backup.h"
+#include "datamgmt/transfer.h"
+#include "datamgmt_archive_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/table/table.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using datamgmt_test::DataFiles;
+using datamgmt_test::PutFile;
+using testsupport::ScopedProgramFolder;
+
+const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+
+// A voucher-shaped table of a few thousand lines, sealed with a password or plain.
+void WriteLines(const std::string& path, const std::string& password) {
+  fs::create_directories(fs::path(path).parent_path());
+  const std::vector<platform::FieldDef> fields = {{"年", platform::FieldType::Integer, 0},
+                                                  {"月", platform::FieldType::Integer, 0},
+                                                  {"号", platform::FieldType::Integer, 0},
+                                                  {"摘要", platform::FieldType::Text, 20},
+                                                  {"借方金额", platform::FieldType::Double, 0}};
+  ASSERT_TRUE(platform::TableCreate(path, fields, password)) << platform::TableLastError();
+  const platform::TableHandle h = platform::TableOpen(path, password);
+  ASSERT_NE(h, 0) << platform::TableLastError();
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_TRUE(
+        platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(i % 12 + 1), platform::Value(i / 12 + 1),
+                                        platform::Value("支付差旅费"), platform::Value(100.0 + i)}));
+  ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
+}
+
+// The compression method of every entry with data.
+std::map<std::string, zip_uint16_t> EntryMethods(const std::string& archive) {
+  int error = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+  std::map<std::string, zip_uint16_t> methods;
+  if (za == nullptr) return methods;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) == 0 && st.size > 0) methods[st.name] = st.comp_method;
+  }
+  zip_discard(za);
+  return methods;
+}
+
+class DataArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datamgmt_test::FillProgramFolder(home.path());
+    WriteLines(home / "hsk/1001/pz.edb", "sealed-books");
+    WriteLines(home / "hsk/1001/pzk.edb", "");
+    // Encrypted bytes as the bulk of a large sealed table has them: deflate cannot shrink them.
+    std::mt19937 random(5);
+    std::string noise(200000, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    PutFile(home / "hsk/1001/dnpzxsk.edb", noise);
+  }
+
+  // Changes made after the archive: a table changed, a unit added, a file removed.
+  void ChangeBooks() {
+    PutFile(home / "hsk/1001/pz.edb", "changed vouchers");
+    PutFile(home / "hsk/1002/pz.edb", "a unit made later");
+    fs::remove(home / "gzk/gzjl.edb");
+  }
+
+  ScopedProgramFolder home;
+  ScopedProgramFolder target;
+  const datamgmt::DataPlace place = datamgmt_test::PlaceOf(home.path());
+};
+
+TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
+  std::string time, error, message;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
+  const auto backedUp = DataFiles(home.path());
+  for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
+    const auto methods = EntryMethods(target / archive);
+    EXPECT_EQ(methods.at("hsk/1001/dnpzxsk.edb"), ZIP_CM_STORE) << archive;
+    EXPECT_EQ(methods.at("hsk/1001/pzk.edb"), ZIP_CM_DEFLATE) << archive;
+  }
+
+  ChangeBooks();
+  const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+  ASSERT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error)) << error;
+  EXPECT_EQ(DataFiles(home.path()), backedUp);
+  ChangeBooks();
+  ASSERT_TRUE(datamgmt::ImportData(place, target.path(), &error)) << error;
+  EXPECT_EQ(DataFiles(home.path()), backedUp);
+
+  // The restored sealed table opens with its password and holds its lines.
+  const platform::TableHandle h = platform::TableOpen(home / "hsk/1001/pz.edb", "sealed-books");
+  ASSERT_NE(h, 0) << platform::TableLastError();
+  EXPECT_EQ(platform::TableRecordCount(h), 3000u);
+  platform::TableClose(h);
+}
+
+// Backups made before entries were stored have every entry deflated.
+TEST_F(DataArchiveTest, ArchivesWithEveryEntryDeflatedStillRestore) {
+  const auto backedUp = DataFiles(home.path());
+  int zipError = 0;
+  zip_t* za = zip_open((target / "main.fg").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, bytes] : backedUp) {
+    zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << name;
+    ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0), 0);
+  }
+  ASSERT_EQ(zip_close(za), 0);
+  for (const auto& [name, method] : EntryMethods(target / "main.fg")) EXPECT_EQ(method, ZIP_CM_DEFLATE) << name;
+
+  ChangeBooks();
+  std::string error;
+  ASSERT_TRUE(datamgmt::RestoreArchive(target / "main.fg", home.path(),
+                                       datamgmt::AllowedTopNames(place, datamgmt::kManualRow), &error))
+      << error;
+  EXPECT_EQ(DataFiles(home.path()), backedUp);
+}
+
+// A stored entry whose bytes changed is refused by its checksum, for a restore
+// and an import alike, and the books stay as they were before the attempt.
+TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
+  std::string time, error, message;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
+  std::string sealed;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/1001/dnpzxsk.edb", sealed));
+  const std::string inside = sealed.substr(sealed.size() / 2, 64);
+  for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(target / archive, bytes));
+    const std::size_t at = bytes.find(inside);
+    ASSERT_NE(at, std::string::npos) << archive << ": the sealed table is not stored as it is";
+    bytes[at + 10] = static_cast<char>(bytes[at + 10] ^ 0x01);
+    ASSERT_TRUE(platform::WriteFileBytes(target / archive, bytes));
+  }
+
+  ChangeBooks();
+  const auto kept = DataFiles(home.path());
+  const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+  EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error));
+  EXPECT_EQ(error.rfind("恢复失败：", 0), 0u) << error;
+  EXPECT_NE(error.find("hsk/1001/dnpzxsk.edb"), std::string::npos) << error;
+  EXPECT_NE(error.find("CRC"), std::string::npos) << error;
+  EXPECT_EQ(DataFiles(home.path()), kept);
+
+  error.clear();
+  EXPECT_FALSE(datamgmt::ImportData(place, target.path(), &error));
+  EXPECT_NE(error.find("CRC"), std::string::npos) << error;
+  EXPECT_EQ(DataFiles(home.path()), kept);
+  for (const auto& entry : fs::directory_iterator(home.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".restore", 0), std::string::npos) << entry.path();
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
+#include "support/zip_methods.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ void WriteLines(const std::string& path, const std::string& password) {
         platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(i % 12 + 1), platform::Value(i / 12 + 1),
                                         platform::Value("支付差旅费"), platform::Value(100.0 + i)}));
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
-}
-
-// The compression method of every entry with data.
-std::map<std::string, zip_uint16_t> EntryMethods(const std::string& archive) {
-  int error = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-  std::map<std::string, zip_uint16_t> methods;
-  if (za == nullptr) return methods;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-    zip_stat_t st;
-    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) == 0 && st.size > 0) methods[st.name] = st.comp_method;
-  }
-  zip_discard(za);
-  return methods;
 }
 
 class DataArchiveTest : public ::testing::Test {
@@ -89,7 +76,7 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   const auto backedUp = DataFiles(home.path());
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
-    const auto methods = EntryMethods(target / archive);
+    const auto methods = testsupport::EntryMethods(target / archive);
     EXPECT_EQ(methods.at("hsk/1001/dnpzxsk.edb"), ZIP_CM_STORE) << archive;
     EXPECT_EQ(methods.at("hsk/1001/pzk.edb"), ZIP_CM_DEFLATE) << archive;
   }
@@ -122,7 +109,8 @@ TEST_F(DataArchiveTest, ArchivesWithEveryEntryDeflatedStillRestore) {
     ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0), 0);
   }
   ASSERT_EQ(zip_close(za), 0);
-  for (const auto& [name, method] : EntryMethods(target / "main.fg")) EXPECT_EQ(method, ZIP_CM_DEFLATE) << name;
+  for (const auto& [name, method] : testsupport::EntryMethods(target / "main.fg"))
+    EXPECT_EQ(method, ZIP_CM_DEFLATE) << name;
 
   ChangeBooks();
   std::string error;

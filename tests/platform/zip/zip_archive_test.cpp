@@ -14,6 +14,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "support/test_support.h"
+#include "support/zip_methods.h"
 
 namespace {
 
@@ -320,19 +321,6 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-std::map<std::string, zip_uint16_t> EntryMethods(const std::string& archive) {
-  int error = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-  std::map<std::string, zip_uint16_t> methods;
-  if (za == nullptr) return methods;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-    zip_stat_t st;
-    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) == 0 && st.size > 0) methods[st.name] = st.comp_method;
-  }
-  zip_discard(za);
-  return methods;
-}
-
 // A folder with a sealed-looking table (a readable header, then noise), pure
 // noise, a table of repeated records and a small text.
 void FillMixedFolder(const std::string& folder) {
@@ -352,10 +340,11 @@ TEST(ZipArchive, StoresWhatDoesNotCompressAndDeflatesTheRest) {
   ScopedProgramFolder home;
   FillMixedFolder(home / "bf");
   ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "bf")) << platform::FsLastError();
-  EXPECT_EQ(EntryMethods(home / "main.fg"), (std::map<std::string, zip_uint16_t>{{"hsk/1001/pz.edb", ZIP_CM_STORE},
-                                                                                 {"hsk/1001/noise.bin", ZIP_CM_STORE},
-                                                                                 {"hsk/1001/zzkm.edb", ZIP_CM_DEFLATE},
-                                                                                 {"cdk.ini", ZIP_CM_DEFLATE}}));
+  EXPECT_EQ(testsupport::EntryMethods(home / "main.fg"),
+            (std::map<std::string, zip_uint16_t>{{"hsk/1001/pz.edb", ZIP_CM_STORE},
+                                                 {"hsk/1001/noise.bin", ZIP_CM_STORE},
+                                                 {"hsk/1001/zzkm.edb", ZIP_CM_DEFLATE},
+                                                 {"cdk.ini", ZIP_CM_DEFLATE}}));
   ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "out")) << platform::FsLastError();
   EXPECT_EQ(Snapshot(home / "out"), Snapshot(home / "bf"));
   std::vector<std::string> names;
@@ -372,7 +361,7 @@ TEST(ZipArchive, DamagedStoredEntriesAreRefused) {
   Put(home / "bf/hsk/pz.edb", noise);
   Put(home / "bf/z.txt", std::string(3000, 'z'));
   ASSERT_TRUE(platform::ZipPack(home / "good.fg", home / "bf"));
-  ASSERT_EQ(EntryMethods(home / "good.fg")["hsk/pz.edb"], ZIP_CM_STORE);
+  ASSERT_EQ(testsupport::EntryMethods(home / "good.fg")["hsk/pz.edb"], ZIP_CM_STORE);
   std::string good;
   ASSERT_TRUE(platform::ReadFileBytes(home / "good.fg", good));
   const std::size_t data = good.find(noise.substr(0, 64));

@@ -58,6 +58,17 @@ class ChartImportWindow : public ::testing::Test {
     return bytes;
   }
 
+  // The window made active and the focus given to its unit list, as a click
+  // into the list would; the list, or null when the form has none.
+  static QListWidget* FocusUnitList(platform::forms::Form& form) {
+    QWidget* window = form.Window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    form.Focus("核算单位列表");
+    platform::forms::ProcessEvents();
+    return qobject_cast<QListWidget*>(form.Control("核算单位列表"));
+  }
+
   static void ClickImport(platform::forms::Form& form) {
     platform::forms::Event click;
     click.control = "按钮1";
@@ -87,12 +98,7 @@ TEST_F(ChartImportWindow, ListsUnitsAndCopiesTheChosenChart) {
 // that is no choice, and the unit's own chart stays.
 TEST_F(ChartImportWindow, AFocusedListWithNoUnitChosenImportsNothing) {
   Run([&](platform::forms::Form& form) {
-    QWidget* window = form.Window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    form.Focus("核算单位列表");
-    platform::forms::ProcessEvents();
-    auto* list = qobject_cast<QListWidget*>(form.Control("核算单位列表"));
+    QListWidget* list = FocusUnitList(form);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(list->currentRow(), 0) << "the focus gave the list a current row";
@@ -107,12 +113,7 @@ TEST_F(ChartImportWindow, AFocusedListWithNoUnitChosenImportsNothing) {
 // without a change of row: it is chosen all the same.
 TEST_F(ChartImportWindow, TheFirstUnitClickedAfterTheFocusIsChosen) {
   Run([&](platform::forms::Form& form) {
-    QWidget* window = form.Window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    form.Focus("核算单位列表");
-    platform::forms::ProcessEvents();
-    auto* list = qobject_cast<QListWidget*>(form.Control("核算单位列表"));
+    QListWidget* list = FocusUnitList(form);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->currentRow(), 0);
     list->item(0)->setSelected(true);  // what the click does to the current row

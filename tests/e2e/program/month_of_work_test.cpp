@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -676,12 +677,8 @@ class MonthOfWork : public ::testing::Test {
   // 保存; then given to the signed-in operator (the first name): 导入单位 with
   // the new unit (the second in the list) ticked, 保存.
   void SetUpSecondUnit(const std::string& code, const std::string& name) {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::MainLink(10));
-    const std::optional<TopWindow> rights = screen_->Await(kRightsTitle);
+    const std::optional<TopWindow> rights = OpenFromMain(at::MainLink(10), kRightsTitle);
     ASSERT_TRUE(rights);
-    screen_->Settle();
     screen_->Shot("rights");
     screen_->Click(*rights, at::kRightsUnitSetup);
     const std::optional<TopWindow> units = screen_->Await(kUnitTitle);
@@ -764,12 +761,8 @@ class MonthOfWork : public ::testing::Test {
 
   // Vouchers entered; the last one printed to "<printout>.pdf" unless that is empty.
   void EnterVouchers(const std::vector<TypedVoucher>& vouchers, const std::string& printout) {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::VoucherTile);
-    const std::optional<TopWindow> window = screen_->Await(kVoucherTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::VoucherTile, kVoucherTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Shot("voucher_window");
     for (const TypedVoucher& voucher : vouchers) ASSERT_NO_FATAL_FAILURE(EnterVoucher(*window, voucher));
     if (!printout.empty()) {
@@ -803,6 +796,20 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(kPreviewTitle));
   }
 
+  // A window opened by a click on the main window (a link, a tile), awaited
+  // and let settle; empty when it did not come.
+  std::optional<TopWindow> OpenFromMain(const std::function<Spot(const TopWindow&)>& spotOf, const std::string& title) {
+    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
+    if (!main) {
+      ADD_FAILURE() << "the main window is not there";
+      return std::nullopt;
+    }
+    screen_->Click(*main, spotOf);
+    std::optional<TopWindow> window = screen_->Await(title);
+    if (window) screen_->Settle();
+    return window;
+  }
+
   // A drawn box given a new value: the editor laid over it on a click, its text replaced.
   void TypeIntoBox(const TopWindow& window, Spot box, const std::string& text) {
     screen_->Click(window, box);
@@ -822,12 +829,8 @@ class MonthOfWork : public ::testing::Test {
 
   // The month's vouchers summarised (all of them, from number 1, as summary 1) and the summary kept.
   void SummariseMonth() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::MainLink(8));
-    const std::optional<TopWindow> window = screen_->Await(kSummaryTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::MainLink(8), kSummaryTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     TypeIntoBox(*window, at::kSummaryFrom, "1");
     TypeIntoBox(*window, at::kSummaryTo, std::to_string(PostedVouchers().size()));
     TypeIntoBox(*window, at::kSummaryNumber, "1");
@@ -845,12 +848,8 @@ class MonthOfWork : public ::testing::Test {
   // The balance sheet and the income statement computed for the month; the
   // balance sheet printed to a PDF file.
   void ComputeStatements() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::StatementsLink);
-    const std::optional<TopWindow> window = screen_->Await(kStatementsTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::StatementsLink, kStatementsTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Shot("statements");
     screen_->Click(*window, at::StatementRow(2));
     screen_->Settle();
@@ -900,12 +899,8 @@ class MonthOfWork : public ::testing::Test {
 
   // A travel claim drawn up in 差旅专管: its number, traveller and purpose, 保存.
   void DrawUpTravelClaim() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::MainLink(9));
-    const std::optional<TopWindow> window = screen_->Await(kTravelTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::MainLink(9), kTravelTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Click(*window, at::kTravelNumber);
     screen_->Type("1");
     screen_->Click(*window, at::kTravelName);
@@ -941,12 +936,8 @@ class MonthOfWork : public ::testing::Test {
   // list, the amount, the customer and 用途 typed, the fund 现金 chosen, 开单;
   // 制作凭证 posts it and answers 保存完成.
   void DrawUpDocument() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::ModuleTile(6));
-    const std::optional<TopWindow> window = screen_->Await(kDocumentsTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::ModuleTile(6), kDocumentsTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Shot("documents");
     ChooseFirstItem(*window, at::kDocumentType);  // 收货款
     screen_->Click(*window, at::kDocumentAmount);
@@ -978,12 +969,8 @@ class MonthOfWork : public ::testing::Test {
   // (its items, three staff picked from the roster, the account the pay is
   // posted to), chosen, the pay typed into its sheet, 保存 answered 确认.
   void PayMonth() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::ModuleTile(5));
-    const std::optional<TopWindow> window = screen_->Await(kPayrollTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::ModuleTile(5), kPayrollTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Shot("payroll");
     screen_->Click(*window, at::PayrollSetDesign);
     ASSERT_NO_FATAL_FAILURE(DesignPayrollSet());
@@ -1057,12 +1044,8 @@ class MonthOfWork : public ::testing::Test {
   // The general ledger of the account in that row of its list shown and
   // printed to "<name>.pdf" through its preview.
   void PrintGeneralLedger(int accountRow, const std::string& name) {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::LedgerLink(1));
-    const std::optional<TopWindow> window = screen_->Await(kGeneralLedgerTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::LedgerLink(1), kGeneralLedgerTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Click(*window, at::LedgerAccountRow(160, accountRow));
     screen_->Settle();
     screen_->Shot(name);
@@ -1245,12 +1228,8 @@ class MonthOfWork : public ::testing::Test {
   // The multi-column ledger (多栏科目账簿) of the multi-column account, the
   // first of its list, built for this month and printed to a PDF file.
   void LookAtMultiColumnLedger() {
-    const std::optional<TopWindow> main = screen_->Await(kMainTitle);
-    ASSERT_TRUE(main);
-    screen_->Click(*main, at::kMultiColumnLedgerLink);
-    const std::optional<TopWindow> window = screen_->Await(kMultiColumnLedgerTitle);
+    const std::optional<TopWindow> window = OpenFromMain(at::kMultiColumnLedgerLink, kMultiColumnLedgerTitle);
     ASSERT_TRUE(window);
-    screen_->Settle();
     screen_->Click(*window, at::MultiColumnLedgerAccountRow);
     screen_->Settle();
     screen_->Shot("multi_column_ledger");

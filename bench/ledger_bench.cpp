@@ -475,14 +475,18 @@ int main(int argc, char** argv) {
   for (const char* source : {"balance_sheet", "cash_flow_statement", "income_statement", "profit_distribution"}) {
     std::string name;
     if (!InstallStatement(source, (folder / "grf").string(), name)) return 1;
-    start = Clock::now();
-    computeStatement(name);
-    Report((std::string("statement ") + source + ", month 12").c_str(), Seconds(start), peerBalance);
-    // A handle kept open shares the loaded table: what is left is the statement's own work.
+    // A handle kept open (as a window holds the table it shows) shares the
+    // table with the statement's own: the first compute reads the voucher
+    // lines, the second finds them loaded, so what is left is the statement's
+    // own work. The table leaves memory between statements.
     platform::TableHandle held = open(pzPath);
     start = Clock::now();
     computeStatement(name);
+    Report((std::string("statement ") + source + ", month 12").c_str(), Seconds(start), peerBalance);
+    start = Clock::now();
+    computeStatement(name);
     Report("  the same, voucher table already loaded", Seconds(start), peerBalance);
+    if (getenv("LB_REPEAT")) { if (FILE* c = fopen(getenv("LB_REPEAT"), "w")) { fputs("enable\n", c); fclose(c); } for (int i = 0; i < 20; ++i) computeStatement(name); if (FILE* c = fopen(getenv("LB_REPEAT"), "w")) { fputs("disable\n", c); fclose(c); } }
     platform::TableClose(held);
   }
 

@@ -37,6 +37,7 @@
 // the user-interface thread only.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -169,16 +170,10 @@ std::string TableReadFieldRaw(TableHandle h, FieldRef field);
 double TableReadNumber(TableHandle h, FieldRef field);
 // The current record as a view (valid until the table changes); none at the end.
 std::optional<Record> TableCurrentRecord(TableHandle h);
-// Calls `visit` with every unmarked record, in table order; the record is a
-// view, valid only during the call.
-template <typename Visit>
-void TableForEachRecord(TableHandle h, Visit visit) {
-  for (bool more = TableFirst(h); more && !TableAtEnd(h); more = TableSkip(h)) {
-    const std::optional<Record> r = TableCurrentRecord(h);
-    if (!r) break;
-    visit(*r);
-  }
-}
+// Calls `visit` with every unmarked record, in table order (the handle's
+// current record follows it); the record is a view, valid only during the
+// call. A block that cannot be read ends the walk (TableLastError says why).
+void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit);
 
 // ---- Lookups by period and number --------------------------------------------
 // A table whose fields include whole-number fields named 年, 月 and 号 (any of

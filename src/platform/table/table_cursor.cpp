@@ -102,6 +102,19 @@ bool TableSkip(TableHandle h, int n) {
   return tabledata::CheckReadable(data) && !c->AtEnd();
 }
 
+void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit) {
+  Cursor* c = FindCursor(h);
+  if (!c) return;
+  c->recno = NextUnmarked(c->Data(), 1);
+  while (tabledata::CheckReadable(c->Data()) && !c->AtEnd()) {
+    // The visit may close the handle: the table stays alive through it.
+    const std::shared_ptr<tabledata::OpenTable> table = c->table;
+    visit(Record(table->data, c->recno));
+    if (!(c = FindCursor(h))) return;
+    c->recno = NextUnmarked(c->Data(), c->recno + 1);
+  }
+}
+
 bool TableAtEnd(TableHandle h) {
   Cursor* c = FindCursor(h);
   return !c || c->AtEnd();

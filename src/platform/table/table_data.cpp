@@ -1,6 +1,7 @@
 #include "platform/table/table_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -115,6 +116,10 @@ double FloatAsDouble(float f) {
 // million lines) finds most of them still checked and decoded.
 constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
 constexpr std::size_t kMinCachedBlocks = 8;
+// Stored forms kept by tables that are held open, all tables together: about
+// two million voucher lines.
+constexpr std::size_t kKeptBytes = std::size_t{192} << 20;
+std::atomic<std::size_t> keptBytes{0};
 bool IsWholeNumberType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Integer || t == FieldType::Long;
 }
@@ -270,18 +275,35 @@ void TableData::DropUnused(bool afterRead) const {
   }
 }
 
-bool TableData::Ready(std::size_t entry, Block& block, int field) const {
+bool TableData::Ready(Block& block, int field) const {
   if (field < 0 || block.Complete() || block.ready[field]) return true;
   DecodeColumn(block, field);
   return true;
 }
 
-bool TableData::CompleteBlock(std::size_t entry, Block& block) const {
+bool TableData::CompleteBlock(Block& block) const {
   if (block.Complete()) return true;
   for (std::size_t i = 0; i < fields_.size(); ++i)
     if (!block.ready[i]) DecodeColumn(block, static_cast<int>(i));
   return true;
 }
+
+KeptBlock::KeptBlock(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share, std::size_t bytes)
+    : stored_(std::move(stored)), share_(share), bytes_(bytes) {}
+
+KeptBlock::~KeptBlock() { keptBytes -= bytes_; }
+
+std::shared_ptr<const KeptBlock> KeptBlock::Make(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share) {
+  const std::size_t bytes = sizeof(StoredBlock) + stored->bytes.capacity() +
+                            stored->columns.capacity() * sizeof(StoredBlock::Column);
+  std::size_t held = keptBytes.load();
+  do {
+    if (held + bytes > kKeptBytes) return nullptr;
+  } while (!keptBytes.compare_exchange_weak(held, held + bytes));
+  return std::shared_ptr<const KeptBlock>(new KeptBlock(std::move(stored), share, bytes));
+}
+
+std::size_t KeptBlock::HeldBytes() { return keptBytes.load(); }
 
 Block* TableData::Loaded(std::size_t entry) const {
   BlockEntry& e = blocks_[entry];
@@ -297,12 +319,18 @@ Block* TableData::Loaded(std::size_t entry) const {
     block->Reserve(e.saved.count, rowSize_);
   }
   std::string error;
-  if (!reader_) {
-    broken_ = "数据表的记录不在内存中：" + path;
-    return nullptr;
-  } else if (!reader_->ReadBlock(*this, e, *block, error)) {
-    broken_ = error;
-    return nullptr;
+  if (e.kept && e.kept->Share() == e.savedShare) {
+    FillFromStored(e.kept->Stored(), e.no, *block);
+  } else {
+    e.kept.reset();
+    if (!reader_) {
+      broken_ = "数据表的记录不在内存中：" + path;
+      return nullptr;
+    } else if (!reader_->ReadBlock(*this, e, *block, error)) {
+      broken_ = error;
+      return nullptr;
+    }
+    if (keepReads_ && block->stored) e.kept = KeptBlock::Make(block->stored, e.savedShare);
   }
   e.rows = std::move(block);
   // A walk reading block after block keeps only the last one it read: its
@@ -324,11 +352,12 @@ Block* TableData::Loaded(std::size_t entry) const {
 
 Block* TableData::Writable(std::size_t entry) {
   Block* loaded = Loaded(entry);
-  if (!loaded || !CompleteBlock(entry, *loaded)) return nullptr;
+  if (!loaded || !CompleteBlock(*loaded)) return nullptr;
   BlockEntry& e = blocks_[entry];
   if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
   // Its rows are what counts now, not what the file holds.
   e.rows->stored.reset();
+  e.kept.reset();
   e.pinned = true;
   return e.rows.get();
 }
@@ -338,6 +367,7 @@ void TableData::MarkSaved() {
   kept.reserve(blocks_.size());
   for (BlockEntry& e : blocks_) {
     if (e.count == 0) continue;
+    if (e.kept && !(e.kept->Share() == e.savedShare)) e.kept.reset();
     kept.push_back(std::move(e));
   }
   blocks_ = std::move(kept);
@@ -353,14 +383,14 @@ const char* TableData::Row(std::size_t recno) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
   Block* b = Loaded(p.entry);
-  return b && CompleteBlock(p.entry, *b) ? RowIn(*b, p.index) : blankRow_.data();
+  return b && CompleteBlock(*b) ? RowIn(*b, p.index) : blankRow_.data();
 }
 
 const char* TableData::RowWith(std::size_t recno, int field) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
   Block* b = Loaded(p.entry);
-  return b && Ready(p.entry, *b, field) ? RowIn(*b, p.index) : blankRow_.data();
+  return b && Ready(*b, field) ? RowIn(*b, p.index) : blankRow_.data();
 }
 
 char* TableData::Row(std::size_t recno) {
@@ -668,7 +698,7 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
     Block* b = Loaded(i);
     if (!b) return false;
     for (std::size_t k = 0; k < key.size(); ++k)
-      if (key[k] && !Ready(i, *b, field[k])) return false;
+      if (key[k] && !Ready(*b, field[k])) return false;
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
       const char* row = RowIn(*b, r);
       if (row[0] != 0) continue;
@@ -697,7 +727,7 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
     Block* b = Loaded(i);
     if (!b) return false;
     for (int field : keys_)
-      if (!Ready(i, *b, field)) return false;
+      if (!Ready(*b, field)) return false;
     for (std::size_t k = 0; k < b->ids.size(); ++k)
       if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
   }

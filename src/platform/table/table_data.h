@@ -131,6 +131,29 @@ struct BlockSummary {
   KeyRanges keys;
 };
 
+// A block's stored form, checked when it was read, kept after its rows were
+// dropped (TableData::KeepReadBlocks), with the entry share it was read under:
+// it stands for the file's blob only while the block's entry still names that
+// blob (a save gives the entry a new share). Every kept form counts against
+// one budget shared by all tables; Make gives null when it is spent.
+class KeptBlock {
+ public:
+  static std::shared_ptr<const KeptBlock> Make(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share);
+  ~KeptBlock();
+  KeptBlock(const KeptBlock&) = delete;
+  KeptBlock& operator=(const KeptBlock&) = delete;
+  const std::shared_ptr<const StoredBlock>& Stored() const { return stored_; }
+  const RecordDigest& Share() const { return share_; }
+  // Bytes held by kept blocks of every table now.
+  static std::size_t HeldBytes();
+
+ private:
+  KeptBlock(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share, std::size_t bytes);
+  std::shared_ptr<const StoredBlock> stored_;
+  RecordDigest share_;
+  std::size_t bytes_;
+};
+
 // One block of the table: its record count now, what the file holds of it,
 // and its rows while they are in memory.
 struct BlockEntry {
@@ -139,6 +162,7 @@ struct BlockEntry {
   BlockSummary saved;           // saved.count 0: not in the file
   RecordDigest savedShare;      // the entry's share of the table's digest
   std::shared_ptr<Block> rows;  // shared with a transaction's copy until changed
+  std::shared_ptr<const KeptBlock> kept;  // its stored form, while reads are kept
   bool pinned = false;          // holds changes: stays in memory until saved
   std::uint64_t lastUse = 0;
 };
@@ -209,9 +233,9 @@ class TableData {
   bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
 
   // ---- Stored form (block_codec.cpp) ----
-  // Puts every field of a block of the entry into its rows (a block read
+  // Puts every field of a block into its rows (a block read
   // from the file decodes its fields as they are read).
-  bool CompleteBlock(std::size_t entry, Block& block) const;
+  bool CompleteBlock(Block& block) const;
   // Block `no`'s records as stored; `summary` gets their count, marks and key
   // ranges. The block must be complete.
   void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
@@ -245,6 +269,12 @@ class TableData {
   bool FieldsRenamed() const { return fieldsRenamed_; }
   // After a successful save: every block as written.
   void MarkSaved();
+  // While on, a block read from the file keeps its checked stored form after
+  // its rows are dropped, so a later walk fills them again from memory
+  // instead of reading and checking the file (the table's own lock keeps
+  // other programs from changing the file meanwhile). Turned off, nothing
+  // more is kept; what was kept stays until the table leaves memory.
+  void KeepReadBlocks(bool on) { keepReads_ = on; }
 
   std::string path;      // native path of the file
   std::string password;  // empty: a plain file
@@ -265,8 +295,8 @@ class TableData {
   Place Locate(std::size_t recno) const;
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
-  // Puts a field of a block of the entry into its rows.
-  bool Ready(std::size_t entry, Block& block, int field) const;
+  // Puts a field of a block into its rows.
+  bool Ready(Block& block, int field) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
   void DropUnused(bool afterRead = false) const;
@@ -293,6 +323,7 @@ class TableData {
   std::shared_ptr<const BlockReader> reader_;
   bool rewriteAll_ = false;
   bool fieldsRenamed_ = false;
+  bool keepReads_ = false;
 };
 
 // The capacity in UTF-8 bytes of a text field of the given GBK width.

@@ -23,7 +23,7 @@ bool Release(TableHandle h) {
   r.cursors.erase(it);
   if (r.selected == h) r.selected = 0;
   if (!last) {
-    --table->handles;
+    if (--table->handles == 1) table->data.KeepReadBlocks(false);
     return true;
   }
   table->handles = 0;
@@ -194,7 +194,9 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
   }
   TableHandle h = r.nextHandle++;
   if (share == TableShare::Exclusive) table->exclusive = true;
-  ++table->handles;
+  // A table that another handle holds open outlives this one's commands:
+  // what they read is kept for the next, not read and checked again.
+  if (++table->handles > 1) table->data.KeepReadBlocks(true);
   r.cursors.emplace(h, std::move(cursor));
   r.selected = h;
   return h;

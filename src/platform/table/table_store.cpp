@@ -505,7 +505,7 @@ bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& fil
     }
     // A block read from the file holds only the fields read so far: every
     // field is put in before it is encoded.
-    table.CompleteBlock(i, *rows);
+    table.CompleteBlock(*rows);
     const Block& b = *rows;
     SavePlan::Written written{i, {}, {}};
     if (b.ids.empty()) {

@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "platform/fs/file_io.h"
+#include "platform/table/table_data.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -388,5 +389,78 @@ TEST_F(TableDb, FieldsReadLaterComeOutAsStoredWhateverWasReadBefore) {
     ASSERT_TRUE(TableGoTo(h, 2901));
     EXPECT_EQ(TableReadText(h, "备注"), "第2901条的备注");
     ASSERT_TRUE(TableClose(h));
+  }
+}
+
+// While one handle holds a table open, a walk through another keeps what it
+// read for the next walk instead of reading and checking the file again.
+// Whatever changes the records in between (a change, its save, a rollback, a
+// purge, a restore, a new password) is seen by the next walk; nothing is kept
+// while a single handle walks the table or once the table leaves memory, so a
+// file damaged after that is refused as before.
+TEST_F(TableDb, WalksWhileTheTableIsHeldOpenSeeEveryChange) {
+  using tabledata::KeptBlock;
+  const auto all = [](const Record&) { return true; };
+  for (const std::string password : {"", kPassword}) {
+    SCOPED_TRACE(password.empty() ? "plain" : "sealed");
+    const std::vector<Line> lines = ManyLines();
+    std::vector<double> original;
+    for (const Line& line : lines) original.push_back(line.debit);
+    ASSERT_TRUE(TableClose(OpenLines("h.edb", lines, password)));
+    ASSERT_TRUE(TableBackupTo(Path("h.edb"), Path("h.bak"))) << TableLastError();
+    std::string current = password;
+    const auto walk = [&] {
+      const TableHandle h = TableOpen(Path("h.edb"), current);
+      EXPECT_NE(h, 0) << TableLastError();
+      std::vector<double> debits = Debits(h, all);
+      EXPECT_TRUE(TableClose(h));
+      return debits;
+    };
+
+    TableHandle walker = TableOpen(Path("h.edb"), password);
+    EXPECT_EQ(Debits(walker, all), original);
+    EXPECT_EQ(KeptBlock::HeldBytes(), 0u) << "a single handle keeps nothing";
+    TableHandle held = TableOpen(Path("h.edb"), password);
+    EXPECT_EQ(Debits(walker, all), original);
+    EXPECT_GT(KeptBlock::HeldBytes(), 0u);
+    ASSERT_TRUE(TableClose(walker));
+    EXPECT_EQ(walk(), original);
+
+    std::vector<double> expected = original;
+    ASSERT_TRUE(TableGoTo(held, 2500) && TableWriteField(held, "借方金额", Value(1.5)));
+    expected[2499] = 1.5;
+    EXPECT_EQ(walk(), expected) << "unsaved";
+    ASSERT_TRUE(TableFlush(held)) << TableLastError();
+    EXPECT_EQ(walk(), expected) << "saved";
+
+    ASSERT_TRUE(TableBeginTransaction());
+    ASSERT_TRUE(TableGoTo(held, 10) && TableWriteField(held, "借方金额", Value(7.0)));
+    std::vector<double> inside = expected;
+    inside[9] = 7.0;
+    EXPECT_EQ(walk(), inside) << "inside a transaction";
+    ASSERT_TRUE(TableRollback());
+    EXPECT_EQ(walk(), expected) << "rolled back";
+
+    ASSERT_TRUE(TableGoTo(held, 1) && TableDeleteCurrent(held) && TablePurge(held)) << TableLastError();
+    expected.erase(expected.begin());
+    EXPECT_EQ(walk(), expected) << "purged";
+    ASSERT_TRUE(TableFlush(held)) << TableLastError();
+
+    ASSERT_TRUE(TableRestoreFrom(Path("h.bak"), Path("h.edb"))) << TableLastError();
+    EXPECT_EQ(walk(), original) << "restored";
+
+    current = password.empty() ? std::string(kPassword) : password + "新";
+    ASSERT_TRUE(TableSetPassword(held, current) && TableFlush(held)) << TableLastError();
+    EXPECT_EQ(walk(), original) << "under a new password";
+
+    ASSERT_TRUE(TableClose(held));
+    EXPECT_EQ(KeptBlock::HeldBytes(), 0u) << "the table left memory";
+    // Record 2500 is in block 9.
+    Tamper(Path("h.edb"), tabletest::FlipByte("blocks", "data", 40, "no = 9"));
+    held = TableOpen(Path("h.edb"), current);
+    ASSERT_NE(held, 0) << TableLastError();
+    EXPECT_EQ(TableSum(held, "借方金额"), 0.0);
+    EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+    TableCloseAll();
   }
 }

@@ -363,14 +363,13 @@ Block* TableData::Writable(std::size_t entry) {
 }
 
 void TableData::MarkSaved() {
-  std::vector<BlockEntry> kept;
-  kept.reserve(blocks_.size());
-  for (BlockEntry& e : blocks_) {
-    if (e.count == 0) continue;
+  // Blocks a purge emptied leave the list; the others stay in place (moving
+  // thousands of entries would cost a save of one record more than its write).
+  const auto empty = [](const BlockEntry& e) { return e.count == 0; };
+  if (std::any_of(blocks_.begin(), blocks_.end(), empty))
+    blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(), empty), blocks_.end());
+  for (BlockEntry& e : blocks_)
     if (e.kept && !(e.kept->Share() == e.savedShare)) e.kept.reset();
-    kept.push_back(std::move(e));
-  }
-  blocks_ = std::move(kept);
   startsStale_ = true;
   rewriteAll_ = false;
   fieldsRenamed_ = false;

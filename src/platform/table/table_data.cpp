@@ -275,17 +275,14 @@ void TableData::DropUnused(bool afterRead) const {
   }
 }
 
-bool TableData::Ready(Block& block, int field) const {
-  if (field < 0 || block.Complete() || block.ready[field]) return true;
-  DecodeColumn(block, field);
-  return true;
+void TableData::Ready(Block& block, int field) const {
+  if (field >= 0 && !block.Complete() && !block.ready[field]) DecodeColumn(block, field);
 }
 
-bool TableData::CompleteBlock(Block& block) const {
-  if (block.Complete()) return true;
+void TableData::CompleteBlock(Block& block) const {
+  if (block.Complete()) return;
   for (std::size_t i = 0; i < fields_.size(); ++i)
     if (!block.ready[i]) DecodeColumn(block, static_cast<int>(i));
-  return true;
 }
 
 KeptBlock::KeptBlock(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share, std::size_t bytes)
@@ -352,7 +349,8 @@ Block* TableData::Loaded(std::size_t entry) const {
 
 Block* TableData::Writable(std::size_t entry) {
   Block* loaded = Loaded(entry);
-  if (!loaded || !CompleteBlock(*loaded)) return nullptr;
+  if (!loaded) return nullptr;
+  CompleteBlock(*loaded);
   BlockEntry& e = blocks_[entry];
   if (e.rows.use_count() > 1) e.rows = std::make_shared<Block>(*e.rows);
   // Its rows are what counts now, not what the file holds.
@@ -382,14 +380,18 @@ const char* TableData::Row(std::size_t recno) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
   Block* b = Loaded(p.entry);
-  return b && CompleteBlock(*b) ? RowIn(*b, p.index) : blankRow_.data();
+  if (!b) return blankRow_.data();
+  CompleteBlock(*b);
+  return RowIn(*b, p.index);
 }
 
 const char* TableData::RowWith(std::size_t recno, int field) const {
   if (recno < 1 || recno > count_) return blankRow_.data();
   const Place p = Locate(recno);
   Block* b = Loaded(p.entry);
-  return b && Ready(*b, field) ? RowIn(*b, p.index) : blankRow_.data();
+  if (!b) return blankRow_.data();
+  Ready(*b, field);
+  return RowIn(*b, p.index);
 }
 
 char* TableData::Row(std::size_t recno) {
@@ -697,7 +699,7 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
     Block* b = Loaded(i);
     if (!b) return false;
     for (std::size_t k = 0; k < key.size(); ++k)
-      if (key[k] && !Ready(*b, field[k])) return false;
+      if (key[k]) Ready(*b, field[k]);
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
       const char* row = RowIn(*b, r);
       if (row[0] != 0) continue;
@@ -725,8 +727,7 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
     if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
     Block* b = Loaded(i);
     if (!b) return false;
-    for (int field : keys_)
-      if (!Ready(*b, field)) return false;
+    for (int field : keys_) Ready(*b, field);
     for (std::size_t k = 0; k < b->ids.size(); ++k)
       if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
   }

@@ -235,7 +235,7 @@ class TableData {
   // ---- Stored form (block_codec.cpp) ----
   // Puts every field of a block into its rows (a block read
   // from the file decodes its fields as they are read).
-  bool CompleteBlock(Block& block) const;
+  void CompleteBlock(Block& block) const;
   // Block `no`'s records as stored; `summary` gets their count, marks and key
   // ranges. The block must be complete.
   void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
@@ -296,7 +296,7 @@ class TableData {
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
   // Puts a field of a block into its rows.
-  bool Ready(Block& block, int field) const;
+  void Ready(Block& block, int field) const;
   // The entry's rows for a change: its own copy, pinned.
   Block* Writable(std::size_t entry);
   void DropUnused(bool afterRead = false) const;

@@ -38,7 +38,10 @@ for ((k = 0; k < jobs; k++)); do
   servers+=($!)
 done
 for ((k = 0; k < jobs; k++)); do
-  for ((wait = 0; wait < 100 && ! -s "$pool/$k"; wait++)); do sleep 0.1; done
+  for ((tries = 0; tries < 100; tries++)); do
+    [ -s "$pool/$k" ] && break
+    sleep 0.1
+  done
   number=$(tr -dc 0-9 <"$pool/$k")
   [ -n "$number" ] || { echo "test.sh: an X server (Xvfb) did not start" >&2; exit 1; }
   displays+=("{\"id\": \"d$number\", \"slots\": 1}")

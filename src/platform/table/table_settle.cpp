@@ -127,9 +127,9 @@ bool TableSettleFolder(const std::string& folder, std::size_t* settled) {
     const std::string name = it->path().filename().string();
     std::error_code entry;
     if (!IsJournalName(name) || it->is_symlink(entry) || !it->is_regular_file(entry)) continue;
-    const bool journal = name.size() > tabledata::kJournalTail.size() &&
-                         name.compare(name.size() - tabledata::kJournalTail.size(), std::string::npos,
-                                      tabledata::kJournalTail) == 0;
+    const bool journal =
+        name.size() > tabledata::kJournalTail.size() &&
+        name.compare(name.size() - tabledata::kJournalTail.size(), std::string::npos, tabledata::kJournalTail) == 0;
     (journal ? journals : superJournals).push_back(it->path().string());
   }
   if (ec) return tabledata::Fail("不能查看数据文件夹：" + folder + "：" + ec.message());

@@ -586,32 +586,23 @@ void RemoveScratch(const std::string& scratch) {
 std::string SqliteReason(sqlite3* db, int rc) {
   const int code = db ? sqlite3_extended_errcode(db) : rc;
   switch (code & 0xff) {
-    case SQLITE_READONLY:
-      return "文件或文件夹是只读的，不能写入（请让数据文件夹可以写入后再试）";
-    case SQLITE_FULL:
-      return "磁盘已满（请腾出磁盘空间后再试）";
+    case SQLITE_READONLY: return "文件或文件夹是只读的，不能写入（请让数据文件夹可以写入后再试）";
+    case SQLITE_FULL: return "磁盘已满（请腾出磁盘空间后再试）";
     case SQLITE_IOERR:
       return code == SQLITE_IOERR_NOMEM ? "内存不足（请关闭其他程序后再试）"
                                         : "读写磁盘出错（请检查磁盘或存储设备后再试）";
-    case SQLITE_CANTOPEN:
-      return "不能打开文件（请检查文件是否存在以及访问权限）";
+    case SQLITE_CANTOPEN: return "不能打开文件（请检查文件是否存在以及访问权限）";
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return "没有访问权限（请检查数据文件夹的访问权限）";
+    case SQLITE_AUTH: return "没有访问权限（请检查数据文件夹的访问权限）";
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL:
-      return "文件正被其他程序使用（请关闭其他程序后再试）";
+    case SQLITE_PROTOCOL: return "文件正被其他程序使用（请关闭其他程序后再试）";
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return "文件已损坏或不是数据表文件（请从备份恢复）";
-    case SQLITE_NOMEM:
-      return "内存不足（请关闭其他程序后再试）";
+    case SQLITE_NOTADB: return "文件已损坏或不是数据表文件（请从备份恢复）";
+    case SQLITE_NOMEM: return "内存不足（请关闭其他程序后再试）";
     case SQLITE_TOOBIG:
-    case SQLITE_NOLFS:
-      return "数据太大，超出了文件的限度";
-    default:
-      return std::string("数据库出错（") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "）";
+    case SQLITE_NOLFS: return "数据太大，超出了文件的限度";
+    default: return std::string("数据库出错（") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "）";
   }
 }
 

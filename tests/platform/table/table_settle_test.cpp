@@ -93,10 +93,8 @@ TEST_F(TableJournals, AFilePutWhereAJournalWaitsGetsNothingOfTheOldTable) {
       {"TableCreate", [this] { return TableCreate(Path("pz.edb"), tabletest::LineFields()); }, {}},
       {"TableRestoreFrom", [this] { return TableRestoreFrom(Path("backup.edb"), Path("pz.edb")); },
        Range(5000, kRecords)},
-      {"CopyFileTo", [this] { return CopyFileTo(Path("backup.edb"), Path("pz.edb")); },
-       Range(5000, kRecords)},
-      {"WriteFileBytes",
-       [this] { return WriteFileBytes(Path("pz.edb"), tabletest::FileBytes(Path("backup.edb"))); },
+      {"CopyFileTo", [this] { return CopyFileTo(Path("backup.edb"), Path("pz.edb")); }, Range(5000, kRecords)},
+      {"WriteFileBytes", [this] { return WriteFileBytes(Path("pz.edb"), tabletest::FileBytes(Path("backup.edb"))); },
        Range(5000, kRecords)},
       {"TableCopyRecords",
        [this] {
@@ -169,8 +167,8 @@ TEST_F(TableJournals, SettlingAFolderLeavesNoJournal) {
   std::size_t settled = 0;
   ASSERT_TRUE(TableSettleFolder(folder_.path(), &settled)) << TableLastError();
   EXPECT_EQ(settled, 1u);
-  for (const char* left : {"hsk/1001/pz.edb-journal", "hsk/zzkm.edb-journal", "hsk/gone.edb-journal",
-                           "lsk.edb-mj01A2B39C4"})
+  for (const char* left :
+       {"hsk/1001/pz.edb-journal", "hsk/zzkm.edb-journal", "hsk/gone.edb-journal", "lsk.edb-mj01A2B39C4"})
     EXPECT_FALSE(Exists(Path(left))) << left;
   EXPECT_TRUE(Exists(Path("notes-mjournal.txt")));
   EXPECT_EQ(AllNumbers(Path("hsk/1001/pz.edb")), Range(1, kRecords)) << "rolled back";

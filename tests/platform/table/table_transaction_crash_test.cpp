@@ -112,8 +112,7 @@ void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, un
   std::mt19937 random(seed);
   int last = 0;
   for (int round = 0; round < rounds; ++round) {
-    int completed =
-        tabletest::KillAtRandomPoint(random, [&](int done) { CommitForever(folder, done, rewrite); });
+    int completed = tabletest::KillAtRandomPoint(random, [&](int done) { CommitForever(folder, done, rewrite); });
     ASSERT_GE(completed, 0);
     // Every other round, the open that recovers is killed too.
     if (round % 2 == 0) {
@@ -147,9 +146,7 @@ void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, un
 
 }  // namespace
 
-TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) {
-  KillCommitsAndCheck(folder_.path(), false, 40, 20261213);
-}
+TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) { KillCommitsAndCheck(folder_.path(), false, 40, 20261213); }
 
 TEST_F(TableDb, KilledCommitThatRewritesATableWholeLeavesAllOldOrAllNew) {
   KillCommitsAndCheck(folder_.path(), true, 30, 20261214);

@@ -458,7 +458,8 @@ bool ReadGridFileText(const std::string& text, GridModel& model) {
   const size_t firstEnd = text.find('\n');
   if (firstEnd == std::string::npos) return Fail("表格文件已损坏：没有内容（请从备份恢复）");
   const std::string version = text.substr(magic.size(), firstEnd - magic.size());
-  if (version != std::to_string(kVersion)) return Fail("表格文件是版本" + version + "，本程序不能读取（请用相应版本的程序打开）");
+  if (version != std::to_string(kVersion))
+    return Fail("表格文件是版本" + version + "，本程序不能读取（请用相应版本的程序打开）");
 
   // The checksum line closes the file; everything before it is hashed.
   if (text.empty() || text.back() != '\n') return Fail("表格文件已损坏：不完整（请从备份恢复）");

@@ -71,23 +71,17 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
 std::string ZipReason(zip_error_t* error) {
   const int system = zip_error_code_system(error);
   switch (zip_error_code_zip(error)) {
-    case ZIP_ER_NOZIP:
-      return "不是ZIP压缩文件（请选择本程序做的备份文件）";
-    case ZIP_ER_CRC:
-      return "校验码（CRC）不符，压缩文件已损坏（请换一个完好的备份文件）";
+    case ZIP_ER_NOZIP: return "不是ZIP压缩文件（请选择本程序做的备份文件）";
+    case ZIP_ER_CRC: return "校验码（CRC）不符，压缩文件已损坏（请换一个完好的备份文件）";
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
     case ZIP_ER_ZLIB:
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_MULTIDISK:
-      return "压缩文件已损坏或格式不受支持（请换一个完好的备份文件）";
-    case ZIP_ER_MEMORY:
-      return "内存不足（请关闭其他程序后再试）";
-    case ZIP_ER_NOENT:
-      return "文件不存在（请检查所选的位置）";
-    case ZIP_ER_RDONLY:
-      return "文件是只读的，不能写入（请换一个可以写入的位置）";
+    case ZIP_ER_MULTIDISK: return "压缩文件已损坏或格式不受支持（请换一个完好的备份文件）";
+    case ZIP_ER_MEMORY: return "内存不足（请关闭其他程序后再试）";
+    case ZIP_ER_NOENT: return "文件不存在（请检查所选的位置）";
+    case ZIP_ER_RDONLY: return "文件是只读的，不能写入（请换一个可以写入的位置）";
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_WRITE:
@@ -101,8 +95,7 @@ std::string ZipReason(zip_error_t* error) {
         return "文件或文件夹是只读的或没有访问权限（请换一个可以写入的位置）";
       if (system == ENOENT) return "文件或文件夹不存在（请检查所选的位置）";
       return std::string("读写文件出错（") + zip_error_strerror(error) + "）";
-    default:
-      return std::string("压缩文件出错（") + zip_error_strerror(error) + "）";
+    default: return std::string("压缩文件出错（") + zip_error_strerror(error) + "）";
   }
 }
 

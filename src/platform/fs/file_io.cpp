@@ -10,6 +10,8 @@
 #include <memory>
 #include <random>
 
+#include "platform/fs/journals.h"
+
 namespace platform {
 namespace {
 
@@ -114,6 +116,7 @@ bool WriteScratchFile(const std::string& path, std::string_view bytes) {
 }
 
 bool WriteScratchByPieces(const std::string& path, const FileProducer& produce) {
+  if (!SettleJournalOf(path)) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return Fail("cannot create", path);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
@@ -175,6 +178,11 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
 }
 
 bool CommitReplacement(const PreparedReplacement& prepared) {
+  // What a crash left beside the old file must not be played into the new one.
+  if (!SettleJournalOf(prepared.target)) {
+    ::unlink(prepared.temp.c_str());
+    return false;
+  }
   if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
     int saved = errno;
     ::unlink(prepared.temp.c_str());

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/journals.h"
 
 namespace platform {
 namespace {
@@ -76,6 +77,8 @@ bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability d
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;
   if (source == OpenFileCopy::NotOpen && IsLockedByAnotherProgram(from)) return RefuseLocked(from);
+  // A file whose save a crash interrupted is copied only once it is settled here.
+  if (!SettleJournalOf(from)) return false;
   {
     // The source must be there and readable before an open target is touched.
     const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,10 +99,14 @@ bool DeleteFileAt(const std::string& path) {
   if (::lstat(path.c_str(), &st) != 0) return Fail("cannot delete", path, errno);
   if (S_ISDIR(st.st_mode)) return Fail("cannot delete", path, EISDIR);
   if (::unlink(path.c_str()) != 0) return Fail("cannot delete", path, errno);
+  // A journal of the removed file would be played into the next file of its name.
+  SettleJournalOf(path);
   return true;
 }
 
 bool RenameFileTo(const std::string& from, const std::string& to) {
+  // A journal stays where it is: the file leaves it settled, and none waits for the new name.
+  if (!SettleJournalOf(from) || !SettleJournalOf(to)) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return Fail("cannot rename " + from + " to", to, errno);
   // File systems without RENAME_NOREPLACE: check, then rename.

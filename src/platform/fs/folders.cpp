@@ -6,6 +6,7 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
 
 namespace platform {
@@ -119,7 +120,11 @@ void CopyTree(const std::string& source, const std::string& destination, const s
   std::vector<std::string> folders;
   note(ListFiles(source, files) && ListFolders(source, folders));
   note(CreateFolder(destination));
-  for (const std::string& name : files) note(CopyFileTo(Joined(source, name), Joined(destination, name), durability));
+  for (const std::string& name : files) {
+    // A journal is settled with its file (CopyFileTo) and never copied.
+    if (IsJournalName(name)) continue;
+    note(CopyFileTo(Joined(source, name), Joined(destination, name), durability));
+  }
   for (const std::string& name : folders) {
     std::string target = Joined(destination, name);
     if (name.front() != '.')

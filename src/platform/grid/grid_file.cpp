@@ -454,20 +454,21 @@ std::string GridFileText(const GridModel& m) {
 
 bool ReadGridFileText(const std::string& text, GridModel& model) {
   const std::string magic = std::string(kMagic) + " ";
-  if (text.compare(0, magic.size(), magic) != 0) return Fail("not a grid table file");
+  if (text.compare(0, magic.size(), magic) != 0) return Fail("不是表格文件（请选择本程序保存的表格文件）");
   const size_t firstEnd = text.find('\n');
-  if (firstEnd == std::string::npos) return Fail("damaged grid table file: no records");
+  if (firstEnd == std::string::npos) return Fail("表格文件已损坏：没有内容（请从备份恢复）");
   const std::string version = text.substr(magic.size(), firstEnd - magic.size());
-  if (version != std::to_string(kVersion)) return Fail("unsupported grid table file version " + version);
+  if (version != std::to_string(kVersion))
+    return Fail("表格文件是版本" + version + "，本程序不能读取（请用相应版本的程序打开）");
 
   // The checksum line closes the file; everything before it is hashed.
-  if (text.empty() || text.back() != '\n') return Fail("damaged grid table file: cut off");
+  if (text.empty() || text.back() != '\n') return Fail("表格文件已损坏：不完整（请从备份恢复）");
   const size_t lastStart = text.rfind('\n', text.size() - 2) + 1;
   const std::string last = text.substr(lastStart, text.size() - 1 - lastStart);
   const std::string endPrefix = "end checksum=";
-  if (last.compare(0, endPrefix.size(), endPrefix) != 0) return Fail("damaged grid table file: cut off");
+  if (last.compare(0, endPrefix.size(), endPrefix) != 0) return Fail("表格文件已损坏：不完整（请从备份恢复）");
   if (last.substr(endPrefix.size()) != Hash(text.substr(0, lastStart)))
-    return Fail("damaged grid table file: checksum does not match");
+    return Fail("表格文件已损坏：校验不符，文件被改动过（请从备份恢复）");
 
   GridModel loaded;
   loaded.setFollowEdits(false);
@@ -482,23 +483,23 @@ bool ReadGridFileText(const std::string& text, GridModel& model) {
     ++lineNumber;
     Record rec;
     if (!ParseRecord(line, rec) || !ApplyRecord(rec, loaded, sawGrid, held))
-      return Fail("damaged grid table file: line " + std::to_string(lineNumber));
+      return Fail("表格文件已损坏：第" + std::to_string(lineNumber) + "行不能读取（请从备份恢复）");
   }
-  if (!sawGrid) return Fail("damaged grid table file: no grid record");
+  if (!sawGrid) return Fail("表格文件已损坏：没有表格记录（请从备份恢复）");
   model.assignContent(std::move(loaded));
   lastError.clear();
   return true;
 }
 
 bool SaveGridFile(const GridModel& model, const std::string& path) {
-  if (!WriteFileBytes(path, GridFileText(model))) return Fail("cannot write " + path + ": " + FsLastError());
+  if (!WriteFileBytes(path, GridFileText(model))) return Fail("不能保存表格文件" + path + "：" + FsLastError());
   lastError.clear();
   return true;
 }
 
 bool LoadGridFile(GridModel& model, const std::string& path) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return Fail("cannot read " + path + ": " + FsLastError());
+  if (!ReadFileBytes(path, bytes)) return Fail("不能读取表格文件" + path + "：" + FsLastError());
   return ReadGridFileText(bytes, model);
 }
 

@@ -41,6 +41,10 @@ SingleInstanceLock::~SingleInstanceLock() { Release(); }
 bool SingleInstanceLock::TryAcquire() {
   if (IsHeld()) return true;
   int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // In a folder where no file can be made the lock is the file that is there,
+  // or else the folder itself: every copy finds the folder alike.
+  if (fd < 0) fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) fd = ::open(path_.substr(0, path_.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;

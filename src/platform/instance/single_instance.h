@@ -1,9 +1,10 @@
 #pragma once
 // Keeps a second copy of the program from starting: a lock keyed by the program
 // title, held by this process until it ends. The lock is an advisory file lock
-// (flock) on a file in the user's own runtime folder, so the kernel releases it
-// whenever the process ends, also by a crash or a kill, and other users cannot
-// take or block it.
+// (flock) on a file in the folder the caller names (the program's data folder,
+// which every copy working on it shares) or in the user's own runtime folder,
+// so the kernel releases it whenever the process ends, also by a crash or a
+// kill.
 #include <string>
 #include <string_view>
 

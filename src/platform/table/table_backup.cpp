@@ -3,7 +3,9 @@
 // being overwritten by the next write-back.
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/journals.h"
 #include "platform/table/table_registry.h"
+#include "platform/table/table_settle.h"
 
 namespace platform {
 namespace tabledata {
@@ -42,7 +44,15 @@ OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& from) 
 
 }  // namespace
 
-void RegisterCopyHooks() { SetOpenFileHooks({FlushBeforeCopy, ReplaceOpenTable}); }
+void RegisterCopyHooks() {
+  SetOpenFileHooks({FlushBeforeCopy, ReplaceOpenTable});
+  SetJournalSettler([](const std::string& path) {
+    std::string error;
+    if (SettleTableFile(TableKey(path), error)) return true;
+    SetFsLastError(error);
+    return false;
+  });
+}
 
 }  // namespace tabledata
 

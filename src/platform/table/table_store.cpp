@@ -49,6 +49,7 @@
 #include <map>
 
 #include "platform/fs/file_io.h"
+#include "platform/table/table_settle.h"
 
 namespace platform::tabledata {
 namespace {
@@ -93,7 +94,7 @@ bool Exec(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::string SqliteError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string SqliteError(sqlite3* db) { return SqliteReason(db, SQLITE_NOMEM); }
 
 template <typename T>
 void Put(std::string& out, T v) {
@@ -582,6 +583,29 @@ void RemoveScratch(const std::string& scratch) {
 
 }  // namespace
 
+std::string SqliteReason(sqlite3* db, int rc) {
+  const int code = db ? sqlite3_extended_errcode(db) : rc;
+  switch (code & 0xff) {
+    case SQLITE_READONLY: return "文件或文件夹是只读的，不能写入（请让数据文件夹可以写入后再试）";
+    case SQLITE_FULL: return "磁盘已满（请腾出磁盘空间后再试）";
+    case SQLITE_IOERR:
+      return code == SQLITE_IOERR_NOMEM ? "内存不足（请关闭其他程序后再试）"
+                                        : "读写磁盘出错（请检查磁盘或存储设备后再试）";
+    case SQLITE_CANTOPEN: return "不能打开文件（请检查文件是否存在以及访问权限）";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "没有访问权限（请检查数据文件夹的访问权限）";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return "文件正被其他程序使用（请关闭其他程序后再试）";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "文件已损坏或不是数据表文件（请从备份恢复）";
+    case SQLITE_NOMEM: return "内存不足（请关闭其他程序后再试）";
+    case SQLITE_TOOBIG:
+    case SQLITE_NOLFS: return "数据太大，超出了文件的限度";
+    default: return std::string("数据库出错（") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "）";
+  }
+}
+
 void StoreConnection::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 bool OpenStore(const std::string& file, const std::string& password, StoreConnection& connection, TableData& out,
@@ -692,6 +716,13 @@ bool WriteNewStore(TableData& table, const std::string& path, const std::string&
     table.SetReader(nullptr);
   }
   connection.db.reset();
+  // A journal that a crash left beside the old file must not be played into the new one.
+  std::string unsettled;
+  if (!SettleTableFile(target.string(), unsettled)) {
+    RemoveScratch(scratch);
+    error = unsettled;
+    return false;
+  }
   if (std::rename(scratch.c_str(), target.c_str()) != 0) return fail(std::strerror(errno));
   SyncFolder(FolderOfPath(target.string()));
   table.path = path;

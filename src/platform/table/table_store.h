@@ -13,6 +13,10 @@ struct sqlite3;
 
 namespace platform::tabledata {
 
+// What a SQLite failure (`rc`, or the connection's last error) means, said for
+// the user with what to do about it.
+std::string SqliteReason(sqlite3* db, int rc);
+
 // The connection of an open table to its file.
 struct StoreConnection {
   struct Close {

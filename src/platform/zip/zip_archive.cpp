@@ -17,6 +17,7 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
 #include "platform/text/gbk.h"
 #include "platform/text/text_ops.h"
@@ -55,15 +56,59 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
   if (!relative.empty()) entries.push_back({relative + "/", {}});
   std::vector<std::string> names;
   if (!ListFiles(path.string(), names)) return false;
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
+    // A journal of a table belongs to that table at its place: never packed.
+    if (IsJournalName(name)) continue;
     entries.push_back({relative.empty() ? name : relative + "/" + name, path / name});
+  }
   if (!ListFolders(path.string(), names)) return false;
   for (const std::string& name : names)
     if (!Collect(base, relative.empty() ? name : relative + "/" + name, entries)) return false;
   return true;
 }
 
-std::string ZipErrorText(zip_t* za) { return zip_strerror(za); }
+// What a libzip failure means, said for the user with what to do about it.
+std::string ZipReason(zip_error_t* error) {
+  const int system = zip_error_code_system(error);
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP: return "不是ZIP压缩文件（请选择本程序做的备份文件）";
+    case ZIP_ER_CRC: return "校验码（CRC）不符，压缩文件已损坏（请换一个完好的备份文件）";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_MULTIDISK: return "压缩文件已损坏或格式不受支持（请换一个完好的备份文件）";
+    case ZIP_ER_MEMORY: return "内存不足（请关闭其他程序后再试）";
+    case ZIP_ER_NOENT: return "文件不存在（请检查所选的位置）";
+    case ZIP_ER_RDONLY: return "文件是只读的，不能写入（请换一个可以写入的位置）";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_WRITE:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_REMOVE:
+    case ZIP_ER_TMPOPEN:
+      if (system == ENOSPC || system == EDQUOT) return "磁盘已满（请腾出磁盘空间后再试）";
+      if (system == EROFS || system == EACCES || system == EPERM)
+        return "文件或文件夹是只读的或没有访问权限（请换一个可以写入的位置）";
+      if (system == ENOENT) return "文件或文件夹不存在（请检查所选的位置）";
+      return std::string("读写文件出错（") + zip_error_strerror(error) + "）";
+    default: return std::string("压缩文件出错（") + zip_error_strerror(error) + "）";
+  }
+}
+
+std::string ZipErrorText(zip_t* za) { return ZipReason(zip_get_error(za)); }
+
+// The reason of a libzip error code (zip_open's).
+std::string ZipCodeReason(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = ZipReason(&error);
+  zip_error_fini(&error);
+  return text;
+}
 
 // The entry's name as UTF-8 with "/" separators; false when it is neither UTF-8 nor GBK.
 bool EntryName(zip_t* za, zip_uint64_t index, std::string& name) {
@@ -173,9 +218,8 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::st
     return true;
   });
   if (readFailed) {
-    const char* reason = zip_file_strerror(file.get());
-    error = reason != nullptr && *reason != '\0' ? reason : "damaged data";
-    if (error == "No error") error = "the entry holds more bytes than it claims";
+    zip_error_t* reason = zip_file_get_error(file.get());
+    error = zip_error_code_zip(reason) != ZIP_ER_OK ? ZipReason(reason) : "the entry holds more bytes than it claims";
   } else if (!written) {
     error = FsLastError();
   }
@@ -279,6 +323,8 @@ class Commit {
     const std::string parent = fs::path(name).parent_path().generic_string();
     if (!parent.empty() && !Folder(parent)) return false;
     const std::string path = target_ + "/" + name;
+    // A journal that a crash left beside the file must not be played into the new one.
+    if (!SettleJournalOf(path)) return false;
     std::string kept;
     if (fs::exists(fs::symlink_status(path))) {
       kept = staging_ + "/old" + std::to_string(moved_.size());
@@ -331,13 +377,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
   const std::string target = ToNativeSeparators(archive);
   int error = 0;
   zip_t* za = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (za == nullptr) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, error);
-    std::string text = "cannot create " + target + ": " + zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    return Fail(text);
-  }
+  if (za == nullptr) return Fail("cannot create " + target + ": " + ZipCodeReason(error));
   std::set<std::string> added;  // overlapping items name some entries twice
   for (const Entry& e : entries) {
     if (!added.insert(e.name).second) continue;
@@ -379,7 +419,7 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   const std::string source = ToNativeSeparators(archive);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail("cannot open archive " + source);
+  if (!za) return Fail("cannot open archive " + source + ": " + ZipCodeReason(error));
   // The checks of an unpack into a folder that does not exist: names alone decide.
   std::string why;
   const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target", why);
@@ -394,7 +434,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail("cannot open archive " + source);
+  if (!za) return Fail("cannot open archive " + source + ": " + ZipCodeReason(error));
   const bool targetExisted = IsDirectory(target);
   if (!CreateFolder(target)) return false;
   // On failure the target is left as it was: a folder this call made goes again.

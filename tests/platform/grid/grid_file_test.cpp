@@ -76,11 +76,11 @@ TEST(GridFile, DamagedOrForeignFilesAreRefused) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"empty", "", "not a grid table file"},
-      {"foreign", "SDTW\x01\x00\x00\x00", "not a grid table file"},
-      {"later version", versionTwo, "version 2"},
-      {"cut off", good.substr(0, good.size() - 30), "damaged"},
-      {"one byte changed", flipped, "checksum"},
+      {"empty", "", "不是表格文件"},
+      {"foreign", "SDTW\x01\x00\x00\x00", "不是表格文件"},
+      {"later version", versionTwo, "版本2"},
+      {"cut off", good.substr(0, good.size() - 30), "已损坏"},
+      {"one byte changed", flipped, "校验不符"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +135,7 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
     GridControl target;
     GridSetRowCount(target, 7);
     EXPECT_FALSE(grid::ReadGridFileText(Sealed(body + record), target.model())) << record;
-    EXPECT_NE(grid::GridFileLastError().find("line"), std::string::npos) << record;
+    EXPECT_NE(grid::GridFileLastError().find("行不能读取"), std::string::npos) << record;
     EXPECT_EQ(target.model().rowCount(), 7) << record;
   }
   // A huge count in the first record after the magic line.
@@ -151,7 +151,7 @@ TEST(GridFile, RecordsOutsideTheGridAreRefused) {
   for (const std::string& small : declaredOnly) {
     EXPECT_LT(Sealed(small).size(), 120u);
     EXPECT_FALSE(grid::ReadGridFileText(Sealed(small), target.model())) << small;
-    EXPECT_NE(grid::GridFileLastError().find("line 2"), std::string::npos) << grid::GridFileLastError();
+    EXPECT_NE(grid::GridFileLastError().find("第2行"), std::string::npos) << grid::GridFileLastError();
   }
   // The same text without the bad record loads.
   EXPECT_TRUE(grid::ReadGridFileText(text, target.model()));
@@ -185,7 +185,7 @@ TEST(GridFile, MissingFileAndUnwritableFolderReportWhy) {
   testsupport::ScopedProgramFolder home;
   GridControl g;
   EXPECT_FALSE(GridLoadFile(g, home / "none.egd"));
-  EXPECT_NE(GridFileError().find("cannot read"), std::string::npos);
+  EXPECT_NE(GridFileError().find("不能读取"), std::string::npos);
   EXPECT_FALSE(GridSaveFile(g, home / "grf/missing-folder.egd"));
-  EXPECT_NE(GridFileError().find("cannot write"), std::string::npos);
+  EXPECT_NE(GridFileError().find("不能保存"), std::string::npos);
 }

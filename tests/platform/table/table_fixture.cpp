@@ -39,6 +39,15 @@ std::string FlipByte(const std::string& table, const std::string& column, int at
          std::to_string(at + 1) + ") WHERE " + where;
 }
 
+WalkTally WalkEveryRecord(TableHandle h, const std::function<bool(const Record&)>& pick) {
+  WalkTally tally;
+  TableForEachRecord(h, [&](const Record& r) {
+    ++tally.read;
+    if (pick(r)) ++tally.picked;
+  });
+  return tally;
+}
+
 int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work) {
   int done[2];
   if (pipe(done) != 0) return -1;

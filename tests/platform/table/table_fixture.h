@@ -32,6 +32,14 @@ void Tamper(const std::string& path, const std::string& sql);
 // always to another value, whatever the byte was.
 std::string FlipByte(const std::string& table, const std::string& column, int at, const std::string& where);
 
+// Reads every unmarked record of the table: how many were read (fewer than
+// the table holds when a damaged block ended the walk) and how many of them
+// `pick` picks. A TableCount would read 0 at a damaged later block.
+struct WalkTally {
+  std::size_t read = 0, picked = 0;
+};
+WalkTally WalkEveryRecord(platform::TableHandle h, const std::function<bool(const platform::Record&)>& pick);
+
 // Forks a child that runs `work(done)`: it repeats a step forever and writes one
 // byte to `done` after each completed step. Once the first step is done, the
 // child is killed (SIGKILL) after a random part (0 to 1.2) of the time that step

@@ -1,6 +1,8 @@
 #include "payroll/pay_sheet.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "core/text_table.h"
 #include "platform/grid/cell_text.h"
@@ -157,34 +159,116 @@ PaySheetLayout LayoutOnGrid(const GridControl& grid, int earningCount) {
   return layout;
 }
 
-float SumCells(const GridControl& grid, int row, int firstColumn, int lastColumn) {
-  float total = 0;
-  for (int c = firstColumn; c <= lastColumn; ++c)
-    total = static_cast<float>(static_cast<double>(total) + platform::GridCellNumber(grid, row, c));
-  return total;
+PayAmountFault ReadPayAmount(const std::string& text, core::Money& amount) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    amount = core::Money{};
+    return PayAmountFault::kNone;
+  }
+  const std::string_view t = std::string_view(text).substr(first, text.find_last_not_of(' ') - first + 1);
+  std::size_t at = t[0] == '+' || t[0] == '-' ? 1 : 0;
+  std::size_t digits = 0, decimals = 0;
+  for (; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at) ++digits;
+  if (at < t.size() && t[at] == '.') {
+    for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at) {
+      ++digits;
+      // Zeros after the cents change nothing; any other digit there would be lost.
+      if (++decimals > 2 && t[at] != '0') return PayAmountFault::kTooManyDecimals;
+    }
+  }
+  if (digits == 0 || at != t.size()) return PayAmountFault::kNotAnAmount;
+  const std::optional<core::Money> parsed = core::Money::Parse(t);
+  if (!parsed) return PayAmountFault::kOutOfRange;
+  amount = *parsed;
+  return PayAmountFault::kNone;
 }
 
-void RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
-  const int C = Columns(grid);
-  if (!IsEmployeeRow(grid, row) || C < 2) return;
-  float total = 0;
-  for (int c = 1; c <= C - 2; ++c) {
-    const double v = platform::GridCellNumber(grid, row, c);
-    total = static_cast<float>(c > earningCount ? static_cast<double>(total) - v : static_cast<double>(total) + v);
+std::string PayAmountMessage(const GridControl& grid, const PayAmountProblem& p) {
+  if (!p) return {};
+  if (p.row == Rows(grid) - 1) return "累计超出金额范围";
+  const std::string name = platform::GridGetCell(grid, p.row, 0);
+  const std::string who = name.empty() ? "第" + std::to_string(p.row - kHeaderRows + 1) + "行" : name;
+  if (p.column == Columns(grid) - 1) return who + "的合计超出金额范围";
+  const std::string cell = who + "的“" + platform::GridGetCell(grid, 1, p.column) + "”";
+  switch (p.fault) {
+    case PayAmountFault::kTooManyDecimals: return cell + "最多两位小数：" + p.text;
+    case PayAmountFault::kOutOfRange: return cell + "超出金额范围：" + p.text;
+    default: return cell + "不是金额：" + p.text;
   }
-  // Written as the column shows it, so that the stored sheet, the 累计 sum and the
-  // posted voucher carry the cents the operator sees.
-  platform::GridSetCell(grid, row, C - 1, platform::grid::NumberText(static_cast<double>(total), 2));
+}
+
+namespace {
+
+// The row's earnings and deductions; false with the problem when a cell is no
+// amount or a sum leaves the range.
+bool SumRow(const GridControl& grid, int row, int earningCount, core::Money& earnings, core::Money& deductions,
+            PayAmountProblem& problem) {
+  const int C = Columns(grid);
+  earnings = deductions = core::Money{};
+  for (int c = 1; c <= C - 2; ++c) {
+    const std::string text = platform::GridGetCell(grid, row, c);
+    core::Money amount;
+    if (const PayAmountFault fault = ReadPayAmount(text, amount); fault != PayAmountFault::kNone) {
+      problem = {row, c, text, fault};
+      return false;
+    }
+    (c <= earningCount ? earnings : deductions) += amount;
+  }
+  if (earnings.IsValid() && deductions.IsValid() && (earnings - deductions).IsValid()) return true;
+  problem = {row, C - 1, "", PayAmountFault::kOutOfRange};
+  return false;
+}
+
+}  // namespace
+
+PaySheetSums SumPaySheet(const GridControl& grid, int earningCount) {
+  PaySheetSums sums;
+  for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) {
+    core::Money earnings, deductions;
+    if (!SumRow(grid, r, earningCount, earnings, deductions, sums.problem)) return sums;
+    sums.earnings += earnings;
+    sums.deductions += deductions;
+  }
+  sums.net = sums.earnings - sums.deductions;
+  if (!sums.net.IsValid()) sums.problem = {Rows(grid) - 1, Columns(grid) - 1, "", PayAmountFault::kOutOfRange};
+  return sums;
+}
+
+PayAmountProblem RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
+  const int C = Columns(grid);
+  PayAmountProblem problem;
+  if (!IsEmployeeRow(grid, row) || C < 2) return problem;
+  core::Money earnings, deductions;
+  const bool summed = SumRow(grid, row, earningCount, earnings, deductions, problem);
+  // Written to the cent as the column shows it, so that the stored sheet, the
+  // 累计 sum and the posted voucher carry the cents the operator sees.
+  platform::GridSetCell(grid, row, C - 1, summed ? CentsText(earnings - deductions) : std::string());
+  return problem;
+}
+
+void RecomputePaySheet(GridControl& grid, int earningCount) {
+  for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) RecomputePayrollRow(grid, r, earningCount);
+}
+
+std::string CentsText(core::Money amount) {
+  const core::Money rounded = amount.RoundToCents();
+  if (!rounded.IsValid()) return {};
+  const std::int64_t units = rounded.Units();
+  const auto cents = static_cast<unsigned long long>(units < 0 ? -units : units) / 100;
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%02llu", units < 0 ? "-" : "", cents / 100, cents % 100);
+  return text;
 }
 
 PaySheetTotals ComputePaySheetTotals(const GridControl& grid, int earningCount) {
   const int R = Rows(grid), C = Columns(grid);
   PaySheetTotals t;
   t.employees = std::max(0, R - 3);
-  const float earnings = SumCells(grid, R - 1, 1, std::min(earningCount, C - 2));
-  const double net = platform::GridCellNumber(grid, R - 1, C - 1);
-  t.earnings = platform::ToText(earnings);
-  t.deductions = platform::ToText(platform::RoundNumber(static_cast<double>(earnings) - net, 2));
+  const PaySheetSums sums = SumPaySheet(grid, earningCount);
+  if (!sums.problem) {
+    t.earnings = sums.earnings.ToText();
+    t.deductions = sums.deductions.ToText();
+  }
   t.net = platform::GridGetCell(grid, R - 1, C - 1);
   return t;
 }

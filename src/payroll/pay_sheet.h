@@ -11,11 +11,12 @@
 //   RecomputePayrollRow(grid, row, earningCount);        // after an edit of that row
 //   PaySheetTotals t = ComputePaySheetTotals(grid, earningCount);
 //   std::string data = PayrollGridToRecordList(grid, "&", "!", 1);
-// Row totals and the header's earning total are single-precision sums, as the
-// stored month keeps them.
+// Every total is an exact sum of money; a cell that is no amount is named, never
+// counted as 0.
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "payroll/payroll_tables.h"
 #include "platform/grid/grid_control.h"
 
@@ -62,14 +63,47 @@ std::vector<std::string> EmployeeNames(const platform::grid::GridControl& grid);
 // The item names of row 1, columns 1 to C-2, parted at the earning count.
 PaySheetLayout LayoutOnGrid(const platform::grid::GridControl& grid, int earningCount);
 
-// Single-precision running sum of a row's cells, as the stored sheet keeps its
-// totals: each step added in double precision and rounded back to float.
-float SumCells(const platform::grid::GridControl& grid, int row, int firstColumn, int lastColumn);
-// Writes the row's 合计: columns up to `earningCount` added, the rest taken off.
-void RecomputePayrollRow(platform::grid::GridControl& grid, int row, int earningCount);
+// What keeps the text of a value cell from being an amount.
+enum class PayAmountFault { kNone, kNotAnAmount, kTooManyDecimals, kOutOfRange };
+// A value cell as money. A blank cell is 0 (nothing paid under that item);
+// otherwise an optional sign, digits and at most two decimals ("1200", "-3.5",
+// "0.30", trailing zeros beyond the cents allowed), within the range of money.
+PayAmountFault ReadPayAmount(const std::string& text, core::Money& amount);
 
-// The header's figures: employees, total earnings (single precision), total
-// deductions (earnings minus net, to the cent) and the net as the grid shows it.
+// The first cell of the sheet whose amount cannot be used. On the 合计 column it
+// is the row's net, on the 累计 row the sheet's sums, that leave the range.
+struct PayAmountProblem {
+  int row = -1;
+  int column = -1;
+  std::string text;
+  PayAmountFault fault = PayAmountFault::kNone;
+  explicit operator bool() const { return fault != PayAmountFault::kNone; }
+};
+// Names the cell by its employee (or row) and item, and says what is wrong.
+std::string PayAmountMessage(const platform::grid::GridControl& grid, const PayAmountProblem& problem);
+
+// The employee rows summed exactly, the columns parted at `earningCount` (held
+// to the item columns there are). The sums are valid only without a problem.
+struct PaySheetSums {
+  core::Money earnings;
+  core::Money deductions;
+  core::Money net;
+  PayAmountProblem problem;
+};
+PaySheetSums SumPaySheet(const platform::grid::GridControl& grid, int earningCount);
+
+// Writes the row's 合计 to the cent: columns up to `earningCount` added, the rest
+// taken off. A row with a problem gets an empty 合计 and gives the problem.
+PayAmountProblem RecomputePayrollRow(platform::grid::GridControl& grid, int row, int earningCount);
+// Every employee row's 合计 again (a sheet loaded from a stored month).
+void RecomputePaySheet(platform::grid::GridControl& grid, int earningCount);
+
+// An amount as the sheet shows it: two decimals ("1200.00", "-0.30").
+std::string CentsText(core::Money amount);
+
+// The header's figures: employees, total earnings and total deductions (exact,
+// shortest decimal: "6300.8"; empty while a cell is no amount) and the net as
+// the 累计 row shows it.
 struct PaySheetTotals {
   int employees = 0;
   std::string earnings;

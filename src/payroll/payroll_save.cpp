@@ -14,9 +14,10 @@ namespace payroll {
 
 namespace {
 
-PayrollSaveResult Refused(const std::string& message) {
+PayrollSaveResult Refused(const std::string& message, bool error = false) {
   PayrollSaveResult r;
   r.messages.push_back(message);
+  r.error = error;
   return r;
 }
 
@@ -42,8 +43,8 @@ PayrollMonth MonthOfSheet(const platform::grid::GridControl& grid, const std::st
   // 表头, 分割号 and the two sums follow the sheet's own columns, so that the
   // record stays consistent when the set's items changed after it was laid out.
   const PaySheetLayout layout = LayoutOnGrid(grid, earningCount);
-  const int R = platform::GridRowCount(grid), C = platform::GridColumnCount(grid);
   const int e = layout.EarningCount();
+  const PaySheetSums sums = SumPaySheet(grid, e);
   PayrollMonth m;
   m.set = set;
   m.year = year;
@@ -51,12 +52,11 @@ PayrollMonth MonthOfSheet(const platform::grid::GridControl& grid, const std::st
   m.data = PayrollGridToRecordList(grid, kRowSeparator, kItemSeparator, 1);
   m.header = HeaderText(layout);
   m.split = std::to_string(e);
-  m.earnings = platform::ToText(SumCells(grid, R - 1, 1, e));
-  // Deductions are added from the right, as the sheet's columns were always summed.
-  float deductions = 0;
-  for (int c = C - 2; c > e; --c)
-    deductions = static_cast<float>(static_cast<double>(deductions) + platform::GridCellNumber(grid, R - 1, c));
-  m.deductions = platform::ToText(deductions);
+  // The shortest decimal, as the months have always been stored ("6300.8", "0").
+  if (!sums.problem) {
+    m.earnings = sums.earnings.ToText();
+    m.deductions = sums.deductions.ToText();
+  }
   return m;
 }
 
@@ -72,13 +72,18 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   const PayrollSet& set = sets[static_cast<std::size_t>(q.setRow - 1)];
 
   const platform::grid::GridControl& grid = *q.grid;
-  PayrollSaveResult done;
-  done.month = MonthOfSheet(grid, set.name, q.yearText, q.month, q.sheetEarningCount);
-  // The voucher carries exactly the net total the sheet shows.
+  // Every amount of the sheet must be read before anything is written, and the
+  // voucher carries exactly the net total the sheet shows.
+  const PaySheetSums sums = SumPaySheet(grid, LayoutOnGrid(grid, q.sheetEarningCount).EarningCount());
+  if (sums.problem) return Refused(PayAmountMessage(grid, sums.problem), true);
   const std::string netText =
       platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
-  const core::Money amount = core::Money::Parse(netText).value_or(core::Money{});
-  if (!amount.IsValid()) return Failed("合计金额无法入帐：" + netText);
+  core::Money shown;
+  if (ReadPayAmount(netText, shown) != PayAmountFault::kNone || shown != sums.net)
+    return Refused("累计的合计" + netText + "与各行合计" + CentsText(sums.net) + "不符", true);
+  const core::Money amount = sums.net;
+  PayrollSaveResult done;
+  done.month = MonthOfSheet(grid, set.name, q.yearText, q.month, q.sheetEarningCount);
   accounts::PostingChart chart;
   if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
   const PayrollPosting posting{year,     q.month,        VoucherDay(year, q.month, q.today),
@@ -87,9 +92,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   std::vector<std::string> posted;
   for (const vouchers::VoucherLine& line : PayrollVoucherLines(posting, 0)) posted.push_back(line.account);
   if (const std::string missing = chart.FirstMissing(posted); !missing.empty()) {
-    PayrollSaveResult refused = Refused(accounts::MissingAccountMessage(missing));
-    refused.error = true;
-    return refused;
+    return Refused(accounts::MissingAccountMessage(missing), true);
   }
 
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);

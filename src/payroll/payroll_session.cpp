@@ -77,16 +77,21 @@ std::vector<PayrollMessage> PayrollSession::LoadPaySheet(const std::string& year
   }
   ClearColumnSums(grid_);
   LayPaySheet(grid_, layout, stored ? &stored->data : nullptr);
-  ProtectPaySheet(grid_);
   sheetEarningCount_ = layout.EarningCount();
+  // A stored month's 合计 are summed again to the cent on its own items: months
+  // saved before kept sums that could be a cent or more off.
+  if (stored) RecomputePaySheet(grid_, sheetEarningCount_);
+  ProtectPaySheet(grid_);
   return {};
 }
 
 std::string PayrollSession::SheetTitle() const { return yearText_ + "年" + std::to_string(month_) + "月份工资表"; }
 
-void PayrollSession::CellChanged(int row) {
-  RecomputePayrollRow(grid_, row, SelectedEarningCount());
+std::optional<PayrollMessage> PayrollSession::CellChanged(int row) {
+  const PayAmountProblem problem = RecomputePayrollRow(grid_, row, sheetEarningCount_);
   platform::GridRecomputeSums(grid_);
+  if (!problem) return std::nullopt;
+  return PayrollMessage{PayAmountMessage(grid_, problem), kErrorIcon};
 }
 
 std::string PayrollSession::SaveQuestion() const {

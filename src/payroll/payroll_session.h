@@ -81,9 +81,12 @@ class PayrollSession {
 
   // "<year>年<month>月份工资表".
   std::string SheetTitle() const;
-  PaySheetTotals Totals() const { return ComputePaySheetTotals(grid_, SelectedEarningCount()); }
-  // After the operator changed a cell of `row`.
-  void CellChanged(int row);
+  // Totals and row totals part the columns as the sheet on screen is laid out,
+  // whatever the set's items have become since.
+  PaySheetTotals Totals() const { return ComputePaySheetTotals(grid_, sheetEarningCount_); }
+  // After a cell of `row` changed: its 合计 again. A cell of the row that is no
+  // amount gives the message that names it (its 合计 stays empty).
+  std::optional<PayrollMessage> CellChanged(int row);
 
   // The confirmation asked before saving.
   std::string SaveQuestion() const;

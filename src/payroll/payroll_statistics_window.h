@@ -23,8 +23,9 @@ inline constexpr const char* kStatisticsStaff = "职工表";
 inline constexpr const char* kStatisticsNumbers = "编号表";
 inline constexpr const char* kStatisticsGrid = "工资查询";
 
-// The toolbar's items by index.
-enum StatisticsCommand : int { kTotalOverAllSets = 0, kSetStatistics = 1, kPersonStatistics = 2, kPrintStatistics = 4 };
+// The toolbar's items by the index its clicks report: the separator before 打印
+// is not counted.
+enum StatisticsCommand : int { kTotalOverAllSets = 0, kSetStatistics = 1, kPersonStatistics = 2, kPrintStatistics = 3 };
 
 struct PayrollStatisticsContext {
   PayrollFolders folders;

@@ -120,7 +120,8 @@ class PayrollWindow {
   }
   void ChooseSet(int row);
   void ChooseMonth(int row);
-  void SheetEdited(int row);
+  // `tell`: the operator typed into the row, and hears about a cell that is no amount.
+  void SheetEdited(int row, bool tell);
   std::vector<std::string> InfoTexts() const;
   std::string ShownYear() const { return kit_ ? boxes_.DrawnText(0) : form_->Text(kYearBox); }
 
@@ -157,6 +158,44 @@ class PayrollWindow {
   std::vector<uikit::DuiLabel*> labels_;  // drawn twins of the header's labels 1 to 11
   uikit::DuiLabel* yearLabel_ = nullptr;
   bool quiet_ = false;  // lists changed by the window, not by the operator
+};
+
+// The busy pointer while a command of the window runs (nested commands stack).
+// A message or question in between shows the normal pointer over its box.
+class BusyPointer {
+ public:
+  BusyPointer() {
+    platform::forms::SetBusyPointer(true);
+    ++Depth();
+  }
+  ~BusyPointer() {
+    --Depth();
+    platform::forms::SetBusyPointer(false);
+  }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+  // Lifts the pointer for the life of a message box.
+  class Lifted {
+   public:
+    Lifted() : depth_(Depth()) {
+      for (int i = 0; i < depth_; ++i) platform::forms::SetBusyPointer(false);
+    }
+    ~Lifted() {
+      for (int i = 0; i < depth_; ++i) platform::forms::SetBusyPointer(true);
+    }
+    Lifted(const Lifted&) = delete;
+    Lifted& operator=(const Lifted&) = delete;
+
+   private:
+    int depth_;
+  };
+
+ private:
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
 };
 
 PayrollWindow*& OpenWindow() {
@@ -308,6 +347,7 @@ std::vector<std::string> PayrollWindow::InfoTexts() const {
 }
 
 void PayrollWindow::Say(const std::string& text, int icon, const std::string& title) const {
+  const BusyPointer::Lifted normal;
   if (kit_)
     uikit::ShowMessageBox(KitOf(*kit_), form_->Handle(), text, 0, title, icon);
   else
@@ -315,6 +355,7 @@ void PayrollWindow::Say(const std::string& text, int icon, const std::string& ti
 }
 
 int PayrollWindow::Ask(const std::string& text, int buttons, const std::string& title) const {
+  const BusyPointer::Lifted normal;
   if (kit_) return uikit::ShowMessageBox(KitOf(*kit_), form_->Handle(), text, buttons, title, 0);
   // The runtime's box answers 0 for its first button (确认 or 是).
   const int answer = platform::forms::RuntimeMessageBox(text, 1, title, form_->Window());
@@ -369,6 +410,7 @@ void PayrollWindow::ReloadPayrollMonth(int list) {
 }
 
 void PayrollWindow::ChooseSet(int row) {
+  const BusyPointer busy;
   session_->SelectSetRow(row);
   quiet_ = true;
   form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
@@ -378,6 +420,7 @@ void PayrollWindow::ChooseSet(int row) {
 }
 
 void PayrollWindow::ChooseMonth(int row) {
+  const BusyPointer busy;
   session_->SelectMonth(row);
   quiet_ = true;
   form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
@@ -386,21 +429,25 @@ void PayrollWindow::ChooseMonth(int row) {
   ReloadPayrollMonth(2);
 }
 
-void PayrollWindow::SheetEdited(int row) {
-  session_->CellChanged(row);
+void PayrollWindow::SheetEdited(int row, bool tell) {
+  const std::optional<PayrollMessage> refused = session_->CellChanged(row);
   ShowFigures();
+  if (refused && tell) Say(refused->text, refused->icon);
 }
 
 void PayrollWindow::Command(int number) {
+  const BusyPointer busy;
   SyncYear();
   switch (number) {
     case 1: AutoFill(); break;
-    case 2:
+    case 2: {
+      const BusyPointer::Lifted normal;  // the operator types into the import window
       OpenPayrollImportWindow(*form_, [this](const std::string& year, const std::string& month) {
         Show(session_->LoadPaySheet(year, month, session_->SelectedSetName()));
         if (session_->SelectedSetRow() > 0) ShowFigures();  // the title keeps the month shown
       });
       break;
+    }
     case 3: PrintPaySheet(); break;
     case 4:
       if (PayrollWindowHooks().payslips) PayrollWindowHooks().payslips(*form_);
@@ -419,6 +466,7 @@ void PayrollWindow::Command(int number) {
 }
 
 void PayrollWindow::SetCommand(int number) {
+  const BusyPointer busy;
   if (number == 1) OpenSetDesign();
   if (number == 2 && PayrollWindowHooks().statistics) PayrollWindowHooks().statistics(*form_);
 }
@@ -489,7 +537,7 @@ void PayrollWindow::Wire() {
   });
   boxes_.Wire();
   form_->On(kPayGrid, EventKind::GridEvent, [this](Event& e) {
-    if (e.index == 2) SheetEdited(e.row);
+    if (e.index == 2) SheetEdited(e.row, true);
   });
   form_->On(kSetList, EventKind::Click, [this](Event&) {
     if (!quiet_) ChooseSet(form_->ListIndex(kSetList) + 1);
@@ -512,15 +560,26 @@ PayrollHooks& PayrollWindowHooks() {
 }
 
 void OpenPayrollWindow(const PayrollModuleState& state) {
-  if (OpenWindow()) return;
+  if (PayrollWindow* open = OpenWindow()) {
+    if (QWidget* w = open->form()->Window()) {
+      w->raise();
+      w->activateWindow();
+    }
+    return;
+  }
   auto* form = new Form(Definition());
   auto window = std::make_shared<PayrollWindow>(form, state);
   window->Wire();
   // The form keeps the window alive until it is destroyed.
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
+  form->On("", EventKind::Destroyed, [window](Event&) {
+    window->Closed();
+    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
+  });
   OpenWindow() = window.get();
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  if (!platform::forms::OpenForm(form, nullptr, false)) {
+    OpenWindow() = nullptr;
+    delete form;
+  }
 }
 
 Form* OpenPayrollForm() { return OpenWindow() ? OpenWindow()->form() : nullptr; }
@@ -542,7 +601,7 @@ std::vector<std::string> PayrollInfoTexts() {
 }
 std::string PayrollShownYear() { return OpenWindow() ? OpenWindow()->ShownYear() : std::string(); }
 void PayrollSheetEdited(int row) {
-  if (OpenWindow()) OpenWindow()->SheetEdited(row);
+  if (OpenWindow()) OpenWindow()->SheetEdited(row, false);
 }
 
 }  // namespace payroll

@@ -4,7 +4,7 @@
 // and print-set-up buttons, the eight commands), the set list, the year box and
 // the month list beside the grid, and the sheet's figures along the bottom.
 //
-//   payroll::OpenPayrollWindow(state);          // until it is closed
+//   payroll::OpenPayrollWindow(state);          // opened, returns at once
 // Other payroll windows reach the open window through OpenPayrollSession()
 // (its grid, selectors and sheet) and hook their own commands in with
 // PayrollWindowHooks(): the auto-fill, the staff adder, the payslips, the
@@ -50,7 +50,7 @@ struct PayrollHooks {
 };
 PayrollHooks& PayrollWindowHooks();
 
-// Opens the window until it is closed.
+// Opens the window modeless and returns; an open one comes forward.
 void OpenPayrollWindow(const PayrollModuleState& state);
 
 // Test seams and the other payroll windows' way in: the open window's form and

@@ -252,7 +252,14 @@ void SetDesignWindow::EditStaff() {
 }
 
 void SetDesignWindow::AddItem(const char* list, const char* box, int part) {
-  form_->ListAddItem(list, form_->Text(box));
+  const std::string item = form_->Text(box);
+  // The stored set and sheets part their lists at these characters.
+  if (const std::string refused = SeparatorIn(item); !refused.empty()) {
+    Say("项目名称不能含有“" + refused + "”：" + item);
+    form_->Focus(box);
+    return;
+  }
+  form_->ListAddItem(list, item);
   form_->SetText(box, "");
   form_->Focus(box);
   form_->StatusBarSetPart(kStatus, part, std::to_string(form_->ListCount(list)));
@@ -286,6 +293,12 @@ void SetDesignWindow::Wire() {
 }
 
 }  // namespace
+
+std::string SeparatorIn(const std::string& itemName) {
+  for (const char* separator : {kItemSeparator, kRowSeparator})
+    if (itemName.find(separator) != std::string::npos) return separator;
+  return {};
+}
 
 PayrollSet SetOfEntry(const SetDesignEntry& e) {
   // As many file numbers as names, the missing ones empty.

@@ -38,6 +38,10 @@ struct SetDesignEntry {
 };
 PayrollSet SetOfEntry(const SetDesignEntry& entry);
 
+// The list separator ("!" or "&") an item name holds, empty when none: such a
+// name is refused, it would split the stored item lists and sheets.
+std::string SeparatorIn(const std::string& itemName);
+
 // Opens the window (modeless, owned by `owner`); false when it is open already.
 bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links);
 

@@ -119,7 +119,7 @@ struct StaffPicker : StaffOffer {
 
 platform::forms::FormDefinition PickerDefinition() {
   platform::forms::FormDefinition d;
-  d.name = kStaffFilterName;
+  d.name = kStaffPickerName;
   d.caption = kStaffFilterName;
   d.width = 600;
   d.height = 430;
@@ -183,7 +183,6 @@ platform::forms::FormDefinition AdderDefinition() {
 
 bool OpenStaffPicker(const PayrollFolders& folders, std::vector<std::string>& names,
                      std::vector<std::string>& numbers) {
-  if (platform::forms::FindForm(kStaffFilterName)) return false;  // the adder is open under that name
   auto* form = new Form(PickerDefinition());
   auto picker = std::make_shared<StaffPicker>();
   picker->form = form;

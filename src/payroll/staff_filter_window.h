@@ -18,7 +18,8 @@ class GridControl;
 
 namespace payroll {
 
-inline constexpr const char* kStaffFilterName = "职工筛选器";
+inline constexpr const char* kStaffFilterName = "职工筛选器";      // the adder's form, and both captions
+inline constexpr const char* kStaffPickerName = "职工筛选器选取";  // the picker's form: it opens beside the adder
 inline constexpr const char* kDepartmentTree = "部门树型框";
 inline constexpr const char* kOfferedNames = "所有名框";
 inline constexpr const char* kOfferedNumbers = "所有号框";

@@ -80,8 +80,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   main->Form()->TriggerMenu("综合报表");
 
   // 工资管理: the demo set's sheet of this month, its 累计 of 合计.
-  drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), payroll::kPayrollWindowName);
+  const auto payrollWork = [&](Form& form) {
     ASSERT_EQ(payroll::OpenPayrollSession()->SetNames(), Texts{"管理人员"});
     payroll::ClickPayrollSetRow(1);
     payroll::ClickPayrollMonthRow(month);
@@ -94,6 +93,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     platform::forms::GrabWindow(form.Window(), out + "/payroll.png");
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  EXPECT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
 
   // 财务单据: the signer boxes list the seeded staff; a receipt drawn up today
   // is numbered after the three demo documents of today.
@@ -115,7 +115,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   e2e::ClickDrawn(*main->Form(), main->Tile(6));
   drive = nullptr;
   EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
-                                  payroll::kPayrollWindowName, documents::kDocumentsWindowName}));
+                                  documents::kDocumentsWindowName}));
 
   // 人事档案: the roster counts the seeded staff.
   e2e::ClickDrawn(*main->Form(), main->Tile(4));

@@ -106,6 +106,16 @@ void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn) {
   ClickWindowAt(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
 }
 
+bool DriveOpenWindow(const std::string& name, const std::function<void(platform::forms::Form&)>& work) {
+  platform::forms::ProcessEvents();
+  platform::forms::Form* form = platform::forms::FindForm(name);
+  if (!form) return false;
+  work(*form);
+  if (platform::forms::FindForm(name) == form) platform::forms::CloseForm(form);
+  platform::forms::ProcessEvents();
+  return true;
+}
+
 void TurnWheel(QWidget* widget, int notches) {
   for (int n = 0; n < std::abs(notches); ++n) {
     QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),

@@ -4,6 +4,7 @@
 // and the default operator's sign-in through the login window; and what the
 // tests do with the windows as a user: clicks and the wheel on the drawn
 // surface, the texts a report or grid shows, the main window closed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid
 void ClickWindowAt(platform::forms::Form& form, int x, int y);
 // The same at the middle of one of the window's drawn controls (a tile, a link, a button).
 void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// Drives the modeless window of that name a click just opened, then closes it
+// and lets the close run. False when no such window is open.
+bool DriveOpenWindow(const std::string& name, const std::function<void(platform::forms::Form&)>& work);
 // The mouse wheel turned over the widget, one notch at a time: up for a
 // positive count, down for a negative one.
 void TurnWheel(QWidget* widget, int notches);

@@ -47,8 +47,7 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
   const Money net = Money::Cents(1071690);
 
   // A set with one earning and one deduction for two staff; the month saved.
-  driver.drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), payroll::kPayrollWindowName);
+  const auto payrollWork = [&](Form& form) {
     payroll::ClickPayrollSetButton(1);
     Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
     ASSERT_NE(design, nullptr);
@@ -72,6 +71,7 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
     payroll::ClickPayrollCommand(5);  // 保存
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_FALSE(messages.empty());
   ASSERT_EQ(messages.back(), "保持成功");
   messages.clear();

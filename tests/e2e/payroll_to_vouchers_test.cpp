@@ -45,8 +45,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
   ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   bool opened = false;
-  drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), payroll::kPayrollWindowName);
+  const auto payrollWork = [&](Form& form) {
     opened = true;
     // A new set in the set design window: two earnings and a deduction.
     payroll::ClickPayrollSetButton(1);
@@ -92,6 +91,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid->model(), out + "/payroll_sheet.pdf", &error)) << error;
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_TRUE(opened);
 
   const core::SignInState& signIn = core::SignIn();

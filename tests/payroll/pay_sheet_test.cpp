@@ -202,19 +202,23 @@ TEST(PaySheetDataTest, ASheetWithoutEmployeesKeepsTheTotalRowOnly) {
   EXPECT_EQ(payroll::HeaderText(Layout({}, {"基本"}, {})), "&基本!");
 }
 
-TEST(PaySheetArithmeticTest, RowTotalsAreSinglePrecision) {
+TEST(PaySheetArithmeticTest, RowTotalsAreExactToTheCent) {
   struct Case {
     std::vector<std::string> values;  // 基本, 奖金 | 社保, 个税
-    const char* net;
+    const char* net;                  // empty: a cell is no amount
   };
   const Case cases[] = {
       {{"100.10", "", "0.30", ""}, "99.80"},
       {{"1000", "200.5", "100", "50.25"}, "1050.25"},
-      {{"abc", "10", "", "2"}, "8.00"},  // not a number counts 0
+      {{"abc", "10", "", "2"}, ""},  // no amount: no total, never counted as 0
       {{"", "", "", ""}, "0.00"},
-      {{"12345678.91", "", "", ""}, "12345679.00"},  // beyond seven digits the cents go
+      {{"12345678.91", "", "", ""}, "12345678.91"},
+      {{"135300.01", "1515.01", "", ""}, "136815.02"},
+      {{"135300.01", "1515", "", ""}, "136815.01"},
       {{"0.1", "0.2", "", ""}, "0.30"},
       {{"", "", "50", ""}, "-50.00"},
+      {{"1e39", "", "", ""}, ""},
+      {{"900000000000000", "", "", "-900000000000000"}, ""},  // the net leaves the range of money
   };
   for (const Case& c : cases) {
     platform::grid::GridControl grid;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+
 #include "payroll/payroll_statistics_window.h"
 #include "payroll_stats_fixture.h"
 #include "platform/forms/form.h"
@@ -9,6 +12,8 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
 #include "support/kit_start.h"
 
@@ -187,12 +192,15 @@ class StatisticsWindow : public ::testing::Test {
     if (form_ && platform::forms::FindForm(payroll::kStatisticsName)) platform::forms::CloseForm(form_);
   }
   const platform::grid::GridModel& Grid() const { return form_->Grid(payroll::kStatisticsGrid)->model(); }
-  void Run(int command) {
-    platform::forms::Event e;
-    e.kind = platform::forms::EventKind::Click;
-    e.control = payroll::kStatisticsToolbar;
-    e.index = command;
-    form_->Fire(e);
+  // Clicks the toolbar's item as the operator does: its action, whatever index it reports.
+  void Run(const char* item) {
+    bool found = false;
+    for (QAction* action : form_->Control(payroll::kStatisticsToolbar)->actions())
+      if (action->text() == QString::fromUtf8(item)) {
+        action->trigger();
+        found = true;
+      }
+    EXPECT_TRUE(found) << item;
   }
 
   testsupport::ScopedProgramFolder folder_;
@@ -208,27 +216,42 @@ TEST_F(StatisticsWindow, EachStatisticLeavesItsHeadingAndTheGridPrints) {
     messages.push_back(request.text);
     return ModalAnswer{};
   });
-  Run(payroll::kTotalOverAllSets);
+  Run("总体累计");
   EXPECT_EQ(fx::RowTexts(Grid(), 1), (Texts{"工资A", "3100", "280", "2820"}));
   EXPECT_EQ(payroll::LastStatisticsHeading().title, "工资总体累计表");
   EXPECT_EQ(payroll::LastStatisticsHeading().periodText, "2023-01-01-2023-12-31");
 
-  Run(payroll::kPersonStatistics);  // nobody chosen: the employee comes first
+  Run("单人累计");  // nobody chosen: the employee comes first
   form_->SetListIndex(payroll::kStatisticsStaff, 1);
-  Run(payroll::kPersonStatistics);  // no set chosen
+  Run("单人累计");  // no set chosen
   EXPECT_EQ(messages, (Texts{"请选择一个职工姓名", "请选择统计帐套"}));
   EXPECT_EQ(Grid().text(1, 0), "");  // cleared before the check
 
   form_->SetListIndex(payroll::kStatisticsSets, 0);
-  Run(payroll::kPersonStatistics);
+  Run("单人累计");
   EXPECT_EQ(fx::RowTexts(Grid(), 2), (Texts{"3", "800", "100", "80", "820"}));
   const payroll::StatisticsHeading& heading = payroll::LastStatisticsHeading();
   EXPECT_EQ(heading.subtitle, "指定职工");
   EXPECT_EQ(heading.leftHeader, "职工：李四");
 
-  Run(payroll::kSetStatistics);
+  Run("单帐套累计");
   EXPECT_EQ(payroll::LastStatisticsHeading().leftHeader, "帐套：工资A");
   EXPECT_EQ(Grid().text(Grid().rowCount() - 1, 0), "累计");
+
+  // 打印 previews the statistic on screen under its heading and leaves it there.
+  const int rows = Grid().rowCount();
+  Run("打印");
+  EXPECT_EQ(Grid().rowCount(), rows);
+  std::vector<platform::report::ReportPreviewWindow*> previews;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* preview = qobject_cast<platform::report::ReportPreviewWindow*>(w); preview && preview->isVisible())
+      previews.push_back(preview);
+  ASSERT_EQ(previews.size(), 1u);
+  bool titled = false;
+  for (const platform::report::LaidForm& page : previews[0]->Laid().forms)
+    for (const platform::report::LaidItem& item : page.items) titled = titled || item.text == "帐套：工资A";
+  EXPECT_TRUE(titled);
+  previews[0]->close();
 
   const std::string out = testsupport::OutputFolder("payroll");
   platform::forms::GrabWindow(form_->Window(), out + "/statistics_window.png");

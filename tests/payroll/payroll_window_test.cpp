@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include "payroll/set_design_window.h"
 #include "payroll_core_fixture.h"
 #include "platform/forms/form.h"
@@ -40,6 +43,7 @@ class PayrollWindowTest : public ::testing::Test {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {
         messages.push_back(request.text);
+        if (QApplication::overrideCursor()) busyOverBoxes = true;
         ModalAnswer a;
         a.button = answer;
         return a;
@@ -47,16 +51,23 @@ class PayrollWindowTest : public ::testing::Test {
       if (request.kind == ModalKind::Form && request.form) {
         const std::string name = request.form->Name();
         platform::forms::ProcessEvents();
-        if (name == payroll::kPayrollWindowName) {
-          drive(*request.form);
-        } else if (forms) {
-          forms(*request.form);
-        }
+        if (forms) forms(*request.form);
         if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
       }
       return ModalAnswer{};
     });
+    // The window opens modeless: the call returns with the window open.
     payroll::OpenPayrollWindow(state);
+    Form* form = payroll::OpenPayrollForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->Window()->isModal());
+    platform::forms::ProcessEvents();
+    drive(*form);
+    if (payroll::OpenPayrollForm()) platform::forms::CloseForm(form);
+    platform::forms::ProcessEvents();
+    EXPECT_EQ(payroll::OpenPayrollForm(), nullptr);
+    EXPECT_FALSE(busyOverBoxes) << "a message showed under the busy pointer";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(payroll::kPayGrid); }
@@ -73,6 +84,7 @@ class PayrollWindowTest : public ::testing::Test {
   payroll::PayrollPlace place;
   std::vector<std::string> messages;
   int answer = 0;
+  bool busyOverBoxes = false;
   std::function<void(Form&)> forms;
 };
 
@@ -142,6 +154,43 @@ TEST_F(PayrollWindowTest, FillSaveAndPostAMonth) {
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "");
     payroll::ClickPayrollSetRow(1);
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 1), "2800.8");
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByName) {
+  bool ran = false;
+  Run({Set("行政", "张三!李四", "基本", "个税")}, [&](Form& form) {
+    ran = true;
+    form.SetText("年度框", "2024");
+    payroll::ClickPayrollMonthRow(5);
+    // A command's work runs under the busy pointer, its end brings the normal one back.
+    const payroll::PayrollHooks saved = payroll::PayrollWindowHooks();
+    Qt::CursorShape during = Qt::ArrowCursor;
+    payroll::PayrollWindowHooks().payslips = [&](Form&) {
+      if (const QCursor* c = QApplication::overrideCursor()) during = c->shape();
+    };
+    payroll::ClickPayrollCommand(4);
+    payroll::PayrollWindowHooks() = saved;
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A cell that is no amount is named as it is typed; its row has no 合计 and
+    // the save writes nothing.
+    Type(form, 2, {"3000.5"});
+    messages.clear();
+    Type(form, 3, {"0.00001"});
+    EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”最多两位小数：0.00001"});
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 2), "");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[6], "");
+    messages.clear();
+    payroll::ClickPayrollCommand(5);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "李四的“基本”最多两位小数：0.00001");
+    EXPECT_TRUE(payrollcore::StoredLines(place).empty());
+    Type(form, 3, {"0.01"});
+    EXPECT_EQ(payroll::PayrollInfoTexts()[6], "3000.51");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "3000.51");
   });
   EXPECT_TRUE(ran);
 }
@@ -229,6 +278,17 @@ TEST_F(PayrollWindowTest, SetDesignSavesAndDeletesSets) {
     EXPECT_EQ(messages, std::vector<std::string>{"未选择要保存的帐套名"});
     design->ListAddItem("结构列表", "销售");
     design->SetListIndex("结构列表", 1);
+    // A name holding a list separator would split into two items: refused by name.
+    messages.clear();
+    design->SetText("应发框", "底薪!提成");
+    design->Click("添加发");
+    design->SetText("应扣框", "社保&公积金");
+    design->Click("添加扣");
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"项目名称不能含有“!”：底薪!提成", "项目名称不能含有“&”：社保&公积金"}));
+    EXPECT_EQ(design->ListCount("应发列表"), 0);
+    EXPECT_EQ(design->ListCount("应扣列表"), 0);
+    EXPECT_EQ(design->Text("应发框"), "底薪!提成");  // kept to be corrected
     for (const char* item : {"底薪", "提成"}) {
       design->SetText("应发框", item);
       design->Click("添加发");

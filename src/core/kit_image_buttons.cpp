@@ -8,15 +8,29 @@
 
 namespace core {
 
+int ToolPictureOf(const std::string& caption) {
+  static const std::pair<const char*, int> kPictures[] = {
+      {"新建", 1},     {"新建报表", 1}, {"修改", 2},      {"删除", 3},     {"删除报表", 3}, {"打印", 4},
+      {"彩色打印", 4}, {"自定打印", 4}, {"连打", 4},      {"保存", 5},     {"保存报表", 5}, {"窗口调整", 6},
+      {"列调整", 6},   {"表格扩展", 7}, {"汇总", 7},      {"工资统计", 7}, {"上一个", 8},   {"下一个", 9},
+      {"年末结转", 9}, {"打开", 10},    {"帐套管理", 10}, {"预览", 11},    {"查询", 11},    {"打印设置", 12},
+      {"设置", 12},    {"调出", 13}};
+  for (const auto& [text, picture] : kPictures)
+    if (caption == text) return picture;
+  return 0;
+}
+
 void KitImageButtonRow::Create(uikit::DuiWindow& host, const std::string& programFolder,
-                               const std::vector<std::string>& captions, const std::vector<int>& pictures,
-                               const ImageButtonRowLook& look) {
+                               const std::vector<std::string>& captions, const ImageButtonRowLook& look) {
   captions_ = captions;
+  pictures_.clear();
   buttons_.clear();
   for (std::size_t i = 0; i < captions.size(); ++i) {
+    const int known = ToolPictureOf(captions[i]);
+    pictures_.push_back(known > 0 ? known : static_cast<int>(i) + 1);
     uikit::ImageButtonOptions options;
-    const int picture = i < pictures.size() ? pictures[i] : static_cast<int>(i) + 1;
-    options.Image = PictureBytes(platform::InstalledPath(programFolder, "skin/rs/" + std::to_string(picture) + ".png"));
+    options.Image =
+        PictureBytes(platform::InstalledPath(programFolder, "skin/rs/" + std::to_string(pictures_.back()) + ".png"));
     options.ImageAbove = true;
     options.TextColour = look.textColour;
     options.Font.Size = look.fontSize;
@@ -26,9 +40,8 @@ void KitImageButtonRow::Create(uikit::DuiWindow& host, const std::string& progra
   }
 }
 
-void KitImageButtonRow::Create(uikit::DuiWindow& host, const std::string& programFolder,
-                               const std::vector<std::string>& captions, const ImageButtonRowLook& look) {
-  Create(host, programFolder, captions, {}, look);
+int KitImageButtonRow::PictureOf(int number) const {
+  return number >= 1 && number <= Count() ? pictures_[number - 1] : 0;
 }
 
 int KitImageButtonRow::NumberOf(int controlId) const {

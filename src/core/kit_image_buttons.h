@@ -1,7 +1,8 @@
 #pragma once
 // A row of the kit's image buttons on a window's banner: a caption under a
-// tool picture "skin/rs/<n>.png" of the program folder, numbered from 1 in
-// the order given; the window places them and hears which one was clicked.
+// tool picture "skin/rs/<n>.png" of the program folder chosen by what the
+// caption says, numbered from 1 in the order given; the window places them and
+// hears which one was clicked.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ class DuiWindow;
 
 namespace core {
 
+// The tool picture that shows what a caption says (1 new, 2 edit, 3 delete,
+// 4 print, 5 save, 6 window size, 7 table, 8 previous, 9 next, 10 open,
+// 11 preview or look up, 12 settings, 13 fetch); 0 for a caption it does not know.
+int ToolPictureOf(const std::string& caption);
+
 struct ImageButtonRowLook {
   int top = 32;
   int width = 62;
@@ -24,13 +30,13 @@ struct ImageButtonRowLook {
 
 class KitImageButtonRow {
  public:
-  // Button i (from 1) is captioned `captions[i - 1]` and shows picture `pictures[i - 1]`;
-  // made outside the window until the first layout places it.
-  void Create(uikit::DuiWindow& host, const std::string& programFolder, const std::vector<std::string>& captions,
-              const std::vector<int>& pictures, const ImageButtonRowLook& look);
-  // Pictures numbered as the buttons: button i shows "skin/rs/<i>.png".
+  // Button i (from 1) is captioned `captions[i - 1]` and shows the picture
+  // ToolPictureOf its caption (a caption it does not know: picture i); made
+  // outside the window until the first layout places it.
   void Create(uikit::DuiWindow& host, const std::string& programFolder, const std::vector<std::string>& captions,
               const ImageButtonRowLook& look);
+  // The picture a button shows (from 1; 0 when there is no such button).
+  int PictureOf(int number) const;
 
   int Count() const { return static_cast<int>(buttons_.size()); }
   // The number (from 1) of the button with this control id; 0 when none of the row's.
@@ -44,6 +50,7 @@ class KitImageButtonRow {
 
  private:
   std::vector<std::string> captions_;
+  std::vector<int> pictures_;
   std::vector<std::unique_ptr<uikit::DuiImageButton>> buttons_;
 };
 

@@ -37,8 +37,6 @@ using platform::forms::Form;
 namespace {
 
 const std::vector<std::string> kToolCaptions{"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
-// Buttons 4 and 7 show each other's pictures.
-const std::vector<int> kToolPictures{1, 2, 3, 7, 5, 6, 4, 8};
 const char* const kLinkCaptions[] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
 const int kLinkWidths[] = {70, 70, 70, 80, 75};
 const int kLinkOffsets[] = {370, 300, 230, 160, 79};  // from the window's right edge
@@ -171,7 +169,7 @@ void RosterWindow::AttachKit() {
   queryLabel_ = &kit_->DrawLabel("查询标签", look);
   core::ImageButtonRowLook toolLook;
   toolLook.textColour = kCaptionWhite;
-  toolbar_.Create(kit_->Host(), view_.files.books.ProgramFolder(), kToolCaptions, kToolPictures, toolLook);
+  toolbar_.Create(kit_->Host(), view_.files.books.ProgramFolder(), kToolCaptions, toolLook);
   uikit::ButtonOptions linkLook;
   for (int i = 0; i < 5; ++i) {
     auto link = std::make_unique<uikit::DuiButton>(kit_->Host().Kit());

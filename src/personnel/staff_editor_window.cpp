@@ -37,7 +37,6 @@ using platform::forms::EventKind;
 using platform::forms::Form;
 
 const std::vector<std::string> kTools{"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
-const std::vector<int> kToolPictures{1, 2, 3, 4, 5, 8, 9, 6};
 constexpr int kToolWidth = 62;
 constexpr int kToolsFromRight = 522;
 constexpr int kBannerTop = 32;
@@ -331,7 +330,7 @@ struct StaffEditor {
     core::ImageButtonRowLook look;
     look.fontSize = 14;
     look.textColour = uikit::ColorToArgb(0xFFFFFF, 200);
-    tools.Create(surface->Host(), programFolder, kTools, kToolPictures, look);
+    tools.Create(surface->Host(), programFolder, kTools, look);
   }
 
   void Clicked(const uikit::KitControlEvent& e) {

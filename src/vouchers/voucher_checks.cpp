@@ -8,6 +8,12 @@
 
 namespace vouchers {
 
+bool HasDetailLines(const VoucherLines& lines, std::size_t index) {
+  for (std::size_t i = index + 1; i < lines.size() && lines[i].kind != kAccountLine; ++i)
+    if (lines[i].account.empty() && (lines[i].IsLine() || !lines[i].detailAccount.empty())) return true;
+  return false;
+}
+
 VoucherTotalsResult VoucherTotals(VoucherLines& lines) {
   VoucherTotalsResult result;
   for (const VoucherLine& line : lines) {
@@ -16,9 +22,12 @@ VoucherTotalsResult VoucherTotals(VoucherLines& lines) {
     result.credit += line.credit;
   }
   VoucherLine* accountLine = nullptr;
-  for (VoucherLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    VoucherLine& line = lines[i];
     if (line.kind == kAccountLine) {
-      accountLine = &line;
+      // Without detail lines the typed amount stays for the operator to see; the check names the line.
+      accountLine = HasDetailLines(lines, i) ? &line : nullptr;
+      if (!accountLine) continue;
       line.debit = core::Money{};
       line.credit = core::Money{};
     } else if (accountLine && line.account.empty()) {
@@ -57,6 +66,8 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
     const std::string row = "第" + std::to_string(i + 1) + "行";
     if (!line.IsLine() && (line.debit != core::Money{} || line.credit != core::Money{}))
       return row + "有金额但没有会计科目，请选择科目或删除该行";
+    if (line.IsLine() && line.kind == kAccountLine && !HasDetailLines(lines, i))
+      return row + "的“" + line.account + "”有明细科目，请选择明细科目";
     if (line.IsLine() && platform::TextLength(line.narration) > narrationWidth)
       return TooLong(row + "的摘要", narrationWidth);
   }

@@ -17,10 +17,15 @@ struct VoucherTotalsResult {
 };
 
 // Sums the lines whose amount cells do not carry the account-line colour and
-// recomputes every account line ("真") as the sum of the detail lines (empty
-// 总账科目) that follow it up to the next account line. Balanced only when the
-// two totals are exactly equal.
+// recomputes every account line ("真") that has detail lines as the sum of the
+// detail lines (empty 总账科目) that follow it up to the next account line; an
+// account line without any keeps its amounts. Balanced only when the two
+// totals are exactly equal.
 VoucherTotalsResult VoucherTotals(VoucherLines& lines);
+
+// Whether the account line `index` has a detail line (no 总账科目 but a
+// 明细科目 or the 方向 a picked detail takes) before the next account line.
+bool HasDetailLines(const VoucherLines& lines, std::size_t index);
 
 // The header boxes of the voucher window as the operator filled them.
 struct VoucherHeader {
@@ -41,9 +46,10 @@ struct VoucherHeader {
 std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator);
 
 // Empty when every line can be written as the grid shows it, otherwise why
-// not: a line with an amount but no account (it has no 方向, so the write
-// would drop it and the stored voucher would not balance), or a 摘要 or
-// signer longer than its field.
+// not, naming the line: a line with an amount but no account (it has no 方向,
+// so the write would drop it and the stored voucher would not balance), an
+// account line ("真") whose account has detail accounts but none chosen (its
+// amount would count nowhere), or a 摘要 or signer longer than its field.
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header);
 
 // The whole number a header box holds (its number value, truncated); 0 when

@@ -67,8 +67,7 @@ void VoucherKitSurface::Attach() {
   look.height = 68;
   look.textColour = 0xA0FFFFFF;  // white, alpha 160
   imageButtons_.Create(surface_->Host(), programFolder_,
-                       {std::begin(kVoucherImageCaptions), std::end(kVoucherImageCaptions)},
-                       {std::begin(kVoucherImagePictures), std::end(kVoucherImagePictures)}, look);
+                       {std::begin(kVoucherImageCaptions), std::end(kVoucherImageCaptions)}, look);
 }
 
 void VoucherKitSurface::Clicked(int kind, int controlId) {

@@ -39,10 +39,6 @@ inline constexpr int kVoucherImageButtons = 6;
 // Captions of the image buttons, numbered 1 to 6 in this order.
 inline constexpr const char* kVoucherImageCaptions[kVoucherImageButtons] = {"保存", "修改", "删除",
                                                                             "打印", "连打", "设置"};
-// The tool picture "skin/rs/<n>.png" of each image button, chosen by what the
-// picture shows (the shipped pictures are numbered for the other windows):
-// save, edit, delete, print, print (batch), settings.
-inline constexpr int kVoucherImagePictures[kVoucherImageButtons] = {5, 2, 3, 4, 4, 6};
 
 // What the surface reports to the window.
 struct VoucherSurfaceEvents {

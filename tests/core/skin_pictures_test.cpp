@@ -13,7 +13,7 @@ TEST(SkinPictures, TilesAndToolButtonPicturesDecodeAtTheirSizes) {
     const char* folder;
     int count;
     int size;
-  } sets[] = {{"", 6, 48}, {"rs/", 9, 32}};
+  } sets[] = {{"", 6, 48}, {"rs/", 13, 32}};
   for (const auto& set : sets) {
     for (int n = 1; n <= set.count; ++n) {
       const std::string path = skin + set.folder + std::to_string(n) + ".png";

@@ -70,6 +70,13 @@ TEST(VoucherTotals, AccountLinesShowTheSumOfTheDetailsUpToTheNextAccountLine) {
   EXPECT_EQ(lines[1].credit, Money::Cents(200));
   EXPECT_EQ(lines[6].debit, Money{});
   EXPECT_EQ(lines[6].credit, Money::Cents(400));
+
+  // No detail chosen yet (a blank line is none): the typed amount stays, counted nowhere.
+  VoucherLines open{AccountLine("应交税费", 10000), VoucherLine{}, Line("银行存款", 0, 10000)};
+  const auto totals = vouchers::VoucherTotals(open);
+  EXPECT_EQ(open[0].debit, Money::Yuan(100));
+  EXPECT_EQ(totals.debit, Money{});
+  EXPECT_FALSE(vouchers::HasDetailLines(open, 0));
 }
 
 TEST(CheckVoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {

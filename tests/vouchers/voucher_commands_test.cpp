@@ -288,6 +288,14 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
     l.insert(l.begin() + 1, noAccount);
     return l;
   };
+  // An account with detail accounts picked, its amount typed, and no detail chosen.
+  auto withOpenAccountLine = [] {
+    VoucherLines l = TwoLines(10000, 10000);
+    l[1].kind = vouchers::kAccountLine;
+    l[1].amountColour = vouchers::kAccountLineColour;
+    l[1].account = "应交税费";
+    return l;
+  };
   auto withNarration = [](const std::string& narration) {
     VoucherLines l = TwoLines(100, 100);
     l[1].narration = narration;
@@ -309,6 +317,8 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
        "第2行有金额但没有会计科目，请选择科目或删除该行"},
       {"an account-less debit", Header("2"), withAccountless(500, 0),
        "第2行有金额但没有会计科目，请选择科目或删除该行"},
+      {"an account line without a detail line", Header("2"), withOpenAccountLine(),
+       "第2行的“应交税费”有明细科目，请选择明细科目"},
       {"a 摘要 of 101 Chinese characters", Header("2"), withNarration(Repeated("账", 101)),
        "第2行的摘要太长，最多100个汉字，请缩短"},
       {"a 摘要 of 201 letters", Header("2"), withNarration(std::string(201, 'a')),

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -220,6 +221,47 @@ void ArrowGlyph(QPainter& p, const QColor& ink, bool forward) {  // a round arro
   Lines(p, {{16 + 0.5 * s, 11.5}, {16 + 5 * s, 16}, {16 + 0.5 * s, 20.5}});
 }
 
+void OpenGlyph(QPainter& p, const QColor& ink) {  // an open folder
+  Outline(p, ink);
+  Lines(p, {{5, 25}, {5, 7}, {12, 7}, {15, 10}, {24, 10}, {24, 14}});
+  Lines(p, {{5, 25}, {10, 14}, {28, 14}, {23, 25}}, true);
+}
+
+void PreviewGlyph(QPainter& p, const QColor& ink) {  // a magnifier over a page
+  Outline(p, ink);
+  Lines(p, {{14, 28}, {6, 28}, {6, 4}, {22, 4}, {22, 9}});
+  p.drawEllipse(QPointF(18, 17), 6, 6);
+  Outline(p, ink, 2.8);
+  Lines(p, {{22.5, 21.5}, {27.5, 26.5}});
+}
+
+void SetupGlyph(QPainter& p, const QColor& ink) {  // a gear
+  Outline(p, ink);
+  p.drawEllipse(QPointF(16, 16), 4, 4);
+  QPainterPath teeth;
+  for (int i = 0; i < 16; ++i) {
+    const double angle = (i * 22.5 - 11.25) * 3.14159265358979 / 180.0;
+    const double radius = (i % 2 == 0) ? 11.5 : 8.5;
+    const QPointF a(16 + radius * std::cos(angle), 16 + radius * std::sin(angle));
+    const double next = ((i + 1) * 22.5 - 11.25) * 3.14159265358979 / 180.0;
+    const QPointF b(16 + radius * std::cos(next), 16 + radius * std::sin(next));
+    if (i == 0) teeth.moveTo(a);
+    teeth.lineTo(a);
+    teeth.lineTo(b);
+  }
+  teeth.closeSubpath();
+  p.drawPath(teeth);
+}
+
+void FetchGlyph(QPainter& p, const QColor& ink) {  // a tray with an arrow coming out
+  Outline(p, ink);
+  Lines(p, {{5, 18}, {5, 27}, {27, 27}, {27, 18}});
+  Lines(p, {{10, 18}, {13, 22}, {19, 22}, {22, 18}});
+  Outline(p, ink, 2.6);
+  Lines(p, {{16, 17}, {16, 4}});
+  Lines(p, {{11, 9}, {16, 4}, {21, 9}});
+}
+
 QImage ToolPicture(const ToolGlyph& glyph) {
   QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -274,7 +316,11 @@ int main(int argc, char** argv) {
       SheetGlyph,
       [](QPainter& p, const QColor& ink) { ArrowGlyph(p, ink, false); },
       [](QPainter& p, const QColor& ink) { ArrowGlyph(p, ink, true); },
+      OpenGlyph,
+      PreviewGlyph,
+      SetupGlyph,
+      FetchGlyph,
   };
-  for (int i = 0; i < 9; ++i) ok = Save(ToolPicture(tools[i]), folder + QString("/rs/%1.png").arg(i + 1)) && ok;
+  for (int i = 0; i < 13; ++i) ok = Save(ToolPicture(tools[i]), folder + QString("/rs/%1.png").arg(i + 1)) && ok;
   return ok ? 0 : 1;
 }

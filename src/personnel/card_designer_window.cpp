@@ -158,8 +158,7 @@ struct CardDesigner {
   void Created(const std::string& staffTable) {
     AttachKit();
     std::string error;
-    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, pages, &error))
-      SayInCardWindow(*form, error, 0, 16);
+    if (!LoadCardPagesOrDefault(programFolder, pages, &error)) SayInCardWindow(*form, error, 0, 16);
     MarkCardCellsForDesign(pages);
     ReadFields(staffTable);
     HideChooser();

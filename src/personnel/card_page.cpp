@@ -182,4 +182,12 @@ bool EnsureCardPages(const std::string& programFolder, std::string* error) {
   return SaveCardPages(programFolder, pages, error);
 }
 
+bool LoadCardPagesOrDefault(const std::string& programFolder, CardPages& pages, std::string* error) {
+  if (EnsureCardPages(programFolder, error) && LoadCardPages(programFolder, pages, error)) return true;
+  pages = DefaultCardPages();
+  MarkCardCellsForUse(pages);
+  if (error) *error += "\n现显示默认的登记卡。";
+  return false;
+}
+
 }  // namespace personnel::editing

@@ -49,4 +49,11 @@ bool SaveCardPages(const std::string& programFolder, const CardPages& pages, std
 // Writes the built-in pages when the card file is missing.
 bool EnsureCardPages(const std::string& programFolder, std::string* error);
 
+// The pages the card windows show: both files (the built-in pages written
+// first when the card file is missing); when they cannot be written or read,
+// the built-in pages as saved (marked for use) and false with the reason,
+// which ends by saying the default card is shown. The files stay as they are
+// until the designer saves.
+bool LoadCardPagesOrDefault(const std::string& programFolder, CardPages& pages, std::string* error);
+
 }  // namespace personnel::editing

@@ -7,6 +7,7 @@
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "platform/text/gbk.h"
 
 namespace personnel {
 namespace {
@@ -53,11 +54,19 @@ bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileE
   return ok;
 }
 
+std::string DepartmentTitleRefusal(const std::string& title) {
+  if (title.empty()) return "部门名称不能为空";
+  if (title.find(kDepartmentSeparator) != std::string::npos) return "部门名称“" + title + "”不能含有“\\”";
+  const int width = TreeRowFields().front().width;
+  if (platform::GbkLength(title) > static_cast<std::size_t>(width))
+    return "部门名称“" + title + "”太长，最多" + std::to_string(width) + "个字节（一个汉字占两个）";
+  return {};
+}
+
 std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree) {
   int previous = 0;
   for (const core::TreeFileEntry& item : tree) {
-    if (item.title.empty()) return "部门名称不能为空";
-    if (item.title.find(kDepartmentSeparator) != std::string::npos) return "部门名称“" + item.title + "”不能含有“\\”";
+    if (std::string why = DepartmentTitleRefusal(item.title); !why.empty()) return why;
     if (item.level < 1 || item.level > previous + 1) return "部门“" + item.title + "”的层次不对";
     previous = item.level;
   }

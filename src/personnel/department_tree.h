@@ -28,8 +28,12 @@ const std::vector<platform::FieldDef>& TreeRowFields();
 // The departments in table order; a missing table is an empty tree.
 bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileEntry>* tree, std::string* error);
 
+// Why a department cannot be named `title`, or empty: the title is empty, holds
+// "\" or is wider than the table's "标题" (60 GBK bytes).
+std::string DepartmentTitleRefusal(const std::string& title);
+
 // Why the tree cannot be stored, or empty: the first level is not 1, a level
-// jumps by more than one, or a title is empty or holds "\".
+// jumps by more than one, or a title is refused (DepartmentTitleRefusal).
 std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree);
 
 // Replaces the department table by the tree ("标志" 3 for the first row, 0 for

@@ -110,8 +110,9 @@ void DepartmentWindow::Rename() {
   if (!platform::forms::InputBox("被修改的名称是：" + old, "修改部门名称是：", old, &answer,
                                  platform::forms::InputMode::Text, form_->Window()))
     return;
-  if (answer.empty() || answer.find(kDepartmentSeparator) != std::string::npos)
-    return Say("部门名称不能为空，也不能含有“\\”");
+  // Refused before any staff record takes the new path: a name the tree table
+  // cannot hold would leave the staff in a department the saved tree lacks.
+  if (const std::string why = DepartmentTitleRefusal(answer); !why.empty()) return Say(why);
   const std::string oldPath = core::TreeItemPath(*form_, kDepartmentTree, item);
   form_->TreeSetItemText(kDepartmentTree, item, answer);
   const std::string newPath = core::TreeItemPath(*form_, kDepartmentTree, item);

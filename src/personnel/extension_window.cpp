@@ -56,11 +56,14 @@ struct ExtensionWindow {
                      [this](const QString& format) { Export(format.toStdString()); });
   }
 
+  // Laid out by the client area (below the caption and the menu bar), so the
+  // note line stays inside the window.
   void Resized() {
-    QWidget* w = form->Window();
-    if (!w) return;
-    form->Move(kNoteLabel, 8, w->height() - 32, w->width() - 16, 24);
-    form->Move(kExtensionViewer, 8, 8, w->width() - 16, w->height() - 8 - 32);
+    QWidget* viewer = form->Control(kExtensionViewer);
+    if (!viewer || !viewer->parentWidget()) return;
+    const QSize client = viewer->parentWidget()->size();
+    form->Move(kNoteLabel, 8, client.height() - 32, client.width() - 16, 24);
+    form->Move(kExtensionViewer, 8, 8, client.width() - 16, client.height() - 8 - 32);
   }
 
   void Export(const std::string& format) {

@@ -62,6 +62,7 @@ struct StaffEditor {
   int zoom = kDefaultCardZoom;
   int placedRow = 0, placedColumn = 0;  // the card cell (from 1) a pop-up editor writes into
   bool filling = false;                 // pop-up editors filled by the window, not typed
+  bool cardFailureSaid = false;         // the card files could not be read, and the user was told
   std::unique_ptr<core::KitFormSurface> surface;
   core::KitImageButtonRow tools;
 
@@ -79,9 +80,10 @@ struct StaffEditor {
   void LoadCardLayout() {
     std::string error;
     CardPages loaded;
-    if (!EnsureCardPages(programFolder, &error) || !LoadCardPages(programFolder, loaded, &error)) {
+    // Said once: the card is loaded again for every record shown.
+    if (!LoadCardPagesOrDefault(programFolder, loaded, &error) && !cardFailureSaid) {
+      cardFailureSaid = true;
       Say(error, 16);
-      loaded = CardPages{};
     }
     pages = std::move(loaded);
     MarkCardCellsForUse(pages);

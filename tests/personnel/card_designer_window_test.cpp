@@ -15,6 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_print.h"
 #include "platform/ini/ini_file.h"
@@ -119,4 +120,23 @@ TEST_F(CardDesignerTest, ResizingWritesTheSizeAtOnce) {
   const std::string ini = folder.path() + "/rsk/dycc.ini";
   EXPECT_EQ(platform::IniRead(ini, kCardDesignerName, "宽度"), "900");
   EXPECT_EQ(platform::IniRead(ini, kCardDesignerName, "高度"), "640");
+}
+
+TEST_F(CardDesignerTest, ADamagedCardFileOffersTheDefaultCardAndTheSaveMendsIt) {
+  ASSERT_TRUE(platform::WriteFileBytes(CardFilePath(folder.path()), "SDTW"));
+  auto answers = Answering();
+  Open();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].ends_with("现显示默认的登记卡。")) << messages[0];
+  CardPages* pages = OpenCardDesignerPages();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->card.rowCount(), 42);
+  EXPECT_EQ(CellText(pages->card, 2, 1), "档案编号");
+
+  ASSERT_TRUE(ClickCardDesignerButton("保存"));
+  EXPECT_EQ(messages.back(), "保存完成！");
+  CardPages saved;
+  std::string error;
+  ASSERT_TRUE(LoadCardPages(folder.path(), saved, &error)) << error;
+  EXPECT_EQ(saved.card.rowCount(), 42);
 }

@@ -250,6 +250,25 @@ TEST(CardPage, DamagedOrMismatchedFilesKeepTheShownPages) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(CellText(shown.card, 2, 3), "岗位");
     EXPECT_EQ(shown.card.rowCount(), 42);
+
+    // The card windows are offered the built-in card instead, and the
+    // damaged files stay for the designer's save to replace.
+    std::string cardBytes, referenceBytes;
+    platform::ReadFileBytes(CardFilePath(home.path()), cardBytes);
+    platform::ReadFileBytes(ReferenceFilePath(home.path()), referenceBytes);
+    CardPages offered;
+    error.clear();
+    EXPECT_FALSE(LoadCardPagesOrDefault(home.path(), offered, &error));
+    EXPECT_TRUE(error.ends_with("现显示默认的登记卡。")) << error;
+    EXPECT_EQ(offered.card.rowCount(), 42);
+    EXPECT_EQ(CellText(offered.card, 2, 1), "档案编号");
+    EXPECT_EQ(CellText(offered.reference, 2, 2), "10");
+    EXPECT_TRUE(offered.card.isReadOnly(1, 0)) << "marked for use, as saved";
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(CardFilePath(home.path()), after));
+    EXPECT_EQ(after, cardBytes);
+    ASSERT_TRUE(platform::ReadFileBytes(ReferenceFilePath(home.path()), after));
+    EXPECT_EQ(after, referenceBytes);
   }
 }
 

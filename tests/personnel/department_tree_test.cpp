@@ -30,6 +30,24 @@ std::vector<StoredRow> StoredRows(const PersonnelFolder& folder) {
   return rows;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(DepartmentTree, TitlesAreRefusedWhenEmptySplitOrTooWideForTheTable) {
+  const struct {
+    std::string title;
+    bool refused;
+  } cases[] = {
+      {"财务部", false},          {Repeated("财", 30), false}, {Repeated("a", 60), false},  // 60 bytes fit
+      {Repeated("财", 31), true}, {Repeated("a", 61), true},   {"", true},
+      {"本部\\财务", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(!personnel::DepartmentTitleRefusal(c.title).empty(), c.refused) << c.title;
+}
+
 TEST(DepartmentTree, SavedRowsCarryPositionFlagsAndLevels) {
   const struct {
     const char* name;
@@ -82,6 +100,7 @@ TEST(DepartmentTree, ABrokenTreeOrAFailingDiskLeavesTheTableAsItWas) {
       {"skips a level", {{"本部", 0, 0, 1, 1}, {"一组", 0, 0, 2, 3}}},
       {"empty title", {{"", 0, 0, 1, 1}}},
       {"path separator in a title", {{"本部\\财务", 0, 0, 1, 1}}},
+      {"title wider than 60 bytes", {{"本部", 0, 0, 1, 1}, {Repeated("财", 31), 0, 0, 2, 2}}},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(personnel::SaveDepartmentTree(folder.Files(), c.tree, &why)) << c.name;

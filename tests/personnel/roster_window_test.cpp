@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QRect>
+#include <QWidget>
 #include <filesystem>
 
 #include "core/scoped_table.h"
@@ -228,6 +230,13 @@ TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
     platform::report::ReportViewer* viewer = form.ReportViewer(personnel::kExtensionViewer);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->ToolsShown());
+    // The note line sits at the foot of the client area, below the viewer.
+    const QWidget* note = form.Control("透明标签1");
+    ASSERT_NE(note, nullptr);
+    const QRect noteBox = note->geometry();
+    EXPECT_EQ(noteBox.top(), note->parentWidget()->height() - 32);
+    EXPECT_LE(noteBox.bottom(), note->parentWidget()->height());
+    EXPECT_LE(form.Control(personnel::kExtensionViewer)->geometry().bottom(), noteBox.top());
     EXPECT_EQ(viewer->RowCount(), 4);
     EXPECT_EQ(viewer->GetReport()->Model().detail.columns[0].contentBackground, 0u) << "no marked columns";
     platform::report::ReportViewOptions options;
@@ -330,12 +339,24 @@ TEST_F(RosterWindowTest, TheDepartmentWindowRenamesIntoTheStaffPathsAndSaves) {
       folder.Files(), {{"本部", 0, 0, 1, 1}, {"财务部", 0, 0, 2, 2}, {"销售部", 0, 0, 3, 2}, {"销售二部", 0, 0, 4, 2}},
       &why));
   Open();
-  typed = "营销部";
   drive = [this](Form& form) {
     if (form.Name() != personnel::kDepartmentCaption) return;
     ASSERT_EQ(form.TreeItemCount(personnel::kDepartmentTree), 4);
     form.TreeSetCurrentItem(personnel::kDepartmentTree, 2);
     EXPECT_TRUE(messages.empty()) << "choosing an item asks nothing";
+    // A name wider than the tree table's 标题 (60 bytes) is refused before any
+    // staff record takes it.
+    typed.clear();
+    for (int i = 0; i < 31; ++i) typed += "营";
+    form.Click("修改");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("太长"), std::string::npos) << messages.back();
+    EXPECT_EQ(form.TreeItemText(personnel::kDepartmentTree, 2), "销售部");
+    std::vector<std::string> paths;
+    for (const StaffRow& row : folder.ReadStaff()) paths.push_back(row.at("部门"));
+    EXPECT_EQ(paths, (std::vector<std::string>{"本部\\财务部", "本部\\销售部", "本部\\销售二部", ""}));
+
+    typed = "营销部";
     form.Click("修改");
     form.Click("保存(&W)");
     Shot(form, "departments");

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,5 +34,19 @@ std::string OutputFolder(const std::string& sub) {
 }
 
 std::string DataFolder() { return TAVRIN_TEST_DATA_DIR; }
+
+std::optional<std::string> PdfText(const std::string& pdfPath) {
+  std::string quoted = "'";
+  for (const char c : pdfPath) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  const std::string command = "pdftotext -layout " + quoted + " - 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  return text;
+}
 
 }  // namespace testsupport

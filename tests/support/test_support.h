@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by tests: a private program folder per test, and a place for
 // screenshots and PDFs that a person looks at after the run.
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -29,5 +30,9 @@ std::string OutputFolder(const std::string& sub);
 
 // Folder with checked-in test data (tests/data); TAVRIN_SOURCE_DIR names the source tree.
 std::string DataFolder();
+
+// The text of a PDF file as `pdftotext -layout` reads it (UTF-8, pages parted
+// by form feeds); nothing when pdftotext is missing or fails.
+std::optional<std::string> PdfText(const std::string& pdfPath);
 
 }  // namespace testsupport

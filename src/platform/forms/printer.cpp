@@ -10,6 +10,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_print.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/print/print_faces.h"
 #include "platform/report/report.h"
 #include "platform/report/report_painter.h"
 
@@ -53,6 +54,7 @@ std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std:
     return std::unique_ptr<PrintJob>();
   };
   std::unique_ptr<PrintJob> job(new PrintJob());
+  print::UsePrintFaces();
   job->printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrinter& printer = *job->printer_;
   if (!settings.pdfPath.empty()) {

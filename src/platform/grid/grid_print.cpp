@@ -15,6 +15,7 @@
 
 #include "platform/grid/grid_painter.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/print/print_faces.h"
 #include "platform/print/printer_papers.h"
 
 namespace platform::grid {
@@ -150,6 +151,7 @@ std::vector<PrintPage> PlanPages(const GridModel& m, int width, int height) {
 }
 
 int PrintGrid(const GridModel& m, QPrinter& printer) {
+  print::UsePrintFaces();
   QPainter p;
   if (!p.begin(&printer)) return 0;
   const double scale = printer.resolution() / kScreenDpi;

@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "platform/print/print_faces.h"
+
 namespace platform::report {
 namespace {
 
@@ -230,6 +232,7 @@ bool PaintAllSheets(QPainter& painter, QPagedPaintDevice& device, const LaidRepo
 }  // namespace
 
 bool PrintReport(const LaidReport& report, QPrinter& printer, std::string& error) {
+  print::UsePrintFaces();
   printer.setDocName(QString::fromStdString(report.title));
   printer.setFullPage(true);
   printer.setPageLayout(SheetPageLayout(report));
@@ -244,6 +247,7 @@ bool PrintReport(const LaidReport& report, QPrinter& printer, std::string& error
 }
 
 bool WriteReportPdf(const LaidReport& report, const std::string& path, std::string& error) {
+  print::UsePrintFaces();
   QPdfWriter writer(QString::fromStdString(path));
   writer.setTitle(QString::fromStdString(report.title));
   writer.setResolution(600);

@@ -3,24 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <cstdio>
 #include <regex>
+
+#include "support/test_support.h"
 
 namespace e2e {
 
 std::optional<std::vector<std::string>> PrintedLines(const std::string& pdfPath) {
-  const std::string command = "pdftotext -layout '" + pdfPath + "' - 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
-  // pdftotext gives some ideographs as Kangxi radicals; NFKC folds them back.
-  const QString folded =
-      QString::fromUtf8(text.data(), static_cast<int>(text.size())).normalized(QString::NormalizationForm_KC);
+  // Taken as it stands: a printout must read back as the characters shown.
+  const std::optional<std::string> text = testsupport::PdfText(pdfPath);
+  if (!text) return std::nullopt;
   std::vector<std::string> lines;
-  for (const QString& line : folded.split('\n')) lines.push_back(line.toStdString());
+  for (const QString& line : QString::fromStdString(*text).split('\n')) lines.push_back(line.toStdString());
   return lines;
 }
 

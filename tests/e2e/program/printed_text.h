@@ -1,7 +1,7 @@
 #pragma once
-// What a printed PDF says, read back with `pdftotext -layout`: its lines, the
-// compatibility forms some fonts map their glyphs to (⾦ for 金) folded to the
-// plain characters, and the amounts ("1,234.56") on the line that holds a label.
+// What a printed PDF says, read back with `pdftotext -layout`: its lines as
+// they stand (a 金 read back as the radical ⾦ is not folded back), and the
+// amounts ("1,234.56") on the line that holds a label.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,0 +1,28 @@
+#pragma once
+// Faces for printing whose text reads back as the characters shown.
+//
+// CJK fonts draw a radical (⻚ U+2EDA, ⾦ U+2FA6) and its ideograph (页, 金) with
+// one glyph, and Qt's PDF writer names each glyph by the lowest character that
+// maps to it, so "第1页 现金" printed to PDF would be searched and copied as
+// "第1⻚ 现⾦". The print faces are in-memory copies of the installed faces the
+// Windows face names resolve to, under a name of their own, whose character map
+// leaves those radicals out; the glyphs and metrics are the same.
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+
+namespace platform::print {
+
+// Puts the print faces first among the substitutes of every substituted face
+// name ("宋体", "Tahoma", ...). The first call builds them (a fraction of a
+// second a face); later calls do nothing. Printing and PDF output call it
+// before they paint. Without a GUI application it does nothing.
+void UsePrintFaces();
+
+// The font file of `face` named `family`, its character map without the
+// characters below the CJK ideographs (radicals, Hangzhou numerals) that share
+// a glyph with an ideograph; empty when the face has no character map that can
+// be read.
+QByteArray FaceWithoutRadicalAliases(const QRawFont& face, const QString& family);
+
+}  // namespace platform::print

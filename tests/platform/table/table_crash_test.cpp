@@ -41,8 +41,8 @@ int CheckWhole(const std::string& path) {
   int g = static_cast<int>(TableReadNumber(h, "号"));
   EXPECT_EQ(TableRecordCount(h), kBaseRecords + static_cast<std::size_t>(g));
   std::string memo = MemoOf(g);
-  std::size_t other = TableCount(h, [&](const Record& r) { return r.NumAt(3) != g || r.Text("备注") != memo; });
-  EXPECT_EQ(other, 0u) << "records of another generation in generation " << g;
+  EXPECT_EQ(tabletest::CountOf(h, [&](const Record& r) { return r.NumAt(3) != g || r.Text("备注") != memo; }), 0u)
+      << "records of another generation in generation " << g;
   TableClose(h);
   return g;
 }

@@ -67,7 +67,7 @@ int GenerationOf(const std::string& path) {
   int g = static_cast<int>(TableReadNumber(h, "号"));
   EXPECT_EQ(TableRecordCount(h), kBaseRecords + static_cast<std::size_t>(g)) << path;
   std::string memo = MemoOf(g);
-  EXPECT_EQ(TableCount(h, [&](const Record& r) { return r.NumAt(3) != g || r.Text("备注") != memo; }), 0u)
+  EXPECT_EQ(tabletest::CountOf(h, [&](const Record& r) { return r.NumAt(3) != g || r.Text("备注") != memo; }), 0u)
       << "records of another generation in " << path;
   TableClose(h);
   return g;

@@ -218,7 +218,7 @@ void RunSize(const std::filesystem::path& folder, std::size_t records, const std
   ours = Best([&](int) {
     TableHandle h = TableOpen(path, password);
     if (!h) Die("reopen");
-    oursSum = TableSum(h, "借方金额", [](const Record& r) { return SameNumber(r.NumAt(2), 7); });
+    if (!TableSum(h, "借方金额", oursSum, [](const Record& r) { return SameNumber(r.NumAt(2), 7); })) Die("sum");
     TableClose(h);
   });
   theirs = Best([&](int) { theirSum = PlainSqlite(plainPath, false).SumWhere(); });

@@ -20,12 +20,19 @@ platform::Condition PairIs(const char* accountField, const std::string& account,
   };
 }
 
+// A refusal that names why a table could not be read.
+ChartOutcome Unreadable(const std::string& what) {
+  const std::string& why = platform::TableLastError();
+  return ChartOutcome::Refused(why.empty() ? what : what + "：" + why);
+}
+
 bool HasPair(const core::UnitBooks& tables, const std::string& path, const char* accountField, const std::string& account,
              const std::string& name, bool& found) {
   core::ScopedTable table = tables.Open(path);
-  if (!table) return false;
-  platform::TableFirst(*table);
-  found = platform::TableFind(*table, PairIs(accountField, account, name));
+  std::size_t n = 0;
+  // A find that stops at a damaged block would read as "not there".
+  if (!table || !platform::TableCount(*table, n, PairIs(accountField, account, name))) return false;
+  found = n > 0;
   return true;
 }
 
@@ -61,7 +68,7 @@ ChartOutcome AddDetailAccount(const core::UnitBooks& tables, const std::string& 
                               const std::string& direction, int* kind) {
   if (direction.empty()) return ChartOutcome::Refused("请选择资金类型");
   bool found = false;
-  if (!HasPair(tables, tables.DetailAccounts(), "总账科目", account, name, found)) return ChartOutcome::Refused("添加失败");
+  if (!HasPair(tables, tables.DetailAccounts(), "总账科目", account, name, found)) return Unreadable("添加失败");
   ChartOutcome outcome = ChartOutcome::Refused("名称重复，请修改");
   if (!found) {
     core::ScopedTable details = tables.Open(tables.DetailAccounts());
@@ -82,7 +89,7 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
   const bool renamed = newName != oldName;
   bool found = false;
   if (renamed && !HasPair(tables, tables.DetailAccounts(), "总账科目", account, newName, found))
-    return ChartOutcome::Refused("修改失败");
+    return Unreadable("修改失败");
   // Two details of one name would merge their vouchers for good.
   if (found) return ChartOutcome::Refused("名称重复，请修改");
   core::TableTransaction save;
@@ -109,22 +116,26 @@ ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::strin
   if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
   if (platform::FileExists(tables.VoucherLines())) {
     bool used = false;
-    if (!HasPair(tables, tables.VoucherLines(), "核算科目", account, name, used))
-      return ChartOutcome::Refused("删除失败");
+    if (!HasPair(tables, tables.VoucherLines(), "核算科目", account, name, used)) return Unreadable("删除失败");
     if (used) return ChartOutcome::Refused("发现该科目已制作凭证，不能删除");
   }
-  bool emptied = false;
+  bool emptied = false, unreadable = false;
   core::TableTransaction save;
   const bool deleted = save.Began() && [&] {
     core::ScopedTable details = tables.Open(tables.DetailAccounts());
     if (!details || !platform::TableDeleteWhere(*details, PairIs("总账科目", account, name)) ||
         !platform::TablePurge(*details))
       return false;
-    emptied =
-        platform::TableCount(*details, [&account](const Record& r) { return r.Text("总账科目") == account; }) == 0;
+    // A detail table that cannot be read says nothing of the account's other details.
+    std::size_t left = 0;
+    if (!platform::TableCount(*details, left, [&account](const Record& r) { return r.Text("总账科目") == account; })) {
+      unreadable = true;
+      return false;
+    }
+    emptied = left == 0;
     return !emptied || SetAccountKind(tables, account, 1);
   }() && save.Commit();
-  if (!deleted) return ChartOutcome::Refused("删除失败");
+  if (!deleted) return unreadable ? Unreadable("删除失败") : ChartOutcome::Refused("删除失败");
   if (emptied && kind) *kind = 1;
   return ChartOutcome::Done();
 }

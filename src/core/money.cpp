@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +239,20 @@ std::vector<Money> Allocate(Money total, const std::vector<double>& weights, Mon
     if (!share.IsValid() || !total.IsValid()) return std::vector<Money>(weights.size(), Money::Invalid());
   AdjustAllocationDifference(shares, total);
   return shares;
+}
+
+std::optional<Money> ParseFenAmount(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return Money{};
+  const std::optional<Money> typed = Money::Parse(text);
+  if (!typed) return std::nullopt;
+  // Parse rounds beyond the fourth decimal, and the third and fourth are below a fen.
+  const std::size_t point = text.find('.');
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.find_first_not_of("0 ", std::min<std::size_t>(2, fraction.size())) != std::string_view::npos)
+      return std::nullopt;
+  }
+  return typed;
 }
 
 }  // namespace core

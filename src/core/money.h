@@ -93,6 +93,11 @@ std::vector<Money> Allocate(Money total, const std::vector<double>& weights, Mon
 // No shares, or an invalid amount among them: nothing changes.
 void AdjustAllocationDifference(std::vector<Money>& shares, Money total);
 
+// An amount typed in yuan and fen, as a form box or a grid cell takes it: a
+// blank text is 0; otherwise as Money::Parse, and none when a digit other than
+// 0 follows the second decimal ("0.00001" is refused, never taken for 0).
+std::optional<Money> ParseFenAmount(std::string_view text);
+
 // The sum of the amounts; invalid when it leaves the range.
 Money Sum(const std::vector<Money>& amounts);
 

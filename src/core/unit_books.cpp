@@ -57,4 +57,14 @@ bool UnitBooks::ReadIfPresent(const std::string& path, const std::function<void(
   return true;
 }
 
+bool UnitBooks::ReadWholeIfPresent(const std::string& path, const std::function<bool(platform::TableHandle)>& read,
+                                   std::string* error) const {
+  bool whole = true;
+  if (!ReadIfPresent(
+          path, [&](platform::TableHandle h) { whole = read(h); }, error))
+    return false;
+  if (!whole && error) *error = platform::TableLastError();
+  return whole;
+}
+
 }  // namespace core

@@ -72,6 +72,11 @@ class UnitBooks {
   // "无法打开<path>：<reason>" in *error.
   bool ReadIfPresent(const std::string& path, const std::function<void(platform::TableHandle)>& read,
                      std::string* error = nullptr) const;
+  // The same for a read that can fail part-way (an aggregate, a walk): `read`
+  // returns false when the table cannot be read whole, and so does this, with
+  // the table's reason (which names the file) in *error.
+  bool ReadWholeIfPresent(const std::string& path, const std::function<bool(platform::TableHandle)>& read,
+                          std::string* error = nullptr) const;
 
  private:
   std::string folder_, name_, code_;

@@ -234,7 +234,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
     if (ok) {
       ok = platform::CreateFolder(c.programFolder + "/lsk") && platform::TableCopyRecords(*lines, copyPath);
       core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
-      ok = copy && platform::TableCount(*copy) == platform::TableCount(*lines);
+      ok = copy && platform::TableCountsAgree(*copy, *lines);
       if (!ok) error = std::string(kBackupFailed) + "\n" + copyPath + "：" + platform::TableLastError();
     }
     if (ok) {

@@ -101,7 +101,14 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
 
   void FillDetailAccounts() {
     core::ScopedTable details(platform::TableOpen(UnitTable("slkm.edb"), Password()));
-    if (!details || platform::TableCount(*details) == 0) return;
+    if (!details) return;
+    std::size_t count = 0;
+    if (!platform::TableCount(*details, count)) {
+      // The list would be incomplete: say so rather than offer part of it.
+      Context().tell(platform::TableLastError(), kIconError);
+      return;
+    }
+    if (count == 0) return;
     form_->ListClear("组合框8");
     const std::string account = form_->Text("组合框70");
     platform::TableForEachRecord(*details, [&](const platform::Record& r) {

@@ -1,5 +1,6 @@
 #include "datamgmt/commission_seed.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/scoped_table.h"
@@ -67,16 +68,25 @@ class CommissionSeed {
     return table.Close() || Fail(path);
   }
 
-  int RegionCount() {
-    core::ScopedTable regions(platform::TableOpen(folder_ + "/khk/fqsz.edb", password_));
-    return regions ? static_cast<int>(platform::TableCount(*regions)) : 0;
+  // The number of sales regions: 0 without a region table, none when it cannot be read.
+  std::optional<int> RegionCount() {
+    const std::string path = folder_ + "/khk/fqsz.edb";
+    core::ScopedTable regions(platform::TableOpen(path, password_));
+    if (!regions) return 0;
+    std::size_t n = 0;
+    if (!platform::TableCount(*regions, n)) {
+      Fail(path);
+      return std::nullopt;
+    }
+    return static_cast<int>(n);
   }
 
   bool CopyGoodsWithRates() {
     const std::string goodsPath = folder_ + "/spk/spkc.edb";
     const std::string ratesPath = folder_ + "/tck/tcb.edb";
     if (!platform::FileExists(goodsPath)) return true;  // no goods, nothing to rate
-    const int regionCount = RegionCount();
+    const std::optional<int> regionCount = RegionCount();
+    if (!regionCount) return false;
     core::ScopedTable goods(platform::TableOpen(goodsPath, password_));
     if (!goods) return Fail(goodsPath);
     std::string header;
@@ -91,7 +101,7 @@ class CommissionSeed {
       const bool second = platform::TableRecordNumber(*rates) == 2;
       bool written = platform::TableWriteField(
           *rates, "提成比例",
-          second ? BuildRegionRateMatrices(header, regionCount, random_) : FiveRandomRates(random_));
+          second ? BuildRegionRateMatrices(header, *regionCount, random_) : FiveRandomRates(random_));
       if (written && second) written = platform::TableWriteField(*rates, "方式", true);
       if (!written) return Fail(ratesPath);
     }

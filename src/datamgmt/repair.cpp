@@ -184,7 +184,7 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
       if (ok) {
         ok = platform::CreateFolder(programFolder + "/lsk") && platform::TableCopyRecords(*goods, copyPath);
         core::ScopedTable copy(ok ? platform::TableOpen(copyPath, tablePassword) : 0);
-        ok = copy && platform::TableCount(*copy) == platform::TableCount(*goods);
+        ok = copy && platform::TableCountsAgree(*copy, *goods);
         if (!ok) reason = "商品表无法备份：" + platform::TableLastError();
       }
       GoodsRepair repair(*goods, warehouses, findings);

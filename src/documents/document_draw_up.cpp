@@ -22,27 +22,29 @@ std::string GoodsTail(const DocumentEntry& e, const std::string& balance) {
          "元。累计对账余额：" + balance + "元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
 }
 
+// An amount in capital money figures; empty for an amount beyond them.
+std::string Capital(Money amount) { return platform::MoneyToCapitalText(amount.ToDouble()); }
+
 // A receipt opens "今收到<party>交来货款", a payment "向<party>付出货款".
-DrawnUpText Goods(const DocumentEntry& e, const std::string& before, const std::string& after) {
+DrawnUpText Goods(const DocumentEntry& e, const DocumentAmounts& m, const std::string& before,
+                  const std::string& after) {
   if (e.fundText.empty()) return {"项目填列不完整", {}, {}, {}};
-  const std::string balance = (AmountOf(e.lastAmountText) - AmountOf(e.amountText)).ToText();
+  const std::string balance = (m.last - m.amount).ToText();
   return {"",
-          before + e.party + after + "货款人民币（大写）：" + CapitalAmount(e.amountText) + InFigures(e.amountText) +
+          before + e.party + after + "货款人民币（大写）：" + Capital(m.amount) + InFigures(e.amountText) +
               GoodsTail(e, balance),
           balance,
           {}};
 }
 
-DrawnUpText LoanSettlement(const DocumentEntry& e) {
+DrawnUpText LoanSettlement(const DocumentEntry& e, const DocumentAmounts& m) {
   if (e.balanceIndex != kCashReturned && e.balanceIndex != kCashPaidOut) return {"请确定一种资金平衡情况", {}, {}, {}};
-  const Money last = AmountOf(e.lastAmountText), expense = AmountOf(e.expenseText), a = AmountOf(e.amountText);
   const bool returned = e.balanceIndex == kCashReturned;
-  const std::string balance = (returned ? last - expense - a : last + a - expense).ToText();
+  const std::string balance = SettlementBalanceAfter(e, m).ToText();
   return {"",
           "\r\n    员工" + e.party + "共借款￥：" + e.lastAmountText + "元，本次报销人民币（大写）：" +
-              CapitalAmount(e.expenseText) + "。(小写)：￥" + e.expenseText +
-              (returned ? "元。归还现金" : "元。退给现金") + e.amountText + "元。上次单据编号为：" + e.lastNumber +
-              "。尚有往来余额：" + balance + "。",
+              Capital(m.expense) + "。(小写)：￥" + e.expenseText + (returned ? "元。归还现金" : "元。退给现金") +
+              e.amountText + "元。上次单据编号为：" + e.lastNumber + "。尚有往来余额：" + balance + "。",
           balance,
           {}};
 }
@@ -53,18 +55,27 @@ std::optional<std::string> CheckDrawUp(const DocumentEntry& e) {
   if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return "请填写时间";
   const bool settlement = e.typeText == "借款报销";
   if (e.typeText.empty() || e.party.empty() || (!settlement && e.amountText.empty())) return "项目填列不完整";
+  // An amount the books cannot hold is never drawn up: its form would print it in words.
+  std::string why;
+  if (!ReadDocumentAmounts(e, why)) return why;
   return std::nullopt;
 }
 
-std::string CapitalAmount(std::string_view text) { return platform::MoneyToCapitalText(AmountOf(text).ToDouble()); }
+Money SettlementBalanceAfter(const DocumentEntry& e, const DocumentAmounts& m) {
+  return e.balanceIndex == kCashReturned ? m.last - m.expense - m.amount : m.last + m.amount - m.expense;
+}
 
 DrawnUpText ComposeReconciliation(const DocumentEntry& e) {
   const DocumentType* type = DocumentTypeNamed(e.typeText);
   if (!type) return {};
-  const std::string capital = CapitalAmount(e.amountText);
+  std::string why;
+  const std::optional<DocumentAmounts> read = ReadDocumentAmounts(e, why);
+  if (!read) return {why, {}, {}, {}};
+  const DocumentAmounts& m = *read;
+  const std::string capital = Capital(m.amount);
   switch (type->kind) {
-    case DocumentKind::GoodsReceipt: return Goods(e, "\r\n    今收到", "交来");
-    case DocumentKind::GoodsPayment: return Goods(e, "\r\n    向", "付出");
+    case DocumentKind::GoodsReceipt: return Goods(e, m, "\r\n    今收到", "交来");
+    case DocumentKind::GoodsPayment: return Goods(e, m, "\r\n    向", "付出");
     case DocumentKind::OtherIncome:
       return {"",
               "\r\n    今收到" + e.party + "交来其他款项人民币（大写）：" + capital + InFigures(e.amountText),
@@ -75,7 +86,7 @@ DrawnUpText ComposeReconciliation(const DocumentEntry& e) {
     case DocumentKind::CashToBank:
       return {"", "\r\n    向" + e.party + "存入人民币（大写）：" + capital + InFigures(e.amountText), {}, "630"};
     case DocumentKind::StaffLoan: {
-      const std::string balance = (AmountOf(e.lastAmountText) + AmountOf(e.amountText)).ToText();
+      const std::string balance = (m.last + m.amount).ToText();
       return {"",
               "\r\n    向" + e.party + "借出人民币（大写）：" + capital + InFigures(e.amountText) +
                   "\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" + e.lastAmountText +
@@ -84,7 +95,7 @@ DrawnUpText ComposeReconciliation(const DocumentEntry& e) {
               {}};
     }
     case DocumentKind::Expense: return {"", "\r\n费用报销无对账信息,但要记住保存，否则不会入账", {}, "640"};
-    case DocumentKind::LoanSettlement: return LoanSettlement(e);
+    case DocumentKind::LoanSettlement: return LoanSettlement(e, m);
   }
   return {};
 }

@@ -9,8 +9,8 @@
 
 namespace documents {
 
-// Why the entry cannot be drawn up ("请填写时间", "项目填列不完整"), shown with
-// the question icon; none when it can.
+// Why the entry cannot be drawn up ("请填写时间", "项目填列不完整", an amount
+// box whose text is no amount), shown with the question icon; none when it can.
 std::optional<std::string> CheckDrawUp(const DocumentEntry& entry);
 
 struct DrawnUpText {
@@ -33,7 +33,8 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 // `day`; none for a number of another form (one typed by hand).
 std::optional<std::string> DocumentNumberOnDay(std::string_view number, int year, int month, int day);
 
-// An amount in capital money figures; empty for an amount beyond them.
-std::string CapitalAmount(std::string_view text);
+// The borrower's balance after a loan settlement: the loan less the expenses
+// and the cash returned, or less the expenses plus the cash paid out.
+core::Money SettlementBalanceAfter(const DocumentEntry& entry, const DocumentAmounts& amounts);
 
 }  // namespace documents

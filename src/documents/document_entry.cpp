@@ -1,13 +1,40 @@
 #include "documents/document_entry.h"
 
-#include "platform/text/number_text.h"
-
 namespace documents {
 
-core::Money AmountOf(std::string_view text) {
-  if (std::optional<core::Money> typed = core::Money::Parse(text)) return *typed;
-  const core::Money leading = core::Money::FromDouble(platform::ToNumber(text));
-  return leading.IsValid() ? leading : core::Money{};
+namespace {
+
+// What the user is told of a box whose text is no amount.
+std::string UnreadableAmount(const std::string& box, const std::string& text) {
+  return box + "“" + text + "”不是有效的金额（数字，最多两位小数），请改正";
+}
+
+// The label of the amount box: a loan settlement names its cash by the direction chosen.
+std::string AmountBoxName(const DocumentEntry& e) {
+  if (e.typeText != "借款报销") return "金额";
+  if (e.balanceIndex == kCashReturned) return "收回现金数";
+  if (e.balanceIndex == kCashPaidOut) return "退给现金数";
+  return "退回现金数";
+}
+
+}  // namespace
+
+std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& e, std::string& why) {
+  const std::optional<core::Money> amount = core::ParseFenAmount(e.amountText);
+  const std::optional<core::Money> expense = core::ParseFenAmount(e.expenseText);
+  // The balance comes from the books or the party's record, kept to the ten-thousandth.
+  const std::optional<core::Money> last = e.lastAmountText.find_first_not_of(' ') == std::string::npos
+                                              ? core::Money{}
+                                              : core::Money::Parse(e.lastAmountText);
+  if (!amount)
+    why = UnreadableAmount(AmountBoxName(e), e.amountText);
+  else if (!expense)
+    why = UnreadableAmount("票据总额", e.expenseText);
+  else if (!last)
+    why = UnreadableAmount("上次往来余额", e.lastAmountText);
+  else
+    return DocumentAmounts{*amount, *expense, *last};
+  return std::nullopt;
 }
 
 namespace {

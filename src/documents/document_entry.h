@@ -1,6 +1,7 @@
 #pragma once
 // One financial document as the documents window holds it: the texts of its
 // boxes and the chosen items of its lists, read once by drawing up and saving.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,17 @@ struct DocumentEntry {
 inline constexpr int kCashReturned = 0;  // 有应退回款
 inline constexpr int kCashPaidOut = 1;   // 还应付给
 
-// An amount typed in a box: an empty or non-numeric text counts 0, text after
-// the number is ignored ("12.5元" is 12.5).
-core::Money AmountOf(std::string_view text);
+// The amounts of a document, each read from its box: the typed ones in yuan to
+// the fen (core::ParseFenAmount), so that "." alone, "12.5元", "1e15", 16
+// digits and more, or "0.00001" are refused, never taken for 0.
+struct DocumentAmounts {
+  core::Money amount;   // 实际发生金额 (A)
+  core::Money expense;  // 费用金额框 (E)
+  core::Money last;     // 上次金额框 (L): the party's balance before this document
+};
+// The entry's amounts, or none with `why` naming the box whose text is no amount
+// (the party's balance may hold four decimals).
+std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& entry, std::string& why);
 
 // The document's signers and notes for its record: the nine texts and the
 // index of the type, joined by "$" (a "$" in a box is kept as "＄").

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/whole_number.h"
+#include "ledgers/balance_tables.h"
+#include "ledgers/running_ledger.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -77,6 +79,44 @@ std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const
     });
   });
   return found;
+}
+
+std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const std::string& borrower, int year,
+                                              std::string& why) {
+  constexpr const char* kLoans = "其他应收款";
+  const core::UnitBooks& books = place.books;
+  std::vector<ledgers::PostedLine> lines;
+  std::vector<ledgers::BalanceRow> closing;
+  // A walk stopped by a damaged block leaves the table failing: the count after it says so.
+  const auto whole = [](platform::TableHandle h) {
+    std::size_t n = 0;
+    return platform::TableCount(h, n);
+  };
+  const bool read = books.ReadWholeIfPresent(
+                        books.VoucherLines(),
+                        [&](platform::TableHandle h) {
+                          lines = ledgers::ReadPostedLines(h, [&](int y, std::string_view, std::string_view carrying) {
+                            return y == year && carrying == kLoans;
+                          });
+                          return whole(h);
+                        },
+                        &why) &&
+                    books.ReadWholeIfPresent(
+                        books.DetailBalances(),
+                        [&](platform::TableHandle h) {
+                          closing = ledgers::ReadBalanceRows(h);
+                          return whole(h);
+                        },
+                        &why);
+  if (!read) return std::nullopt;
+  const core::Money balance = ledgers::LedgerPeriodTotals(lines, closing, year, 13, kLoans, borrower,
+                                                          ledgers::kDebitSide, ledgers::LedgerSelection::DetailAccount)
+                                  .balance;
+  if (!balance.IsValid()) {
+    why = "借款人" + borrower + "的借款余额超出金额范围";
+    return std::nullopt;
+  }
+  return balance;
 }
 
 std::string BaseCurrencyName(const std::string& names, const std::string& ratios, const std::string& shown) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "documents/document_tables.h"
 
 namespace documents {
@@ -45,6 +46,13 @@ struct PartyBalance {
 // be read.
 std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const std::string& path,
                                                const std::string& name);
+
+// A borrower's outstanding loan as the books hold it: the balance of 其他应收款
+// with the borrower as its detail account (where staff loans and their
+// settlements post), last year's closing balance plus every line of `year`.
+// None, with the reason in `why`, when a table cannot be read.
+std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const std::string& borrower, int year,
+                                              std::string& why);
 
 // The currency label: the first name whose ratio is exactly "1"; "元" when no
 // names are set; `shown` when none has ratio 1. Lists are joined by "|".

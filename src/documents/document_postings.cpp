@@ -36,9 +36,9 @@ Posting Fund(const DocumentEntry& e, const std::string& cash, Money debit, Money
   return {kBank, e.bankAccount, debit, credit, narration};
 }
 
-std::string CheckLoanSettlement(const DocumentEntry& e, Money a, Money expense) {
+std::string CheckLoanSettlement(const DocumentEntry& e, const DocumentAmounts& m) {
   if (e.balanceIndex != kCashReturned && e.balanceIndex != kCashPaidOut) return "请确定一种资金平衡情况";
-  const Money left = AmountOf(e.lastAmountText) - (a + expense);
+  const Money left = m.last - (m.amount + m.expense);
   if (!left.IsValid()) return "资金平衡选择错误";
   // Cash comes back only while the loan covers the expenses and the cash; cash is
   // paid out only while it does not.
@@ -88,13 +88,17 @@ std::vector<Posting> Postings(DocumentKind kind, const DocumentEntry& e, const s
   return {};
 }
 
-bool Balances(const std::vector<Posting>& postings) {
+// Why the lines cannot be posted: debits and credits that differ, or nothing
+// to post (a voucher of zeros is no entry of the books).
+std::string CheckTotals(const std::vector<Posting>& postings) {
   Money debits, credits;
   for (const Posting& p : postings) {
     debits += p.debit;
     credits += p.credit;
   }
-  return debits.IsValid() && credits.IsValid() && debits == credits;
+  if (!debits.IsValid() || !credits.IsValid() || debits != credits) return "借贷金额不平衡，不能保存";
+  if (debits == Money{}) return "金额为零，不能保存";
+  return "";
 }
 
 }  // namespace
@@ -105,13 +109,14 @@ DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAcc
                               int voucherNumber) {
   const DocumentType* type = DocumentTypeNamed(e.typeText);
   if (!type) return {{}, "请选择类型名称"};
-  const Money a = AmountOf(e.amountText);
-  const Money expense = AmountOf(e.expenseText);
+  std::string unreadable;
+  const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, unreadable);
+  if (!amounts) return {{}, unreadable};
   if (type->kind == DocumentKind::LoanSettlement)
-    if (std::string why = CheckLoanSettlement(e, a, expense); !why.empty()) return {{}, why};
+    if (std::string why = CheckLoanSettlement(e, *amounts); !why.empty()) return {{}, why};
 
-  const std::vector<Posting> postings = Postings(type->kind, e, cashAccount, a, expense);
-  if (!Balances(postings)) return {{}, "借贷金额不平衡，不能保存"};
+  const std::vector<Posting> postings = Postings(type->kind, e, cashAccount, amounts->amount, amounts->expense);
+  if (std::string why = CheckTotals(postings); !why.empty()) return {{}, why};
 
   DocumentPostings result;
   int lineNo = 0;

@@ -15,10 +15,12 @@ struct DocumentPostings {
 
 // The lines of the document's voucher `voucherNumber`, made by `operatorName`,
 // its cash lines on `cashAccount` (the unit's cash account),
-// or the refusal: a type text that names no type ("请选择类型名称"), a loan
-// settlement without a settlement direction ("请确定一种资金平衡情况") or whose
-// amounts do not fit it ("资金平衡选择错误"), or lines whose debits and credits
-// would differ ("借贷金额不平衡，不能保存"). Periods are those of the date boxes.
+// or the refusal: a type text that names no type ("请选择类型名称"), an amount
+// box whose text is no amount (naming the box), a loan settlement without a
+// settlement direction ("请确定一种资金平衡情况") or whose amounts do not fit
+// it ("资金平衡选择错误"), lines whose debits and credits would differ
+// ("借贷金额不平衡，不能保存") or that post nothing ("金额为零，不能保存").
+// Periods are those of the date boxes.
 DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cashAccount,
                               const std::string& operatorName, int voucherNumber);
 

@@ -1,5 +1,7 @@
 #include "documents/document_print.h"
 
+#include "documents/document_draw_up.h"
+
 namespace documents {
 
 namespace {
@@ -7,16 +9,15 @@ namespace {
 using core::Money;
 
 // The balance line a receipt prints under its amount.
-std::string ReceiptBalance(const DocumentEntry& e) {
-  const std::string after = (AmountOf(e.lastAmountText) - AmountOf(e.amountText)).ToText();
+std::string ReceiptBalance(const DocumentEntry& e, const DocumentAmounts& m) {
+  const std::string after = (m.last - m.amount).ToText();
   return "上次往来余额：" + e.lastAmountText + "元。累计对账余额：" + after + "元。";
 }
 
 // The short settlement line of a loan settlement's form.
-std::string SettlementNote(const DocumentEntry& e) {
-  const Money last = AmountOf(e.lastAmountText), expense = AmountOf(e.expenseText), a = AmountOf(e.amountText);
+std::string SettlementNote(const DocumentEntry& e, const DocumentAmounts& m) {
   const bool returned = e.balanceIndex == kCashReturned;
-  const std::string after = (returned ? last - expense - a : last + a - expense).ToText();
+  const std::string after = SettlementBalanceAfter(e, m).ToText();
   return "共借款￥：" + e.lastAmountText + "元，本次报销人民币(小写)：￥" + e.expenseText +
          (returned ? "元。归还现金" : "元。退给现金") + e.amountText + "元。上次单据编号为：" + e.lastNumber +
          "。尚有余额：" + after + "。";
@@ -52,7 +53,9 @@ const std::vector<std::string>& DocumentPrintFieldNames() {
 
 std::vector<std::string> DocumentPrintFields(const DocumentEntry& e, const std::string& organisation) {
   const DocumentType* type = DocumentTypeNamed(e.typeText);
-  if (!type) return {};
+  std::string why;
+  const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, why);
+  if (!type || !amounts) return {};
   const DocumentKind kind = type->kind;
   std::vector<std::string> v(LongForm(kind) ? 17 : 15);
   v[0] = e.yearText;
@@ -71,7 +74,7 @@ std::vector<std::string> DocumentPrintFields(const DocumentEntry& e, const std::
   v[14] = e.remark;
   if (LongForm(kind)) v[8] = e.attachments;
   switch (kind) {
-    case DocumentKind::GoodsReceipt: v[14] = ReceiptBalance(e); break;
+    case DocumentKind::GoodsReceipt: v[14] = ReceiptBalance(e, *amounts); break;
     case DocumentKind::BankToCash:
     case DocumentKind::CashToBank:
       v[6] = kind == DocumentKind::BankToCash ? "取出" : "存入";
@@ -86,7 +89,7 @@ std::vector<std::string> DocumentPrintFields(const DocumentEntry& e, const std::
     case DocumentKind::LoanSettlement:
       v[6] = "借款报销  " + e.purpose;
       v[7] = e.expenseText;
-      v[14] = SettlementNote(e);
+      v[14] = SettlementNote(e, *amounts);
       v[15] = e.department;
       v[16] = e.expenseAccount;
       break;
@@ -100,6 +103,11 @@ platform::report::ReportHandle MakeDocumentReport(const DocumentEntry& entry, co
   const DocumentType* type = DocumentTypeNamed(entry.typeText);
   if (!type) {
     if (error) *error = "请选择类型名称";
+    return nullptr;
+  }
+  std::string unreadable;
+  if (!ReadDocumentAmounts(entry, unreadable)) {
+    if (error) *error = unreadable;
     return nullptr;
   }
   platform::report::ReportHandle report;

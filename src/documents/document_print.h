@@ -18,7 +18,8 @@ printing::ReportTemplate DocumentForm(DocumentKind kind);
 // form use the first 15).
 const std::vector<std::string>& DocumentPrintFieldNames();
 
-// The values of the form's record; none for a type text that names no type.
+// The values of the form's record; none for a type text that names no type or
+// an amount box whose text is no amount (the form prints amounts in words).
 // The organisation receives (收款单位) every document.
 std::vector<std::string> DocumentPrintFields(const DocumentEntry& entry, const std::string& organisation);
 

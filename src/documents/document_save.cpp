@@ -41,8 +41,8 @@ struct CounterpartyEffect {
   Money change;  // added to the party's 挂账金额
 };
 
-CounterpartyEffect EffectOf(DocumentKind kind, const DocumentEntry& e) {
-  const Money a = AmountOf(e.amountText), expense = AmountOf(e.expenseText);
+CounterpartyEffect EffectOf(DocumentKind kind, const DocumentEntry& e, const DocumentAmounts& m) {
+  const Money a = m.amount, expense = m.expense;
   switch (kind) {
     case DocumentKind::GoodsReceipt:
     case DocumentKind::OtherIncome:
@@ -94,18 +94,19 @@ bool UpdateParty(const DocumentPlace& place, const std::string& path, const Docu
   return true;
 }
 
-bool AppendReconciliationRow(const DocumentPlace& place, const std::string& path, const DocumentEntry& e) {
+bool AppendReconciliationRow(const DocumentPlace& place, const std::string& path, const DocumentEntry& e,
+                             Money amount) {
   const core::ScopedTable rows = place.books.Open(path);
-  const double a = AmountOf(e.amountText).ToDouble();
+  const double a = amount.ToDouble();
   return rows && platform::TableAppendRecord(*rows, {Value(platform::DateOnly(e.date)), Value(e.number), Value(e.party),
                                                      Value(e.maker), Value(a), Value(a)});
 }
 
-bool AppendDocumentRecord(const DocumentPlace& place, const std::string& path, const DocumentEntry& e) {
+bool AppendDocumentRecord(const DocumentPlace& place, const std::string& path, const DocumentEntry& e, Money amount) {
   const core::ScopedTable documents = place.books.Open(path);
-  return documents && platform::TableAppendRecord(*documents, {Value(e.date), Value(e.number), Value(e.party),
-                                                               Value(AmountOf(e.amountText).ToDouble()),
-                                                               Value(e.reconciliation), Value(DocumentDetailText(e))});
+  return documents && platform::TableAppendRecord(
+                          *documents, {Value(e.date), Value(e.number), Value(e.party), Value(amount.ToDouble()),
+                                       Value(e.reconciliation), Value(DocumentDetailText(e))});
 }
 
 // Makes a table (and its folder) that nothing else creates when it is first needed.
@@ -131,16 +132,17 @@ bool AppendVoucherLine(platform::TableHandle voucherTable, std::string_view year
 
 std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int month, std::string* error) {
   double largest = 0;
-  const bool read = books.ReadIfPresent(
-      books.VoucherLines(),
-      [&](platform::TableHandle h) {
-        largest = platform::TableMax(h, "号", [&](const platform::Record& r) {
-          const double m = r.Num("月");
-          return m - month <= 0.0000001 && month - m <= 0.0000001;
-        });
-      },
-      error);
-  if (!read) return std::nullopt;
+  // A voucher table that cannot be read has no largest number: the next one is never guessed.
+  if (!books.ReadWholeIfPresent(
+          books.VoucherLines(),
+          [&](platform::TableHandle h) {
+            return platform::TableMax(h, "号", largest, [&](const platform::Record& r) {
+              const double m = r.Num("月");
+              return m - month <= 0.0000001 && month - m <= 0.0000001;
+            });
+          },
+          error))
+    return std::nullopt;
   return core::WholeNumber(largest) + 1;
 }
 
@@ -155,6 +157,9 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
     return Refused("请填写正确的日期", MessageIcon::Question);
 
   std::string why;
+  // An amount that cannot be read is refused before anything is read or written, never saved as 0.
+  const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, why);
+  if (!amounts) return Refused(why, MessageIcon::Error);
   const std::optional<bool> taken = DocumentNumberTaken(place, *tablePath, e.number, &why);
   if (!taken) return Failed(why);
   if (*taken) return Refused("编号重复，不能保存", MessageIcon::Error);
@@ -171,7 +176,7 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
     return Refused(accounts::MissingAccountMessage(missing), MessageIcon::Error);
 
   const bool counterparties = mode == VoucherMakingMode::WithCounterparty;
-  const CounterpartyEffect effect = EffectOf(DocumentTypeNamed(e.typeText)->kind, e);
+  const CounterpartyEffect effect = EffectOf(DocumentTypeNamed(e.typeText)->kind, e, *amounts);
   const std::string rowsPath = counterparties ? ReconciliationTablePath(place, effect.book) : "";
   const std::string partyPath =
       counterparties && effect.changesParty ? PartyTablePath(place, DocumentTypeNamed(e.typeText)->kind) : "";
@@ -182,8 +187,8 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (!save.Began()) return Failed(save.Error());
   bool ok = AppendLines(place.books, e, postings.lines);
   if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, why);
-  if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e);
-  if (ok) ok = AppendDocumentRecord(place, *tablePath, e);
+  if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
+  if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
   if (!ok) {
     if (why.empty()) why = platform::TableLastError();
     save.Rollback();

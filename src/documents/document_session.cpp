@@ -131,8 +131,26 @@ std::vector<std::string> DocumentSession::BankAccounts() const {
   return DetailAccountsOf(place_, place_.books.DetailAccounts(), "银行存款");
 }
 
+std::optional<std::string> DocumentSession::TakeLoanBalanceFromBooks() {
+  const DocumentType* type = DocumentTypeNamed(entry_.typeText);
+  if (settings_.mode != VoucherMakingMode::Plain || !type ||
+      (type->kind != DocumentKind::StaffLoan && type->kind != DocumentKind::LoanSettlement) || entry_.party.empty())
+    return std::nullopt;
+  const std::optional<int> year = DocumentYear(entry_.yearText);
+  if (!year) return "请填写正确的日期";
+  std::string why;
+  const std::optional<core::Money> balance = LoanBalanceInBooks(place_, entry_.party, *year, why);
+  if (!balance) return why;
+  entry_.lastAmountText = balance->ToText();
+  return std::nullopt;
+}
+
 DrawUpOutcome DocumentSession::DrawUp() {
   DrawUpOutcome out;
+  if (std::optional<std::string> why = TakeLoanBalanceFromBooks()) {
+    out.messages.push_back({*why, MessageIcon::Error});
+    return out;
+  }
   if (std::optional<std::string> why = CheckDrawUp(entry_)) {
     out.messages.push_back({*why, MessageIcon::Question});
     return out;
@@ -159,6 +177,12 @@ DrawUpOutcome DocumentSession::DrawUp() {
 }
 
 DocumentSaveResult DocumentSession::Save() {
+  if (std::optional<std::string> why = TakeLoanBalanceFromBooks()) {
+    DocumentSaveResult refused;
+    refused.messages = {*why, "保存失败"};
+    refused.icon = MessageIcon::Error;
+    return refused;
+  }
   return SaveDocument(place_, entry_, settings_.operatorName, settings_.mode);
 }
 

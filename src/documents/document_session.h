@@ -86,6 +86,10 @@ class DocumentSession {
 
  private:
   const PickList* PartyList() const;
+  // With vouchers only, no borrower table is kept: a staff loan or a loan
+  // settlement takes the borrower's balance (上次金额框) from the books. Why
+  // it cannot be read; none when it was taken or is not needed.
+  std::optional<std::string> TakeLoanBalanceFromBooks();
 
   DocumentPlace place_;
   DocumentsModuleSettings settings_;

@@ -70,29 +70,30 @@ std::string PartyTablePath(const DocumentPlace& place, DocumentKind kind) {
 std::optional<int> CountDocumentsOn(const DocumentPlace& place, const std::string& tablePath,
                                     const platform::DateTime& day, std::string* error) {
   const platform::DateTime wanted = platform::DateOnly(day);
-  int count = 0;
-  const bool read = place.books.ReadIfPresent(
-      tablePath,
-      [&](platform::TableHandle h) {
-        count = static_cast<int>(platform::TableCount(
-            h, [&](const platform::Record& r) { return platform::DateOnly(r.Date("日期")) == wanted; }));
-      },
-      error);
-  if (!read) return std::nullopt;
-  return count;
+  std::size_t count = 0;
+  if (!place.books.ReadWholeIfPresent(
+          tablePath,
+          [&](platform::TableHandle h) {
+            return platform::TableCount(
+                h, count, [&](const platform::Record& r) { return platform::DateOnly(r.Date("日期")) == wanted; });
+          },
+          error))
+    return std::nullopt;
+  return static_cast<int>(count);
 }
 
 std::optional<bool> DocumentNumberTaken(const DocumentPlace& place, const std::string& tablePath,
                                         const std::string& number, std::string* error) {
-  bool taken = false;
-  const bool read = place.books.ReadIfPresent(
-      tablePath,
-      [&](platform::TableHandle h) {
-        taken = platform::TableCount(h, [&](const platform::Record& r) { return r.Text("单据号") == number; }) > 0;
-      },
-      error);
-  if (!read) return std::nullopt;
-  return taken;
+  std::size_t taken = 0;
+  if (!place.books.ReadWholeIfPresent(
+          tablePath,
+          [&](platform::TableHandle h) {
+            return platform::TableCount(h, taken,
+                                        [&](const platform::Record& r) { return r.Text("单据号") == number; });
+          },
+          error))
+    return std::nullopt;
+  return taken > 0;
 }
 
 }  // namespace documents

@@ -58,9 +58,13 @@ bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* 
   const platform::Condition earlier = [&](const platform::Record& r) {
     return ofMonth(r) && r.Text("工资结构") == p.set;
   };
-  if (platform::TableCount(pz, earlier) > 0 && !(platform::TableDeleteWhere(pz, earlier) && platform::TablePurge(pz)))
-    return false;
-  const int next = core::WholeNumber(platform::TableMax(pz, "号", ofMonth)) + 1;
+  std::size_t posted = 0;
+  if (!platform::TableCount(pz, posted, earlier)) return false;
+  if (posted > 0 && !(platform::TableDeleteWhere(pz, earlier) && platform::TablePurge(pz))) return false;
+  // A table that cannot be read has no largest number: the next one is never guessed.
+  double largest = 0;
+  if (!platform::TableMax(pz, "号", largest, ofMonth)) return false;
+  const int next = core::WholeNumber(largest) + 1;
   for (const vouchers::VoucherLine& line : PayrollVoucherLines(p, next))
     if (!platform::TableAppendRecord(pz, vouchers::LineToValues(line))) return false;
   if (number) *number = next;

@@ -1,5 +1,7 @@
 #include "personnel/staff_editor_store.h"
 
+#include <optional>
+
 #include "core/table_transaction.h"
 
 namespace personnel::editing {
@@ -23,8 +25,11 @@ bool GoToNumber(platform::TableHandle table, const std::string& number) {
   return platform::TableFirst(table) && platform::TableFind(table, NumberIs(number));
 }
 
-bool NumberTaken(platform::TableHandle table, const std::string& number) {
-  return platform::TableCount(table, NumberIs(number)) > 0;
+// Whether a record holds the number; none when the table cannot be read.
+std::optional<bool> NumberTaken(platform::TableHandle table, const std::string& number) {
+  std::size_t n = 0;
+  if (!platform::TableCount(table, n, NumberIs(number))) return std::nullopt;
+  return n > 0;
 }
 
 // Runs `change` on each table under one guard; false with the reason when any
@@ -63,7 +68,9 @@ StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& p
   {
     core::ScopedTable staff = tables.books.Open(tables.staffTable);
     if (!staff) return Failed("无法打开" + tables.staffTable, platform::TableLastError());
-    if (NumberTaken(*staff, number)) return Refused("编号重复，请修改");
+    const std::optional<bool> taken = NumberTaken(*staff, number);
+    if (!taken) return Failed("保存失败", platform::TableLastError());
+    if (*taken) return Refused("编号重复，请修改");
   }
   std::string error;
   std::string saved;
@@ -92,7 +99,11 @@ StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pa
     if (!staff) return Failed("无法打开" + tables.staffTable, platform::TableLastError());
     if (current.empty() || !GoToNumber(*staff, current)) return Refused("尚未保存本条信息，请先保存");
     // A changed number must not become a second record's: a later 删除 would take both.
-    if (cells.numberRow > 0 && typed != current && NumberTaken(*staff, typed)) return Refused("编号重复，请修改");
+    if (cells.numberRow > 0 && typed != current) {
+      const std::optional<bool> taken = NumberTaken(*staff, typed);
+      if (!taken) return Failed("修改失败", platform::TableLastError());
+      if (*taken) return Refused("编号重复，请修改");
+    }
   }
   std::string error;
   std::string saved;

@@ -103,10 +103,11 @@ bool BuildRebuildTable(const PersonnelFiles& files, const std::vector<FieldDef>&
   if (platform::FileExists(files.StaffTable())) {
     core::ScopedTable staff = files.books.Open(files.StaffTable());
     if (!staff) return Fail(error, "无法打开职工表：" + platform::TableLastError());
-    const std::size_t expected = platform::TableCount(*staff);
+    std::size_t expected = 0;
+    if (!platform::TableCount(*staff, expected)) return Fail(error, "职工表无法读取：" + platform::TableLastError());
     const long carried = CarryRecords(*staff, *rebuilt, fields, error);
     if (carried < 0) return false;
-    if (static_cast<std::size_t>(carried) != expected || platform::TableCount(*rebuilt) != expected)
+    if (static_cast<std::size_t>(carried) != expected || !platform::TableCountsAgree(*rebuilt, *staff))
       return Fail(error, "职工记录没有全部转入新表，栏目设计没有保存");
   }
   if (!rebuilt.Close()) return Fail(error, "无法写入临时表：" + platform::TableLastError());

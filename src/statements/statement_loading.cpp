@@ -85,19 +85,24 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
   return true;
 }
 
-bool MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period) {
+std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,
+                                                   std::string* error) {
   const auto inMonth = [&](const platform::Record& r) {
     return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month;
   };
-  bool vouchers = false, summaries = false;
-  ReadTable(
-      books, books.VoucherLines(), [&](platform::TableHandle h) { vouchers = platform::TableCount(h, inMonth) > 0; },
-      nullptr);
-  if (!vouchers) return false;
-  ReadTable(
-      books, books.Summaries(), [&](platform::TableHandle h) { summaries = platform::TableCount(h, inMonth) > 0; },
-      nullptr);
-  return !summaries;
+  // Whether the table holds a line of the month; none when it cannot be read.
+  const auto holdsMonth = [&](const std::string& path) -> std::optional<bool> {
+    std::size_t n = 0;
+    if (!books.ReadWholeIfPresent(
+            path, [&](platform::TableHandle h) { return platform::TableCount(h, n, inMonth); }, error))
+      return std::nullopt;
+    return n > 0;
+  };
+  const std::optional<bool> vouchers = holdsMonth(books.VoucherLines());
+  if (!vouchers || !*vouchers) return vouchers;
+  const std::optional<bool> summaries = holdsMonth(books.Summaries());
+  if (!summaries) return std::nullopt;
+  return !*summaries;
 }
 
 }  // namespace statements

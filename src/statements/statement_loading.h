@@ -1,11 +1,12 @@
 #pragma once
 // A statement shown in a grid: its layout file loaded, its formulas computed
 // for the chosen year, month and source. Nothing is written back.
+#include <optional>
 #include <string>
 
+#include "core/unit_books.h"
 #include "platform/grid/grid_model.h"
 #include "statements/account_totals.h"
-#include "core/unit_books.h"
 
 namespace statements {
 
@@ -38,7 +39,9 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
                    std::string* error, bool* detailTermsOverSummaries = nullptr);
 
 // Whether month M of year Y has voucher lines but no stored summary: the
-// statements over the summaries do not see those vouchers yet.
-bool MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period);
+// statements over the summaries do not see those vouchers yet. None (the
+// reason in `error`) when either table cannot be read.
+std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,
+                                                   std::string* error = nullptr);
 
 }  // namespace statements

@@ -240,7 +240,11 @@ class StatementWindow {
       return;
     }
     if (detailTermsOverSummaries) Say(DetailTermsOverSummariesMessage(name));
-    if (request.source == StatementSource::Summaries && MonthHasVouchersWithoutSummary(context_.books, request.period))
+    if (request.source != StatementSource::Summaries) return;
+    const std::optional<bool> unsummarised = MonthHasVouchersWithoutSummary(context_.books, request.period, &error);
+    if (!unsummarised)
+      Say("报表“" + name + "”无法核对凭证是否已汇总：" + error);
+    else if (*unsummarised)
       Say(UnsummarisedMonthMessage(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox)));
   }
 

@@ -30,14 +30,20 @@ struct AllocationWindow {
   std::vector<std::string> columns;  // the account's columns, grid columns 10 onwards
 
   platform::grid::GridModel& Grid() const { return form->Grid(kAllocationGrid)->model(); }
-  core::Money Amount() const { return core::Money::Parse(form->Text(kAllocationAmountBox)).value_or(core::Money{}); }
+  // The amount to apportion; none (said) when the line's amounts cannot be held as money.
+  std::optional<core::Money> Amount() const {
+    const core::Money amount = AllocationAmount(shared.debit, shared.credit, shared.direction);
+    if (amount.IsValid()) return amount;
+    platform::forms::RuntimeMessageBox("分摊额超出金额范围，不能分摊", 16, "", form->Window());
+    return std::nullopt;
+  }
 
   // The typed column amounts; none when a cell holds no amount (said, and its editor opened again).
   std::optional<std::vector<core::Money>> Columns() const {
     std::vector<core::Money> amounts;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const int column = kAllocationRowFixedFields + static_cast<int>(i);
-      const std::optional<core::Money> amount = TypedAmount(Grid().text(1, column));
+      const std::optional<core::Money> amount = core::ParseFenAmount(Grid().text(1, column));
       if (!amount) {
         AmountRefused(column);
         return std::nullopt;
@@ -47,15 +53,17 @@ struct AllocationWindow {
     return amounts;
   }
 
+  // Said with the column's name: the shares are kept to the fen.
   void AmountRefused(int column) const {
     const std::string text = Grid().text(1, column);
-    platform::forms::RuntimeMessageBox(UnreadableAmountMessage(text), 0, "", form->Window());
+    platform::forms::RuntimeMessageBox(
+        Grid().text(0, column) + "：" + UnreadableAmountMessage(text) + "（最多两位小数）", 0, "", form->Window());
     ReopenForCorrection(form->Grid(kAllocationGrid), 1, column, text);
   }
 
   // A column amount typed: text that is no amount is said at once.
   void CellEdited(int row, int column) const {
-    if (row == 1 && column >= kAllocationRowFixedFields && !TypedAmount(Grid().text(row, column)))
+    if (row == 1 && column >= kAllocationRowFixedFields && !core::ParseFenAmount(Grid().text(row, column)))
       AmountRefused(column);
   }
 
@@ -96,11 +104,13 @@ struct AllocationWindow {
     FillSchemes();
   }
 
-  // False when a column holds no amount.
+  // False when the amount or a column holds no amount.
   bool CheckTotal() {
+    const std::optional<core::Money> amount = Amount();
+    if (!amount) return false;
     std::optional<std::vector<core::Money>> amounts = Columns();
     if (!amounts) return false;
-    if (!BringColumnsToAmount(*amounts, Amount())) return true;
+    if (!BringColumnsToAmount(*amounts, *amount)) return true;
     platform::forms::RuntimeMessageBox("金额不相等,系统将为你修改", 16, "", form->Window());
     ShowColumns(*amounts);
     return true;
@@ -112,7 +122,8 @@ struct AllocationWindow {
       CheckTotal();
       return;
     }
-    ShowColumns(SharesByRatios(Amount(), SchemeRatios(place, shared.account, scheme, columns)));
+    if (const std::optional<core::Money> amount = Amount())
+      ShowColumns(SharesByRatios(*amount, SchemeRatios(place, shared.account, scheme, columns)));
   }
 
   void Save() {
@@ -175,8 +186,15 @@ struct SchemeEditor {
   void Save() {
     SchemeRows rows;
     for (int r = 1; r < Grid().rowCount(); ++r) {
-      const core::Money ratio = core::Money::Parse(Grid().text(r, 1)).value_or(core::Money{});
-      rows.emplace_back(Grid().text(r, 0), ratio.ToDouble());
+      // An empty ratio is 0; one that cannot be read is said with its row, never taken for 0.
+      const std::optional<core::Money> ratio = TypedAmount(Grid().text(r, 1));
+      if (!ratio) {
+        platform::forms::RuntimeMessageBox(
+            Grid().text(r, 0) + "的分配比例“" + Grid().text(r, 1) + "”不是有效的数字，请改正", 0, "", form->Window());
+        ReopenForCorrection(form->Grid(kSchemeGrid), r, 1, Grid().text(r, 1));
+        return;
+      }
+      rows.emplace_back(Grid().text(r, 0), ratio->ToDouble());
     }
     const std::string name = form->Text(kSchemeNameBox);
     const std::string why = SaveScheme(place, account, name, rows);

@@ -124,10 +124,13 @@ bool AppendPostings(platform::TableHandle h, const std::vector<const SummaryPost
   return true;
 }
 
-bool Stored(platform::TableHandle h, const SummaryKey& key) {
-  return platform::TableCount(h, [&](const platform::Record& r) {
-           return SameKey(r, key.year, key.month, key.number);
-         }) > 0;
+// Whether the table holds the summary; none when it cannot be read.
+std::optional<bool> Stored(platform::TableHandle h, const SummaryKey& key) {
+  std::size_t n = 0;
+  if (!platform::TableCount(h, n,
+                            [&](const platform::Record& r) { return SameKey(r, key.year, key.month, key.number); }))
+    return std::nullopt;
+  return n > 0;
 }
 
 bool RemoveStored(platform::TableHandle h, const SummaryKey& key) {
@@ -159,7 +162,9 @@ SummarySave SaveSummary(const core::UnitBooks& place, const std::vector<SummaryP
   if (kept.empty()) return SummarySave::Failed;
   const SummaryKey key = KeyOf(*kept.front());
   return ChangePostings(place, SummarySave::Saved, SummarySave::Failed, [&](platform::TableHandle h) {
-    if (Stored(h, key)) return SummarySave::Duplicate;
+    const std::optional<bool> stored = Stored(h, key);
+    if (!stored) return SummarySave::Failed;
+    if (*stored) return SummarySave::Duplicate;
     return AppendPostings(h, kept) ? SummarySave::Saved : SummarySave::Failed;
   });
 }
@@ -170,7 +175,9 @@ SummaryChange ModifySummary(const core::UnitBooks& place, const SummaryKey& key,
   const bool ofKey =
       !kept.empty() && std::all_of(kept.begin(), kept.end(), [&](const SummaryPosting* p) { return KeyOf(*p) == key; });
   return ChangePostings(place, SummaryChange::Done, SummaryChange::Failed, [&](platform::TableHandle h) {
-    if (!Stored(h, key)) return SummaryChange::Missing;
+    const std::optional<bool> stored = Stored(h, key);
+    if (!stored) return SummaryChange::Failed;
+    if (!*stored) return SummaryChange::Missing;
     if (!ofKey) return SummaryChange::Mismatch;
     return RemoveStored(h, key) && AppendPostings(h, kept) ? SummaryChange::Done : SummaryChange::Failed;
   });
@@ -178,7 +185,9 @@ SummaryChange ModifySummary(const core::UnitBooks& place, const SummaryKey& key,
 
 SummaryChange DeleteSummary(const core::UnitBooks& place, const SummaryKey& key) {
   return ChangePostings(place, SummaryChange::Done, SummaryChange::Failed, [&](platform::TableHandle h) {
-    if (!Stored(h, key)) return SummaryChange::Missing;
+    const std::optional<bool> stored = Stored(h, key);
+    if (!stored) return SummaryChange::Failed;
+    if (!*stored) return SummaryChange::Missing;
     return RemoveStored(h, key) ? SummaryChange::Done : SummaryChange::Failed;
   });
 }

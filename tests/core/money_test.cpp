@@ -91,6 +91,24 @@ TEST(Money, ParsesTypedAmounts) {
   }
 }
 
+TEST(Money, FenAmountsAreExactOrRefusedNeverZero) {
+  const std::vector<std::pair<const char*, const char*>> cases{
+      {"", "0"},          {"  ", "0"},          {"12.5", "12.5"},    {" 1,234.50 ", "1234.5"},
+      {"-3", "-3"},       {"12.340", "12.34"},  {"0.01", "0.01"},    {"999999999999.99", "999999999999.99"},
+      {".", nullptr},     {"abc", nullptr},     {"12.5元", nullptr}, {"1e15", nullptr},
+      {"1e39", nullptr},  {"0.00001", nullptr}, {"12.345", nullptr}, {"1000000000000000", nullptr},
+      {"0.001", nullptr}, {"1.23450", nullptr}};
+  for (auto [text, amount] : cases) {
+    const std::optional<core::Money> read = core::ParseFenAmount(text);
+    if (amount) {
+      ASSERT_TRUE(read) << text;
+      EXPECT_EQ(read->ToText(), amount) << text;
+    } else {
+      EXPECT_EQ(read, std::nullopt) << text;
+    }
+  }
+}
+
 TEST(Money, TextIsTheExactDecimalWithoutTrailingZeros) {
   const struct {
     std::int64_t units;

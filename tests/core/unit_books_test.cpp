@@ -40,7 +40,8 @@ class UnitBooksTest : public ::testing::Test {
 
   std::size_t Records(const std::string& path) const {
     std::size_t count = 0;
-    EXPECT_TRUE(books_.ReadIfPresent(path, [&](platform::TableHandle h) { count = platform::TableCount(h); }));
+    EXPECT_TRUE(
+        books_.ReadWholeIfPresent(path, [&](platform::TableHandle h) { return platform::TableCount(h, count); }));
     return count;
   }
 

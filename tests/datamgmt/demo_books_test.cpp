@@ -96,7 +96,7 @@ TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
   }
   // Six vouchers, the payroll's and the three documents'.
   EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(books_, ThisMonth()));
+  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(books_, ThisMonth()), false);
 
   const platform::grid::GridModel income = Statement("利润表", statements::StatementSource::Vouchers);
   EXPECT_EQ(income.text(1, 4), "100,000.00");  // 主营业务收入

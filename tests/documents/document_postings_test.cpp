@@ -211,12 +211,6 @@ TEST(PostDocument, SettlementBoundsAreInclusive) {
   }
 }
 
-TEST(DocumentAmounts, TypedTextsAsNumbers) {
-  const std::vector<std::pair<const char*, const char*>> cases{
-      {"", "0"}, {"abc", "0"}, {"12.5", "12.5"}, {"12.5元", "12.5"}, {" 1,234.5 ", "1234.5"}, {"-3", "-3"}};
-  for (auto [text, amount] : cases) EXPECT_EQ(documents::AmountOf(text).ToText(), amount) << text;
-}
-
 TEST(DocumentDetailText, NineSeparatorsAndTheTypeIndex) {
   documents::DocumentEntry e = Entry("日常报销", "甲公司", "1");
   e.accountant = "李";

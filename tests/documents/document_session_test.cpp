@@ -7,6 +7,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/table_damage.h"
 
 namespace {
 
@@ -184,6 +185,54 @@ TEST_F(DocumentSessionTest, DrawingUpNumbersByTheStoredDocumentsOfTheDay) {
   drawn = session.DrawUp();
   EXPECT_EQ(drawn.messages[0].text, "请填写时间");
   EXPECT_FALSE(drawn.preview);
+}
+
+// With vouchers only no borrower table is kept: a loan settlement takes the
+// borrower's balance from the books, where the staff loan was posted.
+TEST_F(DocumentSessionTest, PlainLoanSettlementTakesTheLoanFromTheBooks) {
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+  session.ChooseType(5);
+  session.Entry().party = "赵六";  // typed: no borrower list in this mode
+  session.Entry().amountText = "1000";
+  session.DrawUp();
+  ASSERT_TRUE(session.Save().done);
+
+  session.ChooseType(9);
+  session.ChooseFundBalance(documents::kCashReturned);
+  documents::DocumentEntry& e = session.Entry();
+  e.party = "赵六";
+  e.expenseText = "800";
+  e.amountText = "200";
+  e.expenseAccount = "差旅费";
+  const documents::DrawUpOutcome drawn = session.DrawUp();
+  EXPECT_TRUE(drawn.messages.empty());
+  EXPECT_NE(e.reconciliation.find("共借款￥：1000元"), std::string::npos) << e.reconciliation;
+  EXPECT_EQ(e.runningBalance, "0");
+  const documents::DocumentSaveResult saved = session.Save();
+  ASSERT_TRUE(saved.done) << saved.messages.front();
+  std::vector<std::string> posted;
+  for (const vouchers::VoucherLine& l : documentfixture::StoredLines(place_))
+    if (l.number == saved.voucherNumber)
+      posted.push_back(l.account + l.detailAccount + l.debit.ToText() + "/" + l.credit.ToText());
+  EXPECT_EQ(posted, (std::vector<std::string>{"管理费用差旅费800/0", "库存现金200/0", "其他应收款赵六0/1000"}));
+
+  // The loan is settled: more returned cash is beyond it.
+  session.ChooseType(9);
+  session.ChooseFundBalance(documents::kCashReturned);
+  e.party = "赵六";
+  e.expenseText = "50";
+  e.expenseAccount = "差旅费";
+  e.number = "TJ100305t9";
+  EXPECT_EQ(session.Save().messages, std::vector<std::string>{"资金平衡选择错误"});
+
+  // Books that cannot be read are said; the balance is never taken for 0.
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(place_.books.VoucherLines());
+  const documents::DrawUpOutcome damaged = session.DrawUp();
+  ASSERT_EQ(damaged.messages.size(), 1u);
+  EXPECT_NE(damaged.messages[0].text.find("pz.edb"), std::string::npos) << damaged.messages[0].text;
+  EXPECT_FALSE(damaged.preview);
+  EXPECT_EQ(session.Save().messages.back(), "保存失败");
 }
 
 }  // namespace

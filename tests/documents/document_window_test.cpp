@@ -129,6 +129,49 @@ TEST_F(DocumentWindowTest, ALoanSettlementShowsItsGroupsAndAsksForADirection) {
   });
 }
 
+// An amount the books cannot hold is refused at 开单 and 制作凭证, naming the
+// box, with nothing written; a loan settlement with cash returned is saved
+// against the loan the books hold (no borrower list in this mode).
+TEST_F(DocumentWindowTest, AmountsAreRefusedOrPostedAndASettlementFindsItsLoan) {
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 5);  // 职工借款
+    form.SetText("单位名称框", "赵六");
+    form.SetText("实际发生金额", "1000000000000000");
+    form.Click("按钮2");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("金额“1000000000000000”"), std::string::npos) << messages[0];
+    EXPECT_EQ(form.Text("对账信息框").find("大写"), std::string::npos) << "nothing drawn up in words";
+    messages.clear();
+    form.SetText("单据编号框", "FJ100305t1");
+    form.Click("按钮4");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("金额“1000000000000000”"), std::string::npos) << messages.back();
+    EXPECT_TRUE(documentfixture::StoredLines(place).empty());
+    messages.clear();
+
+    form.SetText("实际发生金额", "1000");
+    form.Click("按钮2");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+    messages.clear();
+
+    form.SetListIndex("单据类型选择框", 9);  // 借款报销
+    form.SetListIndex("资金平衡框", 0);      // 有应退回款
+    form.SetText("单位名称框", "赵六");
+    form.SetText("费用金额框", "800");
+    form.SetText("实际发生金额", "200");
+    form.Click("按钮2");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_NE(form.Text("对账信息框").find("共借款￥：1000元"), std::string::npos) << form.Text("对账信息框");
+    Shot(form, "window_settlement_returned");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+  });
+  const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4].account + lines[4].detailAccount + lines[4].credit.ToText(), "其他应收款赵六1000");
+}
+
 TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {
   Run([&](Form& form) {
     uikit::DuiCheckBox* box = documents::OpenDocumentsNumberingBox();

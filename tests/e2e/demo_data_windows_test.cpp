@@ -125,7 +125,9 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   platform::TableCloseAll();
   const platform::TableHandle staff =
       platform::TableOpen(core::SignIn().personnelFolder + "/hmc.edb", settings.tablePassword);
-  const int seeded = static_cast<int>(platform::TableCount(staff));
+  std::size_t staffCount = 0;
+  EXPECT_TRUE(platform::TableCount(staff, staffCount));
+  const int seeded = static_cast<int>(staffCount);
   platform::TableClose(staff);
   EXPECT_GT(seeded, 400);
   EXPECT_EQ(roster->Text("人数标签"), "共" + std::to_string(seeded) + "人");

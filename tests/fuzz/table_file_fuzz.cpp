@@ -26,7 +26,8 @@ void ReadEverything(const std::string& path, const std::string& password) {
       platform::TableReadText(h, f);
     }
   }
-  platform::TableSum(h, 2);
+  double sum = 0;
+  (void)platform::TableSum(h, 2, sum);
   platform::TableClose(h);
 }
 

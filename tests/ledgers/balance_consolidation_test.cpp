@@ -61,7 +61,9 @@ TEST(BalanceConsolidation, ASumBeyondTheRangeOfAmountsIsRefusedAndTheTableKept) 
   unit.AddBalances("bb.edb", {Row(2026, 1, "现金", "", huge, 0, "真"), Row(2026, 2, "现金", "", huge, 0, "真")});
   platform::TableHandle h = platform::TableOpen(unit.Path("bb.edb"), ledgerfixture::kPassword);
   EXPECT_FALSE(ledgers::ConsolidateBalanceTable(h, BalanceKey::Account, 2026, 2));
-  EXPECT_EQ(platform::TableCount(h), 2u);
+  std::size_t kept = 0;
+  EXPECT_TRUE(platform::TableCount(h, kept));
+  EXPECT_EQ(kept, 2u);
   platform::TableClose(h);
 }
 

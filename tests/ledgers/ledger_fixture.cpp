@@ -130,15 +130,16 @@ void LiteralConsolidate(const std::string& path, const std::string& workFolder, 
   platform::TableFirst(h);
   const std::size_t n = platform::TableRecordCount(h);
   for (std::size_t i = 1; i <= n; ++i) {
-    if (platform::TableCount(h) == 0) break;
+    std::size_t left = 0;
+    if (!platform::TableCount(h, left) || left == 0) break;
     platform::TableFirst(h);
     const std::string k1 = platform::TableReadText(h, "总账科目");
     const std::string k2 = byDetail ? platform::TableReadText(h, "明细科目") : "";
     const platform::Condition group = [&](const Record& r) {
       return r.Text("总账科目") == k1 && (!byDetail || r.Text("明细科目") == k2);
     };
-    const double d = platform::TableSum(h, "借方金额", group);
-    const double c = platform::TableSum(h, "贷方金额", group);
+    double d = 0, c = 0;
+    if (!platform::TableSum(h, "借方金额", d, group) || !platform::TableSum(h, "贷方金额", c, group)) break;
     const std::string direction = platform::TableReadText(h, "方向");
     platform::TableDeleteWhere(h, group);
     platform::TablePurge(h);

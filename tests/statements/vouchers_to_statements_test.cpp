@@ -12,6 +12,7 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "statement_fixture.h"
+#include "support/table_damage.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
@@ -123,8 +124,14 @@ TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersInc
   ASSERT_EQ(vouchers::SaveSummary(place, summary.postings), vouchers::SummarySave::Saved);
   EXPECT_EQ(statementfixture::CellTexts(Load("资产负债表", statements::StatementSource::Summaries)),
             statementfixture::CellTexts(fromVouchers));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}));
-  EXPECT_FALSE(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 6}));
+  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}), false);
+  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 6}), false);
+  // A summary table that cannot be read is said, never taken for "no summary".
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(unit.Books().Summaries());
+  std::string why;
+  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}, &why), std::nullopt);
+  EXPECT_NE(why.find("zzk.edb"), std::string::npos) << why;
 }
 
 }  // namespace

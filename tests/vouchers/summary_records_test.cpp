@@ -6,6 +6,7 @@
 
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/table_damage.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_summary.h"
@@ -145,6 +146,17 @@ TEST(SummaryListAfterDelete, ChoosesTheNeighbourOrEmptiesTheList) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(vouchers::EntryAfterDelete(c.deleted, c.left), c.next) << c.deleted << " of " << c.left;
+}
+
+// A summary table that cannot be read never reads as holding no summary: the
+// save, change and deletion fail instead of saying "not saved yet".
+TEST_F(SummaryRecords, ADamagedTableFailsEveryChange) {
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(place.Summaries());
+  EXPECT_EQ(vouchers::SaveSummary(place, Summarise("1", "2", "5")), vouchers::SummarySave::Failed);
+  EXPECT_EQ(vouchers::ModifySummary(place, {2024, 5, 3}, first), SummaryChange::Failed);
+  EXPECT_EQ(vouchers::DeleteSummary(place, {2024, 5, 3}), SummaryChange::Failed);
+  EXPECT_FALSE(platform::TableInTransaction());
 }
 
 }  // namespace

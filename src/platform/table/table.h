@@ -230,12 +230,19 @@ bool TablePurge(TableHandle h);
 bool TableClear(TableHandle h);
 
 // ---- Aggregates (over unmarked records; the current record does not move) -----
+// Each gives its figure through its reference and returns true; false (the
+// figure left as it was, the reason in TableLastError) when the table, the
+// field or a block of the table cannot be read. A table that cannot be read
+// has no figure: never take a failed count or sum for none.
 
-double TableSum(TableHandle h, FieldRef field, const Condition& condition = {});
+[[nodiscard]] bool TableSum(TableHandle h, FieldRef field, double& sum, const Condition& condition = {});
 // 0 when no record meets the condition.
-double TableMax(TableHandle h, FieldRef field, const Condition& condition = {});
-double TableMin(TableHandle h, FieldRef field, const Condition& condition = {});
-std::size_t TableCount(TableHandle h, const Condition& condition = {});
+[[nodiscard]] bool TableMax(TableHandle h, FieldRef field, double& largest, const Condition& condition = {});
+[[nodiscard]] bool TableMin(TableHandle h, FieldRef field, double& smallest, const Condition& condition = {});
+[[nodiscard]] bool TableCount(TableHandle h, std::size_t& count, const Condition& condition = {});
+// Whether both tables can be read whole and hold as many unmarked records (a
+// copy checked against its source); false with TableLastError when one cannot be read.
+[[nodiscard]] bool TableCountsAgree(TableHandle a, TableHandle b);
 
 // ---- Copies (targets are replaced and written at once; refused while the target is open) ----
 

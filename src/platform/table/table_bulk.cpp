@@ -30,27 +30,38 @@ bool Mark(TableHandle h, const Condition& condition, bool toMarked, std::size_t*
   return read;
 }
 
-// Folds a numeric field over the unmarked records that meet the condition.
+// Folds a numeric field over the unmarked records that meet the condition into
+// `acc`; `seen` tells whether any did. False (and `acc` as it was) when the
+// table, the field or a block cannot be read: a table read in part gives no
+// figure, never a partial one.
 template <typename Fold>
-double Aggregate(TableHandle h, FieldRef field, const Condition& condition, double start, Fold fold,
-                 bool* any = nullptr) {
+bool Aggregate(TableHandle h, FieldRef field, const Condition& condition, double& acc, Fold fold, bool& seen) {
+  seen = false;
   Cursor* c = FindCursor(h);
-  if (!c) return 0;
+  if (!c) return false;
   const TableData& data = c->Data();
-  int i = ResolveField(data, field);
-  if (i < 0) return 0;
-  double acc = start;
-  bool seen = false;
-  // A table that cannot be read whole gives no figure, never a partial one.
+  const int i = ResolveField(data, field);
+  if (i < 0) return false;
+  double folded = acc;
   if (!ForEachMatch(*c, false, condition, [&](std::size_t r) {
-        acc = fold(acc, data.Number(r, i));
+        folded = fold(folded, data.Number(r, i));
         seen = true;
       })) {
-    if (any) *any = false;
-    return 0;
+    seen = false;
+    return false;
   }
-  if (any) *any = seen;
-  return acc;
+  acc = folded;
+  return true;
+}
+
+// The largest or smallest value (0 when no record meets the condition).
+template <typename Pick>
+bool Extreme(TableHandle h, FieldRef field, double& result, const Condition& condition, double start, Pick pick) {
+  double v = start;
+  bool seen = false;
+  if (!Aggregate(h, field, condition, v, pick, seen)) return false;
+  result = seen ? v : 0;
+  return true;
 }
 
 }  // namespace
@@ -83,29 +94,38 @@ bool TableClear(TableHandle h) {
   return true;
 }
 
-double TableSum(TableHandle h, FieldRef field, const Condition& condition) {
-  return Aggregate(h, field, condition, 0.0, [](double a, double v) { return a + v; });
+bool TableSum(TableHandle h, FieldRef field, double& sum, const Condition& condition) {
+  double total = 0;
+  bool seen = false;
+  if (!Aggregate(
+          h, field, condition, total, [](double a, double v) { return a + v; }, seen))
+    return false;
+  sum = total;
+  return true;
 }
 
-double TableMax(TableHandle h, FieldRef field, const Condition& condition) {
-  bool any = false;
-  double v = Aggregate(h, field, condition, -std::numeric_limits<double>::infinity(),
-                       [](double a, double x) { return x > a ? x : a; }, &any);
-  return any ? v : 0;
+bool TableMax(TableHandle h, FieldRef field, double& largest, const Condition& condition) {
+  return Extreme(h, field, largest, condition, -std::numeric_limits<double>::infinity(),
+                 [](double a, double x) { return x > a ? x : a; });
 }
 
-double TableMin(TableHandle h, FieldRef field, const Condition& condition) {
-  bool any = false;
-  double v = Aggregate(h, field, condition, std::numeric_limits<double>::infinity(),
-                       [](double a, double x) { return x < a ? x : a; }, &any);
-  return any ? v : 0;
+bool TableMin(TableHandle h, FieldRef field, double& smallest, const Condition& condition) {
+  return Extreme(h, field, smallest, condition, std::numeric_limits<double>::infinity(),
+                 [](double a, double x) { return x < a ? x : a; });
 }
 
-std::size_t TableCount(TableHandle h, const Condition& condition) {
+bool TableCount(TableHandle h, std::size_t& count, const Condition& condition) {
   Cursor* c = FindCursor(h);
-  if (!c) return 0;
+  if (!c) return false;
   std::size_t n = 0;
-  return ForEachMatch(*c, false, condition, [&](std::size_t) { ++n; }) ? n : 0;
+  if (!ForEachMatch(*c, false, condition, [&](std::size_t) { ++n; })) return false;
+  count = n;
+  return true;
+}
+
+bool TableCountsAgree(TableHandle a, TableHandle b) {
+  std::size_t na = 0, nb = 0;
+  return TableCount(a, na) && TableCount(b, nb) && na == nb;
 }
 
 }  // namespace platform

@@ -94,7 +94,7 @@ TEST_F(TableDb, RecordsAcrossBlocksKeepTheirNumbersThroughMarksAndPurges) {
     EXPECT_EQ(TableReadText(h, "备注"), "第一条的备注");
     double sum = 0;
     for (double d : expected) sum += d;
-    EXPECT_EQ(TableSum(h, "借方金额"), sum);
+    EXPECT_EQ(tabletest::SumOf(h, "借方金额"), sum);
     // Walking backwards over the emptied stretch.
     ASSERT_TRUE(TableGoTo(h, 944));
     ASSERT_TRUE(TableSkip(h, -1));
@@ -213,7 +213,9 @@ TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
     Tamper(Path("d.edb"), c.sql);
     h = TableOpen(Path("d.edb"), kPassword);
     ASSERT_NE(h, 0) << TableLastError();
-    EXPECT_EQ(TableSum(h, "借方金额"), 0.0);
+    EXPECT_EQ(tabletest::SumOf(h, "借方金额"), std::nullopt) << "a damaged table has no sum, not 0";
+    EXPECT_EQ(tabletest::CountOf(h), std::nullopt);
+    EXPECT_EQ(tabletest::MaxOf(h, "号"), std::nullopt);
     EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
     EXPECT_FALSE(TableGoTo(h, 1)) << "the table is not used any further";
     TableCloseAll();
@@ -459,7 +461,7 @@ TEST_F(TableDb, WalksWhileTheTableIsHeldOpenSeeEveryChange) {
     Tamper(Path("h.edb"), tabletest::FlipByte("blocks", "data", 40, "no = 9"));
     held = TableOpen(Path("h.edb"), current);
     ASSERT_NE(held, 0) << TableLastError();
-    EXPECT_EQ(TableSum(held, "借方金额"), 0.0);
+    EXPECT_EQ(tabletest::SumOf(held, "借方金额"), std::nullopt);
     EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
     TableCloseAll();
   }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,20 +22,31 @@ std::string FileBytes(const std::string& path) {
   return b;
 }
 
-void Tamper(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
+namespace {
+
+template <typename T, typename Aggregate>
+std::optional<T> FigureOf(Aggregate aggregate) {
+  T figure{};
+  if (!aggregate(figure)) return std::nullopt;
+  return figure;
 }
 
-std::string FlipByte(const std::string& table, const std::string& column, int at, const std::string& where) {
-  const std::string c = column, n = std::to_string(at);
-  return "UPDATE " + table + " SET " + c + " = substr(" + c + ", 1, " + std::to_string(at - 1) +
-         ") || CASE WHEN substr(" + c + ", " + n + ", 1) = x'5A' THEN x'A5' ELSE x'5A' END || substr(" + c + ", " +
-         std::to_string(at + 1) + ") WHERE " + where;
+}  // namespace
+
+std::optional<double> SumOf(TableHandle h, FieldRef field, const Condition& condition) {
+  return FigureOf<double>([&](double& v) { return TableSum(h, field, v, condition); });
+}
+
+std::optional<double> MaxOf(TableHandle h, FieldRef field, const Condition& condition) {
+  return FigureOf<double>([&](double& v) { return TableMax(h, field, v, condition); });
+}
+
+std::optional<double> MinOf(TableHandle h, FieldRef field, const Condition& condition) {
+  return FigureOf<double>([&](double& v) { return TableMin(h, field, v, condition); });
+}
+
+std::optional<std::size_t> CountOf(TableHandle h, const Condition& condition) {
+  return FigureOf<std::size_t>([&](std::size_t& n) { return TableCount(h, n, condition); });
 }
 
 WalkTally WalkEveryRecord(TableHandle h, const std::function<bool(const Record&)>& pick) {

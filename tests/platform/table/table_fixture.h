@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/table/table.h"
+#include "support/table_damage.h"
 #include "support/test_support.h"
 
 namespace tabletest {
@@ -26,11 +28,9 @@ extern const std::vector<Line> kTwoLines;
 
 // A file's bytes (empty when it cannot be read).
 std::string FileBytes(const std::string& path);
-// Runs SQL straight on a closed table file, as someone editing it by hand would.
-void Tamper(const std::string& path, const std::string& sql);
-// SQL that changes byte `at` (from 1) of a blob column in the rows `where` picks:
-// always to another value, whatever the byte was.
-std::string FlipByte(const std::string& table, const std::string& column, int at, const std::string& where);
+// Tamper (SQL run on a closed table file) and FlipByte (SQL changing one byte of a blob).
+using testsupport::FlipByte;
+using testsupport::Tamper;
 
 // Reads every unmarked record of the table: how many were read (fewer than
 // the table holds when a damaged block ended the walk) and how many of them
@@ -46,6 +46,15 @@ WalkTally WalkEveryRecord(platform::TableHandle h, const std::function<bool(cons
 // took. Returns how many steps the child reported; -1 (with a test failure) when
 // it completed none or stopped by itself.
 int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work);
+
+// The aggregates as values: none when the table cannot be read.
+std::optional<double> SumOf(platform::TableHandle h, platform::FieldRef field,
+                            const platform::Condition& condition = {});
+std::optional<double> MaxOf(platform::TableHandle h, platform::FieldRef field,
+                            const platform::Condition& condition = {});
+std::optional<double> MinOf(platform::TableHandle h, platform::FieldRef field,
+                            const platform::Condition& condition = {});
+std::optional<std::size_t> CountOf(platform::TableHandle h, const platform::Condition& condition = {});
 
 class TableDb : public ::testing::Test {
  protected:

@@ -56,10 +56,10 @@ TEST_F(TableDb, EmptyTableIsAtItsEnd) {
   EXPECT_TRUE(TableAtEnd(h));
   EXPECT_EQ(TableRecordNumber(h), 1u);
   EXPECT_FALSE(TableFind(h, {}));
-  EXPECT_EQ(TableSum(h, "借方金额"), 0);
-  EXPECT_EQ(TableMax(h, "号"), 0);
-  EXPECT_EQ(TableMin(h, "号"), 0);
-  EXPECT_EQ(TableCount(h), 0u);
+  EXPECT_EQ(tabletest::SumOf(h, "借方金额"), 0.0);
+  EXPECT_EQ(tabletest::MaxOf(h, "号"), 0.0);
+  EXPECT_EQ(tabletest::MinOf(h, "号"), 0.0);
+  EXPECT_EQ(tabletest::CountOf(h), 0u);
   EXPECT_FALSE(TableWriteField(h, "号", Value(1)));
 }
 
@@ -134,9 +134,9 @@ TEST_F(TableDb, MarkedRecordsKeepTheirNumbersUntilPurged) {
   EXPECT_EQ(Numbers(h), (std::vector<int>{1, 3, 5}));
   TableFirst(h);
   EXPECT_FALSE(TableFind(h, NumberIs(2)));
-  EXPECT_EQ(TableCount(h), 3u);
-  EXPECT_DOUBLE_EQ(TableSum(h, "借方金额"), 90);
-  EXPECT_EQ(TableMax(h, "号"), 5);
+  EXPECT_EQ(tabletest::CountOf(h), 3u);
+  EXPECT_EQ(tabletest::SumOf(h, "借方金额"), 90.0);
+  EXPECT_EQ(tabletest::MaxOf(h, "号"), 5.0);
   ASSERT_TRUE(TableGoTo(h, 5));
   EXPECT_TRUE(TableSkip(h, -1));
   EXPECT_EQ(TableRecordNumber(h), 3u) << "a backward skip passes over marked records too";
@@ -195,24 +195,32 @@ TEST_F(TableDb, AggregatesTakeConditionsAndLeaveTheCursor) {
   TableHandle h = OpenLines("t.edb", {{2026, 1, 1, "a", -5}, {2026, 1, 2, "b", -2.5}, {2026, 2, 3, "c", 7}});
   auto january = [](const Record& r) { return SameNumber(r.Num("月"), 1); };
   auto none = [](const Record&) { return false; };
+  using tabletest::MaxOf, tabletest::MinOf, tabletest::SumOf;
   struct Case {
     const char* what;
-    double got, want;
+    std::optional<double> got;
+    double want;
   };
   TableGoTo(h, 2);
-  for (const Case& c : std::vector<Case>{{"sum all", TableSum(h, "借方金额"), -0.5},
-                                         {"sum jan", TableSum(h, "借方金额", january), -7.5},
-                                         {"max jan (all negative)", TableMax(h, "借方金额", january), -2.5},
-                                         {"min all", TableMin(h, "借方金额"), -5},
-                                         {"max none", TableMax(h, "借方金额", none), 0},
-                                         {"min none", TableMin(h, "借方金额", none), 0},
-                                         {"sum none", TableSum(h, "借方金额", none), 0},
-                                         {"max by position", TableMax(h, 3), 3},
-                                         {"count jan", static_cast<double>(TableCount(h, january)), 2}}) {
-    EXPECT_DOUBLE_EQ(c.got, c.want) << c.what;
+  const std::optional<std::size_t> january_count = tabletest::CountOf(h, january);
+  for (const Case& c :
+       std::vector<Case>{{"sum all", SumOf(h, "借方金额"), -0.5},
+                         {"sum jan", SumOf(h, "借方金额", january), -7.5},
+                         {"max jan (all negative)", MaxOf(h, "借方金额", january), -2.5},
+                         {"min all", MinOf(h, "借方金额"), -5},
+                         {"max none", MaxOf(h, "借方金额", none), 0},
+                         {"min none", MinOf(h, "借方金额", none), 0},
+                         {"sum none", SumOf(h, "借方金额", none), 0},
+                         {"max by position", MaxOf(h, 3), 3},
+                         {"count jan", january_count ? std::optional<double>(*january_count) : std::nullopt, 2}}) {
+    ASSERT_TRUE(c.got.has_value()) << c.what;
+    EXPECT_DOUBLE_EQ(*c.got, c.want) << c.what;
   }
   EXPECT_EQ(TableRecordNumber(h), 2u);
-  EXPECT_EQ(TableSum(h, "没有"), 0);
+  // A field the table lacks gives no figure, never 0; the figure passed in is left alone.
+  double sum = 42;
+  EXPECT_FALSE(TableSum(h, "没有", sum));
+  EXPECT_EQ(sum, 42);
   EXPECT_NE(TableLastError().find("没有"), std::string::npos);
 }
 
@@ -222,8 +230,8 @@ TEST_F(TableDb, ConditionsMayReadThroughTheHandle) {
   TableHandle h = OpenLines("t.edb", kSix);
   auto february = [h](const Record&) { return SameNumber(TableReadNumber(h, "月"), 2); };
   TableGoTo(h, 5);
-  EXPECT_DOUBLE_EQ(TableSum(h, "借方金额", february), 150);
-  EXPECT_EQ(TableCount(h, february), 3u);
+  EXPECT_EQ(tabletest::SumOf(h, "借方金额", february), 150.0);
+  EXPECT_EQ(tabletest::CountOf(h, february), 3u);
   EXPECT_EQ(TableRecordNumber(h), 5u);
   ASSERT_TRUE(TableCopyRecords(h, Path("copy.edb"), february));
   EXPECT_EQ(TableRecordNumber(h), 5u);
@@ -249,7 +257,8 @@ TEST_F(TableDb, ConsolidationByRecordNumberWithMarksAndAppends) {
     if (TableIsDeleted(h)) continue;
     std::string account = TableReadText(h, "摘要");
     auto same = [account](const Record& r) { return r.Text("摘要") == account; };
-    double total = TableSum(h, "借方金额", same);
+    double total = 0;
+    ASSERT_TRUE(TableSum(h, "借方金额", total, same));
     ASSERT_TRUE(TableDeleteWhere(h, same));
     if (std::abs(total) <= 1e-7) continue;
     ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(99), Value(account), Value(total)}));
@@ -290,9 +299,10 @@ TEST_F(TableDb, WritesToTheCurrentRecord) {
   ASSERT_TRUE(TableSetFieldsWhere(h, [](const Record& r) { return r.Num("月") == 2; }, {{"摘要", Value("二月")}},
                                   &changed));
   EXPECT_EQ(changed, 3u);
-  EXPECT_EQ(TableCount(h, [](const Record& r) { return r.Text("摘要") == "二月"; }), 3u);
+  EXPECT_EQ(tabletest::CountOf(h, [](const Record& r) { return r.Text("摘要") == "二月"; }), 3u);
   EXPECT_FALSE(TableSetFieldsWhere(h, {}, {{"号", Value("x")}}));
-  EXPECT_EQ(TableCount(h, [](const Record& r) { return r.Num("号") == 0; }), 0u) << "refused update changed nothing";
+  EXPECT_EQ(tabletest::CountOf(h, [](const Record& r) { return r.Num("号") == 0; }), 0u)
+      << "refused update changed nothing";
 }
 
 TEST_F(TableDb, HandlesOnOneFileShareRecordsButNotTheCursor) {

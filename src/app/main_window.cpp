@@ -10,6 +10,7 @@
 #include "app/main_layout.h"
 #include "app/main_menu.h"
 #include "app/module_entries.h"
+#include "app/module_windows.h"
 #include "core/program_identity.h"
 #include "platform/fs/program_folder.h"
 #include "core/program_lifetime.h"
@@ -151,7 +152,7 @@ bool MainWindow::Start() {
   SetProgramFolders(signIn, setup_.programFolder);
 
   window.SetTitle(std::string(core::kProgramTitle) + core::kVersionText);
-  SetDataHost({form_, setup_.programFolder, [this] { SwitchOperator(); }});
+  SetDataHost({form_, setup_.programFolder, [this] { SwitchOperator(true); }});
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {
@@ -337,7 +338,11 @@ bool MainWindow::QueryClose() {
   return true;
 }
 
-void MainWindow::SwitchOperator() {
+void MainWindow::SwitchOperator(bool dataReplaced) {
+  if (dataReplaced)
+    DropModuleWindows({form_});
+  else if (!CloseModuleWindows({form_}))
+    return;
   const uikit::KitWindowRef window = Handle();
   const bool wasMaximised = window.IsMaximized();
   window.Hide();

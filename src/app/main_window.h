@@ -66,8 +66,11 @@ class MainWindow {
   void LayOut(int width, int height);
   // The query-close event: false keeps the program running.
   bool QueryClose();
-  // 锁定: another operator signs in while the window is hidden.
-  void SwitchOperator();
+  // 锁定: another operator signs in while the window is hidden. The module
+  // windows of the sign-in close first, each asked (one that stays open keeps
+  // the sign-in); after a restore or an import (`dataReplaced`) they close
+  // without asking, since the data under them is gone.
+  void SwitchOperator(bool dataReplaced = false);
   void OpenHelpFile(const std::string& page);
   // Skin picture n of "skin/bk" as the new background, remembered in "dycc.ini".
   void SwitchSkin(int number);

@@ -5,6 +5,7 @@
 
 #include "accounts/account_chart_window.h"
 #include "app/main_window.h"
+#include "app/module_windows.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
 #include "core/help_manual.h"
@@ -104,6 +105,16 @@ statements::StatementWindowContext StatementContextForSignIn(const core::SignInS
   return context;
 }
 
+// What a module window checks before it acts: the sign-in it was opened under
+// lasts and its operator holds `right` still; "你没有操作权限" when not.
+std::function<bool()> MayActWith(const char* right) {
+  return [leave = core::ActingRight(right)] {
+    if (leave.Holds()) return true;
+    ShowNoRightMessage();
+    return false;
+  };
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -149,7 +160,7 @@ void OpenAccountChartAndReload() {
 
 void OpenTravelModule() {
   Entered("travel");
-  documents::OpenTravelWindow(core::SignIn().books);
+  documents::OpenTravelWindow(core::SignIn().books, MayActWith("差旅专管"));
 }
 void OpenPersonnelModule() {
   Entered("personnel");
@@ -158,7 +169,7 @@ void OpenPersonnelModule() {
   personnel::OpenPersonnelModule(
       {personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
                                     platform::ProgramFolder()),
-       signIn.registeredUnitName});
+       signIn.registeredUnitName, MayActWith("人事档案")});
 }
 void OpenPayrollModule() {
   Entered("payroll");
@@ -220,13 +231,19 @@ DataHost& TheDataHost() {
   return host;
 }
 
-datamgmt::DataWindowSetup DataSetup() {
+// `right`: the right the window acts under (none for the windows that only read).
+datamgmt::DataWindowSetup DataSetup(const char* right = nullptr) {
   const DataHost& host = TheDataHost();
   datamgmt::DataWindowSetup setup;
   setup.place.programFolder = host.programFolder.empty() ? platform::ProgramFolder() : host.programFolder;
   const core::PasswordStore passwords = core::SignIn().passwords;
   setup.place.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
   setup.owner = host.owner;
+  if (right) setup.mayAct = MayActWith(right);
+  // Every other window was opened for the data about to go.
+  setup.closeOtherWindows = [](platform::forms::Form& replacing) {
+    return CloseModuleWindows({TheDataHost().owner, &replacing});
+  };
   // The new sign-in waits until the data window's own message has closed.
   setup.dataReplaced = [] {
     if (TheDataHost().signInAgain) QTimer::singleShot(0, [] { TheDataHost().signInAgain(); });
@@ -258,17 +275,20 @@ void OpenDataManagement(int operation) {
     return;
   }
   Entered(std::string("data ") + kRights[operation - 1]);
-  if (operation == 1 && !ShowOpenDataWindow(datamgmt::kBackupWindowName)) datamgmt::OpenBackupWindow(DataSetup());
+  if (operation == 1 && !ShowOpenDataWindow(datamgmt::kBackupWindowName))
+    datamgmt::OpenBackupWindow(DataSetup(kRights[0]));
   if (operation == 2 || operation == 3) {
     const core::SignInState& signIn = core::SignIn();
     datamgmt::DataWindowContext context;
     context.programFolder = DataSetup().place.programFolder;
     context.passwords = signIn.passwords;
     context.unitCode = signIn.unitCode;
+    context.mayAct = MayActWith(kRights[operation - 1]);
     if (operation == 2) datamgmt::OpenRepairWindow(context, TheDataHost().owner);
     if (operation == 3) datamgmt::OpenCleanupWindow(context, TheDataHost().owner);
   }
-  if (operation == 4 && !ShowOpenDataWindow(datamgmt::kTransferWindowName)) datamgmt::OpenTransferWindow(DataSetup());
+  if (operation == 4 && !ShowOpenDataWindow(datamgmt::kTransferWindowName))
+    datamgmt::OpenTransferWindow(DataSetup(kRights[3]));
 }
 
 void CheckForUpdate() {

@@ -27,6 +27,7 @@ void SetProgramFolders(core::SignInState& state, const std::string& programFolde
 
 bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {
   if (!login.ok || !IsPlainNumber(login.unitCode)) return false;
+  ++state.session;  // windows of an earlier sign-in no longer act
   state.operatorName = login.operatorName;
   state.operatorGroup = login.group;
   state.unitName = login.unitName;

@@ -41,6 +41,8 @@ struct KitFormSurfaceSetup {
   // Esc closes the window as the caption's close button does. A window where typed work
   // would be lost by a stray Esc (the voucher grid) keeps the key for its controls.
   bool escapeCloses = true;
+  // While this answers true, Esc leaves the window open: typed work not yet saved would go.
+  std::function<bool()> holdsTypedWork;
   // The window group whose kit instance draws the window and its controls.
   KitGroup group = KitGroup::Ledger;
 };

@@ -12,6 +12,7 @@ SignInState& SignIn() {
 int HasRight(std::string_view right) { return SignIn().rights.Flag(right); }
 
 void BeginOperatorSwitch(SignInState& state) {
+  ++state.session;
   platform::TableCloseAll();
   state.rights.Clear();
   state.accountList.clear();
@@ -22,5 +23,9 @@ std::string OperatorLabelText(const SignInState& state) {
 }
 
 std::string UnitLabelText(const SignInState& state) { return "核算单位：" + state.unitName; }
+
+ActingRight::ActingRight(std::string right) : right_(std::move(right)), session_(SignIn().session) {}
+
+bool ActingRight::Holds() const { return SignIn().session == session_ && HasRight(right_) != 0; }
 
 }  // namespace core

@@ -55,6 +55,12 @@ void CloseOverReplacedData(platform::forms::Form& form, const DataWindowSetup& s
   if (replaced) replaced();
 }
 
+bool MayAct(const DataWindowSetup& setup) { return !setup.mayAct || setup.mayAct(); }
+
+bool ReadyToReplaceData(platform::forms::Form& form, const DataWindowSetup& setup) {
+  return MayAct(setup) && (!setup.closeOtherWindows || setup.closeOtherWindows(form));
+}
+
 void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy) {
   form.On("", platform::forms::EventKind::QueryClose, [&busy](platform::forms::Event& e) { e.cancel = busy; });
   form.On(exitButton, platform::forms::EventKind::Click, [&form, &busy](platform::forms::Event&) {

@@ -26,6 +26,13 @@ struct DataWindowSetup {
   // After a restore or an import replaced the data: the program takes the new
   // operators, units and charts over (signs in again).
   std::function<void()> dataReplaced;
+  // Whether the window may still act: the sign-in it was opened under lasts
+  // and its operator holds the window's right (says why not). Empty: always.
+  std::function<bool()> mayAct;
+  // Before a restore or an import replaces the data: the program's other
+  // windows close (asked first, as their close buttons would ask), all but
+  // `replacing`. False leaves the data as it is. Empty: nothing to close.
+  std::function<bool(platform::forms::Form& replacing)> closeOtherWindows;
   std::function<platform::DateTime()> now = [] { return platform::CurrentTime(); };
 };
 
@@ -54,6 +61,11 @@ platform::forms::Form* OpenDataForm(platform::forms::Form* form, platform::forms
 // After a restore or an import: the window closes (what it shows was read from the data
 // just replaced) and the program takes the new data over through the setup's `dataReplaced`.
 void CloseOverReplacedData(platform::forms::Form& form, const DataWindowSetup& setup);
+// Whether the window may act now (the setup's `mayAct`).
+bool MayAct(const DataWindowSetup& setup);
+// Whether a restore or an import may replace the data now: the window may
+// act and every other window of the program has closed.
+bool ReadyToReplaceData(platform::forms::Form& form, const DataWindowSetup& setup);
 // While `busy` the window refuses to close; its exit button closes it otherwise.
 void WireClosing(platform::forms::Form& form, const std::string& exitButton, const bool& busy);
 

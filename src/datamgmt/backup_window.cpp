@@ -138,7 +138,7 @@ class BackupWindow {
   }
 
   void Backup() {
-    if (busy_) return;
+    if (busy_ || !MayAct(setup_)) return;
     const std::string folder = form_->Text(kBackupFolderEdit);
     if (folder.empty()) {
       DataMessage(*form_, "没有备份路径，请选择路径");
@@ -203,6 +203,7 @@ class BackupWindow {
       return;
     }
     if (!DataConfirm(*form_, "数据将要还原到" + source.timeText + "，恢复后将不可还原，确定吗")) return;
+    if (!ReadyToReplaceData(*form_, setup_)) return;
     std::string error;
     bool restored = false;
     {

@@ -139,14 +139,19 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
     return c;
   }
 
+  // The unit and the right the window was opened for are the sign-in's still.
+  bool MayAct() const { return !context_.mayAct || context_.mayAct(); }
+
   // The window takes no clicks while an operation runs.
   void Run(void (*operation)(const CleanupContext&)) {
+    if (!MayAct()) return;
     form_->Window()->setEnabled(false);
     operation(Context());
     form_->Window()->setEnabled(true);
   }
 
   void ClearChosenVouchers() {
+    if (!MayAct()) return;
     VoucherCleanup kind = VoucherCleanup::None;
     if (form_->Checked("单选框5"))
       kind = VoucherCleanup::DateRange;

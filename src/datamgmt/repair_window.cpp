@@ -54,7 +54,7 @@ class RepairWindow : public DataWindowBase<DataWindowContext> {
 
  private:
   void Repair() {
-    if (busy_) return;
+    if (busy_ || (context_.mayAct && !context_.mayAct())) return;
     BusyGuard guard(*form_, {"按钮2"}, busy_);
     form_->SetText("错误汇总框", "");
     form_->SetValue("进度条1", 0);

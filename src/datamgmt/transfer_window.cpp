@@ -130,7 +130,7 @@ class TransferWindow {
   }
 
   void Export() {
-    if (busy_) return;
+    if (busy_ || !MayAct(setup_)) return;
     std::string message;
     {
       BusyGuard guard(*form_, Commands(), busy_);
@@ -147,6 +147,7 @@ class TransferWindow {
       return;
     }
     if (!DataConfirm(*form_, "导入数据后，现有数据将全部被覆盖，确定吗？")) return;
+    if (!ReadyToReplaceData(*form_, setup_)) return;
     std::string error;
     bool imported = false;
     {

@@ -372,6 +372,7 @@ void DocumentsWindow::AttachKit() {
   core::KitFormSurfaceSetup setup =
       core::ModuleWindowSetup(folder, kDocumentsWindowName, 0, 0xFFFFFF, {}, core::KitGroup::Documents);
   setup.options.CaptionFlags = 68;  // the close and the skin buttons
+  setup.escapeCloses = false;       // Esc never drops a document being drawn up; the close button closes
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup,
       [this](const uikit::KitControlEvent& event) {

@@ -86,6 +86,7 @@ const std::array<PanelControl, 23>& PanelControls() {
 struct TravelWindow {
   Form* form = nullptr;
   core::UnitBooks books;
+  std::function<bool()> mayAct;
   std::string programFolder;
   std::unique_ptr<TravelHistories> histories;
   std::unique_ptr<core::KitFormSurface> surface;
@@ -138,6 +139,7 @@ struct TravelWindow {
   // ---- commands ----
 
   void Button(int index) {
+    if (mayAct && !mayAct()) return;
     switch (index) {
       case 0: InsertClaimRow(Grid()); break;
       case 1: DeleteRow(); break;
@@ -329,7 +331,7 @@ platform::forms::FormDefinition Definition() {
 
 }  // namespace
 
-bool OpenTravelWindow(const core::UnitBooks& books) {
+bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct) {
   if (Form* open = platform::forms::FindForm(kTravelWindowName)) {
     open->Window()->raise();
     return false;
@@ -338,6 +340,7 @@ bool OpenTravelWindow(const core::UnitBooks& books) {
   auto window = std::make_shared<TravelWindow>();
   window->form = form;
   window->books = books;
+  window->mayAct = std::move(mayAct);
   window->programFolder = platform::ProgramFolder();
   form->On("", EventKind::Created, [window, form](Event&) {
     if (!window->Created()) platform::forms::CloseForm(form);

@@ -2,6 +2,7 @@
 // The travel-expense window "差旅费专项管理": the claim's header boxes and grid
 // on the skin panel, drawn by the kit (caption with its skin button, title,
 // the six buttons), and the claim as printed in the report viewer below.
+#include <functional>
 #include <string>
 
 #include "core/unit_books.h"
@@ -30,8 +31,10 @@ inline constexpr const char* kClaimViewer = "查询显示器1";
 
 // Opens the window modeless, without owner, for the unit of `books` (its claim
 // table is created when missing). False when it is open already or its report
-// layout cannot be loaded.
-bool OpenTravelWindow(const core::UnitBooks& books);
+// layout cannot be loaded. Each command asks `mayAct` first (the sign-in the
+// window was opened under lasts, its operator holds the right; it says why
+// not); empty: always.
+bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct = {});
 
 // Test seams on the open window: a click on drawn button `name` (one of
 // kTravelButtons) or on the caption's skin button, as the mouse gives it; the

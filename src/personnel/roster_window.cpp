@@ -50,7 +50,7 @@ RosterOpeners& Openers() {
 
 class RosterWindow {
  public:
-  RosterWindow(Form* form, PersonnelContext context) : form_(form) {
+  RosterWindow(Form* form, PersonnelContext context) : form_(form), mayAct_(std::move(context.mayAct)) {
     view_.files = std::move(context.files);
     view_.title = context.registeredUnitName + kRosterTitleSuffix;
   }
@@ -81,7 +81,10 @@ class RosterWindow {
   void CountShown(int count);
   platform::report::ReportViewer* Viewer() const { return form_->ReportViewer(kRosterViewer); }
 
+  bool MayAct() const { return !mayAct_ || mayAct_(); }
+
   Form* form_;
+  std::function<bool()> mayAct_;
   RosterView view_;
   platform::report::ReportHandle report_;
   std::unique_ptr<core::KitFormSurface> kit_;
@@ -224,6 +227,7 @@ bool RosterWindow::Created() {
 }
 
 void RosterWindow::Command(int n) {
+  if (!MayAct()) return;
   RosterOpeners& open = Openers();
   switch (n) {
     case 1:
@@ -259,6 +263,7 @@ void RosterWindow::Command(int n) {
 }
 
 void RosterWindow::OpenSetting(int n) {
+  if (!MayAct()) return;
   RosterOpeners& open = Openers();
   switch (n) {
     case 1:
@@ -349,7 +354,7 @@ void RosterWindow::Wire() {
   form_->On("菜单生日唤醒", EventKind::Menu, [this](Event&) { OpenSetting(5); });
   if (platform::report::ReportViewer* viewer = Viewer()) {
     QObject::connect(viewer, &platform::report::ReportViewer::rowDoubleClicked, viewer, [this](int) {
-      if (Openers().staffEditor) Openers().staffEditor(*form_, false);
+      if (Openers().staffEditor && MayAct()) Openers().staffEditor(*form_, false);
     });
     QObject::connect(viewer, &platform::report::ReportViewer::currentRowChanged, viewer, [](int row) {
       if (Openers().currentRecordChanged) Openers().currentRecordChanged(row);

@@ -24,6 +24,9 @@ inline constexpr char kRosterViewer[] = "人事显示器";
 struct PersonnelContext {
   PersonnelFiles files;
   std::string registeredUnitName;
+  // Asked before each command (the sign-in the roster was opened under lasts,
+  // its operator holds the right; it says why not); empty: always.
+  std::function<bool()> mayAct;
 };
 
 // Windows the roster opens through its buttons and menus that live beside

@@ -13,6 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/grid/grid_file.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/date_time.h"
 #include "printing/designer_print_setup_window.h"
@@ -154,8 +155,9 @@ class DesignerWindow {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    const core::KitFormSurfaceSetup setup =
+    core::KitFormSurfaceSetup setup =
         core::ModuleWindowSetup(context_.programFolder, kDesignerWindowName, 5, 0xFFFFFF, "点我可以换肤哟");
+    setup.holdsTypedWork = [this] { return HoldsTypedWork(); };
     kit_ = std::make_unique<core::KitFormSurface>(
         *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
         [this](int width, int height) { LayOut(width, height); });
@@ -230,6 +232,7 @@ class DesignerWindow {
     platform::GridSetEditable(grid, true);
     LayOut(ClientWidth(), ClientHeight());
     if (kit_) core::ToggleMaximizeToWorkArea(*form_);
+    KeepShownAsSaved();
     if (!listError_.empty()) Say("报表目录无法读取：" + listError_);
   }
 
@@ -289,6 +292,7 @@ class DesignerWindow {
     } else {
       SetStatus("行：-1 列：-1 宽：0");
     }
+    KeepShownAsSaved();
     if (shown == LayoutShown::Damaged) Say(error);
   }
 
@@ -330,6 +334,7 @@ class DesignerWindow {
       LoadDesignedStatement(Grid(), context_.books, "", nullptr);  // the empty 2 x 2 grid
       RenumberDesignerRows(Grid());
       SetStatus("行：-1 列：-1 宽：0");
+      KeepShownAsSaved();
       return;
     }
     form_->SetListIndex(kTemplateList, index);
@@ -343,11 +348,18 @@ class DesignerWindow {
       return;
     }
     std::string error;
-    if (SaveDesignedStatement(Grid(), context_.books, ChosenName(), &error))
+    if (SaveDesignedStatement(Grid(), context_.books, ChosenName(), &error)) {
+      KeepShownAsSaved();
       Say("保存成功");
-    else
+    } else {
       Say(SaveFailedMessage(error));
+    }
   }
+
+  // What the grid held when it was last loaded or saved: anything else is work
+  // a stray Esc must not throw away.
+  void KeepShownAsSaved() { shownAsSaved_ = platform::grid::GridFileText(Grid().model()); }
+  bool HoldsTypedWork() const { return platform::grid::GridFileText(Grid().model()) != shownAsSaved_; }
 
   void PrintTemplate() {
     printing::OpenGridPrint(DesignerPrintRequest(context_, ChosenName()), Grid().model(), form_->Window());
@@ -443,6 +455,7 @@ class DesignerWindow {
   platform::forms::Form* form_;
   DesignerWindowContext context_;
   std::string listError_;
+  std::string shownAsSaved_;
   int titleColumn_ = -1;
   std::unique_ptr<TablePropertiesWindow> tableProperties_;
   std::unique_ptr<CellColourWindow> cellColours_;

@@ -124,6 +124,8 @@ class ItemPropertiesWindow {
     ResetEditors();
     LoadDesignerCell();
   }
+  // The window takes the keyboard: Esc and typing go to it, never to the designer below.
+  void TakeKeyboard();
 
  private:
   GridControl* Grid(const char* name) const { return form_->Grid(name); }
@@ -159,6 +161,16 @@ class ItemPropertiesWindow {
 };
 
 void ItemPropertiesWindow::Say(const std::string& text) const { SayOver(*form_, text); }
+
+void ItemPropertiesWindow::TakeKeyboard() {
+  platform::forms::ShowForm(form_);
+  if (GridControl* grid = KindGrid(); grid && grid->isVisible())
+    grid->setFocus();
+  else if (form_->Visible(kFixedTextBox))
+    form_->Focus(kFixedTextBox);
+  else
+    form_->Focus(kFormulaKindBox);
+}
 
 GridControl* ItemPropertiesWindow::KindGrid() const {
   switch (kind_) {
@@ -497,7 +509,7 @@ void OpenItemProperties(QWidget* designerWindow, GridControl& designerGrid, cons
     // Asked again: the open window shows the cell now current, so that 保存
     // never writes one cell's formula into another.
     openWindow->Reload();
-    platform::forms::ShowForm(open);
+    openWindow->TakeKeyboard();
     return;
   }
   auto* form = new Form(ItemPropertiesForm());
@@ -509,10 +521,12 @@ void OpenItemProperties(QWidget* designerWindow, GridControl& designerGrid, cons
   });
   // Gone with the designer's grid, which it writes into.
   QObject::connect(&designerGrid, &QObject::destroyed, form->Window(), [form] { platform::forms::CloseForm(form); });
-  if (platform::forms::OpenForm(form, DesignerWindowOwner(designerWindow), false))
-    openWindow = window.get();
-  else
+  if (!platform::forms::OpenForm(form, DesignerWindowOwner(designerWindow), false)) {
     delete form;
+    return;
+  }
+  openWindow = window.get();
+  if (form->IsOpen()) window->TakeKeyboard();
 }
 
 }  // namespace statements

@@ -251,13 +251,20 @@ TEST_F(DocumentWindowTest, OnlyPrintOpensThePreview) {
   EXPECT_EQ(onPrint, 1);
 }
 
-TEST_F(DocumentWindowTest, EscClosesTheWindow) {
-  bool closed = false;
+// A stray Esc never drops a document being drawn up; the close button closes the window.
+TEST_F(DocumentWindowTest, EscKeepsTheWindowTheCloseButtonClosesIt) {
+  bool openAfterEsc = false, closed = false;
   Run([&](Form& form) {
+    form.SetText("实际发生金额", "88.50");
     testsupport::PressEscape(form.Window());
+    platform::forms::ProcessEvents();
+    openAfterEsc =
+        platform::forms::FormIsLoaded(documents::kDocumentsWindowName) && form.Text("实际发生金额") == "88.50";
+    EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
     platform::forms::ProcessEvents();
     closed = !platform::forms::FormIsLoaded(documents::kDocumentsWindowName);
   });
+  EXPECT_TRUE(openAfterEsc);
   EXPECT_TRUE(closed);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/unasked_close.h"
 
 namespace platform::forms {
 namespace {
@@ -125,6 +126,12 @@ bool CloseForm(Form* form) {
   return !form->IsOpen();
 }
 
+void CloseFormUnasked(Form* form) {
+  if (form == nullptr || !form->IsOpen() || !form->Window()) return;
+  form->impl()->forceClose = true;
+  form->Window()->close();
+}
+
 bool FormMayClose(Form* form) {
   Event query;
   query.kind = EventKind::QueryClose;
@@ -191,10 +198,7 @@ int RunMessageLoop() {
 void EndProgram(int exitCode) {
   std::vector<Form*> forms = Open();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-    Form* form = *it;
-    if (!form->IsOpen()) continue;
-    form->impl()->forceClose = true;
-    if (form->Window()) form->Window()->close();
+    if ((*it)->IsOpen()) CloseFormUnasked(*it);
   }
   RunEndRoutineOnce();
   g_endRequested = true;

@@ -39,6 +39,7 @@ void LayOut(Form& form) {
 void Show(Form& form, const platform::report::ReportHandle& report) {
   platform::report::ReportViewer* viewer = form.ReportViewer(kPayslipViewer);
   if (!viewer) return;
+  viewer->ShowPrinting(true);
   platform::ReportViewerSetReport(*viewer, report);
   platform::ReportViewerStart(*viewer);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The window "工资条打印": the pay sheet's payslips in a report viewer that
-// fills the window, 8 pixels inside its edges. Modeless, without owner; opened
-// maximised to the work area.
+// fills the window, 8 pixels inside its edges, with its print buttons (打印 and
+// 预览) and Ctrl+P. Modeless, without owner; opened maximised to the work area.
 #include <string>
 
 namespace platform::forms {

@@ -183,12 +183,18 @@ struct VoucherWindow {
     listMode = ListMode::Hidden;
   }
 
-  // Sums, account lines and the totals grid; false (and said) when unbalanced.
-  bool RunTotals(bool say) {
+  // Sums, account lines and the totals grid (blank without lines).
+  VoucherTotalsResult FollowTotals() {
     const VoucherTotalsResult totals = VoucherTotals(lines);
     ShowLines();
-    Totals().setText(0, 1, totals.debit.ToText());
-    Totals().setText(0, 2, totals.credit.ToText());
+    Totals().setText(0, 1, lines.empty() ? std::string() : totals.debit.ToText());
+    Totals().setText(0, 2, lines.empty() ? std::string() : totals.credit.ToText());
+    return totals;
+  }
+
+  // FollowTotals; false when unbalanced, with the difference on the clipboard (and said).
+  bool RunTotals(bool say) {
+    const VoucherTotalsResult totals = FollowTotals();
     if (totals.balanced) return true;
     platform::forms::SetClipboardText(totals.clipboard);
     if (say) Say(totals.message);
@@ -201,7 +207,7 @@ struct VoucherWindow {
     HidePopups();
     lines.clear();
     shownId.reset();
-    ShowLines();
+    FollowTotals();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     HideHeaderEditor();
     listYear = HeaderNumber(Box(0));
@@ -294,8 +300,11 @@ struct VoucherWindow {
                     first.cashier, first.reviewer, first.maker});
       }
     }
-    ShowLines();
-    if (!lines.empty()) RunTotals(true);
+    if (lines.empty()) {
+      FollowTotals();
+    } else {
+      RunTotals(true);
+    }
   }
 
   void SelectNumber(int index) {
@@ -320,11 +329,10 @@ struct VoucherWindow {
     HidePopups();
     ShowHeader(NewVoucherHeader(Header(), numbers, context.books.Folder(), context.operatorName, context.day));
     shownId.reset();
-    Totals().setText(0, 1, "");
-    Totals().setText(0, 2, "");
     lines.clear();
-    ShowLines();
+    FollowTotals();
     ClearAllocationWork(context.books);
+    form->Focus(kVoucherGrid);
   }
 
   void Save() {
@@ -359,7 +367,7 @@ struct VoucherWindow {
       return;
     }
     const VoucherCommandResult r = ModifyVoucher(context.books, Header(), lines, *shown, context.operatorName);
-    ShowLines();
+    FollowTotals();
     SayAll(r);
     if (r.done) {
       shownId = r.written;
@@ -414,7 +422,7 @@ struct VoucherWindow {
       return;
     }
     lines.erase(lines.begin() + index);
-    ShowLines();
+    FollowTotals();
   }
 
   void Find() {
@@ -517,6 +525,45 @@ struct VoucherWindow {
     }
   }
 
+  // Keys the grid leaves to the window (true when taken): Enter on the picker and 分摊 cells;
+  // Enter or Tab past the last line's last cell, or on a grid without lines, adds a line
+  // (Down too on an empty grid), so that a voucher is typed line after line from the keys.
+  bool GridKey(int key) {
+    const int row = Grid().currentRow();
+    const int column = Grid().currentColumn();
+    const bool enterOrTab = key == 13 || key == 9;
+    const bool lastLineEnd = !lines.empty() && row == Grid().rowCount() - 1 && column == kAllocationColumn &&
+                             (key == 9 || lines[row - kHeadingRows].kind != kAllocationLine);
+    if ((lines.empty() && (enterOrTab || key == 40)) || (enterOrTab && lastLineEnd)) {
+      InsertLine();
+      return true;
+    }
+    if (key == 13 && (column == kAccountColumn || column == kDetailColumn || column == kAllocationColumn)) {
+      GridEnter();
+      return true;
+    }
+    return false;
+  }
+
+  // Typing into a 总账科目 cell starts the follow box with what was typed (the
+  // account's shortcut); into a 明细科目 cell it drops the detail list.
+  bool GridTyped(const std::string& text) {
+    const int column = Grid().currentColumn();
+    const int index = Grid().currentRow() - kHeadingRows;
+    if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+    if (column == kAccountColumn) {
+      GridEnter();
+      form->SetText(kFollowBox, text);
+      form->MoveCaretToEnd(kFollowBox);
+      return true;
+    }
+    if (column == kDetailColumn) {
+      GridEnter();
+      return true;
+    }
+    return false;
+  }
+
   // A double click on the grid acts as Enter; below the last line it only hides the follow
   // box. The busy timer marks the action running: a second double click meanwhile (the
   // allocation window is modal) is ignored, and the busy popup shows until it is back to 0.
@@ -611,10 +658,14 @@ struct VoucherWindow {
     form->SetListIndex(kAccountListBox, 0);
   }
 
-  // Arrows leave the follow box: up and down to the same column of the line
-  // above or below (none past the first or last line), left to 摘要, right to
-  // 明细科目.
+  // Arrows leave the follow box: down into the account list when it offers
+  // accounts, otherwise up and down to the same column of the line above or
+  // below (none past the first or last line), left to 摘要, right to 明细科目.
   void FollowBoxArrow(int key) {
+    if (key == 40 && form->Visible(kAccountListBox) && form->ListCount(kAccountListBox) > 0) {
+      FollowBoxEnter();  // down into the offered accounts
+      return;
+    }
     const int row = Grid().currentRow();
     const int column = Grid().currentColumn();
     int target = row;
@@ -908,14 +959,8 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
                    [window](int row, int column, const std::string& text) {
                      if (column == kDebitColumn || column == kCreditColumn) window->AmountRefused(row, column, text);
                    });
-  form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) {
-    if (e.key != 13) return;
-    const int column = window->Grid().currentColumn();
-    if (column == kAccountColumn || column == kDetailColumn || column == kAllocationColumn) {
-      e.handled = true;
-      window->GridEnter();
-    }
-  });
+  form->On(kVoucherGrid, EventKind::KeyDown, [window](Event& e) { e.handled = window->GridKey(e.key); });
+  form->On(kVoucherGrid, EventKind::Char, [window](Event& e) { e.handled = window->GridTyped(e.text); });
   form->On(kVoucherGrid, EventKind::DoubleClick, [window](Event& e) { window->GridDoubleClick(e.row); });
   form->On(kFollowBox, EventKind::Change, [window](Event&) { window->FollowBoxChanged(); });
   form->On(kFollowBox, EventKind::DoubleClick, [window](Event&) { window->ShowAccountList(); });

@@ -2,7 +2,8 @@
 // opens 会计凭证; a voucher is typed through key events, saved, the window
 // closed and opened again, and the voucher found; an unbalanced one refused.
 // The drawn surface clicked with the mouse (header edits, month and number
-// lists), resized, and the 功能键 shortcuts pressed as keys.
+// lists), resized, and the 功能键 shortcuts pressed as keys; a voucher typed
+// from the keys alone; a box over the window keeps its clicks.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include "voucher_typing.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
 
 namespace {
@@ -75,6 +77,14 @@ class VoucherEntry : public ::testing::Test {
   }
 
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
+  static const platform::grid::GridModel& Grid(Form& form, const char* name) { return form.Grid(name)->model(); }
+
+  // Drawn image button `number` (from 1), clicked with the mouse.
+  static void ClickDrawnImageButton(Form& form, int number) {
+    const uikit::DuiImageButton* button = vouchers::OpenVoucherSurface()->ImageButton(number);
+    ASSERT_NE(button, nullptr) << number;
+    e2e::ClickDrawn(form, *button);
+  }
 
   static void TypeVoucher(Form& form, const char* creditAmount) {
     ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
@@ -109,6 +119,22 @@ class VoucherEntry : public ::testing::Test {
   }
 
   static std::string DrawnEditText(const std::string& name) { return vouchers::OpenVoucherSurface()->EditText(name); }
+
+  // A key pressed and released on the window, which hands it to its focus widget as the
+  // keyboard does; `text` is what it types.
+  static void WindowKey(Form& form, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
+    QWindow* window = form.Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, modifiers, text);
+      QCoreApplication::sendEvent(window, &event);
+    }
+    platform::forms::ProcessEvents();
+  }
+
+  static void WindowType(Form& form, const std::string& letters) {
+    for (char c : letters) WindowKey(form, Qt::Key_A + (c - 'a'), QString(QChar(c)));
+  }
 
   static QRect DrawnPlace(const std::string& name) {
     const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
@@ -362,6 +388,125 @@ TEST_F(VoucherEntry, AnAmountIsTypedIntoAClickedCell) {
     EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "42");
     EXPECT_EQ(grid->model().currentColumn(), vouchers::kCreditColumn);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_voucher_keys.png");
+  });
+}
+
+// A voucher typed from the keys alone, as a user without the mouse types it: Ctrl+N, Enter
+// for the first line, the 摘要, Tab, the account's shortcut typed into the 总账科目 cell,
+// Down into the offered accounts and Enter, Tab on to the amount, Tab past the line's end for
+// the next line; the detail account chosen with Enter. Saved with the drawn 保存.
+TEST_F(VoucherEntry, AVoucherIsTypedWithTheKeysAlone) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    form.Window()->activateWindow();
+    platform::forms::ProcessEvents();
+    const auto& grid = Grid(form)->model();
+    WindowKey(form, Qt::Key_N, {}, Qt::ControlModifier);
+    ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    WindowKey(form, Qt::Key_Return);  // the first line
+    ASSERT_EQ(grid.rowCount(), 3);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kNarrationColumn);
+    WindowKey(form, 0, "提现");
+    WindowKey(form, Qt::Key_Tab);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kAccountColumn);
+    WindowType(form, "kcxj");  // typed into the cell: the follow box takes it
+    EXPECT_EQ(form.Text(vouchers::kFollowBox), "kcxj");
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    WindowKey(form, Qt::Key_Down);
+    EXPECT_EQ(form.ListIndex(vouchers::kAccountListBox), 0);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_keys_account_list.png");
+    WindowKey(form, Qt::Key_Return);
+    EXPECT_FALSE(form.Visible(vouchers::kAccountListBox));
+    EXPECT_EQ(grid.text(2, vouchers::kAccountColumn), "库存现金");
+    WindowKey(form, Qt::Key_Tab);
+    WindowKey(form, Qt::Key_Tab);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kDebitColumn);
+    WindowKey(form, Qt::Key_1, "1");
+    WindowKey(form, Qt::Key_0, "0");
+    WindowKey(form, Qt::Key_0, "0");
+    WindowKey(form, Qt::Key_Tab);
+    EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
+    WindowKey(form, Qt::Key_Tab);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kAllocationColumn);
+    WindowKey(form, Qt::Key_Tab);  // past the last line's end: the next line
+    ASSERT_EQ(grid.rowCount(), 4);
+    ASSERT_EQ(grid.currentRow(), 3);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kNarrationColumn);
+    WindowKey(form, 0, "缴税");
+    WindowKey(form, Qt::Key_Tab);
+    WindowType(form, "yjsf");
+    WindowKey(form, Qt::Key_Down);
+    WindowKey(form, Qt::Key_Return);
+    EXPECT_EQ(grid.text(3, vouchers::kAccountColumn), "应交税费");
+    WindowKey(form, Qt::Key_Tab);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kDetailColumn);
+    WindowKey(form, Qt::Key_Return);  // the detail accounts, the first selected
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    WindowKey(form, Qt::Key_Return);
+    EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "应交增值税");
+    WindowKey(form, Qt::Key_Tab);
+    WindowKey(form, Qt::Key_Tab);
+    ASSERT_EQ(grid.currentColumn(), vouchers::kCreditColumn);
+    WindowKey(form, Qt::Key_1, "1");
+    WindowKey(form, Qt::Key_0, "0");
+    WindowKey(form, Qt::Key_0, "0");
+    WindowKey(form, Qt::Key_Return);
+    EXPECT_EQ(grid.text(3, vouchers::kCreditColumn), "100");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_keys_typed.png");
+    ClickDrawnImageButton(form, 1);  // 保存
+    EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+  });
+  const core::SignInState& signIn = core::SignIn();
+  const e2e::Date today = e2e::Today();
+  const vouchers::VoucherLines stored =
+      vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, today.month, 1});
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].narration + stored[0].account + stored[0].debit.ToText(), "提现库存现金100");
+  EXPECT_EQ(stored[1].narration + stored[1].account + stored[1].detailAccount + stored[1].credit.ToText(),
+            "缴税应交税费应交增值税100");
+}
+
+// An account with detail accounts picked and none chosen: the save names the line and keeps
+// its amount. The 合计 row follows the grid after a line is deleted. A click on 保存 while a
+// box is showing reaches nothing: the box is modal to the window.
+TEST_F(VoucherEntry, AnOpenAccountLineIsNamedAndTheBoxesAreModal) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    e2e::PickAccountByShortcut(form, 2, "yjsf");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    e2e::PickAccountByShortcut(form, 3, "kcxj");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "100");
+
+    // Every box answered after a click on the drawn 保存 under it.
+    int boxes = 0;
+    int deepest = 0;
+    int open = 0;
+    platform::forms::ScopedModalHandler clicking([&](const platform::forms::ModalRequest& request) {
+      ++boxes;
+      deepest = std::max(deepest, ++open);
+      if (boxes == 1) ClickDrawnImageButton(form, 1);
+      --open;
+      return driver.Answer(request);
+    });
+    ClickDrawnImageButton(form, 1);
+    EXPECT_EQ(deepest, 1) << "a box opened over the box";
+    EXPECT_EQ(messages, std::vector<std::string>{"第1行的“应交税费”有明细科目，请选择明细科目"});
+    const auto& grid = Grid(form)->model();
+    EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+
+    // The 合计 row after a line is deleted.
+    messages.clear();
+    ASSERT_TRUE(vouchers::ClickVoucherButton("合计"));
+    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "100");
+    Grid(form)->model().setCurrent(3, vouchers::kNarrationColumn);
+    ASSERT_TRUE(vouchers::ClickVoucherButton("删除行"));
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "0");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_open_account_line.png");
   });
 }
 

@@ -1,8 +1,10 @@
 #include "platform/report/report_viewer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,15 +141,25 @@ void ReportViewer::MakeTools() {
   columns_->setPopupMode(QToolButton::InstantPopup);
   columns_->setMenu(new QMenu(columns_));
   row->addWidget(columns_);
-  print_ = new QToolButton(tools_);
-  print_->setObjectName("打印");
-  print_->setText("打印");
-  print_->setPopupMode(QToolButton::InstantPopup);
-  auto* printing = new QMenu(print_);
-  connect(printing->addAction("打印预览"), &QAction::triggered, this, [this] { OpenPreview(); });
-  connect(printing->addAction("打印"), &QAction::triggered, this, [this] { Print(); });
-  print_->setMenu(printing);
-  row->addWidget(print_);
+  for (QObject* child : tools_->children())
+    if (child->isWidgetType()) viewTools_.push_back(static_cast<QWidget*>(child));
+  // The two print buttons as the preview window has them: 打印 through the print dialog.
+  auto* print = new QToolButton(tools_);
+  print->setObjectName("打印");
+  print->setText("打印");
+  connect(print, &QToolButton::clicked, this, [this] { Print(); });
+  row->addWidget(print);
+  auto* preview = new QToolButton(tools_);
+  preview->setObjectName("预览");
+  preview->setText("预览");
+  connect(preview, &QToolButton::clicked, this, [this] { OpenPreview(); });
+  row->addWidget(preview);
+  printKey_ = new QAction(this);
+  printKey_->setShortcut(QKeySequence::Print);
+  printKey_->setShortcutContext(Qt::WindowShortcut);
+  printKey_->setEnabled(false);
+  connect(printKey_, &QAction::triggered, this, [this] { Print(); });
+  addAction(printKey_);
   export_ = new QToolButton(tools_);
   export_->setObjectName("导出");
   export_->setText("导出");
@@ -158,6 +170,8 @@ void ReportViewer::MakeTools() {
             [this, name = QString::fromStdString(f.name)] { emit exportRequested(name); });
   export_->setMenu(exports);
   row->addWidget(export_);
+  viewTools_.push_back(export_);
+  row->addStretch(1);
   tools_->hide();
   connect(search_, &QLineEdit::textChanged, this, [this] { ToolsChanged(); });
   connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ToolsChanged(); });
@@ -166,8 +180,23 @@ void ReportViewer::MakeTools() {
   connect(columns_->menu(), &QMenu::aboutToShow, this, [this] { FillColumnMenu(); });
 }
 
-void ReportViewer::ShowTools(bool shown) { tools_->setVisible(shown); }
-bool ReportViewer::ToolsShown() const { return !tools_->isHidden(); }
+void ReportViewer::ShowTools(bool shown) {
+  toolsShown_ = shown;
+  ShowToolRow();
+}
+bool ReportViewer::ToolsShown() const { return toolsShown_; }
+
+void ReportViewer::ShowPrinting(bool shown) {
+  printingShown_ = shown;
+  ShowToolRow();
+}
+bool ReportViewer::PrintingShown() const { return printingShown_ || toolsShown_; }
+
+void ReportViewer::ShowToolRow() {
+  for (QWidget* tool : viewTools_) tool->setVisible(toolsShown_);
+  tools_->setVisible(PrintingShown());
+  printKey_->setEnabled(PrintingShown());
+}
 
 // The columns of the report as check items; the sort list follows the columns.
 void ReportViewer::FillColumnMenu() {

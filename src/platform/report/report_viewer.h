@@ -65,6 +65,11 @@ class ReportViewer : public QWidget {
   // through exportRequested.
   void ShowTools(bool shown);
   bool ToolsShown() const;
+  // The print buttons alone over the sheets: 打印 (the print dialog, which
+  // also writes a PDF file) and 预览 (the preview window), and Ctrl+P for
+  // 打印, for a viewer that fills its window. The tool row has them too.
+  void ShowPrinting(bool shown);
+  bool PrintingShown() const;
   // The options as the tools would set them (the tools follow).
   void SetViewOptions(const ReportViewOptions& options);
   ReportViewOptions ViewOptions() const;
@@ -96,6 +101,7 @@ class ReportViewer : public QWidget {
   void ToolsChanged();
   void ShowToolOptions(const ReportViewOptions& options);
   void FillColumnMenu();
+  void ShowToolRow();
   void TitleClicked(const QString& column);
   void TitleDropped(const QString& column, const QString& target);
 
@@ -112,8 +118,11 @@ class ReportViewer : public QWidget {
   QCheckBox* descending_ = nullptr;
   QSpinBox* rowLimit_ = nullptr;
   QToolButton* columns_ = nullptr;
-  QToolButton* print_ = nullptr;
   QToolButton* export_ = nullptr;
+  std::vector<QWidget*> viewTools_;  // the tool row less the print buttons
+  QAction* printKey_ = nullptr;
+  bool toolsShown_ = false;
+  bool printingShown_ = false;
   bool quiet_ = false;  // tools set by the program, not by the user
 };
 

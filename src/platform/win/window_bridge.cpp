@@ -65,6 +65,16 @@ void FollowDrag(WindowObject* w, QPoint cursor) {
   top->setGeometry(r);
 }
 
+bool TakesNoInputWhenDisabled(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -105,6 +115,9 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   QWidget* widget = w->widget;
+  // A disabled window takes no input, as the owner of a modal box: a click on it
+  // while the box shows must not run its command again.
+  if (!widget->isEnabled() && TakesNoInputWhenDisabled(event->type())) return true;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

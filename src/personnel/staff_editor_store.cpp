@@ -25,6 +25,11 @@ bool GoToNumber(platform::TableHandle table, const std::string& number) {
   return platform::TableFirst(table) && platform::TableFind(table, NumberIs(number));
 }
 
+// A record without a number could never be shown for 修改 or 删除 again:
+// both find the record by its number.
+bool NumberMissing(const std::string& number) { return number.find_first_not_of(" \t") == std::string::npos; }
+constexpr char kNumberMissingMessage[] = "档案编号不能为空，请填写";
+
 // Whether a record holds the number; none when the table cannot be read.
 std::optional<bool> NumberTaken(platform::TableHandle table, const std::string& number) {
   std::size_t n = 0;
@@ -65,6 +70,7 @@ bool ChangeTables(const StaffTables& tables, Change change, std::string& error) 
 StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                    StaffCardHolders& holders) {
   const std::string number = CardNumber(pages, cells);
+  if (NumberMissing(number)) return Refused(kNumberMissingMessage);
   {
     core::ScopedTable staff = tables.books.Open(tables.staffTable);
     if (!staff) return Failed("无法打开" + tables.staffTable, platform::TableLastError());
@@ -98,6 +104,7 @@ StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pa
     core::ScopedTable staff = tables.books.Open(tables.staffTable);
     if (!staff) return Failed("无法打开" + tables.staffTable, platform::TableLastError());
     if (current.empty() || !GoToNumber(*staff, current)) return Refused("尚未保存本条信息，请先保存");
+    if (cells.numberRow > 0 && NumberMissing(typed)) return Refused(kNumberMissingMessage);
     // A changed number must not become a second record's: a later 删除 would take both.
     if (cells.numberRow > 0 && typed != current) {
       const std::optional<bool> taken = NumberTaken(*staff, typed);

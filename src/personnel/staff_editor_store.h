@@ -25,12 +25,13 @@ struct StaffEditResult {
   int icon = 0;         // message icon: 16 error, 0 none
 };
 
-// "保存": appends the card as a new record, refused when its number is taken.
-// The holders' number becomes the new record's.
+// "保存": appends the card as a new record, refused when its number is empty
+// (or blank) or taken. The holders' number becomes the new record's.
 StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                    StaffCardHolders& holders);
 // "修改": writes the card over the record carrying the holders' number, refused
-// when there is none and when the card's number belongs to another record.
+// when there is none, when the card's number is empty and when it belongs to
+// another record.
 StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                   StaffCardHolders& holders);
 // "删除" (after the question): removes every record carrying the holders' number.

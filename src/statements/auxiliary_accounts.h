@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "core/unit_books.h"
 
 namespace statements {
 
 inline constexpr const char* kNothingToAddMessage = "请选择添加对象";
 inline constexpr const char* kNothingToRemoveMessage = "请选择减少对象";
+
+// An amount as the auxiliary reports show it: two decimals with thousands
+// separators ("24,150.50", "-1,000.00", "0.00"), as the other windows show money.
+std::string AuxiliaryAmountText(core::Money amount);
 
 // The distinct names, sorted.
 std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& accounts);

@@ -7,6 +7,7 @@
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "platform/text/number_text.h"
+#include "statements/auxiliary_accounts.h"
 
 namespace statements {
 
@@ -84,8 +85,9 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
 
 std::vector<SummaryGridRow> CurrentAccountGridRows(const CurrentAccountBlock& block) {
   std::vector<SummaryGridRow> rows;
-  for (const CurrentAccountRow& row : block.rows) rows.push_back({{row.account, row.detail, row.balance.ToText()}});
-  if (block.total != Money()) rows.push_back({{"", "合计", block.total.ToText()}, true});
+  for (const CurrentAccountRow& row : block.rows)
+    rows.push_back({{row.account, row.detail, AuxiliaryAmountText(row.balance)}});
+  if (block.total != Money()) rows.push_back({{"", "合计", AuxiliaryAmountText(block.total)}, true});
   return rows;
 }
 

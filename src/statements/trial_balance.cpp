@@ -7,6 +7,7 @@
 #include "platform/table/record.h"
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
+#include "statements/auxiliary_accounts.h"
 
 namespace statements {
 
@@ -107,15 +108,15 @@ std::vector<BalanceTableRow> BalanceTableRows(const TwoSidedBalance& balance) {
     for (std::size_t i = 0; i < side.rows.size(); ++i) {
       const BalanceSideRow& row = side.rows[i];
       rows[i][first] = row.account;
-      rows[i][first + 1] = row.debit.ToText();
-      rows[i][first + 2] = row.credit.ToText();
-      rows[i][first + 3] = row.balance.ToText();
+      rows[i][first + 1] = AuxiliaryAmountText(row.debit);
+      rows[i][first + 2] = AuxiliaryAmountText(row.credit);
+      rows[i][first + 3] = AuxiliaryAmountText(row.balance);
     }
     BalanceTableRow& totals = rows.back();
     totals[first] = "累计：";
-    totals[first + 1] = side.debit.ToText();
-    totals[first + 2] = side.credit.ToText();
-    totals[first + 3] = side.balance.ToText();
+    totals[first + 1] = AuxiliaryAmountText(side.debit);
+    totals[first + 2] = AuxiliaryAmountText(side.credit);
+    totals[first + 3] = AuxiliaryAmountText(side.balance);
   };
   fill(balance.debitSide, 0);
   fill(balance.creditSide, 5);

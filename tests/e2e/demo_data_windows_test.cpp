@@ -49,7 +49,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   const std::string out = testsupport::OutputFolder("e2e-demo");
 
   e2e::FormDriver::Work& drive = driver.drive;
-  ASSERT_NO_FATAL_FAILURE(Start({.statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();  // the demo steps reported no failure
 
   // 总分类账 of 银行存款: last December's 688,000 plus this month's summary.

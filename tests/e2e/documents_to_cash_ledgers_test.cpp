@@ -36,7 +36,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
   const std::string out = testsupport::OutputFolder("e2e");
 
   Texts& messages = driver.messages;
-  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::UnitBooks& books = core::SignIn().books;
   const Money cashBefore = e2e::BalanceSheetCash(books, year, month);
   const Money amount = Money::Cents(168032);

@@ -95,7 +95,6 @@ class DrawnLedgerWindows : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
-    ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
     driver = std::make_unique<e2e::FormDriver>(settings.defaultOperatorPassword);
     main = e2e::LoadMainWindow(folder, settings);
     ASSERT_TRUE(main);

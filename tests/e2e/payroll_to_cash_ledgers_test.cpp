@@ -41,7 +41,7 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
   driver.inputs = {"行政部"};  // the new set's name
   Texts& messages = driver.messages;
   // The test's own payroll voucher is the unit's only cash movement.
-  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::UnitBooks& books = core::SignIn().books;
   const Money cashBefore = e2e::BalanceSheetCash(books, year, month);
   const Money net = Money::Cents(1071690);

@@ -20,8 +20,7 @@ namespace e2e {
 
 // What a test's program folder holds beside the shipped files.
 struct Books {
-  bool demo = true;               // the template's demo books; false leaves them out
-  bool statementLayouts = false;  // the statements' layouts ("grf")
+  bool demo = true;  // the template's demo books; false leaves them out
 };
 
 class ProgramTest : public ::testing::Test {
@@ -34,9 +33,6 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(CopyShippedFiles(folder)) << platform::FsLastError();
     if (!books.demo) {
       ASSERT_TRUE(LeaveOutDemoBooks(folder)) << platform::TableLastError();
-    }
-    if (books.statementLayouts) {
-      ASSERT_TRUE(platform::CopyFolderTree(TAVRIN_BIN_DIR "/grf", folder / "grf"));
     }
     main = LoadMainWindow(folder, settings);
     ASSERT_TRUE(main);

@@ -3,7 +3,8 @@
 // taken name first), two rows laid out with the drawn grid buttons, its two
 // formulas composed in the formula window opened by 计算公式 and by a double
 // click, saved; the statement window then shows it computed over the month's
-// vouchers.
+// vouchers. The data folder is named by TAVRIN_HOME and set up by the first run
+// alone: the layouts folder the save writes into came with the template.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -198,7 +199,7 @@ TEST_F(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComp
   });
 
   // The test's own vouchers are the unit's only figures.
-  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   const core::UnitBooks books = core::SignIn().books;
   EnterVoucher(books, today.year, today.month);
   main->Form()->TriggerMenu("报表设计");

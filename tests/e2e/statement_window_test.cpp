@@ -41,7 +41,7 @@ TEST_F(StatementWindowFromTheMainWindow, ListsTheFourStatementsAndLoadsTheBalanc
   });
 
   // A unit without figures: the demo books are left out.
-  ASSERT_NO_FATAL_FAILURE(Start({.demo = false, .statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
   main->Form()->TriggerMenu("综合报表");
   main->Form()->TriggerMenu("综合报表");
   const std::vector<std::string> four{"资产负债表", "现金流量表", "利润表", "利润分配表"};

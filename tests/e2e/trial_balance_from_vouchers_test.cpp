@@ -166,7 +166,8 @@ TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgree
   EXPECT_EQ(accounts, 8u);
 
   // The detail line, saved under its carrying account, reaches the current-account summary.
-  EXPECT_EQ(summary, (std::vector<std::vector<std::string>>{{"应付职工薪酬", "工资", "8000"}, {"", "合计", "8000"}}));
+  EXPECT_EQ(summary,
+            (std::vector<std::vector<std::string>>{{"应付职工薪酬", "工资", "8,000.00"}, {"", "合计", "8,000.00"}}));
 
   platform::forms::CloseForm(main->Form());
   platform::forms::ProcessEvents();

@@ -100,11 +100,29 @@ TEST(StaffEditor, BlankCardSavesAndADuplicateNumberIsRefused) {
     EXPECT_EQ(again.icon, 16);
   }
   EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002", "A003"}));
+}
 
-  // A card with nothing typed is a record too (once).
-  Editor blank{folder};
-  EXPECT_EQ(blank.Save(DefaultCardPages()).outcome, StaffEditOutcome::Done);
-  EXPECT_EQ(blank.Save(DefaultCardPages()).message, "编号重复，请修改");
+// A record without a number could not be shown for 修改 or 删除 again.
+TEST(StaffEditor, AnEmptyNumberIsRefusedOnSaveAndOnChange) {
+  StaffFolder folder(TwoPeople());
+  for (const char* number : {"", "  "}) {
+    SCOPED_TRACE(std::string("number \"") + number + "\"");
+    Editor blank{folder};
+    const StaffEditResult saved = blank.Save(TypedCard(number, "王五"));
+    EXPECT_EQ(saved.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(saved.message, "档案编号不能为空，请填写");
+    EXPECT_TRUE(blank.holders.number.empty());
+
+    Editor editor{folder};
+    CardPages shown = editor.Show(folder.staffTable(), "A002");
+    SetCellText(shown.card, 2, 2, number);
+    const StaffEditResult changed = editor.Update(shown);
+    EXPECT_EQ(changed.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(changed.message, "档案编号不能为空，请填写");
+    EXPECT_EQ(editor.holders.number, "A002");
+  }
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A002", "姓名"), "李四");
 }
 
 TEST(StaffEditor, UpdateRefusesUnsavedCardsAndNumbersOfOtherRecords) {

@@ -122,9 +122,9 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsAnAccountsSummaryAndTheContinuousRun) {
     form.SetListIndex(st::kAccountCombo, 1);
     EXPECT_EQ(form.Text(st::kSummaryTitle), "2024年5月应收账款明细报表");
     EXPECT_EQ(Cells(form, st::kSummaryGrid), (std::vector<Texts>{{"总账科目", "明细科目", "往来余额"},
-                                                                 {"应收账款", "甲公司", "-50"},
-                                                                 {"应收账款", "丙公司", "30"},
-                                                                 {"", "合计", "-20"}}));
+                                                                 {"应收账款", "甲公司", "-50.00"},
+                                                                 {"应收账款", "丙公司", "30.00"},
+                                                                 {"", "合计", "-20.00"}}));
     EXPECT_TRUE(platform::GridCellFontStyle(*form.Grid(st::kSummaryGrid), 3, 1) & platform::grid::kBold);
 
     // Chosen in the list: the combo follows and the grid starts again.
@@ -142,11 +142,11 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsAnAccountsSummaryAndTheContinuousRun) {
     EXPECT_EQ(form.Text(st::kSummaryTitle), "2024年5月往来综合明细表");
     EXPECT_EQ(form.Text(st::kAccountCombo), "应付账款");
     EXPECT_EQ(Cells(form, st::kSummaryGrid), (std::vector<Texts>{{"总账科目", "明细科目", "往来余额"},
-                                                                 {"应收账款", "甲公司", "-50"},
-                                                                 {"应收账款", "丙公司", "30"},
-                                                                 {"", "合计", "-20"},
-                                                                 {"应付账款", "A公司", "70"},
-                                                                 {"", "合计", "70"}}));
+                                                                 {"应收账款", "甲公司", "-50.00"},
+                                                                 {"应收账款", "丙公司", "30.00"},
+                                                                 {"", "合计", "-20.00"},
+                                                                 {"应付账款", "A公司", "70.00"},
+                                                                 {"", "合计", "70.00"}}));
     Shoot(form, "auxiliary_reports_current_accounts");
 
     // 打印设置 opens the column set-up over the unit's "往来汇总" layout.
@@ -181,9 +181,9 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
     EXPECT_EQ(form.Text(st::kBalanceTitle), "2024年05月当月实际发生余额表(不含上年结转)");
     EXPECT_EQ(Cells(form, st::kBalanceGrid),
               (std::vector<Texts>{header,
-                                  {"库存现金", "50", "0", "50", "", "", "", "", ""},
-                                  {"应收账款", "0", "50", "-50", "", "", "", "", ""},
-                                  {"累计：", "50", "50", "0", "", "累计：", "0", "0", "0"}}));
+                                  {"库存现金", "50.00", "0.00", "50.00", "", "", "", "", ""},
+                                  {"应收账款", "0.00", "50.00", "-50.00", "", "", "", "", ""},
+                                  {"累计：", "50.00", "50.00", "0.00", "", "累计：", "0.00", "0.00", "0.00"}}));
 
     form.Click(st::kYearActualButton);
     EXPECT_EQ(form.Text(st::kBalanceTitle), "2024年05月本年实际发生平衡表");
@@ -192,11 +192,12 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
     form.SetText(st::kMonthBox, "5");
     form.Click(st::kCumulativeButton);
     EXPECT_EQ(form.Text(st::kBalanceTitle), "2024年5月本年累计试算平衡表");
-    const std::vector<Texts> cumulative{header,
-                                        {"库存现金", "1050", "400", "650", "", "应付账款", "0", "70", "70"},
-                                        {"应收账款", "0", "50", "-50", "", "实收资本", "0", "600", "600"},
-                                        {"管理费用", "70", "0", "70", "", "", "", "", ""},
-                                        {"累计：", "1120", "450", "670", "", "累计：", "0", "670", "670"}};
+    const std::vector<Texts> cumulative{
+        header,
+        {"库存现金", "1,050.00", "400.00", "650.00", "", "应付账款", "0.00", "70.00", "70.00"},
+        {"应收账款", "0.00", "50.00", "-50.00", "", "实收资本", "0.00", "600.00", "600.00"},
+        {"管理费用", "70.00", "0.00", "70.00", "", "", "", "", ""},
+        {"累计：", "1,120.00", "450.00", "670.00", "", "累计：", "0.00", "670.00", "670.00"}};
     EXPECT_EQ(Cells(form, st::kBalanceGrid), cumulative);
     platform::grid::GridControl& grid = *form.Grid(st::kBalanceGrid);
     for (int r = 0; r < 5; ++r) EXPECT_EQ(platform::GridCellBackColour(grid, r, 4), 15527148) << r;

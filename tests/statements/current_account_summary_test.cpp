@@ -68,19 +68,29 @@ TEST_F(CurrentAccountSummary, OneAccountsBlocks) {
     std::string account, month;
     std::vector<SummaryGridRow> rows;
   } cases[] = {
-      {"lines of months 1 to M plus last December, carried-only details last", "应收账款", "5",
-       {{{"应收账款", "甲公司", "100"}},
-        {{"应收账款", "乙公司", "60"}},
-        {{"应收账款", "丙公司", "30"}},
-        {{"", "合计", "190"}, true}}},
-      {"credit-side details, a zero balance listed", "应付账款", "5",
-       {{{"应付账款", "A公司", "100"}}, {{"应付账款", "B公司", "0"}}, {{"", "合计", "100"}, true}}},
-      {"balances adding up to zero: no 合计 row", "其他应收款", "5",
-       {{{"其他应收款", "甲", "100"}}, {{"其他应收款", "乙", "-100"}}}},
-      {"the side of a detail follows its first row, a line before the December row", "预付账款", "5",
-       {{{"预付账款", "X公司", "30"}}, {{"", "合计", "30"}, true}}},
-      {"before its first line the December row decides", "预付账款", "3",
-       {{{"预付账款", "X公司", "20"}}, {{"", "合计", "20"}, true}}},
+      {"lines of months 1 to M plus last December, carried-only details last",
+       "应收账款",
+       "5",
+       {{{"应收账款", "甲公司", "100.00"}},
+        {{"应收账款", "乙公司", "60.00"}},
+        {{"应收账款", "丙公司", "30.00"}},
+        {{"", "合计", "190.00"}, true}}},
+      {"credit-side details, a zero balance listed",
+       "应付账款",
+       "5",
+       {{{"应付账款", "A公司", "100.00"}}, {{"应付账款", "B公司", "0.00"}}, {{"", "合计", "100.00"}, true}}},
+      {"balances adding up to zero: no 合计 row",
+       "其他应收款",
+       "5",
+       {{{"其他应收款", "甲", "100.00"}}, {{"其他应收款", "乙", "-100.00"}}}},
+      {"the side of a detail follows its first row, a line before the December row",
+       "预付账款",
+       "5",
+       {{{"预付账款", "X公司", "30.00"}}, {{"", "合计", "30.00"}, true}}},
+      {"before its first line the December row decides",
+       "预付账款",
+       "3",
+       {{{"预付账款", "X公司", "20.00"}}, {{"", "合计", "20.00"}, true}}},
       {"an account with no lines and no carried rows", "短期借款", "5", {}},
   };
   for (const auto& c : cases) {
@@ -92,9 +102,9 @@ TEST_F(CurrentAccountSummary, OneAccountsBlocks) {
 TEST_F(CurrentAccountSummary, ContinuousRunGivesBlocksInListOrder) {
   const std::vector<SummaryGridRow> rows = Run({"其他应收款", "应付账款", "短期借款", "应收账款"});
   const std::vector<SummaryGridRow> expected = {
-      {{"其他应收款", "甲", "100"}},   {{"其他应收款", "乙", "-100"}}, {{"应付账款", "A公司", "100"}},
-      {{"应付账款", "B公司", "0"}},   {{"", "合计", "100"}, true},     {{"应收账款", "甲公司", "100"}},
-      {{"应收账款", "乙公司", "60"}}, {{"应收账款", "丙公司", "30"}},  {{"", "合计", "190"}, true},
+      {{"其他应收款", "甲", "100.00"}},  {{"其他应收款", "乙", "-100.00"}}, {{"应付账款", "A公司", "100.00"}},
+      {{"应付账款", "B公司", "0.00"}},   {{"", "合计", "100.00"}, true},    {{"应收账款", "甲公司", "100.00"}},
+      {{"应收账款", "乙公司", "60.00"}}, {{"应收账款", "丙公司", "30.00"}}, {{"", "合计", "190.00"}, true},
   };
   EXPECT_EQ(rows, expected);
   EXPECT_TRUE(Run({}).empty());

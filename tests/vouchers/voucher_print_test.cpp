@@ -336,6 +336,12 @@ TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
   EXPECT_TRUE(vouchers::VoucherPrintToPdf({VoucherPrintRun::Single, ReportTemplate::Voucher1, "演示单位", two, true},
                                           out + "/voucher_single.pdf", &error))
       << error;
+  // The PDF reads back as printed: 页 and the account names as typed, not as
+  // the radicals that share their glyphs (⻚, ⾦).
+  if (const std::optional<std::string> text = testsupport::PdfText(out + "/voucher_single.pdf")) {
+    for (const char* typed : {"页", "管理费用", "库存现金", "购买办公用品", "演示单位"})
+      EXPECT_NE(text->find(typed), std::string::npos) << typed << " in\n" << *text;
+  }
   // Signers not fixed: the page names only the maker.
   EXPECT_TRUE(vouchers::VoucherPrintToPdf({VoucherPrintRun::Single, ReportTemplate::Voucher2, "演示单位", two, false},
                                           out + "/voucher_single_maker_only.pdf", &error))

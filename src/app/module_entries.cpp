@@ -226,6 +226,7 @@ datamgmt::DataWindowSetup DataSetup() {
   setup.place.programFolder = host.programFolder.empty() ? platform::ProgramFolder() : host.programFolder;
   const core::PasswordStore passwords = core::SignIn().passwords;
   setup.place.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
+  setup.place.tablePassword = [passwords] { return core::RevealPassword(passwords, core::kTablePasswordIndex); };
   setup.owner = host.owner;
   // The new sign-in waits until the data window's own message has closed.
   setup.dataReplaced = [] {

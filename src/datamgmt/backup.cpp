@@ -1,6 +1,7 @@
 #include "datamgmt/backup.h"
 
 #include "datamgmt/data_archive.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 
@@ -49,6 +50,8 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
   content.folders = ModuleFolders();
   content.folders.push_back(SystemFolder(place.stem));
   content.files = {SettingsFileName(place.stem)};
+  // Until a setting is first written there is no settings file to take along.
+  if (!platform::FileExists(EncryptedSettingsPath(place))) content.files.clear();
   if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step)) return false;
   // The folder and the time are recorded together and only for an archive that
   // was made: the row "上次手动备份" must never pair one backup's folder with

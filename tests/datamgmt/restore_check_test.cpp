@@ -303,6 +303,15 @@ TEST(ManualBackupRecord, AFailedBackupKeepsTheLastGoodOnesFolderAndTime) {
   const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
   EXPECT_EQ(source.archive, good / "main.fg");
   EXPECT_EQ(source.timeText, time);
+
+  // An installation that never wrote a setting has no settings file: the
+  // backup is made without it, and its record makes the file.
+  ScopedProgramFolder fresh, into;
+  datamgmt_test::FillProgramFolder(fresh.path());
+  fs::remove(fresh / "cdk.ini");
+  const auto freshPlace = PlaceOf(fresh.path());
+  ASSERT_TRUE(datamgmt::ManualBackup(freshPlace, into.path(), kNow, &time, &error)) << error;
+  EXPECT_EQ(datamgmt::SourceOfRow(freshPlace, datamgmt::kManualRow, "").archive, into / "main.fg");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ inline constexpr const char* kArchiveTablePassword = "datamgmt-test-tables";
 
 // The data place of a program folder with the test's settings and table passwords.
 datamgmt::DataPlace PlaceOf(const std::string& programFolder);
-// A small sealed table below `folder` with one record per text (field "名称").
+// A small sealed table at `path` with one record per text (field "名称").
 void PutTable(const std::string& path, const std::vector<std::string>& names,
               const std::string& password = kArchiveTablePassword);
 // The operator and unit tables ("cdk/pswd.edb", "cdk/hsdw.edb" with unit 1001),

@@ -14,7 +14,7 @@ DemoDataSteps FirstRunDemoSteps(const std::string& programFolder, const core::Pa
   steps.shiftDates = [programFolder, passwords, tell] {
     const std::string failed = datamgmt::ShiftDemoDataDates(
         programFolder, core::RevealPassword(passwords, core::kTablePasswordIndex), platform::CurrentTime());
-    if (!failed.empty()) tell("演示数据的日期未能更新：\n" + failed);
+    if (!failed.empty()) tell(datamgmt::DateShiftFailureMessage(failed));
   };
   steps.generate = [programFolder, tell](const std::string& password, const std::string& suppliers,
                                          const std::string& ledgerRoot, const std::string& customers,

@@ -18,6 +18,7 @@
 #include "app/startup_backup.h"
 #include "app/template_folder.h"
 #include "core/window_helpers.h"
+#include "datamgmt/restore_swap.h"
 #include "app/demo_first_run.h"
 #include "operators/login_window.h"
 #include "platform/forms/dialogs.h"
@@ -124,6 +125,13 @@ bool MainWindow::Start() {
     uikit::ShowMessageBox(kit, window, "系统正在运行！不能重复启动");
     return false;
   }
+  // A restore or an import that a crash interrupted is finished or undone
+  // before anything reads the data.
+  std::string restoreMessage;
+  const datamgmt::InterruptedRestore restore =
+      datamgmt::SettleInterruptedRestore(setup_.programFolder, &restoreMessage);
+  if (!restoreMessage.empty()) uikit::ShowMessageBox(kit, window, restoreMessage);
+  if (restore == datamgmt::InterruptedRestore::Failed) return false;
 
   uikit::DuiWindow& host = Host();
   host.SetOnSized([this](int width, int height) { LayOut(width, height); });

@@ -238,6 +238,7 @@ datamgmt::DataWindowSetup DataSetup(const char* right = nullptr) {
   setup.place.programFolder = host.programFolder.empty() ? platform::ProgramFolder() : host.programFolder;
   const core::PasswordStore passwords = core::SignIn().passwords;
   setup.place.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
+  setup.place.tablePassword = [passwords] { return core::RevealPassword(passwords, core::kTablePasswordIndex); };
   setup.owner = host.owner;
   if (right) setup.mayAct = MayActWith(right);
   // Every other window was opened for the data about to go.

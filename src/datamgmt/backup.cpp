@@ -1,6 +1,7 @@
 #include "datamgmt/backup.h"
 
 #include "datamgmt/data_archive.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 
@@ -45,14 +46,24 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
     if (error) *error = "备份目录无法建立：" + folder;
     return false;
   }
-  WriteDataSetting(place, kFolderSection, "路径", folder);
   ArchiveContent content;
   content.folders = ModuleFolders();
   content.folders.push_back(SystemFolder(place.stem));
   content.files = {SettingsFileName(place.stem)};
+  // Until a setting is first written there is no settings file to take along.
+  if (!platform::FileExists(EncryptedSettingsPath(place))) content.files.clear();
   if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step)) return false;
+  // The folder and the time are recorded together and only for an archive that
+  // was made: the row "上次手动备份" must never pair one backup's folder with
+  // another's time.
   const std::string text = platform::DateTimeToText(now);
+  const std::string oldFolder = ReadDataSetting(place, kFolderSection, "路径");
+  if (!WriteDataSetting(place, kFolderSection, "路径", folder)) {
+    if (error) *error = "备份已完成，但备份记录无法保存";
+    return false;
+  }
   if (!WriteDataSetting(place, kFolderSection, "备份时间", text)) {
+    if (!oldFolder.empty()) WriteDataSetting(place, kFolderSection, "路径", oldFolder);
     if (error) *error = "备份已完成，但备份时间无法记录";
     return false;
   }
@@ -90,13 +101,16 @@ RestoreSource SourceOfRow(const DataPlace& place, int row, const std::string& sh
   return source;
 }
 
-std::vector<std::string> AllowedTopNames(const DataPlace& place, int row) {
-  std::vector<std::string> names = ModuleFolders();
+RestoreLayout RestoreLayoutOf(const DataPlace& place, int row) {
+  RestoreLayout layout;
+  layout.folders = ModuleFolders();
   if (row == kManualRow) {
-    names.push_back(SystemFolder(place.stem));
-    names.push_back(SettingsFileName(place.stem));
+    layout.folders.push_back(SystemFolder(place.stem));
+    layout.files.push_back(SettingsFileName(place.stem));
+    layout.systemFolder = SystemFolder(place.stem);
   }
-  return names;
+  layout.tablePassword = place.tablePassword ? place.tablePassword() : std::string();
+  return layout;
 }
 
 bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error) {
@@ -105,7 +119,7 @@ bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source
     return false;
   }
   const std::string folder = ReadDataSetting(place, kFolderSection, "路径");
-  if (!RestoreArchive(source.archive, place.programFolder, AllowedTopNames(place, row), error)) return false;
+  if (!RestoreArchive(source.archive, place.programFolder, RestoreLayoutOf(place, row), error)) return false;
   if (row == kManualRow && !folder.empty()) {
     WriteDataSetting(place, kFolderSection, "路径", folder);
     WriteDataSetting(place, kFolderSection, "备份时间", source.timeText);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datamgmt/staged_data_check.h"
 #include "platform/text/date_time.h"
 
 namespace datamgmt {
@@ -17,6 +18,9 @@ struct DataPlace {
   std::string programFolder;
   std::string stem = "cdk";                       // "cdk": the system folder and "cdk.ini"
   std::function<std::string()> settingsPassword;  // deciphered right before each access
+  // The installation's table password: a restore or an import opens the tables
+  // it brings with it before they replace the data.
+  std::function<std::string()> tablePassword;
 };
 
 std::string EncryptedSettingsPath(const DataPlace& place);
@@ -29,11 +33,11 @@ bool WriteDataSetting(const DataPlace& place, const std::string& section, const 
 std::string AutoBackupFolder(const DataPlace& place);
 std::string AutoBackupArchive(const DataPlace& place, int kind);
 
-// The manual backup into `folder`: the folder is recorded ("备份目录"/"路径"),
-// the module folders, "<stem>.ini" and the folder "<stem>" are packed into
-// `folder`/"main.fg", and only then is the time recorded ("备份目录"/"备份时间")
-// and handed back in `timeText`. False with the reason when any step failed:
-// no archive is then claimed and no time recorded.
+// The manual backup into `folder`: the module folders, "<stem>.ini" and the
+// folder "<stem>" are packed into `folder`/"main.fg", and only then are the
+// folder and the time recorded ("备份目录"/"路径", "备份时间") and the time
+// handed back in `timeText`. False with the reason when any step failed: no
+// archive is then claimed and the record of the last good backup stays.
 bool ManualBackup(const DataPlace& place, const std::string& folder, const platform::DateTime& now,
                   std::string* timeText, std::string* error, const std::function<void()>& step = {});
 
@@ -56,8 +60,9 @@ struct RestoreSource {
 // theirs from there, the manual row from the settings file).
 RestoreSource SourceOfRow(const DataPlace& place, int row, const std::string& shownTime);
 
-// The names an archive of that row may hold at its top level.
-std::vector<std::string> AllowedTopNames(const DataPlace& place, int row);
+// What an archive of that row holds: the module folders, and for the manual
+// backup also the system folder and "<stem>.ini".
+RestoreLayout RestoreLayoutOf(const DataPlace& place, int row);
 
 // Puts the archive of `source` (row `row`) in place of the data (RestoreArchive).
 // The manual archive brings its own "cdk.ini", made before its time was

@@ -136,7 +136,9 @@ void LoadDemoData(const CleanupContext& c) {
     PutBackSavedCopy(c, "演示数据无法复制", templateFolder + "：" + copyError);
     return;
   }
-  ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now());
+  // Told as the first run tells it: the load goes on, the tables named stay as the template had them.
+  if (const std::string failed = ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now()); !failed.empty())
+    c.tell(DateShiftFailureMessage(failed), kIconError);
   const std::string folder = c.programFolder;
   if (!RunDemoSeeds({c.tablePassword, folder, folder + "/gyk", folder + "/hsk", folder + "/khk", c.editionCode},
                     c.sources, &error)) {

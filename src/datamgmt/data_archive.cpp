@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "datamgmt/restore_swap.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -31,23 +32,6 @@ bool SettleTables(std::string* error) {
   if (platform::TableInTransaction()) return Fail(error, "数据正在保存，请稍后再试");
   if (!platform::TableCloseAll()) return Fail(error, "数据表无法写回：" + platform::TableLastError());
   return true;
-}
-
-// One top-level name moved from the staging folder into the program folder,
-// and where the one it replaced was put aside.
-struct Swapped {
-  fs::path target;
-  fs::path aside;  // empty: there was none
-  fs::path staged;
-};
-
-void UndoSwaps(std::vector<Swapped>& done) {
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
-    std::error_code ec;
-    fs::rename(it->target, it->staged, ec);
-    if (!it->aside.empty()) fs::rename(it->aside, it->target, ec);
-  }
-  done.clear();
 }
 
 // The first part of an entry name ("hsk/1001/pz.edb" -> "hsk").
@@ -117,12 +101,13 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   return true;
 }
 
-bool RestoreArchive(const std::string& archive, const std::string& programFolder,
-                    const std::vector<std::string>& allowedTopNames, std::string* error) {
+bool RestoreArchive(const std::string& archive, const std::string& programFolder, const RestoreLayout& layout,
+                    std::string* error) {
   if (!platform::FileExists(archive)) return Fail(error, "备份数据不存在");
   std::vector<std::string> entries;
   if (!platform::ZipEntryNames(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());
-  const std::set<std::string> allowed(allowedTopNames.begin(), allowedTopNames.end());
+  const std::vector<std::string> names = LayoutTopNames(layout);
+  const std::set<std::string> allowed(names.begin(), names.end());
   std::set<std::string> tops;
   for (const std::string& entry : entries) {
     const std::string top = TopName(entry);
@@ -133,42 +118,38 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
   if (!SettleTables(error)) return false;
 
   std::string why;
-  const std::string staging = MakeOwnStagingFolder(programFolder, ".restore", &why);
+  const std::string staging = MakeOwnStagingFolder(programFolder, kRestoreStagingStem, &why);
   if (staging.empty()) return Fail(error, why);
-  const std::string aside = staging + "/.aside";
   auto removeStaging = [&] { platform::RemoveFolderTree(staging, programFolder); };
-  if (!platform::ZipUnpack(archive, staging + "/new") || !platform::CreateFolder(aside)) {
+  if (!platform::ZipUnpack(archive, staging + "/new")) {
     why = platform::FsLastError();
     removeStaging();
     return Fail(error, "恢复失败：" + why);
   }
-  // Each top-level folder or file of the archive takes the place of the old
-  // one whole; the old ones wait aside until every move has been made.
-  std::vector<Swapped> done;
-  for (const std::string& top : tops) {
-    Swapped swap{fs::path(programFolder) / top, {}, fs::path(staging) / "new" / top};
+  // A folder the archive lacks was empty when it was packed (ZIP tools drop
+  // empty folders): it replaces the program folder's one as an empty folder.
+  for (const std::string& folder : layout.folders) {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(swap.target, ec))) {
-      swap.aside = fs::path(aside) / top;
-      fs::rename(swap.target, swap.aside, ec);
-      if (ec) {
-        UndoSwaps(done);
-        removeStaging();
-        return Fail(error, "恢复失败：" + swap.target.string() + ": " + ec.message());
-      }
-    }
-    fs::rename(swap.staged, swap.target, ec);
-    if (ec) {
-      std::error_code back;
-      if (!swap.aside.empty()) fs::rename(swap.aside, swap.target, back);
-      UndoSwaps(done);
+    if (fs::exists(fs::symlink_status(staging + "/new/" + folder, ec))) continue;
+    if (!platform::CreateFolder(staging + "/new/" + folder)) {
+      why = platform::FsLastError();
       removeStaging();
-      return Fail(error, "恢复失败：" + swap.target.string() + ": " + ec.message());
+      return Fail(error, "恢复失败：" + why);
     }
-    done.push_back(std::move(swap));
+    tops.insert(folder);
   }
-  platform::SyncFolder(programFolder);
-  removeStaging();
+  // The copy is checked as data before anything of the program folder is touched.
+  why = StagedDataFault(staging + "/new", programFolder, layout);
+  if (!why.empty()) {
+    removeStaging();
+    return Fail(error, "备份文件不能使用：" + why);
+  }
+  if (!SettleTables(error)) {
+    removeStaging();
+    return false;
+  }
+  // Each top-level folder or file of the archive takes the place of the old one whole.
+  if (!SwapStagedData(programFolder, staging, {tops.begin(), tops.end()}, &why)) return Fail(error, "恢复失败：" + why);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "datamgmt/staged_data_check.h"
+
 namespace datamgmt {
 
 // The module folders every archive holds, in copy order.
@@ -37,12 +39,13 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
 
 // Puts an archive back over the program folder. Before anything is written the
 // entries are checked (no absolute names, "..", links) and every top-level name
-// must be one of `allowedTopNames` (folders, or files such as "cdk.ini"). The
-// archive is unpacked into a staging folder, and each of its top-level folders
-// and files then takes the place of the program folder's one as a whole, all
-// of them or none: files made after the backup do not survive. Every open table
-// is closed first; refused while a save of several tables runs.
-bool RestoreArchive(const std::string& archive, const std::string& programFolder,
-                    const std::vector<std::string>& allowedTopNames, std::string* error);
+// must be one of the layout's. The archive is unpacked into a staging folder
+// and checked as data there (StagedDataFault); only then does each of its
+// top-level folders and files take the place of the program folder's one as a
+// whole, all of them or none (SwapStagedData: a crash leaves the old data or the
+// new): files made after the backup do not survive. Every open table is closed
+// first; refused while a save of several tables runs.
+bool RestoreArchive(const std::string& archive, const std::string& programFolder, const RestoreLayout& layout,
+                    std::string* error);
 
 }  // namespace datamgmt

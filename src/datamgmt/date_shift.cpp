@@ -37,21 +37,24 @@ bool RedateDocumentNumbers(platform::TableHandle table, const char* field, int y
 
 // The documents table is named by its year: its records move to `now` and the
 // table becomes the one of now's year; one of that year already there is never
-// replaced (the shift reports the documents table then).
-bool ShiftDocuments(const std::string& programFolder, const std::string& tablePassword, const platform::DateTime& now) {
+// replaced. Empty, or what could not be done.
+std::string ShiftDocuments(const std::string& programFolder, const std::string& tablePassword,
+                           const platform::DateTime& now) {
   const std::string folder = programFolder + "/cwk/";
   const std::string from = folder + core::DigitsToLetters(std::to_string(kDemoBooksYear)) + "cwltt.edb";
   const std::string to = folder + core::DigitsToLetters(std::to_string(now.year)) + "cwltt.edb";
-  if (!platform::FileExists(from)) return true;
+  if (!platform::FileExists(from)) return {};
+  if (from != to && platform::FileExists(to)) return from + "：本年的单据表已经存在（" + to + "），演示单据没有移入";
   {
     core::ScopedTable table(platform::TableOpen(from, tablePassword));
     if (!table ||
         !platform::TableSetFieldsWhere(
             *table, {}, {{"日期", platform::Value(platform::MakeDateTime(now.year, now.month, now.day))}}) ||
         !RedateDocumentNumbers(*table, "单据号", now.year, now.month, now.day) || !table.Close())
-      return false;
+      return from + "：" + platform::TableLastError();
   }
-  return from == to || (!platform::FileExists(to) && platform::RenameFileTo(from, to));
+  if (from != to && !platform::RenameFileTo(from, to)) return from + "：" + platform::FsLastError();
+  return {};
 }
 
 }  // namespace
@@ -86,8 +89,11 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
       ok = platform::TableSetFields(*table, {{"年", std::to_string(year)}, {"月", std::to_string(month)}});
     if (!ok || !table.Close()) note(payroll);
   }
-  if (!ShiftDocuments(programFolder, tablePassword, now)) note(programFolder + "/cwk");
+  if (const std::string documents = ShiftDocuments(programFolder, tablePassword, now); !documents.empty())
+    failed += documents + "\n";
   return failed;
 }
+
+std::string DateShiftFailureMessage(const std::string& failed) { return "演示数据的日期未能更新：\n" + failed; }
 
 }  // namespace datamgmt

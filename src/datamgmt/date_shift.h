@@ -16,4 +16,7 @@ namespace datamgmt {
 std::string ShiftDemoDataDates(const std::string& programFolder, const std::string& tablePassword,
                                const platform::DateTime& now);
 
+// What the user is told when the shift gave `failed` tables.
+std::string DateShiftFailureMessage(const std::string& failed);
+
 }  // namespace datamgmt

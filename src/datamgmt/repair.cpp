@@ -60,16 +60,16 @@ class GoodsRepair {
     std::erase(flagText, ' ');
     std::vector<std::string> flags = platform::SplitText(flagText, "|");
     flags.resize(kFlagCount);
-    // Flags 2 to 4 follow flag 1 as it was read (an empty flag 1 clears none of them).
-    const bool withoutMatrices = flags[0] == "0";
+    // Each wrong (or missing) flag is reported and becomes "0"; flags 2 to 4
+    // then follow flag 1 as repaired: a flag 1 that was wrong clears them too.
     for (int i = 0; i < kFlagCount; ++i) {
       std::string& flag = flags[i];
-      if (i >= 1 && i <= 3 && withoutMatrices) flag = "0";
       if (flag != "0" && flag != "1" && flag != "2") {
         flag = "0";
         findings_ += "\r\n扩展方式错误    商品编号：" + Read("商品编号") + "    商品名称：" + Read("商品名称") +
                      "    修复结果：成功";
       }
+      if (i >= 1 && i <= 3 && flags[0] == "0") flag = "0";
     }
     const std::string header = Read("表头");
     const std::string rowTitles = Part(header, 1, "&"), columnTitles = Part(header, 2, "&");

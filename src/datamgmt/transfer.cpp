@@ -45,9 +45,10 @@ bool ImportData(const DataPlace& place, const std::string& folder, std::string* 
     if (error) *error = refusal;
     return false;
   }
-  std::vector<std::string> allowed = TransferContent(place.stem).folders;
-  allowed.push_back(SettingsFileName(place.stem));
-  return RestoreArchive(folder + "/" + kTransferArchiveName, place.programFolder, allowed, error);
+  // An export holds what a manual backup holds: the system folder, the module
+  // folders and the settings file.
+  return RestoreArchive(folder + "/" + kTransferArchiveName, place.programFolder, RestoreLayoutOf(place, kManualRow),
+                        error);
 }
 
 }  // namespace datamgmt

@@ -158,7 +158,7 @@ TEST(Restore, HostileOrForeignArchivesAreRefusedWithNothingWritten) {
   FillProgramFolder(home.path());
   const auto place = PlaceOf(home.path());
   ScopedProgramFolder elsewhere;
-  const auto allowed = datamgmt::AllowedTopNames(place, datamgmt::kStartOfDayRow);
+  const auto layout = datamgmt::RestoreLayoutOf(place, datamgmt::kStartOfDayRow);
   const std::vector<std::pair<std::string, std::string>> cases[] = {
       {{"hsk/a.edb", "x"}, {"../escape.txt", "evil"}},
       {{"hsk/a.edb", "x"}, {"/tmp/datamgmt-absolute.txt", "evil"}},
@@ -172,7 +172,7 @@ TEST(Restore, HostileOrForeignArchivesAreRefusedWithNothingWritten) {
   for (const auto& entries : cases) {
     datamgmt_test::MakeZip(elsewhere / "bad.fg", entries);
     std::string error;
-    EXPECT_FALSE(datamgmt::RestoreArchive(elsewhere / "bad.fg", home.path(), allowed, &error))
+    EXPECT_FALSE(datamgmt::RestoreArchive(elsewhere / "bad.fg", home.path(), layout, &error))
         << (entries.empty() ? "" : entries.back().first);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(FolderSnapshot(home.path()), before) << (entries.empty() ? "" : entries.back().first);
@@ -180,7 +180,7 @@ TEST(Restore, HostileOrForeignArchivesAreRefusedWithNothingWritten) {
   EXPECT_FALSE(fs::exists(home.path() + "/../escape.txt"));
   EXPECT_FALSE(fs::exists("/tmp/datamgmt-absolute.txt"));
   std::string error;
-  EXPECT_FALSE(datamgmt::RestoreArchive(elsewhere / "missing.fg", home.path(), allowed, &error));
+  EXPECT_FALSE(datamgmt::RestoreArchive(elsewhere / "missing.fg", home.path(), layout, &error));
   EXPECT_EQ(error, "备份数据不存在");
 }
 

@@ -186,6 +186,23 @@ TEST_F(Cleanup, DemoLoadResealsTheTemplateWithTheTablePassword) {
   platform::TableClose(h);
 }
 
+// This year's documents table ("bjbf" 2026) is never replaced by the demo
+// year's: the load says so, as the first run does, and still finishes.
+TEST_F(Cleanup, DemoLoadReportsADateShiftThatCouldNotBeMade) {
+  WriteTable(folder_ / "cwk/bjbfcwltt.edb", {"日期:d", "单据号"}, {{"2026-11-02 00:00:00", "FJ261102t1"}});
+  WriteTable(folder_ / "ys/cwk/bjajcwltt.edb", {"日期:d", "单据号"}, {{"2010-01-15 00:00:00", "SH100115t1"}});
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/khk"));
+  ASSERT_TRUE(platform::TableCreate(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, kPassword));
+  datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
+  ASSERT_GE(said_.size(), 2u);
+  const Said& shift = said_[said_.size() - 2];
+  EXPECT_EQ(shift.text.rfind("演示数据的日期未能更新：\n", 0), 0u) << shift.text;
+  EXPECT_NE(shift.text.find("bjajcwltt.edb"), std::string::npos) << shift.text;
+  EXPECT_EQ(shift.icon, datamgmt::kIconError);
+  EXPECT_EQ(LastSaid(), "加载完成");
+  EXPECT_EQ(ReadRows(folder_ / "cwk/bjbfcwltt.edb"), (Rows{{"2026-11-02 00:00:00", "FJ261102t1"}}));
+}
+
 TEST_F(Cleanup, AFailedDemoLoadPutsTheDataBack) {
   // The template brings a supplier table too narrow for the names.
   ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/gyk"));

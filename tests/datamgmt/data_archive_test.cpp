@@ -49,13 +49,13 @@ class DataArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     datamgmt_test::FillProgramFolder(home.path());
-    WriteLines(home / "hsk/1001/pz.edb", "sealed-books");
-    WriteLines(home / "hsk/1001/pzk.edb", "");
+    WriteLines(home / "hsk/1001/pz.edb", datamgmt_test::kArchiveTablePassword);
+    WriteLines(home / "hsk/pzk.edb", "");
     // Encrypted bytes as the bulk of a large sealed table has them: deflate cannot shrink them.
     std::mt19937 random(5);
     std::string noise(200000, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-    PutFile(home / "hsk/1001/dnpzxsk.edb", noise);
+    PutFile(home / "hsk/dnpzxsk.edb", noise);
   }
 
   // Changes made after the archive: a table changed, a unit added, a file removed.
@@ -77,8 +77,8 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   const auto backedUp = DataFiles(home.path());
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     const auto methods = testsupport::EntryMethods(target / archive);
-    EXPECT_EQ(methods.at("hsk/1001/dnpzxsk.edb"), ZIP_CM_STORE) << archive;
-    EXPECT_EQ(methods.at("hsk/1001/pzk.edb"), ZIP_CM_DEFLATE) << archive;
+    EXPECT_EQ(methods.at("hsk/dnpzxsk.edb"), ZIP_CM_STORE) << archive;
+    EXPECT_EQ(methods.at("hsk/pzk.edb"), ZIP_CM_DEFLATE) << archive;
   }
 
   ChangeBooks();
@@ -90,7 +90,7 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   EXPECT_EQ(DataFiles(home.path()), backedUp);
 
   // The restored sealed table opens with its password and holds its lines.
-  const platform::TableHandle h = platform::TableOpen(home / "hsk/1001/pz.edb", "sealed-books");
+  const platform::TableHandle h = platform::TableOpen(home / "hsk/1001/pz.edb", datamgmt_test::kArchiveTablePassword);
   ASSERT_NE(h, 0) << platform::TableLastError();
   EXPECT_EQ(platform::TableRecordCount(h), 3000u);
   platform::TableClose(h);
@@ -115,7 +115,7 @@ TEST_F(DataArchiveTest, ArchivesWithEveryEntryDeflatedStillRestore) {
   ChangeBooks();
   std::string error;
   ASSERT_TRUE(datamgmt::RestoreArchive(target / "main.fg", home.path(),
-                                       datamgmt::AllowedTopNames(place, datamgmt::kManualRow), &error))
+                                       datamgmt::RestoreLayoutOf(place, datamgmt::kManualRow), &error))
       << error;
   EXPECT_EQ(DataFiles(home.path()), backedUp);
 }
@@ -127,7 +127,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kNow, &time, &error)) << error;
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   std::string sealed;
-  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/1001/dnpzxsk.edb", sealed));
+  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/dnpzxsk.edb", sealed));
   const std::string inside = sealed.substr(sealed.size() / 2, 64);
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     std::string bytes;
@@ -143,7 +143,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
   EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error));
   EXPECT_EQ(error.rfind("恢复失败：", 0), 0u) << error;
-  EXPECT_NE(error.find("hsk/1001/dnpzxsk.edb"), std::string::npos) << error;
+  EXPECT_NE(error.find("hsk/dnpzxsk.edb"), std::string::npos) << error;
   EXPECT_NE(error.find("CRC"), std::string::npos) << error;
   EXPECT_EQ(DataFiles(home.path()), kept);
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <set>
 
+#include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
+#include "platform/table/table.h"
 
 namespace datamgmt_test {
 
@@ -73,16 +75,40 @@ datamgmt::DataPlace PlaceOf(const std::string& programFolder) {
   datamgmt::DataPlace place;
   place.programFolder = programFolder;
   place.settingsPassword = [] { return std::string("datamgmt-test-settings"); };
+  place.tablePassword = [] { return std::string(kArchiveTablePassword); };
   return place;
 }
 
+void PutTable(const std::string& path, const std::vector<std::string>& names, const std::string& password) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::TableCreate(path, {{"名称", platform::FieldType::Text, 40}}, password))
+      << platform::TableLastError();
+  const platform::TableHandle h = platform::TableOpen(path, password);
+  ASSERT_NE(h, 0) << platform::TableLastError();
+  for (const std::string& name : names) ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(name)}));
+  ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
+}
+
+void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes, const std::string& password) {
+  const std::string path = operators::UnitTablePath(programFolder);
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::TableCreate(path, operators::UnitTableDef().fields, password)) << platform::TableLastError();
+  const platform::TableHandle h = platform::TableOpen(path, password);
+  ASSERT_NE(h, 0) << platform::TableLastError();
+  for (int code : codes)
+    ASSERT_TRUE(
+        platform::TableAppendRecord(h, {platform::Value(code), platform::Value("单位" + std::to_string(code))}));
+  ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
+}
+
 void FillProgramFolder(const std::string& programFolder) {
-  PutFile(programFolder + "/hsk/1001/pz.edb", "vouchers of 1001");
-  PutFile(programFolder + "/hsk/1001/zzkm.edb", "chart of 1001");
+  PutTable(programFolder + "/hsk/1001/pz.edb", {"vouchers of 1001"});
+  PutTable(programFolder + "/hsk/1001/zzkm.edb", {"chart of 1001"});
   PutFile(programFolder + "/hsk/zzkm.edb", "root chart");
   PutFile(programFolder + "/rsk/hmc.edb", "staff");
   PutFile(programFolder + "/gzk/gzjl.edb", "payroll months");
-  PutFile(programFolder + "/cdk/pswd.edb", "operators");
+  PutTable(operators::OperatorTablePath(programFolder), {"operators"});
+  PutUnitTable(programFolder, {1001});
   fs::create_directories(programFolder + "/cwk/empty");
   ASSERT_TRUE(datamgmt::WriteDataSetting(PlaceOf(programFolder), "是否开机备份", "1", "0"));
 }

@@ -25,10 +25,21 @@ std::vector<std::string> ArchiveTopNames(const std::string& archive);
 // An archive made by hand with the names stored byte for byte.
 void MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 
-// The data place of a program folder with the test's settings password.
+// The table password of the test installation.
+inline constexpr const char* kArchiveTablePassword = "datamgmt-test-tables";
+
+// The data place of a program folder with the test's settings and table passwords.
 datamgmt::DataPlace PlaceOf(const std::string& programFolder);
-// A few files in "hsk", "rsk", "cdk" and "gzk" and the settings file.
+// A small sealed table at `path` with one record per text (field "名称").
+void PutTable(const std::string& path, const std::vector<std::string>& names,
+              const std::string& password = kArchiveTablePassword);
+// The operator and unit tables ("cdk/pswd.edb", "cdk/hsdw.edb" with unit 1001),
+// unit 1001's vouchers and chart, a few plain files in "hsk", "rsk" and "gzk",
+// and the settings file.
 void FillProgramFolder(const std::string& programFolder);
+// The unit table "cdk/hsdw.edb" with these unit codes.
+void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes,
+                  const std::string& password = kArchiveTablePassword);
 
 // The shipped skin pictures "skin/bk/<n>.jpg" in the program folder, so the windows show their skin.
 void CopySkins(const std::string& programFolder);

@@ -52,6 +52,8 @@ TEST(Repair, FlagAndHeaderCases) {
       {"2|1|1|1|1|0|0|0", "a&x", "2|1|1|1|1|0|0|0", "a&x", 0},      // "2" is valid
       {"1|3|0|0|0|0|0|0", "a&x", "1|0|0|0|0|0|0|0", "a&x", 1},      // "3" repaired and reported
       {"1|1|1|1|1|1|1|1", "红!蓝", "0|0|0|0|0|1|1|1", "", 0},       // one title list: header emptied
+      {"3|1|1|1|1|0|0|0", "a&x", "0|0|0|0|1|0|0|0", "a&x", 1},      // flag 1 repaired to "0" clears 2 to 4
+      {"|1|1|1|1|0|0|0", "a&x", "0|0|0|0|1|0|0|0", "a&x", 1},       // so does a missing flag 1
   };
   testsupport::ScopedProgramFolder folder;
   WriteWarehouses(folder);

@@ -40,9 +40,10 @@ TEST(Transfer, ExportThenImportOnAnotherInstallation) {
   std::string error;
   ASSERT_TRUE(datamgmt::ImportData(PlaceOf(to.path()), folder.path(), &error)) << error;
   auto imported = FolderSnapshot(to.path());
+  auto exported = FolderSnapshot(from.path());
   EXPECT_EQ(imported.count("hsk/2001/"), 0u);
-  EXPECT_EQ(imported["cdk/pswd.edb"], "operators");
-  EXPECT_EQ(imported["hsk/1001/pz.edb"], "vouchers of 1001");
+  EXPECT_EQ(imported["cdk/pswd.edb"], exported["cdk/pswd.edb"]);
+  EXPECT_EQ(imported["hsk/1001/pz.edb"], exported["hsk/1001/pz.edb"]);
   EXPECT_EQ(imported["skin/bk/2.jpg"], "not data: stays");
   EXPECT_TRUE(platform::FileExists(folder / "out.fg"));
 }

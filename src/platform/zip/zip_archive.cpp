@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,10 +139,22 @@ zip_uint64_t ArchiveSize(const std::string& archive) {
   return ec ? 0 : static_cast<zip_uint64_t>(size);
 }
 
-// Data files are small; a bigger entry, or archive, is damaged or hostile (a few
-// compressed kilobytes can claim gigabytes), and unpacking it would fill the disk.
-constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
-constexpr zip_uint64_t kMaxTotalSize = zip_uint64_t{1} << 30;
+// Deflate makes nothing smaller than about a 1032nd of itself: an entry that
+// claims more from its compressed size is damaged or hostile (a few compressed
+// kilobytes can claim gigabytes). What an archive may hold is bounded by the
+// room on the disk it is unpacked to, not by a fixed size, so that an archive
+// the backup made can always be restored where it fits.
+constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+// What an unpack leaves free on the disk, so the program can still save.
+constexpr zip_uint64_t kRoomKept = zip_uint64_t{16} << 20;
+
+// The bytes the file system holding `folder` has free for this program; the
+// largest number when that cannot be had (the writes then fail as they go).
+zip_uint64_t FreeRoom(const std::string& folder) {
+  struct statvfs st;
+  if (::statvfs(folder.c_str(), &st) != 0) return std::numeric_limits<zip_uint64_t>::max();
+  return static_cast<zip_uint64_t>(st.f_bavail) * st.f_frsize;
+}
 
 // The entry's size once unpacked, after checking it against the room it takes
 // in the archive: a stored entry takes exactly its size, and no entry takes
@@ -153,16 +167,16 @@ bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t archiveSize, zip_uint
     why = "entry unreadable";
     return false;
   }
-  if (st.size > kMaxEntrySize) {
-    why = "entry too large";
-    return false;
-  }
   if (st.comp_size > archiveSize) {
     why = "entry larger than the archive";
     return false;
   }
   if (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size) {
     why = "stored entry whose sizes disagree";
+    return false;
+  }
+  if (st.size / kMaxDeflateRatio > st.comp_size) {
+    why = "entry claims more than its compressed data can hold";
     return false;
   }
   size = st.size;
@@ -236,8 +250,8 @@ struct PlannedEntry {
 
 // The names, sizes and places of every entry of an archive of `archiveSize`
 // bytes, checked before anything is written; empty `error` when the archive may
-// be unpacked into `target`.
-std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target,
+// be unpacked into `target`, whose disk has `room` bytes to spare.
+std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target, zip_uint64_t room,
                                      std::string& error) {
   const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(za, 0), 0);
   std::vector<PlannedEntry> plan;
@@ -276,8 +290,9 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
       return {};
     }
     total += e.size;
-    if (total > kMaxTotalSize) {
-      error = "the entries hold more than " + std::to_string(kMaxTotalSize >> 20) + " MiB together";
+    if (total > room) {
+      error = "the entries need " + std::to_string(total >> 20) + " MiB, the disk has " + std::to_string(room >> 20) +
+              " MiB free";
       return {};
     }
     for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
@@ -422,7 +437,8 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   if (!za) return Fail("cannot open archive " + source + ": " + ZipCodeReason(error));
   // The checks of an unpack into a folder that does not exist: names alone decide.
   std::string why;
-  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target", why);
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target",
+                                                    std::numeric_limits<zip_uint64_t>::max(), why);
   if (!why.empty()) return Fail("refused archive " + source + ": " + why);
   names.clear();
   for (const PlannedEntry& entry : plan) names.push_back(entry.folder ? entry.name + "/" : entry.name);
@@ -444,7 +460,9 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   };
 
   std::string why;
-  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), target, why);
+  const zip_uint64_t free = FreeRoom(target);
+  const std::vector<PlannedEntry> plan =
+      PlanUnpack(za.get(), ArchiveSize(source), target, free > kRoomKept ? free - kRoomKept : 0, why);
   if (!why.empty()) return failed("refused archive " + source + ": " + why);
 
   // Every file is unpacked into a staging folder inside the target (so on the

@@ -20,17 +20,19 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 // replacing files of the same name. Entry names written with "\" or in GBK (as
 // archives made on Windows have them) are read too. Before anything is written
 // the whole archive is checked, and it is refused when any entry is absolute,
-// has a ".." part, has an unreadable name, claims more than 1 GiB (data files are
-// small; such an entry is damaged or hostile) or more room than the archive has,
-// is stored uncompressed with two different sizes, is stored as a symbolic
-// link, or would land outside the target folder (also through a linked folder
-// already in the target). Stored and deflated entries are read alike, each
+// has a ".." part, has an unreadable name, claims more than deflate could have
+// made of its compressed bytes (a damaged or hostile entry) or more room than
+// the archive has, is stored uncompressed with two different sizes, is stored
+// as a symbolic link, or would land outside the target folder (also through a
+// linked folder already in the target); and when all entries together need
+// more than the target's disk has free, less a small reserve. Stored and deflated entries are read alike, each
 // checked against its checksum and size.
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
 
 // The entry names of `archive` ("/"-separated, normalised; folders end in "/"),
-// after the same checks of names, links and sizes as ZipUnpack. False, with the
-// reason in FsLastError(), for an archive that ZipUnpack would refuse for them.
+// after the same checks of names, links and sizes as ZipUnpack (the room on a
+// disk aside). False, with the reason in FsLastError(), for an archive that
+// ZipUnpack would refuse for them.
 bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names);
 
 }  // namespace platform

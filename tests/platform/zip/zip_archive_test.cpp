@@ -263,15 +263,19 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
   EXPECT_EQ(Snapshot(home / "target"), after);
 }
 
-TEST(ZipArchive, UnpackCapsTheTotalSizeOfAllEntries) {
+// No fixed cap on sizes: an entry is judged by what its compressed bytes can
+// hold, and the whole by the room on the target's disk.
+TEST(ZipArchive, UnpackRefusesSizesItsCompressedBytesCannotHold) {
   ScopedProgramFolder home;
-  // Each entry claims 768 MiB, within the limit for one entry; together they are too much.
+  // Each entry claims 768 MiB from a few compressed bytes.
   const std::string small(1000, 's');  // deflated: a stored entry with two sizes is refused for that alone
   MakeArchive(home / "bomb.zip", {{"a.bin", small}, {"b.bin", small}}, true);
   for (int entry : {0, 1}) PatchHeaders(home / "bomb.zip", entry, 24, 22, std::string("\0\0\0\x30", 4));
   EXPECT_FALSE(platform::ZipUnpack(home / "bomb.zip", home / "out"));
-  EXPECT_NE(platform::FsLastError().find("together"), std::string::npos) << platform::FsLastError();
+  EXPECT_NE(platform::FsLastError().find("a.bin"), std::string::npos) << platform::FsLastError();
   EXPECT_FALSE(fs::exists(home / "out"));
+  std::vector<std::string> names;
+  EXPECT_FALSE(platform::ZipEntryNames(home / "bomb.zip", names));
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "datamgmt/restore_swap.h"
+
+#include <filesystem>
+
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/folders.h"
+#include "platform/text/text_ops.h"
+
+namespace datamgmt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNoteHeader = "tavrin restore swap";
+constexpr const char* kNoteDone = "done";
+
+std::function<void(int)>& StepHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void Step(int& step) {
+  ++step;
+  if (StepHook()) StepHook()(step);
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The names a swap moves, and where each one is at every moment.
+struct SwapPlan {
+  std::string programFolder;
+  std::string stagingName;  // a folder of the program folder
+  std::vector<std::string> tops;
+  bool done = false;
+
+  std::string Staging() const { return programFolder + "/" + stagingName; }
+  std::string Target(const std::string& top) const { return programFolder + "/" + top; }
+  std::string Staged(const std::string& top) const { return Staging() + "/new/" + top; }
+  std::string Old(const std::string& top) const { return Staging() + "/old/" + top; }
+  std::string NotePath() const { return programFolder + "/" + kRestoreNoteName; }
+};
+
+// Only the names a restore makes: ".restore", ".restore1", ...
+bool IsStagingName(const std::string& name) {
+  const std::string stem = kRestoreStagingStem;
+  if (!name.starts_with(stem)) return false;
+  for (std::size_t i = stem.size(); i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+// One name directly in a folder, nothing that leads elsewhere.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
+}
+
+bool WriteNote(const SwapPlan& plan) {
+  std::string text = std::string(kNoteHeader) + "\nstaging=" + plan.stagingName + "\n";
+  for (const std::string& top : plan.tops) text += "top=" + top + "\n";
+  if (plan.done) text += std::string(kNoteDone) + "\n";
+  return platform::WriteFileBytes(plan.NotePath(), text);
+}
+
+// False when the note is not one this program wrote.
+bool ReadNote(const std::string& programFolder, SwapPlan& plan) {
+  plan.programFolder = programFolder;
+  std::string text;
+  if (!platform::ReadFileBytes(plan.NotePath(), text)) return false;
+  const std::vector<std::string> lines = platform::SplitText(text, "\n");
+  if (lines.empty() || lines[0] != kNoteHeader) return false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    if (line == kNoteDone) {
+      plan.done = true;
+    } else if (line.starts_with("staging=")) {
+      plan.stagingName = line.substr(8);
+    } else if (line.starts_with("top=")) {
+      if (!IsPlainName(line.substr(4))) return false;
+      plan.tops.push_back(line.substr(4));
+    } else {
+      return false;
+    }
+  }
+  return IsStagingName(plan.stagingName) && !plan.tops.empty();
+}
+
+bool Rename(const std::string& from, const std::string& to, std::string* error) {
+  if (platform::RenameFileTo(from, to)) return true;
+  if (error) *error = platform::FsLastError();
+  return false;
+}
+
+// Puts every top back as it was, whatever point the swap reached: a new one in
+// place goes back to the staging folder (its staged name is then free), an old
+// one waiting aside returns. Each step can be repeated after another crash.
+bool UndoSwap(const SwapPlan& plan, std::string* error) {
+  bool ok = true;
+  for (auto it = plan.tops.rbegin(); it != plan.tops.rend(); ++it) {
+    const std::string target = plan.Target(*it), staged = plan.Staged(*it), old = plan.Old(*it);
+    if (!Exists(staged) && Exists(target)) ok = Rename(target, staged, error) && ok;
+    if (Exists(old) && !Exists(target)) ok = Rename(old, target, error) && ok;
+  }
+  platform::SyncFolder(plan.programFolder);
+  return ok;
+}
+
+// The swap is over: the old data and the note go.
+void RemoveSwapLeftovers(const SwapPlan& plan) {
+  platform::RemoveFolderTree(plan.Staging(), plan.programFolder);
+  platform::DeleteFileAt(plan.NotePath());
+  platform::SyncFolder(plan.programFolder);
+}
+
+}  // namespace
+
+void SetRestoreSwapStepHook(std::function<void(int step)> hook) { StepHook() = std::move(hook); }
+
+bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
+                    std::string* error) {
+  SwapPlan plan{programFolder, fs::path(staging).filename().string(), tops};
+  if (plan.Staging() != staging || !IsStagingName(plan.stagingName)) {
+    if (error) *error = staging + ": 不是恢复用的临时文件夹";
+    return false;
+  }
+  if (!platform::CreateFolder(staging + "/old") || !WriteNote(plan)) {
+    if (error) *error = platform::FsLastError();
+    return false;
+  }
+  int step = 0;
+  Step(step);
+  for (const std::string& top : tops) {
+    const std::string target = plan.Target(top);
+    bool moved = !Exists(target) || Rename(target, plan.Old(top), error);
+    if (moved) {
+      platform::SyncFolder(programFolder);
+      Step(step);
+      moved = Rename(plan.Staged(top), target, error);
+    }
+    if (!moved) {
+      std::string undoError;
+      if (!UndoSwap(plan, &undoError)) {
+        // The note stays: the next start tries again to put the old data back.
+        if (error) *error += "\n数据未能退回，下次启动时将再次退回：" + undoError;
+        return false;
+      }
+      RemoveSwapLeftovers(plan);
+      return false;
+    }
+    platform::SyncFolder(programFolder);
+    Step(step);
+  }
+  // Every new name is in place: from here on a crash finishes the swap. Without
+  // the mark, a note that is gone does as well (what is left is only the old copy).
+  plan.done = true;
+  if (!WriteNote(plan) && !platform::DeleteFileAt(plan.NotePath())) {
+    const std::string why = platform::FsLastError();
+    if (UndoSwap(plan, error)) RemoveSwapLeftovers(plan);
+    if (error) *error = why;
+    return false;
+  }
+  Step(step);
+  RemoveSwapLeftovers(plan);
+  return true;
+}
+
+InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, std::string* message) {
+  const auto say = [&](const std::string& text) {
+    if (message) *message = text;
+  };
+  say("");
+  SwapPlan plan;
+  if (!Exists(programFolder + "/" + kRestoreNoteName)) {
+    // A crash before a swap began leaves only its staging folder, with the new data unpacked.
+    std::vector<std::string> folders;
+    platform::ListFolders(programFolder, folders);
+    for (const std::string& name : folders)
+      if (IsStagingName(name)) platform::RemoveFolderTree(programFolder + "/" + name, programFolder);
+    return InterruptedRestore::None;
+  }
+  if (!ReadNote(programFolder, plan)) {
+    say(std::string("数据恢复或导入的记录“") + kRestoreNoteName + "”不能读取，数据可能不完整，请检查程序文件夹：" +
+        programFolder);
+    return InterruptedRestore::Failed;
+  }
+  if (plan.done) {
+    RemoveSwapLeftovers(plan);
+    say("上次的数据恢复或导入在结束时被中断：新的数据已全部放入。");
+    return InterruptedRestore::Finished;
+  }
+  std::string error;
+  if (!UndoSwap(plan, &error)) {
+    say("上次的数据恢复或导入被中断，原有数据未能全部退回：" + error + "\n请检查程序文件夹：" + programFolder);
+    return InterruptedRestore::Failed;
+  }
+  RemoveSwapLeftovers(plan);
+  say("上次的数据恢复或导入被中断，没有完成：数据仍是之前的数据。");
+  return InterruptedRestore::Undone;
+}
+
+}  // namespace datamgmt

@@ -1,0 +1,41 @@
+#pragma once
+// Putting a checked, unpacked archive in place of the data so that a crash at
+// any moment leaves the old data or the new, whole. Before the first move a
+// note in the program folder names the staging folder and the top-level names
+// that move; each old folder or file waits in the staging folder until every
+// new one is in place. The next start finishes a swap whose note says it was
+// complete and undoes any other, before anything reads the data.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datamgmt {
+
+// The note of a running swap, in the program folder.
+inline constexpr const char* kRestoreNoteName = ".restore-swap";
+// The staging folders of restores are made in the program folder under this
+// name (or the name and a number).
+inline constexpr const char* kRestoreStagingStem = ".restore";
+
+// Moves each of `tops` from `staging`/"new" into the program folder, the one it
+// replaces to `staging`/"old"; then removes the staging folder. False with the
+// reason when a move failed: every move is taken back then.
+bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
+                    std::string* error);
+
+enum class InterruptedRestore {
+  None,      // no swap was interrupted
+  Finished,  // the new data was all in place: the old copy is removed
+  Undone,    // the old data is back in place
+  Failed,    // the data could not be settled: the program must not go on
+};
+// Settles a swap that a crash interrupted, and removes the staging folders a
+// crash left before a swap began. `message` says what was done (for the user);
+// empty for None.
+InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, std::string* message);
+
+// For tests: called with the number of each step of a swap (from 1) once that
+// step is on disk, so a test can stop the process there.
+void SetRestoreSwapStepHook(std::function<void(int step)> hook);
+
+}  // namespace datamgmt

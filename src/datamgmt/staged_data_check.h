@@ -1,0 +1,32 @@
+#pragma once
+// The check an unpacked archive passes before it may take the place of the
+// data: its folders and files are of the right kind, and the system tables and
+// every accounting unit's tables open under the installation's table password
+// and read to their last record. An archive that passes its ZIP checks can
+// still hold nothing usable (an empty "hsk", a table sealed elsewhere, a table
+// file of another format); putting that in place would lose the books.
+#include <string>
+#include <vector>
+
+namespace datamgmt {
+
+// What an archive of one kind holds at its top level.
+struct RestoreLayout {
+  std::vector<std::string> folders;  // each must be there as a folder
+  std::vector<std::string> files;    // each, when there, must be a file ("cdk.ini")
+  // The system folder ("cdk") when the archive brings its own, else empty: the
+  // units are then those of the installation's unit table.
+  std::string systemFolder;
+  std::string tablePassword;  // the installation's
+};
+
+// The names an archive of that layout may hold at its top level.
+std::vector<std::string> LayoutTopNames(const RestoreLayout& layout);
+
+// Empty when the unpacked copy `staged` holds whole, readable data; otherwise
+// why not, naming the file (relative to the archive). `programFolder` gives
+// the installation's unit table when the archive has no system folder. Every
+// table opened here is closed again.
+std::string StagedDataFault(const std::string& staged, const std::string& programFolder, const RestoreLayout& layout);
+
+}  // namespace datamgmt

@@ -1,0 +1,317 @@
+// A restore or an import checks the unpacked archive as data before anything
+// is replaced: archives that would leave no usable books are refused with the
+// data folder byte for byte as it was. A restore killed at any step of its
+// swap leaves, after the next start, the old books or the new ones, whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "datamgmt/backup.h"
+#include "datamgmt/data_archive.h"
+#include "datamgmt/restore_swap.h"
+#include "datamgmt/transfer.h"
+#include "datamgmt_archive_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/zip/zip_archive.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using datamgmt_test::FolderSnapshot;
+using datamgmt_test::PlaceOf;
+using datamgmt_test::PutFile;
+using datamgmt_test::PutTable;
+using testsupport::ScopedProgramFolder;
+
+const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+
+// Every file and folder below `folder` with a hash of its bytes: the tree byte
+// for byte, short enough to read when two differ.
+std::map<std::string, std::size_t> TreeHashes(const std::string& folder) {
+  std::map<std::string, std::size_t> hashes;
+  for (const auto& [name, bytes] : FolderSnapshot(folder)) hashes[name] = std::hash<std::string>{}(bytes);
+  return hashes;
+}
+
+// A data set as a manual backup or an export holds it, laid out in a folder,
+// and changed by each case before it is packed.
+struct ArchiveSource {
+  ScopedProgramFolder data;
+  ArchiveSource() {
+    datamgmt_test::FillProgramFolder(data.path());
+    for (const std::string& module : datamgmt::ModuleFolders()) fs::create_directories(data / module);
+  }
+  // Packs it as "main.fg" and "out.fg" of `folder`, as a backup and an export have it.
+  void PackInto(const std::string& folder) {
+    ASSERT_TRUE(platform::ZipPack(folder + "/main.fg", data.path())) << platform::FsLastError();
+    fs::copy_file(folder + "/main.fg", folder + "/out.fg", fs::copy_options::overwrite_existing);
+  }
+};
+
+// The installation being restored into: its own books, unit 1001 and 1002.
+class RestoreCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datamgmt_test::FillProgramFolder(home.path());
+    PutTable(home / "hsk/1001/pz.edb", {"the installation's own vouchers"});
+    PutTable(home / "hsk/1002/pz.edb", {"unit 1002's vouchers"});
+    datamgmt_test::PutUnitTable(home.path(), {1001, 1002});
+  }
+
+  // Records `folder`/"main.fg" as the last manual backup.
+  void RecordBackup(const std::string& folder) {
+    EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "路径", folder));
+    EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "备份时间", "2026-12-01 08:00:00"));
+  }
+  // Restores from the manual row.
+  bool Restore(std::string* error) {
+    const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+    return datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, error);
+  }
+
+  ScopedProgramFolder home;
+  const datamgmt::DataPlace place = PlaceOf(home.path());
+};
+
+TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(ArchiveSource&)> spoil;
+    const char* reason;  // part of the refusal
+  } cases[] = {
+      {"hsk as a file",
+       [](ArchiveSource& a) {
+         fs::remove_all(a.data / "hsk");
+         PutFile(a.data / "hsk", "not a folder");
+       },
+       "“hsk”不是文件夹"},
+      {"an empty hsk",
+       [](ArchiveSource& a) {
+         fs::remove_all(a.data / "hsk");
+         fs::create_directories(a.data / "hsk");
+       },
+       "hsk/1001"},
+      {"a unit folder without its vouchers", [](ArchiveSource& a) { fs::remove(a.data / "hsk/1001/pz.edb"); },
+       "hsk/1001/pz.edb"},
+      {"cdk without tables",
+       [](ArchiveSource& a) {
+         fs::remove_all(a.data / "cdk");
+         fs::create_directories(a.data / "cdk");
+       },
+       "cdk/pswd.edb"},
+      {"cdk.ini as a folder",
+       [](ArchiveSource& a) {
+         fs::remove(a.data / "cdk.ini");
+         fs::create_directories(a.data / "cdk.ini");
+       },
+       "“cdk.ini”不是文件"},
+      {"a voucher table sealed under another password",
+       [](ArchiveSource& a) { PutTable(a.data / "hsk/1001/pz.edb", {"elsewhere"}, "another installation's"); },
+       "hsk/1001/pz.edb"},
+      {"an operator table sealed under another password",
+       [](ArchiveSource& a) { PutTable(a.data / "cdk/pswd.edb", {"elsewhere"}, "another installation's"); },
+       "cdk/pswd.edb"},
+      {"a unit table of an unknown format", [](ArchiveSource& a) { PutFile(a.data / "cdk/hsdw.edb", "not a table"); },
+       "cdk/hsdw.edb"},
+      {"a unit table without units", [](ArchiveSource& a) { datamgmt_test::PutUnitTable(a.data.path(), {}); },
+       "没有核算单位"},
+      {"a table in a unit's sub-folder of an unknown format",
+       [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); }, "hsk/1001/old/pz.edb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArchiveSource source;
+    c.spoil(source);
+    ScopedProgramFolder folder;
+    source.PackInto(folder.path());
+    RecordBackup(folder.path());
+    const auto before = TreeHashes(home.path());
+    std::string error;
+    EXPECT_FALSE(Restore(&error));
+    EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(TreeHashes(home.path()), before);
+    error.clear();
+    EXPECT_FALSE(datamgmt::ImportData(place, folder.path(), &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(TreeHashes(home.path()), before);
+  }
+}
+
+TEST_F(RestoreCheck, ATruncatedArchiveIsRefusedAndAWholeOneAccepted) {
+  ArchiveSource source;
+  PutTable(source.data / "hsk/1001/pz.edb", {"the backed-up vouchers"});
+  ScopedProgramFolder folder;
+  source.PackInto(folder.path());
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "main.fg", bytes));
+  ScopedProgramFolder cut;
+  PutFile(cut / "main.fg", bytes.substr(0, bytes.size() * 2 / 3));
+  PutFile(cut / "out.fg", bytes.substr(0, bytes.size() * 2 / 3));
+  RecordBackup(cut.path());
+  const auto before = TreeHashes(home.path());
+  std::string error;
+  EXPECT_FALSE(Restore(&error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(TreeHashes(home.path()), before);
+  EXPECT_FALSE(datamgmt::ImportData(place, cut.path(), &error));
+  EXPECT_EQ(TreeHashes(home.path()), before);
+
+  RecordBackup(folder.path());
+  ASSERT_TRUE(Restore(&error)) << error;
+  const auto restored = FolderSnapshot(home.path());
+  EXPECT_EQ(restored.at("hsk/1001/pz.edb"), FolderSnapshot(source.data.path()).at("hsk/1001/pz.edb"));
+  EXPECT_EQ(restored.count("hsk/1002/pz.edb"), 0u);  // made after the backup: gone with the old "hsk"
+  EXPECT_FALSE(fs::exists(home / datamgmt::kRestoreNoteName));
+}
+
+// An automatic backup brings no system folder: the installation's own units
+// must all be in it.
+TEST_F(RestoreCheck, AnAutomaticBackupMustHoldEveryUnitOfTheInstallation) {
+  ArchiveSource source;  // unit 1001 only; the installation has 1002 as well
+  fs::remove_all(source.data / "cdk");
+  fs::remove(source.data / "cdk.ini");
+  fs::create_directories(home / "zdbf");
+  ASSERT_TRUE(platform::ZipPack(datamgmt::AutoBackupArchive(place, 1), source.data.path()));
+  const auto before = TreeHashes(home.path());
+  std::string error;
+  const auto row = datamgmt::SourceOfRow(place, datamgmt::kStartOfDayRow, "2026-12-13 08:00:00");
+  EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error));
+  EXPECT_NE(error.find("hsk/1002"), std::string::npos) << error;
+  EXPECT_EQ(TreeHashes(home.path()), before);
+
+  PutTable(source.data / "hsk/1002/pz.edb", {"1002 as it was"});
+  ASSERT_TRUE(platform::ZipPack(datamgmt::AutoBackupArchive(place, 1), source.data.path()));
+  ASSERT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error)) << error;
+  EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1002/pz.edb"),
+            FolderSnapshot(source.data.path()).at("hsk/1002/pz.edb"));
+}
+
+// The books of the program folder: every file below "hsk" and "cdk".
+std::map<std::string, std::string> Books(const std::string& folder) {
+  std::map<std::string, std::string> books;
+  for (const auto& [name, bytes] : FolderSnapshot(folder))
+    if (name.rfind("hsk/", 0) == 0 || name.rfind("cdk/", 0) == 0) books[name] = bytes;
+  return books;
+}
+
+// Runs the restore in a child process that is killed when the swap reaches
+// `killAt`; true when the child was killed there, false when it finished.
+bool RestoreKilledAt(int killAt, const std::string& archive, const std::string& programFolder,
+                     const datamgmt::RestoreLayout& layout) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    datamgmt::SetRestoreSwapStepHook([killAt](int step) {
+      if (step == killAt) ::kill(::getpid(), SIGKILL);
+    });
+    std::string error;
+    ::_exit(datamgmt::RestoreArchive(archive, programFolder, layout, &error) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFSIGNALED(status)) return true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore failed on its own";
+  return false;
+}
+
+TEST_F(RestoreCheck, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewAfterTheNextStart) {
+  ArchiveSource source;
+  PutTable(source.data / "hsk/1001/pz.edb", {"the backed-up vouchers"});
+  ScopedProgramFolder folder;
+  source.PackInto(folder.path());
+  const auto oldBooks = Books(home.path());
+  const auto layout = datamgmt::RestoreLayoutOf(place, datamgmt::kManualRow);
+
+  // The new books as a restore that ran through leaves them.
+  std::map<std::string, std::string> newBooks;
+  {
+    ScopedProgramFolder copy;
+    fs::copy(home.path(), copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string error;
+    ASSERT_TRUE(datamgmt::RestoreArchive(folder / "main.fg", copy.path(), layout, &error)) << error;
+    newBooks = Books(copy.path());
+  }
+  ASSERT_NE(newBooks, oldBooks);
+
+  int killed = 0;
+  bool sawOld = false, sawNew = false;
+  for (int step = 1; step < 100; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    ScopedProgramFolder run;
+    fs::copy(home.path(), run.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const bool wasKilled = RestoreKilledAt(step, folder / "main.fg", run.path(), layout);
+    std::string message;
+    const datamgmt::InterruptedRestore settled = datamgmt::SettleInterruptedRestore(run.path(), &message);
+    EXPECT_NE(settled, datamgmt::InterruptedRestore::Failed) << message;
+    const auto books = Books(run.path());
+    EXPECT_TRUE(books == oldBooks || books == newBooks);
+    sawOld |= books == oldBooks;
+    sawNew |= books == newBooks;
+    // Nothing of the swap is left behind.
+    for (const auto& entry : fs::directory_iterator(run.path()))
+      EXPECT_EQ(entry.path().filename().string().rfind(".restore", 0), std::string::npos) << entry.path();
+    if (!wasKilled) break;
+    ++killed;
+  }
+  EXPECT_GT(killed, 10);  // the note, both moves of every top-level name, the end
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+}
+
+TEST_F(RestoreCheck, TheStartRemovesStagingLeftoversAndRefusesAStrangeNote) {
+  const auto before = TreeHashes(home.path());
+  std::string message;
+  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::None);
+  EXPECT_EQ(message, "");
+
+  // A staging folder that a crash left before its swap began goes.
+  PutFile(home / ".restore2/new/hsk/1001/pz.edb", "unpacked, never used");
+  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::None);
+  EXPECT_EQ(TreeHashes(home.path()), before);
+
+  // A note that names folders outside the program folder is not followed.
+  for (const char* note : {"tavrin restore swap\nstaging=..\ntop=hsk\n",
+                           "tavrin restore swap\nstaging=.restore\ntop=../x\n", "something else\n"}) {
+    PutFile(home / datamgmt::kRestoreNoteName, note);
+    const auto withNote = TreeHashes(home.path());
+    EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::Failed);
+    EXPECT_NE(message.find(datamgmt::kRestoreNoteName), std::string::npos) << message;
+    EXPECT_EQ(TreeHashes(home.path()), withNote);
+  }
+}
+
+// A failed manual backup records nothing: the row "上次手动备份" still names
+// the last good backup's folder with its time.
+TEST(ManualBackupRecord, AFailedBackupKeepsTheLastGoodOnesFolderAndTime) {
+  ScopedProgramFolder home;
+  datamgmt_test::FillProgramFolder(home.path());
+  const auto place = PlaceOf(home.path());
+  ScopedProgramFolder good, blocked;
+  std::string time, error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, good.path(), kNow, &time, &error)) << error;
+  fs::create_directories(blocked / "main.fg");  // the archive cannot be written there
+  std::string later;
+  EXPECT_FALSE(
+      datamgmt::ManualBackup(place, blocked.path(), platform::MakeDateTime(2026, 12, 14, 10, 0, 0), &later, &error));
+  EXPECT_EQ(later, "");
+  const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+  EXPECT_EQ(source.archive, good / "main.fg");
+  EXPECT_EQ(source.timeText, time);
+
+  // An installation that never wrote a setting has no settings file: the
+  // backup is made without it, and its record makes the file.
+  ScopedProgramFolder fresh, into;
+  datamgmt_test::FillProgramFolder(fresh.path());
+  fs::remove(fresh / "cdk.ini");
+  const auto freshPlace = PlaceOf(fresh.path());
+  ASSERT_TRUE(datamgmt::ManualBackup(freshPlace, into.path(), kNow, &time, &error)) << error;
+  EXPECT_EQ(datamgmt::SourceOfRow(freshPlace, datamgmt::kManualRow, "").archive, into / "main.fg");
+}
+
+}  // namespace

@@ -80,6 +80,15 @@ std::string GridText(const platform::grid::GridControl& grid) {
   return text;
 }
 
+payroll::PayrollModuleState ModuleState(const testsupport::ScopedProgramFolder& folder,
+                                        const std::vector<payroll::PayrollSet>& sets) {
+  payroll::PayrollModuleState state;
+  state.place = MakePlace(folder, sets);
+  state.registeredUnitName = "演示单位";
+  state.operatorName = kOperator;
+  return state;
+}
+
 void FillRow(platform::grid::GridControl& grid, int row, const std::vector<std::string>& values, int earningCount) {
   for (std::size_t k = 0; k < values.size(); ++k) platform::GridSetCell(grid, row, 1 + static_cast<int>(k), values[k]);
   payroll::RecomputePayrollRow(grid, row, earningCount);

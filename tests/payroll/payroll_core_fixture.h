@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/payroll_session.h"
 #include "payroll/payroll_tables.h"
 #include "platform/grid/grid_control.h"
 #include "support/test_support.h"
@@ -18,6 +19,11 @@ inline constexpr const char* kOperator = "张会计";
 payroll::PayrollPlace MakePlace(const testsupport::ScopedProgramFolder& folder,
                                 const std::vector<payroll::PayrollSet>& sets = {},
                                 const vouchers::VoucherLines& stored = {}, int voucherSetWidth = 0);
+
+// What the main window hands the payroll module: the place above, the unit
+// "演示单位", the operator kOperator.
+payroll::PayrollModuleState ModuleState(const testsupport::ScopedProgramFolder& folder,
+                                        const std::vector<payroll::PayrollSet>& sets = {});
 
 // A set with those staff and items, its accounts left empty.
 payroll::PayrollSet Set(const std::string& name, const std::string& staff, const std::string& earnings,

@@ -81,12 +81,8 @@ TEST(PayrollItemNames, SeparatorsAreNamedAndRefused) {
 class PayrollExactSums : public ::testing::Test {
  protected:
   void Open(const std::vector<payroll::PayrollSet>& sets) {
-    payroll::PayrollModuleState state;
-    state.place = payrollcore::MakePlace(folder_, sets);
-    state.registeredUnitName = "演示单位";
-    state.operatorName = payrollcore::kOperator;
-    place_ = state.place;
-    session_.emplace(state, grid_);
+    session_.emplace(payrollcore::ModuleState(folder_, sets), grid_);
+    place_ = session_->State().place;
     EXPECT_FALSE(session_->LoadPayrollSets());
   }
   void Show(int month, const std::string& year = "2024") {

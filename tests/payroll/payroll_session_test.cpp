@@ -16,11 +16,7 @@ using platform::GridGetCell;
 class PayrollSessionTest : public ::testing::Test {
  protected:
   void Open(const std::vector<payroll::PayrollSet>& sets) {
-    payroll::PayrollModuleState state;
-    state.place = payrollcore::MakePlace(folder_, sets);
-    state.registeredUnitName = "演示单位";
-    state.operatorName = payrollcore::kOperator;
-    session_.emplace(state, grid_);
+    session_.emplace(payrollcore::ModuleState(folder_, sets), grid_);
     EXPECT_FALSE(session_->LoadPayrollSets());
   }
   // Chooses a set, month and year and shows the sheet.

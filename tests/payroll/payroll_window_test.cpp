@@ -35,10 +35,7 @@ class PayrollWindowTest : public ::testing::Test {
 
   // Opens the window with these sets; `drive` works it, `forms` drives the other windows.
   void Run(const std::vector<payroll::PayrollSet>& sets, const std::function<void(Form&)>& drive) {
-    payroll::PayrollModuleState state;
-    state.place = payrollcore::MakePlace(folder, sets);
-    state.registeredUnitName = "演示单位";
-    state.operatorName = payrollcore::kOperator;
+    const payroll::PayrollModuleState state = payrollcore::ModuleState(folder, sets);
     place = state.place;
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {

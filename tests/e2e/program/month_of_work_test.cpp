@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -372,14 +373,18 @@ constexpr long kTravelClaimTotal = 680 + 300 + 45 + 520 + 3 * 50;
 // received in cash) and the payroll month (the set's net pay, posted to the
 // set's account 应付职工薪酬 and paid in cash).
 constexpr long kReceivedFromCustomer = 15000;
-const std::vector<std::vector<long>>& PayOfMonth() {  // per employee: 基本工资, 个人所得税
-  static const std::vector<std::vector<long>> pay{{3000, 30}, {2800, 15}, {2250, 5}};
+// Per employee, as typed: 基本工资, 个人所得税. The first's figures lie above
+// 131,072 yuan, where single precision drops cents (its net 3000.01 came out
+// 3000.02); the nets' cents add up to whole yuan, which the books below count in.
+const std::vector<std::vector<std::string>>& PayOfMonth() {
+  static const std::vector<std::vector<std::string>> pay{{"136815.01", "133815"}, {"2800.99", "15"}, {"2250", "5"}};
   return pay;
 }
+long long Cents(const std::string& amount) { return std::llround(std::stod(amount) * 100); }
 long NetPayOfMonth() {
-  long net = 0;
-  for (const std::vector<long>& employee : PayOfMonth()) net += employee[0] - employee[1];
-  return net;
+  long long cents = 0;
+  for (const std::vector<std::string>& employee : PayOfMonth()) cents += Cents(employee[0]) - Cents(employee[1]);
+  return static_cast<long>(cents / 100);
 }
 const std::vector<TypedVoucher>& ModuleVouchers() {
   static const std::vector<TypedVoucher> vouchers{
@@ -979,7 +984,7 @@ class MonthOfWork : public ::testing::Test {
     for (std::size_t employee = 0; employee < PayOfMonth().size(); ++employee)
       for (std::size_t item = 0; item < PayOfMonth()[employee].size(); ++item) {
         screen_->Click(*window, at::PayCell(static_cast<int>(employee), static_cast<int>(item) + 1));
-        screen_->Type(std::to_string(PayOfMonth()[employee][item]));
+        screen_->Type(PayOfMonth()[employee][item]);
         screen_->Key(XK_Tab);
       }
     screen_->Settle();

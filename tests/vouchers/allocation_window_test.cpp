@@ -212,15 +212,23 @@ TEST_F(AllocationWindowTest, AnAmountThatIsNoNumberIsSaidAndNotSaved) {
   drivers[vouchers::kAllocationWindowName] = [&](Form& form) {
     auto* grid = form.Grid(vouchers::kAllocationGrid);
     testsupport::TypeIntoGridCell(grid, 1, 10, "100");
+    // Below the fen is no share either: never taken for 0.
+    testsupport::TypeIntoGridCell(grid, 1, 11, "0.00001");
+    EXPECT_EQ(messages, std::vector<std::string>{grid->model().text(0, 11) + "：" +
+                                                 vouchers::UnreadableAmountMessage("0.00001") + "（最多两位小数）"});
+    grid->cancelEdit();
+    messages.clear();
     testsupport::TypeIntoGridCell(grid, 1, 11, "abc");
-    EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage("abc")});
+    const std::string refusal =
+        grid->model().text(0, 11) + "：" + vouchers::UnreadableAmountMessage("abc") + "（最多两位小数）";
+    EXPECT_EQ(messages, std::vector<std::string>{refusal});
     ASSERT_TRUE(grid->isEditing());
     EXPECT_EQ(grid->model().currentColumn(), 11);
     EXPECT_EQ(qobject_cast<QLineEdit*>(grid->editor())->text().toStdString(), "abc");
     grid->cancelEdit();
     messages.clear();
     form.Click("按钮2");  // 保存 with the cell still wrong
-    EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage("abc")});
+    EXPECT_EQ(messages, std::vector<std::string>{refusal});
     EXPECT_TRUE(form.IsOpen());
     grid->cancelEdit();
     testsupport::TypeIntoGridCell(grid, 1, 11, "0");

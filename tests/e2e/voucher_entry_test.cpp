@@ -132,8 +132,10 @@ class VoucherEntry : public ::testing::Test {
     platform::forms::ProcessEvents();
   }
 
-  static void WindowType(Form& form, const std::string& letters) {
-    for (char c : letters) WindowKey(form, Qt::Key_A + (c - 'a'), QString(QChar(c)));
+  // Lower-case letters and digits typed on the window.
+  static void WindowType(Form& form, const std::string& keys) {
+    for (char c : keys)
+      WindowKey(form, c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : Qt::Key_A + (c - 'a'), QString(QChar(c)));
   }
 
   static QRect DrawnPlace(const std::string& name) {
@@ -421,9 +423,7 @@ TEST_F(VoucherEntry, AVoucherIsTypedWithTheKeysAlone) {
     WindowKey(form, Qt::Key_Tab);
     WindowKey(form, Qt::Key_Tab);
     ASSERT_EQ(grid.currentColumn(), vouchers::kDebitColumn);
-    WindowKey(form, Qt::Key_1, "1");
-    WindowKey(form, Qt::Key_0, "0");
-    WindowKey(form, Qt::Key_0, "0");
+    WindowType(form, "100");
     WindowKey(form, Qt::Key_Tab);
     EXPECT_EQ(grid.text(2, vouchers::kDebitColumn), "100");
     WindowKey(form, Qt::Key_Tab);
@@ -447,9 +447,7 @@ TEST_F(VoucherEntry, AVoucherIsTypedWithTheKeysAlone) {
     WindowKey(form, Qt::Key_Tab);
     WindowKey(form, Qt::Key_Tab);
     ASSERT_EQ(grid.currentColumn(), vouchers::kCreditColumn);
-    WindowKey(form, Qt::Key_1, "1");
-    WindowKey(form, Qt::Key_0, "0");
-    WindowKey(form, Qt::Key_0, "0");
+    WindowType(form, "100");
     WindowKey(form, Qt::Key_Return);
     EXPECT_EQ(grid.text(3, vouchers::kCreditColumn), "100");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_keys_typed.png");

@@ -232,21 +232,23 @@ QByteArray FaceWithoutRadicalAliases(const QRawFont& face, const QString& family
 
 void UsePrintFaces() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    std::map<QString, QString> printFaceOf;  // installed face -> its print copy
-    for (const QString& name : QFont::substitutions()) {
-      QStringList faces = QFont::substitutes(name);
-      const QString installed = FirstInstalled(faces);
-      if (installed.isEmpty()) continue;
-      auto [entry, first] = printFaceOf.try_emplace(installed);
-      if (first) entry->second = AddPrintFace(installed);
-      if (entry->second.isEmpty()) continue;
-      faces.prepend(entry->second);
-      QFont::removeSubstitutions(name);
-      QFont::insertSubstitutions(name, faces);
-    }
-  });
+  static std::mutex mutex;
+  static std::map<QString, QString> printFaceOf;  // installed face -> its print copy ("" when it failed)
+  static std::set<QString> handled;               // substituted names already given their print face
+  const std::lock_guard<std::mutex> lock(mutex);
+  // Names substituted after an earlier call (a later font set-up) are taken on too.
+  for (const QString& name : QFont::substitutions()) {
+    if (!handled.insert(name).second) continue;
+    QStringList faces = QFont::substitutes(name);
+    const QString installed = FirstInstalled(faces);
+    if (installed.isEmpty()) continue;
+    auto [entry, first] = printFaceOf.try_emplace(installed);
+    if (first) entry->second = AddPrintFace(installed);
+    if (entry->second.isEmpty()) continue;
+    faces.prepend(entry->second);
+    QFont::removeSubstitutions(name);
+    QFont::insertSubstitutions(name, faces);
+  }
 }
 
 }  // namespace platform::print

@@ -14,9 +14,10 @@
 namespace platform::print {
 
 // Puts the print faces first among the substitutes of every substituted face
-// name ("宋体", "Tahoma", ...). The first call builds them (a fraction of a
-// second a face); later calls do nothing. Printing and PDF output call it
-// before they paint. Without a GUI application it does nothing.
+// name ("宋体", "Tahoma", ...). A face is copied once, at the first call that
+// meets it (a fraction of a second a face); names already handled are passed
+// over. Printing and PDF output call it before they paint. Without a GUI
+// application it does nothing.
 void UsePrintFaces();
 
 // The font file of `face` named `family`, its character map without the

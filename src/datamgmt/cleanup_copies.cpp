@@ -22,8 +22,9 @@ std::vector<std::string> Sorted(const std::string& folder, bool folders) {
   std::vector<std::string> names;
   if (platform::IsDirectory(folder))
     folders ? platform::ListFolders(folder, names) : platform::ListFiles(folder, names);
-  names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return platform::IsJournalName(n); }),
-              names.end());
+  names.erase(
+      std::remove_if(names.begin(), names.end(), [](const std::string& n) { return platform::IsJournalName(n); }),
+      names.end());
   std::sort(names.begin(), names.end());
   return names;
 }

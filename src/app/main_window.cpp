@@ -1,32 +1,30 @@
 #include "app/main_window.h"
 
-#include <filesystem>
-
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/demo_first_run.h"
 #include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/main_menu.h"
 #include "app/module_entries.h"
-#include "core/program_identity.h"
-#include "platform/fs/program_folder.h"
-#include "core/program_lifetime.h"
 #include "app/sign_in.h"
 #include "app/startup_backup.h"
 #include "app/template_folder.h"
+#include "core/program_identity.h"
+#include "core/program_lifetime.h"
 #include "core/window_helpers.h"
-#include "app/demo_first_run.h"
 #include "operators/login_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
-#include "platform/table/table_journals.h"
-#include "platform/table/table.h"
 #include "platform/instance/single_instance.h"
+#include "platform/table/table.h"
+#include "platform/table/table_journals.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/date_time.h"
 #include "uikit/dui_button.h"
@@ -151,7 +149,8 @@ bool MainWindow::Start() {
   SetDataHost({form_, setup_.programFolder, [this] { SwitchOperator(); }});
   // Saves a crash interrupted are settled before anything copies the tables.
   if (!platform::TableSettleFolder(setup_.programFolder)) {
-    platform::forms::RuntimeMessageBox("上次程序中断时有数据表没有保存完，现在未能整理：\n" + platform::TableLastError() +
+    platform::forms::RuntimeMessageBox("上次程序中断时有数据表没有保存完，现在未能整理：\n" +
+                                           platform::TableLastError() +
                                            "\n请让数据文件夹可以写入（或关闭使用它的其他程序）后重新启动本程序。",
                                        48, "", form_->Window());
   }

@@ -1,32 +1,32 @@
 #include "app/main_window.h"
 
-#include <filesystem>
-
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/demo_first_run.h"
 #include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/main_menu.h"
 #include "app/module_entries.h"
 #include "app/module_windows.h"
-#include "core/program_identity.h"
-#include "platform/fs/program_folder.h"
-#include "core/program_lifetime.h"
 #include "app/sign_in.h"
 #include "app/startup_backup.h"
 #include "app/template_folder.h"
+#include "core/program_identity.h"
+#include "core/program_lifetime.h"
 #include "core/window_helpers.h"
 #include "datamgmt/restore_swap.h"
-#include "app/demo_first_run.h"
 #include "operators/login_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/instance/single_instance.h"
+#include "platform/table/table.h"
+#include "platform/table/table_journals.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/date_time.h"
 #include "uikit/dui_button.h"
@@ -59,12 +59,6 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 }  // namespace
 
 MainWindow* TheMainWindow() { return g_mainWindow; }
-
-std::string SingleInstanceKey(const std::string& programFolder) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(programFolder, error);
-  return std::string(core::kProgramTitle) + "|" + (error ? programFolder : resolved.string());
-}
 
 void ShowNoRightMessage() {
   const uikit::KitWindowRef owner = g_mainWindow ? g_mainWindow->Handle() : uikit::KitWindowRef();
@@ -118,8 +112,9 @@ bool MainWindow::Start() {
   const uikit::KitWindowRef window(*form_);
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
 
-  // One copy per program folder.
-  lock_ = std::make_unique<platform::SingleInstanceLock>(SingleInstanceKey(setup_.programFolder), setup_.lockFolder);
+  // One copy per data folder: the lock lives in it, so every copy that works
+  // on that folder meets it, whatever its runtime folder or path to it.
+  lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
     lock_.reset();
     uikit::ShowMessageBox(kit, window, "系统正在运行！不能重复启动");
@@ -161,6 +156,13 @@ bool MainWindow::Start() {
 
   window.SetTitle(std::string(core::kProgramTitle) + core::kVersionText);
   SetDataHost({form_, setup_.programFolder, [this] { SwitchOperator(true); }});
+  // Saves a crash interrupted are settled before anything copies the tables.
+  if (!platform::TableSettleFolder(setup_.programFolder)) {
+    platform::forms::RuntimeMessageBox("上次程序中断时有数据表没有保存完，现在未能整理：\n" +
+                                           platform::TableLastError() +
+                                           "\n请让数据文件夹可以写入（或关闭使用它的其他程序）后重新启动本程序。",
+                                       48, "", form_->Window());
+  }
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (NeedsFirstRun(setup_.programFolder)) {

@@ -29,10 +29,6 @@ namespace app {
 struct MainWindowSetup {
   std::string programFolder;
   core::InstallationSettings settings;
-  // Folder of the single-instance lock; empty: the user's runtime folder. The
-  // lock is keyed by the title and the program folder, so copies working on
-  // different program folders do not block each other.
-  std::string lockFolder;
   // Runs when the main window has been destroyed: the end of the program.
   std::function<void()> ended;
 };
@@ -109,10 +105,6 @@ class MainWindow {
   bool started_ = false;
   bool togglingPlacement_ = false;
 };
-
-// The single-instance lock's key: the title and the program folder with ".",
-// ".." and symbolic links resolved, so one folder written two ways is one key.
-std::string SingleInstanceKey(const std::string& programFolder);
 
 // The main window that is open, or null.
 MainWindow* TheMainWindow();

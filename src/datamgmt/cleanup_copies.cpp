@@ -5,6 +5,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/journals.h"
 
 namespace datamgmt {
 
@@ -15,10 +16,15 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
+// The folder's sub-folders, or its files but the journals (a copy settles a
+// table and leaves its journal behind).
 std::vector<std::string> Sorted(const std::string& folder, bool folders) {
   std::vector<std::string> names;
   if (platform::IsDirectory(folder))
     folders ? platform::ListFolders(folder, names) : platform::ListFiles(folder, names);
+  names.erase(
+      std::remove_if(names.begin(), names.end(), [](const std::string& n) { return platform::IsJournalName(n); }),
+      names.end());
   std::sort(names.begin(), names.end());
   return names;
 }

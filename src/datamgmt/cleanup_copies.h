@@ -21,7 +21,8 @@ bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std:
                         const std::function<void()>& onStep = {});
 
 // Whether the two folders hold the same files with the same bytes (a missing
-// folder equals an empty one).
+// folder equals an empty one; SQLite's journals are no part of the content:
+// a copy settles a table and never takes its journal along).
 bool SameFolderContent(const std::string& a, const std::string& b);
 
 // Puts the listed folders of `copyRoot` in place of those of the program

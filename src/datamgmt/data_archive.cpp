@@ -13,6 +13,7 @@
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "platform/table/table_journals.h"
 #include "platform/zip/zip_archive.h"
 
 namespace datamgmt {
@@ -69,6 +70,12 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step) {
   if (!SettleTables(error)) return false;
+  // A save that a crash interrupted is finished at the tables' own place
+  // first: the archive holds whole tables and no journal.
+  for (const std::string& folder : content.folders) {
+    if (!platform::TableSettleFolder(programFolder + "/" + folder))
+      return Fail(error, "备份失败：" + platform::TableLastError());
+  }
   const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, error);
   if (staging.empty()) return false;
   // Only the folder made above is ever removed, whatever else lies beside it.

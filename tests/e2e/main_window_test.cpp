@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/main_layout.h"
@@ -190,7 +191,27 @@ TEST_F(MainWindowFlow, TheSameFolderWrittenAnotherWayIsTheSameCopy) {
   app::MainWindow& second = Start(false, folder.path() + "/./");
   EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_FALSE(second.IsOpen());
-  EXPECT_EQ(app::SingleInstanceKey(folder.path() + "/."), app::SingleInstanceKey(folder.path()));
+}
+
+// The lock lives in the data folder: a copy started with another runtime
+// folder (another session, another XDG_RUNTIME_DIR) meets it all the same.
+TEST_F(MainWindowFlow, ACopyWithAnotherRuntimeFolderIsRefused) {
+  Start();
+  ASSERT_EQ(logins, 1);
+  std::string runtime = (std::filesystem::temp_directory_path() / "tavrin-runtime-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(runtime.data()), nullptr);  // mode 0700, as a runtime folder is
+  const char* before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  app::MainWindow& second = Start(false);
+  if (before)
+    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(runtime);
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_FALSE(second.IsOpen());
+  EXPECT_EQ(logins, 1);
 }
 
 TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {

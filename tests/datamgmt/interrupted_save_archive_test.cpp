@@ -1,0 +1,131 @@
+// A save over three tables killed at random points, then the data folder
+// backed up by the backup's own code, the program going on with its tables,
+// and the archive unpacked at another place: the tables there agree with each
+// other and with the program's, and the archive holds no journal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+#include "datamgmt/backup.h"
+#include "datamgmt_archive_fixture.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/journals.h"
+#include "platform/table/table.h"
+#include "platform/zip/zip_archive.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kBaseRecords = 3000;
+const char* const kPassword = "备份口令";
+// Two module folders: the save's journals lie in both.
+const char* const kTables[] = {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "gzk/gzjl.edb"};
+const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+
+std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }
+
+// Child: generation after generation, every record of the three tables changed
+// in one save; a byte to `done` after each.
+[[noreturn]] void SaveForever(const std::string& folder, int done) {
+  for (;;) {
+    if (!TableBeginTransaction()) _exit(2);
+    int g = 0;
+    for (const char* name : kTables) {
+      TableHandle h = TableOpen(folder + "/" + name, kPassword);
+      if (!h) _exit(3);
+      if (g == 0) g = static_cast<int>(TableReadNumber(h, "号")) + 1;
+      TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"摘要", Value(MemoOf(g))}});
+      TableClose(h);
+    }
+    if (!TableCommit()) _exit(4);
+    if (::write(done, "g", 1) != 1) _exit(5);
+  }
+}
+
+// Runs SaveForever in a child and kills it a random part (0 to 1.2) of the
+// time its first save took after that save. False when it saved nothing.
+bool KillASave(const std::string& folder, std::mt19937& random) {
+  int done[2];
+  if (::pipe(done) != 0) return false;
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(done[0]);
+    SaveForever(folder, done[1]);
+  }
+  ::close(done[1]);
+  pollfd ready{done[0], POLLIN, 0};
+  const bool saved = child > 0 && ::poll(&ready, 1, 30000) == 1;
+  if (saved) {
+    const double step = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    ::usleep(static_cast<useconds_t>(step * std::uniform_real_distribution<double>(0.0, 1.2)(random)));
+  }
+  if (child > 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  ::close(done[0]);
+  return saved;
+}
+
+// The generation of a table, after reading every record of it.
+int GenerationOf(const std::string& path) {
+  TableHandle h = TableOpen(path, kPassword);
+  EXPECT_NE(h, 0) << TableLastError();
+  if (!h) return -1;
+  const int g = static_cast<int>(TableReadNumber(h, "号"));
+  std::size_t read = 0, other = 0;
+  TableForEachRecord(h, [&](const Record& r) {
+    ++read;
+    if (r.Num("号") != g || r.Text("摘要") != MemoOf(g)) ++other;
+  });
+  EXPECT_EQ(read, static_cast<std::size_t>(kBaseRecords)) << path << ": " << TableLastError();
+  EXPECT_EQ(other, 0u) << "records of another generation in " << path;
+  TableClose(h);
+  return g;
+}
+
+}  // namespace
+
+TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEveryTable) {
+  testsupport::ScopedProgramFolder program;
+  const std::vector<FieldDef> fields = {{"号", FieldType::Integer, 0}, {"摘要", FieldType::Text, 20}};
+  for (const char* name : kTables) {
+    const std::string path = program / name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(TableCreate(path, fields, kPassword)) << TableLastError();
+    TableHandle h = TableOpen(path, kPassword);
+    for (int i = 0; i < kBaseRecords; ++i) ASSERT_TRUE(TableAppendRecord(h, {Value(0), Value(MemoOf(0))}));
+    ASSERT_TRUE(TableClose(h)) << TableLastError();
+  }
+  const datamgmt::DataPlace place = datamgmt_test::PlaceOf(program.path());
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(KillASave(program.path(), random));
+    std::string error;
+    ASSERT_TRUE(datamgmt::AutoBackup(place, 1, kNow, &error)) << error;
+    const std::string archive = datamgmt::AutoBackupArchive(place, 1);
+    for (const std::string& name : datamgmt_test::ArchiveNames(archive))
+      EXPECT_FALSE(IsJournalName(name.substr(name.rfind('/') + 1))) << name;
+
+    // The program goes on with its tables; the archive is opened elsewhere.
+    std::vector<int> here, there;
+    for (const char* name : kTables) here.push_back(GenerationOf(program / name));
+    const std::string elsewhere = program / ("elsewhere" + std::to_string(round));
+    ASSERT_TRUE(ZipUnpack(archive, elsewhere)) << FsLastError();
+    for (const char* name : kTables) there.push_back(GenerationOf(elsewhere + "/" + name));
+    EXPECT_TRUE(here[0] == here[1] && here[1] == here[2]) << here[0] << " " << here[1] << " " << here[2];
+    EXPECT_EQ(there, here);
+    std::filesystem::remove_all(elsewhere);
+  }
+}

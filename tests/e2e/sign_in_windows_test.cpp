@@ -34,6 +34,7 @@
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 

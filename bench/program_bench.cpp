@@ -605,7 +605,6 @@ int main(int argc, char** argv) {
     app::MainWindowSetup setup;
     setup.programFolder = program.string();
     setup.settings = settings;
-    setup.lockFolder = run.string();
     app::MainWindow main(std::move(setup));
     Clock::time_point start = Clock::now();
     const bool loaded = main.Load();

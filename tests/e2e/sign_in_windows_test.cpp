@@ -201,7 +201,7 @@ bool TakesTheKeyboard(QWidget* widget) {
 }
 
 TEST_F(SignInWindows, EscKeepsTheDesignersTypedCellAndTheFormulaWindowTakesTheKeyboard) {
-  ASSERT_NO_FATAL_FAILURE(Start({.demo = true, .statementLayouts = true}));
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = true}));
   bool openAfterEsc = false, formulaHadKeyboard = false, openAfterFormulaEsc = false, closedWhenSaved = false;
   std::string kept;
   driver.DriveForm(statements::kDesignerWindowName, [&](Form& form) {

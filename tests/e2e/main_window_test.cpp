@@ -246,9 +246,11 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(
-      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-      before);
+  // The one-copy lock of the data folder stays behind: it holds no data and the next start takes it again.
+  QStringList after =
+      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  after.removeIf([](const QString& name) { return name.startsWith("tavrin-instance-") && name.endsWith(".lock"); });
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {

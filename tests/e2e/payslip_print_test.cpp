@@ -41,7 +41,7 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
 
   std::vector<std::string> names;
   bool printed = false;
-  driver.drive = [&](Form& payrollForm) {
+  const auto payrollWork = [&](Form& payrollForm) {
     ASSERT_EQ(payrollForm.Name(), payroll::kPayrollWindowName);
     payroll::ClickPayrollSetRow(1);
     platform::grid::GridControl* sheet = payrollForm.Grid(payroll::kPayGrid);
@@ -88,6 +88,7 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
     platform::forms::ProcessEvents();
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_TRUE(printed);
 
   const auto lines = e2e::PrintedLines(pdf);

@@ -220,33 +220,27 @@ TEST_F(StaffEditorWindowTest, CancelledPhotoDialogKeepsThePhoto) {
   EXPECT_EQ(TakeMessages(), Texts{"无法读取照片：" + photo});
 }
 
-TEST_F(StaffEditorWindowTest, BlankCardSavesOnceAndDeleteAsksFirst) {
+TEST_F(StaffEditorWindowTest, BlankCardIsRefusedAndDeleteAsksFirst) {
   auto answers = Answering();
   Open(true);
   ASSERT_TRUE(ClickStaffEditorButton("修改"));
   ASSERT_TRUE(ClickStaffEditorButton("删除"));
   EXPECT_EQ(TakeMessages(), (Texts{"尚未保存本条信息，请先保存", "请选择删除对象"}));
 
+  // A record without 档案编号 could never be found again for 修改 or 删除.
   ASSERT_TRUE(ClickStaffEditorButton("保存"));
-  ASSERT_TRUE(ClickStaffEditorButton("保存"));
-  EXPECT_EQ(TakeMessages(), (Texts{"保存完成！", "编号重复，请修改"}));
-  EXPECT_EQ(folder.Numbers(folder.staffTable()), (Texts{"A001", "A002", ""}));
-  EXPECT_EQ(selected, 2);  // the roster shows the new last row
-  EXPECT_EQ(refreshes, 1);
-
-  // The blank record has no number to delete by.
-  ASSERT_TRUE(ClickStaffEditorButton("删除"));
-  EXPECT_EQ(TakeMessages(), Texts{"请选择删除对象"});
+  EXPECT_EQ(TakeMessages(), Texts{"档案编号不能为空，请填写"});
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (Texts{"A001", "A002"}));
+  EXPECT_EQ(refreshes, 0);
 
   selected = 1;
   ShowStaffCardInEditor();
   confirm = false;
   ASSERT_TRUE(ClickStaffEditorButton("删除"));
   EXPECT_EQ(TakeMessages(), Texts{"确定要删除选中的记录吗?"});
-  EXPECT_EQ(folder.Numbers(folder.staffTable()).size(), 3u);
+  EXPECT_EQ(folder.Numbers(folder.staffTable()).size(), 2u);
   confirm = true;
   ASSERT_TRUE(ClickStaffEditorButton("删除"));
   EXPECT_EQ(TakeMessages(), Texts{"确定要删除选中的记录吗?"});
-  EXPECT_EQ(folder.Numbers(folder.staffTable()), (Texts{"A001", ""}));
-  EXPECT_EQ(selected, 1);  // the same row stays chosen
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), Texts{"A001"});
 }

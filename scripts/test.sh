@@ -46,8 +46,8 @@ for ((k = 0; k < jobs; k++)); do
   [ -n "$number" ] || { echo "test.sh: an X server (Xvfb) did not start" >&2; exit 1; }
   displays+=("{\"id\": \"d$number\", \"slots\": 1}")
 done
-spec=$(IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}]}]}")
-echo "$spec" >"$pool/displays.json"
+pool_file=$(IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}]}]}")
+echo "$pool_file" >"$pool/displays.json"
 QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$pool/displays.json" \
   --output-on-failure --timeout 600 || status=1
 first=$(tr -dc 0-9 <"$pool/0")

@@ -33,16 +33,16 @@ void NarrowToSourceFile() {
   GTEST_FLAG_SET(filter, names.empty() ? "-*" : names);
 }
 
-// Under ctest with a resource spec (scripts/test.sh), a test that asks for a
+// Under ctest with a pool of X servers as its resources (scripts/test.sh), a test that asks for a
 // display is handed one X server of a pool, "id:d<display number>,slots:1", so
 // that window tests run side by side without meeting on one screen.
 void TakeDisplayOfResourcePool() {
   const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
   if (given == nullptr) return;
-  const std::string spec = given;
+  const std::string handed = given;
   const std::string key = "id:d";
-  if (spec.rfind(key, 0) != 0) return;
-  const std::string number = spec.substr(key.size(), spec.find(',') - key.size());
+  if (handed.rfind(key, 0) != 0) return;
+  const std::string number = handed.substr(key.size(), handed.find(',') - key.size());
   setenv("DISPLAY", (":" + number).c_str(), 1);
 }
 

@@ -3,8 +3,10 @@
 # run.sh and test.sh), through ccache when it is installed. Arguments name the
 # targets to build (default: everything, the tests included). BUILD_TYPE sets
 # the CMake build type (default RelWithDebInfo); DEBUG_INFO=OFF leaves out the
-# debug information (CI, where nobody steps through the code); JOBS the number
-# of parallel compile jobs (default: every core).
+# debug information (CI, where nobody steps through the code); UNITY=OFF
+# compiles file by file instead of in batches (quicker to rebuild after editing
+# one file, slower from cold); JOBS the number of parallel compile jobs
+# (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,7 +19,7 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-  -DTAVRIN_DEBUG_INFO="${DEBUG_INFO:-ON}" "${launcher[@]}" >/dev/null
+  -DTAVRIN_DEBUG_INFO="${DEBUG_INFO:-ON}" -DTAVRIN_UNITY="${UNITY:-ON}" "${launcher[@]}" >/dev/null
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 cmake --build build -j "${JOBS:-$(nproc)}" "${targets[@]}"

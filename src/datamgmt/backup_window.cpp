@@ -29,7 +29,7 @@ constexpr const char* kOnOffItems = "打开\n关闭";
 const char* const kSwitchSections[] = {"是否开机备份", "是否关机备份"};
 const char* const kSwitches[] = {kStartSwitch, kShutdownSwitch};
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition BackupWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kBackupWindowName;
   d.caption = kBackupWindowName;
@@ -228,7 +228,7 @@ class BackupWindow {
 }  // namespace
 
 platform::forms::Form* OpenBackupWindow(const DataWindowSetup& setup) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(BackupWindowDefinition());
   auto window = std::make_shared<BackupWindow>(form, setup);
   window->Wire();
   core::OpenManualOnF1(*form, setup.place.programFolder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error_out.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -11,10 +12,7 @@ namespace datamgmt {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 // The folder's sub-folders, or its files but the journals (a copy settles a
 // table and leaves its journal behind).

@@ -36,7 +36,7 @@ constexpr const char* kExplanation =
     "数据库时，系统只留下一个备份，数据库恢复以最后一次操作为准，如果想留下各自备份记录，请务必手工备份或数据转移以留下"
     "备份。";
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition CleanupWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kCleanupWindowName;
   d.caption = kCleanupWindowName;
@@ -169,7 +169,7 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
 }  // namespace
 
 void OpenCleanupWindow(const DataWindowContext& context, platform::forms::Form* owner) {
-  OpenDataWindowOf<CleanupWindow>(WindowDefinition(), context, owner);
+  OpenDataWindowOf<CleanupWindow>(CleanupWindowDefinition(), context, owner);
 }
 
 }  // namespace datamgmt

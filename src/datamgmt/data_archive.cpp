@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/error_out.h"
 #include "datamgmt/restore_swap.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
+using core::Fail;
 
 // No copy or swap while a save over several tables is under way; the tables
 // open here are written back and closed, so the files on disk are whole.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/error_out.h"
 #include "core/money.h"
 #include "core/table_transaction.h"
 #include "documents/document_draw_up.h"
@@ -33,10 +34,7 @@ using vouchers::VoucherLines;
 constexpr const char* kMaker = "yyy";
 constexpr int kVoucherDay = 15;
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 // A line on a general account; side "真" debit-side account, "假" credit-side.
 VoucherLine Line(const std::string& narration, const std::string& account, Money debit, Money credit,

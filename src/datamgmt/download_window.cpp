@@ -22,7 +22,7 @@ using platform::forms::EventKind;
 
 namespace {
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition DownloadWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kDownloadWindowName;
   d.caption = kDownloadWindowName;
@@ -130,7 +130,7 @@ class DownloadWindow {
 }  // namespace
 
 platform::forms::Form* OpenDownloadWindow(const DownloadWindowSetup& setup, bool modal) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(DownloadWindowDefinition());
   auto window = std::make_shared<DownloadWindow>(form, setup);
   window->Wire();
   return OpenDataForm(form, setup.frame.owner, modal, [window] { window->Closed(); });

@@ -21,7 +21,7 @@ constexpr int kFlagCount = 8;
 
 using core::TextTable;
 
-std::string Part(const std::string& text, std::size_t n, const char* separator) {
+std::string RepairPart(const std::string& text, std::size_t n, const char* separator) {
   const std::vector<std::string> items = platform::SplitText(text, separator);
   return n >= 1 && n <= items.size() ? items[n - 1] : std::string();
 }
@@ -72,7 +72,7 @@ class GoodsRepair {
       if (i >= 1 && i <= 3 && flags[0] == "0") flag = "0";
     }
     const std::string header = Read("表头");
-    const std::string rowTitles = Part(header, 1, "&"), columnTitles = Part(header, 2, "&");
+    const std::string rowTitles = RepairPart(header, 1, "&"), columnTitles = RepairPart(header, 2, "&");
     const int rows = static_cast<int>(platform::SplitText(rowTitles, "!").size());
     const int columns = static_cast<int>(platform::SplitText(columnTitles, "!").size());
     std::vector<std::pair<std::string, platform::FieldValue>> writes;

@@ -22,7 +22,7 @@ using platform::forms::EventKind;
 
 namespace {
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition RepairWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kRepairWindowName;
   d.caption = kRepairWindowName;
@@ -88,7 +88,7 @@ class RepairWindow : public DataWindowBase<DataWindowContext> {
 }  // namespace
 
 void OpenRepairWindow(const DataWindowContext& context, platform::forms::Form* owner) {
-  OpenDataWindowOf<RepairWindow>(WindowDefinition(), context, owner);
+  OpenDataWindowOf<RepairWindow>(RepairWindowDefinition(), context, owner);
 }
 
 }  // namespace datamgmt

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kImportLabel = "导入数据位置：";
 constexpr const char* kExportLabel = "导出数据位置：";
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition TransferWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kTransferWindowName;
   d.caption = kTransferWindowName;
@@ -175,7 +175,7 @@ class TransferWindow {
 }  // namespace
 
 platform::forms::Form* OpenTransferWindow(const DataWindowSetup& setup) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(TransferWindowDefinition());
   auto window = std::make_shared<TransferWindow>(form, setup);
   window->Wire();
   OpenWindow() = window.get();

@@ -37,7 +37,7 @@ DrawnUpText Goods(const DocumentEntry& e, const DocumentAmounts& m, const std::s
           {}};
 }
 
-DrawnUpText LoanSettlement(const DocumentEntry& e, const DocumentAmounts& m) {
+DrawnUpText LoanSettlementText(const DocumentEntry& e, const DocumentAmounts& m) {
   if (e.balanceIndex != kCashReturned && e.balanceIndex != kCashPaidOut) return {"请确定一种资金平衡情况", {}, {}, {}};
   const bool returned = e.balanceIndex == kCashReturned;
   const std::string balance = SettlementBalanceAfter(e, m).ToText();
@@ -95,7 +95,7 @@ DrawnUpText ComposeReconciliation(const DocumentEntry& e) {
               {}};
     }
     case DocumentKind::Expense: return {"", "\r\n费用报销无对账信息,但要记住保存，否则不会入账", {}, "640"};
-    case DocumentKind::LoanSettlement: return LoanSettlement(e, m);
+    case DocumentKind::LoanSettlement: return LoanSettlementText(e, m);
   }
   return {};
 }

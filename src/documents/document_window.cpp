@@ -91,7 +91,7 @@ std::string Lines(const std::vector<std::string>& items) {
   return text;
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition DocumentWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kDocumentsWindowName;
   d.caption = kDocumentsWindowName;
@@ -210,7 +210,7 @@ class DocumentsWindow {
   bool quiet_ = false;                             // boxes changed by the window, not by the operator
 };
 
-DocumentsWindow*& OpenWindow() {
+DocumentsWindow*& DocumentsWindowSlot() {
   static DocumentsWindow* open = nullptr;
   return open;
 }
@@ -338,7 +338,7 @@ void DocumentsWindow::PickFromShortcutList() {
 // The captions are drawn by the kit in the skin's caption look (the form's own labels are
 // black, which vanishes on the dark skins); the form labels keep the texts the window reads.
 void DocumentsWindow::DrawCaptions() {
-  for (const platform::forms::ControlDefinition& control : Definition().controls) {
+  for (const platform::forms::ControlDefinition& control : DocumentWindowDefinition().controls) {
     if (control.kind != ControlKind::Label) continue;
     uikit::LabelOptions look = core::SkinCaptionLook();
     if (control.name == "标签40") {  // the document's title
@@ -534,25 +534,25 @@ void DocumentsWindow::Wire() {
 }  // namespace
 
 void OpenDocumentsWindow(const DocumentsWindowContext& context) {
-  if (OpenWindow()) return;
-  auto* form = new Form(Definition());
+  if (DocumentsWindowSlot()) return;
+  auto* form = new Form(DocumentWindowDefinition());
   auto window = std::make_shared<DocumentsWindow>(form, context);
   window->Wire();
   // The form keeps the window alive until it is destroyed.
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  OpenWindow() = window.get();
+  DocumentsWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  DocumentsWindowSlot() = nullptr;
 }
 
-platform::forms::Form* OpenDocumentsForm() { return OpenWindow() ? OpenWindow()->form() : nullptr; }
+platform::forms::Form* OpenDocumentsForm() { return DocumentsWindowSlot() ? DocumentsWindowSlot()->form() : nullptr; }
 
-DocumentSession* OpenDocumentSession() { return OpenWindow() ? &OpenWindow()->session() : nullptr; }
+DocumentSession* OpenDocumentSession() { return DocumentsWindowSlot() ? &DocumentsWindowSlot()->session() : nullptr; }
 
-uikit::DuiCheckBox* OpenDocumentsNumberingBox() { return OpenWindow() ? OpenWindow()->numbering() : nullptr; }
+uikit::DuiCheckBox* OpenDocumentsNumberingBox() { return DocumentsWindowSlot() ? DocumentsWindowSlot()->numbering() : nullptr; }
 
 uikit::DuiLabel* OpenDocumentsCaption(const std::string& name) {
-  return OpenWindow() ? OpenWindow()->caption(name) : nullptr;
+  return DocumentsWindowSlot() ? DocumentsWindowSlot()->caption(name) : nullptr;
 }
 
 }  // namespace documents

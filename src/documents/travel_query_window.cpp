@@ -63,7 +63,7 @@ struct TravelQueryWindow {
   }
 };
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition TravelQueryWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kTravelQueryName;
   d.caption = kTravelQueryName;
@@ -85,7 +85,7 @@ void OpenTravelQueryWindow(const core::UnitBooks& books, std::function<void(cons
     open->Window()->raise();
     return;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(TravelQueryWindowDefinition());
   auto window = std::make_shared<TravelQueryWindow>();
   window->form = form;
   window->books = books;

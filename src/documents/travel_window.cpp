@@ -303,16 +303,16 @@ struct TravelWindow {
   static void ShowInOpenWindow(const TravelClaim& claim);
 };
 
-TravelWindow*& OpenWindow() {
+TravelWindow*& TravelWindowSlot() {
   static TravelWindow* open = nullptr;
   return open;
 }
 
 void TravelWindow::ShowInOpenWindow(const TravelClaim& claim) {
-  if (TravelWindow* window = OpenWindow(); window && window->form) window->Show(claim);
+  if (TravelWindow* window = TravelWindowSlot(); window && window->form) window->Show(claim);
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition TravelWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kTravelWindowName;
   d.caption = kTravelWindowName;
@@ -336,7 +336,7 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
     open->Window()->raise();
     return false;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(TravelWindowDefinition());
   auto window = std::make_shared<TravelWindow>();
   window->form = form;
   window->books = books;
@@ -348,7 +348,7 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
   form->On("", EventKind::Destroyed, [window](Event&) {
     if (window->surface) window->surface->Detach();
     window->form = nullptr;
-    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
+    if (TravelWindowSlot() == window.get()) TravelWindowSlot() = nullptr;
   });
   form->On("", EventKind::Resized, [window](Event&) {
     if (!window->surface && window->form)
@@ -357,17 +357,17 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
   for (const char* box : {kDepartureBox, kReturnBox})
     form->On(box, EventKind::Change, [window](Event&) { window->TripDaysChanged(); });
   form->On(kClaimGrid, EventKind::Change, [window](Event& e) { RecomputeClaimRowTotal(window->Grid(), e.row); });
-  OpenWindow() = window.get();
+  TravelWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, false)) {
-    OpenWindow() = nullptr;
+    TravelWindowSlot() = nullptr;
     delete form;
     return false;
   }
-  return OpenWindow() != nullptr;
+  return TravelWindowSlot() != nullptr;
 }
 
 bool ClickTravelButton(const std::string& name) {
-  TravelWindow* window = OpenWindow();
+  TravelWindow* window = TravelWindowSlot();
   if (!window || window->buttons.empty()) return false;
   for (int i = 0; i < 6; ++i)
     if (name == kTravelButtons[i]) {
@@ -378,14 +378,14 @@ bool ClickTravelButton(const std::string& name) {
 }
 
 bool ClickTravelSkinButton() {
-  TravelWindow* window = OpenWindow();
+  TravelWindow* window = TravelWindowSlot();
   if (!window || !window->surface) return false;
   window->surface->ClickSkinButton();
   return true;
 }
 
 platform::ReportHandle TravelWindowReport() {
-  TravelWindow* window = OpenWindow();
+  TravelWindow* window = TravelWindowSlot();
   return window ? window->report : nullptr;
 }
 

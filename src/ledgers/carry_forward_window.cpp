@@ -29,7 +29,7 @@ int BoxNumber(const std::string& text) {
   return std::isfinite(value) && std::fabs(value) <= 1e6 ? static_cast<int>(value) : 0;
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition CarryForwardWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kCarryForwardWindowName;
   d.caption = kCarryForwardWindowName;
@@ -61,7 +61,7 @@ void Run(platform::forms::Form& form, const core::UnitBooks& books) {
 }  // namespace
 
 void OpenCarryForwardWindow(const core::UnitBooks& books, int year, int month) {
-  auto* form = new platform::forms::Form(Definition());
+  auto* form = new platform::forms::Form(CarryForwardWindowDefinition());
   form->On("", EventKind::Created, [form, year, month](Event&) {
     form->SetText(kCarryYearBox, std::to_string(year));
     form->SetText(kCarryMonthBox, std::to_string(month));

@@ -89,7 +89,7 @@ void AddPeriodRow(platform::forms::FormDefinition& d, const PeriodControls& c, i
   add(monthLabel, ControlKind::Label, 478, 14, 20, 20, {{"text", "月"}});
 }
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition OpeningBalancesWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kOpeningBalancesWindowName;
   d.caption = kOpeningBalancesWindowName;
@@ -608,7 +608,7 @@ printing::GridPrintRequest OpeningGridPrintRequest(const LedgerWindowContext& co
 }
 
 void OpenOpeningBalancesWindow(const LedgerWindowContext& context) {
-  auto* form = new Form(WindowDefinition());
+  auto* form = new Form(OpeningBalancesWindowDefinition());
   auto window = std::make_shared<OpeningBalancesWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {});

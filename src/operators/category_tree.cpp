@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error_out.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "operators/operator_tables.h"
@@ -19,10 +20,7 @@ void AppendInt32(std::string& out, int value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace operators {
 namespace {
 
 constexpr const char* kTree = kGroupEditorTree;
-platform::forms::Form* g_active = nullptr;
+platform::forms::Form* g_activeGroupEditorWindow = nullptr;
 
 platform::forms::FormDefinition EditorForm(const std::string& title) {
   platform::forms::FormDefinition d;
@@ -75,7 +75,7 @@ std::vector<CategoryItem> CategoryItemsOf(const platform::forms::Form& form, con
   return items;
 }
 
-platform::forms::Form* ActiveGroupEditor() { return g_active; }
+platform::forms::Form* ActiveGroupEditor() { return g_activeGroupEditorWindow; }
 
 void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup) {
   auto* form = new platform::forms::Form(EditorForm(setup.title));
@@ -109,7 +109,7 @@ void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup
   });
   form->On("清空按钮", EventKind::Click, [form](platform::forms::Event&) { form->TreeClear(kTree); });
   form->On("按钮2", EventKind::Click, [form, setup](platform::forms::Event&) { Save(*form, setup); });
-  RunModal(form, owner, g_active);
+  RunModal(form, owner, g_activeGroupEditorWindow);
 }
 
 }  // namespace operators

@@ -36,7 +36,7 @@ constexpr const char* kUnitCodesBox = "列表框1";     // per item of 单位组
 constexpr int kWidth = 490;
 constexpr int kHeight = 286;
 
-LoginWindow* g_active = nullptr;
+LoginWindow* g_activeLoginWindow = nullptr;
 
 platform::forms::FormDefinition LoginFormDefinition(bool withoutUnit) {
   platform::forms::FormDefinition definition;
@@ -74,7 +74,7 @@ int ChosenIndex(const platform::forms::Form& form, const char* box) {
 LoginWindow::LoginWindow(LoginWindowSetup setup) : setup_(std::move(setup)) {}
 
 LoginWindow::~LoginWindow() {
-  if (g_active == this) g_active = nullptr;
+  if (g_activeLoginWindow == this) g_activeLoginWindow = nullptr;
   keyboardOrder_.reset();
   // Controls leave their host before the host goes.
   checkBox_.reset();
@@ -85,7 +85,7 @@ LoginWindow::~LoginWindow() {
   host_.reset();
 }
 
-LoginWindow* LoginWindow::Active() { return g_active; }
+LoginWindow* LoginWindow::Active() { return g_activeLoginWindow; }
 
 LoginOutcome LoginWindow::Run() {
   outcome_ = {};
@@ -105,10 +105,10 @@ LoginOutcome LoginWindow::Run() {
     keyboardOrder_.reset();
     if (host_ && host_->IsAttached()) host_->DetachNow();
   });
-  LoginWindow* previous = g_active;
-  g_active = this;
+  LoginWindow* previous = g_activeLoginWindow;
+  g_activeLoginWindow = this;
   if (!platform::forms::OpenForm(form_, nullptr, true)) delete form_;
-  g_active = previous;
+  g_activeLoginWindow = previous;
   form_ = nullptr;
   // A window closed by other means (a test's handler) counts as 退出.
   if (!outcome_.signedIn) outcome_.exitChosen = true;

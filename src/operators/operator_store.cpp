@@ -12,7 +12,7 @@ namespace operators {
 
 namespace {
 
-void Note(std::string* error, const std::string& text) {
+void NoteError(std::string* error, const std::string& text) {
   if (error != nullptr && error->empty()) *error = text;
 }
 
@@ -30,13 +30,13 @@ bool SameGroup(const platform::Record& r, const std::string& group) { return r.T
 bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
   const std::string target = OperatorGroupTablePath(setup.programFolder);
   if (!platform::CopyFileTo(GroupTemplatePath(setup.templateRoot), target)) {
-    Note(error, "分组表: " + platform::FsLastError());
+    NoteError(error, "分组表: " + platform::FsLastError());
     return false;
   }
   // The first run's tables are made in a staging folder that a failure abandons whole.
   core::ScopedTable table(platform::TableOpen(target, setup.tablePassword));
   if (!table) {
-    Note(error, "分组表: " + platform::TableLastError());
+    NoteError(error, "分组表: " + platform::TableLastError());
     return false;
   }
   const platform::TableHandle h = *table;
@@ -47,9 +47,9 @@ bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
   if (ok && setup.editionCode != 21 && setup.editionCode != 22 && setup.editionCode != 31)
     ok = platform::TableAppendRecord(
         h, {Value("营业员"), platform::NoValue(), platform::NoValue(), Value(2), Value(0), Value(1)});
-  if (!ok) Note(error, "分组表: " + platform::TableLastError());
+  if (!ok) NoteError(error, "分组表: " + platform::TableLastError());
   if (!table.Close()) {
-    Note(error, "分组表: " + platform::TableLastError());
+    NoteError(error, "分组表: " + platform::TableLastError());
     ok = false;
   }
   return ok;
@@ -62,14 +62,14 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
 
   std::string hash = HashOperatorPassword(setup.defaultPassword, setup.hashCost);
   if (hash.empty()) {
-    Note(error, "默认操作员密码无法计算");
+    NoteError(error, "默认操作员密码无法计算");
     return false;
   }
   const std::string path = OperatorTablePath(setup.programFolder);
   // Laid down empty and without a password just before; the password is set below.
   core::ScopedTable table(platform::TableOpen(path));
   if (!table) {
-    Note(error, "操作员表: " + platform::TableLastError());
+    NoteError(error, "操作员表: " + platform::TableLastError());
     return false;
   }
   const platform::TableHandle h = *table;
@@ -81,15 +81,15 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
                                             Value(units)});
   if (!ok) {
     const std::string reason = platform::TableLastError();
-    Note(error, "操作员表: " + reason);
+    NoteError(error, "操作员表: " + reason);
     if (setup.editionCode == 21 && setup.message) setup.message(reason);
   }
   if (!platform::TableSetPassword(h, setup.tablePassword)) {
-    Note(error, "操作员表: " + platform::TableLastError());
+    NoteError(error, "操作员表: " + platform::TableLastError());
     ok = false;
   }
   if (!table.Close()) {
-    Note(error, "操作员表: " + platform::TableLastError());
+    NoteError(error, "操作员表: " + platform::TableLastError());
     ok = false;
   }
   return ok;
@@ -98,13 +98,13 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
 bool WriteUnitTable(const DefaultOperatorsSetup& setup, std::string* error) {
   const std::string path = UnitTablePath(setup.programFolder);
   if (!platform::TableCreate(path, UnitTableDef().fields, setup.tablePassword)) {
-    Note(error, "单位表: " + platform::TableLastError());
+    NoteError(error, "单位表: " + platform::TableLastError());
     return false;
   }
   core::ScopedTable table(platform::TableOpen(path, setup.tablePassword));
   using platform::Value;
   bool ok = table && platform::TableAppendRecord(*table, {Value(std::stoi(kDemoUnitCode)), Value(kDemoUnitName)});
-  if (!ok) Note(error, "单位表: " + platform::TableLastError());
+  if (!ok) NoteError(error, "单位表: " + platform::TableLastError());
   if (!table.Close()) ok = false;
   return ok;
 }
@@ -116,7 +116,7 @@ bool ReadOperatorRecords(const std::string& tablePath, const std::string& tableP
   records.clear();
   const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
   if (!table) {
-    Note(error, platform::TableLastError());
+    NoteError(error, platform::TableLastError());
     return false;
   }
   const platform::TableHandle h = *table;
@@ -149,7 +149,7 @@ bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tab
                             std::string* error) {
   core::TableTransaction save;
   if (!save.Began()) {
-    Note(error, save.Error());
+    NoteError(error, save.Error());
     return false;
   }
   {
@@ -159,13 +159,13 @@ bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tab
                     platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }) &&
                     platform::TableSetFields(h, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
     if (!ok) {
-      Note(error, platform::TableLastError());
+      NoteError(error, platform::TableLastError());
       save.Rollback();
       return false;
     }
   }
   if (save.Commit()) return true;
-  Note(error, save.Error());
+  NoteError(error, save.Error());
   return false;
 }
 

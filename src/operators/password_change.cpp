@@ -6,7 +6,7 @@ namespace operators {
 
 namespace {
 
-PasswordChangeCheck Refuse(const char* message, int icon = kIconNone) {
+PasswordChangeCheck RefusePasswordChange(const char* message, int icon = kIconNone) {
   PasswordChangeCheck c;
   c.message = message;
   c.icon = icon;
@@ -17,9 +17,9 @@ PasswordChangeCheck Refuse(const char* message, int icon = kIconNone) {
 
 PasswordChangeCheck CheckPasswordChange(const std::vector<OperatorRecord>& records, const PasswordChangeForm& form) {
   if (form.groupIndex < 0 || static_cast<std::size_t>(form.groupIndex) >= records.size())
-    return Refuse("请选择一个分组");
-  if (form.nameIndex < 0) return Refuse("请选择一个姓名");
-  if (form.currentPassword.empty()) return Refuse("请填写现有密码");
+    return RefusePasswordChange("请选择一个分组");
+  if (form.nameIndex < 0) return RefusePasswordChange("请选择一个姓名");
+  if (form.currentPassword.empty()) return RefusePasswordChange("请填写现有密码");
   const OperatorRecord& record = records[form.groupIndex];
   int k = -1;
   for (std::size_t i = 0; i < record.names.size(); ++i)
@@ -27,10 +27,10 @@ PasswordChangeCheck CheckPasswordChange(const std::vector<OperatorRecord>& recor
       k = static_cast<int>(i);
       break;
     }
-  if (k < 0) return Refuse("用户不存在", kIconError);
+  if (k < 0) return RefusePasswordChange("用户不存在", kIconError);
   if (static_cast<std::size_t>(k) >= record.passwordHashes.size() ||
       !VerifyOperatorPassword(record.passwordHashes[k], form.currentPassword))
-    return Refuse("现有密码错误", kIconError);
+    return RefusePasswordChange("现有密码错误", kIconError);
   PasswordChangeCheck c;
   c.ok = true;
   c.position = k;

@@ -10,7 +10,7 @@ namespace operators {
 
 namespace {
 
-PermissionSaveResult Refuse(std::string message, bool errorIcon = false) {
+PermissionSaveResult RefuseSave(std::string message, bool errorIcon = false) {
   return {false, std::move(message), errorIcon};
 }
 
@@ -42,18 +42,18 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
   const auto slash = save.backupPath.rfind('/');
   if (slash != std::string::npos) platform::CreateFolder(save.backupPath.substr(0, slash));
   if (!platform::TableBackupTo(save.operatorTablePath, save.backupPath))
-    return Refuse("备份文件失败，数据不能保存", true);
-  if (save.group.empty()) return Refuse("请选择分组");
-  if (!FitsGroupField(save.group)) return Refuse("分组“" + save.group + "”太长，请在增减分组中缩短名称");
+    return RefuseSave("备份文件失败，数据不能保存", true);
+  if (save.group.empty()) return RefuseSave("请选择分组");
+  if (!FitsGroupField(save.group)) return RefuseSave("分组“" + save.group + "”太长，请在增减分组中缩短名称");
 
   std::vector<std::string> names, hashes, units;
   for (const auto& row : save.operators) {
-    if (HasListSeparator(row.name)) return Refuse("姓名“" + row.name + "”不能含有“|”“&”“!”");
-    if (row.newPassword.empty() && row.passwordHash.empty()) return Refuse("请为操作员“" + row.name + "”设置密码");
+    if (HasListSeparator(row.name)) return RefuseSave("姓名“" + row.name + "”不能含有“|”“&”“!”");
+    if (row.newPassword.empty() && row.passwordHash.empty()) return RefuseSave("请为操作员“" + row.name + "”设置密码");
     std::string hash = row.passwordHash;
     if (!row.newPassword.empty()) {
       hash = HashOperatorPassword(row.newPassword, save.hashCost);
-      if (hash.empty()) return Refuse("添加失败", true);
+      if (hash.empty()) return RefuseSave("添加失败", true);
     }
     names.push_back(row.name);
     hashes.push_back(std::move(hash));
@@ -63,9 +63,9 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
   std::vector<OperatorRecord> records;
   std::string error;
   if (!ReadOperatorRecords(save.operatorTablePath, save.tablePassword, records, &error))
-    return Refuse("添加失败：" + error, true);
+    return RefuseSave("添加失败：" + error, true);
   if (!KeepsAnAdministrator(records, save))
-    return Refuse("保存后将没有操作员拥有“管理员权”，无人能再管理权限，不能保存");
+    return RefuseSave("保存后将没有操作员拥有“管理员权”，无人能再管理权限，不能保存");
 
   const RightTexts rights = RightsGridToText(save.rights);
   core::TableTransaction change;
@@ -84,7 +84,7 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
         platform::TablePurge(h);
     if (!ok) change.Rollback();
   }
-  if (!change.Commit()) return Refuse("添加失败：" + change.Error(), true);
+  if (!change.Commit()) return RefuseSave("添加失败：" + change.Error(), true);
   return {true, "添加成功", false};
 }
 

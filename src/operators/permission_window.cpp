@@ -36,7 +36,7 @@ namespace {
 constexpr platform::grid::Colour kTitleColour = 0xFFFF;   // yellow
 constexpr platform::grid::Colour kRightColour = 0xFFFFFF;  // white
 
-PermissionWindow* g_active = nullptr;
+PermissionWindow* g_activePermissionWindow = nullptr;
 
 // The drawn buttons, at their places in client pixels.
 struct ButtonPlace {
@@ -84,12 +84,12 @@ void ResetToHeader(platform::grid::GridModel& grid) { grid.setRowCount(1); }
 
 PermissionWindow::PermissionWindow(PermissionWindowSetup setup) : setup_(std::move(setup)) {}
 PermissionWindow::~PermissionWindow() {
-  if (g_active == this) g_active = nullptr;
+  if (g_activePermissionWindow == this) g_activePermissionWindow = nullptr;
   buttons_.clear();
   labels_.clear();
   host_.reset();
 }
-PermissionWindow* PermissionWindow::Active() { return g_active; }
+PermissionWindow* PermissionWindow::Active() { return g_activePermissionWindow; }
 
 platform::grid::GridModel& PermissionWindow::Grid(const char* name) const { return form_->Grid(name)->model(); }
 
@@ -113,10 +113,10 @@ RightsList PermissionWindow::Run(platform::forms::Form* owner) {
     if (host_ && host_->IsAttached()) host_->DetachNow();
   });
   mainCaption_ = owner ? owner->Caption() : std::string();
-  PermissionWindow* previous = g_active;
-  g_active = this;
+  PermissionWindow* previous = g_activePermissionWindow;
+  g_activePermissionWindow = this;
   if (!platform::forms::OpenForm(form_, owner, true)) delete form_;
-  g_active = previous;
+  g_activePermissionWindow = previous;
   form_ = nullptr;
   // Controls leave their host before the host goes.
   buttons_.clear();

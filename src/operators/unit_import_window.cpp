@@ -17,11 +17,11 @@ namespace {
 
 constexpr const char* kNames = "选择列表框1";
 constexpr const char* kCodes = "列表框1";  // parallel to 选择列表框1: the unit codes
-platform::forms::Form* g_active = nullptr;
+platform::forms::Form* g_activeUnitImportWindow = nullptr;
 
 }  // namespace
 
-platform::forms::Form* ActiveUnitImport() { return g_active; }
+platform::forms::Form* ActiveUnitImport() { return g_activeUnitImportWindow; }
 
 std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* owner, const std::string& unitTablePath,
                                                       const std::string& tablePassword,
@@ -55,7 +55,7 @@ std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* own
     result = MergeUnitsByName(listed, ticked);
     platform::forms::CloseForm(form);
   });
-  RunModal(form, owner, g_active);
+  RunModal(form, owner, g_activeUnitImportWindow);
   return result;
 }
 

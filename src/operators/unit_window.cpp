@@ -27,11 +27,11 @@ constexpr const char* kHeaders[] = {"单位代码", "单位名称", "单位地�
 constexpr int kWidthPercent[] = {12, 23, 28, 12, 20};
 constexpr int kGridWidth = 620;
 
-platform::forms::Form* g_active = nullptr;
+platform::forms::Form* g_activeUnitWindow = nullptr;
 class UnitWindow;
 UnitWindow* g_activeWindow = nullptr;
 
-constexpr const char* kButtons[][2] = {
+constexpr const char* kUnitButtons[][2] = {
     {"按钮1", "新建"}, {"按钮23", "保存"}, {"按钮2", "修改"}, {"按钮24", "删除"}, {"按钮3", "打印"}};
 
 platform::forms::FormDefinition UnitForm() {
@@ -53,7 +53,7 @@ platform::forms::FormDefinition UnitForm() {
     add(kBoxes[i], ControlKind::Edit, left[i] + 84, top[i], 210, 24);
   }
   for (int i = 0; i < 5; ++i)
-    add(kButtons[i][0], ControlKind::Button, 110 + 90 * i, 430, 80, 30, {{"text", kButtons[i][1]}});
+    add(kUnitButtons[i][0], ControlKind::Button, 110 + 90 * i, 430, 80, 30, {{"text", kUnitButtons[i][1]}});
   add(kUnitSkinPicture, ControlKind::PictureBox, 0, 0, 0, 0, {{"visible", "0"}});
   return d;
 }
@@ -80,7 +80,7 @@ class UnitWindow {
       host_->Attach(form_, skin, options);
       std::vector<std::string> focusable{kUnitTableGrid};
       for (const char* box : kBoxes) focusable.push_back(box);
-      for (const auto& button : kButtons) focusable.push_back(button[0]);
+      for (const auto& button : kUnitButtons) focusable.push_back(button[0]);
       platform::forms::CloseOnEscape(form_, focusable);
     }
 
@@ -181,7 +181,7 @@ class UnitWindow {
 
 }  // namespace
 
-platform::forms::Form* ActiveUnitWindow() { return g_active; }
+platform::forms::Form* ActiveUnitWindow() { return g_activeUnitWindow; }
 uikit::DuiWindow* ActiveUnitWindowHost() { return g_activeWindow ? g_activeWindow->Host() : nullptr; }
 
 std::vector<UnitListChange> ShowUnitWindow(platform::forms::Form* owner, const UnitWindowSetup& setup) {
@@ -189,13 +189,13 @@ std::vector<UnitListChange> ShowUnitWindow(platform::forms::Form* owner, const U
   auto window = std::make_shared<UnitWindow>(*form, setup);
   form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
   form->On("", EventKind::Destroyed, [window](platform::forms::Event&) { window->Destroyed(); });
-  for (const auto& button : kButtons) {
+  for (const auto& button : kUnitButtons) {
     const std::string name = button[0];
     form->On(name, EventKind::Click, [window, name](platform::forms::Event&) { window->Click(name); });
   }
   UnitWindow* previous = g_activeWindow;
   g_activeWindow = window.get();
-  RunModal(form, owner, g_active);
+  RunModal(form, owner, g_activeUnitWindow);
   g_activeWindow = previous;
   return window->Changes();
 }

@@ -114,7 +114,7 @@ struct CommissionFillWindow {
   }
 };
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition CommissionFillWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kCommissionFillName;
   d.caption = kCommissionFillName;
@@ -143,7 +143,7 @@ Form* OpenCommissionFillWindow(CommissionFillContext context) {
     open->Window()->raise();
     return open;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(CommissionFillWindowDefinition());
   auto window = std::make_shared<CommissionFillWindow>();
   window->form = form;
   window->sheet = context.sheet;

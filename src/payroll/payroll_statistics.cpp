@@ -15,9 +15,9 @@ namespace payroll {
 
 namespace {
 
-constexpr platform::grid::Colour kRed = 255;
+constexpr platform::grid::Colour kRedText = 255;
 constexpr platform::grid::Colour kBlue = 16711680;
-constexpr int kBold = 1;
+constexpr int kBoldFont = platform::grid::kBold;
 constexpr int kCentred = 2;
 constexpr int kNumberColumn = 2;
 
@@ -43,7 +43,7 @@ void FinishWithTotalsRow(platform::grid::GridControl& grid, int firstDataRow) {
   const int last = platform::GridRowCount(grid) - 1;
   const int columns = platform::GridColumnCount(grid);
   platform::GridSetCell(grid, last, 0, "累计");
-  platform::GridRangeFontStyle(grid, last, 0, last, columns - 1, kBold);
+  platform::GridRangeFontStyle(grid, last, 0, last, columns - 1, kBoldFont);
   for (int c = 1; c < columns; ++c) {
     platform::GridColumnType(grid, c, kNumberColumn);
     platform::GridSetColumnSum(grid, c, firstDataRow, last - 1, last);
@@ -157,7 +157,7 @@ void LayOutSetTotals(platform::grid::GridControl& grid, const std::vector<SetTot
   for (int c = 0; c < 4; ++c) platform::GridSetCell(grid, 0, c, titles[c]);
   platform::GridRangeAlignment(grid, 0, 0, 0, 3, kCentred);
   platform::GridRangeTextColour(grid, 0, 0, 0, 3, kBlue);
-  platform::GridRangeFontStyle(grid, 0, 0, 0, 3, kBold);
+  platform::GridRangeFontStyle(grid, 0, 0, 0, 3, kBoldFont);
   for (const SetTotal& total : totals) {
     platform::GridInsertRow(grid);
     const int r = platform::GridRowCount(grid) - 1;
@@ -189,9 +189,9 @@ void LayOutMonthStatistics(platform::grid::GridControl& grid, const MonthStatist
   platform::GridSetCell(grid, 0, columns - 1, "合计");
   for (int k = 1; k <= itemCount; ++k) platform::GridSetCell(grid, 1, k, items[k - 1]);
   platform::GridRangeAlignment(grid, 0, 0, 1, columns - 1, kCentred);
-  platform::GridRangeFontStyle(grid, 0, 0, 1, columns - 1, kBold);
-  platform::GridRangeTextColour(grid, 1, 0, 1, 0, kRed);
-  platform::GridRangeTextColour(grid, 0, columns - 1, 0, columns - 1, kRed);
+  platform::GridRangeFontStyle(grid, 0, 0, 1, columns - 1, kBoldFont);
+  platform::GridRangeTextColour(grid, 1, 0, 1, 0, kRedText);
+  platform::GridRangeTextColour(grid, 0, columns - 1, 0, columns - 1, kRedText);
   for (const MonthStatisticsRow& row : statistics.rows) {
     platform::GridInsertRow(grid);
     const int r = platform::GridRowCount(grid) - 1;

@@ -141,7 +141,7 @@ struct StatisticsWindow {
   }
 };
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition PayrollStatisticsWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kStatisticsName;
   d.caption = kStatisticsName;
@@ -182,7 +182,7 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
     open->Window()->raise();
     return open;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(PayrollStatisticsWindowDefinition());
   auto window = std::make_shared<StatisticsWindow>();
   window->form = form;
   window->context = std::move(context);

@@ -63,7 +63,7 @@ std::string Months() {
   return items;
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition PayrollWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kPayrollWindowName;
   d.caption = kPayrollCaption;
@@ -567,7 +567,7 @@ void OpenPayrollWindow(const PayrollModuleState& state) {
     }
     return;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(PayrollWindowDefinition());
   auto window = std::make_shared<PayrollWindow>(form, state);
   window->Wire();
   // The form keeps the window alive until it is destroyed.

@@ -19,7 +19,7 @@ using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition PayslipWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kPayslipWindowName;
   d.caption = kPayslipWindowName;
@@ -53,7 +53,7 @@ Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridMode
     open->Window()->raise();
     return open;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(PayslipWindowDefinition());
   form->On("", EventKind::Created, [form, report](Event&) {
     Show(*form, report);
     platform::forms::CloseOnEscape(*form);

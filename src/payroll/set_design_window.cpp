@@ -33,7 +33,7 @@ constexpr const char* kStatus = "状态条1";
 // Status bar parts (from 0): the caption, then the value.
 constexpr int kNamePart = 1, kEarningPart = 3, kDeductionPart = 5, kStaffPart = 7;
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition SetDesignWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kSetDesignWindowName;
   d.caption = kSetDesignWindowName;
@@ -315,7 +315,7 @@ PayrollSet SetOfEntry(const SetDesignEntry& e) {
 
 bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links) {
   if (platform::forms::FormIsLoaded(kSetDesignWindowName)) return false;
-  auto* form = new Form(Definition());
+  auto* form = new Form(SetDesignWindowDefinition());
   auto window = std::make_shared<SetDesignWindow>(form, place, std::move(links));
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });

@@ -25,8 +25,8 @@ using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
 
-constexpr int kWidth = 300;
-constexpr int kHeight = 360;
+constexpr int kBirthdayWidth = 300;
+constexpr int kBirthdayHeight = 360;
 constexpr int kListTop = 56;
 
 struct BirthdayWindow {
@@ -98,15 +98,15 @@ struct BirthdayWindow {
     surface->Attach();
     uikit::LabelOptions look;
     look.TextColour = uikit::ColorToArgb(0xFFFFFF);
-    dateLine = &surface->AddLabel(lineText, 16, 30, kWidth, 20, look);
+    dateLine = &surface->AddLabel(lineText, 16, 30, kBirthdayWidth, 20, look);
     list = std::make_unique<uikit::DuiList>(surface->Host().Kit());
-    list->Create(surface->Host(), 16, kListTop, kWidth - 32, kHeight - kListTop - 68);
-    list->InsertColumn(std::nullopt, "姓名", static_cast<int>(kWidth * 0.5));
-    list->InsertColumn(std::nullopt, "周岁", static_cast<int>(kWidth * 0.2));
+    list->Create(surface->Host(), 16, kListTop, kBirthdayWidth - 32, kBirthdayHeight - kListTop - 68);
+    list->InsertColumn(std::nullopt, "姓名", static_cast<int>(kBirthdayWidth * 0.5));
+    list->InsertColumn(std::nullopt, "周岁", static_cast<int>(kBirthdayWidth * 0.2));
   }
 };
 
-BirthdayWindow*& OpenWindow() {
+BirthdayWindow*& BirthdayWindowSlot() {
   static BirthdayWindow* open = nullptr;
   return open;
 }
@@ -122,10 +122,10 @@ bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& progr
   platform::forms::FormDefinition d;
   d.name = kBirthdayWindowName;
   d.caption = kBirthdayWindowName;
-  d.width = kWidth;
-  d.height = kHeight;
+  d.width = kBirthdayWidth;
+  d.height = kBirthdayHeight;
   if (owner && owner->Window()) {
-    d.x = std::max(0, owner->Window()->width() - kWidth - 16);
+    d.x = std::max(0, owner->Window()->width() - kBirthdayWidth - 16);
     d.y = owner->Window()->y() + 138;
   }
   auto* form = new Form(d);
@@ -138,11 +138,11 @@ bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& progr
   form->On("", EventKind::Destroyed, [window](Event&) {
     if (window->surface) window->surface->Detach();
     window->form = nullptr;
-    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
+    if (BirthdayWindowSlot() == window.get()) BirthdayWindowSlot() = nullptr;
   });
-  OpenWindow() = window.get();
+  BirthdayWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, owner, false)) {
-    OpenWindow() = nullptr;
+    BirthdayWindowSlot() = nullptr;
     delete form;
     return false;
   }
@@ -150,17 +150,17 @@ bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& progr
 }
 
 std::string BirthdayDateLine() {
-  BirthdayWindow* window = OpenWindow();
+  BirthdayWindow* window = BirthdayWindowSlot();
   return window ? window->lineText : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> BirthdayRows() {
-  BirthdayWindow* window = OpenWindow();
+  BirthdayWindow* window = BirthdayWindowSlot();
   return window ? window->rows : std::vector<std::pair<std::string, std::string>>{};
 }
 
 bool ClickBirthFieldButton() {
-  BirthdayWindow* window = OpenWindow();
+  BirthdayWindow* window = BirthdayWindowSlot();
   if (!window) return false;
   if (!window->surface) {
     window->LinkBirthField();

@@ -36,7 +36,7 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonsFromRight = 680;
 constexpr int kGridTop = 64;
 
-int Setting(const std::string& programFolder, const char* key, int fallback) {
+int CardDesignerSetting(const std::string& programFolder, const char* key, int fallback) {
   return CardWindowSetting(programFolder, kCardDesignerName, key, fallback);
 }
 
@@ -205,12 +205,12 @@ CardDesigner*& OpenDesigner() {
   return open;
 }
 
-platform::forms::FormDefinition Definition(const std::string& programFolder, Form* owner) {
+platform::forms::FormDefinition CardDesignerDefinition(const std::string& programFolder, Form* owner) {
   platform::forms::FormDefinition d;
   d.name = kCardDesignerName;
   d.caption = kCardDesignerName;
-  d.width = Setting(programFolder, "宽度", 800);
-  d.height = Setting(programFolder, "高度", 600);
+  d.width = CardDesignerSetting(programFolder, "宽度", 800);
+  d.height = CardDesignerSetting(programFolder, "高度", 600);
   if (owner && owner->Window()) {
     d.x = std::max(0, owner->Window()->width() - d.width);
     d.y = owner->Window()->y();
@@ -233,12 +233,12 @@ bool OpenCardDesigner(const core::UnitBooks& books, const std::string& programFo
     open->Window()->raise();
     return false;
   }
-  auto* form = new Form(Definition(programFolder, owner));
+  auto* form = new Form(CardDesignerDefinition(programFolder, owner));
   auto designer = std::make_shared<CardDesigner>();
   designer->form = form;
   designer->books = books;
   designer->programFolder = programFolder;
-  designer->zoom = Setting(programFolder, "比例", kDefaultCardZoom);
+  designer->zoom = CardDesignerSetting(programFolder, "比例", kDefaultCardZoom);
   form->On("", EventKind::Created, [designer, staffTable](Event&) { designer->Created(staffTable); });
   form->On("", EventKind::Destroyed, [designer](Event&) {
     if (designer->surface) designer->surface->Detach();

@@ -27,7 +27,7 @@ constexpr char kLengthNote[] =
     "栏目长度计算说明：\n1、一个汉字的长度为2，一个数字或字母的长度为1；\n"
     "2、栏目长度 = 栏目最多要容纳的字数 × 每个字的长度。";
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition ColumnDesignerWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kColumnDesignerCaption;
   d.caption = kColumnDesignerCaption;
@@ -209,7 +209,7 @@ void ColumnDesigner::Wire() {
 }  // namespace
 
 bool OpenColumnDesigner(const PersonnelFiles& files, Form* owner) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(ColumnDesignerWindowDefinition());
   auto designer = std::make_shared<ColumnDesigner>(form, files);
   designer->Wire();
   OpenPersonnelDialog(form, owner, designer);

@@ -21,7 +21,7 @@ namespace {
 constexpr char kDefaultBox[] = "默认选择框";
 constexpr char kAllBox[] = "全部选择框";
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition ColumnVisibilityWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kColumnVisibilityCaption;
   d.caption = kColumnVisibilityCaption;
@@ -39,7 +39,7 @@ platform::forms::FormDefinition Definition() {
 }  // namespace
 
 void OpenColumnVisibilityWindow(RosterView& view) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(ColumnVisibilityWindowDefinition());
   form->On("", EventKind::Created, [form, &view](Event&) {
     for (std::size_t i = 0; i < view.columns.size(); ++i) {
       const std::vector<std::string>& row = view.columns[i];

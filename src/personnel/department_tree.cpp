@@ -16,7 +16,7 @@ using platform::FieldType;
 
 constexpr char kFlagField[] = "标志";
 
-bool Fail(std::string* error, const std::string& why) {
+bool FailDepartments(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
 }
@@ -74,12 +74,12 @@ std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree)
 }
 
 bool SaveDepartmentTree(const PersonnelFiles& files, const std::vector<core::TreeFileEntry>& tree, std::string* error) {
-  if (std::string why = ValidateDepartmentTree(tree); !why.empty()) return Fail(error, why);
+  if (std::string why = ValidateDepartmentTree(tree); !why.empty()) return FailDepartments(error, why);
   if (!platform::FileExists(files.Departments()) && !files.books.Create(files.Departments(), TreeRowFields()))
-    return Fail(error, "无法建立部门表：" + platform::TableLastError());
+    return FailDepartments(error, "无法建立部门表：" + platform::TableLastError());
 
   core::TableTransaction save;
-  if (!save.Began()) return Fail(error, "无法保存部门：" + save.Error());
+  if (!save.Began()) return FailDepartments(error, "无法保存部门：" + save.Error());
   bool ok = true;
   std::string why;
   {
@@ -106,9 +106,9 @@ bool SaveDepartmentTree(const PersonnelFiles& files, const std::vector<core::Tre
   }
   if (!ok) {
     save.Rollback();
-    return Fail(error, "无法保存部门：" + why);
+    return FailDepartments(error, "无法保存部门：" + why);
   }
-  if (!save.Commit()) return Fail(error, "无法保存部门：" + save.Error());
+  if (!save.Commit()) return FailDepartments(error, "无法保存部门：" + save.Error());
   return true;
 }
 
@@ -136,7 +136,7 @@ bool RenameDepartmentInStaff(const PersonnelFiles& files, const std::string& old
   if (changed) *changed = 0;
   if (oldPath.empty() || oldPath == newPath || !platform::FileExists(files.StaffTable())) return true;
   core::TableTransaction save;
-  if (!save.Began()) return Fail(error, "无法修改职工的部门：" + save.Error());
+  if (!save.Began()) return FailDepartments(error, "无法修改职工的部门：" + save.Error());
   bool ok = true;
   std::size_t count = 0;
   {
@@ -154,9 +154,9 @@ bool RenameDepartmentInStaff(const PersonnelFiles& files, const std::string& old
   if (!ok) {
     const std::string why = platform::TableLastError();
     save.Rollback();
-    return Fail(error, "无法修改职工的部门：" + why);
+    return FailDepartments(error, "无法修改职工的部门：" + why);
   }
-  if (!save.Commit()) return Fail(error, "无法修改职工的部门：" + save.Error());
+  if (!save.Commit()) return FailDepartments(error, "无法修改职工的部门：" + save.Error());
   if (changed) *changed = count;
   return true;
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kInsertRefused[] = "新建同级分组失败，请退出程序后重试一次...";
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition DepartmentWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kDepartmentCaption;
   d.caption = kDepartmentCaption;
@@ -159,7 +159,7 @@ void DepartmentWindow::Wire() {
 }  // namespace
 
 void OpenDepartmentWindow(const PersonnelFiles& files, Form* owner) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(DepartmentWindowDefinition());
   auto window = std::make_shared<DepartmentWindow>(form, files);
   window->Wire();
   OpenPersonnelDialog(form, owner, window);

@@ -24,7 +24,7 @@ constexpr char kNote[] =
     "说明：1、点表头可排序。2、可在表格中搜索任意内容。3、可任意指定打印列（需要选择打印应用当前布局，不会保存）。"
     "4、可指定查看行数.5、可导出各种常用格式文件。6、可以拖动列改变列顺序";
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition ExtensionWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kExtensionCaption;
   d.caption = kExtensionCaption;
@@ -83,7 +83,7 @@ struct ExtensionWindow {
 }  // namespace
 
 void OpenExtensionWindow(const RosterView& view) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(ExtensionWindowDefinition());
   auto window = std::make_shared<ExtensionWindow>(ExtensionWindow{form, view, {}});
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("", EventKind::Resized, [window](Event&) { window->Resized(); });

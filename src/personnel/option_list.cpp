@@ -14,7 +14,7 @@ namespace personnel::editing {
 
 namespace {
 
-constexpr const char* kFlagField = "标志";
+constexpr const char* kOptionFlagField = "标志";
 constexpr int kTitleWidth = 100;
 
 std::string TablePath(const std::string& programFolder) { return programFolder + "/" + kOptionTableFile; }
@@ -25,7 +25,7 @@ std::vector<platform::FieldDef> TreeFields() {
           {core::kTreeImageField, FieldType::Integer, 0},
           {core::kTreeSelectedImageField, FieldType::Integer, 0},
           {core::kTreeValueField, FieldType::Integer, 0},
-          {kFlagField, FieldType::Integer, 0},
+          {kOptionFlagField, FieldType::Integer, 0},
           {core::kTreeLevelField, FieldType::Integer, 0}};
 }
 

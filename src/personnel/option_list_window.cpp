@@ -99,7 +99,7 @@ struct OptionListWindow {
   }
 };
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition OptionListWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kOptionWindowName;
   d.caption = kOptionWindowName;
@@ -127,7 +127,7 @@ bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& progr
     open->Window()->raise();
     return false;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(OptionListWindowDefinition());
   auto window = std::make_shared<OptionListWindow>();
   window->form = form;
   window->books = books;

@@ -20,10 +20,10 @@ using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
-using Properties = std::map<std::string, std::string>;
+using QueryProperties = std::map<std::string, std::string>;
 
-constexpr int kWidth = 260;
-constexpr int kHeight = 560;
+constexpr int kQueryWidth = 260;
+constexpr int kQueryHeight = 560;
 
 struct RosterQueryWindow {
   Form* form = nullptr;
@@ -64,17 +64,17 @@ struct RosterQueryWindow {
   }
 };
 
-platform::forms::FormDefinition Definition(Form* roster) {
+platform::forms::FormDefinition RosterQueryDefinition(Form* roster) {
   platform::forms::FormDefinition d;
   d.name = kQueryWindowName;
   d.caption = kQueryWindowName;
-  d.width = kWidth;
-  d.height = kHeight;
+  d.width = kQueryWidth;
+  d.height = kQueryHeight;
   if (roster && roster->Window()) {
-    d.x = roster->Window()->x() + std::max(0, roster->Window()->width() - kWidth - 39);
+    d.x = roster->Window()->x() + std::max(0, roster->Window()->width() - kQueryWidth - 39);
     d.y = roster->Window()->y() + 138;
   }
-  auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h, Properties p = {}) {
+  auto add = [&d](const char* name, ControlKind kind, int x, int y, int w, int h, QueryProperties p = {}) {
     d.controls.emplace_back(name, kind, x, y, w, h, std::move(p));
   };
   add("框架1", ControlKind::GroupBox, 8, 8, 244, 120, {{"text", "文本方式查询"}});
@@ -106,7 +106,7 @@ bool OpenRosterQueryWindow(const QueryTables& tables, const std::string& program
     open->Window()->raise();
     return false;
   }
-  auto* form = new Form(Definition(roster));
+  auto* form = new Form(RosterQueryDefinition(roster));
   auto window = std::make_shared<RosterQueryWindow>();
   window->form = form;
   window->tables = tables;

@@ -56,7 +56,7 @@ rpt::Band* FindBand(rpt::ReportModel& model, const std::string& name) {
 }
 
 // A field value as the roster shows it: dates without a time of 0:00.
-std::string CellText(const platform::FieldValue& value) {
+std::string FieldCellText(const platform::FieldValue& value) {
   if (const auto* date = std::get_if<platform::DateTime>(&value)) {
     if (date->IsEmpty()) return {};
     if (date->hour == 0 && date->minute == 0 && date->second == 0) return platform::DateToText(*date);
@@ -209,7 +209,7 @@ rpt::ReportEvents RosterReportEvents(rpt::Report& report, const RosterView& view
           const int fields = std::min<int>(platform::TableFieldCount(h), static_cast<int>(view.columns.size()));
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
             report.AppendRecord();
-            for (int j = 1; j <= fields; ++j) report.SetFieldValue(j, CellText(r.Value(j)));
+            for (int j = 1; j <= fields; ++j) report.SetFieldValue(j, FieldCellText(r.Value(j)));
             report.PostRecord();
             ++count;
           });

@@ -95,12 +95,12 @@ class RosterWindow {
   uikit::DuiLabel* queryLabel_ = nullptr;
 };
 
-RosterWindow*& OpenWindow() {
+RosterWindow*& RosterWindowSlot() {
   static RosterWindow* open = nullptr;
   return open;
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition RosterWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kRosterCaption;
   d.caption = kRosterCaption;
@@ -368,41 +368,41 @@ void SetRosterOpeners(RosterOpeners openers) { Openers() = std::move(openers); }
 
 void OpenPersonnelModule(const PersonnelContext& context) {
   platform::TableCloseAll();
-  if (RosterWindow* open = OpenWindow()) {
+  if (RosterWindow* open = RosterWindowSlot()) {
     if (QWidget* w = open->form()->Window()) {
       w->raise();
       w->activateWindow();
     }
     return;
   }
-  auto* form = new Form(Definition());
+  auto* form = new Form(RosterWindowDefinition());
   auto window = std::make_shared<RosterWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {
     window->Closed();
-    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
+    if (RosterWindowSlot() == window.get()) RosterWindowSlot() = nullptr;
   });
-  OpenWindow() = window.get();
+  RosterWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, false)) {
-    OpenWindow() = nullptr;
+    RosterWindowSlot() = nullptr;
     delete form;
   }
 }
 
-Form* OpenRosterForm() { return OpenWindow() ? OpenWindow()->form() : nullptr; }
-RosterView* OpenRosterView() { return OpenWindow() ? &OpenWindow()->view() : nullptr; }
-int RosterSelectedRow() { return OpenWindow() ? OpenWindow()->SelectedRow() : -1; }
+Form* OpenRosterForm() { return RosterWindowSlot() ? RosterWindowSlot()->form() : nullptr; }
+RosterView* OpenRosterView() { return RosterWindowSlot() ? &RosterWindowSlot()->view() : nullptr; }
+int RosterSelectedRow() { return RosterWindowSlot() ? RosterWindowSlot()->SelectedRow() : -1; }
 void RefreshRoster() {
-  if (OpenWindow()) OpenWindow()->Refresh();
+  if (RosterWindowSlot()) RosterWindowSlot()->Refresh();
 }
 void RebuildRoster() {
-  if (OpenWindow()) OpenWindow()->Rebuild();
+  if (RosterWindowSlot()) RosterWindowSlot()->Rebuild();
 }
 void RosterCommand(int n) {
-  if (OpenWindow()) OpenWindow()->Command(n);
+  if (RosterWindowSlot()) RosterWindowSlot()->Command(n);
 }
 void OpenRosterSettingWindow(int n) {
-  if (OpenWindow()) OpenWindow()->OpenSetting(n);
+  if (RosterWindowSlot()) RosterWindowSlot()->OpenSetting(n);
 }
 
 }  // namespace personnel

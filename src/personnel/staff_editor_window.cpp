@@ -47,7 +47,7 @@ const std::pair<int, const char*> kMenuCommands[] = {
     {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
-int Setting(const std::string& programFolder, const char* key, int fallback) {
+int StaffEditorSetting(const std::string& programFolder, const char* key, int fallback) {
   return CardWindowSetting(programFolder, kStaffEditorName, key, fallback);
 }
 
@@ -346,12 +346,12 @@ StaffEditor*& OpenEditor() {
   return open;
 }
 
-platform::forms::FormDefinition Definition(const std::string& programFolder, Form* owner) {
+platform::forms::FormDefinition StaffEditorDefinition(const std::string& programFolder, Form* owner) {
   platform::forms::FormDefinition d;
   d.name = kStaffEditorName;
   d.caption = kStaffEditorName;
-  d.width = Setting(programFolder, "宽度", 800);
-  d.height = Setting(programFolder, "高度", 600);
+  d.width = StaffEditorSetting(programFolder, "宽度", 800);
+  d.height = StaffEditorSetting(programFolder, "高度", 600);
   if (owner && owner->Window()) {
     d.x = std::max(0, owner->Window()->width() - d.width - 20);
     d.y = owner->Window()->y();
@@ -407,13 +407,13 @@ bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFol
     open->Window()->raise();
     return false;
   }
-  auto* form = new Form(Definition(programFolder, owner));
+  auto* form = new Form(StaffEditorDefinition(programFolder, owner));
   auto editor = std::make_shared<StaffEditor>();
   editor->form = form;
   editor->books = books;
   editor->programFolder = programFolder;
   editor->roster = std::move(roster);
-  editor->zoom = Setting(programFolder, "比例", kDefaultCardZoom);
+  editor->zoom = StaffEditorSetting(programFolder, "比例", kDefaultCardZoom);
   Wire(form, editor, newRecord);
   OpenEditor() = editor.get();
   if (!platform::forms::OpenForm(form, owner, false)) {

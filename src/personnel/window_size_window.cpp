@@ -25,7 +25,7 @@ constexpr char kHeightBox[] = "高度框";
 constexpr char kZoomBox[] = "比例框";
 constexpr int kLongestSide = 10000;
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition WindowSizeWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kWindowSizeCaption;
   d.caption = kWindowSizeCaption;
@@ -73,7 +73,7 @@ void LayOutSizedTable(Form& window, const std::string& table) {
 
 void OpenWindowSizeDialog(const std::string& settingsPath, const WindowSizeTarget& target) {
   if (!target.window) return;
-  auto* form = new Form(Definition());
+  auto* form = new Form(WindowSizeWindowDefinition());
   const std::string section = target.window->Caption();
   const auto zoom = [form, target] {
     if (target.zoom) target.zoom(platform::ToNumber(form->Text(kZoomBox)));

@@ -29,7 +29,7 @@ ControlDefinition Label(const std::string& name, int x, int y, const std::string
   return SetupLabel(name, x, y, text, kGroupBox, width);
 }
 
-ControlDefinition Edit(const std::string& name, int x, int y, const std::string& input, int width = 70) {
+ControlDefinition BlockEdit(const std::string& name, int x, int y, const std::string& input, int width = 70) {
   return ControlDefinition(name, ControlKind::Edit, x, y, width, 22, {{"input", input}, {"parent", kGroupBox}});
 }
 
@@ -50,17 +50,17 @@ std::vector<ControlDefinition> LayoutBlockControls(int x, int y, const std::stri
   return {
       ControlDefinition(kGroupBox, ControlKind::GroupBox, x, y, 400, 150, {{"text", kSetupCaption}}),
       Label("标签左", 14, 24, "左："),
-      Edit(kLeftBox, 54, 24, "integer"),
+      BlockEdit(kLeftBox, 54, 24, "integer"),
       Label("标签右", 134, 24, "右："),
-      Edit(kRightBox, 174, 24, "integer"),
+      BlockEdit(kRightBox, 174, 24, "integer"),
       Label("标签上", 14, 54, "上："),
-      Edit(kTopBox, 54, 54, "integer"),
+      BlockEdit(kTopBox, 54, 54, "integer"),
       Label("标签下", 134, 54, "下："),
-      Edit(kBottomBox, 174, 54, "integer"),
+      BlockEdit(kBottomBox, 174, 54, "integer"),
       Label("标签眉", 14, 84, "页眉："),
-      Edit(kHeaderBox, 54, 84, "decimal"),
+      BlockEdit(kHeaderBox, 54, 84, "decimal"),
       Label("标签脚", 134, 84, "页脚："),
-      Edit(kFooterBox, 174, 84, "decimal"),
+      BlockEdit(kFooterBox, 174, 84, "decimal"),
       Label("标签方向", 256, 24, "方向："),
       ControlDefinition(orientationList, ControlKind::ComboBox, 296, 24, 90, 22,
                         {{"items", "纵向\n横向"}, {"parent", kGroupBox}}),

@@ -30,7 +30,7 @@ namespace {
 
 constexpr platform::grid::Colour kSeparatorColour = 15527148;  // RGB(236, 236, 236)
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition AuxiliaryReportsWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kAuxiliaryReportsWindowName;
   d.caption = kAuxiliaryReportsWindowName;
@@ -306,7 +306,7 @@ std::vector<int> BalanceColumnWidths(int width) {
 }
 
 void OpenAuxiliaryReportsWindow(const AuxiliaryReportsContext& context) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(AuxiliaryReportsWindowDefinition());
   auto window = std::make_shared<AuxiliaryReportsWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {});

@@ -20,15 +20,15 @@ constexpr const char* kGridFileFilter = "表格文件(*.egd)|*.egd";
 constexpr const char* kGridFileOrAnyFilter = "表格文件(*.egd)|*.egd|所有文件(*.*)|*.*";
 constexpr const char* kTableFilter = "数据表文件(*.edb)|*.edb|所有文件(*.*)|*.*";
 
-void Say(const std::string& text, int icon, QWidget* owner) { forms::RuntimeMessageBox(text, icon, "", owner); }
+void SayFiles(const std::string& text, int icon, QWidget* owner) { forms::RuntimeMessageBox(text, icon, "", owner); }
 
 void SaveToChosenFile(const GridControl& grid, const char* filter, QWidget* owner) {
   std::string path;
   if (!forms::SaveFileDialog("保存", filter, "", &path, owner)) return;
   if (platform::GridSaveFile(grid, path))
-    Say("保存成功!", forms::kIconInformation, owner);
+    SayFiles("保存成功!", forms::kIconInformation, owner);
   else
-    Say("保存失败!", forms::kIconError, owner);
+    SayFiles("保存失败!", forms::kIconError, owner);
 }
 
 // A table's fields and the values of its records, read whole before the grid changes.
@@ -37,7 +37,7 @@ struct TableImage {
   std::vector<std::vector<platform::FieldValue>> records;
 };
 
-bool ReadTable(platform::TableHandle h, TableImage* image, std::string* error) {
+bool ReadGridTable(platform::TableHandle h, TableImage* image, std::string* error) {
   image->fields = platform::TableFields(h);
   const long long columns = static_cast<long long>(image->fields.size());
   if (columns == 0 || columns > platform::grid::kMaxColumns) {
@@ -116,7 +116,7 @@ void NewDesignerGrid(GridControl& grid, QWidget* owner) {
 void OpenDesignerGridFile(GridControl& grid, QWidget* owner) {
   std::string path;
   if (!forms::OpenFileDialog("打开", kGridFileOrAnyFilter, "", &path, owner)) return;
-  if (!platform::GridLoadFile(grid, path)) Say("打开表格文件出错!", forms::kIconError, owner);
+  if (!platform::GridLoadFile(grid, path)) SayFiles("打开表格文件出错!", forms::kIconError, owner);
 }
 
 void SaveDesignerGridFile(const GridControl& grid, QWidget* owner) { SaveToChosenFile(grid, kGridFileFilter, owner); }
@@ -133,11 +133,11 @@ void OpenAnyTable(GridControl& grid, const std::string& path, QWidget* owner) {
     if (!forms::InputBox("您打开的数据库有密码？", "输入数据库密码", "", &password, forms::InputMode::Password, owner))
       return;
     table = core::ScopedTable(platform::TableOpen(path, password));
-    if (!table) return Say("打开数据库失败：" + platform::TableLastError(), forms::kIconError, owner);
+    if (!table) return SayFiles("打开数据库失败：" + platform::TableLastError(), forms::kIconError, owner);
   }
   TableImage image;
   std::string error;
-  if (!ReadTable(*table, &image, &error)) return Say("打开数据库失败：" + error, forms::kIconError, owner);
+  if (!ReadGridTable(*table, &image, &error)) return SayFiles("打开数据库失败：" + error, forms::kIconError, owner);
   table.Close();
   ShowTable(grid, image);
 }

@@ -38,9 +38,9 @@ using platform::grid::GridControl;
 
 namespace {
 
-constexpr int kGridTop = 138;
-constexpr int kListWidth = 150;
-constexpr int kTitleLess = 339;             // the title is the window's width less this
+constexpr int kDesignerGridTop = 138;
+constexpr int kDesignerListWidth = 150;
+constexpr int kDesignerTitleLess = 339;             // the title is the window's width less this
 constexpr int kStatementButtonsFrom = 370;  // statement button 1 lies this far left of the right edge
 constexpr int kSmallButtonsFrom = 565;      // and grid button 6
 constexpr int kStatusBarHeight = 22;
@@ -71,14 +71,14 @@ Place StatusPlace(int width) {
   return {kStatusLeft, 110, std::clamp(room, 0, kStatusWidth), 24};
 }
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition DesignerWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kDesignerWindowName;
   d.caption = kDesignerWindowName;
   d.width = 1200;
   d.height = 760;
   const ControlAdder add(d);
-  add("标题", ControlKind::Label, 16, 39, d.width - kTitleLess, 30, {{"text", kTitle}});
+  add("标题", ControlKind::Label, 16, 39, d.width - kDesignerTitleLess, 30, {{"text", kTitle}});
   for (int n = 1; n <= kStatementButtonCount; ++n)
     add(StatementButtonName(n), ControlKind::Button, d.width - kStatementButtonsFrom + (n - 1) * 80, 32, 76, 60,
         {{"text", kStatementButtonCaptions[n - 1]}});
@@ -86,8 +86,8 @@ platform::forms::FormDefinition WindowDefinition() {
     const Place p = GridButtonPlace(n, d.width);
     add(GridButtonName(n), ControlKind::Button, p.x, p.y, p.width, p.height, {{"text", kGridButtonCaptions[n - 1]}});
   }
-  add(kDesignerGrid, ControlKind::Grid, 8, kGridTop, d.width - 174, 500);
-  add(kTemplateList, ControlKind::ListBox, d.width - kListWidth - 8, kGridTop, kListWidth, 500);
+  add(kDesignerGrid, ControlKind::Grid, 8, kDesignerGridTop, d.width - 174, 500);
+  add(kTemplateList, ControlKind::ListBox, d.width - kDesignerListWidth - 8, kDesignerGridTop, kDesignerListWidth, 500);
   add(kDesignerStatusLabel, ControlKind::Label, kStatusLeft, 110, kStatusWidth, 24);
   add(kColumnTitleBox, ControlKind::Edit, 0, 0, 80, 22, {{"visible", "0"}});
   add(kDesignerStatusBar, ControlKind::StatusBar, 0, d.height - kStatusBarHeight, d.width, kStatusBarHeight,
@@ -190,7 +190,7 @@ class DesignerWindow {
     listLook.TextColour = uikit::ColorToArgb(0xFFFFFF, 220);
     listLook.BackColour = uikit::ColorToArgb(0xFF8800, 180);
     listLook.HeaderColour = uikit::ColorToArgb(0xFF8800, 230);  // the title row reads on a light skin too
-    kit_->DrawList(kTemplateList, " 报表标题 ", kListWidth - 5, listLook);
+    kit_->DrawList(kTemplateList, " 报表标题 ", kDesignerListWidth - 5, listLook);
 
     uikit::LabelOptions statusLook;
     statusLook.TextColour = uikit::ColorToArgb(0xFFFFFF, 220);
@@ -237,11 +237,11 @@ class DesignerWindow {
   }
 
   void LayOut(int width, int height) {
-    const int gridHeight = height - kGridTop - 8 - kStatusBarHeight;
-    form_->Move(kDesignerGrid, 8, kGridTop, width - 174, gridHeight);
-    form_->Move(kTemplateList, width - kListWidth - 8, kGridTop, kListWidth, gridHeight);
+    const int gridHeight = height - kDesignerGridTop - 8 - kStatusBarHeight;
+    form_->Move(kDesignerGrid, 8, kDesignerGridTop, width - 174, gridHeight);
+    form_->Move(kTemplateList, width - kDesignerListWidth - 8, kDesignerGridTop, kDesignerListWidth, gridHeight);
     form_->Move(kDesignerStatusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight);
-    form_->Move("标题", 16, 39, width - kTitleLess, 30);
+    form_->Move("标题", 16, 39, width - kDesignerTitleLess, 30);
     for (int n = 1; n <= kStatementButtonCount; ++n) {
       const int left = width - kStatementButtonsFrom + (n - 1) * 80;
       form_->Move(StatementButtonName(n), left, 32, 76, 60);
@@ -256,9 +256,9 @@ class DesignerWindow {
     form_->Move(kDesignerStatusLabel, status.x, status.y, status.width, status.height);
     if (!kit_) return;
     kit_->StretchBanner(width);
-    if (title_) title_->Move({}, {}, width - kTitleLess);
+    if (title_) title_->Move({}, {}, width - kDesignerTitleLess);
     if (status_) status_->Move(status.x, status.y, status.width, status.height);
-    kit_->PlaceList(kTemplateList, width - kListWidth - 8, kGridTop, kListWidth, gridHeight);
+    kit_->PlaceList(kTemplateList, width - kDesignerListWidth - 8, kDesignerGridTop, kDesignerListWidth, gridHeight);
   }
 
   // ---- the statement list and the statement buttons ----
@@ -468,7 +468,7 @@ class DesignerWindow {
   uikit::DuiLabel* status_ = nullptr;
 };
 
-DesignerWindow*& OpenWindow() {
+DesignerWindow*& DesignerWindowSlot() {
   static DesignerWindow* open = nullptr;
   return open;
 }
@@ -492,17 +492,17 @@ std::string SaveFailedMessage(const std::string& reason) { return "保存失败�
 std::string DeleteFailedMessage(const std::string& reason) { return "删除失败：" + reason; }
 
 void OpenDesignerWindow(const DesignerWindowContext& context) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(DesignerWindowDefinition());
   auto window = std::make_shared<DesignerWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  OpenWindow() = window.get();
+  DesignerWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  DesignerWindowSlot() = nullptr;
 }
 
 DesignerSurface OpenDesignerSurface() {
-  DesignerWindow* window = OpenWindow();
+  DesignerWindow* window = DesignerWindowSlot();
   return window ? window->Surface() : DesignerSurface{};
 }
 

@@ -13,14 +13,14 @@ namespace statements {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kPassTolerance = 1e-7;
 
-bool IsWhole(double number) { return std::fabs(number - std::round(number)) <= kTolerance; }
+bool IsWhole(double number) { return std::fabs(number - std::round(number)) <= kPassTolerance; }
 
 // A row or column number read from a formula as a grid index; -1 (no cell)
 // when it is not a whole number or lies before the grid.
 int Index(double number) {
-  if (!IsWhole(number) || number < -kTolerance || number > 1e9) return -1;
+  if (!IsWhole(number) || number < -kPassTolerance || number > 1e9) return -1;
   return static_cast<int>(std::round(number));
 }
 
@@ -31,7 +31,7 @@ template <typename Visit>
 void ForEachRow(double first, double last, int rowCount, Visit visit) {
   if (!IsWhole(first) || last < first) return;
   const double from = std::max(0.0, std::round(first));
-  const double to = std::min(std::floor(last + kTolerance), static_cast<double>(rowCount - 1));
+  const double to = std::min(std::floor(last + kPassTolerance), static_cast<double>(rowCount - 1));
   for (double r = from; r <= to; ++r) visit(static_cast<int>(r));
 }
 
@@ -115,7 +115,7 @@ class StatementPasses {
 std::string StatementCellText(const std::string& computed) {
   if (computed == "0") return {};
   const double value = platform::ToNumber(computed);
-  if (value > 999 + kTolerance) return platform::report::FormatNumber(value, "#,##0.00");
+  if (value > 999 + kPassTolerance) return platform::report::FormatNumber(value, "#,##0.00");
   return computed;
 }
 

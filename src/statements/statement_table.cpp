@@ -11,7 +11,7 @@ namespace {
 
 std::string TablePath(const core::UnitBooks& books) { return books.Path(StatementTableDef().file); }
 
-bool Fail(std::string* error, const std::string& path) {
+bool FailTable(std::string* error, const std::string& path) {
   if (error != nullptr) *error = path + ": " + platform::TableLastError();
   return false;
 }
@@ -34,7 +34,7 @@ const std::vector<std::string>& DefaultStatementNames() {
 bool EnsureStatementTable(const core::UnitBooks& books, std::string* error) {
   const std::string path = TablePath(books);
   if (platform::FileExists(path)) return true;
-  if (!books.Create(path, StatementTableDef().fields)) return Fail(error, path);
+  if (!books.Create(path, StatementTableDef().fields)) return FailTable(error, path);
   core::ScopedTable table = books.Open(path);
   bool written = static_cast<bool>(table);
   for (const std::string& name : DefaultStatementNames())
@@ -42,7 +42,7 @@ bool EnsureStatementTable(const core::UnitBooks& books, std::string* error) {
   const bool closed = table && table.Close();
   if (written && closed) return true;
   // No half-filled list left behind: the next opening tries again.
-  const bool failed = Fail(error, path);
+  const bool failed = FailTable(error, path);
   platform::DeleteFileAt(path);
   return failed;
 }
@@ -50,7 +50,7 @@ bool EnsureStatementTable(const core::UnitBooks& books, std::string* error) {
 std::optional<std::vector<std::string>> ReadStatementNames(const core::UnitBooks& books, std::string* error) {
   const core::ScopedTable table = books.Open(TablePath(books));
   if (!table) {
-    Fail(error, TablePath(books));
+    FailTable(error, TablePath(books));
     return std::nullopt;
   }
   std::vector<std::string> names;

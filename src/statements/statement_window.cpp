@@ -43,7 +43,7 @@ const char* const kDateBoxes[] = {kStatementYearBox, kStatementMonthBox, kStatem
 const char* const kPrintButtons[] = {kColourPrintButton, kCustomPrintButton, kPrintSetupButton};
 constexpr const char* kColourPrintDefaults = "80,30,80,20,60,60,30";
 
-platform::forms::FormDefinition WindowDefinition() {
+platform::forms::FormDefinition StatementWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kStatementWindowName;
   d.caption = kStatementWindowName;
@@ -301,7 +301,7 @@ class StatementWindow {
   std::unique_ptr<uikit::DuiEdit> sourcePlace_;
 };
 
-StatementWindow*& OpenWindow() {
+StatementWindow*& StatementWindowSlot() {
   static StatementWindow* open = nullptr;
   return open;
 }
@@ -317,17 +317,17 @@ std::string DetailTermsOverSummariesMessage(const std::string& name) {
 }
 
 void OpenStatementWindow(const StatementWindowContext& context) {
-  auto* form = new platform::forms::Form(WindowDefinition());
+  auto* form = new platform::forms::Form(StatementWindowDefinition());
   auto window = std::make_shared<StatementWindow>(form, context);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  OpenWindow() = window.get();
+  StatementWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  StatementWindowSlot() = nullptr;
 }
 
 StatementSurface OpenStatementSurface() {
-  StatementWindow* window = OpenWindow();
+  StatementWindow* window = StatementWindowSlot();
   return window ? window->Surface() : StatementSurface{};
 }
 

@@ -10,7 +10,7 @@
 namespace uikit {
 namespace {
 
-void PaintCell(QPainter& p, int left, bool checked, bool highlighted) {
+void PaintCheckCell(QPainter& p, int left, bool checked, bool highlighted) {
   p.save();
   p.translate(left, 0);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -41,10 +41,10 @@ std::vector<std::uint8_t> DrawSprite() {
   QImage sprite(4 * DuiCheckBox::kCell, DuiCheckBox::kCell, QImage::Format_ARGB32);
   sprite.fill(Qt::transparent);
   QPainter p(&sprite);
-  PaintCell(p, DuiCheckBox::kCellUnchecked, false, false);
-  PaintCell(p, DuiCheckBox::kCellUncheckedHot, false, true);
-  PaintCell(p, DuiCheckBox::kCellChecked, true, false);
-  PaintCell(p, DuiCheckBox::kCellCheckedHot, true, true);
+  PaintCheckCell(p, DuiCheckBox::kCellUnchecked, false, false);
+  PaintCheckCell(p, DuiCheckBox::kCellUncheckedHot, false, true);
+  PaintCheckCell(p, DuiCheckBox::kCellChecked, true, false);
+  PaintCheckCell(p, DuiCheckBox::kCellCheckedHot, true, true);
   p.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);

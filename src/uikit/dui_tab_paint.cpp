@@ -24,43 +24,43 @@ constexpr Argb kLightLine = 0x50FFFFFF;  // white, alpha 80
 
 enum class OpenSide { Top, Bottom, Left, Right };
 
-void Line(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) { GdipDrawLine(g, pen, x1, y1, x2, y2); }
+void TabLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) { GdipDrawLine(g, pen, x1, y1, x2, y2); }
 
 void FramePass(GpGraphics* g, const KitRect& r, Argb colour, float d, OpenSide side) {
   GpPen* pen = CreatePen(colour, 1.0f);
   const float x = r.x, y = r.y, w = r.width, h = r.height, k = d / 2;
   switch (side) {
     case OpenSide::Top:
-      Line(g, pen, x, y + k, x, y + h - k - 1);
-      Line(g, pen, x + w - 1, y + k, x + w - 1, y + h - k - 1);
-      Line(g, pen, x + k, y + h - 1, x + w - k - 1, y + h - 1);
+      TabLine(g, pen, x, y + k, x, y + h - k - 1);
+      TabLine(g, pen, x + w - 1, y + k, x + w - 1, y + h - k - 1);
+      TabLine(g, pen, x + k, y + h - 1, x + w - k - 1, y + h - 1);
       if (d != 0) {
         GdipDrawArc(g, pen, x + w - d - 1, y + h - d - 1, d, d, 0, 90);
         GdipDrawArc(g, pen, x, y + h - d - 1, d, d, 90, 90);
       }
       break;
     case OpenSide::Bottom:
-      Line(g, pen, x, y + k, x, y + h);
-      Line(g, pen, x + w - 1, y + k, x + w - 1, y + h);
-      Line(g, pen, x + k, y, x + w - k - 1, y);
+      TabLine(g, pen, x, y + k, x, y + h);
+      TabLine(g, pen, x + w - 1, y + k, x + w - 1, y + h);
+      TabLine(g, pen, x + k, y, x + w - k - 1, y);
       if (d != 0) {
         GdipDrawArc(g, pen, x, y, d, d, 180, 90);
         GdipDrawArc(g, pen, x + w - d - 1, y, d, d, 270, 90);
       }
       break;
     case OpenSide::Left:
-      Line(g, pen, x, y, x + w - k - 1, y);
-      Line(g, pen, x + w - 1, y + k, x + w - 1, y + h - k - 1);
-      Line(g, pen, x, y + h - 1, x + w - k - 1, y + h - 1);
+      TabLine(g, pen, x, y, x + w - k - 1, y);
+      TabLine(g, pen, x + w - 1, y + k, x + w - 1, y + h - k - 1);
+      TabLine(g, pen, x, y + h - 1, x + w - k - 1, y + h - 1);
       if (d != 0) {
         GdipDrawArc(g, pen, x + w - d - 1, y, d, d, 270, 90);
         GdipDrawArc(g, pen, x + w - d - 1, y + h - d - 1, d, d, 0, 90);
       }
       break;
     case OpenSide::Right:
-      Line(g, pen, x, y + k, x, y + h - k - 1);
-      Line(g, pen, x + k, y, x + w, y);
-      Line(g, pen, x + k, y + h - 1, x + w, y + h - 1);
+      TabLine(g, pen, x, y + k, x, y + h - k - 1);
+      TabLine(g, pen, x + k, y, x + w, y);
+      TabLine(g, pen, x + k, y + h - 1, x + w, y + h - 1);
       if (d != 0) {
         GdipDrawArc(g, pen, x, y, d, d, 180, 90);
         GdipDrawArc(g, pen, x, y + h - d - 1, d, d, 90, 90);
@@ -364,30 +364,30 @@ void DuiTab::DrawEdgeLine(GpGraphics* g, bool selectedInView) {
   const float right = p.x + p.width, bottom = p.y + p.height;
   if (!selectedInView) {
     switch (placement_) {
-      case 1: Line(g, dark, p.x + 1, p.y, right - 2, p.y), Line(g, light, p.x + 1, p.y + 1, right - 2, p.y + 1); break;
-      case 2: Line(g, dark, p.x + 1, s.y, right - 2, s.y), Line(g, light, p.x + 1, s.y - 1, right - 2, s.y - 1); break;
-      case 3: Line(g, dark, p.x, p.y, p.x, bottom - 2), Line(g, light, p.x + 1, p.y + 1, p.x + 1, bottom - 2); break;
+      case 1: TabLine(g, dark, p.x + 1, p.y, right - 2, p.y), TabLine(g, light, p.x + 1, p.y + 1, right - 2, p.y + 1); break;
+      case 2: TabLine(g, dark, p.x + 1, s.y, right - 2, s.y), TabLine(g, light, p.x + 1, s.y - 1, right - 2, s.y - 1); break;
+      case 3: TabLine(g, dark, p.x, p.y, p.x, bottom - 2), TabLine(g, light, p.x + 1, p.y + 1, p.x + 1, bottom - 2); break;
       default:
-        Line(g, dark, s.x - 1, p.y, s.x - 1, bottom - 2), Line(g, light, s.x - 2, p.y + 1, s.x - 2, bottom - 2);
+        TabLine(g, dark, s.x - 1, p.y, s.x - 1, bottom - 2), TabLine(g, light, s.x - 2, p.y + 1, s.x - 2, bottom - 2);
         break;
     }
   } else {
     switch (placement_) {
       case 1:
-        Line(g, dark, s.x, p.y, q.x, p.y), Line(g, dark, q.x + q.width - 1, p.y, right - 1, p.y);
-        Line(g, light, s.x + 1, p.y + 1, q.x + 1, p.y + 1), Line(g, light, q.x + q.width - 2, p.y + 1, right - 2, p.y + 1);
+        TabLine(g, dark, s.x, p.y, q.x, p.y), TabLine(g, dark, q.x + q.width - 1, p.y, right - 1, p.y);
+        TabLine(g, light, s.x + 1, p.y + 1, q.x + 1, p.y + 1), TabLine(g, light, q.x + q.width - 2, p.y + 1, right - 2, p.y + 1);
         break;
       case 2:
-        Line(g, dark, s.x, s.y, q.x, s.y), Line(g, dark, q.x + q.width - 1, s.y, right - 1, s.y);
-        Line(g, light, s.x + 1, s.y - 1, q.x + 1, s.y - 1), Line(g, light, q.x + q.width - 2, s.y - 1, right - 2, s.y - 1);
+        TabLine(g, dark, s.x, s.y, q.x, s.y), TabLine(g, dark, q.x + q.width - 1, s.y, right - 1, s.y);
+        TabLine(g, light, s.x + 1, s.y - 1, q.x + 1, s.y - 1), TabLine(g, light, q.x + q.width - 2, s.y - 1, right - 2, s.y - 1);
         break;
       case 3:
-        Line(g, dark, p.x, s.y, p.x, q.y), Line(g, dark, p.x, q.y + q.height - 1, p.x, bottom - 1);
-        Line(g, light, p.x + 1, s.y + 1, p.x + 1, q.y + 1), Line(g, light, p.x + 1, q.y + q.height - 2, p.x + 1, bottom - 2);
+        TabLine(g, dark, p.x, s.y, p.x, q.y), TabLine(g, dark, p.x, q.y + q.height - 1, p.x, bottom - 1);
+        TabLine(g, light, p.x + 1, s.y + 1, p.x + 1, q.y + 1), TabLine(g, light, p.x + 1, q.y + q.height - 2, p.x + 1, bottom - 2);
         break;
       default:
-        Line(g, dark, q.x - 1, s.y, q.x - 1, q.y), Line(g, dark, q.x - 1, q.y + q.height - 1, q.x - 1, bottom - 1);
-        Line(g, light, q.x - 2, s.y + 1, q.x - 2, q.y + 1), Line(g, light, q.x - 2, q.y + q.height - 2, q.x - 2, bottom - 2);
+        TabLine(g, dark, q.x - 1, s.y, q.x - 1, q.y), TabLine(g, dark, q.x - 1, q.y + q.height - 1, q.x - 1, bottom - 1);
+        TabLine(g, light, q.x - 2, s.y + 1, q.x - 2, q.y + 1), TabLine(g, light, q.x - 2, q.y + q.height - 2, q.x - 2, bottom - 2);
         break;
     }
   }

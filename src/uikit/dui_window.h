@@ -219,6 +219,9 @@ class DuiWindow {
   KitInstance& kit_;
 };
 
+// The window property that holds a kit window's DuiWindow.
+inline constexpr char kWindowProperty[] = "addr_wnd";
+
 // The procedure every kit window runs; it finds its DuiWindow through "addr_wnd".
 platform::win::LRESULT KitWindowProc(platform::win::HWND hwnd, platform::win::UINT message,
                                      platform::win::WPARAM wParam, platform::win::LPARAM lParam);

@@ -13,8 +13,6 @@ using namespace platform::gdip;
 namespace uikit {
 namespace {
 
-constexpr char kWindowProperty[] = "addr_wnd";
-
 // Adds style bits to the window only when not all of them are set yet.
 void EnsureWindowStyle(HWND hwnd, LONG_PTR bits, bool extended) {
   const int which = extended ? GWL_EXSTYLE : GWL_STYLE;

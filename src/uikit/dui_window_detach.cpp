@@ -24,8 +24,6 @@ struct ControlAttachment {
 
 namespace {
 
-constexpr char kWindowProperty[] = "addr_wnd";
-
 // Takes the control's record out of the list, keeping the window's stored
 // positions on the same controls, and stops the control's timer.
 bool TakeOutRecord(KitInstance& kit, int windowIndex, int controlId, bool sendDestroy, bool repaint) {

@@ -20,8 +20,6 @@ using namespace platform::gdip;
 namespace uikit {
 namespace {
 
-constexpr char kWindowProperty[] = "addr_wnd";
-
 bool ControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 KitSystemCommand SystemCommandOf(WPARAM wParam) {

@@ -22,20 +22,20 @@ constexpr int kExtraWidth = 15;
 constexpr int kMinItemHeight = 22;
 constexpr int kSeparatorHeight = 7;
 
-QColor Argb(int r, int g, int b, int a) { return QColor(r, g, b, a); }
+QColor QArgb(int r, int g, int b, int a) { return QColor(r, g, b, a); }
 
-const QColor kBodyFill = Argb(255, 255, 255, 240);
-const QColor kBodyOutline = Argb(0, 0, 0, 125);
-const QColor kIconColumnFill = Argb(96, 96, 96, 70);
-const QColor kSeparator = Argb(192, 192, 192, 150);
-const QColor kText = Argb(0, 0, 0, 190);
-const QColor kGrayed = Argb(0, 0, 0, 90);
-const QColor kArrow = Argb(0, 0, 0, 140);
-const QColor kHotFill = Argb(0, 96, 192, 210);
-const QColor kHotOutline = Argb(0, 96, 192, 170);
-const QColor kHotText = Argb(255, 255, 255, 250);
-const QColor kTick = Argb(0, 0, 0, 110);
-const QColor kHotTick = Argb(255, 255, 255, 230);
+const QColor kBodyFill = QArgb(255, 255, 255, 240);
+const QColor kBodyOutline = QArgb(0, 0, 0, 125);
+const QColor kIconColumnFill = QArgb(96, 96, 96, 70);
+const QColor kSeparator = QArgb(192, 192, 192, 150);
+const QColor kText = QArgb(0, 0, 0, 190);
+const QColor kGrayed = QArgb(0, 0, 0, 90);
+const QColor kArrow = QArgb(0, 0, 0, 140);
+const QColor kHotFill = QArgb(0, 96, 192, 210);
+const QColor kHotOutline = QArgb(0, 96, 192, 170);
+const QColor kHotText = QArgb(255, 255, 255, 250);
+const QColor kTick = QArgb(0, 0, 0, 110);
+const QColor kHotTick = QArgb(255, 255, 255, 230);
 
 void DrawFilledPolygon(QPainter* p, const QPolygonF& points, const QColor& colour) {
   p->setPen(QPen(colour, 1));

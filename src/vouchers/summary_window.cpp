@@ -42,7 +42,7 @@ std::function<void(const core::UnitBooks&, int, int)>& CarryForwardHook() {
 }
 
 constexpr const char* kPrompts[6] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
-constexpr const char* kSignerLabels[4] = {"会计主管", "出纳", "审核", "制单"};
+constexpr const char* kSummarySignerLabels[4] = {"会计主管", "出纳", "审核", "制单"};
 constexpr int kYearBox = 0, kMonthBox = 1, kNumberBox = 4;
 constexpr int kBoxTop = 96, kBoxWidth = 50, kBoxHeight = 22;
 constexpr int kViewerTop = 130;
@@ -58,7 +58,7 @@ enum class ShownSummary { Computed = 1, Stored = 2 };
 std::string SignerBoxLabel(int i) { return std::string("签字标签") + std::to_string(i + 1); }
 std::string PromptLabel(int i) { return std::string("提示标签") + std::to_string(i + 1); }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition SummaryWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kSummaryWindowName;
   d.caption = kSummaryWindowName;
@@ -83,7 +83,7 @@ platform::forms::FormDefinition Definition() {
   add(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304);
   add(kSummaryEditor, ControlKind::Edit, 8, 104, 64, 4, {{"visible", "0"}});
   for (int i = 0; i < 4; ++i) {
-    add(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22, {{"text", kSignerLabels[i]}, {"align", "right"}});
+    add(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22, {{"text", kSummarySignerLabels[i]}, {"align", "right"}});
     add(kSummarySigners[i], ControlKind::Edit, 0, 0, 82, 22, {{"font", "仿宋_GB2312"}});
   }
   return d;
@@ -155,7 +155,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   std::vector<uikit::DuiLabel*> prompts_, signers_;
 };
 
-SummaryWindow*& OpenWindow() {
+SummaryWindow*& SummaryWindowSlot() {
   static SummaryWindow* open = nullptr;
   return open;
 }
@@ -220,7 +220,7 @@ void SummaryWindow::AttachKit() {
   signerLook.TextColour = 0xC8FFFFFF;  // white, alpha 200
   signerLook.Alignment = 5;
   for (int i = 0; i < 4; ++i) {
-    signers_.push_back(&kit_->AddLabel(kSignerLabels[i], 0, 0, kSignerLabelWidth, kBoxHeight, signerLook));
+    signers_.push_back(&kit_->AddLabel(kSummarySignerLabels[i], 0, 0, kSignerLabelWidth, kBoxHeight, signerLook));
     form_->SetVisible(SignerBoxLabel(i), false);
   }
 }
@@ -519,18 +519,18 @@ void SetYearEndCarryForward(std::function<void(const core::UnitBooks&, int, int)
 }
 
 void OpenSummaryWindow(const SummaryWindowContext& context) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(SummaryWindowDefinition());
   auto window = std::make_shared<SummaryWindow>(form, context);
   window->Wire();
   // The form keeps the window alive until it is destroyed.
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  OpenWindow() = window.get();
+  SummaryWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  SummaryWindowSlot() = nullptr;
 }
 
 SummarySurface OpenSummarySurface() {
-  SummaryWindow* window = OpenWindow();
+  SummaryWindow* window = SummaryWindowSlot();
   return window ? window->Surface() : SummarySurface{};
 }
 

@@ -11,9 +11,9 @@ namespace vouchers {
 
 namespace {
 
-constexpr double kTolerance = 0.0000001;
+constexpr double kPrintTolerance = 0.0000001;
 
-bool Near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+bool Near(double a, double b) { return std::fabs(a - b) <= kPrintTolerance; }
 
 std::string AmountText(core::Money amount) { return amount.ToText(); }
 
@@ -53,7 +53,7 @@ bool InVoucher(const VoucherLine& line, const VoucherId& id) {
 }
 
 bool InMonthSpan(const VoucherLine& line, double year, double firstMonth, double lastMonth) {
-  return Near(line.year, year) && line.month >= firstMonth - kTolerance && line.month <= lastMonth + kTolerance;
+  return Near(line.year, year) && line.month >= firstMonth - kPrintTolerance && line.month <= lastMonth + kPrintTolerance;
 }
 
 std::vector<std::string> VoucherPrintRecord(const VoucherLine& line) {
@@ -93,7 +93,7 @@ printing::LayoutFields VoucherPrintLayout(const std::string& unitFolder) {
 
 BatchRefusal CheckPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth) {
   if (year.empty() || firstMonth.empty() || lastMonth.empty()) return {"没有选择年月日期", 16};
-  if (platform::ToNumber(firstMonth) - platform::ToNumber(lastMonth) > kTolerance) return {"月份填列错误，请修改", 16};
+  if (platform::ToNumber(firstMonth) - platform::ToNumber(lastMonth) > kPrintTolerance) return {"月份填列错误，请修改", 16};
   return {};
 }
 

@@ -838,12 +838,12 @@ struct VoucherWindow {
 };
 
 // The window open now (it is modal: one at a time), for the image-button test seam.
-VoucherWindow*& OpenWindow() {
+VoucherWindow*& VoucherWindowSlot() {
   static VoucherWindow* open = nullptr;
   return open;
 }
 
-platform::forms::FormDefinition Definition() {
+platform::forms::FormDefinition VoucherWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kVoucherWindowName;
   d.caption = kVoucherCaption;
@@ -900,7 +900,7 @@ platform::forms::FormDefinition Definition() {
 }  // namespace
 
 void OpenVoucherWindow(const VoucherWindowContext& context) {
-  auto* form = new Form(Definition());
+  auto* form = new Form(VoucherWindowDefinition());
   auto window = std::make_shared<VoucherWindow>();
   window->form = form;
   window->context = context;
@@ -980,30 +980,30 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     }
   });
   form->On(kAccountListBox, EventKind::DoubleClick, [window](Event&) { window->Pick(); });
-  OpenWindow() = window.get();
+  VoucherWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  OpenWindow() = nullptr;
+  VoucherWindowSlot() = nullptr;
 }
 
 bool ClickVoucherButton(const std::string& name) {
-  VoucherWindow* window = OpenWindow();
+  VoucherWindow* window = VoucherWindowSlot();
   return window && window->kit && window->kit->ClickButton(name);
 }
 
 bool ClickVoucherSkinButton() {
-  VoucherWindow* window = OpenWindow();
+  VoucherWindow* window = VoucherWindowSlot();
   if (!window || !window->kit) return false;
   window->kit->ClickSkinButton();
   return true;
 }
 
 VoucherKitSurface* OpenVoucherSurface() {
-  VoucherWindow* window = OpenWindow();
+  VoucherWindow* window = VoucherWindowSlot();
   return window ? window->kit.get() : nullptr;
 }
 
 bool ClickVoucherImageButton(int number) {
-  VoucherWindow* window = OpenWindow();
+  VoucherWindow* window = VoucherWindowSlot();
   if (!window || !window->kit) return false;
   window->kit->ClickImageButton(number);
   return true;

@@ -17,11 +17,11 @@ namespace {
 
 using namespace accounts;
 
-constexpr const char* kPassword = "chart-secret";
+constexpr const char* kDefaultChartPassword = "chart-secret";
 
-core::UnitBooks BooksIn(const testsupport::ScopedProgramFolder& folder) {
+core::UnitBooks DefaultBooksIn(const testsupport::ScopedProgramFolder& folder) {
   core::InstallationSettings settings;
-  settings.tablePassword = kPassword;
+  settings.tablePassword = kDefaultChartPassword;
   return core::UnitBooks(folder.path(), "演示单位", "1001",
                          core::CopyTablePassword(core::BuildPasswordStore(settings)));
 }
@@ -57,9 +57,9 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
   testsupport::ScopedProgramFolder folder;
   auto ini = WriteIni(folder, "[配置]\r\n一级=现金,真,xj,0,1001,2/借款,假,jk,0,2001,1\r\n明细=现金,人民币,真\r\n");
   std::string error;
-  ASSERT_TRUE(CreateDefaultAccountChart(ini, BooksIn(folder), &error)) << error;
+  ASSERT_TRUE(CreateDefaultAccountChart(ini, DefaultBooksIn(folder), &error)) << error;
 
-  platform::TableHandle h = platform::TableOpen(folder / "zzkm.edb", kPassword);
+  platform::TableHandle h = platform::TableOpen(folder / "zzkm.edb", kDefaultChartPassword);
   ASSERT_NE(h, 0);
   ASSERT_EQ(platform::TableRecordCount(h), 2u);
   platform::TableFirst(h);
@@ -68,7 +68,7 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
   EXPECT_EQ(platform::TableReadNumber(h, "属性"), 2);
   platform::TableClose(h);
 
-  h = platform::TableOpen(folder / "slkm.edb", kPassword);
+  h = platform::TableOpen(folder / "slkm.edb", kDefaultChartPassword);
   ASSERT_NE(h, 0);
   ASSERT_EQ(platform::TableRecordCount(h), 1u);
   platform::TableFirst(h);
@@ -78,8 +78,8 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
   platform::TableClose(h);
 
   // A second run replaces the rows instead of adding to them.
-  ASSERT_TRUE(CreateDefaultAccountChart(ini, BooksIn(folder)));
-  h = platform::TableOpen(folder / "slkm.edb", kPassword);
+  ASSERT_TRUE(CreateDefaultAccountChart(ini, DefaultBooksIn(folder)));
+  h = platform::TableOpen(folder / "slkm.edb", kDefaultChartPassword);
   EXPECT_EQ(platform::TableRecordCount(h), 1u);
   platform::TableClose(h);
 }
@@ -87,7 +87,7 @@ TEST(DefaultChart, CreateLaysTheChartIntoNewTables) {
 TEST(DefaultChart, WriteFailsOnAMissingAccountTable) {
   testsupport::ScopedProgramFolder folder;
   std::string error;
-  EXPECT_FALSE(WriteChartTables(BooksIn(folder), DefaultChart{{{"现金", "真", "xj", "1001", 1}}, {}}, &error));
+  EXPECT_FALSE(WriteChartTables(DefaultBooksIn(folder), DefaultChart{{{"现金", "真", "xj", "1001", 1}}, {}}, &error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -12,7 +12,7 @@ using chartfixture::Line;
 using chartfixture::Unit;
 using Rows = std::vector<std::vector<std::string>>;
 
-void Chart(const Unit& unit) {
+void MakeChart(const Unit& unit) {
   unit.Append("zzkm.edb",
               {Account("其他货币资金", "真", "qt", "1012", 1), Account("应收账款", "真", "yszk", "1122", 2)});
   unit.Append("slkm.edb", {Detail("应收账款", "甲公司")});
@@ -26,7 +26,7 @@ std::string Kind(const Unit& unit, const std::string& account) {
 
 TEST(DetailAccounts, AddTheFirstMakesTheAccountThreeColumnAndDeleteTheLastMakesItPlain) {
   Unit unit;
-  Chart(unit);
+  MakeChart(unit);
   int kind = 0;
   ASSERT_TRUE(accounts::AddDetailAccount(unit.tables, "其他货币资金", "外埠存款", "真", &kind).ok);
   EXPECT_EQ(kind, 2);
@@ -76,7 +76,7 @@ TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Unit unit;
-    Chart(unit);
+    MakeChart(unit);
     unit.Append("dlkm.edb", {{platform::NoValue(), platform::NoValue(), platform::Value("管理费用"),
                               platform::Value("工资"), platform::Value("真")}});
     const accounts::ChartOutcome outcome = c.run(unit.tables);
@@ -89,7 +89,7 @@ TEST(DetailAccounts, RefusalsLeaveTheTablesAsTheyWere) {
 
 TEST(DetailAccounts, AMultiColumnAccountTakesTwelveColumnsAndNoMore) {
   Unit unit;
-  Chart(unit);
+  MakeChart(unit);
   unit.Append("dlkm.edb", {{platform::NoValue(), platform::NoValue(), platform::Value("销售费用"),
                             platform::Value("差旅"), platform::Value("真")}});
   for (int i = 1; i <= 12; ++i)
@@ -104,7 +104,7 @@ TEST(DetailAccounts, AMultiColumnAccountTakesTwelveColumnsAndNoMore) {
 
 TEST(DetailAccounts, ARenameReachesTheVoucherLinesOfThatAccountOnly) {
   Unit unit;
-  Chart(unit);
+  MakeChart(unit);
   unit.Append("slkm.edb", {Detail("其他货币资金", "外埠存款"), Detail("其他货币资金", "银行汇票")});
   unit.Append("pz.edb", {Line(1, "", "其他货币资金", "外埠存款", 1, 0), Line(2, "", "应收账款", "外埠存款", 1, 0)});
   EXPECT_EQ(accounts::ModifyDetailAccount(unit.tables, "其他货币资金", "外埠存款", "银行汇票", "真").message,
@@ -120,7 +120,7 @@ TEST(DetailAccounts, ARenameReachesTheVoucherLinesOfThatAccountOnly) {
 
 TEST(DetailAccounts, ADetailAVoucherUsesIsNotDeletedWhateverItsAmounts) {
   Unit unit;
-  Chart(unit);
+  MakeChart(unit);
   unit.Append("slkm.edb", {Detail("其他货币资金", "外埠存款")});
   unit.Append("pz.edb", {Line(1, "", "其他货币资金", "外埠存款", 0, 0)});
   EXPECT_EQ(accounts::DeleteDetailAccount(unit.tables, "其他货币资金", "外埠存款", nullptr).message,

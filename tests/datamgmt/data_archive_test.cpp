@@ -25,7 +25,7 @@ using datamgmt_test::DataFiles;
 using datamgmt_test::PutFile;
 using testsupport::ScopedProgramFolder;
 
-const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+const platform::DateTime kArchiveNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
 
 // A voucher-shaped table of a few thousand lines, sealed with a password or plain.
 void WriteLines(const std::string& path, const std::string& password) {
@@ -72,7 +72,7 @@ class DataArchiveTest : public ::testing::Test {
 
 TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   std::string time, error, message;
-  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   const auto backedUp = DataFiles(home.path());
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
@@ -124,7 +124,7 @@ TEST_F(DataArchiveTest, ArchivesWithEveryEntryDeflatedStillRestore) {
 // and an import alike, and the books stay as they were before the attempt.
 TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   std::string time, error, message;
-  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   std::string sealed;
   ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/dnpzxsk.edb", sealed));

@@ -29,7 +29,7 @@ constexpr int kBaseRecords = 3000;
 const char* const kPassword = "备份口令";
 // Two module folders: the save's journals lie in both.
 const char* const kTables[] = {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "gzk/gzjl.edb"};
-const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+const platform::DateTime kInterruptedNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }
 
@@ -113,7 +113,7 @@ TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEvery
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(KillASave(program.path(), random));
     std::string error;
-    ASSERT_TRUE(datamgmt::AutoBackup(place, 1, kNow, &error)) << error;
+    ASSERT_TRUE(datamgmt::AutoBackup(place, 1, kInterruptedNow, &error)) << error;
     const std::string archive = datamgmt::AutoBackupArchive(place, 1);
     for (const std::string& name : datamgmt_test::ArchiveNames(archive))
       EXPECT_FALSE(IsJournalName(name.substr(name.rfind('/') + 1))) << name;

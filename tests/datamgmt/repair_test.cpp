@@ -15,7 +15,7 @@ namespace {
 
 using namespace datamgmt_test;
 
-const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 10, 0);
+const platform::DateTime kRepairNow = platform::MakeDateTime(2026, 12, 13, 10, 0);
 const std::vector<std::string> kGoodsFields{"商品编号", "商品名称", "扩展方式", "表头",   "价格",   "总条码", "图片",
                                             "合计数量", "合计金额", "K1数量",   "K1金额", "K2数量", "K2金额"};
 
@@ -63,7 +63,7 @@ TEST(Repair, FlagAndHeaderCases) {
                     "", "", "", "", "", ""});
   WriteTable(folder / "spk/spkc.edb", kGoodsFields, rows);
 
-  const datamgmt::RepairResult result = datamgmt::RunRepairPass(folder.path(), kPassword, kNow);
+  const datamgmt::RepairResult result = datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);
   EXPECT_TRUE(result.ran);
   EXPECT_EQ(result.problem, "");
   const std::vector<std::vector<std::string>> after = ReadRows(folder / "spk/spkc.edb");
@@ -88,7 +88,7 @@ TEST(Repair, MatricesAreReshapedAndTheirTotalsRecomputed) {
              {{"G1", "甲", "1|0|1|0|0|0|0|0", "a!b&x!y", "1!2!3!4", "", "", "", "", "1!2&3!4!99&5!6&extra", "x!1&2!3",
                "", "7"},
               {"G2", "乙", "2|1|1|1|1|0|0|0", "a!b&x!y", "1", "", "", "", "", "1", "1", "", ""}});
-  ASSERT_TRUE(datamgmt::RunRepairPass(folder.path(), kPassword, kNow).ran);
+  ASSERT_TRUE(datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow).ran);
   const std::vector<std::vector<std::string>> after = ReadRows(folder / "spk/spkc.edb");
   // Shape only for the price matrix; totals for the quantities (flag 2 "0":
   // the amounts stay as stored); both totals over the warehouses rebuilt.
@@ -110,7 +110,7 @@ TEST(Repair, TheLogGrowsOnlyByPassesWithFindings) {
   WriteWarehouses(folder);
   WriteTable(folder / "spk/spkc.edb", kGoodsFields,
              {{"G1", "甲", "1|0|0|0|0|0|0|0", "a&x", "", "", "", "", "", "", "", "", ""}});
-  datamgmt::RepairResult clean = datamgmt::RunRepairPass(folder.path(), kPassword, kNow);
+  datamgmt::RepairResult clean = datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);
   EXPECT_EQ(datamgmt::RepairSummary(clean), "没有错误");
   EXPECT_TRUE(platform::FileExists(folder / datamgmt::kRepairLogFile));
   EXPECT_EQ(LogText(folder), "");
@@ -118,12 +118,12 @@ TEST(Repair, TheLogGrowsOnlyByPassesWithFindings) {
   ASSERT_TRUE(platform::WriteFileBytes(folder / datamgmt::kRepairLogFile, "earlier\r\n"));
   WriteTable(folder / "spk/spkc.edb", kGoodsFields,
              {{"G1", "甲", "1|5|0|0|0|0|0|9", "a&x", "", "", "", "", "", "", "", "", ""}});
-  const datamgmt::RepairResult found = datamgmt::RunRepairPass(folder.path(), kPassword, kNow);
+  const datamgmt::RepairResult found = datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);
   EXPECT_EQ(datamgmt::RepairSummary(found), found.findings);
   const std::string finding = "扩展方式错误    商品编号：G1    商品名称：甲    修复结果：成功";
   EXPECT_EQ(LogText(folder),
-            "earlier\r\n\r\n" + platform::DateTimeToText(kNow) + "\r\n\r\n" + finding + "\r\n" + finding + "\r\n");
-  datamgmt::RunRepairPass(folder.path(), kPassword, kNow);  // now clean: unchanged
+            "earlier\r\n\r\n" + platform::DateTimeToText(kRepairNow) + "\r\n\r\n" + finding + "\r\n" + finding + "\r\n");
+  datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);  // now clean: unchanged
   EXPECT_EQ(Findings(LogText(folder)), 2u);
 }
 
@@ -142,7 +142,7 @@ TEST(Repair, AWriteThatFailsLeavesTheGoodsAsTheyWere) {
     ASSERT_TRUE(platform::TableAppendRecord(
         *goods, {std::string("G1"), std::string("甲"), std::string("1|3"), std::string("a&x")}));
   }
-  const datamgmt::RepairResult result = datamgmt::RunRepairPass(folder.path(), kPassword, kNow);
+  const datamgmt::RepairResult result = datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);
   EXPECT_FALSE(result.ran);
   EXPECT_NE(result.problem.find("商品数据未修复"), std::string::npos);
   EXPECT_EQ(result.findings, "");

@@ -29,7 +29,7 @@ using datamgmt_test::PutFile;
 using datamgmt_test::PutTable;
 using testsupport::ScopedProgramFolder;
 
-const platform::DateTime kNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
+const platform::DateTime kRestoreNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
 
 // Every file and folder below `folder` with a hash of its bytes: the tree byte
 // for byte, short enough to read when two differ.
@@ -294,7 +294,7 @@ TEST(ManualBackupRecord, AFailedBackupKeepsTheLastGoodOnesFolderAndTime) {
   const auto place = PlaceOf(home.path());
   ScopedProgramFolder good, blocked;
   std::string time, error;
-  ASSERT_TRUE(datamgmt::ManualBackup(place, good.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, good.path(), kRestoreNow, &time, &error)) << error;
   fs::create_directories(blocked / "main.fg");  // the archive cannot be written there
   std::string later;
   EXPECT_FALSE(
@@ -310,7 +310,7 @@ TEST(ManualBackupRecord, AFailedBackupKeepsTheLastGoodOnesFolderAndTime) {
   datamgmt_test::FillProgramFolder(fresh.path());
   fs::remove(fresh / "cdk.ini");
   const auto freshPlace = PlaceOf(fresh.path());
-  ASSERT_TRUE(datamgmt::ManualBackup(freshPlace, into.path(), kNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ManualBackup(freshPlace, into.path(), kRestoreNow, &time, &error)) << error;
   EXPECT_EQ(datamgmt::SourceOfRow(freshPlace, datamgmt::kManualRow, "").archive, into / "main.fg");
 }
 

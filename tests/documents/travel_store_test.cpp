@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
+std::string FileBytes(const std::string& path) {
   std::string bytes;
   platform::ReadFileBytes(path, bytes);
   return bytes;
@@ -104,7 +104,7 @@ TEST_F(TravelStore, SavingAnExistingNumberAsksAndReplacesItAtTheEnd) {
 
 TEST_F(TravelStore, AReplaceWhoseWriteFailsKeepsTheEarlierClaim) {
   ASSERT_EQ(Save(MarchClaim(5, 9, "原来的")), ClaimSaveOutcome::Saved);
-  const std::string before = Bytes(unit.Path("clbx.edb"));
+  const std::string before = FileBytes(unit.Path("clbx.edb"));
 
   documents::ClaimSaveResult result;
   testsupport::WithFileWritesFailing(
@@ -113,7 +113,7 @@ TEST_F(TravelStore, AReplaceWhoseWriteFailsKeepsTheEarlierClaim) {
   EXPECT_FALSE(result.error.empty());
   EXPECT_FALSE(platform::TableInTransaction());
 
-  EXPECT_EQ(Bytes(unit.Path("clbx.edb")), before);
+  EXPECT_EQ(FileBytes(unit.Path("clbx.edb")), before);
   documents::TravelClaim kept;
   ASSERT_TRUE(documents::LoadTravelClaim(unit.Books(), 5, 2024, 3, kept));
   EXPECT_EQ(kept.header.purpose, "原来的");

@@ -83,7 +83,7 @@ void ChooseInCell(platform::grid::GridControl& grid, int row, int column, const 
 
 // A left click near the top edge of a drawn button: on a narrow screen the
 // small grid buttons lie over the lower part of the large ones.
-void ClickDrawn(Form& form, const uikit::DuiControl& drawn) {
+void ClickDesignerDrawn(Form& form, const uikit::DuiControl& drawn) {
   const uikit::KitRect r = drawn.GetRect();
   e2e::ClickWindowAt(form, int(r.x + r.width / 2), int(r.y) + 3);
 }
@@ -133,8 +133,8 @@ TEST_F(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComp
     EXPECT_EQ(platform::GridColumnCount(*grid), 2);
     // Two rows and two data columns: 添加行 and 添加列.
     platform::GridSetCurrentCell(*grid, 1, 1);
-    ClickDrawn(form, *s.gridButtons[5]);
-    ClickDrawn(form, *s.gridButtons[6]);
+    ClickDesignerDrawn(form, *s.gridButtons[5]);
+    ClickDesignerDrawn(form, *s.gridButtons[6]);
     ASSERT_EQ(platform::GridRowCount(*grid), 3);
     ASSERT_EQ(platform::GridColumnCount(*grid), 3);
     testsupport::TypeIntoGridCell(grid, 1, 1, "现金收入");
@@ -142,7 +142,7 @@ TEST_F(StatementDesignerFromTheMainWindow, DesignsSavesAndTheStatementWindowComp
 
     // 计算公式 on the cash cell: an account term found by its shortcut.
     platform::GridSetCurrentCell(*grid, 1, 2);
-    ClickDrawn(form, *s.gridButtons[3]);
+    ClickDesignerDrawn(form, *s.gridButtons[3]);
     Form* formula = platform::forms::FindForm(statements::kItemPropertiesWindowName);
     ASSERT_NE(formula, nullptr);
     EXPECT_EQ(formula->ListItemText(statements::kFormulaKindBox, formula->ListIndex(statements::kFormulaKindBox)),

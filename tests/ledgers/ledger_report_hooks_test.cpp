@@ -108,7 +108,7 @@ std::string LedgerTemplate(const char* hooks) {
 )";
 }
 
-struct Line {
+struct HookLine {
   const char* month;
   const char* debit;
   const char* credit;
@@ -116,7 +116,7 @@ struct Line {
 
 // The program's events as the ledger windows send them: carried totals at
 // initialisation, then the period's lines.
-platform::report::LaidReport RunLedger(platform::report::Report& report, const std::vector<Line>& lines) {
+platform::report::LaidReport RunLedger(platform::report::Report& report, const std::vector<HookLine>& lines) {
   report.BindEvents({[&] {
                        report.SetParameter("上年名", "上月结转");
                        report.SetParameter("累计名", "累    计");
@@ -127,7 +127,7 @@ platform::report::LaidReport RunLedger(platform::report::Report& report, const s
                        report.SetParameter("累计贷", "40");
                      },
                      [&] {
-                       for (const Line& l : lines) {
+                       for (const HookLine& l : lines) {
                          report.AppendRecord();
                          report.SetFieldValue("月", l.month);
                          report.SetFieldValue("借方金额", l.debit);

@@ -20,10 +20,10 @@ using ledgers::OpeningKind;
 using ledgers::OpeningPeriod;
 using Fields = std::vector<std::pair<std::string, platform::FieldValue>>;
 
-core::Money Yuan(double yuan) { return core::Money::FromDouble(yuan); }
+core::Money StoreYuan(double yuan) { return core::Money::FromDouble(yuan); }
 
 // What a record of "pz.edb" holds, as texts by field name.
-using Texts = std::map<std::string, std::string>;
+using TextsByKey = std::map<std::string, std::string>;
 
 class OpeningStore : public ::testing::Test {
  protected:
@@ -61,11 +61,11 @@ class OpeningStore : public ::testing::Test {
                {"方向", platform::Value(side)}});
   }
 
-  std::vector<Texts> Lines() const {
-    std::vector<Texts> lines;
+  std::vector<TextsByKey> Lines() const {
+    std::vector<TextsByKey> lines;
     platform::TableHandle h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
     platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      Texts line;
+      TextsByKey line;
       for (const char* field : {"年", "月", "日", "号", "行次", "颜色", "摘要", "总账科目", "核算科目", "明细科目",
                                 "借方金额", "贷方金额", "方向", "余额", "制单"})
         line[field] = r.Text(field);
@@ -87,8 +87,8 @@ class OpeningStore : public ::testing::Test {
     entry.period = period;
     entry.account = account;
     entry.detail = detail;
-    entry.debit = Yuan(debit);
-    entry.credit = Yuan(credit);
+    entry.debit = StoreYuan(debit);
+    entry.credit = StoreYuan(credit);
     entry.balance = *ledgers::SideBalance(entry.debit, entry.credit, side);
     entry.side = side;
     return entry;
@@ -123,9 +123,9 @@ TEST_F(OpeningStore, TheFirstOpeningPreparesZeroRowsThatLaterOpeningsFind) {
   // The year to date: opening lines in "pz.edb"; an account with multi-column details only lists those.
   ledgers::DetailOpenings columns = ledgers::OpenDetailOpenings(books, toDate, "管理费用", "真");
   EXPECT_EQ(columns.rows, (std::vector<ledgers::DetailOpeningRow>{{"工资", {}}, {"办公费", {}}}));
-  const std::vector<Texts> lines = Lines();
+  const std::vector<TextsByKey> lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], (Texts{{"年", "2026"},
+  EXPECT_EQ(lines[0], (TextsByKey{{"年", "2026"},
                              {"月", "2"},
                              {"日", "0"},
                              {"号", "0"},
@@ -154,7 +154,7 @@ TEST_F(OpeningStore, StoredRowsOfOtherPeriodsAccountsAndOrdinaryLinesNeverShow) 
   // Stored for one detail account only: listed as stored, no zero row added for the other.
   ledgers::DetailOpenings rows = ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
   EXPECT_TRUE(rows.stored);
-  EXPECT_EQ(rows.rows, (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {Yuan(100), Yuan(60), Yuan(40)}}}));
+  EXPECT_EQ(rows.rows, (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {StoreYuan(100), StoreYuan(60), StoreYuan(40)}}}));
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 3u);
 
   // A voucher line of the month is no opening line.
@@ -173,13 +173,13 @@ TEST_F(OpeningStore, TheGeneralGridListsTheChartInTwoHalvesWithTheStoredFigures)
   EXPECT_EQ(grid.error, "");
   ASSERT_EQ(grid.assets.size(), 3u);
   EXPECT_EQ(grid.assets[0].account, "库存现金");
-  EXPECT_EQ(grid.assets[0].amounts, (ledgers::OpeningAmounts{Yuan(500), Yuan(100), Yuan(400)}));
+  EXPECT_EQ(grid.assets[0].amounts, (ledgers::OpeningAmounts{StoreYuan(500), StoreYuan(100), StoreYuan(400)}));
   EXPECT_EQ(grid.assets[2].account, "管理费用");
   EXPECT_FALSE(grid.assets[1].amounts);
   ASSERT_EQ(grid.liabilities.size(), 3u);
   EXPECT_FALSE(grid.liabilities[0].amounts);  // November's row is another period
-  EXPECT_EQ(grid.assetTotals, (ledgers::OpeningAmounts{Yuan(500), Yuan(100), Yuan(400)}));
-  EXPECT_EQ(grid.liabilityTotals, (ledgers::OpeningAmounts{Yuan(0), Yuan(1000), Yuan(1000)}));
+  EXPECT_EQ(grid.assetTotals, (ledgers::OpeningAmounts{StoreYuan(500), StoreYuan(100), StoreYuan(400)}));
+  EXPECT_EQ(grid.liabilityTotals, (ledgers::OpeningAmounts{StoreYuan(0), StoreYuan(1000), StoreYuan(1000)}));
   EXPECT_EQ(grid.RowCount(), 5);
 
   // The year to date leaves out the accounts with detail accounts.
@@ -225,7 +225,7 @@ TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
   ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 300, 100, "真")).ok);
   ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "应付账款", "甲公司", 0, 40, "假")).ok);
   ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 350, 100, "真")).ok);
-  std::vector<Texts> lines = Lines();
+  std::vector<TextsByKey> lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1]["明细科目"], "");
   EXPECT_EQ(lines[1]["核算科目"], "库存现金");
@@ -241,7 +241,7 @@ TEST_F(OpeningStore, SaveResaveAndResetTouchOnlyTheirOwnRecords) {
   EXPECT_EQ(lines[2]["余额"], "40");
   EXPECT_EQ(lines[3]["余额"], "10");
   EXPECT_EQ(ledgers::OpenGeneralOpenings(books, toDate).assetTotals,
-            (ledgers::OpeningAmounts{Yuan(350), Yuan(100), Yuan(250)}));
+            (ledgers::OpeningAmounts{StoreYuan(350), StoreYuan(100), StoreYuan(250)}));
 
   // "重新设置" of the year to date: only the general opening line of that month goes.
   ASSERT_TRUE(ledgers::ResetGeneralOpenings(books, toDate).ok);
@@ -267,7 +267,7 @@ TEST_F(OpeningStore, OverwritingAnOpeningLineKeepsTheFieldsItDoesNotWrite) {
       h, {{"日", platform::Value(15)}, {"行次", platform::Value(4)}, {"制单", platform::Value("张三")}});
   platform::TableClose(h);
   ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 400, 100, "真")).ok);
-  std::vector<Texts> lines = Lines();
+  std::vector<TextsByKey> lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["日"], "15");
   EXPECT_EQ(lines[0]["行次"], "4");
@@ -302,7 +302,7 @@ TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
   EXPECT_EQ(Bytes("bb.edb"), bb);
   EXPECT_EQ(Bytes("pz.edb"), pz);
   EXPECT_EQ(ledgers::OpenGeneralOpenings(books, closing).assetTotals,
-            (ledgers::OpeningAmounts{Yuan(5000), Yuan(2000), Yuan(3000)}));
+            (ledgers::OpeningAmounts{StoreYuan(5000), StoreYuan(2000), StoreYuan(3000)}));
 }
 
 TEST_F(OpeningStore, AMissingBalanceTableIsReportedAndReadsAsEmpty) {

@@ -31,7 +31,7 @@ class DefaultOperators : public ::testing::Test {
   testsupport::ScopedProgramFolder folder;
 };
 
-std::size_t Records(const std::string& path, const std::string& password = fixture::kTablePassword) {
+std::size_t CountRecords(const std::string& path, const std::string& password = fixture::kTablePassword) {
   platform::TableHandle h = platform::TableOpen(path, password);
   EXPECT_NE(h, 0) << path << ": " << platform::TableLastError();
   std::size_t n = platform::TableRecordCount(h);
@@ -82,7 +82,7 @@ TEST_F(DefaultOperators, AdministratorWithEveryRightTheDemoUnitAndAHashedPasswor
 
 TEST_F(DefaultOperators, OtherEditionsGetASecondGroupAndNoUnit) {
   ASSERT_TRUE(CreateDefaultOperators(Setup(11)));
-  EXPECT_EQ(Records(OperatorGroupTablePath(folder.path())), 2u);
+  EXPECT_EQ(CountRecords(OperatorGroupTablePath(folder.path())), 2u);
   std::vector<OperatorRecord> records;
   ASSERT_TRUE(ReadOperatorRecords(OperatorTablePath(folder.path()), fixture::kTablePassword, records));
   ASSERT_EQ(records.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(DefaultOperators, EarlierOperatorsAreReplacedAndAMissingTemplateIsReporte
   ASSERT_TRUE(ReadOperatorRecords(OperatorTablePath(folder.path()), fixture::kTablePassword, records));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].group, "管理员");
-  EXPECT_EQ(Records(UnitTablePath(folder.path())), 1u);
+  EXPECT_EQ(CountRecords(UnitTablePath(folder.path())), 1u);
 }
 
 TEST_F(DefaultOperators, AFailedAppendShowsTheTableErrorAndStillProtectsTheTable) {
@@ -118,7 +118,7 @@ TEST_F(DefaultOperators, AFailedAppendShowsTheTableErrorAndStillProtectsTheTable
   EXPECT_FALSE(shown[0].empty());
   EXPECT_NE(error.find(shown[0]), std::string::npos) << error;
   EXPECT_EQ(platform::TableOpen(OperatorTablePath(folder.path()), "wrong"), 0) << "the password is set all the same";
-  EXPECT_EQ(Records(OperatorTablePath(folder.path())), 0u);
+  EXPECT_EQ(CountRecords(OperatorTablePath(folder.path())), 0u);
 }
 
 TEST(OperatorStore, RightsAndPasswordsOfAGroup) {

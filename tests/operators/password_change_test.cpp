@@ -9,14 +9,14 @@ namespace {
 
 using namespace operators;
 
-std::vector<OperatorRecord> Records() {
+std::vector<OperatorRecord> ChangeRecords() {
   return {fixture::Group("管理员", {{"yyy", "168", "演示单位!1001"}}),
           fixture::Group("会计", {{"张三", "aaa", "演示单位!1001"}, {"李四", "bbb", "演示单位!1001"},
                                   {"张三", "ccc", "演示单位!1001"}})};
 }
 
 TEST(PasswordChange, ChecksInTheirOrder) {
-  const auto records = Records();
+  const auto records = ChangeRecords();
   struct Case {
     PasswordChangeForm form;
     const char* message;
@@ -41,7 +41,7 @@ TEST(PasswordChange, ChecksInTheirOrder) {
 }
 
 TEST(PasswordChange, TheFirstOperatorOfTheNameIsChecked) {
-  const auto records = Records();
+  const auto records = ChangeRecords();
   // The third item is also named 张三: the name's first occurrence decides.
   EXPECT_EQ(CheckPasswordChange(records, {1, 2, "张三", "ccc"}).message, "现有密码错误");
   EXPECT_EQ(CheckPasswordChange(records, {1, 2, "张三", "aaa"}).position, 0);
@@ -54,7 +54,7 @@ class PasswordChangeOnTable : public ::testing::Test {
 
   testsupport::ScopedProgramFolder folder;
   const std::string path = folder / "pswd.edb";
-  std::vector<OperatorRecord> records = Records();
+  std::vector<OperatorRecord> records = ChangeRecords();
 };
 
 TEST_F(PasswordChangeOnTable, NewHashInTableAndMemoryOthersUnchanged) {
@@ -78,7 +78,7 @@ TEST_F(PasswordChangeOnTable, NewHashInTableAndMemoryOthersUnchanged) {
 
 TEST(PasswordChange, AFailedWriteKeepsTheOldPassword) {
   testsupport::ScopedProgramFolder folder;
-  auto records = Records();
+  auto records = ChangeRecords();
   auto result = WriteNewPassword(folder / "missing.edb", fixture::kTablePassword, records, 0, 0, "x", fixture::kCheap);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "修改失败");

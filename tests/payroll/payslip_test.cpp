@@ -27,7 +27,7 @@ void Sheet(platform::grid::GridModel& sheet) {
 }
 
 // The texts of the cells laid out under a column, from every page.
-std::vector<std::string> Texts(const rpt::LaidReport& laid, const std::string& text) {
+std::vector<std::string> TextsOf(const rpt::LaidReport& laid, const std::string& text) {
   std::vector<std::string> found;
   for (const rpt::LaidForm& form : laid.forms)
     for (const rpt::LaidItem& item : form.items)
@@ -60,10 +60,10 @@ TEST(PayslipReport, OneSlipPerNameUnderItsOwnTitlesWithTheTotalsSlipLast) {
   rpt::LaidReport laid;
   ASSERT_TRUE(report->Generate(laid)) << report->LastError();
   // 张三, 李四 (two adjacent rows, one slip), 王五, 累计: four slips, each under its titles.
-  EXPECT_EQ(Texts(laid, "基本工资").size(), 4u);
-  EXPECT_EQ(Texts(laid, "应发项目").size(), 4u);
+  EXPECT_EQ(TextsOf(laid, "基本工资").size(), 4u);
+  EXPECT_EQ(TextsOf(laid, "应发项目").size(), 4u);
   EXPECT_EQ(FirstColumnRecords(laid), (std::vector<std::string>{"张三", "李四", "李四", "王五", "累计"}));
-  EXPECT_EQ(Texts(laid, "2024年3月份工资表").size(), 1u);
+  EXPECT_EQ(TextsOf(laid, "2024年3月份工资表").size(), 1u);
 }
 
 TEST(PayslipReport, ASheetWithoutEmployeesIsTheTotalsSlipAlone) {

@@ -9,7 +9,7 @@
 namespace {
 
 using auxfixture::Balance;
-using auxfixture::Line;
+using AuxLine = auxfixture::Line;
 using statements::BalanceReport;
 using statements::BalanceTableRow;
 
@@ -17,14 +17,14 @@ struct Case {
   const char* name;
   BalanceReport report;
   std::string year, month;
-  std::vector<Line> lines;
+  std::vector<AuxLine> lines;
   std::vector<ledgers::BalanceRow> balances;  // "bb.edb"
   std::vector<BalanceTableRow> rows;
   bool periodsAsDoubles = false;  // "pz.edb" declares 年 and 月 as doubles
 };
 
 // A year of lines and last year's closing rows that every report reads differently.
-const std::vector<Line> kYear = {
+const std::vector<AuxLine> kYear = {
     {2024, 5, "库存现金", "库存现金", "", 100, 0, "真"},
     {2024, 5, "库存现金", "库存现金", "", 0, 30, "真"},
     {2024, 5, "应付账款", "应付账款", "", 0, 80, "假"},

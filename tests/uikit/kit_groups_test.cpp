@@ -22,7 +22,7 @@ using platform::forms::ScopedModalHandler;
 namespace kittest {
 namespace {
 
-DuiWindow* BoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
+DuiWindow* GroupBoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
 
 const KitGroup kAllGroups[] = {KitGroup::Ledger,    KitGroup::MainWindow, KitGroup::System,   KitGroup::Travel,
                                KitGroup::Personnel, KitGroup::Payroll,    KitGroup::Documents};
@@ -116,7 +116,7 @@ TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndWhiteTh
   DuiWindow& owner = GroupWindow(KitGroup::System, options, SkinBytes(400, 300));
   const HWND ownerHwnd = owner.Record()->Hwnd;
   const int result = ShowBox(KitGroup::System, ownerHwnd, 1, [&](HWND box) {
-    DuiWindow* window = BoxWindow(box);
+    DuiWindow* window = GroupBoxWindow(box);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window->SkinImage(), nullptr);
     EXPECT_NE(window->SkinImage(), owner.SkinImage());  // a copy of its own
@@ -149,7 +149,7 @@ TEST_F(KitGroupsTest, ABoxOverAWindowOfAnotherGroupTakesItsSkinWithSquareCorners
     options.ThemeColour = 0xFFFFFF;
     DuiWindow& owner = GroupWindow(KitGroup::System, options, SkinBytes(400, 300));
     ShowBox(c.boxGroup, owner.Record()->Hwnd, 0, [&](HWND box) {
-      DuiWindow* window = BoxWindow(box);
+      DuiWindow* window = GroupBoxWindow(box);
       EXPECT_EQ(window->SkinImage() != nullptr, c.borrows);
       EXPECT_EQ(window->FrameStyleValue, c.boxFrameStyle);
       EXPECT_EQ(window->ThemeColour, c.borrows ? 0xFFFFFFu : 0xFF8800u);
@@ -179,7 +179,7 @@ TEST_F(KitGroupsTest, EnterPressesTheRightMostButton) {
     SCOPED_TRACE(c.set);
     std::string focused;
     const int result = ShowBox(KitGroup::System, owner.Record()->Hwnd, c.set, [&](HWND box) {
-      const DuiWindow* window = BoxWindow(box);
+      const DuiWindow* window = GroupBoxWindow(box);
       const auto& records = window->Record()->Controls;
       if (window->FocusIndex >= 1 && window->FocusIndex <= int(records.size()))
         if (auto* button = dynamic_cast<DuiButton*>(records[window->FocusIndex - 1].Object)) focused = button->Text();

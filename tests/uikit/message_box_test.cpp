@@ -22,24 +22,24 @@ using platform::forms::ScopedModalHandler;
 namespace kittest {
 namespace {
 
-DuiWindow* BoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
+DuiWindow* MessageBoxWindow(HWND box) { return static_cast<DuiWindow*>(GetProp(box, "addr_wnd")); }
 
 template <typename T>
 std::vector<T*> ControlsOf(HWND box) {
   std::vector<T*> found;
-  if (DuiWindow* window = BoxWindow(box))
+  if (DuiWindow* window = MessageBoxWindow(box))
     for (const DuiControlRecord& record : window->Record()->Controls)
       if (auto* control = dynamic_cast<T*>(record.Object)) found.push_back(control);
   return found;
 }
 
-DuiButton* ButtonCaptioned(HWND box, const std::string& caption) {
+DuiButton* MessageButtonCaptioned(HWND box, const std::string& caption) {
   for (DuiButton* button : ControlsOf<DuiButton>(box))
     if (button->Text() == caption) return button;
   return nullptr;
 }
 
-void ClickAt(HWND box, const KitRect& r) {
+void ClickInRect(HWND box, const KitRect& r) {
   const LPARAM p = MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
   SendMessage(box, WM_MOUSEMOVE, 0, p);
   SendMessage(box, WM_LBUTTONDOWN, MK_LBUTTON, p);
@@ -80,11 +80,11 @@ TEST_F(MessageBoxTest, EveryButtonOfEverySetClosesTheBoxWithItsCode) {
     SCOPED_TRACE(std::string("set ") + std::to_string(c.set) + " " + c.caption);
     const int result = Show(nullptr, "短文本", c.set, 0, [&](HWND box) {
       ASSERT_NE(box, nullptr);
-      DuiButton* button = ButtonCaptioned(box, c.caption);
+      DuiButton* button = MessageButtonCaptioned(box, c.caption);
       ASSERT_NE(button, nullptr);
       EXPECT_EQ(button->Left(), 320 - offsets[c.position]);
       EXPECT_EQ(button->Top(), 150 - 36);
-      ClickAt(box, button->GetRect());
+      ClickInRect(box, button->GetRect());
     });
     EXPECT_EQ(result, c.code);
   }
@@ -109,7 +109,7 @@ TEST_F(MessageBoxTest, EscCloseButtonAndAltF4GiveCancelAndFreeTheOwner) {
       {"close button",
        [](HWND box) {
          for (DuiCaptionButton* button : ControlsOf<DuiCaptionButton>(box))
-           if (button->Style() == 4) ClickAt(box, button->GetRect());
+           if (button->Style() == 4) ClickInRect(box, button->GetRect());
        }},
       {"Alt+F4", [](HWND box) { SendMessage(box, WM_SYSKEYDOWN, 0x73, 0); }},
       {"system menu close", [](HWND box) { SendMessage(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
@@ -156,7 +156,7 @@ TEST_F(MessageBoxTest, AShortTextKeepsTheBoxSizeAndPlacesLabelAndIcon) {
           ASSERT_EQ(labels.size(), 1u);
           EXPECT_EQ(labels[0]->GetRect(), c.label);
           EXPECT_EQ(GetWindowText(box), "提示：");
-          const QImage back = DCImage(BoxWindow(box)->Record()->BackDC)->copy();
+          const QImage back = DCImage(MessageBoxWindow(box)->Record()->BackDC)->copy();
           const QColor centre = back.pixelColor(36, 60);
           if (c.icon == 64) {
             EXPECT_GT(centre.blue(), centre.red() + 60) << "the information icon at (30, 40)";
@@ -187,7 +187,7 @@ TEST_F(MessageBoxTest, ALongOrMultiLineTextWidensAndHeightensTheBox) {
         nullptr, text, 0, 16,
         [&](HWND box) {
           KitRect bounds;
-          ASSERT_TRUE(MeasureString(BoxWindow(box)->Record()->FrameGraphics, text, kit->DefaultKitFont, nullptr,
+          ASSERT_TRUE(MeasureString(MessageBoxWindow(box)->Record()->FrameGraphics, text, kit->DefaultKitFont, nullptr,
                                     KitRect{}, bounds));
           const auto labels = ControlsOf<DuiLabel>(box);
           ASSERT_EQ(labels.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(MessageBoxTest, ALongOrMultiLineTextWidensAndHeightensTheBox) {
           GetWindowRect(box, &r);
           EXPECT_EQ(r.right - r.left, routineWidth);
           // Buttons stand where the final width puts them.
-          EXPECT_EQ(ButtonCaptioned(box, "确认")->Left(), routineWidth - 83);
+          EXPECT_EQ(MessageButtonCaptioned(box, "确认")->Left(), routineWidth - 83);
           SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
         },
         [&](HWND, int w, int h) {
@@ -224,7 +224,7 @@ TEST_F(MessageBoxTest, TheBoxBorrowsACopyOfItsOwnersSkinUnlessTheOwnerIsSkinOnly
   skinOnly.FrameStyle = 1;
   DuiWindow& plain = AttachedWindow(400, 300, skinOnly, SkinBytes(400, 300));
   Show(skinned.Record()->Hwnd, "文本", 0, 0, [&](HWND box) {
-    DuiWindow* window = BoxWindow(box);
+    DuiWindow* window = MessageBoxWindow(box);
     ASSERT_NE(window->SkinImage(), nullptr);
     EXPECT_NE(window->SkinImage(), skinned.SkinImage()) << "a copy, not the owner's image";
     EXPECT_EQ(window->FrameStyleValue, skinned.FrameStyleValue);
@@ -233,7 +233,7 @@ TEST_F(MessageBoxTest, TheBoxBorrowsACopyOfItsOwnersSkinUnlessTheOwnerIsSkinOnly
   });
   EXPECT_NE(skinned.SkinImage(), nullptr) << "the owner keeps its own skin";
   Show(plain.Record()->Hwnd, "文本", 0, 0, [&](HWND box) {
-    DuiWindow* window = BoxWindow(box);
+    DuiWindow* window = MessageBoxWindow(box);
     EXPECT_EQ(window->SkinImage(), nullptr);
     EXPECT_EQ(window->ThemeColour, 0xFF8800u);
     SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -247,12 +247,12 @@ TEST_F(MessageBoxTest, ASecondBoxOpenedWhileTheFirstShowsLeavesTheFirstIntact) {
     firstBox = box;
     inner = Show(nullptr, "第二个", 2, 0, [&](HWND second) {
       EXPECT_NE(second, box);
-      ClickAt(second, ButtonCaptioned(second, "重试")->GetRect());
+      ClickInRect(second, MessageButtonCaptioned(second, "重试")->GetRect());
     });
     // Show() replaced the handler for the inner box only; drive the first again.
     ASSERT_TRUE(IsWindow(box));
     EXPECT_EQ(ActiveMessageBox(*kit), box);
-    ClickAt(box, ButtonCaptioned(box, "是")->GetRect());
+    ClickInRect(box, MessageButtonCaptioned(box, "是")->GetRect());
   });
   EXPECT_EQ(inner, 3);
   EXPECT_EQ(outer, 5);

@@ -12,7 +12,7 @@ namespace {
 // A horizontal bar at (20, 100) 214 wide: inner rectangle from x 21, arrow
 // cells 21..33 and 221..233, track from x 34, 186 long.
 constexpr int kBarX = 20, kBarY = 100, kBarW = 214, kBarH = 16;
-constexpr int kMidY = kBarY + kBarH / 2;
+constexpr int kBarMidY = kBarY + kBarH / 2;
 
 class ScrollBarTest : public KitTest {
  protected:
@@ -123,26 +123,26 @@ TEST_F(ScrollBarTest, HoldingAnArrowRepeatsEveryTickClampsAndStopsTheTimer) {
   bar->Minimum(0);
   bar->Position(5);
   bar->Step(2);
-  PressMouse(Host(), 25, kMidY);  // the first arrow
+  PressMouse(Host(), 25, kBarMidY);  // the first arrow
   EXPECT_EQ(bar->CurrentPressState(), DuiScrollBar::PressFirstArrow);
   EXPECT_EQ(bar->Position(), 5);  // the press itself does not move
   EXPECT_TRUE(notified.empty());
   for (int i = 0; i < 4; ++i) Tick();
   EXPECT_EQ(notified, (std::vector<int>{3, 1, 0, 0}));  // -1 is clamped; the fourth tick stops
   EXPECT_FALSE(TimerWasRunning());
-  ReleaseMouse(Host(), 25, kMidY);
+  ReleaseMouse(Host(), 25, kBarMidY);
   EXPECT_EQ(bar->CurrentPressState(), DuiScrollBar::PressNone);
 
   // The second arrow runs toward the maximum; the release ends the repeat at the next tick.
   notified.clear();
   bar->Position(97);
-  PressMouse(Host(), 228, kMidY);
+  PressMouse(Host(), 228, kBarMidY);
   EXPECT_EQ(bar->CurrentPressState(), DuiScrollBar::PressSecondArrow);
   EXPECT_TRUE(TimerWasRunning());
   Tick();
   Tick();
   EXPECT_EQ(notified, (std::vector<int>{99, 100}));
-  ReleaseMouse(Host(), 228, kMidY);
+  ReleaseMouse(Host(), 228, kBarMidY);
   Tick();
   EXPECT_EQ(bar->Position(), 100);
   EXPECT_EQ(notified.size(), 2u);
@@ -152,21 +152,21 @@ TEST_F(ScrollBarTest, ThumbDragNotifiesPerChangeWithTrackingAndOnceAtReleaseWith
   ASSERT_TRUE(bar->SetExtent(window->WindowIndex, Index(), 400));
   bar->Position(0);
   // Thumb at 34..120; grabbed 16 pixels after its leading edge.
-  PressMouse(Host(), 50, kMidY);
+  PressMouse(Host(), 50, kBarMidY);
   EXPECT_EQ(bar->CurrentPressState(), DuiScrollBar::PressThumb);
-  MoveMouse(Host(), 80, kMidY);  // leading edge 64 -> (64 - 34) / 0.25
-  MoveMouse(Host(), 80, kMidY);  // unchanged: no second call
-  MoveMouse(Host(), 90, kMidY);
-  ReleaseMouse(Host(), 90, kMidY);
+  MoveMouse(Host(), 80, kBarMidY);  // leading edge 64 -> (64 - 34) / 0.25
+  MoveMouse(Host(), 80, kBarMidY);  // unchanged: no second call
+  MoveMouse(Host(), 90, kBarMidY);
+  ReleaseMouse(Host(), 90, kBarMidY);
   EXPECT_EQ(notified, (std::vector<int>{120, 160}));
   EXPECT_EQ(bar->Position(), 160);
 
   notified.clear();
   bar->Tracking(0);
-  PressMouse(Host(), 90, kMidY);  // inside the thumb at 74..160
-  MoveMouse(Host(), 60, kMidY);
+  PressMouse(Host(), 90, kBarMidY);  // inside the thumb at 74..160
+  MoveMouse(Host(), 60, kBarMidY);
   EXPECT_TRUE(notified.empty());
-  ReleaseMouse(Host(), 60, kMidY);
+  ReleaseMouse(Host(), 60, kBarMidY);
   EXPECT_EQ(notified, (std::vector<int>{40}));
 }
 

@@ -21,7 +21,6 @@ using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 using vouchers::VoucherPrintRun;
 using reporttest::Text;
-using reporttest::Texts;
 
 VoucherLine Stored(int month, int number, int lineNo, const std::string& account, std::int64_t debitCents,
                    std::int64_t creditCents) {
@@ -231,7 +230,7 @@ TEST(VoucherPrintForms, RowsSplitIntoPagesWithBlankRowsAndOneTotalsRowAVoucher) 
       EXPECT_EQ(laid.forms[f].dataRows, c.pages[f].dataRows);
       EXPECT_EQ(laid.forms[f].blankRows, c.pages[f].blankRows);
       EXPECT_EQ(Text(laid, form, "页数"), c.pages[f].pageText);
-      EXPECT_EQ(Texts(laid, form, "合计").size(), c.pages[f].totals ? 1u : 0u);
+      EXPECT_EQ(reporttest::Texts(laid, form, "合计").size(), c.pages[f].totals ? 1u : 0u);
       EXPECT_EQ(Text(laid, form, "标题"), "记  账  凭  证");
     }
   }
@@ -256,8 +255,8 @@ TEST(VoucherPrintForms, HeadingsTotalsAndSignersOfEachVoucher) {
   EXPECT_EQ(Text(laid, 0, "核算单位"), "演示单位");
   EXPECT_EQ(Text(laid, 0, "日期"), "2026年3月15日");
   EXPECT_EQ(Text(laid, 0, "凭证字号"), "4");
-  EXPECT_EQ(Texts(laid, 0, "借方金额"), (std::vector<std::string>{"10.00", "", "", "60.00", "40.00", ""}));
-  EXPECT_EQ(Texts(laid, 0, "明细科目")[3], "甲公司");
+  EXPECT_EQ(reporttest::Texts(laid, 0, "借方金额"), (std::vector<std::string>{"10.00", "", "", "60.00", "40.00", ""}));
+  EXPECT_EQ(reporttest::Texts(laid, 0, "明细科目")[3], "甲公司");
   EXPECT_EQ(Text(laid, 0, "借方合计"), "￥110.00");
   EXPECT_EQ(Text(laid, 0, "贷方合计"), "￥110.00");
   EXPECT_EQ(Text(laid, 0, "附件"), "附件2张");

@@ -33,7 +33,7 @@ using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 using platform::report::ReportPreviewWindow;
 
-vouchers::VoucherLines Voucher(int month, int number, int n, const std::string& chief = "王主管") {
+vouchers::VoucherLines PrintVoucher(int month, int number, int n, const std::string& chief = "王主管") {
   vouchers::VoucherLines lines;
   for (int i = 1; i <= n; ++i) {
     vouchers::VoucherLine l = voucherfixture::Line(i < n ? "管理费用" : "库存现金", i < n ? 1000 : 0,
@@ -113,7 +113,7 @@ class VoucherPrintWindowTest : public ::testing::Test {
 };
 
 TEST_F(VoucherPrintWindowTest, PrintShowsTheStoredVoucherOrSaysItIsNotSaved) {
-  UseUnit(Join({Voucher(3, 1, 2), Voucher(3, 2, 7)}));
+  UseUnit(Join({PrintVoucher(3, 1, 2), PrintVoucher(3, 2, 7)}));
   Setting("固定", "是");
   Run([&](Form& form) {
     ASSERT_EQ(form.ListCount(vouchers::kNumberList), 2);  // the last voucher, 2, is shown
@@ -141,7 +141,7 @@ TEST_F(VoucherPrintWindowTest, PrintShowsTheStoredVoucherOrSaysItIsNotSaved) {
 
 // Without fixed signers the single voucher's page still names its maker, as a batch page does.
 TEST_F(VoucherPrintWindowTest, PrintNamesTheMakerWhenTheSignersAreNotFixed) {
-  vouchers::VoucherLines stored = Voucher(3, 1, 2);
+  vouchers::VoucherLines stored = PrintVoucher(3, 1, 2);
   for (auto& line : stored) line.maker = voucherfixture::kOperator;
   UseUnit(stored);
   Run([&](Form& form) {
@@ -156,7 +156,7 @@ TEST_F(VoucherPrintWindowTest, PrintNamesTheMakerWhenTheSignersAreNotFixed) {
 }
 
 TEST_F(VoucherPrintWindowTest, BatchPrintChecksItsBoxesAndPrintsASpanOfMonths) {
-  UseUnit(Join({Voucher(3, 2, 2, "甲"), Voucher(3, 1, 3, "乙"), Voucher(4, 1, 2, "丙")}));
+  UseUnit(Join({PrintVoucher(3, 2, 2, "甲"), PrintVoucher(3, 1, 3, "乙"), PrintVoucher(4, 1, 2, "丙")}));
   Run([&](Form& form) { vouchers::OpenVoucherBatchPrint(place, form); },
       [&](Form& batch) {
         batch.Click(vouchers::kPrintSpanButton);
@@ -210,7 +210,7 @@ TEST_F(VoucherPrintWindowTest, BatchPrintChecksItsBoxesAndPrintsASpanOfMonths) {
 }
 
 TEST_F(VoucherPrintWindowTest, BatchPrintOfTheTickedNumbersOfAMonth) {
-  UseUnit(Join({Voucher(3, 2, 2), Voucher(4, 7, 2), Voucher(3, 1, 3)}));
+  UseUnit(Join({PrintVoucher(3, 2, 2), PrintVoucher(4, 7, 2), PrintVoucher(3, 1, 3)}));
   Setting("边距文本", "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,1,6");  // 分页套打, dark green
   Run([&](Form& form) { vouchers::OpenVoucherBatchPrint(place, form); },
       [&](Form& batch) {
@@ -249,7 +249,7 @@ TEST_F(VoucherPrintWindowTest, BatchPrintOfTheTickedNumbersOfAMonth) {
 
 // 设置 edits the unit's layout; the next batch print follows it.
 TEST_F(VoucherPrintWindowTest, TheSetUpChoosesTheBatchLayout) {
-  UseUnit(Join({Voucher(3, 1, 2), Voucher(3, 2, 1)}));
+  UseUnit(Join({PrintVoucher(3, 1, 2), PrintVoucher(3, 2, 1)}));
   Run([&](Form&) { vouchers::ShowVoucherPrintSetup(place); },
       [&](Form& setup) {
         setup.SetListIndex("方式框", 2);  // 整页打印

@@ -19,9 +19,9 @@
 namespace platform {
 namespace {
 
-constexpr char kTag[4] = {'T', 'V', 'C', '2'};
-constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr std::size_t kMac = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr char kChunkTag[4] = {'T', 'V', 'C', '2'};
+using cipherkey::kMac;
+using cipherkey::kNonce;
 constexpr std::size_t kChunkSizeAt = 4;
 constexpr std::size_t kLengthAt = 8;
 constexpr std::size_t kNonceAt = 16;
@@ -147,7 +147,7 @@ bool SealStreaming(const Layout& layout, Seal seal, const SealedPieceSink& sink)
 // The layout a sealed header describes for a sealed form of `sealedLength`
 // bytes; false when the header is not a chunked seal's or does not fit that length.
 bool ReadLayout(unsigned char* header, std::size_t sealedLength, Layout& out) {
-  if (sealedLength < kChunkedSealHeader + kMac || std::memcmp(header, kTag, sizeof kTag) != 0) return false;
+  if (sealedLength < kChunkedSealHeader + kMac || std::memcmp(header, kChunkTag, sizeof kChunkTag) != 0) return false;
   const std::size_t chunkSize = Load<std::uint32_t>(header + kChunkSizeAt);
   const std::uint64_t plainLength = Load<std::uint64_t>(header + kLengthAt);
   if (chunkSize == 0 || plainLength > sealedLength - kChunkedSealHeader) return false;
@@ -175,7 +175,7 @@ std::size_t ChunkedSealOverhead(std::size_t plainLength, std::size_t chunkSize) 
 }
 
 bool LooksChunkSealed(std::string_view bytes) {
-  return bytes.size() >= kChunkedSealHeader + kMac && std::memcmp(bytes.data(), kTag, sizeof kTag) == 0;
+  return bytes.size() >= kChunkedSealHeader + kMac && std::memcmp(bytes.data(), kChunkTag, sizeof kChunkTag) == 0;
 }
 
 bool SealChunkedInPlace(std::string& data, std::string_view keyText, std::size_t chunkSize,
@@ -186,7 +186,7 @@ bool SealChunkedInPlace(std::string& data, std::string_view keyText, std::size_t
   const std::size_t count = ChunkCount(plainLength, chunkSize);
   data.resize(data.size() + count * kMac);
   auto* base = reinterpret_cast<unsigned char*>(data.data());
-  std::memcpy(base, kTag, sizeof kTag);
+  std::memcpy(base, kChunkTag, sizeof kChunkTag);
   Store(base + kChunkSizeAt, static_cast<std::uint32_t>(chunkSize));
   Store(base + kLengthAt, static_cast<std::uint64_t>(plainLength));
   cipherkey::Key key = cipherkey::DeriveKey(keyText);

@@ -9,9 +9,9 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kTag = "TVC1";
-constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr std::size_t kMac = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr std::string_view kSealTag = "TVC1";
+using cipherkey::kNonce;
+using cipherkey::kMac;
 using cipherkey::DeriveKey;
 using cipherkey::EnsureSodium;
 using cipherkey::Key;
@@ -19,24 +19,24 @@ using cipherkey::Key;
 }  // namespace
 
 bool LooksEncrypted(std::string_view bytes) {
-  return bytes.size() >= kTag.size() + kNonce + kMac && bytes.substr(0, kTag.size()) == kTag;
+  return bytes.size() >= kSealTag.size() + kNonce + kMac && bytes.substr(0, kSealTag.size()) == kSealTag;
 }
 
 std::string EncryptBytes(std::string_view plain, std::string_view keyText) {
   EnsureSodium();
   Key key = DeriveKey(keyText);
-  std::string out(kTag.size() + kNonce + plain.size() + kMac, '\0');
+  std::string out(kSealTag.size() + kNonce + plain.size() + kMac, '\0');
   auto* base = reinterpret_cast<unsigned char*>(out.data());
-  std::copy(kTag.begin(), kTag.end(), out.begin());
-  unsigned char* nonce = base + kTag.size();
+  std::copy(kSealTag.begin(), kSealTag.end(), out.begin());
+  unsigned char* nonce = base + kSealTag.size();
   randombytes_buf(nonce, kNonce);
   unsigned long long written = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(base + kTag.size() + kNonce, &written,
+  crypto_aead_xchacha20poly1305_ietf_encrypt(base + kSealTag.size() + kNonce, &written,
                                              reinterpret_cast<const unsigned char*>(plain.data()),
-                                             plain.size(), base, kTag.size(), nullptr, nonce,
+                                             plain.size(), base, kSealTag.size(), nullptr, nonce,
                                              key.data());
   sodium_memzero(key.data(), key.size());
-  out.resize(kTag.size() + kNonce + written);
+  out.resize(kSealTag.size() + kNonce + written);
   return out;
 }
 
@@ -46,14 +46,14 @@ bool DecryptBytes(std::string_view sealed, std::string_view keyText, std::string
   EnsureSodium();
   Key key = DeriveKey(keyText);
   const auto* base = reinterpret_cast<const unsigned char*>(sealed.data());
-  const unsigned char* nonce = base + kTag.size();
+  const unsigned char* nonce = base + kSealTag.size();
   const unsigned char* cipher = nonce + kNonce;
-  std::size_t cipherLen = sealed.size() - kTag.size() - kNonce;
+  std::size_t cipherLen = sealed.size() - kSealTag.size() - kNonce;
   plain.resize(cipherLen - kMac);
   unsigned long long written = 0;
   int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
                                                       &written, nullptr, cipher, cipherLen, base,
-                                                      kTag.size(), nonce, key.data());
+                                                      kSealTag.size(), nonce, key.data());
   sodium_memzero(key.data(), key.size());
   if (rc != 0) {
     plain.clear();
@@ -67,15 +67,15 @@ void EncryptInPlace(std::string& data, std::string_view keyText) {
   EnsureSodium();
   Key key = DeriveKey(keyText);
   const std::size_t plainLength = data.size();
-  data.insert(0, kTag.size() + kNonce, '\0');
+  data.insert(0, kSealTag.size() + kNonce, '\0');
   data.append(kMac, '\0');
   auto* base = reinterpret_cast<unsigned char*>(data.data());
-  std::copy(kTag.begin(), kTag.end(), data.begin());
-  unsigned char* nonce = base + kTag.size();
+  std::copy(kSealTag.begin(), kSealTag.end(), data.begin());
+  unsigned char* nonce = base + kSealTag.size();
   randombytes_buf(nonce, kNonce);
   unsigned char* text = nonce + kNonce;  // encrypted where it stands
   unsigned long long written = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(text, &written, text, plainLength, base, kTag.size(), nullptr,
+  crypto_aead_xchacha20poly1305_ietf_encrypt(text, &written, text, plainLength, base, kSealTag.size(), nullptr,
                                              nonce, key.data());
   sodium_memzero(key.data(), key.size());
 }
@@ -88,19 +88,19 @@ bool DecryptInPlace(std::string& data, std::string_view keyText) {
   EnsureSodium();
   Key key = DeriveKey(keyText);
   auto* base = reinterpret_cast<unsigned char*>(data.data());
-  unsigned char* nonce = base + kTag.size();
+  unsigned char* nonce = base + kSealTag.size();
   unsigned char* text = nonce + kNonce;  // decrypted where it stands
-  std::size_t cipherLen = data.size() - kTag.size() - kNonce;
+  std::size_t cipherLen = data.size() - kSealTag.size() - kNonce;
   unsigned long long written = 0;
-  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(text, &written, nullptr, text, cipherLen, base, kTag.size(),
+  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(text, &written, nullptr, text, cipherLen, base, kSealTag.size(),
                                                       nonce, key.data());
   sodium_memzero(key.data(), key.size());
   if (rc != 0) {
     data.clear();
     return false;
   }
-  data.resize(kTag.size() + kNonce + written);
-  data.erase(0, kTag.size() + kNonce);
+  data.resize(kSealTag.size() + kNonce + written);
+  data.erase(0, kSealTag.size() + kNonce);
   return true;
 }
 

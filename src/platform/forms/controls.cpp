@@ -26,6 +26,7 @@
 #include "platform/colour/colour.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
+#include "platform/forms/qt_text.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
 
@@ -56,7 +57,6 @@ std::string Prop(const ControlDefinition& definition, const char* key, const std
   return it == definition.properties.end() ? fallback : it->second;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A number property; the fallback when it is missing or not a number.
 int Int(const ControlDefinition& definition, const char* key, int fallback) {

@@ -15,12 +15,11 @@
 
 #include "platform/colour/colour.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
 
 namespace platform::forms {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string& DefaultTitle() {
   static std::string title;

@@ -28,6 +28,7 @@
 
 #include "platform/colour/colour.h"
 #include "platform/forms/form_impl.h"
+#include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
@@ -36,7 +37,6 @@
 namespace platform::forms {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // A setter called from a worker thread (a download reporting progress) runs

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <algorithm>
 
+#include "platform/forms/qt_text.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_print.h"
 #include "platform/print/paper_sizes.h"
@@ -16,8 +17,6 @@
 
 namespace platform::forms {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The page size of a paper name: a standard size whatever the case ("a4" as
 // well as "A4"), else a row of the paper-size table ("16K"); invalid when

@@ -54,7 +54,7 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-std::string_view SlotText(const FieldSlot& f, const char* row) {
+std::string_view RowSlotText(const FieldSlot& f, const char* row) {
   const char* p = row + f.offset;
   return {p, strnlen(p, f.size)};
 }
@@ -79,7 +79,7 @@ void EncodeTexts(const Block& block, const FieldSlot& f, std::size_t rowSize, st
   std::size_t last = 0;
   bool shared = true;
   for (std::size_t k = 0; k < count && shared; ++k) {
-    const std::string_view text = SlotText(f, block.rows.data() + k * rowSize);
+    const std::string_view text = RowSlotText(f, block.rows.data() + k * rowSize);
     if (distinct.empty() || distinct[last] != text) {
       std::size_t at = 0;
       while (at < distinct.size() && distinct[at] != text) ++at;
@@ -103,7 +103,7 @@ void EncodeTexts(const Block& block, const FieldSlot& f, std::size_t rowSize, st
   }
   out.push_back(1);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string_view text = SlotText(f, block.rows.data() + k * rowSize);
+    const std::string_view text = RowSlotText(f, block.rows.data() + k * rowSize);
     Put<std::uint16_t>(out, static_cast<std::uint16_t>(text.size()));
     out += text;
   }

@@ -97,7 +97,7 @@ bool Exec(sqlite3* db, const std::string& sql) {
 std::string SqliteError(sqlite3* db) { return SqliteReason(db, SQLITE_NOMEM); }
 
 template <typename T>
-void Put(std::string& out, T v) {
+void PutRaw(std::string& out, T v) {
   out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
@@ -111,11 +111,11 @@ bool Get(std::string_view in, std::size_t& pos, T& v) {
 
 std::string EncodeFields(const TableData& table) {
   std::string out;
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(table.Fields().size()));
+  PutRaw<std::uint32_t>(out, static_cast<std::uint32_t>(table.Fields().size()));
   for (const FieldSlot& f : table.Fields()) {
-    Put<std::uint8_t>(out, static_cast<std::uint8_t>(f.def.type));
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(f.def.width));
-    Put<std::uint16_t>(out, static_cast<std::uint16_t>(f.def.name.size()));
+    PutRaw<std::uint8_t>(out, static_cast<std::uint8_t>(f.def.type));
+    PutRaw<std::uint32_t>(out, static_cast<std::uint32_t>(f.def.width));
+    PutRaw<std::uint16_t>(out, static_cast<std::uint16_t>(f.def.name.size()));
     out += f.def.name;
   }
   return out;
@@ -146,9 +146,9 @@ struct SavedState {
 
 std::string EncodeState(const SavedState& s) {
   std::string out;
-  Put(out, s.count);
-  Put(out, s.nextRowId);
-  for (std::uint64_t lane : s.digest.lanes) Put(out, lane);
+  PutRaw(out, s.count);
+  PutRaw(out, s.nextRowId);
+  for (std::uint64_t lane : s.digest.lanes) PutRaw(out, lane);
   return out;
 }
 
@@ -184,11 +184,11 @@ constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t) + 6 * sizeof(std:
 
 std::string EncodeHeader(const BlockSummary& summary) {
   std::string out;
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(summary.count));
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(summary.marked));
+  PutRaw<std::uint32_t>(out, static_cast<std::uint32_t>(summary.count));
+  PutRaw<std::uint32_t>(out, static_cast<std::uint32_t>(summary.marked));
   for (std::size_t k = 0; k < summary.keys.low.size(); ++k) {
-    Put(out, summary.keys.low[k]);
-    Put(out, summary.keys.high[k]);
+    PutRaw(out, summary.keys.low[k]);
+    PutRaw(out, summary.keys.high[k]);
   }
   return out;
 }
@@ -213,7 +213,7 @@ bool DecodeHeader(std::string_view in, const TableData& table, BlockSummary& sum
 // The place a block's blob is sealed for: its number and its entry's header.
 std::string BlockPlace(std::int64_t no, const std::string& header) {
   std::string place = "B";
-  Put(place, no);
+  PutRaw(place, no);
   return place + header;
 }
 

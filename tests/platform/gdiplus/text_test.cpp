@@ -14,7 +14,7 @@ using namespace gdiptest;
 
 namespace {
 
-constexpr ARGB kBlack = 0xFF000000;
+constexpr ARGB kTextBlack = 0xFF000000;
 
 class GdipText : public ::testing::Test {
  protected:
@@ -36,7 +36,7 @@ class GdipText : public ::testing::Test {
     canvas_ = Canvas(200, 100);
     Graphics g(&canvas_);
     GdipSetTextRenderingHint(g, TextRenderingHintAntiAliasGridFit);
-    EXPECT_EQ(GdipDrawString(g, text, -1, font_.get(), &layout, format, MakeBrush(kBlack).get()), Ok);
+    EXPECT_EQ(GdipDrawString(g, text, -1, font_.get(), &layout, format, MakeBrush(kTextBlack).get()), Ok);
     QRect painted;
     for (int y = 0; y < canvas_.height(); ++y)
       for (int x = 0; x < canvas_.width(); ++x)
@@ -178,7 +178,7 @@ TEST_F(GdipText, TextStaysInsideTheGraphicsClip) {
   GdipSetClipRect(g, 10, 0, 30, 40, CombineModeReplace);
   GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap);
   const RectF layout{0, 10, 150, 20};
-  GdipDrawString(g, "会计凭证会计凭证", -1, font_.get(), &layout, typographic_.get(), MakeBrush(kBlack).get());
+  GdipDrawString(g, "会计凭证会计凭证", -1, font_.get(), &layout, typographic_.get(), MakeBrush(kTextBlack).get());
   QRect painted;
   for (int y = 0; y < canvas_.height(); ++y)
     for (int x = 0; x < canvas_.width(); ++x)

@@ -76,7 +76,7 @@ TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
     GridControl g;
     gridtest::BuildFormattedGrid(g, 95);
     GridPrintPreviewButton(g, button);
-    grid::GridPrintPreview* preview = GridPrintPreview(g);
+    grid::GridPrintPreview* preview = platform::GridPrintPreview(g);
     ASSERT_NE(preview, nullptr);
     preview->previewWidget()->updatePreview();
     EXPECT_EQ(preview->pageCount(), 3);

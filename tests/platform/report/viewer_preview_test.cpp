@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kList[] = R"(Report 清单
+const char kPreviewList[] = R"(Report 清单
   Printer
     PageDivideCount = 1
   Field 名称
@@ -43,7 +43,7 @@ const char kList[] = R"(Report 清单
 
 // A report whose fetch event appends `*rows` records, read at generation time.
 platform::ReportHandle ListReport(const int* rows) {
-  auto report = reporttest::FromText(kList);
+  auto report = reporttest::FromText(kPreviewList);
   platform::Report* r = report.get();
   platform::ReportBindEvents(*report, {nullptr, [r, rows] {
                                          for (int i = 1; i <= *rows; ++i) {

@@ -14,7 +14,7 @@ using tabletest::TableDb;
 namespace {
 
 constexpr std::size_t kBaseRecords = 20000;
-const char* const kPassword = "写入口令";
+const char* const kCrashPassword = "写入口令";
 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代" + std::string(40, '.'); }
 
@@ -23,7 +23,7 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
 // kBaseRecords + g records, each with 号 = g and the memo of g.
 [[noreturn]] void RewriteForever(const std::string& path, int done) {
   for (;;) {
-    TableHandle h = TableOpen(path, kPassword);
+    TableHandle h = TableOpen(path, kCrashPassword);
     if (!h) _exit(2);
     int g = static_cast<int>(TableReadNumber(h, "号")) + 1;
     TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"备注", Value(MemoOf(g))}});
@@ -35,7 +35,7 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
 
 // The generation the table holds, after checking that all of it belongs to it.
 int CheckWhole(const std::string& path) {
-  TableHandle h = TableOpen(path, kPassword);
+  TableHandle h = TableOpen(path, kCrashPassword);
   EXPECT_NE(h, 0) << TableLastError();
   if (!h) return -1;
   int g = static_cast<int>(TableReadNumber(h, "号"));
@@ -54,7 +54,7 @@ int CheckWhole(const std::string& path) {
 TEST_F(TableDb, KilledWriterLeavesOldOrNewTable) {
   const std::string path = Path("crash.edb");
   {
-    TableHandle h = OpenLines("crash.edb", {}, kPassword);
+    TableHandle h = OpenLines("crash.edb", {}, kCrashPassword);
     for (std::size_t i = 0; i < kBaseRecords; ++i) {
       ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(0), Value("初始"), Value(static_cast<double>(i)),
                                         Value(false), Value(MemoOf(0))}));

@@ -17,7 +17,7 @@ using tabletest::TableDb;
 
 namespace {
 
-constexpr int kRecords = 3000;  // about twelve blocks
+constexpr int kRewriteRecords = 3000;  // about twelve blocks
 const char* const kOld = "旧口令";
 const char* const kNew = "新口令";
 
@@ -33,7 +33,7 @@ std::vector<FieldValue> ManyLine(int i) {
 }
 
 // Every record with its mark, in table order, as text.
-std::vector<std::string> Contents(TableHandle h) {
+std::vector<std::string> RewrittenContents(TableHandle h) {
   std::vector<std::string> out;
   for (std::size_t r = 1; r <= TableRecordCount(h); ++r) {
     if (!TableGoTo(h, r)) break;
@@ -44,11 +44,11 @@ std::vector<std::string> Contents(TableHandle h) {
   return out;
 }
 
-// A closed table of kRecords records, with record 100 marked.
+// A closed table of kRewriteRecords records, with record 100 marked.
 void MakeMany(const std::string& path, const std::string& password) {
   ASSERT_TRUE(TableCreate(path, tabletest::LineFields(), password));
   TableHandle h = TableOpen(path, password);
-  for (int i = 0; i < kRecords; ++i) ASSERT_TRUE(TableAppendRecord(h, ManyLine(i)));
+  for (int i = 0; i < kRewriteRecords; ++i) ASSERT_TRUE(TableAppendRecord(h, ManyLine(i)));
   ASSERT_TRUE(TableGoTo(h, 100));
   ASSERT_TRUE(TableDeleteCurrent(h));
   ASSERT_TRUE(TableClose(h)) << TableLastError();
@@ -102,7 +102,7 @@ TEST_F(TableDb, RewritesOfEveryBlockGiveBackTheSameRecords) {
     MakeMany(path, c.before);
     TableHandle h = OpenBarelyRead(path, c.before);
     const std::vector<std::string> expected = [&] {
-      std::vector<std::string> e = Contents(h);
+      std::vector<std::string> e = RewrittenContents(h);
       TableClose(h);  // the change is saved; reopened barely read below
       return e;
     }();
@@ -113,10 +113,10 @@ TEST_F(TableDb, RewritesOfEveryBlockGiveBackTheSameRecords) {
 
     h = TableOpen(path, c.after);
     ASSERT_NE(h, 0) << TableLastError();
-    EXPECT_EQ(Contents(h), expected);
+    EXPECT_EQ(RewrittenContents(h), expected);
     std::vector<std::size_t> found;
     ASSERT_TRUE(TableFindKeyed(h, {2026, 5, {}}, found)) << TableLastError();
-    EXPECT_EQ(found.size(), std::size_t{kRecords / 12});
+    EXPECT_EQ(found.size(), std::size_t{kRewriteRecords / 12});
     ASSERT_TRUE(TableClose(h));
     if (c.before != c.after) {
       EXPECT_EQ(TableOpen(path, c.before), 0) << "the old password opens it no more";
@@ -150,7 +150,7 @@ TEST_F(TableDb, ARewriteThatFailsPartWayLeavesTheOldTable) {
   }
   const std::vector<std::string> whole = [&] {
     TableHandle h = TableOpen(path, kOld);
-    std::vector<std::string> records = Contents(h);
+    std::vector<std::string> records = RewrittenContents(h);
     TableClose(h);
     return records;
   }();
@@ -171,7 +171,7 @@ TEST_F(TableDb, ARewriteThatFailsPartWayLeavesTheOldTable) {
     ASSERT_TRUE(TableRestoreFrom(Path("whole.bak"), path)) << TableLastError();
     ASSERT_TRUE(TableClose(h)) << TableLastError();
     h = TableOpen(path, kOld);
-    EXPECT_EQ(Contents(h), whole);
+    EXPECT_EQ(RewrittenContents(h), whole);
     ASSERT_TRUE(TableClose(h));
   }
   {
@@ -194,12 +194,12 @@ TEST_F(TableDb, ARewriteThatFailsPartWayLeavesTheOldTable) {
     TableHandle h = OpenBarelyRead(path, kOld);
     ASSERT_TRUE(TableFlush(h));
     const std::string saved = tabletest::FileBytes(path);
-    const std::vector<std::string> records = Contents(h);
+    const std::vector<std::string> records = RewrittenContents(h);
     bool restored = true;
     testsupport::WithFileWritesFailing([&] { restored = TableRestoreFrom(Path("good.bak"), path); }, saved.size() / 4);
     EXPECT_FALSE(restored);
     EXPECT_EQ(tabletest::FileBytes(path), saved);
-    EXPECT_EQ(Contents(h), records);
+    EXPECT_EQ(RewrittenContents(h), records);
     ASSERT_TRUE(TableClose(h));
   }
 }
@@ -215,7 +215,7 @@ TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
   std::vector<std::string> expected;
   {
     TableHandle h = TableOpen(path, kOld);
-    expected = Contents(h);
+    expected = RewrittenContents(h);
     ASSERT_TRUE(TableSetPassword(h, kNew));
     ASSERT_TRUE(TableClose(h));
     ASSERT_TRUE(CopyFileTo(path, Path("k.edb.new")));
@@ -238,7 +238,7 @@ TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
     TableHandle h = TableOpen(path, kOld);
     if (!h) h = TableOpen(path, kNew);
     ASSERT_NE(h, 0) << TableLastError();
-    EXPECT_EQ(Contents(h), expected);
+    EXPECT_EQ(RewrittenContents(h), expected);
     TableCloseAll();
   }
 }

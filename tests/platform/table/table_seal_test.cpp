@@ -16,18 +16,18 @@ using tabletest::Tamper;
 
 namespace {
 
-const std::vector<Line> kThree = {
+const std::vector<Line> kSealThree = {
     {2026, 1, 1, "现金", 10.5}, {2026, 1, 2, "银行存款", 20}, {2026, 2, 3, "应付账款", 30}};
-const char* const kPassword = "封存口令";
+const char* const kSealPassword = "封存口令";
 
 }  // namespace
 
 TEST_F(TableDb, SealedTableRefusesEveryTampering) {
-  TableHandle h = OpenLines("s.edb", kThree, kPassword);
+  TableHandle h = OpenLines("s.edb", kSealThree, kSealPassword);
   ASSERT_TRUE(TableClose(h));
   const std::string good = tabletest::FileBytes(Path("s.edb"));
   // The same table one save earlier: record 2 as it was then.
-  h = TableOpen(Path("s.edb"), kPassword);
+  h = TableOpen(Path("s.edb"), kSealPassword);
   TableGoTo(h, 2);
   ASSERT_TRUE(TableWriteField(h, "借方金额", Value(99.0)));
   ASSERT_TRUE(TableClose(h));
@@ -75,7 +75,7 @@ TEST_F(TableDb, SealedTableRefusesEveryTampering) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(WriteFileBytes(Path("s.edb"), later));
     c.damage(Path("s.edb"));
-    EXPECT_EQ(TableOpen(Path("s.edb"), kPassword), 0);
+    EXPECT_EQ(TableOpen(Path("s.edb"), kSealPassword), 0);
     EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
     TableCloseAll();
   }
@@ -85,7 +85,7 @@ TEST_F(TableDb, SealedTableRefusesEveryTampering) {
     EXPECT_EQ(TableOpen(Path("s.edb"), wrong), 0) << wrong;
     EXPECT_NE(TableLastError().find("密码"), std::string::npos) << TableLastError();
   }
-  h = TableOpen(Path("s.edb"), kPassword);
+  h = TableOpen(Path("s.edb"), kSealPassword);
   ASSERT_NE(h, 0) << TableLastError();
   TableGoTo(h, 2);
   EXPECT_EQ(TableReadNumber(h, "借方金额"), 99.0);
@@ -106,10 +106,10 @@ TEST_F(TableDb, SealedRecordsShowNothingInTheFile) {
     sqlite3_close(db);
     return data;
   };
-  TableHandle h = OpenLines("s.edb", {{2026, 1, 1, "现金", 10.5}, {2026, 1, 1, "现金", 10.5}}, kPassword);
+  TableHandle h = OpenLines("s.edb", {{2026, 1, 1, "现金", 10.5}, {2026, 1, 1, "现金", 10.5}}, kSealPassword);
   ASSERT_TRUE(TableClose(h));
   const std::string first = blob();
-  h = TableOpen(Path("s.edb"), kPassword);
+  h = TableOpen(Path("s.edb"), kSealPassword);
   ASSERT_TRUE(TableGoTo(h, 1));
   ASSERT_TRUE(TableWriteField(h, "借方金额", Value(10.5)));  // the same value: the records are written again
   ASSERT_TRUE(TableClose(h));

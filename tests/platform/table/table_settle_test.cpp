@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRecords = 3000;  // a dozen blocks: the interrupted write spills pages into the file
+constexpr int kSettleRecords = 3000;  // a dozen blocks: the interrupted write spills pages into the file
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -92,22 +92,22 @@ TEST_F(TableJournals, AFilePutWhereAJournalWaitsGetsNothingOfTheOldTable) {
   const std::vector<Writer> writers = {
       {"TableCreate", [this] { return TableCreate(Path("pz.edb"), tabletest::LineFields()); }, {}},
       {"TableRestoreFrom", [this] { return TableRestoreFrom(Path("backup.edb"), Path("pz.edb")); },
-       Range(5000, kRecords)},
-      {"CopyFileTo", [this] { return CopyFileTo(Path("backup.edb"), Path("pz.edb")); }, Range(5000, kRecords)},
+       Range(5000, kSettleRecords)},
+      {"CopyFileTo", [this] { return CopyFileTo(Path("backup.edb"), Path("pz.edb")); }, Range(5000, kSettleRecords)},
       {"WriteFileBytes", [this] { return WriteFileBytes(Path("pz.edb"), tabletest::FileBytes(Path("backup.edb"))); },
-       Range(5000, kRecords)},
+       Range(5000, kSettleRecords)},
       {"TableCopyRecords",
        [this] {
          TableHandle source = TableOpen(Path("backup.edb"));
          const bool ok = source && TableCopyRecords(source, Path("pz.edb"));
          return TableClose(source) && ok;
        },
-       Range(5000, kRecords)},
+       Range(5000, kSettleRecords)},
   };
-  Fill("backup.edb", 5000, kRecords);
+  Fill("backup.edb", 5000, kSettleRecords);
   for (const Writer& writer : writers) {
     SCOPED_TRACE(writer.name);
-    Fill("pz.edb", 1, kRecords);
+    Fill("pz.edb", 1, kSettleRecords);
     CrashMidSave(Path("pz.edb"));
     ASSERT_TRUE(writer.write()) << TableLastError() << " / " << FsLastError();
     EXPECT_FALSE(Exists(Path("pz.edb-journal")));
@@ -116,7 +116,7 @@ TEST_F(TableJournals, AFilePutWhereAJournalWaitsGetsNothingOfTheOldTable) {
 }
 
 TEST_F(TableJournals, AJournalWithoutItsTableIsNotPlayedIntoTheNextOne) {
-  Fill("pz.edb", 1, kRecords);
+  Fill("pz.edb", 1, kSettleRecords);
   CrashMidSave(Path("pz.edb"));
   // The table is taken away by hand; a new one takes its name.
   fs::rename(Path("pz.edb"), Path("taken.edb"));
@@ -126,33 +126,33 @@ TEST_F(TableJournals, AJournalWithoutItsTableIsNotPlayedIntoTheNextOne) {
 }
 
 TEST_F(TableJournals, AMovedTableIsSettledBeforeItLeavesItsJournal) {
-  Fill("pz.edb", 1, kRecords);
+  Fill("pz.edb", 1, kSettleRecords);
   CrashMidSave(Path("pz.edb"));
   ASSERT_TRUE(RenameFileTo(Path("pz.edb"), Path("moved.edb"))) << FsLastError();
   EXPECT_FALSE(Exists(Path("pz.edb-journal")));
-  EXPECT_EQ(AllNumbers(Path("moved.edb")), Range(1, kRecords));
+  EXPECT_EQ(AllNumbers(Path("moved.edb")), Range(1, kSettleRecords));
 }
 
 TEST_F(TableJournals, ACopyOfATableWithAJournalHoldsItWholeAndNoJournal) {
   fs::create_directories(Path("hsk/1001"));
-  Fill("hsk/1001/pz.edb", 1, kRecords);
+  Fill("hsk/1001/pz.edb", 1, kSettleRecords);
   Fill("hsk/1001/zzk.edb", 1, 10);
   CrashMidSave(Path("hsk/1001/pz.edb"));
   ASSERT_TRUE(CopyFolderTree(Path("hsk"), Path("copy/hsk"))) << FsLastError();
   EXPECT_FALSE(Exists(Path("copy/hsk/1001/pz.edb-journal")));
   EXPECT_FALSE(Exists(Path("hsk/1001/pz.edb-journal"))) << "settled where it lies";
-  EXPECT_EQ(AllNumbers(Path("copy/hsk/1001/pz.edb")), Range(1, kRecords));
+  EXPECT_EQ(AllNumbers(Path("copy/hsk/1001/pz.edb")), Range(1, kSettleRecords));
 
   CrashMidSave(Path("hsk/1001/pz.edb"));
   ASSERT_TRUE(TableBackupTo(Path("hsk/1001/pz.edb"), Path("single.edb"))) << TableLastError();
   EXPECT_FALSE(Exists(Path("single.edb-journal")));
-  EXPECT_EQ(AllNumbers(Path("single.edb")), Range(1, kRecords));
-  EXPECT_EQ(AllNumbers(Path("hsk/1001/pz.edb")), Range(1, kRecords));
+  EXPECT_EQ(AllNumbers(Path("single.edb")), Range(1, kSettleRecords));
+  EXPECT_EQ(AllNumbers(Path("hsk/1001/pz.edb")), Range(1, kSettleRecords));
 }
 
 TEST_F(TableJournals, SettlingAFolderLeavesNoJournal) {
   fs::create_directories(Path("hsk/1001"));
-  Fill("hsk/1001/pz.edb", 1, kRecords);
+  Fill("hsk/1001/pz.edb", 1, kSettleRecords);
   Fill("hsk/zzkm.edb", 1, 10);
   Fill("lsk.edb", 1, 10);
   CrashMidSave(Path("hsk/1001/pz.edb"));
@@ -171,7 +171,7 @@ TEST_F(TableJournals, SettlingAFolderLeavesNoJournal) {
        {"hsk/1001/pz.edb-journal", "hsk/zzkm.edb-journal", "hsk/gone.edb-journal", "lsk.edb-mj01A2B39C4"})
     EXPECT_FALSE(Exists(Path(left))) << left;
   EXPECT_TRUE(Exists(Path("notes-mjournal.txt")));
-  EXPECT_EQ(AllNumbers(Path("hsk/1001/pz.edb")), Range(1, kRecords)) << "rolled back";
+  EXPECT_EQ(AllNumbers(Path("hsk/1001/pz.edb")), Range(1, kSettleRecords)) << "rolled back";
   EXPECT_EQ(AllNumbers(Path("hsk/zzkm.edb")), Range(1, 10));
   EXPECT_TRUE(TableSettle(Path("hsk/1001/pz.edb"))) << "nothing left to settle";
 }

@@ -20,18 +20,18 @@ using tabletest::TableDb;
 
 namespace {
 
-constexpr std::size_t kBaseRecords = 5000;
-const char* const kPassword = "事务口令";
+constexpr std::size_t kTransactionBaseRecords = 5000;
+const char* const kTransactionPassword = "事务口令";
 // The table that a rewriting commit seals anew each time: under the password
 // of its generation's parity.
 const char* const kRewritten = "zzk.edb";
 const char* const kPasswords[] = {"事务口令", "另一口令"};
 const char* const kTables[] = {"pz.edb", "zzk.edb", "lsk/bb.edb"};
 
-std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }
+std::string TransactionMemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }
 
 std::string PasswordOf(const char* name, int generation, bool rewrite) {
-  return rewrite && std::string(name) == kRewritten ? kPasswords[generation % 2] : kPassword;
+  return rewrite && std::string(name) == kRewritten ? kPasswords[generation % 2] : kTransactionPassword;
 }
 
 // Child: generation after generation, change all three tables in one
@@ -46,8 +46,8 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
       if (!h) _exit(3);
       if (g == 0) g = static_cast<int>(TableReadNumber(h, "号")) + 1;
       if (rewrite && std::string(name) == kRewritten) TableSetPassword(h, PasswordOf(name, g, rewrite));
-      TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"备注", Value(MemoOf(g))}});
-      TableAppendRecord(h, {Value(2026), Value(1), Value(g), Value("追加"), Value(1.0), Value(true), Value(MemoOf(g))});
+      TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"备注", Value(TransactionMemoOf(g))}});
+      TableAppendRecord(h, {Value(2026), Value(1), Value(g), Value("追加"), Value(1.0), Value(true), Value(TransactionMemoOf(g))});
       TableClose(h);
     }
     if (!TableCommit()) _exit(4);
@@ -63,7 +63,7 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
   if (write(done, "s", 1) != 1) _exit(5);
   for (;;) {
     for (const char* name : kTables) {
-      TableHandle h = TableOpen(folder + "/" + name, kPassword);
+      TableHandle h = TableOpen(folder + "/" + name, kTransactionPassword);
       if (!h && rewrite) h = TableOpen(folder + "/" + name, kPasswords[1]);
       if (!h) _exit(2);
       TableReadNumber(h, "号");
@@ -82,8 +82,8 @@ int GenerationOf(const std::string& path, bool rewrite = false) {
   EXPECT_NE(h, 0) << TableLastError();
   if (!h) return -1;
   int g = static_cast<int>(TableReadNumber(h, "号"));
-  EXPECT_EQ(TableRecordCount(h), kBaseRecords + static_cast<std::size_t>(g)) << path;
-  std::string memo = MemoOf(g);
+  EXPECT_EQ(TableRecordCount(h), kTransactionBaseRecords + static_cast<std::size_t>(g)) << path;
+  std::string memo = TransactionMemoOf(g);
   const tabletest::WalkTally walk =
       tabletest::WalkEveryRecord(h, [&](const Record& r) { return r.NumAt(3) != g || r.Text("备注") != memo; });
   EXPECT_EQ(walk.read, TableRecordCount(h)) << "every record of " << path << " read: " << TableLastError();
@@ -101,11 +101,11 @@ void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, un
   std::filesystem::create_directory(folder + "/lsk");
   for (const char* name : kTables) {
     const std::string path = folder + "/" + name;
-    ASSERT_TRUE(TableCreate(path, tabletest::LineFields(), kPassword)) << TableLastError();
-    TableHandle h = TableOpen(path, kPassword);
-    for (std::size_t i = 0; i < kBaseRecords; ++i) {
+    ASSERT_TRUE(TableCreate(path, tabletest::LineFields(), kTransactionPassword)) << TableLastError();
+    TableHandle h = TableOpen(path, kTransactionPassword);
+    for (std::size_t i = 0; i < kTransactionBaseRecords; ++i) {
       ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(1), Value(0), Value("初始"), Value(static_cast<double>(i)),
-                                        Value(false), Value(MemoOf(0))}));
+                                        Value(false), Value(TransactionMemoOf(0))}));
     }
     ASSERT_TRUE(TableClose(h));
   }

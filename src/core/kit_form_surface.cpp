@@ -49,6 +49,13 @@ KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const st
   return setup;
 }
 
+KitFormSurfaceSetup CloseAndSkinWindowSetup(const std::string& programFolder, const std::string& skinKey,
+                                            KitGroup group) {
+  KitFormSurfaceSetup setup = ModuleWindowSetup(programFolder, skinKey, 0, 0xFFFFFF, {}, group);
+  setup.options.CaptionFlags = uikit::CaptionClose | kSkinCaptionButton;
+  return setup;
+}
+
 uikit::LabelOptions BannerTitleLook(float size, int alpha) {
   uikit::LabelOptions look;
   look.TextColour = uikit::ColorToArgb(0xFFFFFF, alpha);

@@ -55,6 +55,10 @@ std::vector<std::uint8_t> PictureBytes(const std::string& path);
 KitFormSurfaceSetup ModuleWindowSetup(const std::string& programFolder, const std::string& skinKey, int frameStyle,
                                       uikit::ColorRef themeColour = 0xFFFFFF, const std::string& skinTooltip = {},
                                       KitGroup group = KitGroup::Ledger);
+// A module window sized by the program (a document form): on a frameless white frame, its
+// caption carries only the close and the skin buttons.
+KitFormSurfaceSetup CloseAndSkinWindowSetup(const std::string& programFolder, const std::string& skinKey,
+                                            KitGroup group);
 // A window title on the banner: 黑体 of `size`, white at `alpha`.
 uikit::LabelOptions BannerTitleLook(float size, int alpha);
 // A caption on a window's skin: white with a dark halo, which reads on the dark skins and

@@ -190,6 +190,8 @@ class DocumentsWindow {
   void LoadEmptyPaymentVoucher();
   void Print();
   void SearchParties();
+  void OpenShortcutEdit();
+  void PutShortcutAway();
   void PickFromShortcutList();
   void DrawCaptions();
   void SetCaption(const std::string& name, const std::string& text);
@@ -325,6 +327,21 @@ void DocumentsWindow::SearchParties() {
   form_->BringToFront(kShortcutList);
 }
 
+// The shortcut edit takes the party box's place, empty, for a search by the typed letters.
+void DocumentsWindow::OpenShortcutEdit() {
+  form_->SetText(kShortcutBox, "");
+  form_->SetVisible(kShortcutBox, true);
+  form_->SetVisible(kPartyBox, false);
+  form_->Focus(kShortcutBox);
+}
+
+// The party box is back, the shortcut edit and its list gone.
+void DocumentsWindow::PutShortcutAway() {
+  form_->SetVisible(kShortcutList, false);
+  form_->SetVisible(kShortcutBox, false);
+  form_->SetVisible(kPartyBox, true);
+}
+
 void DocumentsWindow::PickFromShortcutList() {
   const std::string name = form_->ListItemText(kShortcutList, form_->ListIndex(kShortcutList));
   form_->SetVisible(kShortcutBox, false);
@@ -370,9 +387,8 @@ void DocumentsWindow::AttachKit() {
   if (!core::GlobalsExist()) return;
   const std::string folder = context_.place.books.ProgramFolder();
   core::KitFormSurfaceSetup setup =
-      core::ModuleWindowSetup(folder, kDocumentsWindowName, 0, 0xFFFFFF, {}, core::KitGroup::Documents);
-  setup.options.CaptionFlags = 68;  // the close and the skin buttons
-  setup.escapeCloses = false;       // Esc never drops a document being drawn up; the close button closes
+      core::CloseAndSkinWindowSetup(folder, kDocumentsWindowName, core::KitGroup::Documents);
+  setup.escapeCloses = false;  // Esc never drops a document being drawn up; the close button closes
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup,
       [this](const uikit::KitControlEvent& event) {
@@ -442,11 +458,7 @@ void DocumentsWindow::Wire() {
   form_->On(kTypeBox, EventKind::Change, [this](Event&) {
     if (!quiet_) ChooseType();
   });
-  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) {
-    form_->SetVisible(kShortcutList, false);
-    form_->SetVisible(kShortcutBox, false);
-    form_->SetVisible(kPartyBox, true);
-  });
+  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
   form_->On(kTypeBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) form_->Focus(kAmountBox);
   });
@@ -486,37 +498,21 @@ void DocumentsWindow::Wire() {
     session_.ChooseParty(form_->ListItemText(kPartyBox, form_->ListIndex(kPartyBox)));
     ShowEntry();
   });
-  form_->On(kPartyBox, EventKind::DoubleClick, [this](Event&) {
-    form_->SetText(kShortcutBox, "");
-    form_->SetVisible(kShortcutBox, true);
-    form_->SetVisible(kPartyBox, false);
-    form_->Focus(kShortcutBox);
-  });
+  form_->On(kPartyBox, EventKind::DoubleClick, [this](Event&) { OpenShortcutEdit(); });
   form_->On(kPartyBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key != 13) return;
     form_->SetVisible(kShortcutList, true);
     form_->BringToFront(kShortcutList);
-    form_->SetText(kShortcutBox, "");
-    form_->SetVisible(kShortcutBox, true);
-    form_->SetVisible(kPartyBox, false);
-    form_->Focus(kShortcutBox);
+    OpenShortcutEdit();
   });
-  form_->On(kPartyBox, EventKind::DropDown, [this](Event&) {
-    form_->SetVisible(kShortcutList, false);
-    form_->SetVisible(kShortcutBox, false);
-    form_->SetVisible(kPartyBox, true);
-  });
+  form_->On(kPartyBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
   form_->On(kShortcutBox, EventKind::Change, [this](Event&) { SearchParties(); });
   form_->On(kShortcutBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key != 13) return;
     form_->Focus(kShortcutList);
     form_->SetListIndex(kShortcutList, 0);
   });
-  form_->On(kShortcutBox, EventKind::DoubleClick, [this](Event&) {
-    form_->SetVisible(kShortcutList, false);
-    form_->SetVisible(kShortcutBox, false);
-    form_->SetVisible(kPartyBox, true);
-  });
+  form_->On(kShortcutBox, EventKind::DoubleClick, [this](Event&) { PutShortcutAway(); });
   form_->On(kShortcutList, EventKind::DoubleClick, [this](Event&) { PickFromShortcutList(); });
   form_->On(kShortcutList, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) PickFromShortcutList();

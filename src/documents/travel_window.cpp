@@ -51,6 +51,31 @@ struct PanelControl {
   const char* text;  // a label's text
 };
 
+// The claim's header boxes and the fields they show, read for 保存 and 打印 and shown by 查询.
+template <typename Field>
+struct HeaderBox {
+  const char* box;
+  Field TravelHeader::*field;
+};
+constexpr HeaderBox<std::string> kHeaderTexts[] = {
+    {kNameBox, &TravelHeader::name},
+    {kPostBox, &TravelHeader::post},
+    {kDepartmentBox, &TravelHeader::department},
+    {kAttachmentsBox, &TravelHeader::attachments},
+    {kPurposeBox, &TravelHeader::purpose},
+    {kAdvanceBox, &TravelHeader::advance},
+    {kDaysBox, &TravelHeader::days},
+};
+constexpr HeaderBox<platform::DateTime> kHeaderDates[] = {
+    {kClaimDateBox, &TravelHeader::claimDate},
+    {kDepartureBox, &TravelHeader::departure},
+    {kReturnBox, &TravelHeader::returned},
+};
+
+// The boxes whose entries are remembered for the next claims, and their lists.
+constexpr std::pair<TravelHistory, const char*> kRememberedBoxes[] = {
+    {TravelHistory::Name, kNameBox}, {TravelHistory::Post, kPostBox}, {TravelHistory::Department, kDepartmentBox}};
+
 constexpr int kRow1 = 12, kRow2 = 44, kRow3 = 76, kRow4 = 108, kBoxHeight = 24;
 constexpr int kNumberBoxWidth = 120;
 
@@ -98,16 +123,8 @@ struct TravelWindow {
 
   TravelHeader Header() const {
     TravelHeader h;
-    h.claimDate = form->DateValue(kClaimDateBox);
-    h.name = form->Text(kNameBox);
-    h.post = form->Text(kPostBox);
-    h.department = form->Text(kDepartmentBox);
-    h.departure = form->DateValue(kDepartureBox);
-    h.returned = form->DateValue(kReturnBox);
-    h.attachments = form->Text(kAttachmentsBox);
-    h.purpose = form->Text(kPurposeBox);
-    h.advance = form->Text(kAdvanceBox);
-    h.days = form->Text(kDaysBox);
+    for (const auto& d : kHeaderDates) h.*d.field = form->DateValue(d.box);
+    for (const auto& t : kHeaderTexts) h.*t.field = form->Text(t.box);
     return h;
   }
 
@@ -182,9 +199,7 @@ struct TravelWindow {
   }
 
   void RememberEntries(const TravelClaim& claim) {
-    const std::pair<TravelHistory, const char*> boxes[] = {
-        {TravelHistory::Name, kNameBox}, {TravelHistory::Post, kPostBox}, {TravelHistory::Department, kDepartmentBox}};
-    for (const auto& [history, box] : boxes) {
+    for (const auto& [history, box] : kRememberedBoxes) {
       const std::string text = form->Text(box);
       if (histories->Remember(history, text)) AddToCombo(box, text);
     }
@@ -211,19 +226,10 @@ struct TravelWindow {
   }
 
   void Show(const TravelClaim& claim) {
-    const TravelHeader& h = claim.header;
-    form->SetDateValue(kClaimDateBox, h.claimDate);
     form->SetText(kClaimNumberBox, platform::ToText(claim.number));
-    form->SetText(kNameBox, h.name);
-    form->SetText(kPostBox, h.post);
-    form->SetText(kDepartmentBox, h.department);
-    form->SetDateValue(kDepartureBox, h.departure);
-    form->SetDateValue(kReturnBox, h.returned);
-    form->SetText(kAttachmentsBox, h.attachments);
-    form->SetText(kPurposeBox, h.purpose);
-    form->SetText(kAdvanceBox, h.advance);
-    // After both dates: the stored number of days stands.
-    form->SetText(kDaysBox, h.days);
+    for (const auto& d : kHeaderDates) form->SetDateValue(d.box, claim.header.*d.field);
+    // After the dates, whose change recounts the days: the stored number of days stands.
+    for (const auto& t : kHeaderTexts) form->SetText(t.box, claim.header.*t.field);
     FillClaimGrid(Grid(), claim.rows);
   }
 
@@ -244,13 +250,12 @@ struct TravelWindow {
     AttachKit();
     histories = std::make_unique<TravelHistories>(programFolder + "/dycc.ini");
     SetUpTravelGrid(Grid(), *histories);
-    for (const auto& [history, box] :
-         {std::pair{TravelHistory::Department, kDepartmentBox}, std::pair{TravelHistory::Name, kNameBox},
-          std::pair{TravelHistory::Post, kPostBox}})
+    for (const auto& [history, box] : kRememberedBoxes) {
       for (const std::string& text : histories->List(history)) form->ListAddItem(box, text);
-    for (const char* box : {kNameBox, kPostBox, kDepartmentBox}) form->SetText(box, "");
+      form->SetText(box, "");
+    }
     const platform::DateTime today = platform::DateOnly(platform::CurrentTime());
-    for (const char* box : {kClaimDateBox, kDepartureBox, kReturnBox}) form->SetDateValue(box, today);
+    for (const auto& d : kHeaderDates) form->SetDateValue(d.box, today);
     TripDaysChanged();
     if (!SetUpTravelReport(report, {[this] { return Header(); }, [this] { return Legs(); }})) {
       SayInTravelWindow(*form, report->LastError(), 0, 16);
@@ -267,16 +272,9 @@ struct TravelWindow {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup;
-    setup.programFolder = programFolder;
-    setup.skinKey = kTravelWindowName;
-    setup.group = core::KitGroup::Travel;
-    setup.options.ThemeColour = 0xFFFFFF;
-    setup.options.CaptionFlags = uikit::CaptionClose | core::kSkinCaptionButton;  // 68
-    setup.options.FrameStyle = 0;
-    setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
     surface = std::make_unique<core::KitFormSurface>(
-        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
+        *form, core::CloseAndSkinWindowSetup(programFolder, kTravelWindowName, core::KitGroup::Travel),
+        [this](const uikit::KitControlEvent& e) { Clicked(e); },
         [this](int width, int height) { Arrange(width, height); });
     surface->Attach();
     surface->AddBanner(0, kPanelHeight);

@@ -39,18 +39,68 @@ PayrollMonth MonthFromRecord(const platform::Record& r) {
           r.Text("表头"), r.Text("分割号"), r.Text("应发"), r.Text("应扣")};
 }
 
-// Reads every record of a payroll table whose text fields are sound.
+// Reads the records of a payroll table whose text fields are sound: those `keep` accepts,
+// converted, in record order; with `firstOnly`, the first of them alone.
+template <typename T>
 bool ReadRecords(const PayrollPlace& place, const std::string& path, const std::vector<const char*>& textFields,
-                 const std::function<void(const platform::Record&)>& visit, std::string* error) {
+                 const platform::Condition& keep, T (*convert)(const platform::Record&), bool firstOnly,
+                 std::vector<T>& kept, std::string* error) {
+  std::vector<T> read;
   bool sound = true;
-  const bool read = place.books.ReadIfPresent(
+  const bool opened = place.books.ReadIfPresent(
       path,
       [&](platform::TableHandle h) {
         sound = TextFieldsPresent(h, textFields, path, error);
-        if (sound) platform::TableForEachRecord(h, visit);
+        if (!sound) return;
+        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+          if ((!firstOnly || read.empty()) && keep(r)) read.push_back(convert(r));
+        });
       },
       error);
-  return read && sound;
+  if (!opened || !sound) return false;
+  kept = std::move(read);
+  return true;
+}
+
+template <typename T>
+bool ReadFirst(const PayrollPlace& place, const std::string& path, const std::vector<const char*>& textFields,
+               const platform::Condition& keep, T (*convert)(const platform::Record&), std::optional<T>& first,
+               std::string* error) {
+  std::vector<T> found;
+  if (!ReadRecords(place, path, textFields, keep, convert, true, found, error)) return false;
+  first = found.empty() ? std::nullopt : std::optional<T>(std::move(found.front()));
+  return true;
+}
+
+platform::Condition OfSet(const std::string& name) {
+  return [name](const platform::Record& r) { return r.Text("帐套") == name; };
+}
+
+platform::Condition OfMonth(const PayrollMonthKey& key) {
+  return [key](const platform::Record& r) {
+    return r.Text("年") == key.year && r.Text("月") == key.month && r.Text("帐套") == key.set;
+  };
+}
+
+bool AnyRecord(const platform::Record&) { return true; }
+
+// Runs `work` under a transaction: all or nothing. A failed begin or commit puts its reason
+// in *error; `work` gives its own.
+bool InTransaction(const std::function<bool()>& work, std::string* error) {
+  core::TableTransaction save;
+  if (!save.Began()) {
+    SetError(error, save.Error());
+    return false;
+  }
+  if (!work()) {
+    save.Rollback();
+    return false;
+  }
+  if (!save.Commit()) {
+    SetError(error, save.Error());
+    return false;
+  }
+  return true;
 }
 
 const std::vector<const char*> kSetTextFields = {"帐套", "姓名", "加方", "减方"};
@@ -99,56 +149,22 @@ const platform::TableDef& PayrollMonthTableDef() {
 }
 
 bool LoadPayrollSets(const PayrollPlace& place, std::vector<PayrollSet>& sets, std::string* error) {
-  std::vector<PayrollSet> read;
-  if (!ReadRecords(
-          place, place.SetsPath(), kSetTextFields, [&](const platform::Record& r) { read.push_back(SetFromRecord(r)); },
-          error))
-    return false;
-  sets = std::move(read);
-  return true;
+  return ReadRecords(place, place.SetsPath(), kSetTextFields, AnyRecord, SetFromRecord, false, sets, error);
 }
 
 bool FindPayrollSet(const PayrollPlace& place, const std::string& name, std::optional<PayrollSet>& set,
                     std::string* error) {
-  std::optional<PayrollSet> found;
-  if (!ReadRecords(
-          place, place.SetsPath(), kSetTextFields,
-          [&](const platform::Record& r) {
-            if (!found && r.Text("帐套") == name) found = SetFromRecord(r);
-          },
-          error))
-    return false;
-  set = std::move(found);
-  return true;
+  return ReadFirst(place, place.SetsPath(), kSetTextFields, OfSet(name), SetFromRecord, set, error);
 }
 
 bool FindPayrollMonth(const PayrollPlace& place, const PayrollMonthKey& key, std::optional<PayrollMonth>& month,
                       std::string* error) {
-  std::optional<PayrollMonth> found;
-  if (!ReadRecords(
-          place, place.MonthsPath(), kMonthTextFields,
-          [&](const platform::Record& r) {
-            if (!found && r.Text("年") == key.year && r.Text("月") == key.month && r.Text("帐套") == key.set)
-              found = MonthFromRecord(r);
-          },
-          error))
-    return false;
-  month = std::move(found);
-  return true;
+  return ReadFirst(place, place.MonthsPath(), kMonthTextFields, OfMonth(key), MonthFromRecord, month, error);
 }
 
 bool LoadPayrollMonths(const PayrollPlace& place, const std::string& set, std::vector<PayrollMonth>& months,
                        std::string* error) {
-  std::vector<PayrollMonth> read;
-  if (!ReadRecords(
-          place, place.MonthsPath(), kMonthTextFields,
-          [&](const platform::Record& r) {
-            if (r.Text("帐套") == set) read.push_back(MonthFromRecord(r));
-          },
-          error))
-    return false;
-  months = std::move(read);
-  return true;
+  return ReadRecords(place, place.MonthsPath(), kMonthTextFields, OfSet(set), MonthFromRecord, false, months, error);
 }
 
 bool EnsurePayrollTable(const PayrollPlace& place, const std::string& path, const platform::TableDef& def,
@@ -165,44 +181,27 @@ namespace {
 bool ChangeTable(const PayrollPlace& place, const std::string& path, const platform::TableDef& def,
                  const std::vector<const char*>& textFields, const std::function<bool(platform::TableHandle)>& change,
                  std::string* error) {
-  core::TableTransaction save;
-  if (!save.Began()) {
-    SetError(error, save.Error());
-    return false;
-  }
-  if (!EnsurePayrollTable(place, path, def, error)) return false;
-  bool ok = false;
-  {
-    core::ScopedTable table = place.books.Open(path);
-    if (!table) {
-      SetError(error, "无法打开" + path + "：" + platform::TableLastError());
-    } else if (TextFieldsPresent(*table, textFields, path, error)) {
-      ok = change(*table);
-      if (!ok) SetError(error, platform::TableLastError());
-      if (ok && !table.Close()) {
-        ok = false;
-        SetError(error, platform::TableLastError());
-      }
-    }
-  }
-  if (!ok) {
-    save.Rollback();
-    return false;
-  }
-  if (!save.Commit()) {
-    SetError(error, save.Error());
-    return false;
-  }
-  return true;
+  return InTransaction(
+      [&] {
+        if (!EnsurePayrollTable(place, path, def, error)) return false;
+        core::ScopedTable table = place.books.Open(path);
+        if (!table) {
+          SetError(error, "无法打开" + path + "：" + platform::TableLastError());
+          return false;
+        }
+        if (!TextFieldsPresent(*table, textFields, path, error)) return false;
+        if (!change(*table) || !table.Close()) {
+          SetError(error, platform::TableLastError());
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 // Moves to the first unmarked record that `match` accepts; false when none does.
 bool FindFirst(platform::TableHandle h, const platform::Condition& match) {
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    const std::optional<platform::Record> r = platform::TableCurrentRecord(h);
-    if (r && match(*r)) return true;
-  }
-  return false;
+  return platform::TableFirst(h) && platform::TableFind(h, match);
 }
 
 }  // namespace
@@ -214,45 +213,33 @@ bool SavePayrollSet(const PayrollPlace& place, const PayrollSet& set, std::strin
         const std::vector<platform::FieldValue> values{
             Value(set.name),        Value(set.staff),   Value(set.earnings),     Value(set.deductions),
             Value(set.fileNumbers), Value(set.account), Value(set.detailAccount)};
-        if (FindFirst(h, [&](const platform::Record& r) { return r.Text("帐套") == set.name; }))
-          return platform::TableWriteRecord(h, values);
+        if (FindFirst(h, OfSet(set.name))) return platform::TableWriteRecord(h, values);
         return platform::TableAppendRecord(h, values);
       },
       error);
 }
 
 bool DeletePayrollSet(const PayrollPlace& place, const std::string& name, bool withMonths, std::string* error) {
-  const auto ofSet = [&](const platform::Record& r) { return r.Text("帐套") == name; };
-  core::TableTransaction save;
-  if (!save.Began()) {
-    SetError(error, save.Error());
-    return false;
-  }
-  bool ok = true;
-  for (const auto& [path, textFields] :
-       {std::pair{place.SetsPath(), kSetTextFields}, std::pair{place.MonthsPath(), kMonthTextFields}}) {
-    if (!ok || (path == place.MonthsPath() && !withMonths) || !platform::FileExists(path)) continue;
-    core::ScopedTable table = place.books.Open(path);
-    ok = table && TextFieldsPresent(*table, textFields, path, error);
-    if (!ok && table) break;
-    ok = ok && platform::TableDeleteWhere(*table, ofSet) && platform::TablePurge(*table) && table.Close();
-    if (!ok) SetError(error, "无法改写" + path + "：" + platform::TableLastError());
-  }
-  if (!ok) {
-    save.Rollback();
-    return false;
-  }
-  if (!save.Commit()) {
-    SetError(error, save.Error());
-    return false;
-  }
-  return true;
+  const platform::Condition ofSet = OfSet(name);
+  return InTransaction(
+      [&] {
+        for (const auto& [path, textFields] :
+             {std::pair{place.SetsPath(), kSetTextFields}, std::pair{place.MonthsPath(), kMonthTextFields}}) {
+          if ((path == place.MonthsPath() && !withMonths) || !platform::FileExists(path)) continue;
+          core::ScopedTable table = place.books.Open(path);
+          if (table && !TextFieldsPresent(*table, textFields, path, error)) return false;
+          if (!(table && platform::TableDeleteWhere(*table, ofSet) && platform::TablePurge(*table) && table.Close())) {
+            SetError(error, "无法改写" + path + "：" + platform::TableLastError());
+            return false;
+          }
+        }
+        return true;
+      },
+      error);
 }
 
 bool WritePayrollMonth(platform::TableHandle months, const PayrollMonth& m) {
-  if (FindFirst(months, [&](const platform::Record& r) {
-        return r.Text("年") == m.year && r.Text("月") == m.month && r.Text("帐套") == m.set;
-      }))
+  if (FindFirst(months, OfMonth({m.year, m.month, m.set})))
     return platform::TableSetFields(months, {{"数据", Value(m.data)},
                                              {"表头", Value(m.header)},
                                              {"分割号", Value(m.split)},

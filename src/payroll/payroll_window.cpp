@@ -8,6 +8,7 @@
 #include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
+#include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/window_helpers.h"
 #include "payroll/payroll_import_window.h"
@@ -560,26 +561,7 @@ PayrollHooks& PayrollWindowHooks() {
 }
 
 void OpenPayrollWindow(const PayrollModuleState& state) {
-  if (PayrollWindow* open = OpenWindow()) {
-    if (QWidget* w = open->form()->Window()) {
-      w->raise();
-      w->activateWindow();
-    }
-    return;
-  }
-  auto* form = new Form(PayrollWindowDefinition());
-  auto window = std::make_shared<PayrollWindow>(form, state);
-  window->Wire();
-  // The form keeps the window alive until it is destroyed.
-  form->On("", EventKind::Destroyed, [window](Event&) {
-    window->Closed();
-    if (OpenWindow() == window.get()) OpenWindow() = nullptr;
-  });
-  OpenWindow() = window.get();
-  if (!platform::forms::OpenForm(form, nullptr, false)) {
-    OpenWindow() = nullptr;
-    delete form;
-  }
+  core::OpenOneModelessWindow(OpenWindow(), PayrollWindowDefinition, state);
 }
 
 Form* OpenPayrollForm() { return OpenWindow() ? OpenWindow()->form() : nullptr; }

@@ -6,6 +6,7 @@
 
 #include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
+#include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
@@ -368,25 +369,7 @@ void SetRosterOpeners(RosterOpeners openers) { Openers() = std::move(openers); }
 
 void OpenPersonnelModule(const PersonnelContext& context) {
   platform::TableCloseAll();
-  if (RosterWindow* open = RosterWindowSlot()) {
-    if (QWidget* w = open->form()->Window()) {
-      w->raise();
-      w->activateWindow();
-    }
-    return;
-  }
-  auto* form = new Form(RosterWindowDefinition());
-  auto window = std::make_shared<RosterWindow>(form, context);
-  window->Wire();
-  form->On("", EventKind::Destroyed, [window](Event&) {
-    window->Closed();
-    if (RosterWindowSlot() == window.get()) RosterWindowSlot() = nullptr;
-  });
-  RosterWindowSlot() = window.get();
-  if (!platform::forms::OpenForm(form, nullptr, false)) {
-    RosterWindowSlot() = nullptr;
-    delete form;
-  }
+  core::OpenOneModelessWindow(RosterWindowSlot(), RosterWindowDefinition, context);
 }
 
 Form* OpenRosterForm() { return RosterWindowSlot() ? RosterWindowSlot()->form() : nullptr; }

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <tuple>
 
 #include "core/kit_form_surface.h"
 #include "document_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/folders.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
 #include "support/kit_start.h"
@@ -51,7 +53,7 @@ class DocumentWindowTest : public ::testing::Test {
     });
     documents::DocumentsWindowContext context;
     context.place = place;
-    context.settings = {documentfixture::kOperator, "演示单位", folder / "rs", documents::VoucherMakingMode::Plain};
+    context.settings = {documentfixture::kOperator, "演示单位", folder / "rs", mode};
     context.today = platform::MakeDateTime(2010, 3, 5);
     documents::OpenDocumentsWindow(context);
   }
@@ -64,6 +66,7 @@ class DocumentWindowTest : public ::testing::Test {
   testsupport::ScopedProgramFolder folder;
   documents::DocumentPlace place = documentfixture::MakePlace(folder);
   std::vector<std::string> messages;
+  documents::VoucherMakingMode mode = documents::VoucherMakingMode::Plain;
 };
 
 TEST_F(DocumentWindowTest, DrawUpAndPostAPaymentVoucher) {
@@ -109,6 +112,61 @@ TEST_F(DocumentWindowTest, DrawUpAndPostAPaymentVoucher) {
   EXPECT_EQ(lines[0].account + lines[0].detailAccount + lines[0].debit.ToText(), "应付账款安达公司300");
   EXPECT_EQ(lines[1].account + lines[1].credit.ToText() + lines[1].narration, "库存现金300三月货款");
   EXPECT_EQ(lines[0].documentNumber, "FH100305t1");
+}
+
+// A party chosen by its shortcut letters: Enter in the party box lays the empty shortcut edit and
+// its list over the box, the letters list the parties they begin, Enter takes the highlighted
+// one and brings the party box back; a double click on the edit puts it away unchosen.
+TEST_F(DocumentWindowTest, APartyIsChosenByItsShortcutLetters) {
+  mode = documents::VoucherMakingMode::WithCounterparty;  // the parties come from the counterparty tables
+  const std::string suppliers = place.SupplierFolder() + "/gysz.edb";
+  ASSERT_TRUE(platform::CreateFolder(place.SupplierFolder()));
+  ASSERT_TRUE(platform::TableCreate(suppliers,
+                                    {{"单位编号", platform::FieldType::Text, 20},
+                                     {"单位名称", platform::FieldType::Text, 60},
+                                     {"快捷方式", platform::FieldType::Text, 20},
+                                     {"上次单据号", platform::FieldType::Text, 30},
+                                     {"挂账金额", platform::FieldType::Text, 20}},
+                                    documentfixture::kTablePassword));
+  platform::TableHandle h = platform::TableOpen(suppliers, documentfixture::kTablePassword);
+  for (const auto& [code, name, shortcut] : {std::tuple{"G01", "安达公司", "AD"}, std::tuple{"G02", "北方公司", "BF"}})
+    ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(code), platform::Value(name), platform::Value(shortcut),
+                                                platform::Value(""), platform::Value("0")}));
+  platform::TableClose(h);
+  bool ran = false;
+  Run([&](Form& form) {
+    ran = true;
+    const auto fire = [&form](const char* control, platform::forms::EventKind kind, int key = 0) {
+      platform::forms::Event e;
+      e.kind = kind;
+      e.control = control;
+      e.key = key;
+      form.Fire(e);
+    };
+    const auto shown = [&form] {
+      return std::vector<bool>{form.Visible("单位名称框"), form.Visible("编辑框1"), form.Visible("列表框1")};
+    };
+    const std::vector<bool> partyBox{true, false, false}, shortcut{false, true, true};
+    form.SetListIndex("单据类型选择框", 4);
+    form.SetText("单位名称框", "新公司");
+    fire("单位名称框", platform::forms::EventKind::KeyDown, 13);
+    EXPECT_EQ(shown(), shortcut);
+    EXPECT_EQ(form.Text("编辑框1"), "");
+    form.SetText("编辑框1", "B");
+    ASSERT_EQ(form.ListCount("列表框1"), 1);
+    EXPECT_EQ(form.ListItemText("列表框1", 0), "北方公司");
+    fire("编辑框1", platform::forms::EventKind::KeyDown, 13);
+    fire("列表框1", platform::forms::EventKind::KeyDown, 13);
+    EXPECT_EQ(form.Text("单位名称框"), "北方公司");
+    EXPECT_EQ(shown(), partyBox);
+
+    fire("单位名称框", platform::forms::EventKind::KeyDown, 13);
+    form.SetText("编辑框1", "B");
+    fire("编辑框1", platform::forms::EventKind::DoubleClick);
+    EXPECT_EQ(shown(), partyBox);
+    EXPECT_EQ(form.Text("单位名称框"), "北方公司");
+  });
+  ASSERT_TRUE(ran);
 }
 
 TEST_F(DocumentWindowTest, ALoanSettlementShowsItsGroupsAndAsksForADirection) {

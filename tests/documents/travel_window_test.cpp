@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "documents/travel_claim_store.h"
 #include "documents/travel_histories.h"
 #include "documents/travel_query_window.h"
 #include "platform/forms/form.h"
@@ -252,6 +253,48 @@ TEST_F(TravelWindowTest, AClaimIsSavedReplacedFoundAgainAndPrinted) {
     const std::string command = "pdftoppm -png -r 70 -f 1 -l 1 '" + pdf + "' '" + folder + "/travel_claim_window'";
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
+}
+
+// A stored claim comes back into the boxes field by field, and 保存 stores the boxes back as
+// shown. Its number of days stands although the dates count another.
+TEST_F(TravelWindowTest, AStoredClaimGoesThroughTheHeaderBoxesBothWays) {
+  auto handler = Answering();
+  documents::TravelClaim stored = travelfixture::MarchClaim(7);
+  stored.header.claimDate = MakeDateTime(2024, 3, 9);
+  stored.header.days = "3";  // 5 to 7 March counts 2
+  std::string error;
+  ASSERT_TRUE(documents::EnsureTravelClaimTable(unit.Books(), &error)) << error;
+  ASSERT_EQ(documents::SaveTravelClaim(unit.Books(), stored, [] { return true; }).outcome,
+            documents::ClaimSaveOutcome::Saved);
+  Form& form = Open();
+  documents::ClickTravelButton("查询");
+  Form* query = platform::forms::FindForm(documents::kTravelQueryName);
+  ASSERT_NE(query, nullptr);
+  query->SetDateValue(documents::kQueryDateBox, MakeDateTime(2024, 3, 28));
+  query->Click(documents::kQueryButton);
+  ASSERT_EQ(query->ListCount(documents::kQueryList), 1);
+  query->SetListIndex(documents::kQueryList, 0);
+
+  const documents::TravelHeader& h = stored.header;
+  const std::pair<const char*, std::string> texts[] = {{documents::kClaimNumberBox, "7"},
+                                                       {documents::kNameBox, h.name},
+                                                       {documents::kPostBox, h.post},
+                                                       {documents::kDepartmentBox, h.department},
+                                                       {documents::kAttachmentsBox, h.attachments},
+                                                       {documents::kPurposeBox, h.purpose},
+                                                       {documents::kAdvanceBox, h.advance},
+                                                       {documents::kDaysBox, "3"}};
+  for (const auto& [box, text] : texts) EXPECT_EQ(form.Text(box), text) << box;
+  const std::pair<const char*, platform::DateTime> dates[] = {{documents::kClaimDateBox, h.claimDate},
+                                                              {documents::kDepartureBox, h.departure},
+                                                              {documents::kReturnBox, h.returned}};
+  for (const auto& [box, date] : dates) EXPECT_EQ(form.DateValue(box), date) << box;
+
+  documents::ClickTravelButton("保存");  // replaces number 7 (the question answered 确认)
+  EXPECT_EQ(messages, (Texts{"编号存在，要替换吗？", "保存成功"}));
+  documents::TravelClaim back;
+  ASSERT_TRUE(documents::LoadTravelClaim(unit.Books(), 7, 2024, 3, back));
+  EXPECT_EQ(back.header, stored.header);
 }
 
 TEST_F(TravelWindowTest, AFailedSaveSaysWhyAndRemembersNothing) {

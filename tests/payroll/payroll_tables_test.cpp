@@ -6,6 +6,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 
 namespace {
 
@@ -86,6 +87,50 @@ TEST(PayrollSetsTest, DeletingASetWithOrWithoutItsMonths) {
   }
 }
 
+TEST(PayrollSetsTest, FindTakesTheFirstSetOfTheName) {
+  testsupport::ScopedProgramFolder folder;
+  const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("车间", "丙", "", "")});
+  // Two sets of one name, as an older copy of the table may hold (a save would rewrite the first).
+  platform::TableHandle h = platform::TableOpen(place.SetsPath(), payrollcore::kTablePassword);
+  for (const char* staff : {"甲", "乙"}) {
+    std::vector<platform::FieldValue> values(7, platform::Value(""));
+    values[0] = platform::Value("行政");
+    values[1] = platform::Value(staff);
+    ASSERT_TRUE(platform::TableAppendRecord(h, values));
+  }
+  platform::TableClose(h);
+  std::optional<payroll::PayrollSet> found;
+  ASSERT_TRUE(payroll::FindPayrollSet(place, "行政", found));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->staff, "甲");
+  ASSERT_TRUE(payroll::FindPayrollSet(place, "销售", found));
+  EXPECT_FALSE(found);
+}
+
+TEST(PayrollSetsTest, AWriteTheDiskRefusesLeavesBothTablesAsTheyWere) {
+  testsupport::ScopedProgramFolder folder;
+  const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("行政", "甲", "基本", "")});
+  platform::TableCreate(place.MonthsPath(), payroll::PayrollMonthTableDef().fields, payrollcore::kTablePassword);
+  platform::TableHandle h = platform::TableOpen(place.MonthsPath(), payrollcore::kTablePassword);
+  ASSERT_TRUE(payroll::WritePayrollMonth(h, {"行政", "2024", "5", "1!1&1!1", "甲&基本!", "1", "1", "0"}));
+  platform::TableClose(h);
+  const std::vector<std::string> sets = Rows(place.SetsPath()), months = Rows(place.MonthsPath());
+
+  std::string saveError, deleteError;
+  bool saved = true, deleted = true;
+  testsupport::WithFileWritesFailing([&] {
+    saved = payroll::SavePayrollSet(place, Set("销售", "乙!丙!丁", "基本!奖金!补贴", "个税"), &saveError);
+    deleted = payroll::DeletePayrollSet(place, "行政", true, &deleteError);
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saveError.empty());
+  EXPECT_FALSE(deleted);
+  EXPECT_FALSE(deleteError.empty());
+  EXPECT_FALSE(platform::TableInTransaction());
+  EXPECT_EQ(Rows(place.SetsPath()), sets);
+  EXPECT_EQ(Rows(place.MonthsPath()), months);
+}
+
 TEST(PayrollMonthsTest, KeyIsComparedAsTypedText) {
   testsupport::ScopedProgramFolder folder;
   const payroll::PayrollPlace place = payrollcore::MakePlace(folder);
@@ -127,9 +172,11 @@ TEST(PayrollMonthsTest, ADamagedTableIsReportedNotRead) {
   EXPECT_NE(error.find("数据结构错误"), std::string::npos) << error;
   // A file that is no table at all.
   ASSERT_TRUE(platform::WriteFileBytes(place.SetsPath(), "not a table"));
-  std::vector<payroll::PayrollSet> sets;
+  std::vector<payroll::PayrollSet> sets{Set("旧", "", "", "")};
   EXPECT_FALSE(payroll::LoadPayrollSets(place, sets, &error));
   EXPECT_FALSE(error.empty());
+  ASSERT_EQ(sets.size(), 1u);  // what the caller held stays
+  EXPECT_EQ(sets[0].name, "旧");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "accounts/general_account_editor.h"
 #include "accounts/general_accounts.h"
 #include "accounts/multi_column_accounts.h"
+#include "core/form_lists.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
@@ -92,12 +93,6 @@ std::vector<std::uint8_t> Bytes(const std::string& path) {
   std::string bytes;
   platform::ReadFileBytes(path, bytes);  // a missing picture gives the empty skin
   return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::string> ListItems(platform::forms::Form& form, const char* list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < form.ListCount(list); ++i) items.push_back(form.ListItemText(list, i));
-  return items;
 }
 
 }  // namespace
@@ -397,8 +392,8 @@ void AccountChartWindow::SaveStructure() {
   // Without a selected account nothing is saved: the tables are named by it.
   if (CurrentRow() < 0) return Message("请选择总账科目名称");
   std::string reason;
-  const ChartOutcome outcome = SaveMultiColumnStructure(setup_.tables, CurrentAccount(), ListItems(*form_, kColumnList),
-                                                        AccountDirection(), &reason);
+  const ChartOutcome outcome = SaveMultiColumnStructure(
+      setup_.tables, CurrentAccount(), core::FormListItems(*form_, kColumnList), AccountDirection(), &reason);
   if (outcome.ok) SetKind(3);
   Message(outcome.message);
   if (!outcome.ok && !reason.empty()) Message(reason);

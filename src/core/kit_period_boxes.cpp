@@ -66,6 +66,14 @@ int KitPeriodBoxes::Clicked(int controlId) {
   return -1;
 }
 
+void KitPeriodBoxes::Close() { form_.SetVisible(editor_, false); }
+
+int KitPeriodBoxes::IndexOf(const std::string& formBox) const {
+  for (int i = 0; i < Count(); ++i)
+    if (boxes_[i].formBox == formBox) return i;
+  return -1;
+}
+
 void KitPeriodBoxes::Open(int index) {
   if (index < 0 || index >= Count()) return;
   active_ = index;
@@ -82,10 +90,10 @@ void KitPeriodBoxes::Open(int index) {
 }
 
 QRect KitPeriodBoxes::EditorPlace(int index) const {
-  const QRect first = form_.Geometry(boxes_[0].formBox);
   const QRect box = form_.Geometry(boxes_[index].formBox);
-  return QRect(box.x(), first.y() + shape_.topOffset, first.width() - shape_.widthLess,
-               first.height() - shape_.heightLess);
+  const QRect measured = shape_.fromClickedBox ? box : form_.Geometry(boxes_[0].formBox);
+  return QRect(box.x(), measured.y() + shape_.topOffset, measured.width() - shape_.widthLess,
+               measured.height() - shape_.heightLess);
 }
 
 void KitPeriodBoxes::Place(int index, int x, int y, int width, int height) {
@@ -102,9 +110,11 @@ void KitPeriodBoxes::PlaceEditor() {
 }
 
 void KitPeriodBoxes::BoxChanged(int index) {
-  if (index >= static_cast<int>(drawn_.size())) return;
   const std::string text = form_.Text(boxes_[index].formBox);
-  if (drawn_[index]->Text() != text) drawn_[index]->Text(text);
+  if (index < static_cast<int>(drawn_.size()) && drawn_[index]->Text() != text) drawn_[index]->Text(text);
+  // A box the window writes while the editor covers it: the editor shows it, so that the next
+  // key typed there does not bring the old text back.
+  if (index == active_ && form_.Visible(editor_) && form_.Text(editor_) != text) form_.SetText(editor_, text);
 }
 
 const uikit::DuiEdit* KitPeriodBoxes::Drawn(int index) const {

@@ -3,7 +3,8 @@
 // drawn box is the twin of a form edit, which stays the window's state; the
 // drawn box takes no typing. A click on it lays the form's overlay editor
 // over it, and what is typed or wheeled there goes into the form box and so
-// into the drawn box. The wheel counts the number up to the box's maximum.
+// into the drawn box; what the window writes into the box shows in both. The
+// wheel counts the number up to the box's maximum.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,14 +30,16 @@ struct PeriodBox {
   bool overlay = true;  // false: a click is only reported (a box changed another way)
 };
 
-// Where the overlay editor lies over a box, measured from the first box: left at the
-// clicked box's left, top `topOffset` below the first box's, the first box's width less
-// `widthLess` and its height less `heightLess`.
+// Where the overlay editor lies over a box, measured from the first box (or from the
+// clicked box itself, for boxes of different sizes): left at the clicked box's left, top
+// `topOffset` below the measured box's, its width less `widthLess` and its height less
+// `heightLess`.
 struct OverlayShape {
   int widthLess = 16;
   int topOffset = 0;
   int heightLess = 0;
-  bool selectAll = false;  // the editor's text selected instead of the caret at its end
+  bool selectAll = false;       // the editor's text selected instead of the caret at its end
+  bool fromClickedBox = false;  // measured from the clicked box instead of the first
 };
 
 struct PeriodBoxLook {
@@ -66,12 +69,16 @@ class KitPeriodBoxes {
   int Clicked(int controlId);
   // The overlay over box `index` (from 0): the box's text, at its place, shown and focused.
   void Open(int index);
+  // The overlay hidden: what is typed into it or wheeled there from now on goes nowhere.
+  void Close();
   // Moves box `index`, its twin, and the editor when it covers the box.
   void Place(int index, int x, int y, int width, int height);
   // The editor at its place over the box it covers (after the first box moved).
   void PlaceEditor();
 
   int Count() const { return static_cast<int>(boxes_.size()); }
+  // The index of the box whose form edit is `formBox`, or -1.
+  int IndexOf(const std::string& formBox) const;
   int Active() const { return active_; }
   const uikit::DuiEdit* Drawn(int index) const;
   std::string DrawnText(int index) const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/form_lists.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -67,12 +68,6 @@ platform::forms::FormDefinition SetDesignWindowDefinition() {
   return d;
 }
 
-std::vector<std::string> Items(const Form& form, const std::string& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < form.ListCount(list); ++i) items.push_back(form.ListItemText(list, i));
-  return items;
-}
-
 std::string Joined(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) text += (i ? kItemSeparator : "") + items[i];
@@ -101,7 +96,6 @@ class SetDesignWindow {
   void DeleteSet();
   void EditStaff();
   void AddItem(const char* list, const char* box, int part);
-  void RemoveItem(const char* list);
 
   Form* form_;
   PayrollPlace place_;
@@ -188,10 +182,10 @@ void SetDesignWindow::SaveSet() {
   }
   SetDesignEntry entry;
   entry.name = form_->ListItemText(kSetNames, index);
-  entry.staff = Items(*form_, kStaff);
-  entry.fileNumbers = Items(*form_, kNumbers);
-  entry.earnings = Items(*form_, kEarnings);
-  entry.deductions = Items(*form_, kDeductions);
+  entry.staff = core::FormListItems(*form_, kStaff);
+  entry.fileNumbers = core::FormListItems(*form_, kNumbers);
+  entry.earnings = core::FormListItems(*form_, kEarnings);
+  entry.deductions = core::FormListItems(*form_, kDeductions);
   entry.account = form_->Text(kAccount);
   entry.detailAccount = form_->Text(kDetailAccount);
   std::string error;
@@ -241,7 +235,8 @@ void SetDesignWindow::EditStaff() {
     return;
   }
   if (links_.pickStaff) {
-    std::vector<std::string> names = Items(*form_, kStaff), numbers = Items(*form_, kNumbers);
+    std::vector<std::string> names = core::FormListItems(*form_, kStaff);
+    std::vector<std::string> numbers = core::FormListItems(*form_, kNumbers);
     links_.pickStaff(*form_, names, numbers);
     form_->ListClear(kStaff);
     form_->ListClear(kNumbers);
@@ -265,11 +260,6 @@ void SetDesignWindow::AddItem(const char* list, const char* box, int part) {
   form_->StatusBarSetPart(kStatus, part, std::to_string(form_->ListCount(list)));
 }
 
-void SetDesignWindow::RemoveItem(const char* list) {
-  const int index = form_->ListIndex(list);
-  if (index >= 0) form_->ListDeleteItem(list, index);
-}
-
 void SetDesignWindow::Wire() {
   form_->On("", EventKind::Created, [this](Event&) { Created(); });
   form_->On(kSetNames, EventKind::Click, [this](Event&) { ShowSet(); });
@@ -279,8 +269,8 @@ void SetDesignWindow::Wire() {
   form_->On("按钮1", EventKind::Click, [this](Event&) { EditStaff(); });
   form_->On("添加发", EventKind::Click, [this](Event&) { AddItem(kEarnings, kEarningBox, kEarningPart); });
   form_->On("添加扣", EventKind::Click, [this](Event&) { AddItem(kDeductions, kDeductionBox, kDeductionPart); });
-  form_->On("删除发", EventKind::Click, [this](Event&) { RemoveItem(kEarnings); });
-  form_->On("删除扣", EventKind::Click, [this](Event&) { RemoveItem(kDeductions); });
+  form_->On("删除发", EventKind::Click, [this](Event&) { core::DeleteChosenListItem(*form_, kEarnings); });
+  form_->On("删除扣", EventKind::Click, [this](Event&) { core::DeleteChosenListItem(*form_, kDeductions); });
   form_->On(kEarnings, EventKind::Click, [this](Event&) {
     form_->SetText(kEarningBox, form_->ListItemText(kEarnings, form_->ListIndex(kEarnings)));
   });

@@ -7,11 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/kit_form_surface.h"
-#include "core/program_lifetime.h"
 #include "personnel/card_messages.h"
 #include "personnel/card_shape.h"
 #include "personnel/card_view.h"
+#include "personnel/card_window.h"
 #include "personnel/card_window_settings.h"
 #include "personnel/window_size_window.h"
 #include "platform/forms/form.h"
@@ -36,18 +35,11 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonsFromRight = 680;
 constexpr int kGridTop = 64;
 
-int CardDesignerSetting(const std::string& programFolder, const char* key, int fallback) {
-  return CardWindowSetting(programFolder, kCardDesignerName, key, fallback);
-}
+struct CardDesigner : CardWindow {
+  CardDesigner() : CardWindow(kCardDesignerName) {}
 
-struct CardDesigner {
-  Form* form = nullptr;
-  core::UnitBooks books;
-  std::string programFolder;
   CardPages pages;
-  int zoom = kDefaultCardZoom;
   std::vector<std::string> fieldNames, fieldCodes;  // the chooser's items and their type codes
-  std::unique_ptr<core::KitFormSurface> surface;
   std::vector<std::unique_ptr<uikit::DuiButton>> buttons;
   int chooserRow = 0, chooserColumn = 0;  // the cell the chooser was shown over
 
@@ -144,15 +136,10 @@ struct CardDesigner {
 
   // ---- layout ----
 
-  void Arrange(int width, int height) {
+  void Arrange(int width, int height) override {
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
       buttons[i]->Move(width - kButtonsFromRight + i * kButtonWidth, 32);
     form->Move(kCardDesignerGrid, 16, kGridTop, std::max(0, width - 32), std::max(0, height - kGridTop - 32));
-  }
-
-  void Resized(int width, int height) {
-    SaveCardWindowSize(programFolder, kCardDesignerName, width, height);
-    Arrange(width, height);
   }
 
   void Created(const std::string& staffTable) {
@@ -170,20 +157,12 @@ struct CardDesigner {
         [this](int row, int column, const std::string& text) { SetCellText(pages.card, row + 1, column + 1, text); });
     QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int, int) { HideChooser(); });
     Show();
-    SetCurrentCardCell(Grid(), 2, 2);
-    Arrange(form->Window()->width(), form->Window()->height());
-    if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+    Shown(Grid());
   }
 
   void AttachKit() {
-    if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup =
-        core::ModuleWindowSetup(programFolder, "子窗", 5, 0xFFFFFF, {}, core::KitGroup::Personnel);
-    setup.options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
-    surface = std::make_unique<core::KitFormSurface>(
-        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
-        [this](int width, int height) { Resized(width, height); });
-    surface->Attach();
+    AttachSurface(uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose);
+    if (!surface) return;
     uikit::ButtonOptions look;
     look.Font.Size = 12;
     for (const char* caption : kButtons) {
@@ -193,28 +172,17 @@ struct CardDesigner {
     }
   }
 
-  void Clicked(const uikit::KitControlEvent& e) {
+  void Clicked(const uikit::KitControlEvent& e) override {
     if (e.Kind != uikit::KindButton) return;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
       if (buttons[i]->GetId() == e.ControlId) return Command(i + 1);
   }
 };
 
-CardDesigner*& OpenDesigner() {
-  static CardDesigner* open = nullptr;
-  return open;
-}
+CardDesigner* OpenDesigner() { return static_cast<CardDesigner*>(OpenCardWindow(kCardDesignerName)); }
 
 platform::forms::FormDefinition CardDesignerDefinition(const std::string& programFolder, Form* owner) {
-  platform::forms::FormDefinition d;
-  d.name = kCardDesignerName;
-  d.caption = kCardDesignerName;
-  d.width = CardDesignerSetting(programFolder, "宽度", 800);
-  d.height = CardDesignerSetting(programFolder, "高度", 600);
-  if (owner && owner->Window()) {
-    d.x = std::max(0, owner->Window()->width() - d.width);
-    d.y = owner->Window()->y();
-  }
+  platform::forms::FormDefinition d = CardWindowDefinition(programFolder, kCardDesignerName, owner, 0);
   d.controls.emplace_back(kCardDesignerGrid, ControlKind::Grid, 16, kGridTop, d.width - 32, d.height - kGridTop - 32);
   d.controls.emplace_back(kFieldChooser, ControlKind::ComboBox, 0, 0, 120, 24);
   // The menu offers the first nine commands; "分开行列" is 分开合并.
@@ -229,38 +197,20 @@ platform::forms::FormDefinition CardDesignerDefinition(const std::string& progra
 
 bool OpenCardDesigner(const core::UnitBooks& books, const std::string& programFolder, const std::string& staffTable,
                       Form* owner, bool modal) {
-  if (Form* open = platform::forms::FindForm(kCardDesignerName)) {
-    open->Window()->raise();
-    return false;
-  }
+  if (RaiseCardWindow(kCardDesignerName)) return false;
   auto* form = new Form(CardDesignerDefinition(programFolder, owner));
   auto designer = std::make_shared<CardDesigner>();
   designer->form = form;
   designer->books = books;
   designer->programFolder = programFolder;
-  designer->zoom = CardDesignerSetting(programFolder, "比例", kDefaultCardZoom);
+  designer->zoom = designer->Setting("比例", kDefaultCardZoom);
   form->On("", EventKind::Created, [designer, staffTable](Event&) { designer->Created(staffTable); });
-  form->On("", EventKind::Destroyed, [designer](Event&) {
-    if (designer->surface) designer->surface->Detach();
-    designer->form = nullptr;
-    if (OpenDesigner() == designer.get()) OpenDesigner() = nullptr;
-  });
-  form->On("", EventKind::Resized, [designer](Event&) {
-    if (!designer->surface && designer->form)
-      designer->Resized(designer->form->Window()->width(), designer->form->Window()->height());
-  });
   form->On(kFieldChooser, EventKind::Change, [designer](Event& e) {
     if (designer->Chooser() && designer->Chooser()->isVisible()) designer->Bind(e.index);
   });
   for (int i = 1; i <= 9; ++i)
     form->On("菜单" + std::to_string(i), EventKind::Menu, [designer, i](Event&) { designer->Command(i); });
-  OpenDesigner() = designer.get();
-  if (!platform::forms::OpenForm(form, owner, modal)) {
-    OpenDesigner() = nullptr;
-    delete form;
-    return false;
-  }
-  return true;
+  return ShowCardWindow(designer, owner, modal);
 }
 
 CardPages* OpenCardDesignerPages() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/form_lists.h"
 #include "personnel/personnel_dialogs.h"
 #include "personnel/staff_columns.h"
 #include "personnel/staff_table.h"
@@ -118,7 +119,7 @@ ColumnDesign ColumnDesigner::Design() const {
   const platform::grid::GridModel& grid = Grid()->model();
   for (int r = 1; r < grid.rowCount(); ++r)
     design.columns.push_back({grid.text(r, 0), grid.text(r, 1) == kDateTypeName, grid.text(r, 2)});
-  for (int i = 0; i < form_->ListCount(kClauseList); ++i) design.clauses.push_back(form_->ListItemText(kClauseList, i));
+  design.clauses = core::FormListItems(*form_, kClauseList);
   return design;
 }
 
@@ -199,10 +200,7 @@ void ColumnDesigner::Wire() {
   form_->On("删除行", EventKind::Click, [this](Event&) { DeleteRow(); });
   form_->On("添加", EventKind::Click, [this](Event&) { AddClause(); });
   form_->On("修改", EventKind::Click, [this](Event&) { RenameClause(); });
-  form_->On("删除", EventKind::Click, [this](Event&) {
-    const int chosen = form_->ListIndex(kClauseList);
-    if (chosen >= 0) form_->ListDeleteItem(kClauseList, chosen);
-  });
+  form_->On("删除", EventKind::Click, [this](Event&) { core::DeleteChosenListItem(*form_, kClauseList); });
   form_->On("保存", EventKind::Click, [this](Event&) { Save(); });
 }
 

@@ -7,14 +7,13 @@
 #include <map>
 #include <memory>
 
-#include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
-#include "core/program_lifetime.h"
 #include "core/tree_loading.h"
 #include "personnel/card_messages.h"
 #include "personnel/card_page.h"
 #include "personnel/card_shape.h"
 #include "personnel/card_view.h"
+#include "personnel/card_window.h"
 #include "personnel/card_window_settings.h"
 #include "personnel/option_list.h"
 #include "personnel/staff_editor_record.h"
@@ -47,23 +46,16 @@ const std::pair<int, const char*> kMenuCommands[] = {
     {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
-int StaffEditorSetting(const std::string& programFolder, const char* key, int fallback) {
-  return CardWindowSetting(programFolder, kStaffEditorName, key, fallback);
-}
+struct StaffEditor : CardWindow {
+  StaffEditor() : CardWindow(kStaffEditorName) {}
 
-struct StaffEditor {
-  Form* form = nullptr;
-  core::UnitBooks books;
-  std::string programFolder;
   RosterLink roster;
   CardPages pages;
   CardLocations cells;
   StaffCardHolders holders;
-  int zoom = kDefaultCardZoom;
   int placedRow = 0, placedColumn = 0;  // the card cell (from 1) a pop-up editor writes into
   bool filling = false;                 // pop-up editors filled by the window, not typed
   bool cardFailureSaid = false;         // the card files could not be read, and the user was told
-  std::unique_ptr<core::KitFormSurface> surface;
   core::KitImageButtonRow tools;
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kStaffCardGrid); }
@@ -288,15 +280,10 @@ struct StaffEditor {
 
   // ---- layout and creation ----
 
-  void Arrange(int width, int height) {
+  void Arrange(int width, int height) override {
     if (surface) surface->StretchBanner(width);
     for (int i = 1; i <= tools.Count(); ++i) tools.PlaceLeft(i, width - kToolsFromRight + (i - 1) * kToolWidth);
     form->Move(kStaffCardGrid, 16, kCardTop, std::max(0, width - 32), std::max(0, height - kCardTop - 32));
-  }
-
-  void Resized(int width, int height) {
-    SaveCardWindowSize(programFolder, kStaffEditorName, width, height);
-    Arrange(width, height);
   }
 
   void Created(bool newRecord) {
@@ -313,21 +300,12 @@ struct StaffEditor {
     QObject::connect(Grid().verticalScrollBar(), &QScrollBar::valueChanged, [this](int) { HideCellEditors(); });
     LoadDepartments();
     if (!newRecord) ShowStaffCard();
-    SetCurrentCardCell(Grid(), 2, 2);
-    Arrange(form->Window()->width(), form->Window()->height());
-    if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+    Shown(Grid());
   }
 
   void AttachKit() {
-    if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup =
-        core::ModuleWindowSetup(programFolder, "子窗", 5, 0xFFFFFF, {}, core::KitGroup::Personnel);
-    setup.options.CaptionFlags =
-        uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize;
-    surface = std::make_unique<core::KitFormSurface>(
-        *form, setup, [this](const uikit::KitControlEvent& e) { Clicked(e); },
-        [this](int width, int height) { Resized(width, height); });
-    surface->Attach();
+    AttachSurface(uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize);
+    if (!surface) return;
     surface->AddBanner(kBannerTop, kBannerHeight);
     core::ImageButtonRowLook look;
     look.fontSize = 14;
@@ -335,27 +313,16 @@ struct StaffEditor {
     tools.Create(surface->Host(), programFolder, kTools, look);
   }
 
-  void Clicked(const uikit::KitControlEvent& e) {
+  void Clicked(const uikit::KitControlEvent& e) override {
     if (e.Kind != uikit::KindImageButton) return;
     if (const int number = tools.NumberOf(e.ControlId)) Command(number);
   }
 };
 
-StaffEditor*& OpenEditor() {
-  static StaffEditor* open = nullptr;
-  return open;
-}
+StaffEditor* OpenEditor() { return static_cast<StaffEditor*>(OpenCardWindow(kStaffEditorName)); }
 
 platform::forms::FormDefinition StaffEditorDefinition(const std::string& programFolder, Form* owner) {
-  platform::forms::FormDefinition d;
-  d.name = kStaffEditorName;
-  d.caption = kStaffEditorName;
-  d.width = StaffEditorSetting(programFolder, "宽度", 800);
-  d.height = StaffEditorSetting(programFolder, "高度", 600);
-  if (owner && owner->Window()) {
-    d.x = std::max(0, owner->Window()->width() - d.width - 20);
-    d.y = owner->Window()->y();
-  }
+  platform::forms::FormDefinition d = CardWindowDefinition(programFolder, kStaffEditorName, owner, 20);
   d.controls.emplace_back(kStaffCardGrid, ControlKind::Grid, 16, kCardTop, d.width - 32, d.height - kCardTop - 32);
   d.controls.emplace_back(kCardDateBox, ControlKind::DateBox, 0, 0, 120, 24);
   d.controls.emplace_back(kCardComboBox, ControlKind::ComboBox, 0, 0, 120, 24,
@@ -372,15 +339,6 @@ platform::forms::FormDefinition StaffEditorDefinition(const std::string& program
 
 void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord) {
   form->On("", EventKind::Created, [editor, newRecord](Event&) { editor->Created(newRecord); });
-  form->On("", EventKind::Destroyed, [editor](Event&) {
-    if (editor->surface) editor->surface->Detach();
-    editor->form = nullptr;
-    if (OpenEditor() == editor.get()) OpenEditor() = nullptr;
-  });
-  form->On("", EventKind::Resized, [editor](Event&) {
-    if (!editor->surface && editor->form)
-      editor->Resized(editor->form->Window()->width(), editor->form->Window()->height());
-  });
   form->On(kCardComboBox, EventKind::Change, [editor](Event& e) {
     if (e.index >= 0) editor->Commit(editor->form->ListItemText(kCardComboBox, e.index));
   });
@@ -403,25 +361,16 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
 
 bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
                      Form* owner) {
-  if (Form* open = platform::forms::FindForm(kStaffEditorName)) {
-    open->Window()->raise();
-    return false;
-  }
+  if (RaiseCardWindow(kStaffEditorName)) return false;
   auto* form = new Form(StaffEditorDefinition(programFolder, owner));
   auto editor = std::make_shared<StaffEditor>();
   editor->form = form;
   editor->books = books;
   editor->programFolder = programFolder;
   editor->roster = std::move(roster);
-  editor->zoom = StaffEditorSetting(programFolder, "比例", kDefaultCardZoom);
+  editor->zoom = editor->Setting("比例", kDefaultCardZoom);
   Wire(form, editor, newRecord);
-  OpenEditor() = editor.get();
-  if (!platform::forms::OpenForm(form, owner, false)) {
-    OpenEditor() = nullptr;
-    delete form;
-    return false;
-  }
-  return true;
+  return ShowCardWindow(editor, owner, false);
 }
 
 void ShowStaffCardInEditor() {

@@ -6,11 +6,11 @@
 #include <QWidget>
 
 #include "core/kit_form_surface.h"
+#include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/form.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
-#include "uikit/dui_edit.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_list.h"
 #include "uikit/dui_window.h"
@@ -76,13 +76,12 @@ void VoucherKitSurface::Clicked(int kind, int controlId) {
       events_.imageButton(number);
     return;
   }
-  const std::string name = TwinName(controlId);
-  if (name.empty()) return;
-  if (kind == uikit::KindButton) {
-    form_.Click(name);
-  } else if (kind == uikit::KindEdit) {
-    if (events_.editClicked) events_.editClicked(name);
+  if (kind == uikit::KindEdit) {
+    if (headerBoxes_) headerBoxes_->Clicked(controlId);
+    return;
   }
+  const std::string name = TwinName(controlId);
+  if (!name.empty() && kind == uikit::KindButton) form_.Click(name);
 }
 
 std::string VoucherKitSurface::TwinName(int controlId) const {
@@ -117,20 +116,14 @@ void VoucherKitSurface::DrawButton(const std::string& name) {
   form_.SetVisible(name, false);
 }
 
-void VoucherKitSurface::DrawEdit(const std::string& name) {
+void VoucherKitSurface::DrawHeaderBoxes(core::KitPeriodBoxes& boxes) {
   if (!surface_) return;
-  const QRect place = form_.Geometry(name);
-  uikit::EditOptions look;
-  look.TextColour = 0xA0000000;  // black, alpha 160
-  look.Font.Size = 12;
+  core::PeriodBoxLook look;
+  look.textColour = 0xA0000000;  // black, alpha 160
   // A border style beyond the named ones is the frame's colour.
-  look.BorderStyle = static_cast<int>(uikit::ColorToArgb(kFrameColour, 220));
-  look.Mode = uikit::DuiEdit::ModeReadOnly;  // typed into through the window's overlay editor only
-  auto edit = std::make_unique<uikit::DuiEdit>(LedgerKit());
-  edit->Create(surface_->Host(), form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
-  twins_[name] = edit.get();
-  edits_[name] = std::move(edit);
-  form_.SetVisible(name, false);
+  look.borderStyle = static_cast<int>(uikit::ColorToArgb(kFrameColour, 220));
+  boxes.Draw(surface_->Host(), look);
+  headerBoxes_ = &boxes;
 }
 
 void VoucherKitSurface::DrawList(const std::string& name, const std::string& column, int columnWidth) {
@@ -142,13 +135,8 @@ void VoucherKitSurface::DrawList(const std::string& name, const std::string& col
   twins_[name] = surface_->DrawnList(name);
 }
 
-void VoucherKitSurface::ShowEditText(const std::string& name, const std::string& text) {
-  if (auto it = edits_.find(name); it != edits_.end() && it->second->Text() != text) it->second->Text(text);
-}
-
 std::string VoucherKitSurface::EditText(const std::string& name) const {
-  auto it = edits_.find(name);
-  return it == edits_.end() ? std::string() : it->second->Text();
+  return headerBoxes_ ? headerBoxes_->DrawnText(headerBoxes_->IndexOf(name)) : std::string();
 }
 
 void VoucherKitSurface::ShowListRows(const std::string& name, const std::vector<std::string>& rows, int chosen) {
@@ -186,8 +174,8 @@ void VoucherKitSurface::ClickSkinButton() { surface_->ClickSkinButton(); }
 uikit::DuiWindow& VoucherKitSurface::Host() { return surface_->Host(); }
 
 const uikit::DuiControl* VoucherKitSurface::Drawn(const std::string& name) const {
-  auto it = twins_.find(name);
-  return it == twins_.end() ? nullptr : it->second;
+  if (auto it = twins_.find(name); it != twins_.end()) return it->second;
+  return headerBoxes_ ? headerBoxes_->Drawn(headerBoxes_->IndexOf(name)) : nullptr;
 }
 
 uikit::DuiList* VoucherKitSurface::DrawnList(const std::string& name) const {

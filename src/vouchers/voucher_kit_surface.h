@@ -2,7 +2,7 @@
 // The voucher window's drawn surface: the kit host with its skin, the banner
 // under the caption, the title, the six image buttons and the skin button of
 // the caption, and drawn twins of some form controls (labels, buttons, the
-// header edits and the two lists). A twin shows what its hidden form control
+// header boxes and the two lists). A twin shows what its hidden form control
 // holds; the form control stays the window's state, so the window's code reads
 // and writes the form whether a kit runs or not.
 #include <array>
@@ -21,7 +21,6 @@ class Form;
 namespace uikit {
 class DuiButton;
 class DuiControl;
-class DuiEdit;
 class DuiImageButton;
 class DuiLabel;
 class DuiList;
@@ -31,7 +30,8 @@ class DuiWindow;
 
 namespace core {
 class KitFormSurface;
-}
+class KitPeriodBoxes;
+}  // namespace core
 
 namespace vouchers {
 
@@ -43,8 +43,6 @@ inline constexpr const char* kVoucherImageCaptions[kVoucherImageButtons] = {"保
 // What the surface reports to the window.
 struct VoucherSurfaceEvents {
   std::function<void(int number)> imageButton;  // 1 to 6
-  // A drawn edit was clicked (the name of its form edit).
-  std::function<void(const std::string& name)> editClicked;
   // A drawn list was clicked on row `row` (from 0; -1 beside the rows).
   std::function<void(const std::string& name, int row)> listClicked;
   // The window's client width changed (also when it is first shown).
@@ -68,14 +66,13 @@ class VoucherKitSurface {
   void DrawLabel(const std::string& name, int alignment = 3);
   // A button: a click on it clicks the hidden form button, whose handlers act.
   void DrawButton(const std::string& name);
-  // An edit the operator cannot type into; a click on it is reported (`editClicked`).
-  void DrawEdit(const std::string& name);
+  // The header boxes, which take no typing: a click on one lays their overlay editor over it.
+  void DrawHeaderBoxes(core::KitPeriodBoxes& boxes);
   // A one-column list (`column` its title, `columnWidth` wide) with the form list's rows; a
   // click on it is reported (`listClicked`).
   void DrawList(const std::string& name, const std::string& column, int columnWidth);
 
-  // The twin of `name` shows the form control's text, or rows and chosen row.
-  void ShowEditText(const std::string& name, const std::string& text);
+  // The twin of list `name` shows the form list's rows and chosen row.
   void ShowListRows(const std::string& name, const std::vector<std::string>& rows, int chosen);
 
   // Moves the twin of `name` (nothing when it has none).
@@ -92,7 +89,7 @@ class VoucherKitSurface {
   void ClickSkinButton();
   // The twin of `name`, and the drawn lists, for tests that look or click.
   const uikit::DuiControl* Drawn(const std::string& name) const;
-  // What the drawn edit of `name` shows; empty when there is none.
+  // What the drawn header box of `name` shows; empty when there is none.
   std::string EditText(const std::string& name) const;
   uikit::DuiList* DrawnList(const std::string& name) const;
   const uikit::DuiImageButton* ImageButton(int number) const;
@@ -109,8 +106,8 @@ class VoucherKitSurface {
   core::KitImageButtonRow imageButtons_;
   std::map<std::string, std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiButton>> buttons_;
-  std::map<std::string, std::unique_ptr<uikit::DuiEdit>> edits_;
   std::map<std::string, uikit::DuiControl*> twins_;  // every twin above by its form control's name
+  core::KitPeriodBoxes* headerBoxes_ = nullptr;      // the window's, drawn here
 };
 
 }  // namespace vouchers

@@ -9,8 +9,9 @@
 #include <QWidget>
 
 #include "core/busy_window.h"
+#include "core/form_lists.h"
+#include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
-#include "core/spin_number.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -53,6 +54,17 @@ constexpr const char* kFormImageButtons[3] = {"保存", "修改", "删除"};
 constexpr int kButtonTop = 149;
 constexpr int kImageButtonTop = 32;
 
+// The header boxes and their overlay editor, which lies exactly over the box it edits. The
+// wheel counts the year without limit, the others up to 31 (the month too), none below 0.
+std::unique_ptr<core::KitPeriodBoxes> MakeHeaderBoxes(Form& form) {
+  std::vector<core::PeriodBox> boxes;
+  for (int i = 0; i < 5; ++i) boxes.push_back({kHeaderBoxes[i], i == 0 ? 0 : 31});
+  core::OverlayShape shape;
+  shape.widthLess = 0;
+  shape.fromClickedBox = true;
+  return std::make_unique<core::KitPeriodBoxes>(form, kHeaderEditor, std::move(boxes), shape);
+}
+
 // Where the laid-out controls go (the form's and their drawn twins alike).
 std::vector<std::pair<std::string, LayoutRect>> ControlPlaces(const VoucherWindowLayout& l, const Form& form) {
   std::vector<std::pair<std::string, LayoutRect>> places;
@@ -94,7 +106,9 @@ struct VoucherWindow {
   std::optional<VoucherId> shownId;
   // The drawn surface; absent when no kit instance runs (the form's own controls serve then).
   std::unique_ptr<VoucherKitSurface> kit;
-  int activeHeader = -1;  // the header box the overlay editor edits
+  // The header boxes take no typing: a click lays the overlay editor over one, and what is
+  // typed or wheeled there goes into the box.
+  std::unique_ptr<core::KitPeriodBoxes> headerBoxes;
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -209,7 +223,7 @@ struct VoucherWindow {
     shownId.reset();
     FollowTotals();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
-    HideHeaderEditor();
+    headerBoxes->Close();
     listYear = HeaderNumber(Box(0));
     BuildVoucherStore(context.books, listYear);
     numbers = BuildMonthTable(context.books, month).value_or(std::vector<int>{});
@@ -222,16 +236,13 @@ struct VoucherWindow {
 
   // The drawn twin of a list shows the form list's rows and chosen row.
   void ShowDrawnList(const std::string& list) {
-    if (!kit) return;
-    std::vector<std::string> rows;
-    for (int i = 0; i < form->ListCount(list); ++i) rows.push_back(form->ListItemText(list, i));
-    kit->ShowListRows(list, rows, form->ListIndex(list));
+    if (kit) kit->ShowListRows(list, core::FormListItems(*form, list), form->ListIndex(list));
   }
 
   // A click on a list, drawn or not: the month list rebuilds the month's numbers, the number
   // list shows the voucher. A click beside the rows keeps the choice.
   void ListClicked(const std::string& list, int row) {
-    HideHeaderEditor();
+    headerBoxes->Close();
     if (row < 0 || row >= form->ListCount(list)) {
       ShowDrawnList(list);
       return;
@@ -244,42 +255,6 @@ struct VoucherWindow {
     } else {
       ShowVoucher();
     }
-  }
-
-  // The header boxes are not typed into: a click lays the overlay editor over the box and
-  // what is typed there goes into the box.
-  void HeaderBoxClicked(int box) {
-    activeHeader = box;
-    const QRect place = form->Geometry(kHeaderBoxes[box]);
-    form->Move(kHeaderEditor, place.x(), place.y(), place.width(), place.height());
-    form->SetText(kHeaderEditor, Box(box));
-    form->SetVisible(kHeaderEditor, true);
-    form->BringToFront(kHeaderEditor);
-    form->Focus(kHeaderEditor);
-    form->MoveCaretToEnd(kHeaderEditor);
-  }
-
-  void HideHeaderEditor() {
-    form->SetVisible(kHeaderEditor, false);
-    activeHeader = -1;
-  }
-
-  void HeaderEditorChanged() {
-    if (activeHeader >= 0) form->SetText(kHeaderBoxes[activeHeader], form->Text(kHeaderEditor));
-  }
-
-  // The wheel counts the number in the editor: the year without limit, the others up to 31
-  // (the month too), none below 0.
-  void HeaderEditorWheel(int step) {
-    if (activeHeader < 0) return;
-    form->SetText(kHeaderEditor, core::SpinNumberText(form->Text(kHeaderEditor), step, activeHeader == 0 ? 0 : 31));
-  }
-
-  // A header box changed: its drawn twin shows it, and so does the editor laid over it.
-  void HeaderBoxChanged(int box) {
-    const std::string text = Box(box);
-    if (kit) kit->ShowEditText(kHeaderBoxes[box], text);
-    if (box == activeHeader && form->Text(kHeaderEditor) != text) form->SetText(kHeaderEditor, text);
   }
 
   void ShowVoucher() {
@@ -426,13 +401,7 @@ struct VoucherWindow {
   }
 
   void Find() {
-    const int index = FindNumberRow(
-        [&] {
-          std::vector<std::string> rows;
-          for (int i = 0; i < form->ListCount(kNumberList); ++i) rows.push_back(form->ListItemText(kNumberList, i));
-          return rows;
-        }(),
-        form->Text(kFindBox));
+    const int index = FindNumberRow(core::FormListItems(*form, kNumberList), form->Text(kFindBox));
     if (index >= 0) SelectNumber(index);
   }
 
@@ -764,15 +733,15 @@ struct VoucherWindow {
     const QRect g = form->Geometry(kVoucherGrid);
     const VoucherWindowLayout layout = LayoutVoucherWindow(width, {g.x(), g.y(), g.width(), g.height()});
     for (const auto& [name, place] : ControlPlaces(layout, *form)) {
+      // A header box moves with its twin, and the overlay editor follows the box it edits.
+      if (const int box = headerBoxes->IndexOf(name); box >= 0) {
+        headerBoxes->Place(box, place.x, place.y, place.width, place.height);
+        continue;
+      }
       form->Move(name, place.x, place.y, place.width, place.height);
       if (kit) kit->Place(name, place);
     }
     if (kit) kit->LayOut(width, layout);
-    // The overlay editor follows the box it edits.
-    if (activeHeader >= 0) {
-      const QRect box = form->Geometry(kHeaderBoxes[activeHeader]);
-      form->Move(kHeaderEditor, box.x(), box.y(), box.width(), box.height());
-    }
   }
 
   // The stored lines of the voucher on display, not the grid's.
@@ -793,10 +762,6 @@ struct VoucherWindow {
     if (!core::GlobalsExist()) return;
     VoucherSurfaceEvents events;
     events.imageButton = [this](int n) { ImageButton(n); };
-    events.editClicked = [this](const std::string& name) {
-      for (int i = 0; i < 5; ++i)
-        if (name == kHeaderBoxes[i]) HeaderBoxClicked(i);
-    };
     events.listClicked = [this](const std::string& name, int row) { ListClicked(name, row); };
     events.sized = [this](int width) { LayOut(width); };
     kit = std::make_unique<VoucherKitSurface>(*form, platform::ProgramFolder(), std::move(events));
@@ -815,7 +780,7 @@ struct VoucherWindow {
     for (const char* label : kDateLabels) kit->DrawLabel(label);
     for (const char* label : {"标签号", "标签附件", "标签张"}) kit->DrawLabel(label);
     for (const char* label : kSignerLabels) kit->DrawLabel(label, 5);
-    for (const char* box : kHeaderBoxes) kit->DrawEdit(box);
+    kit->DrawHeaderBoxes(*headerBoxes);
     kit->DrawList(kMonthList, "月份", 45);
     kit->DrawList(kNumberList, " 凭证号 ", 72);
   }
@@ -904,6 +869,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   auto window = std::make_shared<VoucherWindow>();
   window->form = form;
   window->context = context;
+  window->headerBoxes = MakeHeaderBoxes(*form);
   form->SetVisible(kFollowBox, false);
   form->SetVisible(kAccountListBox, false);
   form->SetReadOnly(kSignerBoxes[3], true);
@@ -920,7 +886,7 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   form->On(kNumberList, EventKind::Change, [window](Event&) {
     window->ShowDrawnList(kNumberList);
     if (window->quiet) return;
-    window->HideHeaderEditor();
+    window->headerBoxes->Close();
     window->ShowVoucher();
   });
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> commands{
@@ -938,19 +904,9 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
       {"&打印", &VoucherWindow::Print}};
   for (const auto& [item, command] : menuItems)
     form->On(item, EventKind::Menu, [window, command = command](Event&) { ((*window).*command)(); });
-  for (int i = 0; i < 5; ++i) {
-    form->SetReadOnly(kHeaderBoxes[i], true);
-    form->On(kHeaderBoxes[i], EventKind::Change, [window, i](Event&) { window->HeaderBoxChanged(i); });
-    // Without the drawn surface the form's boxes show: a press on one lays the editor over it.
-    form->On(kHeaderBoxes[i], EventKind::MouseDown, [window, i](Event& e) {
-      if (e.button == 1) window->HeaderBoxClicked(i);
-    });
-  }
-  form->On(kHeaderEditor, EventKind::Change, [window](Event&) { window->HeaderEditorChanged(); });
-  form->On(kHeaderEditor, EventKind::Wheel, [window](Event& e) {
-    e.handled = true;
-    window->HeaderEditorWheel(e.delta);
-  });
+  // Without the drawn surface the form's boxes show: a press on one lays the editor over it.
+  for (const char* box : kHeaderBoxes) form->SetReadOnly(box, true);
+  window->headerBoxes->Wire();
   form->On("", EventKind::Resized, [window](Event&) {
     if (!window->kit) window->LayOut(window->form->Window()->width());
   });

@@ -45,9 +45,12 @@ bool BuildVoucherStore(const core::UnitBooks& place, int year) {
     lines = place.Open(place.VoucherLines());
     if (!lines) return false;
   }
-  // Blocks whose lines are all of the year are copied as they are stored.
-  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [year](const platform::Record& r) {
-    return core::ReadWholeNumber(r, "年") == year;
+  // Blocks whose lines are all of the year are copied as they are stored;
+  // 年 is looked up by name once, not for each of a year's lines.
+  int yearField = -1;
+  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [&](const platform::Record& r) {
+    if (yearField < 0) yearField = r.FieldPosition("年");
+    return core::WholeNumber(r.NumAt(yearField)) == year;
   });
   return copied && SetNote(place, place.VoucherYearStore(), core::VoucherStoreNote(year, linesNote));
 }

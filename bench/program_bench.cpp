@@ -20,12 +20,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
+#include "app/sign_in.h"
 #include "core/installation_settings.h"
 #include "core/password_hash_cost.h"
 #include "core/program_identity.h"
@@ -114,9 +117,14 @@ class Steps {
     AccountChart();
     Permissions();
     Documents();
+    // The voucher lines the document and the payroll month posted are in the
+    // window's copies already: its first open after them copies no year.
+    VoucherWindowAgain("会计凭证 (单据凭证后)");
     Travel();
     Payroll();
+    VoucherWindowAgain("会计凭证 (工资凭证后)");
     Personnel();
+    SecondUnit();
     DataWindows();
   }
 
@@ -153,6 +161,67 @@ class Steps {
     // Opened again with the year's copy already made.
     d_.Modal(
         w + " (再次)", vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, nullptr);
+  }
+
+  void VoucherWindowAgain(const std::string& row) {
+    d_.Modal(
+        row, vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, nullptr);
+  }
+
+  // Takes the login of the signed-in operator over for another unit, as the
+  // login window hands it to the main window.
+  bool SignInToUnit(const std::string& name, const std::string& code) {
+    core::SignInState& signIn = core::SignIn();
+    operators::LoginResult login;
+    login.ok = true;
+    login.group = signIn.operatorGroup;
+    login.operatorName = signIn.operatorName;
+    login.unitName = name;
+    login.unitCode = code;
+    login.rights = signIn.rights;
+    return app::FinishSignIn(signIn, login, main_.ProgramFolder());
+  }
+
+  // Every module window opened (and closed again) on the second unit of the
+  // installation, the one 核算单位设置 added; then back to the first unit.
+  void SecondUnit() {
+    const std::string firstName = core::SignIn().unitName, firstCode = core::SignIn().unitCode;
+    if (!SignInToUnit("分公司", "1002")) {
+      d_.Record("第二单位", "登录 1002", -1);
+    } else {
+      struct Opening {
+        const char* window;
+        std::string formName;
+        std::function<void()> trigger;
+        bool modal;
+      };
+      const std::vector<Opening> openings{
+          {"会计凭证", vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, true},
+          {"凭证汇总", vouchers::kSummaryWindowName, [&] { Menu("凭证汇总"); }, true},
+          {"总分类账", ledgers::kGeneralLedgerWindowName, [&] { Menu("一级科目分类账"); }, true},
+          {"三栏明细账", ledgers::kThreeColumnLedgerWindowName, [&] { Menu("三栏科目分类账"); }, true},
+          {"多栏明细账", ledgers::kMultiColumnLedgerWindowName, [&] { Menu("多栏科目分类账"); }, true},
+          {"会计报表", statements::kStatementWindowName, [&] { Menu("综合报表"); }, true},
+          {"辅助报表", statements::kAuxiliaryReportsWindowName, [&] { Menu("辅助报表"); }, true},
+          {"报表设计", statements::kDesignerWindowName, [&] { Menu("报表设计"); }, true},
+          {"余额初始化", ledgers::kOpeningBalancesWindowName, [&] { Menu("余额初始化"); }, true},
+          {"科目设置", accounts::kAccountChartFormName, [&] { Menu("科目设置"); }, true},
+          {"单位权限", operators::kPermissionWindowName, [&] { Link(10); }, true},
+          {"单据中心", documents::kDocumentsWindowName, [&] { Tile(6); }, true},
+          {"差旅专管", documents::kTravelWindowName, [&] { Link(9); }, false},
+          {"工资管理", payroll::kPayrollWindowName, [&] { Tile(5); }, true},
+          {"人事档案", personnel::kRosterCaption, [&] { Tile(4); }, false},
+      };
+      for (const Opening& o : openings) {
+        const std::string row = std::string(o.window) + " (第二单位)";
+        if (o.modal) {
+          d_.Modal(row, o.formName, o.trigger, nullptr);
+        } else if (Form* form = d_.Modeless(row, o.formName, o.trigger)) {
+          platform::forms::CloseForm(form);
+        }
+      }
+    }
+    if (!SignInToUnit(firstName, firstCode)) d_.Record("第二单位", "回到 " + firstCode, -1);
   }
 
   // An account picked in a voucher line through its shortcut, as typed.

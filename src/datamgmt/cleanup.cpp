@@ -7,6 +7,7 @@
 #include "core/installation_settings.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/voucher_copies.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/date_shift.h"
@@ -229,6 +230,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
   bool ok = save.Began();
   std::string error = save.Error();
   bool noneFound = false;  // by account: no voucher has a line on it
+  std::set<VoucherKey> removed;
   {
     core::ScopedTable lines(ok ? platform::TableOpen(path, c.tablePassword) : 0);
     ok = ok && lines;
@@ -244,16 +246,27 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
           kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
       noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
       const auto chosen = [&](const platform::Record& r) {
-        if (kind == VoucherCleanup::ByAccount) return vouchers.contains(KeyOf(r));
-        return VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
-                                  static_cast<int>(core::ReadWholeNumber(r, "月")),
-                                  static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
+        const bool taken = kind == VoucherCleanup::ByAccount
+                               ? vouchers.contains(KeyOf(r))
+                               : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
+                                                    static_cast<int>(core::ReadWholeNumber(r, "月")),
+                                                    static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
+        if (taken) removed.insert(KeyOf(r));
+        return taken;
       };
       ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
                  : platform::TableClear(*lines);
       if (!ok) error = platform::TableLastError();
     }
     if (ok && !lines.Close()) ok = false, error = platform::TableLastError();
+  }
+  if (ok && c.unitTablePassword) {
+    const core::UnitBooks books(c.programFolder + "/hsk/" + c.unitCode, {}, c.unitCode, *c.unitTablePassword,
+                                c.programFolder);
+    std::vector<core::VoucherKey> changed;
+    for (const auto& [year, month, number] : removed) changed.push_back({year, month, number});
+    ok = range ? core::FollowChangedVouchers(books, changed) : core::FollowEmptiedVoucherLines(books);
+    if (!ok) error = platform::TableLastError();
   }
   if (!ok) save.Rollback();
   if (ok && !save.Commit()) ok = false, error = save.Error();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/module_table.h"
 #include "datamgmt/demo_sources.h"
 #include "platform/text/date_time.h"
 
@@ -28,6 +29,10 @@ inline constexpr int kIconInformation = 64;
 struct CleanupContext {
   std::string programFolder;
   std::string tablePassword;
+  // The same as the modules hold it: the voucher clean-up keeps the voucher
+  // window's copies of the unit's lines in step with it (unset: they are made
+  // anew at the window's next open).
+  std::optional<core::ModuleTablePassword> unitTablePassword;
   // The password the template set "ys" is sealed with (InstalledTemplatePassword);
   // unset: the table password. The demo load reseals its copy of the template.
   std::optional<std::string> templatePassword;

@@ -122,6 +122,7 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
     CleanupContext c;
     c.programFolder = context_.programFolder;
     c.tablePassword = Password();
+    c.unitTablePassword = core::CopyTablePassword(context_.passwords);
     c.templatePassword = InstalledTemplatePassword(context_.programFolder);
     c.unitCode = context_.unitCode;
     c.editionCode = context_.editionCode;

@@ -2,6 +2,7 @@
 
 #include "accounts/posting_accounts.h"
 #include "core/table_transaction.h"
+#include "core/voucher_copies.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
 #include "platform/fs/file_io.h"
@@ -186,6 +187,10 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   core::TableTransaction save;
   if (!save.Began()) return Failed(save.Error());
   bool ok = AppendLines(place.books, e, postings.lines);
+  // The voucher window's copies of "pz.edb" follow in the same transaction.
+  if (ok)
+    ok = core::FollowChangedVouchers(place.books,
+                                     {{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber}});
   if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, why);
   if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
   if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);

@@ -4,6 +4,7 @@
 
 #include "accounts/posting_accounts.h"
 #include "core/table_transaction.h"
+#include "core/voucher_copies.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_voucher.h"
 #include "platform/grid/grid_operations.h"
@@ -99,16 +100,23 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   core::TableTransaction save;
   if (!save.Began()) return Failed(save.Error());
   bool ok = false;
+  std::vector<int> replaced;
   {
     core::ScopedTable months = place.books.Open(place.MonthsPath());
     core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
     if (!months || !pz)
       why = "无法打开" + (months ? place.books.VoucherLines() : place.MonthsPath()) + "：" + platform::TableLastError();
-    else if (!WritePayrollMonth(*months, done.month) || !PostPayrollVoucher(*pz, posting, &done.voucherNumber) ||
-             !months.Close() || !pz.Close())
+    else if (!WritePayrollMonth(*months, done.month) ||
+             !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close())
       why = platform::TableLastError();
     else
       ok = true;
+  }
+  if (ok) {
+    // The voucher window's copies of "pz.edb" follow in the same transaction.
+    std::vector<core::VoucherKey> changed{{year, q.month, done.voucherNumber}};
+    for (int number : replaced) changed.push_back({year, q.month, number});
+    if (!core::FollowChangedVouchers(place.books, changed)) ok = false, why = platform::TableLastError();
   }
   if (!ok) {
     save.Rollback();

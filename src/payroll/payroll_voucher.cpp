@@ -53,13 +53,18 @@ vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& p, int number) 
   return {debit, credit};
 }
 
-bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* number) {
+bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* number, std::vector<int>* replaced) {
   const platform::Condition ofMonth = OfMonth(p.year, p.month);
   const platform::Condition earlier = [&](const platform::Record& r) {
     return ofMonth(r) && r.Text("工资结构") == p.set;
   };
   std::size_t posted = 0;
-  if (!platform::TableCount(pz, posted, earlier)) return false;
+  const bool counted = platform::TableCount(pz, posted, [&](const platform::Record& r) {
+    if (!earlier(r)) return false;
+    if (replaced) replaced->push_back(core::ReadWholeNumber(r, "号"));
+    return true;
+  });
+  if (!counted) return false;
   if (posted > 0 && !(platform::TableDeleteWhere(pz, earlier) && platform::TablePurge(pz))) return false;
   // A table that cannot be read has no largest number: the next one is never guessed.
   double largest = 0;

@@ -8,6 +8,7 @@
 //   int number = 0;
 //   if (!PostPayrollVoucher(*pzTable, p, &number)) ...;   // inside the save's transaction
 #include <string>
+#include <vector>
 
 #include "core/money.h"
 #include "platform/table/table.h"
@@ -35,8 +36,10 @@ int VoucherDay(int year, int month, int today);
 // The debit and the credit line of the voucher numbered `number`.
 vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& posting, int number);
 // On an open voucher table: deletes the set's earlier lines of that year and
-// month, then appends the two lines under the month's largest number plus 1.
-// False with the table's reason in platform::TableLastError() when a step fails.
-bool PostPayrollVoucher(platform::TableHandle voucherTable, const PayrollPosting& posting, int* number = nullptr);
+// month, then appends the two lines under the month's largest number plus 1;
+// the numbers of the deleted lines go to `replaced`. False with the table's
+// reason in platform::TableLastError() when a step fails.
+bool PostPayrollVoucher(platform::TableHandle voucherTable, const PayrollPosting& posting, int* number = nullptr,
+                        std::vector<int>* replaced = nullptr);
 
 }  // namespace payroll

@@ -68,32 +68,6 @@ bool DeleteVoucherLines(const core::UnitBooks& place, const std::string& path, c
   return table.Close() && ok;
 }
 
-// Inside the write's transaction: gives "pz.edb" a new note and carries the
-// store's and the month table's notes over to it where they were in step with
-// it before (and the change stays inside the store's year, the month table's
-// month), so the voucher window keeps them. Each table is opened once: a
-// table changed in a transaction stays in memory until the commit, for the
-// writes that follow.
-bool RenewNotes(const core::UnitBooks& place, const VoucherId& written, bool storeKept, bool monthKept) {
-  core::ScopedTable lines = place.Open(place.VoucherLines());
-  if (!lines) return false;
-  const std::string linesBefore = platform::TableNote(*lines);
-  const std::string linesAfter = NewLinesNote();
-  if (!platform::TableSetNote(*lines, linesAfter) || !lines.Close()) return false;
-  if (linesBefore.empty() || !storeKept) return true;
-  // A store or month table that cannot be opened here keeps no note: the
-  // change drops it (and the write that follows reports the failure).
-  core::ScopedTable store = place.Open(place.VoucherYearStore());
-  const std::string storeBefore = store ? platform::TableNote(*store) : std::string();
-  if (storeBefore != StoreNote(written.year, linesBefore)) return true;
-  const std::string storeAfter = StoreNote(written.year, linesAfter);
-  if (!platform::TableSetNote(*store, storeAfter) || !store.Close()) return false;
-  if (!monthKept) return true;
-  core::ScopedTable month = place.Open(place.VoucherMonthTable());
-  if (!month || platform::TableNote(*month) != MonthNote(storeBefore, written.month)) return true;
-  return platform::TableSetNote(*month, MonthNote(storeAfter, written.month)) && month.Close();
-}
-
 bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, const VoucherLines& lines) {
   core::ScopedTable table = place.Open(path);
   if (!table) return false;
@@ -103,23 +77,23 @@ bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, c
   return table.Close() && ok;
 }
 
-// Every table a voucher write touches, in one transaction.
+// Every table a voucher write touches, in one transaction: "pz.edb", the
+// voucher window's copies of it and the multi-column ledgers.
 bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
                         const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
   core::TableTransaction save;
   if (!save.Began()) return false;
-  const std::vector<std::string> tables{place.VoucherMonthTable(), place.VoucherLines(), place.VoucherYearStore()};
-  // Lines moved to another month: the month table no longer holds one month.
-  const VoucherId& before = replaced ? *replaced : id;
-  bool ok = RenewNotes(place, before, before.year == id.year, before.year == id.year && before.month == id.month);
+  bool ok = true;
   if (replaced) {
-    for (const std::string& path : tables) ok = ok && DeleteVoucherLines(place, path, *replaced);
+    ok = DeleteVoucherLines(place, place.VoucherLines(), *replaced);
     for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
   }
   for (const VoucherLine& line : lines)
     if (line.IsLine() && line.kind == kAllocationLine) ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
-  for (const std::string& path : tables) ok = ok && AppendVoucherLines(place, path, lines);
-  return ok && save.Commit();
+  ok = ok && AppendVoucherLines(place, place.VoucherLines(), lines);
+  std::vector<VoucherId> changed{id};
+  if (replaced && *replaced != id) changed.push_back(*replaced);
+  return ok && core::FollowChangedVouchers(place, changed) && save.Commit();
 }
 
 VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
@@ -193,10 +167,9 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
   VoucherCommandResult r;
   core::TableTransaction save;
-  bool ok = save.Began() && RenewNotes(place, shown, true, true);
-  for (const std::string& path : {place.VoucherLines(), place.VoucherYearStore(), place.VoucherMonthTable()})
-    ok = ok && DeleteVoucherLines(place, path, shown);
+  bool ok = save.Began() && DeleteVoucherLines(place, place.VoucherLines(), shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
+  ok = ok && core::FollowChangedVouchers(place, {shown});
   if (!(ok && save.Commit())) {
     save.Rollback();
     r.messages.push_back("删除失败！");

@@ -1,8 +1,6 @@
 #include "voucher_tables.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
 #include <unordered_set>
 
 #include "core/whole_number.h"
@@ -14,25 +12,6 @@ namespace vouchers {
 bool SameVoucher(const platform::Record& r, const VoucherId& id) {
   return core::ReadWholeNumber(r, "年") == id.year && core::ReadWholeNumber(r, "月") == id.month &&
          core::ReadWholeNumber(r, "号") == id.number;
-}
-
-std::string StoreNote(int year, const std::string& linesNote) {
-  return linesNote.empty() ? std::string() : std::to_string(year) + "|" + linesNote;
-}
-
-std::string MonthNote(const std::string& storeNote, int month) {
-  return storeNote.empty() ? std::string() : std::to_string(month) + "|" + storeNote;
-}
-
-std::string NewLinesNote() {
-  std::random_device random;
-  std::string note;
-  for (int i = 0; i < 4; ++i) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", random());
-    note += part;
-  }
-  return note;
 }
 
 namespace {
@@ -57,25 +36,30 @@ bool BuildVoucherStore(const core::UnitBooks& place, int year) {
   core::ScopedTable lines = place.Open(place.VoucherLines());
   if (!lines) return false;
   std::string linesNote = platform::TableNote(*lines);
-  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == StoreNote(year, linesNote)) return true;
-  // Made anew: "pz.edb" was changed by other commands than the voucher window's.
+  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == core::VoucherStoreNote(year, linesNote)) return true;
+  // Made anew: "pz.edb" was changed by a command that does not keep the
+  // copies (a restore, a repair, a file from outside), or the year is another.
   if (linesNote.empty()) {
-    linesNote = NewLinesNote();
+    linesNote = core::NewVoucherLinesNote();
     if (!platform::TableSetNote(*lines, linesNote) || !lines.Close()) return false;
     lines = place.Open(place.VoucherLines());
     if (!lines) return false;
   }
-  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [year](const platform::Record& r) {
-    return core::ReadWholeNumber(r, "年") == year;
+  // Blocks whose lines are all of the year are copied as they are stored;
+  // 年 is looked up by name once, not for each of a year's lines.
+  int yearField = -1;
+  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [&](const platform::Record& r) {
+    if (yearField < 0) yearField = r.FieldPosition("年");
+    return core::WholeNumber(r.NumAt(yearField)) == year;
   });
-  return copied && SetNote(place, place.VoucherYearStore(), StoreNote(year, linesNote));
+  return copied && SetNote(place, place.VoucherYearStore(), core::VoucherStoreNote(year, linesNote));
 }
 
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
   {
     const core::ScopedTable store = place.Open(place.VoucherYearStore());
     if (!store) return std::nullopt;
-    const std::string monthNote = MonthNote(platform::TableNote(*store), month);
+    const std::string monthNote = core::VoucherMonthNote(platform::TableNote(*store), month);
     if (monthNote.empty() || NoteOf(place, place.VoucherMonthTable()) != monthNote) {
       std::vector<std::size_t> recnos;
       if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos)) return std::nullopt;
@@ -95,6 +79,8 @@ std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, in
       return numbers;
     }
   }
+  // Kept: the writers of "pz.edb" append the vouchers they change, so the
+  // table need not be in number order any more.
   const core::ScopedTable monthTable = place.Open(place.VoucherMonthTable());
   if (!monthTable) return std::nullopt;
   const platform::TableHandle h = *monthTable;
@@ -105,6 +91,7 @@ std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, in
     if (seen.insert(number).second) numbers.push_back(number);
   }
   if (platform::TableRecordNumber(h) == 0) return std::nullopt;  // a block could not be read
+  std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
 

@@ -7,38 +7,28 @@
 #include <vector>
 
 #include "core/unit_books.h"
+#include "core/voucher_copies.h"
 #include "vouchers/voucher_line.h"
 
 namespace vouchers {
 
 // Year, month and number of one voucher.
-struct VoucherId {
-  int year = 0;
-  int month = 0;
-  int number = 0;
-  friend bool operator==(const VoucherId&, const VoucherId&) = default;
-};
+using VoucherId = core::VoucherKey;
 
 // Whether a stored line is of the voucher (its year, month and number read as
 // whole numbers).
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
 // Makes the year's store hold the lines of "pz.edb" of that year. A store
-// that the voucher commands kept in step with "pz.edb" (the tables' notes say
-// so) is kept as it is; otherwise it is made anew.
+// that the writers of "pz.edb" kept in step with it (the tables' notes say so,
+// see core/voucher_copies.h) is kept as it is; otherwise it is made anew.
 bool BuildVoucherStore(const core::UnitBooks& place, int year);
 // Makes the month table hold the store's lines of that month sorted by number
-// (kept when it is in step with the store already), and gives the month's
-// distinct numbers in table order; none when a table cannot be read or
-// written (the reason in platform::TableLastError()).
+// (kept when it is in step with the store already; the vouchers changed since
+// then follow at its end), and gives the month's distinct numbers in
+// ascending order; none when a table cannot be read or written (the reason in
+// platform::TableLastError()).
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month);
-
-// The notes that tie the store and the month table to a state of "pz.edb":
-// the voucher commands write them with every change of the three.
-std::string StoreNote(int year, const std::string& linesNote);
-std::string MonthNote(const std::string& storeNote, int month);
-// A new note for "pz.edb".
-std::string NewLinesNote();
 
 // The unmarked lines of a table of voucher lines with the year, month and
 // number given (an empty one: any), in table order; none when it cannot be read.

@@ -7,6 +7,8 @@
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/posting_chart.h"
+#include "support/voucher_copies_check.h"
+#include "vouchers/voucher_tables.h"
 
 namespace {
 
@@ -234,6 +236,22 @@ TEST_F(DocumentSave, ARecordTheTableRefusesUndoesTheLines) {
   EXPECT_NE(r.messages[0], "");
   EXPECT_TRUE(documentfixture::StoredLines(place_).empty());
   EXPECT_TRUE(Rows(DocumentTable()).empty());
+}
+
+// The voucher window's copies of "pz.edb" take each document's voucher in the
+// same transaction; a save undone leaves them as they were.
+TEST_F(DocumentSave, TheVoucherWindowsCopiesFollowEachVoucher) {
+  ASSERT_TRUE(vouchers::BuildVoucherStore(place_.books, 2010));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 3));
+  ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
+  documents::DocumentEntry refused = Entry("日常报销", "办公费", "45");
+  refused.party = std::string(120, 'p');  // beyond the document table's party field
+  EXPECT_FALSE(Save(refused).done);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
+  ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 3), (std::vector<int>{1, 2}));
 }
 
 TEST_F(DocumentSave, CounterpartyBalancesFollowTheDocument) {

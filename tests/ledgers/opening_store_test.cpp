@@ -12,6 +12,7 @@
 #include "ledger_fixture.h"
 #include "platform/fs/file_io.h"
 #include "support/failing_writes.h"
+#include "support/voucher_copies_check.h"
 
 namespace {
 
@@ -303,6 +304,19 @@ TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
   EXPECT_EQ(Bytes("pz.edb"), pz);
   EXPECT_EQ(ledgers::OpenGeneralOpenings(books, closing).assetTotals,
             (ledgers::OpeningAmounts{StoreYuan(5000), StoreYuan(2000), StoreYuan(3000)}));
+}
+
+// This year's figures are lines of "pz.edb": each save and reset changes the
+// voucher window's copies with it, so that its next open copies no year.
+TEST_F(OpeningStore, YearToDateFiguresFollowIntoTheVoucherWindowsCopies) {
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 5, 0, "真")).ok);
+  ASSERT_TRUE(testsupport::MakeVoucherCopies(books, kPassword, 2026, 2));
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 7, 0, "真")).ok);
+  ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "短期借款", "", 0, 3, "假")).ok);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books, kPassword, 2026, 2));
+  ASSERT_TRUE(ledgers::ResetGeneralOpenings(books, toDate).ok);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books, kPassword, 2026, 2));
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(OpeningStore, AMissingBalanceTableIsReportedAndReadsAsEmpty) {

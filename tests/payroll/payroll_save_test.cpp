@@ -9,6 +9,8 @@
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/posting_chart.h"
+#include "support/voucher_copies_check.h"
+#include "vouchers/voucher_tables.h"
 
 namespace {
 
@@ -322,6 +324,33 @@ TEST_F(PayrollSave, AFailedWriteLeavesBothTablesAsTheyWere) {
   // Nothing is left half done: the same save goes through afterwards.
   EXPECT_TRUE(Save(1, "2024", 5).saved);
   EXPECT_EQ(PayrollLines("行政")[0].debit, core::Money::Yuan(20));
+}
+
+// The voucher window's copies of "pz.edb" change with each posting, a new
+// voucher or a replaced one, so that its next open copies no year again; a
+// save that fails leaves them as they were.
+TEST_F(PayrollSave, TheVoucherWindowsCopiesFollowEachPosting) {
+  Open({Set("行政", "甲", "基本", ""), Set("车间", "丙", "计件", "")},
+       {Line(2024, 5, 1), Line(2024, 5, 2), Line(2024, 4, 9), Line(2023, 5, 7)});
+  ASSERT_TRUE(vouchers::BuildVoucherStore(place_.books, 2024));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 5));
+  const auto saveMonth = [&](int row, const std::string& amount) {
+    Show(row, "2024", 5);
+    FillRow(grid_, 2, {amount}, 1);
+    return Save(row, "2024", 5).saved;
+  };
+  ASSERT_TRUE(saveMonth(2, "800"));
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
+  ASSERT_TRUE(saveMonth(1, "1000"));
+  ASSERT_TRUE(saveMonth(2, "900"));  // 车间's voucher 3 gives way to 5
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 5), (std::vector<int>{1, 2, 4, 5}));
+
+  bool saved = true;
+  testsupport::WithFileWritesFailing([&] { saved = saveMonth(1, "1100"); });
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
+  EXPECT_EQ(PayrollLines("行政")[0].debit, core::Money::Yuan(1000));
 }
 
 TEST_F(PayrollSave, ARewriteFollowsTheSheetWhenTheSetChanged) {

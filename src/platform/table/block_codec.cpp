@@ -165,20 +165,12 @@ bool IsHeapField(const FieldSlot& f) { return f.def.type == FieldType::Memo || f
 
 }  // namespace
 
-void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const {
+BlockSummary TableData::SummaryOf(const Block& block) const {
+  BlockSummary summary;
   const std::size_t count = block.ids.size();
-  out.clear();
-  out.reserve(count * (rowSize_ / 3 + 8) + 64);
-  summary = BlockSummary{};
   summary.count = count;
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(count));
-  const std::int64_t first = count ? BlockOf(block.ids[0]) * kBlockRows + 1 : 0;
-  for (std::int64_t id : block.ids) Put<std::uint16_t>(out, static_cast<std::uint16_t>(id - first));
-  for (std::size_t k = 0; k < count; ++k) {
-    const char mark = RowIn(block, k)[0];
-    out.push_back(mark);
-    if (mark != 0) ++summary.marked;
-  }
+  for (std::size_t k = 0; k < count; ++k)
+    if (RowIn(block, k)[0] != 0) ++summary.marked;
   for (std::size_t k = 0; k < count; ++k) {
     const KeyValues key = KeyOf(block, k);
     for (std::size_t part = 0; part < key.size(); ++part) {
@@ -187,6 +179,25 @@ void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& 
       if (k == 0 || *key[part] > summary.keys.high[part]) summary.keys.high[part] = *key[part];
     }
   }
+  return summary;
+}
+
+const StoredBlock* TableData::UnchangedStoredForm(Block& block, BlockSummary& summary) const {
+  if (!block.stored || block.ids.empty()) return nullptr;
+  for (int field : keys_) Ready(block, field);
+  summary = SummaryOf(block);
+  return block.stored.get();
+}
+
+void TableData::EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const {
+  const std::size_t count = block.ids.size();
+  out.clear();
+  out.reserve(count * (rowSize_ / 3 + 8) + 64);
+  summary = SummaryOf(block);
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(count));
+  const std::int64_t first = count ? BlockOf(block.ids[0]) * kBlockRows + 1 : 0;
+  for (std::int64_t id : block.ids) Put<std::uint16_t>(out, static_cast<std::uint16_t>(id - first));
+  for (std::size_t k = 0; k < count; ++k) out.push_back(RowIn(block, k)[0]);
   for (const FieldSlot& f : fields_) {
     switch (f.def.type) {
       case FieldType::Text: EncodeTexts(block, f, rowSize_, out); break;

@@ -83,11 +83,25 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
   if (!TargetLayout(source, names, target, from)) return false;
   if (std::is_sorted(rows.begin(), rows.end())) {
     // In table order the copy is written in parts as the source is read: a
-    // copy of a large table holds a part of it at a time.
+    // copy of a large table holds a part of it at a time. With every field
+    // kept, a source block whose records are all taken goes over in its
+    // stored form, neither decoded nor encoded again.
+    const bool wholeBlocks = names.empty();
     std::size_t next = 0;
     const auto part = [&](TableData& t, bool& done) {
       const std::size_t end = std::min(rows.size(), next + kCopyPart);
-      for (; next < end; ++next) CopyRow(source, rows[next], t, from);
+      while (next < end) {
+        if (wholeBlocks) {
+          const auto block = source.BlockStartingAt(rows[next]);
+          if (block && block->second > 0 && next + block->second <= rows.size() &&
+              rows[next + block->second - 1] == rows[next] + block->second - 1 &&
+              t.AppendStoredBlock(source, block->first)) {
+            next += block->second;
+            continue;
+          }
+        }
+        CopyRow(source, rows[next++], t, from);
+      }
       done = next == rows.size();
       return tabledata::CheckReadable(source);
     };

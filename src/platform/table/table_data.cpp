@@ -552,25 +552,27 @@ void TableData::AddRow(Block& block, std::int64_t rowId) const {
   block.ids.push_back(rowId);
 }
 
+BlockEntry& TableData::AddBlockEntry(std::int64_t no) {
+  BlockEntry e;
+  e.no = no;
+  // A dropped block's memory first (a table written in parts reuses it).
+  if (!spare_.empty()) {
+    e.rows = std::move(spare_.back());
+    spare_.pop_back();
+    e.rows->Reset();
+  } else {
+    e.rows = std::make_shared<Block>();
+  }
+  e.pinned = true;
+  if (!startsStale_) starts_.push_back(count_);
+  blocks_.push_back(std::move(e));
+  return blocks_.back();
+}
+
 std::size_t TableData::AppendBlank() {
   const std::int64_t id = nextRowId;
   const std::int64_t no = BlockOf(id);
-  if (blocks_.empty() || blocks_.back().no != no) {
-    BlockEntry e;
-    e.no = no;
-    // A dropped block's memory first (a table written in parts reuses it).
-    if (!spare_.empty()) {
-      e.rows = std::move(spare_.back());
-      spare_.pop_back();
-      e.rows->Reset();
-    } else {
-      e.rows = std::make_shared<Block>();
-    }
-    e.rows->Reserve(kBlockRows, rowSize_);
-    e.pinned = true;
-    if (!startsStale_) starts_.push_back(count_);
-    blocks_.push_back(std::move(e));
-  }
+  if (blocks_.empty() || blocks_.back().no != no) AddBlockEntry(no).rows->Reserve(kBlockRows, rowSize_);
   Block* b = Writable(blocks_.size() - 1);
   if (!b) return 0;
   ++nextRowId;
@@ -581,6 +583,28 @@ std::size_t TableData::AppendBlank() {
     if (fields_[i].def.type == FieldType::DateTime) Blank(count_, static_cast<int>(i));
   }
   return count_;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> TableData::BlockStartingAt(std::size_t recno) const {
+  if (recno < 1 || recno > count_) return std::nullopt;
+  const Place p = Locate(recno);
+  if (p.index != 0) return std::nullopt;
+  return std::make_pair(p.entry, blocks_[p.entry].count);
+}
+
+bool TableData::AppendStoredBlock(const TableData& source, std::size_t entry) {
+  const Block* from = entry < source.blocks_.size() ? source.Loaded(entry) : nullptr;
+  if (!from || !from->stored || from->ids.empty()) return false;
+  // A block of its own after the last one, whatever row ids that one took.
+  std::int64_t no = BlockOf(nextRowId);
+  if (!blocks_.empty()) no = std::max(no, blocks_.back().no + 1);
+  BlockEntry& e = AddBlockEntry(no);
+  FillFromStored(from->stored, no, *e.rows);
+  e.count = e.rows->ids.size();
+  count_ += e.count;
+  nextRowId = (no + 1) * kBlockRows + 1;
+  dirty = true;
+  return true;
 }
 
 void TableData::Truncate(std::size_t count) {

@@ -207,6 +207,15 @@ class TableData {
 
   // Appends a blank, unmarked record and returns its number.
   std::size_t AppendBlank();
+  // The block whose first record is `recno`: its entry and record count; none
+  // when `recno` starts no block.
+  std::optional<std::pair<std::size_t, std::size_t>> BlockStartingAt(std::size_t recno) const;
+  // Appends every record of another table's block as that table stores them
+  // (its fields must be these, in this order): the stored form is taken over
+  // and nothing is decoded but the delete marks. The records start a block of
+  // their own here, keeping their places in it. False, with nothing appended,
+  // when the block cannot be read or holds changes that are not stored yet.
+  bool AppendStoredBlock(const TableData& source, std::size_t entry);
   // Drops the records from `count` + 1 on (used to undo a failed append).
   void Truncate(std::size_t count);
   // Removes the marked records; the others keep their order and are renumbered.
@@ -239,6 +248,10 @@ class TableData {
   // Block `no`'s records as stored; `summary` gets their count, marks and key
   // ranges. The block must be complete.
   void EncodeBlock(const Block& block, std::string& out, BlockSummary& summary) const;
+  // The stored form of a block as it was read or taken over, unchanged since
+  // (what EncodeBlock would give), with its summary; null for a block made or
+  // changed in memory.
+  const StoredBlock* UnchangedStoredForm(Block& block, BlockSummary& summary) const;
   // The records of block `no` from their stored form, checked whole (their
   // fields are decoded as they are read); false when the bytes do not make
   // records of this layout in that block.
@@ -303,6 +316,10 @@ class TableData {
   void Restart() const;  // recomputes the first record number of every block
   bool SetHeapValue(Block& block, char* slot, std::string value);
   void AddRow(Block& block, std::int64_t rowId) const;
+  // A new last block entry numbered `no`, pinned, with empty rows.
+  BlockEntry& AddBlockEntry(std::int64_t no);
+  // Count, marks and key ranges of a block whose marks and key fields are in its rows.
+  BlockSummary SummaryOf(const Block& block) const;
 
   std::vector<FieldSlot> fields_;
   std::unordered_map<std::string, int> byName_;

@@ -504,19 +504,25 @@ bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& fil
       }
       rows = &scratch;
     }
-    // A block read from the file holds only the fields read so far: every
-    // field is put in before it is encoded.
-    table.CompleteBlock(*rows);
-    const Block& b = *rows;
     SavePlan::Written written{i, {}, {}};
-    if (b.ids.empty()) {
+    if (rows->ids.empty()) {
       dropBlock.Bind(1, e.no);
       dropEntry.Bind(1, e.no);
       if (!dropBlock.Run() || !dropEntry.Run()) return false;
     } else {
-      table.EncodeBlock(b, payload, written.summary);
+      // A block as it was read (or taken over from another table) is written
+      // in that form; any other is encoded, every field put in first (a block
+      // read from the file holds only the fields read so far).
+      std::string_view stored;
+      if (const StoredBlock* same = table.UnchangedStoredForm(*rows, written.summary)) {
+        stored = same->bytes;
+      } else {
+        table.CompleteBlock(*rows);
+        table.EncodeBlock(*rows, payload, written.summary);
+        stored = payload;
+      }
       const std::string header = EncodeHeader(written.summary);
-      const std::string blob = seal.Protect(BlockPlace(e.no, header), payload);
+      const std::string blob = seal.Protect(BlockPlace(e.no, header), stored);
       const std::string entry = header + seal.Authenticator(blob);
       putBlock.Bind(1, e.no);
       putBlock.Bind(2, blob);

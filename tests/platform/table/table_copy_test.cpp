@@ -208,3 +208,76 @@ TEST_F(TableDb, IndexFilesNameTheirTableAndKey) {
   EXPECT_FALSE(TableIndexOpen(other, Path("dwbh.enx")));
   EXPECT_NE(TableLastError().find("khsz.edb"), std::string::npos);
 }
+
+namespace {
+
+// Every field of each record, as texts.
+std::string RecordText(TableHandle h) {
+  std::string text;
+  for (int f = 1; f <= TableFieldCount(h); ++f) text += TableReadText(h, f) + "|";
+  return text;
+}
+
+std::vector<std::string> RecordTexts(TableHandle h, const std::vector<std::size_t>& recnos) {
+  std::vector<std::string> out;
+  for (std::size_t r : recnos) out.push_back(TableGoTo(h, r) ? RecordText(h) : "<none>");
+  return out;
+}
+
+std::vector<std::string> AllRecordTexts(TableHandle h) {
+  std::vector<std::string> out;
+  for (bool on = TableFirst(h); on; on = TableSkip(h)) out.push_back(RecordText(h));
+  return out;
+}
+
+}  // namespace
+
+// A copy takes a source block whose records it takes all in its stored form.
+// Whole blocks, a block with the gaps a purge left, blocks with a marked
+// record or a change not saved yet (copied record by record) and a selection
+// that starts inside a block: every record once, in order, with every field;
+// the copy is then looked up, changed and saved like any table.
+TEST_F(TableDb, ACopyOfWholeBlocksKeepsEveryRecordOnce) {
+  std::vector<Line> lines;
+  for (int i = 0; i < 2000; ++i)
+    lines.push_back({i < 300 ? 2025 : 2026, i % 12 + 1, i + 1, "行" + std::to_string(i % 7), double(i)});
+  TableHandle h = OpenLines("src.edb", lines, "口令");
+  for (std::size_t r : {5, 600}) ASSERT_TRUE(TableGoTo(h, r) && TableWriteField(h, "备注", Value("备注" + std::to_string(r))));
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("src.edb"), "口令");
+  ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.Num("借方金额") >= 800 && r.Num("借方金额") < 810; }));
+  ASSERT_TRUE(TablePurge(h) && TableClose(h));
+  h = TableOpen(Path("src.edb"), "口令");
+  ASSERT_TRUE(TableGoTo(h, 1300) && TableDeleteCurrent(h) && TableClose(h));
+  h = TableOpen(Path("src.edb"), "口令");
+  ASSERT_TRUE(TableGoTo(h, 1700) && TableWriteField(h, "摘要", Value("改过")));  // not saved
+
+  std::vector<std::size_t> recnos;
+  ASSERT_TRUE(TableFindKeyed(h, {2026, std::nullopt, std::nullopt}, recnos));
+  ASSERT_EQ(recnos.size(), 2000u - 300 - 10 - 1);
+  std::vector<std::string> expected = RecordTexts(h, recnos);
+  ASSERT_TRUE(TableCopyRecords(h, Path("copy.edb"), [](const Record& r) { return r.Num("年") == 2026; }))
+      << TableLastError();
+  TableCloseAll();
+
+  TableHandle copy = TableOpen(Path("copy.edb"), "口令");
+  ASSERT_NE(copy, 0) << TableLastError();
+  EXPECT_EQ(AllRecordTexts(copy), expected);
+  std::vector<std::size_t> march;
+  ASSERT_TRUE(TableFindKeyed(copy, {2026, 3, std::nullopt}, march));
+  EXPECT_EQ(march.size(), std::count_if(expected.begin(), expected.end(),
+                                        [](const std::string& t) { return t.starts_with("2026|3|"); }));
+
+  ASSERT_TRUE(TableGoTo(copy, 1) && TableWriteField(copy, "摘要", Value("首")));
+  ASSERT_TRUE(TableGoTo(copy, 400) && TableDeleteCurrent(copy) && TablePurge(copy));
+  ASSERT_TRUE(TableAppendRecord(copy, {Value(2026), Value(1), Value(9999), Value("尾"), Value(1.0)}));
+  const std::vector<std::string> changed = AllRecordTexts(copy);
+  ASSERT_TRUE(TableClose(copy));
+  copy = TableOpen(Path("copy.edb"), "口令");
+  ASSERT_NE(copy, 0) << TableLastError();
+  EXPECT_EQ(AllRecordTexts(copy), changed);
+  expected.erase(expected.begin() + 399);
+  expected.push_back(changed.back());
+  expected.front() = changed.front();
+  EXPECT_EQ(changed, expected);
+}

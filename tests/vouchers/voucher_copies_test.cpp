@@ -1,0 +1,144 @@
+// A change of "pz.edb" followed into the voucher window's year store and month
+// table inside the writer's transaction: the copies hold what "pz.edb" holds
+// and their notes say so, or their notes send the window to make them anew.
+#include "core/voucher_copies.h"
+
+#include <gtest/gtest.h>
+
+#include "core/table_transaction.h"
+#include "platform/table/table.h"
+#include "support/failing_writes.h"
+#include "support/voucher_copies_check.h"
+#include "voucher_fixture.h"
+
+namespace {
+
+using core::VoucherKey;
+using vouchers::VoucherLine;
+using vouchers::VoucherLines;
+using voucherfixture::kTablePassword;
+
+VoucherLine At(int year, int month, int number, const std::string& account, std::int64_t cents) {
+  VoucherLine line = voucherfixture::Line(account, cents, 0);
+  line.year = year;
+  line.month = month;
+  line.number = number;
+  return line;
+}
+
+// 2026: March 1, 2 and 5, April 1; 2025: March 7.
+VoucherLines Stored() {
+  return {At(2026, 3, 1, "库存现金", 100), At(2026, 3, 2, "银行存款", 200), At(2026, 3, 2, "库存现金", 210),
+          At(2026, 4, 1, "库存现金", 300), At(2026, 3, 5, "银行存款", 500), At(2025, 3, 7, "库存现金", 700)};
+}
+
+// What a writer does to "pz.edb": the lines of these vouchers removed, these
+// lines appended.
+struct Change {
+  std::vector<VoucherKey> removed;
+  VoucherLines appended;
+};
+
+// Makes the change in "pz.edb" and follows it into the copies, in one transaction.
+bool Write(const core::UnitBooks& books, const Change& change) {
+  core::TableTransaction save;
+  bool ok = save.Began();
+  std::vector<VoucherKey> changed = change.removed;
+  {
+    core::ScopedTable lines = books.Open(books.VoucherLines());
+    ok = ok && lines;
+    for (const VoucherKey& v : change.removed) {
+      std::vector<std::size_t> found;
+      ok = ok && platform::TableFindKeyed(*lines, {v.year, v.month, v.number}, found);
+      for (std::size_t r : found) ok = ok && platform::TableGoTo(*lines, r) && platform::TableDeleteCurrent(*lines);
+    }
+    ok = ok && platform::TablePurge(*lines);
+    for (const VoucherLine& line : change.appended) {
+      ok = ok && platform::TableAppendRecord(*lines, vouchers::LineToValues(line));
+      changed.push_back({line.year, line.month, line.number});
+    }
+    ok = ok && lines.Close();
+  }
+  return ok && core::FollowChangedVouchers(books, changed) && save.Commit();
+}
+
+class VoucherCopies : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TableCloseAll(); }
+  testsupport::ScopedProgramFolder folder_;
+  core::UnitBooks books_ = voucherfixture::MakeUnit(folder_, Stored());  // store 2026, month table March
+};
+
+TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
+  ASSERT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+  struct Case {
+    const char* what;
+    Change change;
+    std::vector<int> numbers;  // the month's numbers after it
+  };
+  // One after the other, on the same copies.
+  const std::vector<Case> cases{
+      {"a voucher appended to the month", {{}, {At(2026, 3, 6, "库存现金", 1), At(2026, 3, 6, "银行存款", 2)}},
+       {1, 2, 5, 6}},
+      {"a voucher of another month", {{}, {At(2026, 4, 2, "库存现金", 3)}}, {1, 2, 5, 6}},
+      {"a voucher of another year", {{}, {At(2025, 3, 9, "库存现金", 4)}}, {1, 2, 5, 6}},
+      {"a voucher replaced under its number", {{{2026, 3, 2}}, {At(2026, 3, 2, "银行存款", 5)}}, {1, 2, 5, 6}},
+      {"a voucher deleted", {{{2026, 3, 5}}, {}}, {1, 2, 6}},
+      {"a voucher moved to another month", {{{2026, 3, 6}}, {At(2026, 4, 6, "库存现金", 6)}}, {1, 2}},
+      {"a voucher numbered below the month's first", {{}, {At(2026, 3, 0, "库存现金", 7)}}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Write(books_, c.change)) << platform::TableLastError();
+    EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3)) << "no copy is made again";
+    EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), c.numbers);
+  }
+}
+
+TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
+  // A writer that knows nothing of the copies: "pz.edb" loses its note.
+  platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+  ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(At(2026, 3, 8, "库存现金", 8))));
+  ASSERT_TRUE(platform::TableClose(lines));
+  // A following writer cannot tell what the copies miss: they stay stale.
+  ASSERT_TRUE(Write(books_, {{}, {At(2026, 3, 9, "库存现金", 9)}}));
+  const testsupport::VoucherCopiesState s = testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3);
+  EXPECT_FALSE(s.storeInStep);
+  EXPECT_FALSE(s.monthInStep);
+  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026));
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), (std::vector<int>{1, 2, 5, 8, 9}));
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+
+  // A store of another year follows only its own year's vouchers.
+  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2025));
+  ASSERT_TRUE(Write(books_, {{}, {At(2025, 3, 10, "库存现金", 10), At(2026, 3, 10, "库存现金", 10)}}));
+  EXPECT_TRUE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2025, 3).storeAgrees);
+  EXPECT_TRUE(testsupport::VoucherCopiesTruthful(books_, kTablePassword, 2025, 3));
+}
+
+// The copies change in the writer's transaction: a commit that fails leaves
+// the three tables and their notes as they were, never a note ahead of its copy.
+TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
+  bool written = true;
+  testsupport::WithFileWritesFailing([&] { written = Write(books_, {{{2026, 3, 1}}, {At(2026, 3, 6, "库存现金", 6)}}); });
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(platform::TableInTransaction());
+  EXPECT_EQ(voucherfixture::Rows(books_.VoucherLines()).size(), Stored().size());
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+}
+
+TEST_F(VoucherCopies, EmptiedVoucherLinesEmptyTheCopies) {
+  core::TableTransaction save;
+  ASSERT_TRUE(save.Began());
+  {
+    core::ScopedTable lines = books_.Open(books_.VoucherLines());
+    ASSERT_TRUE(lines && platform::TableClear(*lines) && lines.Close());
+  }
+  ASSERT_TRUE(core::FollowEmptiedVoucherLines(books_));
+  ASSERT_TRUE(save.Commit());
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+  EXPECT_TRUE(voucherfixture::Rows(books_.VoucherYearStore()).empty());
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), std::vector<int>{});
+}
+
+}  // namespace

@@ -18,7 +18,7 @@ using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 using voucherfixture::kTablePassword;
 
-VoucherLine At(int year, int month, int number, const std::string& account, std::int64_t cents) {
+VoucherLine LineAt(int year, int month, int number, const std::string& account, std::int64_t cents) {
   VoucherLine line = voucherfixture::Line(account, cents, 0);
   line.year = year;
   line.month = month;
@@ -27,9 +27,9 @@ VoucherLine At(int year, int month, int number, const std::string& account, std:
 }
 
 // 2026: March 1, 2 and 5, April 1; 2025: March 7.
-VoucherLines Stored() {
-  return {At(2026, 3, 1, "库存现金", 100), At(2026, 3, 2, "银行存款", 200), At(2026, 3, 2, "库存现金", 210),
-          At(2026, 4, 1, "库存现金", 300), At(2026, 3, 5, "银行存款", 500), At(2025, 3, 7, "库存现金", 700)};
+VoucherLines StoredLines() {
+  return {LineAt(2026, 3, 1, "库存现金", 100), LineAt(2026, 3, 2, "银行存款", 200), LineAt(2026, 3, 2, "库存现金", 210),
+          LineAt(2026, 4, 1, "库存现金", 300), LineAt(2026, 3, 5, "银行存款", 500), LineAt(2025, 3, 7, "库存现金", 700)};
 }
 
 // What a writer does to "pz.edb": the lines of these vouchers removed, these
@@ -66,7 +66,7 @@ class VoucherCopies : public ::testing::Test {
  protected:
   void TearDown() override { platform::TableCloseAll(); }
   testsupport::ScopedProgramFolder folder_;
-  core::UnitBooks books_ = voucherfixture::MakeUnit(folder_, Stored());  // store 2026, month table March
+  core::UnitBooks books_ = voucherfixture::MakeUnit(folder_, StoredLines());  // store 2026, month table March
 };
 
 TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
@@ -78,14 +78,14 @@ TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
   };
   // One after the other, on the same copies.
   const std::vector<Case> cases{
-      {"a voucher appended to the month", {{}, {At(2026, 3, 6, "库存现金", 1), At(2026, 3, 6, "银行存款", 2)}},
+      {"a voucher appended to the month", {{}, {LineAt(2026, 3, 6, "库存现金", 1), LineAt(2026, 3, 6, "银行存款", 2)}},
        {1, 2, 5, 6}},
-      {"a voucher of another month", {{}, {At(2026, 4, 2, "库存现金", 3)}}, {1, 2, 5, 6}},
-      {"a voucher of another year", {{}, {At(2025, 3, 9, "库存现金", 4)}}, {1, 2, 5, 6}},
-      {"a voucher replaced under its number", {{{2026, 3, 2}}, {At(2026, 3, 2, "银行存款", 5)}}, {1, 2, 5, 6}},
+      {"a voucher of another month", {{}, {LineAt(2026, 4, 2, "库存现金", 3)}}, {1, 2, 5, 6}},
+      {"a voucher of another year", {{}, {LineAt(2025, 3, 9, "库存现金", 4)}}, {1, 2, 5, 6}},
+      {"a voucher replaced under its number", {{{2026, 3, 2}}, {LineAt(2026, 3, 2, "银行存款", 5)}}, {1, 2, 5, 6}},
       {"a voucher deleted", {{{2026, 3, 5}}, {}}, {1, 2, 6}},
-      {"a voucher moved to another month", {{{2026, 3, 6}}, {At(2026, 4, 6, "库存现金", 6)}}, {1, 2}},
-      {"a voucher numbered below the month's first", {{}, {At(2026, 3, 0, "库存现金", 7)}}, {0, 1, 2}},
+      {"a voucher moved to another month", {{{2026, 3, 6}}, {LineAt(2026, 4, 6, "库存现金", 6)}}, {1, 2}},
+      {"a voucher numbered below the month's first", {{}, {LineAt(2026, 3, 0, "库存现金", 7)}}, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,10 +98,10 @@ TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
 TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
   // A writer that knows nothing of the copies: "pz.edb" loses its note.
   platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
-  ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(At(2026, 3, 8, "库存现金", 8))));
+  ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(LineAt(2026, 3, 8, "库存现金", 8))));
   ASSERT_TRUE(platform::TableClose(lines));
   // A following writer cannot tell what the copies miss: they stay stale.
-  ASSERT_TRUE(Write(books_, {{}, {At(2026, 3, 9, "库存现金", 9)}}));
+  ASSERT_TRUE(Write(books_, {{}, {LineAt(2026, 3, 9, "库存现金", 9)}}));
   const testsupport::VoucherCopiesState s = testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3);
   EXPECT_FALSE(s.storeInStep);
   EXPECT_FALSE(s.monthInStep);
@@ -111,7 +111,7 @@ TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
 
   // A store of another year follows only its own year's vouchers.
   ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2025));
-  ASSERT_TRUE(Write(books_, {{}, {At(2025, 3, 10, "库存现金", 10), At(2026, 3, 10, "库存现金", 10)}}));
+  ASSERT_TRUE(Write(books_, {{}, {LineAt(2025, 3, 10, "库存现金", 10), LineAt(2026, 3, 10, "库存现金", 10)}}));
   EXPECT_TRUE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2025, 3).storeAgrees);
   EXPECT_TRUE(testsupport::VoucherCopiesTruthful(books_, kTablePassword, 2025, 3));
 }
@@ -120,10 +120,10 @@ TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
 // the three tables and their notes as they were, never a note ahead of its copy.
 TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
   bool written = true;
-  testsupport::WithFileWritesFailing([&] { written = Write(books_, {{{2026, 3, 1}}, {At(2026, 3, 6, "库存现金", 6)}}); });
+  testsupport::WithFileWritesFailing([&] { written = Write(books_, {{{2026, 3, 1}}, {LineAt(2026, 3, 6, "库存现金", 6)}}); });
   EXPECT_FALSE(written);
   EXPECT_FALSE(platform::TableInTransaction());
-  EXPECT_EQ(voucherfixture::Rows(books_.VoucherLines()).size(), Stored().size());
+  EXPECT_EQ(voucherfixture::Rows(books_.VoucherLines()).size(), StoredLines().size());
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
 }
 

@@ -198,10 +198,11 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
   times = {};
   for (int month = 1; month <= 12; ++month) {
     auto start = Clock::now();
-    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month);
+    std::string why;
+    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month, &why);
     times.read += Seconds(start);
     if (!lines) {
-      std::fprintf(stderr, "read month %d: %s\n", month, platform::TableLastError().c_str());
+      std::fprintf(stderr, "read month %d: %s\n", month, why.c_str());
       return false;
     }
     if (lines->empty()) continue;
@@ -340,6 +341,12 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "  total them per account", summaryTimes.summarise);
   std::printf("%-44s %8.3f s   (%zu postings in 12 summaries)\n", "  save each summary", summaryTimes.save,
               summaryTimes.postings);
+
+  // What the summary window shows first on opening: the month's highest voucher number.
+  start = Clock::now();
+  const std::optional<int> highest = vouchers::HighestVoucherNumber(summaryPlace, ledgerbench::kYear, 6);
+  if (!highest) Die("highest voucher number");
+  Goal("highest voucher number of month 6", Seconds(start), 1.0);
 
   start = Clock::now();
   const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(summaryPlace, ledgerbench::kYear, 12);

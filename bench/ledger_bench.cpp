@@ -8,9 +8,9 @@
 // is summarised month by month first, as the summary window does, and the
 // general ledger reads those summaries.
 //
-//   ledger_bench [voucher lines]   (default 1,000,000; files go to a folder of
-//   this run's own under the temporary directory). Exits non-zero when a check
-//   fails or compared nothing.
+//   ledger_bench [voucher lines]   (default 100,000; --large: 1,000,000; files
+//   go to a folder of this run's own under the temporary directory). Exits
+//   non-zero when a check fails or compared nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "core/text_table.h"
@@ -302,7 +303,14 @@ bool VoucherWindowSteps(const core::UnitBooks& books) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  constexpr const char* kUsage = "ledger_bench [voucher lines | --large]";
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s\n", kUsage);
+    return 2;
+  }
+  const std::optional<std::size_t> size = benchsize::OneSize(argc > 1 ? argv[1] : nullptr, 100000, 1000000, kUsage);
+  if (!size) return 2;
+  const std::size_t lines = *size;
   const std::string password = "账簿口令";
   const std::filesystem::path folder = MakeRunFolder();
   if (folder.empty()) return 1;

@@ -8,9 +8,9 @@
 // is summarised month by month first, as the summary window does, and the
 // general ledger reads those summaries.
 //
-//   ledger_bench [voucher lines]   (default 1,000,000; files go to a folder of
-//   this run's own under the temporary directory). Exits non-zero when a check
-//   fails or compared nothing.
+//   ledger_bench [voucher lines]   (default 100,000; --large: 1,000,000; files
+//   go to a folder of this run's own under the temporary directory). Exits
+//   non-zero when a check fails or compared nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "core/text_table.h"
@@ -198,10 +199,11 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
   times = {};
   for (int month = 1; month <= 12; ++month) {
     auto start = Clock::now();
-    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month);
+    std::string why;
+    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month, &why);
     times.read += Seconds(start);
     if (!lines) {
-      std::fprintf(stderr, "read month %d: %s\n", month, platform::TableLastError().c_str());
+      std::fprintf(stderr, "read month %d: %s\n", month, why.c_str());
       return false;
     }
     if (lines->empty()) continue;
@@ -301,7 +303,14 @@ bool VoucherWindowSteps(const core::UnitBooks& books) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  constexpr const char* kUsage = "ledger_bench [voucher lines | --large]";
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s\n", kUsage);
+    return 2;
+  }
+  const std::optional<std::size_t> size = benchsize::OneSize(argc > 1 ? argv[1] : nullptr, 100000, 1000000, kUsage);
+  if (!size) return 2;
+  const std::size_t lines = *size;
   const std::string password = "账簿口令";
   const std::filesystem::path folder = MakeRunFolder();
   if (folder.empty()) return 1;
@@ -340,6 +349,12 @@ int main(int argc, char** argv) {
   std::printf("%-44s %8.3f s\n", "  total them per account", summaryTimes.summarise);
   std::printf("%-44s %8.3f s   (%zu postings in 12 summaries)\n", "  save each summary", summaryTimes.save,
               summaryTimes.postings);
+
+  // What the summary window shows first on opening: the month's highest voucher number.
+  start = Clock::now();
+  const std::optional<int> highest = vouchers::HighestVoucherNumber(summaryPlace, ledgerbench::kYear, 6);
+  if (!highest) Die("highest voucher number");
+  Goal("highest voucher number of month 6", Seconds(start), 1.0);
 
   start = Clock::now();
   const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(summaryPlace, ledgerbench::kYear, 12);

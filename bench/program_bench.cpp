@@ -6,9 +6,9 @@
 // goal is one second for every opening and every command; a row over it is
 // marked SLOW, a window that did not open or a command that failed FAIL.
 //
-//   program_bench [voucher lines] [screenshot folder]
+//   program_bench [voucher lines | --large] [screenshot folder]
 //
-// Default 100,000 lines; files go to a folder of this run's own under the
+// Default 100,000 lines, --large 1,000,000; files go to a folder of this run's own under the
 // temporary directory, removed at the end. With a screenshot folder each
 // window is saved there as a PNG after its commands. Exits non-zero when a
 // window did not open or the books could not be made (never for time).
@@ -29,6 +29,7 @@
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
 #include "app/sign_in.h"
+#include "bench_size.h"
 #include "core/installation_settings.h"
 #include "core/password_hash_cost.h"
 #include "core/program_identity.h"
@@ -640,7 +641,10 @@ long PeakMegabytes() {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
+  const std::optional<std::size_t> size = benchsize::OneSize(argc > 1 ? argv[1] : nullptr, 100000, 1000000,
+                                                            "program_bench [voucher lines | --large] [screenshot folder]");
+  if (!size) return 2;
+  const std::size_t lines = *size;
   if (argc > 2) screenshotFolder = argv[2];
   QApplication application(argc, argv);
   platform::gdip::InstallFontSubstitutes();

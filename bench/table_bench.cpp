@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -289,10 +290,12 @@ void RunSize(const std::filesystem::path& folder, std::size_t records, const std
 int main(int argc, char** argv) {
   std::vector<std::size_t> sizes;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--large") {
+    if (argv[i] == benchsize::kLarge) {
       sizes.insert(sizes.end(), {100000, 1000000, 3000000});
+    } else if (const auto count = benchsize::ParseCount(argv[i], "table_bench [records ...] | --large")) {
+      sizes.push_back(*count);
     } else {
-      sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+      return 2;
     }
   }
   if (sizes.empty()) sizes.push_back(100000);

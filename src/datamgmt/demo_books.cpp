@@ -227,8 +227,9 @@ bool WriteDocuments(const core::UnitBooks& unit, int year, int month, std::strin
 
 // The month's vouchers summarised into "zzk.edb", which the general ledger reads.
 bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  const std::optional<VoucherLines> lines = vouchers::ReadMonthLines(unit, year, month);
-  if (!lines) return Fail(error, unit.VoucherLines() + "：" + platform::TableLastError());
+  std::string why;
+  const std::optional<VoucherLines> lines = vouchers::ReadMonthLines(unit, year, month, &why);
+  if (!lines) return Fail(error, unit.VoucherLines() + "：" + why);
   int last = 0;
   for (const VoucherLine& line : *lines) last = std::max(last, line.number);
   const vouchers::SummaryResult summary = vouchers::SummariseVouchers(

@@ -7,6 +7,7 @@
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "vouchers/voucher_line_reader.h"
 
 namespace vouchers {
 
@@ -85,8 +86,40 @@ class InMonth {
 
 }  // namespace
 
-std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month) {
-  return ReadKeyedLines(place, place.VoucherLines(), {year, month, std::nullopt});
+std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month, std::string* why) {
+  std::string reason;
+  const auto refused = [&](std::string text) -> std::optional<VoucherLines> {
+    if (why) *why = std::move(text);
+    return std::nullopt;
+  };
+  const core::ScopedTable table = place.Open(place.VoucherLines());
+  if (!table) return refused(platform::TableLastError());
+  const SummaryLineReader reader(*table);
+  if (!reader.Ready()) return refused(platform::TableLastError());
+  const KeyedRecords records(*table, {year, month, std::nullopt});
+  VoucherLines lines;
+  lines.reserve(records.Count());
+  const bool read = records.Found() && records.ForEach([&](const platform::Record& r) {
+    return reader.Read(r, lines.emplace_back(), reason);
+  });
+  if (!read) return refused(platform::TableLastError());
+  if (!reason.empty()) return refused(reason);
+  return lines;
+}
+
+std::optional<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month) {
+  const core::ScopedTable table = place.Open(place.VoucherLines());
+  if (!table) return std::nullopt;
+  const int numberAt = platform::TableFieldPosition(*table, "号");
+  if (numberAt == 0) return std::nullopt;
+  int highest = 0;
+  const KeyedRecords records(*table, {year, month, std::nullopt});
+  const bool read = records.Found() && records.ForEach([&](const platform::Record& r) {
+    highest = std::max(highest, core::WholeNumber(r.NumAt(numberAt)));
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return highest;
 }
 
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {

@@ -18,9 +18,16 @@ namespace vouchers {
 // missing; false when it cannot (the reason in platform::TableLastError()).
 bool EnsurePostingTable(const core::UnitBooks& place);
 
-// The lines of "pz.edb" of a year and month, in table order; none when the
-// table cannot be read.
-std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month);
+// The unmarked lines of "pz.edb" of a year and month, in table order, with the
+// fields a summary reads (SummaryLineReader); none when the table cannot be
+// read, lacks one of those fields or holds an amount that is no valid money
+// (the reason in `why` when given).
+std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month,
+                                           std::string* why = nullptr);
+
+// The highest 号 of the month's unmarked lines of "pz.edb", 0 when it has
+// none; none when the table cannot be read or has no 号.
+std::optional<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month);
 
 // The stored postings of a year and month, in table order.
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month);

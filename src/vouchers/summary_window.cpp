@@ -358,11 +358,7 @@ void SummaryWindow::SetBoxes(const SummaryRequest& boxes) {
 // The highest voucher number of the boxes' month; 0 without lines.
 int SummaryWindow::LastVoucherNumber() const {
   const SummaryKey key = KeyOfBoxes(Boxes());
-  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month);
-  int last = 0;
-  if (lines)
-    for (const VoucherLine& line : *lines) last = std::max(last, line.number);
-  return last;
+  return HighestVoucherNumber(context_.books, key.year, key.month).value_or(0);
 }
 
 void SummaryWindow::ShowMonth() {
@@ -406,9 +402,10 @@ void SummaryWindow::Summarise() {
   shown_ = ShownSummary::Computed;
   const SummaryRequest boxes = Boxes();
   const SummaryKey key = KeyOfBoxes(boxes);
-  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month);
+  std::string why;
+  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
   if (!lines) {
-    Say("无法读取凭证表：" + platform::TableLastError(), platform::forms::kIconError);
+    Say("无法读取凭证表：" + why, platform::forms::kIconError);
     return;
   }
   SummaryResult result = SummariseVouchers(boxes, *lines, context_.day);

@@ -140,6 +140,9 @@ std::string TableFieldName(TableHandle h, int position);  // from 1; empty when 
 // The type of a field; FieldType{0} (code 0) when there is no such field.
 FieldType TableFieldType(TableHandle h, FieldRef field);
 int TableFieldWidth(TableHandle h, FieldRef field);  // text width in GBK bytes, 0 otherwise
+// The position from 1 of a named field, for reads by position (Record::NumAt,
+// TextAt); 0 with TableLastError naming the field when the table has none.
+int TableFieldPosition(TableHandle h, const std::string& name);
 std::vector<FieldDef> TableFields(TableHandle h);
 
 // ---- Navigation --------------------------------------------------------------

@@ -33,6 +33,11 @@ FieldType TableFieldType(TableHandle h, FieldRef field) {
   return i < 0 ? FieldType{0} : c->Data().Fields()[i].def.type;
 }
 
+int TableFieldPosition(TableHandle h, const std::string& name) {
+  Cursor* c = FindCursor(h);
+  return c ? ResolveField(c->Data(), name) + 1 : 0;
+}
+
 int TableFieldWidth(TableHandle h, FieldRef field) {
   Cursor* c = FindCursor(h);
   int i = c ? ResolveField(c->Data(), field) : -1;

@@ -130,4 +130,23 @@ const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields() {
   return fields;
 }
 
+const std::vector<std::string>& NamedUnitBookFiles() {
+  static const std::vector<std::string> files{AccountBalanceTableDef().file,
+                                              DetailBalanceTableDef().file,
+                                              AccountTableDef().file,
+                                              DetailAccountTableDef().file,
+                                              MultiColumnAccountTableDef().file,
+                                              kCounterpartyInfoFile,
+                                              AllocationSchemeTableDef().file,
+                                              kAllocationSchemeTemplateFile,
+                                              VoucherTableDef().file,
+                                              kCurrentAccountWorkFile,
+                                              SummaryTableDef().file};
+  return files;
+}
+
+bool IsMultiColumnLedgerFile(const std::string& file) {
+  return file.ends_with(kAllocationLedgerSuffix) || file.ends_with(kAllocationStructureSuffix);
+}
+
 }  // namespace core

@@ -34,5 +34,21 @@ inline constexpr const char* kVoucherMonthTableFile = "dypzxsk.edb";  // its mon
 inline constexpr const char* kAllocationLedgerSuffix = "fzpz.edb";      // "<account>fzpz.edb"
 inline constexpr const char* kAllocationStructureSuffix = "fzpzmb.edb"; // "<account>fzpzmb.edb"
 inline constexpr const char* kAllocationWorkSuffix = "lspz.edb";        // "<account>lspz.edb"
+// Carried by every unit folder, read by no window here: the counterparty
+// details, the allocation schemes' template and the current-account work table.
+inline constexpr const char* kCounterpartyInfoFile = "dwxx.edb";
+inline constexpr const char* kAllocationSchemeTemplateFile = "fpfamb.edb";
+inline constexpr const char* kCurrentAccountWorkFile = "wl.edb";
+// The multi-column account the template unit ships with ("管理费用fzpz.edb").
+inline constexpr const char* kTemplateMultiColumnAccount = "管理费用";
+
+// The unit's books named by file alone: the balances, the chart, the
+// counterparty details, the allocation schemes, the vouchers, the work table
+// and the summaries. The multi-column ledgers, named by their accounts, are
+// not among them.
+const std::vector<std::string>& NamedUnitBookFiles();
+// A multi-column account's ledger or structure ("<account>fzpz.edb",
+// "<account>fzpzmb.edb"), by the file name.
+bool IsMultiColumnLedgerFile(const std::string& file);
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "datamgmt/date_shift.h"
 #include "datamgmt/demo_generator.h"
 #include "datamgmt/table_reseal.h"
+#include "datamgmt/unit_book_paths.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -224,7 +225,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
   if (c.ask(range ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗", kNoYesButtons) != kAnswerYes)
     return;
   const std::string failed = range ? "删除失败" : "清理失败";
-  const std::string path = c.programFolder + "/hsk/" + c.unitCode + "/pz.edb";
+  const std::string path = UnitBookPaths(c.programFolder, c.unitCode).VoucherLines();
   const std::string copyPath = c.programFolder + "/lsk/pzbf.edb";
   core::TableTransaction save;
   bool ok = save.Began();

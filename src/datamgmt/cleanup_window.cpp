@@ -8,6 +8,7 @@
 #include "core/scoped_table.h"
 #include "datamgmt/cleanup.h"
 #include "datamgmt/data_window_frame.h"
+#include "datamgmt/unit_book_paths.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -84,15 +85,13 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
   }
 
  private:
-  std::string UnitTable(const char* file) const {
-    return context_.programFolder + "/hsk/" + context_.unitCode + "/" + file;
-  }
+  core::UnitBooks Books() const { return UnitBookPaths(context_.programFolder, context_.unitCode); }
 
   void Created() {
     frame_.Attach("标题", {}, {});
     // The document page belongs to another edition.
     if (std::to_string(context_.editionCode).starts_with("2")) form_->SetTabEnabled(kTabs, 2, false);
-    core::ScopedTable accounts(platform::TableOpen(UnitTable("zzkm.edb"), Password()));
+    core::ScopedTable accounts(platform::TableOpen(Books().Accounts(), Password()));
     if (accounts)
       platform::TableForEachRecord(
           *accounts, [&](const platform::Record& r) { form_->ListAddItem("组合框70", r.Text("总账科目")); });
@@ -100,7 +99,7 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
   }
 
   void FillDetailAccounts() {
-    core::ScopedTable details(platform::TableOpen(UnitTable("slkm.edb"), Password()));
+    core::ScopedTable details(platform::TableOpen(Books().DetailAccounts(), Password()));
     if (!details) return;
     std::size_t count = 0;
     if (!platform::TableCount(*details, count)) {

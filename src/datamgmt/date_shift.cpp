@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/unit_tables.h"
 #include "core/year_letters.h"
 #include "datamgmt/demo_books.h"
+#include "datamgmt/unit_book_paths.h"
 #include "documents/document_draw_up.h"
+#include "operators/operator_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/table/table.h"
@@ -61,17 +64,17 @@ std::string ShiftDocuments(const std::string& programFolder, const std::string& 
 
 std::string ShiftDemoDataDates(const std::string& programFolder, const std::string& tablePassword,
                                const platform::DateTime& now) {
-  const std::string unit = programFolder + "/hsk/1001/";
+  const core::UnitBooks demo = UnitBookPaths(programFolder, operators::kDemoUnitCode);
   const int year = now.year, month = now.month, day = now.day;
   struct Shift {
     std::string path;
     int year, month;
   };
-  const std::vector<Shift> shifts{{unit + "bb.edb", year - 1, 12},
-                                  {unit + "mxbb.edb", year - 1, 12},
-                                  {unit + "pz.edb", year, month},
-                                  {unit + "zzk.edb", year, month},
-                                  {unit + "管理费用fzpz.edb", year, month}};
+  const std::vector<Shift> shifts{{demo.AccountBalances(), year - 1, 12},
+                                  {demo.DetailBalances(), year - 1, 12},
+                                  {demo.VoucherLines(), year, month},
+                                  {demo.Summaries(), year, month},
+                                  {demo.AllocationLedger(core::kTemplateMultiColumnAccount), year, month}};
   std::string failed;
   const auto note = [&](const std::string& path) { failed += path + "：" + platform::TableLastError() + "\n"; };
   for (const Shift& shift : shifts) {

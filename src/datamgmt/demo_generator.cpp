@@ -5,6 +5,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/unit_tables.h"
 #include "datamgmt/commission_seed.h"
 #include "datamgmt/demo_pools.h"
 #include "datamgmt/demo_tables.h"
@@ -361,8 +362,9 @@ class Seeder {
   // Replaces the rows of one general account in the ledger root's detail accounts.
   bool ReplaceDetailAccounts(const std::string& account, const std::string& side,
                              const std::vector<std::pair<std::string, int>>& details) {
-    const std::string path = in_.ledgerRootFolder + "/slkm.edb";
-    static const platform::TableDef def{"slkm.edb",
+    const std::string path = in_.ledgerRootFolder + "/" + core::DetailAccountTableDef().file;
+    // The root's copy keeps longer detail names than a unit's.
+    static const platform::TableDef def{core::DetailAccountTableDef().file,
                                         {{"代码", platform::FieldType::Text, 20},
                                          {"级次", platform::FieldType::Text, 20},
                                          {"总账科目", platform::FieldType::Text, 18},

@@ -8,22 +8,9 @@
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 
 namespace documents {
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  if (text.empty()) return parts;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-}  // namespace
 
 PickList ReadCounterpartyPickList(const DocumentPlace& place, const std::string& path) {
   PickList list;
@@ -120,7 +107,7 @@ std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const 
 }
 
 std::string BaseCurrencyName(const std::string& names, const std::string& ratios, const std::string& shown) {
-  const std::vector<std::string> n = Split(names, '|'), r = Split(ratios, '|');
+  const std::vector<std::string> n = platform::SplitText(names, "|"), r = platform::SplitText(ratios, "|");
   if (n.empty()) return "元";
   // A name without a ratio has none of 1.
   for (std::size_t i = 0; i < n.size() && i < r.size(); ++i)

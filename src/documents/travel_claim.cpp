@@ -5,6 +5,7 @@
 
 #include "documents/travel_text_codec.h"
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 
 namespace documents {
 
@@ -24,17 +25,6 @@ platform::DateTime DateFromParts(const std::string& year, const std::string& mon
       !platform::ParseInteger(day, 1, 31, d))
     return {};
   return platform::MakeDateTime(y, m, d);
-}
-
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts(1);
-  for (const char ch : text) {
-    if (ch == separator)
-      parts.emplace_back();
-    else
-      parts.back() += ch;
-  }
-  return parts;
 }
 
 core::Money Amount(const std::string& text) { return core::Money::FromDouble(platform::ToNumber(text)); }
@@ -60,7 +50,7 @@ std::string TravelHeaderText(const TravelHeader& header) {
 }
 
 TravelHeader ParseTravelHeaderText(const std::string& text) {
-  std::vector<std::string> f = SplitAt(text, ',');
+  std::vector<std::string> f = platform::SplitText(text, ",");
   f.resize(kHeaderFields);
   for (std::string& field : f) field = UnescapeTravelText(field);
   TravelHeader h;
@@ -90,8 +80,8 @@ std::string ClaimContentText(const core::TextTable& rows) {
 core::TextTable ParseClaimContentText(const std::string& text) {
   core::TextTable rows;
   if (text.empty() || text == " ") return rows;
-  for (const std::string& stored : SplitAt(text, '&')) {
-    std::vector<std::string> cells = SplitAt(stored, '!');
+  for (const std::string& stored : platform::SplitText(text, "&")) {
+    std::vector<std::string> cells = platform::SplitText(stored, "!");
     // JoinFrom2D puts a blank after an empty last cell so that the cell is kept.
     if (cells.size() > 1 && cells.back() == " ") cells.back().clear();
     cells.resize(kClaimColumns);

@@ -4,6 +4,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/unit_tables.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
 #include "platform/fs/file_io.h"
@@ -16,16 +17,9 @@ namespace operators {
 
 namespace {
 
-constexpr const char* kNamedBooks[] = {"bb",  "mxbb", "zzkm", "slkm", "dlkm", "dwxx",         "fpfa",
-                                       "fpfamb", "pz", "wl",   "zzk",  "管理费用fzpz", "管理费用fzpzmb"};
-
 bool Note(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
   return false;
-}
-
-bool EndsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 UnitOutcome Done(std::string message) { return {true, {std::move(message)}, false}; }
@@ -122,16 +116,12 @@ std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBo
 
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder) {
   std::vector<std::string> paths;
-  for (const char* name : kNamedBooks) paths.push_back(unitFolder + "/" + name + ".edb");
+  for (const std::string& file : core::NamedUnitBookFiles()) paths.push_back(unitFolder + "/" + file);
   // Every multi-column ledger and its layout, whatever account it belongs to.
   std::vector<std::string> files;
   platform::ListFiles(unitFolder, files);
-  for (const auto& file : files) {
-    const std::string path = unitFolder + "/" + file;
-    if ((EndsWith(file, "fzpz.edb") || EndsWith(file, "fzpzmb.edb")) &&
-        std::find(paths.begin(), paths.end(), path) == paths.end())
-      paths.push_back(path);
-  }
+  for (const auto& file : files)
+    if (core::IsMultiColumnLedgerFile(file)) paths.push_back(unitFolder + "/" + file);
   return paths;
 }
 

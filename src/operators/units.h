@@ -49,8 +49,9 @@ struct UnitOutcome {
   bool errorIcon = false;             // for the last message
 };
 
-// The tables a new unit starts without records: the chart, vouchers, postings,
-// statements and the multi-column ledgers of the template.
+// The tables a new unit starts without records: the books a unit carries by
+// file name (core::NamedUnitBookFiles) and every multi-column ledger of the
+// template.
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder);
 // Removes the records of those tables; false (with `error`) when one that is
 // there cannot be emptied.

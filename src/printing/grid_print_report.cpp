@@ -5,6 +5,7 @@
 
 #include "platform/report/report_builder.h"
 #include "platform/report/report_layout.h"
+#include "platform/text/text_ops.h"
 #include "printing/apply_page_layout.h"
 #include "printing/page_layout.h"
 
@@ -22,19 +23,6 @@ std::string WithoutBlanks(const std::string& text) {
 }
 
 bool IsBlank(const std::string& text) { return WithoutBlanks(text).empty(); }
-
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  if (text.empty()) return parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
 
 // Each group described once, at its last column, as "title/first/.../last".
 // A group over one column keeps its title when the column has a title of its
@@ -197,7 +185,7 @@ void BuildColumns(rpt::ReportModel& model, const platform::grid::GridModel& grid
     return;
   }
   for (int c = 0; c < columns; ++c) {
-    const std::vector<std::string> items = SplitAt(titles.groups[c], '/');
+    const std::vector<std::string> items = platform::SplitText(titles.groups[c], "/");
     if (items.size() < 2 || IsBlank(items[0])) continue;  // no title, or no columns to span
     rpt::TitleGroup group;
     group.name = "项目";

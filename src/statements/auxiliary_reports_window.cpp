@@ -7,7 +7,6 @@
 
 #include "core/help_manual.h"
 #include "core/program_lifetime.h"
-#include "ledgers/ledger_window_frame.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -311,7 +310,7 @@ void OpenAuxiliaryReportsWindow(const AuxiliaryReportsContext& context) {
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) {});
   core::OpenManualOnF1(*form, platform::ProgramFolder());
-  ledgers::RunLedgerWindow(form);
+  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
 }
 
 }  // namespace statements

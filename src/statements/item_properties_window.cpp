@@ -13,7 +13,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
-#include "platform/win/win.h"
 #include "statements/designer_dialog_parts.h"
 #include "statements/designer_dialogs.h"
 #include "statements/formula_composer.h"
@@ -500,7 +499,7 @@ ItemPropertiesWindow* openWindow = nullptr;
 }  // namespace
 
 void OpenItemProperties(QWidget* designerWindow, GridControl& designerGrid, const core::UnitBooks& books) {
-  const platform::win::HWND owner = designerWindow ? platform::win::WindowFromWidget(designerWindow) : nullptr;
+  Form* owner = DesignerWindowOwner(designerWindow);
   if (platform::GridCurrentRow(designerGrid) < 0) {
     uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), owner, kNoDesignerCellMessage);
     return;
@@ -521,7 +520,7 @@ void OpenItemProperties(QWidget* designerWindow, GridControl& designerGrid, cons
   });
   // Gone with the designer's grid, which it writes into.
   QObject::connect(&designerGrid, &QObject::destroyed, form->Window(), [form] { platform::forms::CloseForm(form); });
-  if (!platform::forms::OpenForm(form, DesignerWindowOwner(designerWindow), false)) {
+  if (!platform::forms::OpenForm(form, owner, false)) {
     delete form;
     return;
   }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 
 namespace vouchers {
 
@@ -23,16 +24,6 @@ int BoxNumber(const std::string& text) {
   const double value = platform::ToNumber(text);
   if (!std::isfinite(value) || std::fabs(value) > 1e9) return 0;
   return static_cast<int>(value);
-}
-
-std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + separator.size());
-  }
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
 }
 
 std::string SummaryListEntry(std::string_view numberText, std::string_view memo) {
-  std::vector<std::string_view> parts = SplitAt(memo, "&");
+  std::vector<std::string> parts = platform::SplitText(memo, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 4));
   std::string entry = "汇";
   entry.append(numberText).append("号  ");
@@ -120,7 +111,7 @@ std::string SummaryListEntry(std::string_view numberText, std::string_view memo)
 }
 
 int SummaryNumberOfEntry(std::string_view entry) {
-  const std::string_view head = SplitAt(entry, "  ").front();
+  const std::string_view head = entry.substr(0, entry.find("  "));  // "汇<n>号"
   constexpr std::string_view kPrefix = "汇", kSuffix = "号";
   if (head.size() < kPrefix.size() + kSuffix.size() || !head.starts_with(kPrefix) || !head.ends_with(kSuffix)) return 0;
   return BoxNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
@@ -138,7 +129,7 @@ std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& p
 }
 
 SummaryRequest BoxesOfSummary(const SummaryPosting& first) {
-  std::vector<std::string_view> parts = SplitAt(first.memo, "&");
+  std::vector<std::string> parts = platform::SplitText(first.memo, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 8));
   SummaryRequest boxes;
   boxes.year = platform::ToText(first.year);

@@ -20,8 +20,8 @@ TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
   WriteTable(folder / "hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "金额:n", "单据编号"},
              {{"2010", "3", "31", "1", "50", "SH100331t1"}, {"2010", "12", "5", "7", "60", "手工001"}});
   WriteTable(folder / "hsk/1001/zzk.edb", dated, {{"2010", "3", "31", "9"}});
+  WriteTable(folder / "hsk/1001/管理费用fzpz.edb", dated, {{"2010", "1", "15", "30"}});
   WriteTable(folder / "gzk/gzjl.edb", {"年", "月"}, {{"2010", "5"}, {"2009", "4"}});
-  // "管理费用fzpz.edb" is missing: passed over.
 
   const std::string failed =
       datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 1, 0, 5));
@@ -32,6 +32,7 @@ TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
   EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"),
             (Rows{{"2027", "1", "1", "1", "50", "SH270101t1"}, {"2027", "1", "1", "7", "60", "手工001"}}));
   EXPECT_EQ(ReadRows(folder / "hsk/1001/zzk.edb"), (Rows{{"2027", "1", "1", "9"}}));
+  EXPECT_EQ(ReadRows(folder / "hsk/1001/管理费用fzpz.edb"), (Rows{{"2027", "1", "1", "30"}}));
   EXPECT_EQ(ReadRows(folder / "gzk/gzjl.edb"), (Rows{{"2027", "1"}, {"2009", "4"}}));
 }
 
@@ -42,6 +43,9 @@ TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {
   const std::string failed =
       datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2026, 12, 13));
   EXPECT_NE(failed.find("bb.edb"), std::string::npos);
+  // The tables not there are passed over, not named.
+  for (const char* missing : {"mxbb.edb", "zzk.edb", "fzpz.edb", "gzjl.edb"})
+    EXPECT_EQ(failed.find(missing), std::string::npos) << missing;
   EXPECT_EQ(ReadRows(folder / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13"}}));
 }
 

@@ -76,16 +76,23 @@ std::size_t Count(const std::string& path) {
   return n;
 }
 
+// Every book the template unit carries, and a multi-column ledger of another
+// account than the template's.
+constexpr const char* kBooks[] = {"bb",  "mxbb", "zzkm", "slkm", "dlkm",         "dwxx",           "fpfa",
+                                  "fpfamb", "pz", "wl",   "zzk",  "管理费用fzpz", "管理费用fzpzmb", "工资fzpz"};
+
 class Units : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::CreateFolder(folder / "cdk"));
     ASSERT_TRUE(platform::CreateFolder(folder / "ys/hsk/1001"));
     ASSERT_TRUE(platform::CreateFolder(folder / "hsk/1001"));
-    for (const char* name : {"zzkm", "slkm", "pz", "zzk", "工资fzpz", "xjll"}) {
+    for (const char* name : kBooks) {
       MakeTable(folder / ("ys/hsk/1001/" + std::string(name) + ".edb"), 2);
       MakeTable(folder / ("hsk/1001/" + std::string(name) + ".edb"), 2);
     }
+    MakeTable(folder / "ys/hsk/1001/xjll.edb", 2);
+    MakeTable(folder / "hsk/1001/xjll.edb", 2);
     ASSERT_TRUE(platform::TableCreate(UnitTablePath(folder.path()), UnitTableDef().fields, fixture::kTablePassword));
     platform::TableHandle h = platform::TableOpen(UnitTablePath(folder.path()), fixture::kTablePassword);
     ASSERT_TRUE(platform::TableAppendRecord(h, {Value(1001), Value("演示单位")}));
@@ -124,7 +131,7 @@ TEST_F(Units, AddCopiesTheTemplateWithEmptyBooks) {
   ASSERT_EQ(Read().size(), 2u);
   EXPECT_EQ(Read()[1].code, 1002);
   EXPECT_EQ(Read()[1].phone, "123");
-  for (const char* emptied : {"zzkm", "slkm", "pz", "zzk", "工资fzpz"})
+  for (const char* emptied : kBooks)
     EXPECT_EQ(Count(folder / ("hsk/1002/" + std::string(emptied) + ".edb")), 0u) << emptied;
   EXPECT_EQ(Count(folder / "hsk/1002/xjll.edb"), 2u);  // not a book: kept as shipped
 

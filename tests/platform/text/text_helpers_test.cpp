@@ -76,6 +76,13 @@ TEST(TextOps, SplitText) {
   } cases[] = {
       {"20,20,15,15", ",", {"20", "20", "15", "15"}},
       {"a,,b,", ",", {"a", "", "b", ""}},
+      // Leading, trailing and runs of separators keep every empty field.
+      {"&a&", "&", {"", "a", ""}},
+      {"&&", "&", {"", "", ""}},
+      {"1&9&1&15&&&&yyy", "&", {"1", "9", "1", "15", "", "", "", "yyy"}},
+      {"张三!会计! ", "!", {"张三", "会计", " "}},
+      // A separator of two characters is matched left to right, never overlapping.
+      {"a   b", "  ", {"a", " b"}},
       {"路径=/home/a=b", "=", {"路径", "/home/a", "b"}},
       {"张三!1001&李四!1002", "&", {"张三!1001", "李四!1002"}},
       {"a<>b<>c", "<>", {"a", "b", "c"}},

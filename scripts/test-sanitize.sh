@@ -14,7 +14,7 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF -DTAVRIN_UNITY="${UNITY:-ON}" "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen

@@ -14,10 +14,10 @@ using accounts::AccountRow;
 using platform::NoValue;
 using platform::Value;
 
-constexpr const char* kPassword = "chart-secret";
+constexpr const char* kChartPassword = "chart-secret";
 
 // The books of a unit in `folder` whose tables open with `password`.
-core::UnitBooks BooksIn(const std::string& folder, const std::string& password = kPassword) {
+core::UnitBooks BooksIn(const std::string& folder, const std::string& password = kChartPassword) {
   core::InstallationSettings settings;
   settings.tablePassword = password;
   return core::UnitBooks(folder, "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore(settings)));
@@ -26,8 +26,8 @@ core::UnitBooks BooksIn(const std::string& folder, const std::string& password =
 std::string ChartWith(const testsupport::ScopedProgramFolder& folder,
                       const std::vector<std::vector<platform::FieldValue>>& rows) {
   const std::string path = folder / "zzkm.edb";
-  EXPECT_TRUE(platform::TableCreate(path, accounts::AccountTableDef().fields, kPassword));
-  platform::TableHandle h = platform::TableOpen(path, kPassword);
+  EXPECT_TRUE(platform::TableCreate(path, accounts::AccountTableDef().fields, kChartPassword));
+  platform::TableHandle h = platform::TableOpen(path, kChartPassword);
   for (const auto& r : rows) EXPECT_TRUE(platform::TableAppendRecord(h, r)) << platform::TableLastError();
   platform::TableClose(h);
   return path;
@@ -54,7 +54,7 @@ TEST(LoadAccountChart, ThreeRecordsInRecordOrderWithTheirNumbers) {
 TEST(LoadAccountChart, AMarkedRecordKeepsItsPlaceSoNumbersStayRight) {
   testsupport::ScopedProgramFolder folder;
   auto path = ChartWith(folder, {{Value("甲")}, {Value("乙")}, {Value("丙")}});
-  platform::TableHandle h = platform::TableOpen(path, kPassword);
+  platform::TableHandle h = platform::TableOpen(path, kChartPassword);
   platform::TableDeleteWhere(h, [](const platform::Record& r) { return r.Text("总账科目") == "乙"; });
   platform::TableClose(h);
   AccountList list;

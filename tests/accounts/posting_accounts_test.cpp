@@ -10,7 +10,7 @@ namespace {
 using accounts::GeneralAccount;
 using Chart = std::vector<GeneralAccount>;
 
-GeneralAccount Account(const std::string& name, const std::string& number) { return {name, "真", "", number, 1}; }
+GeneralAccount PostingAccount(const std::string& name, const std::string& number) { return {name, "真", "", number, 1}; }
 
 TEST(PostingChart, TheCashAccountByNameThenByNumber) {
   struct Case {
@@ -19,22 +19,22 @@ TEST(PostingChart, TheCashAccountByNameThenByNumber) {
     const char* cash;
   };
   const Case cases[] = {
-      {"default chart", {Account("银行存款", "1002"), Account("库存现金", "1001")}, "库存现金"},
-      {"older chart", {Account("现金", "101"), Account("银行存款", "102")}, "现金"},
-      {"both names: the default one", {Account("现金", "1009"), Account("库存现金", "1001")}, "库存现金"},
-      {"a name before another account's number", {Account("其他", "1001"), Account("现金", "101")}, "现金"},
-      {"renamed, number kept", {Account("人民币现金", "1001")}, "人民币现金"},
-      {"none: the default name", {Account("银行存款", "1002")}, "库存现金"},
+      {"default chart", {PostingAccount("银行存款", "1002"), PostingAccount("库存现金", "1001")}, "库存现金"},
+      {"older chart", {PostingAccount("现金", "101"), PostingAccount("银行存款", "102")}, "现金"},
+      {"both names: the default one", {PostingAccount("现金", "1009"), PostingAccount("库存现金", "1001")}, "库存现金"},
+      {"a name before another account's number", {PostingAccount("其他", "1001"), PostingAccount("现金", "101")}, "现金"},
+      {"renamed, number kept", {PostingAccount("人民币现金", "1001")}, "人民币现金"},
+      {"none: the default name", {PostingAccount("银行存款", "1002")}, "库存现金"},
   };
   for (const Case& c : cases) EXPECT_EQ(accounts::PostingChart(c.chart).CashAccount(), c.cash) << c.name;
 }
 
 TEST(PostingChart, FirstMissingSkipsEmptyNames) {
-  const accounts::PostingChart chart({Account("库存现金", "1001"), Account("管理费用", "5602")});
+  const accounts::PostingChart chart({PostingAccount("库存现金", "1001"), PostingAccount("管理费用", "5602")});
   EXPECT_EQ(chart.FirstMissing({"管理费用", "", "库存现金"}), "");
   EXPECT_EQ(chart.FirstMissing({"管理费用", "工资", "现金"}), "工资");
   // A chart that the cash account is missing from names it.
-  const accounts::PostingChart bare({Account("管理费用", "5602")});
+  const accounts::PostingChart bare({PostingAccount("管理费用", "5602")});
   EXPECT_EQ(bare.FirstMissing({"管理费用", bare.CashAccount()}), "库存现金");
 }
 

@@ -26,7 +26,7 @@ namespace {
 using namespace platform;
 
 constexpr int kBaseRecords = 3000;
-const char* const kPassword = "备份口令";
+const char* const kArchivePassword = "备份口令";
 // Two module folders: the save's journals lie in both.
 const char* const kTables[] = {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "gzk/gzjl.edb"};
 const platform::DateTime kInterruptedNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
@@ -40,7 +40,7 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
     if (!TableBeginTransaction()) _exit(2);
     int g = 0;
     for (const char* name : kTables) {
-      TableHandle h = TableOpen(folder + "/" + name, kPassword);
+      TableHandle h = TableOpen(folder + "/" + name, kArchivePassword);
       if (!h) _exit(3);
       if (g == 0) g = static_cast<int>(TableReadNumber(h, "号")) + 1;
       TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"摘要", Value(MemoOf(g))}});
@@ -79,7 +79,7 @@ bool KillASave(const std::string& folder, std::mt19937& random) {
 
 // The generation of a table, after reading every record of it.
 int GenerationOf(const std::string& path) {
-  TableHandle h = TableOpen(path, kPassword);
+  TableHandle h = TableOpen(path, kArchivePassword);
   EXPECT_NE(h, 0) << TableLastError();
   if (!h) return -1;
   const int g = static_cast<int>(TableReadNumber(h, "号"));
@@ -102,8 +102,8 @@ TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEvery
   for (const char* name : kTables) {
     const std::string path = program / name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(TableCreate(path, fields, kPassword)) << TableLastError();
-    TableHandle h = TableOpen(path, kPassword);
+    ASSERT_TRUE(TableCreate(path, fields, kArchivePassword)) << TableLastError();
+    TableHandle h = TableOpen(path, kArchivePassword);
     for (int i = 0; i < kBaseRecords; ++i) ASSERT_TRUE(TableAppendRecord(h, {Value(0), Value(MemoOf(0))}));
     ASSERT_TRUE(TableClose(h)) << TableLastError();
   }

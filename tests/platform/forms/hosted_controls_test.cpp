@@ -53,7 +53,7 @@ void SendWheel(QWidget* w, int delta) {
   QApplication::sendEvent(w, &e);
 }
 
-void SendKey(QWidget* w, int key, const QString& text = {}) {
+void SendKeyTo(QWidget* w, int key, const QString& text = {}) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(w, &e);
 }
@@ -157,23 +157,23 @@ TEST_F(HostedControls, KeysOnAGridUseWindowsCodesAndCanBeConsumed) {
                {Qt::Key_F12, 123}};
   for (const Case& c : cases) {
     keys.clear();
-    SendKey(g, c.qtKey);
+    SendKeyTo(g, c.qtKey);
     EXPECT_EQ(keys, std::vector<int>{c.windowsKey}) << c.qtKey;
     g->cancelEdit();
   }
   platform::GridSetCurrentCell(*g, 2, 1);
-  SendKey(g, Qt::Key_Return);
+  SendKeyTo(g, Qt::Key_Return);
   EXPECT_FALSE(g->isEditing()) << "a consumed Enter does not reach the grid";
   consumeEnter = false;
-  SendKey(g, Qt::Key_Return);
+  SendKeyTo(g, Qt::Key_Return);
   EXPECT_TRUE(g->isEditing());
   g->cancelEdit();
 
   // A character the form's handler drops does not start an edit.
   form.On("工资表", EventKind::Char, [](Event& e) { e.handled = e.text == "x"; });
-  SendKey(g, Qt::Key_X, "x");
+  SendKeyTo(g, Qt::Key_X, "x");
   EXPECT_FALSE(g->isEditing());
-  SendKey(g, Qt::Key_Y, "y");
+  SendKeyTo(g, Qt::Key_Y, "y");
   EXPECT_TRUE(g->isEditing());
   g->cancelEdit();
 }
@@ -196,7 +196,7 @@ TEST_F(HostedControls, FocusEventsOnAGrid) {
   log.clear();
   platform::GridSetCurrentCell(*g, 2, 1);
   ASSERT_TRUE(g->beginEdit("5"));
-  SendKey(g->editor(), Qt::Key_Return);
+  SendKeyTo(g->editor(), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(log.empty()) << log.front();
   form.Control("标签1")->setFocusPolicy(Qt::StrongFocus);
@@ -208,7 +208,7 @@ TEST_F(HostedControls, FocusEventsOnAGrid) {
 void UserEdit(GridControl* g, const QString& text) {
   platform::GridSetCurrentCell(*g, 2, 1);
   ASSERT_TRUE(g->beginEdit(text));
-  SendKey(g->editor(), Qt::Key_Return);
+  SendKeyTo(g->editor(), Qt::Key_Return);
 }
 
 TEST_F(HostedControls, EachGridNumbersItsEventsForItsCaller) {
@@ -264,8 +264,8 @@ TEST_F(HostedControls, ViewerRowsAndMouseReachTheForm) {
   Record("查询显示器1", EventKind::FocusIn, "in");
   QFocusEvent in(QEvent::FocusIn);
   QApplication::sendEvent(viewer->FocusSurface(), &in);
-  SendKey(viewer->FocusSurface(), Qt::Key_Down);
-  SendKey(viewer->FocusSurface(), Qt::Key_F5);
+  SendKeyTo(viewer->FocusSurface(), Qt::Key_Down);
+  SendKeyTo(viewer->FocusSurface(), Qt::Key_F5);
   EXPECT_EQ(keys, (std::vector<int>{40, 116}));
   EXPECT_EQ(log, std::vector<std::string>{"in -1 -1,-1"});
 }

@@ -10,11 +10,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  libzip-dev libsodium-dev libsqlite3-dev libicu-dev
+  libzip-dev zlib1g-dev libsodium-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fontconfig
   xvfb xauth
-  libxtst-dev
+  libxtst-dev libxcb1-dev
   poppler-utils
 )
 # The ledger benchmark's peer: the `ledger` command-line accounting tool.

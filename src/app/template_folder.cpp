@@ -14,15 +14,13 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
+#include "core/error_out.h"
 
 namespace app {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 std::string ParentOf(const std::string& path) {
   auto slash = path.rfind('/');

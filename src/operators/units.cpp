@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error_out.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
@@ -17,10 +18,7 @@ namespace operators {
 
 namespace {
 
-bool Note(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 UnitOutcome Done(std::string message) { return {true, {std::move(message)}, false}; }
 UnitOutcome Refused(std::string message, bool errorIcon = false) { return {false, {std::move(message)}, errorIcon}; }
@@ -55,19 +53,19 @@ bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const
 bool AppendUnitRecord(const std::string& tablePath, const std::string& tablePassword, const UnitBoxes& boxes,
                       std::string* reason) {
   core::TableTransaction save;
-  if (!save.Began()) return Note(reason, save.Error());
+  if (!save.Began()) return Fail(reason, save.Error());
   {
     const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
     using platform::Value;
     if (!table || !platform::TableAppendRecord(
                       *table, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
                                Value(boxes.address), Value(boxes.legal), Value(boxes.phone)})) {
-      Note(reason, platform::TableLastError());
+      Fail(reason, platform::TableLastError());
       save.Rollback();
       return false;
     }
   }
-  return save.Commit() || Note(reason, save.Error());
+  return save.Commit() || Fail(reason, save.Error());
 }
 
 bool SameCode(const platform::Record& r, std::int64_t code) {
@@ -80,7 +78,7 @@ bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, s
                std::string* error) {
   units.clear();
   const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
-  if (!table) return Note(error, platform::TableLastError());
+  if (!table) return Fail(error, platform::TableLastError());
   const platform::TableHandle h = *table;
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     UnitRecord u;
@@ -131,8 +129,8 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
     core::ScopedTable table(platform::TableOpen(path, tablePassword));
     const bool ok = table && platform::TableClear(*table);
     const std::string reason = platform::TableLastError();
-    if (!table.Close()) return Note(error, path + ": " + platform::TableLastError());
-    if (!ok) return Note(error, path + ": " + reason);
+    if (!table.Close()) return Fail(error, path + ": " + platform::TableLastError());
+    if (!ok) return Fail(error, path + ": " + reason);
   }
   return true;
 }

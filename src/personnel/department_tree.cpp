@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/error_out.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
@@ -16,10 +17,7 @@ using platform::FieldType;
 
 constexpr char kFlagField[] = "标志";
 
-bool FailDepartments(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
+using core::Fail;
 
 std::int32_t ReadInt(platform::TableHandle h, const char* field) {
   const double v = platform::TableReadNumber(h, field);
@@ -74,12 +72,12 @@ std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree)
 }
 
 bool SaveDepartmentTree(const PersonnelFiles& files, const std::vector<core::TreeFileEntry>& tree, std::string* error) {
-  if (std::string why = ValidateDepartmentTree(tree); !why.empty()) return FailDepartments(error, why);
+  if (std::string why = ValidateDepartmentTree(tree); !why.empty()) return Fail(error, why);
   if (!platform::FileExists(files.Departments()) && !files.books.Create(files.Departments(), TreeRowFields()))
-    return FailDepartments(error, "无法建立部门表：" + platform::TableLastError());
+    return Fail(error, "无法建立部门表：" + platform::TableLastError());
 
   core::TableTransaction save;
-  if (!save.Began()) return FailDepartments(error, "无法保存部门：" + save.Error());
+  if (!save.Began()) return Fail(error, "无法保存部门：" + save.Error());
   bool ok = true;
   std::string why;
   {
@@ -106,9 +104,9 @@ bool SaveDepartmentTree(const PersonnelFiles& files, const std::vector<core::Tre
   }
   if (!ok) {
     save.Rollback();
-    return FailDepartments(error, "无法保存部门：" + why);
+    return Fail(error, "无法保存部门：" + why);
   }
-  if (!save.Commit()) return FailDepartments(error, "无法保存部门：" + save.Error());
+  if (!save.Commit()) return Fail(error, "无法保存部门：" + save.Error());
   return true;
 }
 
@@ -136,7 +134,7 @@ bool RenameDepartmentInStaff(const PersonnelFiles& files, const std::string& old
   if (changed) *changed = 0;
   if (oldPath.empty() || oldPath == newPath || !platform::FileExists(files.StaffTable())) return true;
   core::TableTransaction save;
-  if (!save.Began()) return FailDepartments(error, "无法修改职工的部门：" + save.Error());
+  if (!save.Began()) return Fail(error, "无法修改职工的部门：" + save.Error());
   bool ok = true;
   std::size_t count = 0;
   {
@@ -154,9 +152,9 @@ bool RenameDepartmentInStaff(const PersonnelFiles& files, const std::string& old
   if (!ok) {
     const std::string why = platform::TableLastError();
     save.Rollback();
-    return FailDepartments(error, "无法修改职工的部门：" + why);
+    return Fail(error, "无法修改职工的部门：" + why);
   }
-  if (!save.Commit()) return FailDepartments(error, "无法修改职工的部门：" + save.Error());
+  if (!save.Commit()) return Fail(error, "无法修改职工的部门：" + save.Error());
   if (changed) *changed = count;
   return true;
 }

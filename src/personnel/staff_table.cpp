@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/error_out.h"
 #include "core/scoped_table.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -21,10 +22,7 @@ using platform::FieldDef;
 using platform::FieldType;
 using platform::FieldValue;
 
-bool FailStaff(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
+using core::Fail;
 
 bool IsBlank(const FieldValue& value) {
   if (std::holds_alternative<std::monostate>(value)) return true;
@@ -78,13 +76,13 @@ long CarryRecords(platform::TableHandle from, platform::TableHandle to, const st
       if (source[i] == 0) continue;
       const FieldValue old = platform::TableReadValue(from, source[i]);
       if (!CarryValue(old, fields[i], &values[i])) {
-        FailStaff(error, "档案编号为“" + platform::TableReadText(from, "档案编号") + "”的记录中，“" + fields[i].name +
+        Fail(error, "档案编号为“" + platform::TableReadText(from, "档案编号") + "”的记录中，“" + fields[i].name +
                         "”的内容“" + AsText(old) + "”放不进新的栏目（长度或类型不合），请先修改这条记录或栏目设计");
         return -1;
       }
     }
     if (!platform::TableAppendRecord(to, values)) {
-      FailStaff(error, "无法写入临时表：" + platform::TableLastError());
+      Fail(error, "无法写入临时表：" + platform::TableLastError());
       return -1;
     }
     ++carried;
@@ -97,20 +95,20 @@ long CarryRecords(platform::TableHandle from, platform::TableHandle to, const st
 bool BuildRebuildTable(const PersonnelFiles& files, const std::vector<FieldDef>& fields, std::string* error) {
   MakeParentFolder(files.RebuildTable());
   if (!files.books.Create(files.RebuildTable(), fields))
-    return FailStaff(error, "无法建立临时表：" + platform::TableLastError());
+    return Fail(error, "无法建立临时表：" + platform::TableLastError());
   core::ScopedTable rebuilt = files.books.Open(files.RebuildTable());
-  if (!rebuilt) return FailStaff(error, "无法打开临时表：" + platform::TableLastError());
+  if (!rebuilt) return Fail(error, "无法打开临时表：" + platform::TableLastError());
   if (platform::FileExists(files.StaffTable())) {
     core::ScopedTable staff = files.books.Open(files.StaffTable());
-    if (!staff) return FailStaff(error, "无法打开职工表：" + platform::TableLastError());
+    if (!staff) return Fail(error, "无法打开职工表：" + platform::TableLastError());
     std::size_t expected = 0;
-    if (!platform::TableCount(*staff, expected)) return FailStaff(error, "职工表无法读取：" + platform::TableLastError());
+    if (!platform::TableCount(*staff, expected)) return Fail(error, "职工表无法读取：" + platform::TableLastError());
     const long carried = CarryRecords(*staff, *rebuilt, fields, error);
     if (carried < 0) return false;
     if (static_cast<std::size_t>(carried) != expected || !platform::TableCountsAgree(*rebuilt, *staff))
-      return FailStaff(error, "职工记录没有全部转入新表，栏目设计没有保存");
+      return Fail(error, "职工记录没有全部转入新表，栏目设计没有保存");
   }
-  if (!rebuilt.Close()) return FailStaff(error, "无法写入临时表：" + platform::TableLastError());
+  if (!rebuilt.Close()) return Fail(error, "无法写入临时表：" + platform::TableLastError());
   return true;
 }
 
@@ -156,7 +154,7 @@ bool EnsureStaffTable(const PersonnelFiles& files, std::string* error) {
     design = ColumnDesign{ParseColumnList(kDefaultColumnList), ParseClauses(kDefaultClauses)};
   QDir().mkpath(QString::fromStdString(files.Folder()));
   if (!files.books.Create(files.StaffTable(), StaffFieldsFor(design)))
-    return FailStaff(error, "无法建立职工表：" + platform::TableLastError());
+    return Fail(error, "无法建立职工表：" + platform::TableLastError());
   return true;
 }
 
@@ -167,7 +165,7 @@ bool LoadRosterColumns(const PersonnelFiles& files, core::TextTable* rows, std::
     if (!files.books.ReadIfPresent(
             files.StaffTable(), [&](platform::TableHandle h) { fields = platform::TableFields(h); }, error))
       return false;
-    if (fields.empty()) return FailStaff(error, "职工表“" + files.StaffTable() + "”不存在");
+    if (fields.empty()) return Fail(error, "职工表“" + files.StaffTable() + "”不存在");
     text = core::JoinFrom2D(DefaultRosterColumns(fields), "&", "!");
     // The derived list serves even when it cannot be kept; it is derived again next time.
     platform::IniWrite(files.Settings(), kDesignSection, kRosterColumnsKey, text);
@@ -178,13 +176,13 @@ bool LoadRosterColumns(const PersonnelFiles& files, core::TextTable* rows, std::
 
 bool SaveRosterColumns(const PersonnelFiles& files, const core::TextTable& rows, std::string* error) {
   if (!platform::IniWrite(files.Settings(), kDesignSection, kRosterColumnsKey, core::JoinFrom2D(rows, "&", "!")))
-    return FailStaff(error, "无法保存栏目设置：" + platform::FsLastError());
+    return Fail(error, "无法保存栏目设置：" + platform::FsLastError());
   return true;
 }
 
 bool SaveColumnDesign(const PersonnelFiles& files, const ColumnDesign& design, core::TextTable* rosterColumns,
                       std::string* error) {
-  if (std::string why = ValidateColumnDesign(design); !why.empty()) return FailStaff(error, why);
+  if (std::string why = ValidateColumnDesign(design); !why.empty()) return Fail(error, why);
   const std::vector<FieldDef> fields = StaffFieldsFor(design);
   if (!BuildRebuildTable(files, fields, error)) return false;
 
@@ -195,13 +193,13 @@ bool SaveColumnDesign(const PersonnelFiles& files, const ColumnDesign& design, c
   if (!WriteDesignKeys(files.Settings(), after)) {
     const std::string why = platform::FsLastError();
     WriteDesignKeys(files.Settings(), before);
-    return FailStaff(error, "无法保存栏目设计：" + why);
+    return Fail(error, "无法保存栏目设计：" + why);
   }
   // The copy is atomic: "hmc.edb" is the old table or the whole new one.
   if (!platform::CopyFileTo(files.RebuildTable(), files.StaffTable())) {
     const std::string why = platform::FsLastError();
     WriteDesignKeys(files.Settings(), before);
-    return FailStaff(error, "无法替换职工表：" + why);
+    return Fail(error, "无法替换职工表：" + why);
   }
   *rosterColumns = rows;
   return true;

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/error_out.h"
 #include "core/grid_record_list.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
@@ -19,10 +20,7 @@ namespace statements {
 
 namespace {
 
-bool FailStore(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
+using core::Fail;
 
 std::string TableFailure(const std::string& what) {
   const std::string& reason = platform::TableLastError();
@@ -37,16 +35,16 @@ platform::Condition NamedCondition(const std::string& name) {
 bool WriteStatementData(const core::UnitBooks& books, const std::string& name, const std::string& data,
                         std::string* error) {
   core::TableTransaction save;
-  if (!save.Began()) return FailStore(error, save.Error());
+  if (!save.Began()) return Fail(error, save.Error());
   {
     const core::ScopedTable table = books.Open(books.Path(StatementTableDef().file));
     if (!table || !platform::TableSetFieldsWhere(*table, NamedCondition(name), {{"数据", platform::Value(data)}})) {
       const std::string reason = TableFailure("报表目录无法写入");
       save.Rollback();
-      return FailStore(error, reason);
+      return Fail(error, reason);
     }
   }
-  if (!save.Commit()) return FailStore(error, TableFailure("报表目录无法写入：" + save.Error()));
+  if (!save.Commit()) return Fail(error, TableFailure("报表目录无法写入：" + save.Error()));
   return true;
 }
 
@@ -76,19 +74,19 @@ std::string DesignerGridFile(const std::string& programFolder, const std::string
 
 bool SaveDesignedStatement(const platform::grid::GridControl& grid, const core::UnitBooks& books,
                            const std::string& name, std::string* error) {
-  if (!IsUsableStatementName(name)) return FailStore(error, "报表名称“" + name + "”不能用作文件名");
+  if (!IsUsableStatementName(name)) return Fail(error, "报表名称“" + name + "”不能用作文件名");
   const std::string path = DesignerGridFile(books.ProgramFolder(), name);
   if (!platform::IsDirectory(platform::FolderOfPath(path)))
-    return FailStore(error, "没有报表格式文件夹" + platform::FolderOfPath(path));
+    return Fail(error, "没有报表格式文件夹" + platform::FolderOfPath(path));
   std::string oldData;
-  if (!ReadStatementData(books, name, &oldData)) return FailStore(error, TableFailure("报表目录无法读取"));
+  if (!ReadStatementData(books, name, &oldData)) return Fail(error, TableFailure("报表目录无法读取"));
 
   // The new layout waits beside the old one until the list has taken the new 数据.
   const std::string text = platform::grid::GridFileText(grid.model());
   platform::PreparedReplacement layout;
   if (!platform::PrepareReplacement(
           path, [&](const platform::FilePieceWriter& put) { return put(text); }, layout))
-    return FailStore(error, "报表格式文件无法写入：" + platform::FsLastError());
+    return Fail(error, "报表格式文件无法写入：" + platform::FsLastError());
   if (!WriteStatementData(books, name, core::GridToRecordList(grid, "&", "!"), error)) {
     platform::DiscardReplacement(layout);
     return false;
@@ -97,7 +95,7 @@ bool SaveDesignedStatement(const platform::grid::GridControl& grid, const core::
     const std::string reason = "报表格式文件无法写入：" + platform::FsLastError();
     platform::DiscardReplacement(layout);
     WriteStatementData(books, name, oldData, nullptr);  // the list as it was
-    return FailStore(error, reason);
+    return Fail(error, reason);
   }
   return true;
 }
@@ -120,16 +118,16 @@ bool AnotherUnitListsStatement(const core::UnitBooks& books, const std::string& 
 
 bool DeleteDesignedStatement(const core::UnitBooks& books, const std::string& name, std::string* error) {
   core::TableTransaction removal;
-  if (!removal.Began()) return FailStore(error, removal.Error());
+  if (!removal.Began()) return Fail(error, removal.Error());
   {
     const core::ScopedTable table = books.Open(books.Path(StatementTableDef().file));
     if (!table || !platform::TableDeleteWhere(*table, NamedCondition(name)) || !platform::TablePurge(*table)) {
       const std::string reason = TableFailure("报表目录无法改动");
       removal.Rollback();
-      return FailStore(error, reason);
+      return Fail(error, reason);
     }
   }
-  if (!removal.Commit()) return FailStore(error, TableFailure("报表目录无法改动：" + removal.Error()));
+  if (!removal.Commit()) return Fail(error, TableFailure("报表目录无法改动：" + removal.Error()));
   // The layout file is shared by every unit that lists the name.
   if (IsUsableStatementName(name) && !AnotherUnitListsStatement(books, name))
     platform::DeleteFileAt(DesignerGridFile(books.ProgramFolder(), name));
@@ -145,7 +143,7 @@ LayoutShown LoadDesignedStatement(platform::grid::GridControl& grid, const core:
   }
   platform::GridClear(grid);
   if (!platform::GridLoadFile(grid, path)) {
-    FailStore(error, "报表格式文件" + path + "无法读取：" + platform::GridFileError());
+    Fail(error, "报表格式文件" + path + "无法读取：" + platform::GridFileError());
     EmptyGrid(grid);
     return LayoutShown::Damaged;
   }

@@ -9,9 +9,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools
   libzip-dev zlib1g-dev libsodium-dev libsqlite3-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   fonts-noto-cjk fontconfig
   xvfb xauth
   libxtst-dev libxcb1-dev

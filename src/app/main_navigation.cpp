@@ -67,6 +67,7 @@ constexpr const char* kAuthorLine = "Tavrin软件工作室  财务、工资、�
 }  // namespace
 
 void MainWindow::NavClick(int controlId, int kind) {
+  if (!IsOpen()) return;  // the navigation went with the window
   platform::forms::BeginUpdate();
   if (kind == uikit::KindButton) {
     for (int i = 1; i <= 10; ++i) {

@@ -102,6 +102,7 @@ void MainWindow::NavLink(int position) { Run(*this, kLinks[position - 1]); }
 void MainWindow::NavTile(int position) { Run(*this, kTiles[position - 1]); }
 
 void MainWindow::SwitchSkin(int number) {
+  if (!IsOpen()) return;  // its key is the window's caption
   const std::string path = platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
   std::string bytes;
   platform::ReadFileBytes(path, bytes);  // a missing picture gives the empty skin

@@ -170,6 +170,7 @@ TEST_F(SignInWindows, ALockWhoseLoginEndsWithoutASignInEndsTheProgramForGood) {
   main->SwitchOperator();
   main->SwitchOperator(true);
   main->NavClick(1, uikit::KindButton);
+  main->SwitchSkin(3);
   platform::forms::ProcessEvents();
   EXPECT_EQ(logins, 1) << "no login over the closed main window";
   EXPECT_FALSE(main->IsOpen());

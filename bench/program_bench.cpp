@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,7 +29,6 @@
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
-#include "app/sign_in.h"
 #include "bench_size.h"
 #include "core/installation_settings.h"
 #include "core/password_hash_cost.h"
@@ -51,6 +51,7 @@
 #include "ledgers/opening_balances_window.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "operators/permission_window.h"
+#include "operators/unit_import_window.h"
 #include "operators/unit_window.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
@@ -84,6 +85,9 @@ using programbench::ProgramDriver;
 using programbench::SecondsSince;
 
 const std::string kYear = std::to_string(ledgerbench::kYear);
+// The unit 核算单位设置 adds beside the signed-in one.
+constexpr const char* kSecondUnitCode = "1002";
+constexpr const char* kSecondUnitName = "分公司";
 
 std::string screenshotFolder;
 
@@ -130,9 +134,20 @@ class Steps {
   }
 
  private:
-  void Menu(const char* item) { main_.Form()->TriggerMenu(item); }
-  void Tile(int n) { main_.NavClick(main_.Tile(n).GetId(), uikit::KindImageButton); }
-  void Link(int n) { main_.NavClick(main_.Link(n).GetId(), uikit::KindButton); }
+  // The main window's menu items, tiles, links and tools; nothing once the
+  // program has ended (a login at 锁定 that ended without a sign-in).
+  void Menu(const char* item) {
+    if (main_.IsOpen()) main_.Form()->TriggerMenu(item);
+  }
+  void Tile(int n) {
+    if (main_.IsOpen()) main_.NavClick(main_.Tile(n).GetId(), uikit::KindImageButton);
+  }
+  void Link(int n) {
+    if (main_.IsOpen()) main_.NavClick(main_.Link(n).GetId(), uikit::KindButton);
+  }
+  void Tool(int n) {
+    if (main_.IsOpen()) main_.NavClick(main_.Tool(n).GetId(), uikit::KindButton);
+  }
 
   // 会计凭证: another month chosen, a voucher shown, a voucher typed and saved.
   void Vouchers() {
@@ -169,32 +184,29 @@ class Steps {
         row, vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, nullptr);
   }
 
-  // Takes the login of the signed-in operator over for another unit, as the
-  // login window hands it to the main window.
+  // 锁定, and the login window answered for the unit of that name, as a user
+  // signs in to another unit; true when the sign-in is then for `code`.
   bool SignInToUnit(const std::string& name, const std::string& code) {
-    core::SignInState& signIn = core::SignIn();
-    operators::LoginResult login;
-    login.ok = true;
-    login.group = signIn.operatorGroup;
-    login.operatorName = signIn.operatorName;
-    login.unitName = name;
-    login.unitCode = code;
-    login.rights = signIn.rights;
-    return app::FinishSignIn(signIn, login, main_.ProgramFolder());
+    d_.SignInTo(name);
+    Tool(2);
+    platform::forms::ProcessEvents();
+    d_.SignInTo({});
+    return main_.IsOpen() && core::SignIn().unitCode == code;
   }
 
   // Every module window opened (and closed again) on the second unit of the
   // installation, the one 核算单位设置 added; then back to the first unit.
   void SecondUnit() {
     const std::string firstName = core::SignIn().unitName, firstCode = core::SignIn().unitCode;
-    if (!SignInToUnit("分公司", "1002")) {
-      d_.Record("第二单位", "登录 1002", -1);
+    if (!SignInToUnit(kSecondUnitName, kSecondUnitCode)) {
+      d_.Record("第二单位", std::string("登录 ") + kSecondUnitCode, -1, LoginNote());
     } else {
       struct Opening {
         const char* window;
         std::string formName;
         std::function<void()> trigger;
         bool modal;
+        const char* screenshot = nullptr;  // modeless windows: saved before they close
       };
       const std::vector<Opening> openings{
           {"会计凭证", vouchers::kVoucherWindowName, [&] { Menu("凭证制作"); }, true},
@@ -209,20 +221,27 @@ class Steps {
           {"科目设置", accounts::kAccountChartFormName, [&] { Menu("科目设置"); }, true},
           {"单位权限", operators::kPermissionWindowName, [&] { Link(10); }, true},
           {"单据中心", documents::kDocumentsWindowName, [&] { Tile(6); }, true},
-          {"差旅专管", documents::kTravelWindowName, [&] { Link(9); }, false},
-          {"工资管理", payroll::kPayrollWindowName, [&] { Tile(5); }, true},
-          {"人事档案", personnel::kRosterCaption, [&] { Tile(4); }, false},
+          {"差旅专管", documents::kTravelWindowName, [&] { Link(9); }, false, "travel_second_unit"},
+          {"工资管理", payroll::kPayrollWindowName, [&] { Tile(5); }, false, "payroll_second_unit"},
+          {"人事档案", personnel::kRosterCaption, [&] { Tile(4); }, false, "roster_second_unit"},
       };
       for (const Opening& o : openings) {
         const std::string row = std::string(o.window) + " (第二单位)";
         if (o.modal) {
           d_.Modal(row, o.formName, o.trigger, nullptr);
         } else if (Form* form = d_.Modeless(row, o.formName, o.trigger)) {
+          if (o.screenshot) Screenshot(*form, o.screenshot);
           platform::forms::CloseForm(form);
         }
       }
     }
-    if (!SignInToUnit(firstName, firstCode)) d_.Record("第二单位", "回到 " + firstCode, -1);
+    if (!SignInToUnit(firstName, firstCode)) d_.Record("第二单位", "回到 " + firstCode, -1, LoginNote());
+  }
+
+  // Why a sign-in at 锁定 did not land: the login's last message, or the end of the program.
+  std::string LoginNote() const {
+    if (!main_.IsOpen()) return "登录窗口没有登录就关闭，程序结束";
+    return d_.Messages().empty() ? "" : d_.Messages().back();
   }
 
   // An account picked in a voucher line through its shortcut, as typed.
@@ -456,11 +475,21 @@ class Steps {
               u, operators::kUnitWindowName, [&] { p->ClickButton("核算单位设置"); },
               [&](Form& units) {
                 d_.Command(u, "添加单位 1002", [&] {
-                  units.SetText("代码编辑框", "1002");
-                  units.SetText("名称编辑框", "分公司");
+                  units.SetText("代码编辑框", kSecondUnitCode);
+                  units.SetText("名称编辑框", kSecondUnitName);
                   units.Click("按钮23");
                 });
               });
+          // The signed-in operator may now sign in to it: 导入单位 ticks it, 保存 keeps it.
+          d_.Drive(operators::kUnitImportWindowName, [](Form& import) {
+            for (int i = 0; i < import.ListCount("选择列表框1"); ++i)
+              if (import.ListItemText("选择列表框1", i) == kSecondUnitName) import.SetListItemChecked("选择列表框1", i, true);
+            import.Click("添加钮");
+          });
+          p->SelectNameRow(1);
+          p->Press("导入单位");
+          p->Press("保存");
+          d_.Drive(operators::kUnitImportWindowName, nullptr);
         });
   }
 
@@ -500,16 +529,28 @@ class Steps {
     platform::forms::CloseForm(form);
   }
 
+  // The payroll window is modeless, as 差旅专管 and 人事档案 are.
   void Payroll() {
     const std::string w = "工资管理";
-    d_.Modal(
-        w, payroll::kPayrollWindowName, [&] { Tile(5); },
-        [&](Form& form) {
-          d_.Command(w, "选帐套 " + books_.payrollSet, [&] { payroll::ClickPayrollSetRow(1); });
-          d_.Command(w, "选12月", [&] { payroll::ClickPayrollMonthRow(12); });
-          d_.Command(w, "保存 12月 (" + std::to_string(books_.staff) + "人)", [&] { payroll::ClickPayrollCommand(5); });
-          Screenshot(form, "payroll");
-        });
+    Form* form = d_.Modeless(w, payroll::kPayrollWindowName, [&] { Tile(5); });
+    if (form == nullptr) return;
+    // The set the books were made with, by its name: the demo's own set comes first.
+    int setRow = 0;
+    if (const payroll::PayrollSession* session = payroll::OpenPayrollSession()) {
+      const std::vector<std::string>& names = session->SetNames();
+      const auto found = std::find(names.begin(), names.end(), books_.payrollSet);
+      if (found != names.end()) setRow = static_cast<int>(found - names.begin()) + 1;
+    }
+    if (setRow == 0) {
+      d_.Record(w, "选帐套 " + books_.payrollSet, -1, "没有这个帐套");
+      platform::forms::CloseForm(form);
+      return;
+    }
+    d_.Command(w, "选帐套 " + books_.payrollSet, [&] { payroll::ClickPayrollSetRow(setRow); });
+    d_.Command(w, "选12月", [&] { payroll::ClickPayrollMonthRow(12); });
+    d_.Command(w, "保存 12月 (" + std::to_string(books_.staff) + "人)", [&] { payroll::ClickPayrollCommand(5); });
+    Screenshot(*form, "payroll");
+    platform::forms::CloseForm(form);
   }
 
   void Personnel() {

@@ -1,5 +1,6 @@
 #include "program_bench_data.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -99,6 +100,15 @@ bool SavePayrollYear(const core::SignInState& signIn, BenchBooks& out, std::stri
   set.detailAccount = payroll::kDefaultDetailAccount;
   if (!payroll::SavePayrollSet(place, set, &error)) return false;
   out.staff = staff.size();
+  // Months are saved under the set's row: the demo's own set comes first.
+  std::vector<payroll::PayrollSet> sets;
+  if (!payroll::LoadPayrollSets(place, sets, &error)) return false;
+  const auto ours = std::find_if(sets.begin(), sets.end(), [&](const payroll::PayrollSet& s) { return s.name == set.name; });
+  if (ours == sets.end()) {
+    error = "payroll set " + set.name + " not found after its save";
+    return false;
+  }
+  const int setRow = static_cast<int>(ours - sets.begin()) + 1;
 
   const payroll::PaySheetLayout layout = payroll::LayoutOfSet(set);
   const int earnings = layout.EarningCount();
@@ -121,7 +131,7 @@ bool SavePayrollYear(const core::SignInState& signIn, BenchBooks& out, std::stri
     grid.model().setFollowEdits(true);
     platform::GridRecomputeSums(grid);
     const payroll::PayrollSaveResult saved = payroll::SavePayrollMonth(
-        place, {std::to_string(ledgerbench::kYear), month, 1, &grid, earnings, signIn.operatorName, 28});
+        place, {std::to_string(ledgerbench::kYear), month, setRow, &grid, earnings, signIn.operatorName, 28});
     if (!saved.saved) {
       error = "payroll month " + std::to_string(month) + ": " + (saved.messages.empty() ? "" : saved.messages.back());
       return false;

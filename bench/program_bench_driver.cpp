@@ -42,9 +42,17 @@ ModalAnswer ProgramDriver::Answer(const ModalRequest& request) {
   if (form.Name() == operators::kLoginWindowName) {
     operators::LoginWindow* login = operators::LoginWindow::Active();
     if (login == nullptr) return answer;
-    for (const char* list : {"用户组框", "姓名框", "单位组合框"}) login->Form().SetListIndex(list, 0);
+    Form& fields = login->Form();
+    for (const char* list : {"用户组框", "姓名框", "单位组合框"}) fields.SetListIndex(list, 0);
+    for (int i = 0; !loginUnit_.empty() && i < fields.ListCount("单位组合框"); ++i)
+      if (fields.ListItemText("单位组合框", i) == loginUnit_) fields.SetListIndex("单位组合框", i);
     login->PasswordBox().Text(password_);
     login->ClickButton(1);
+    return answer;
+  }
+  if (const auto driven = driven_.find(form.Name()); driven != driven_.end()) {
+    const Work work = driven->second;
+    work(form);
     return answer;
   }
   for (std::size_t i = awaited_.size(); i-- > 0;) {
@@ -58,6 +66,13 @@ ModalAnswer ProgramDriver::Answer(const ModalRequest& request) {
     break;
   }
   return answer;
+}
+
+void ProgramDriver::Drive(const std::string& formName, Work work) {
+  if (work)
+    driven_[formName] = std::move(work);
+  else
+    driven_.erase(formName);
 }
 
 bool ProgramDriver::Modal(const std::string& window, const std::string& formName, const std::function<void()>& trigger,

@@ -33,6 +33,12 @@ class ProgramDriver {
   // The handler to install for the whole run.
   platform::forms::ModalAnswer Answer(const platform::forms::ModalRequest& request);
 
+  // The unit the login window signs in to, by its name; empty: the first listed.
+  void SignInTo(std::string unitName) { loginUnit_ = std::move(unitName); }
+  // A modal window that `work` drives whenever it opens, untimed (a step
+  // inside a timed command); an empty `work` removes it.
+  void Drive(const std::string& formName, Work work);
+
   // A modal window opened by `trigger`: its opening (until it is shown and
   // painted) is recorded under `window`; `work` runs its commands, after which
   // it is closed. False when it never opened.
@@ -65,6 +71,8 @@ class ProgramDriver {
   };
 
   std::string password_;
+  std::string loginUnit_;
+  std::map<std::string, Work> driven_;
   std::vector<std::string> messages_;
   std::vector<Awaited> awaited_;  // nested: a window's command may open another
   std::vector<Row> rows_;

@@ -67,6 +67,7 @@ constexpr const char* kAuthorLine = "Tavrin软件工作室  财务、工资、�
 }  // namespace
 
 void MainWindow::NavClick(int controlId, int kind) {
+  if (!IsOpen()) return;  // the navigation went with the window
   platform::forms::BeginUpdate();
   if (kind == uikit::KindButton) {
     for (int i = 1; i <= 10; ++i) {
@@ -101,6 +102,7 @@ void MainWindow::NavLink(int position) { Run(*this, kLinks[position - 1]); }
 void MainWindow::NavTile(int position) { Run(*this, kTiles[position - 1]); }
 
 void MainWindow::SwitchSkin(int number) {
+  if (!IsOpen()) return;  // its key is the window's caption
   const std::string path = platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
   std::string bytes;
   platform::ReadFileBytes(path, bytes);  // a missing picture gives the empty skin

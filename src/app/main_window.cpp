@@ -300,6 +300,7 @@ bool MainWindow::SignInThroughLogin(bool relogin) {
   core::SignInState& signIn = core::SignIn();
   const core::PasswordStore passwords = signIn.passwords;
   for (;;) {
+    if (!IsOpen()) return false;  // closed while a login was shown
     operators::LoginWindowSetup login;
     login.kit = &core::Kit(core::KitGroup::System);
     login.programFolder = setup_.programFolder;
@@ -349,6 +350,8 @@ bool MainWindow::QueryClose() {
 }
 
 void MainWindow::SwitchOperator(bool dataReplaced) {
+  // 退出 at an earlier login ended the program: there is no window to lock.
+  if (!IsOpen()) return;
   if (dataReplaced)
     DropModuleWindows({form_});
   else if (!CloseModuleWindows({form_}))

@@ -62,8 +62,9 @@ class SignInWindows : public e2e::ProgramTest {
     platform::forms::ProcessEvents();
   }
 
-  // A second unit 1002 beside the demo unit, in the default operator's list.
-  void AddSecondUnit() {
+  // A second unit 1002 beside the demo unit, in the default operator's list
+  // unless `offered` is false.
+  void AddSecondUnit(bool offered = true) {
     operators::UnitSetup setup;
     setup.programFolder = folder.path();
     setup.templateUnitFolder = app::InstalledTemplateFolder(folder.path()) + "/hsk/1001";
@@ -71,6 +72,7 @@ class SignInWindows : public e2e::ProgramTest {
     setup.signedInUnitCode = core::SignIn().unitCode;
     const operators::UnitOutcome added = operators::AddUnit(setup, {"1002", kSecondUnit, "北京市", "", ""});
     ASSERT_TRUE(added.ok) << (added.messages.empty() ? "" : added.messages.back());
+    if (!offered) return;
     platform::TableCloseAll();
     const platform::TableHandle h =
         platform::TableOpen(operators::OperatorTablePath(folder.path()), settings.tablePassword);
@@ -140,6 +142,38 @@ TEST_F(SignInWindows, LockClosesEveryModuleWindowAndTheNextSignInsWindowsActForI
   LockAndSignInTo("演示单位");
   EXPECT_EQ(core::SignIn().unitCode, "1001");
   EXPECT_FALSE(IsOpen(datamgmt::kCleanupWindowName));
+}
+
+// The operator may sign in to the demo unit only: a unit added in 核算单位设置
+// is in no operator's list until 单位权限 gives it. The login at 锁定 then ends
+// without a sign-in, which ends the program; the main window it leaves behind
+// must take a later lock as a no-op rather than sign in over a closed window.
+TEST_F(SignInWindows, ALockWhoseLoginEndsWithoutASignInEndsTheProgramForGood) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddSecondUnit(false));
+  std::vector<std::string> unitsOffered;
+  int logins = 0;
+  driver.DriveForm(operators::kLoginWindowName, [&](Form&) {
+    ++logins;
+    Form& form = operators::LoginWindow::Active()->Form();
+    form.SetListIndex("用户组框", 0);
+    form.SetListIndex("姓名框", 0);
+    for (int i = 0; i < form.ListCount("单位组合框"); ++i) unitsOffered.push_back(form.ListItemText("单位组合框", i));
+    // Nothing to choose: the window is closed without a login.
+  });
+
+  main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(unitsOffered, std::vector<std::string>{"演示单位"});
+  EXPECT_FALSE(main->IsOpen()) << "the login ended without a sign-in: the program ends";
+
+  main->SwitchOperator();
+  main->SwitchOperator(true);
+  main->NavClick(1, uikit::KindButton);
+  main->SwitchSkin(3);
+  platform::forms::ProcessEvents();
+  EXPECT_EQ(logins, 1) << "no login over the closed main window";
+  EXPECT_FALSE(main->IsOpen());
 }
 
 TEST_F(SignInWindows, AWindowThatKeepsItsWorkKeepsTheSignIn) {

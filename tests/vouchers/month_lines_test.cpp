@@ -84,9 +84,27 @@ VoucherLine MonthLineAt(int year, int month, int number, int day, const std::str
 }
 
 // What a summary reads of a line, stored or read back.
+using SummaryFields = std::tuple<int, int, int, int, std::string, core::Money, core::Money, std::string>;
 template <typename Line>
-auto SummaryFields(const Line& l) {
-  return std::tuple(l.year, l.month, l.day, l.number, l.account, l.debit, l.credit, l.direction);
+SummaryFields FieldsOf(const Line& l) {
+  return {l.year, l.month, l.day, l.number, l.account, l.debit, l.credit, l.direction};
+}
+
+// The unmarked stored lines of May 2024, in table order.
+std::vector<SummaryFields> StoredMay(const std::vector<StoredLine>& lines) {
+  std::vector<SummaryFields> may;
+  for (const StoredLine& s : lines)
+    if (!s.marked && s.line.year == 2024 && s.line.month == 5) may.push_back(FieldsOf(s.line));
+  return may;
+}
+
+// May 2024 as ReadMonthLines gives it; none when it was refused (`why` says why).
+std::optional<std::vector<SummaryFields>> ReadMay(const core::UnitBooks& place, std::string& why) {
+  const std::optional<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
+  if (!read) return std::nullopt;
+  std::vector<SummaryFields> may;
+  for (const vouchers::SummaryLine& l : *read) may.push_back(FieldsOf(l));
+  return may;
 }
 
 class MonthLines : public ::testing::Test {
@@ -110,18 +128,11 @@ class MonthLines : public ::testing::Test {
 };
 
 TEST_F(MonthLines, SameLinesWhateverTheFieldOrder) {
-  std::vector<std::tuple<int, int, int, int, std::string, core::Money, core::Money, std::string>> expected;
-  for (const StoredLine& s : lines)
-    if (!s.marked && s.line.year == 2024 && s.line.month == 5) expected.push_back(SummaryFields(s.line));
   for (const auto& [what, order] : {std::pair{"usual order", UsualOrder()}, {"reversed order", ReversedOrder()}}) {
     SCOPED_TRACE(what);
     WriteLines(place, order, lines);
     std::string why;
-    const std::optional<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
-    ASSERT_TRUE(read) << why;
-    std::vector<decltype(expected)::value_type> got;
-    for (const vouchers::SummaryLine& l : *read) got.push_back(SummaryFields(l));
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(ReadMay(place, why), StoredMay(lines)) << why;
   }
 }
 
@@ -186,15 +197,8 @@ TEST_F(MonthLines, AMonthOverManyBlocksReadsEachLineOnceInOrder) {
                     i % 11 == 3});
   }
   WriteLines(place, UsualOrder(), many);
-  std::vector<std::tuple<int, int, int, int, std::string, core::Money, core::Money, std::string>> expected;
-  for (const StoredLine& s : many)
-    if (!s.marked && s.line.month == 5) expected.push_back(SummaryFields(s.line));
   std::string why;
-  const std::optional<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
-  ASSERT_TRUE(read) << why;
-  std::vector<decltype(expected)::value_type> got;
-  for (const vouchers::SummaryLine& l : *read) got.push_back(SummaryFields(l));
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(ReadMay(place, why), StoredMay(many)) << why;
   EXPECT_EQ(vouchers::HighestVoucherNumber(place, 2024, 5), 90);
 
   // Record 800 (line 799, of May) in the fourth block.

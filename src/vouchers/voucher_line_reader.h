@@ -31,7 +31,6 @@ class SummaryLineReader {
   };
   std::string Text(const platform::Record& r, const TextField& field) const;
 
-  std::string path_;
   int year_ = 0, month_ = 0, day_ = 0, number_ = 0, debit_ = 0, credit_ = 0;
   TextField account_, direction_;
   bool ready_ = false;

@@ -200,7 +200,7 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
   for (int month = 1; month <= 12; ++month) {
     auto start = Clock::now();
     std::string why;
-    const std::optional<vouchers::VoucherLines> lines = vouchers::ReadMonthLines(place, year, month, &why);
+    const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, year, month, &why);
     times.read += Seconds(start);
     if (!lines) {
       std::fprintf(stderr, "read month %d: %s\n", month, why.c_str());
@@ -208,7 +208,7 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
     }
     if (lines->empty()) continue;
     int first = lines->front().number, last = first;
-    for (const vouchers::VoucherLine& line : *lines) {
+    for (const vouchers::SummaryLine& line : *lines) {
       first = std::min(first, line.number);
       last = std::max(last, line.number);
     }

@@ -297,11 +297,11 @@ class Steps {
 
   // The first and last voucher number of a month, as the voucher window lists them.
   std::pair<int, int> MonthNumbers(int month) const {
-    const std::optional<vouchers::VoucherLines> lines =
+    const std::optional<vouchers::SummaryLines> lines =
         vouchers::ReadMonthLines(core::SignIn().books, ledgerbench::kYear, month);
     if (!lines || lines->empty()) return {1, 1};
     int first = lines->front().number, last = first;
-    for (const vouchers::VoucherLine& line : *lines) {
+    for (const vouchers::SummaryLine& line : *lines) {
       first = std::min(first, line.number);
       last = std::max(last, line.number);
     }

@@ -228,10 +228,10 @@ bool WriteDocuments(const core::UnitBooks& unit, int year, int month, std::strin
 // The month's vouchers summarised into "zzk.edb", which the general ledger reads.
 bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string* error) {
   std::string why;
-  const std::optional<VoucherLines> lines = vouchers::ReadMonthLines(unit, year, month, &why);
+  const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(unit, year, month, &why);
   if (!lines) return Fail(error, unit.VoucherLines() + "：" + why);
   int last = 0;
-  for (const VoucherLine& line : *lines) last = std::max(last, line.number);
+  for (const vouchers::SummaryLine& line : *lines) last = std::max(last, line.number);
   const vouchers::SummaryResult summary = vouchers::SummariseVouchers(
       {std::to_string(year), std::to_string(month), "1", std::to_string(last), "1", {"", "", "", kMaker}}, *lines,
       kVoucherDay);

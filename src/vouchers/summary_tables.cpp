@@ -86,9 +86,9 @@ class InMonth {
 
 }  // namespace
 
-std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month, std::string* why) {
+std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int year, int month, std::string* why) {
   std::string reason;
-  const auto refused = [&](std::string text) -> std::optional<VoucherLines> {
+  const auto refused = [&](std::string text) -> std::optional<SummaryLines> {
     if (why) *why = std::move(text);
     return std::nullopt;
   };
@@ -96,10 +96,8 @@ std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int yea
   if (!table) return refused(platform::TableLastError());
   const SummaryLineReader reader(*table);
   if (!reader.Ready()) return refused(platform::TableLastError());
-  const KeyedRecords records(*table, {year, month, std::nullopt});
-  VoucherLines lines;
-  lines.reserve(records.Count());
-  const bool read = records.Found() && records.ForEach([&](const platform::Record& r) {
+  SummaryLines lines;
+  const bool read = platform::TableForEachKeyed(*table, {year, month, std::nullopt}, [&](const platform::Record& r) {
     return reader.Read(r, lines.emplace_back(), reason);
   });
   if (!read) return refused(platform::TableLastError());
@@ -113,8 +111,7 @@ std::optional<int> HighestVoucherNumber(const core::UnitBooks& place, int year, 
   const int numberAt = platform::TableFieldPosition(*table, "号");
   if (numberAt == 0) return std::nullopt;
   int highest = 0;
-  const KeyedRecords records(*table, {year, month, std::nullopt});
-  const bool read = records.Found() && records.ForEach([&](const platform::Record& r) {
+  const bool read = platform::TableForEachKeyed(*table, {year, month, std::nullopt}, [&](const platform::Record& r) {
     highest = std::max(highest, core::WholeNumber(r.NumAt(numberAt)));
     return true;
   });

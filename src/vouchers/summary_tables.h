@@ -22,7 +22,7 @@ bool EnsurePostingTable(const core::UnitBooks& place);
 // fields a summary reads (SummaryLineReader); none when the table cannot be
 // read, lacks one of those fields or holds an amount that is no valid money
 // (the reason in `why` when given).
-std::optional<VoucherLines> ReadMonthLines(const core::UnitBooks& place, int year, int month,
+std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int year, int month,
                                            std::string* why = nullptr);
 
 // The highest 号 of the month's unmarked lines of "pz.edb", 0 when it has

@@ -403,7 +403,7 @@ void SummaryWindow::Summarise() {
   const SummaryRequest boxes = Boxes();
   const SummaryKey key = KeyOfBoxes(boxes);
   std::string why;
-  const std::optional<VoucherLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
+  const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
   if (!lines) {
     Say("无法读取凭证表：" + why, platform::forms::kIconError);
     return;

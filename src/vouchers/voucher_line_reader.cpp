@@ -1,6 +1,5 @@
 #include "vouchers/voucher_line_reader.h"
 
-#include <optional>
 #include <utility>
 
 #include "core/whole_number.h"
@@ -23,7 +22,7 @@ std::string SummaryLineReader::Text(const platform::Record& r, const TextField& 
   return field.text ? std::string(r.TextAt(field.at)) : r.Text(field.at);
 }
 
-bool SummaryLineReader::Read(const platform::Record& r, VoucherLine& l, std::string& why) const {
+bool SummaryLineReader::Read(const platform::Record& r, SummaryLine& l, std::string& why) const {
   l.year = core::WholeNumber(r.NumAt(year_));
   l.month = core::WholeNumber(r.NumAt(month_));
   l.day = core::WholeNumber(r.NumAt(day_));
@@ -37,20 +36,6 @@ bool SummaryLineReader::Read(const platform::Record& r, VoucherLine& l, std::str
       why = "凭证表第" + std::to_string(r.Number()) + "条记录的" + name + "不是有效金额";
       return false;
     }
-  l.fromStore = true;
-  return true;
-}
-
-KeyedRecords::KeyedRecords(platform::TableHandle h, const platform::RecordKey& key)
-    : h_(h), found_(platform::TableFindKeyed(h, key, recnos_)) {}
-
-bool KeyedRecords::ForEach(const std::function<bool(const platform::Record&)>& visit) const {
-  for (std::size_t recno : recnos_) {
-    if (!platform::TableGoTo(h_, recno)) return false;
-    const std::optional<platform::Record> record = platform::TableCurrentRecord(h_);
-    if (!record) return false;
-    if (!visit(*record)) break;
-  }
   return true;
 }
 

@@ -3,17 +3,15 @@
 // once per table, and a line gets only the fields its computation uses. (Read
 // by name, field by field and line by line, a year of lines cost ten times
 // what was computed from it.)
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/table/table.h"
-#include "vouchers/voucher_line.h"
+#include "vouchers/voucher_summary.h"
 
 namespace vouchers {
 
 // The fields of a voucher line a summary reads: 年 月 日 号 总账科目 借方金额
-// 贷方金额 方向. The line's other members stay as a new VoucherLine has them.
+// 贷方金额 方向.
 class SummaryLineReader {
  public:
   // Finds the fields in the open table. Ready() is false, with the missing
@@ -24,7 +22,7 @@ class SummaryLineReader {
 
   // Sets those fields of `line` from the record; false when an amount is no
   // valid money (`why` names the record and the field).
-  bool Read(const platform::Record& r, VoucherLine& line, std::string& why) const;
+  bool Read(const platform::Record& r, SummaryLine& line, std::string& why) const;
 
  private:
   struct TextField {
@@ -33,27 +31,9 @@ class SummaryLineReader {
   };
   std::string Text(const platform::Record& r, const TextField& field) const;
 
-  std::string path_;
   int year_ = 0, month_ = 0, day_ = 0, number_ = 0, debit_ = 0, credit_ = 0;
   TextField account_, direction_;
   bool ready_ = false;
-};
-
-// The unmarked records whose 年, 月 and 号 hold a key's values, in table order.
-class KeyedRecords {
- public:
-  KeyedRecords(platform::TableHandle h, const platform::RecordKey& key);
-  // False (the reason in platform::TableLastError()) when the table cannot be read.
-  bool Found() const { return found_; }
-  std::size_t Count() const { return recnos_.size(); }
-  // Calls `visit` with each record until it returns false; false when a
-  // record cannot be read.
-  bool ForEach(const std::function<bool(const platform::Record&)>& visit) const;
-
- private:
-  platform::TableHandle h_;
-  std::vector<std::size_t> recnos_;
-  bool found_;
 };
 
 }  // namespace vouchers

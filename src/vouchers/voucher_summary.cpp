@@ -43,7 +43,7 @@ std::string SummaryMemo(const std::string& first, const std::string& last, const
   return memo;
 }
 
-SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLines& lines, int today) {
+SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today) {
   SummaryResult result;
   if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
     result.message = "年月起始号码不能空";
@@ -57,14 +57,14 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
   }
   const double year = platform::ToNumber(request.year);
   const double month = platform::ToNumber(request.month);
-  std::vector<const VoucherLine*> range;
-  for (const VoucherLine& line : lines)
+  std::vector<const SummaryLine*> range;
+  for (const SummaryLine& line : lines)
     if (Equal(line.year, year) && Equal(line.month, month) && !Greater(first, line.number) &&
         !Greater(line.number, last) && !line.account.empty())
       range.push_back(&line);
 
   int top = 0;
-  for (const VoucherLine* line : range) top = std::max(top, line->number);
+  for (const SummaryLine* line : range) top = std::max(top, line->number);
   if (Greater(last, top)) {
     result.message = "凭证尾号超出范围，请修改";
     return result;
@@ -72,7 +72,7 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
   if (range.empty()) return result;
 
   int firstDay = range.front()->day, lastDay = range.front()->day;
-  for (const VoucherLine* line : range) {
+  for (const SummaryLine* line : range) {
     firstDay = std::min(firstDay, line->day);
     lastDay = std::max(lastDay, line->day);
   }
@@ -86,7 +86,7 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLine
   const SummaryKey key = KeyOfBoxes(request);
   std::vector<SummaryPosting> postings;
   std::unordered_map<std::string_view, std::size_t> byAccount;
-  for (const VoucherLine* line : range) {
+  for (const SummaryLine* line : range) {
     const auto [at, added] = byAccount.try_emplace(line->account, postings.size());
     if (added)
       postings.push_back({key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction});

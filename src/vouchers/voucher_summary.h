@@ -8,9 +8,23 @@
 #include <vector>
 
 #include "core/money.h"
-#include "vouchers/voucher_line.h"
 
 namespace vouchers {
+
+// What a summary reads of a stored voucher line (ReadMonthLines gives them):
+// a year of lines is read month by month, so a line carries nothing else.
+struct SummaryLine {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int number = 0;
+  std::string account;    // 总账科目; empty on a detail line
+  std::string direction;  // 方向
+  core::Money debit;
+  core::Money credit;
+  friend bool operator==(const SummaryLine&, const SummaryLine&) = default;
+};
+using SummaryLines = std::vector<SummaryLine>;
 
 // One posting of a summary: a record of "zzk.edb".
 struct SummaryPosting {
@@ -65,7 +79,7 @@ std::string SummaryMemo(const std::string& first, const std::string& last, const
 // account; lines without a 总账科目 never count, accounts whose debit and
 // credit totals are both zero get no posting. `today` is the day of the month
 // the postings carry.
-SummaryResult SummariseVouchers(const SummaryRequest& request, const VoucherLines& lines, int today);
+SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today);
 
 // "汇3号  1-12号  3-28 日" from a number text and the memo's first four parts
 // (missing parts empty).

@@ -19,7 +19,6 @@
 namespace {
 
 using vouchers::VoucherLine;
-using vouchers::VoucherLines;
 
 // The usual field list in the order `order` gives (positions in it), fields
 // not named left out.
@@ -84,9 +83,28 @@ VoucherLine MonthLineAt(int year, int month, int number, int day, const std::str
   return l;
 }
 
-// What a summary reads of a line.
-auto SummaryFields(const VoucherLine& l) {
-  return std::tuple(l.year, l.month, l.day, l.number, l.account, l.debit, l.credit, l.direction);
+// What a summary reads of a line, stored or read back.
+using SummaryFields = std::tuple<int, int, int, int, std::string, core::Money, core::Money, std::string>;
+template <typename Line>
+SummaryFields FieldsOf(const Line& l) {
+  return {l.year, l.month, l.day, l.number, l.account, l.debit, l.credit, l.direction};
+}
+
+// The unmarked stored lines of May 2024, in table order.
+std::vector<SummaryFields> StoredMay(const std::vector<StoredLine>& lines) {
+  std::vector<SummaryFields> may;
+  for (const StoredLine& s : lines)
+    if (!s.marked && s.line.year == 2024 && s.line.month == 5) may.push_back(FieldsOf(s.line));
+  return may;
+}
+
+// May 2024 as ReadMonthLines gives it; none when it was refused (`why` says why).
+std::optional<std::vector<SummaryFields>> ReadMay(const core::UnitBooks& place, std::string& why) {
+  const std::optional<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
+  if (!read) return std::nullopt;
+  std::vector<SummaryFields> may;
+  for (const vouchers::SummaryLine& l : *read) may.push_back(FieldsOf(l));
+  return may;
 }
 
 class MonthLines : public ::testing::Test {
@@ -110,18 +128,11 @@ class MonthLines : public ::testing::Test {
 };
 
 TEST_F(MonthLines, SameLinesWhateverTheFieldOrder) {
-  std::vector<std::tuple<int, int, int, int, std::string, core::Money, core::Money, std::string>> expected;
-  for (const StoredLine& s : lines)
-    if (!s.marked && s.line.year == 2024 && s.line.month == 5) expected.push_back(SummaryFields(s.line));
   for (const auto& [what, order] : {std::pair{"usual order", UsualOrder()}, {"reversed order", ReversedOrder()}}) {
     SCOPED_TRACE(what);
     WriteLines(place, order, lines);
     std::string why;
-    const std::optional<VoucherLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
-    ASSERT_TRUE(read) << why;
-    std::vector<decltype(expected)::value_type> got;
-    for (const VoucherLine& l : *read) got.push_back(SummaryFields(l));
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(ReadMay(place, why), StoredMay(lines)) << why;
   }
 }
 
@@ -172,6 +183,31 @@ TEST_F(MonthLines, RefusedWithoutAFieldOrWithAnAmountThatIsNoMoney) {
   }
   WriteLines(place, Without("号"), lines);
   EXPECT_FALSE(vouchers::HighestVoucherNumber(place, 2024, 5));
+}
+
+// A month spread over several blocks of records, between other months and
+// marked lines: every line is read once, in table order, and an amount that
+// is no money far into the table is refused with its record named.
+TEST_F(MonthLines, AMonthOverManyBlocksReadsEachLineOnceInOrder) {
+  std::vector<StoredLine> many;
+  for (int i = 0; i < 900; ++i) {
+    const int month = i % 7 == 0 ? 4 : i % 5 == 0 ? 6 : 5;
+    many.push_back({MonthLineAt(2024, month, i / 10 + 1, i % 28 + 1, "科目" + std::to_string(i % 13), i, 900 - i,
+                                i % 2 ? "真" : "假"),
+                    i % 11 == 3});
+  }
+  WriteLines(place, UsualOrder(), many);
+  std::string why;
+  EXPECT_EQ(ReadMay(place, why), StoredMay(many)) << why;
+  EXPECT_EQ(vouchers::HighestVoucherNumber(place, 2024, 5), 90);
+
+  // Record 800 (line 799, of May) in the fourth block.
+  platform::TableHandle h = platform::TableOpen(place.VoucherLines(), voucherfixture::kTablePassword);
+  ASSERT_TRUE(platform::TableGoTo(h, 800));
+  ASSERT_TRUE(platform::TableWriteField(h, "借方金额", platform::Value(1e300)));
+  ASSERT_TRUE(platform::TableClose(h));
+  EXPECT_FALSE(vouchers::ReadMonthLines(place, 2024, 5, &why));
+  EXPECT_NE(why.find("第800条记录的借方金额"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class SummaryRecords : public ::testing::Test {
   core::UnitBooks place =
       voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
                                         MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550)});
-  vouchers::VoucherLines lines_;
+  vouchers::SummaryLines lines_;
   std::vector<SummaryPosting> first, second;
 };
 

@@ -13,6 +13,7 @@ namespace {
 using core::Money;
 using vouchers::SummaryPosting;
 using vouchers::SummaryRequest;
+using vouchers::SummaryLines;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 
@@ -25,6 +26,14 @@ VoucherLine At(int month, int number, int day, const std::string& account, std::
   line.number = number;
   line.direction = direction;
   return line;
+}
+
+// The lines as a summary reads them from the table.
+SummaryLines AsRead(const VoucherLines& lines) {
+  SummaryLines read;
+  for (const VoucherLine& l : lines)
+    read.push_back({l.year, l.month, l.day, l.number, l.account, l.direction, l.debit, l.credit});
+  return read;
 }
 
 // May 2024: vouchers 1 to 4, a detail line without 总账科目, an April voucher.
@@ -60,7 +69,7 @@ TEST(SummariseVouchers, RefusalsAndSilentEnds) {
       {Request("-3", "0"), ""},                         // silent: no line, last not beyond 0
   };
   for (const Case& c : cases) {
-    const vouchers::SummaryResult r = vouchers::SummariseVouchers(c.request, MayLines(), 12);
+    const vouchers::SummaryResult r = vouchers::SummariseVouchers(c.request, AsRead(MayLines()), 12);
     EXPECT_EQ(r.message, c.message) << c.request.first << ".." << c.request.last;
     EXPECT_TRUE(r.postings.empty()) << c.request.first << ".." << c.request.last;
   }
@@ -86,7 +95,7 @@ TEST(SummariseVouchers, OnePostingPerAccountWithANonZeroTotal) {
       {"4", "4", {{"银行存款", 300, 0, "真"}}, "30", "30 "},
   };
   for (const Case& c : cases) {
-    const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request(c.first, c.last), MayLines(), 12);
+    const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request(c.first, c.last), AsRead(MayLines()), 12);
     EXPECT_EQ(r.message, "");
     EXPECT_EQ(r.firstDay, c.firstDay);
     EXPECT_EQ(r.lastDay, c.lastDay);
@@ -109,7 +118,7 @@ TEST(SummariseVouchers, OnePostingPerAccountWithANonZeroTotal) {
 TEST(SummariseVouchers, AccountWhoseTotalsAreBothZeroGetsNoPosting) {
   const VoucherLines lines{At(5, 1, 2, "库存现金", 0, 0), At(5, 1, 2, "应收账款", 100, 0),
                            At(5, 2, 2, "库存现金", 0, 0)};
-  const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request("1", "2"), lines, 1);
+  const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request("1", "2"), AsRead(lines), 1);
   ASSERT_EQ(r.postings.size(), 1u);
   EXPECT_EQ(r.postings[0].account, "应收账款");
 }

@@ -190,6 +190,13 @@ struct RecordKey {
 // in table order (none when the table lacks a field the key names). False with
 // TableLastError when the table cannot be read.
 bool TableFindKeyed(TableHandle h, const RecordKey& key, std::vector<std::size_t>& recnos);
+// Calls `visit` with each of those records in table order until it returns
+// false, reading each block of the table once: cheaper than TableFindKeyed
+// followed by a TableGoTo per record, which reads a block again for its
+// records. The record is a view, valid only during the call, and is the
+// handle's current record meanwhile; the visit must not change the table.
+// False with TableLastError when the table cannot be read.
+bool TableForEachKeyed(TableHandle h, const RecordKey& key, const std::function<bool(const Record&)>& visit);
 
 // ---- The table's note ----------------------------------------------------------
 // A short text kept in the table's file (empty when there is none), written with

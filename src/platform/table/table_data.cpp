@@ -694,12 +694,6 @@ KeyValues TableData::KeyOf(const Block& block, std::size_t index) const {
 
 namespace {
 
-bool KeyMatches(const KeyValues& wanted, const KeyValues& has) {
-  for (std::size_t k = 0; k < wanted.size(); ++k)
-    if (wanted[k] && has[k] != wanted[k]) return false;
-  return true;
-}
-
 // A number field's value as the whole number it stands for: the nearest, 0
 // for a value that is none or beyond 32 bits (as the modules read them).
 std::int64_t NearestWhole(double value) {
@@ -709,28 +703,55 @@ std::int64_t NearestWhole(double value) {
 
 }  // namespace
 
-bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const {
-  static const char* const kNames[] = {"年", "月", "号"};
-  std::array<int, 3> field{-1, -1, -1};
-  for (std::size_t k = 0; k < key.size(); ++k) {
-    if (!key[k]) continue;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-      if (fields_[i].def.name == kNames[k] && IsNumberType(fields_[i].def.type)) field[k] = static_cast<int>(i);
-    if (field[k] < 0) return true;  // the table has no such number field: nothing has that value
+bool TableData::ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit) const {
+  // A table whose 年/月/号 are not all stored as whole numbers has no ranges of
+  // them: every block is read and its number fields of those names compared by
+  // the nearest whole number.
+  bool ranged = true;
+  for (std::size_t k = 0; k < key.size(); ++k)
+    if (key[k] && keys_[k] < 0) ranged = false;
+  KeyFields field = keys_;
+  if (!ranged) {
+    static const char* const kNames[] = {"年", "月", "号"};
+    field = {-1, -1, -1};
+    for (std::size_t k = 0; k < key.size(); ++k) {
+      if (!key[k]) continue;
+      for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].def.name == kNames[k] && IsNumberType(fields_[i].def.type)) field[k] = static_cast<int>(i);
+      if (field[k] < 0) return true;  // the table has no such number field: nothing has that value
+    }
   }
-  if (startsStale_) Restart();
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+  const auto matches = [&](const char* row) {
+    for (std::size_t k = 0; k < key.size(); ++k) {
+      if (!key[k]) continue;
+      const FieldSlot& slot = fields_[field[k]];
+      const char* at = row + slot.offset;
+      if ((ranged ? SlotWhole(slot, at) : NearestWhole(SlotNumber(slot, at))) != *key[k]) return false;
+    }
+    return true;
+  };
+  // Block `i` with its key fields in its rows; read again after a visit whose
+  // reads pushed it out of memory.
+  const auto keyed = [&](std::size_t i) {
     Block* b = Loaded(i);
+    if (b)
+      for (int f : field) Ready(*b, f);
+    return b;
+  };
+  if (startsStale_) Restart();
+  // Blocks in memory are looked at as they are; of the others, only those whose
+  // entry's ranges can hold the key are read (all of them after a field was
+  // renamed: the entries' ranges are of the fields as they were).
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const BlockEntry& e = blocks_[i];
+    if (ranged && !e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
+    const Block* b = keyed(i);
     if (!b) return false;
-    for (std::size_t k = 0; k < key.size(); ++k)
-      if (key[k]) Ready(*b, field[k]);
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
       const char* row = RowIn(*b, r);
-      if (row[0] != 0) continue;
-      bool matches = true;
-      for (std::size_t k = 0; k < key.size() && matches; ++k)
-        if (key[k]) matches = NearestWhole(SlotNumber(fields_[field[k]], row + fields_[field[k]].offset)) == *key[k];
-      if (matches) recnos.push_back(starts_[i] + r + 1);
+      if (row[0] != 0 || !matches(row)) continue;
+      if (!visit(starts_[i] + r + 1)) return true;
+      if (!(b = keyed(i))) return false;
     }
   }
   return true;
@@ -738,24 +759,10 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
 
 bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
   recnos.clear();
-  // A table whose 年/月/号 are not stored as whole numbers has no ranges of them:
-  // its records are walked and compared by the nearest whole number.
-  for (std::size_t k = 0; k < key.size(); ++k)
-    if (key[k] && keys_[k] < 0) return FindKeyedByWalk(key, recnos);
-  if (startsStale_) Restart();
-  // Blocks in memory are looked at as they are; of the others, only those whose
-  // entry's ranges can hold the key are read (all of them after a field was
-  // renamed: the entries' ranges are of the fields as they were).
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const BlockEntry& e = blocks_[i];
-    if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
-    Block* b = Loaded(i);
-    if (!b) return false;
-    for (int field : keys_) Ready(*b, field);
-    for (std::size_t k = 0; k < b->ids.size(); ++k)
-      if (RowIn(*b, k)[0] == 0 && KeyMatches(key, KeyOf(*b, k))) recnos.push_back(starts_[i] + k + 1);
-  }
-  return true;
+  return ForEachKeyed(key, [&](std::size_t recno) {
+    recnos.push_back(recno);
+    return true;
+  });
 }
 
 }  // namespace platform::tabledata

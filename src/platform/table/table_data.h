@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -239,7 +240,12 @@ class TableData {
   // Record numbers of the unmarked records with the key, in table order; false
   // when the file could not be read.
   bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const;
-  bool FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& recnos) const;
+  // Calls `visit` with the number of each unmarked record with the key, in
+  // table order, until it returns false; false when the file could not be
+  // read. The visit may read any record, but must not change the table. Each
+  // block is read once, while its records are visited, so a visit that reads
+  // the record's other fields costs no second read of its block.
+  bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit) const;
 
   // ---- Stored form (block_codec.cpp) ----
   // Puts every field of a block into its rows (a block read

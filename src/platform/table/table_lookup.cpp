@@ -14,6 +14,22 @@ bool TableFindKeyed(TableHandle h, const RecordKey& key, std::vector<std::size_t
   return c->Data().FindKeyed(wanted, recnos) || tabledata::CheckReadable(c->Data());
 }
 
+bool TableForEachKeyed(TableHandle h, const RecordKey& key, const std::function<bool(const Record&)>& visit) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  // A visit may close the handle (the walk ends there): the table stays alive
+  // through it.
+  const std::shared_ptr<tabledata::OpenTable> table = c->table;
+  const tabledata::KeyValues wanted{key.year, key.month, key.number};
+  const bool read = table->data.ForEachKeyed(wanted, [&](std::size_t recno) {
+    Cursor* now = FindCursor(h);
+    if (!now) return false;
+    now->recno = recno;
+    return visit(Record(table->data, recno));
+  });
+  return tabledata::CheckReadable(table->data) && read;
+}
+
 std::string TableNote(TableHandle h) {
   Cursor* c = FindCursor(h);
   return c ? c->Data().note : std::string();

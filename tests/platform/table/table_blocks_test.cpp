@@ -53,6 +53,18 @@ std::vector<double> KeyedDebits(TableHandle h, const RecordKey& key) {
   return out;
 }
 
+// The same through TableForEachKeyed; each visited record is the handle's
+// current one while it is visited.
+std::vector<double> VisitedDebits(TableHandle h, const RecordKey& key) {
+  std::vector<double> out;
+  EXPECT_TRUE(TableForEachKeyed(h, key, [&](const Record& r) {
+    EXPECT_EQ(TableRecordNumber(h), r.Number());
+    out.push_back(r.Num("借方金额"));
+    return true;
+  })) << TableLastError();
+  return out;
+}
+
 const char* const kPassword = "分块口令";
 
 }  // namespace
@@ -123,7 +135,9 @@ TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
         return (!c.key.year || r.Num("年") == *c.key.year) && (!c.key.month || r.Num("月") == *c.key.month) &&
                (!c.key.number || r.Num("号") == *c.key.number);
       };
-      EXPECT_EQ(KeyedDebits(h, c.key), Debits(h, take));
+      const std::vector<double> expected = Debits(h, take);
+      EXPECT_EQ(KeyedDebits(h, c.key), expected);
+      EXPECT_EQ(VisitedDebits(h, c.key), expected);
     }
   };
   check("as saved");
@@ -168,9 +182,38 @@ TEST_F(TableDb, KeyedLookupsFindWhatAConditionFinds) {
       {2026.0000002, 5, 7, 1}, {2025.9999998, 5.0000003, 7, 2}, {2026, 4.6, 7, 3}, {2026, 5, 8, 4}, {2026.5, 5, 7, 5}};
   for (const auto& r : rows)
     ASSERT_TRUE(TableAppendRecord(decimals, {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3])}));
-  EXPECT_EQ(KeyedDebits(decimals, {2026, 5, 7}), (std::vector<double>{1, 2, 3}));
-  EXPECT_EQ(KeyedDebits(decimals, {{}, {}, 8}), (std::vector<double>{4}));
-  EXPECT_EQ(KeyedDebits(decimals, {2027, {}, {}}), (std::vector<double>{5}));
+  for (const auto& found : {KeyedDebits, VisitedDebits}) {
+    EXPECT_EQ(found(decimals, {2026, 5, 7}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(found(decimals, {{}, {}, 8}), (std::vector<double>{4}));
+    EXPECT_EQ(found(decimals, {2027, {}, {}}), (std::vector<double>{5}));
+  }
+  EXPECT_TRUE(TableForEachKeyed(other, {2026, {}, {}}, [](const Record&) {
+    ADD_FAILURE() << "a table without 年 has no record of a year";
+    return true;
+  }));
+}
+
+// A keyed visit ends where the visit says so, or where it closed the handle.
+TEST_F(TableDb, KeyedVisitsEndWhenTheVisitEndsThem) {
+  TableHandle h = OpenLines("v.edb", ManyLines(), kPassword);
+  ASSERT_TRUE(TableClose(h));
+  h = TableOpen(Path("v.edb"), kPassword);
+  std::vector<double> seen;
+  EXPECT_TRUE(TableForEachKeyed(h, {2026, 3, {}}, [&](const Record& r) {
+    seen.push_back(r.Num("借方金额"));
+    return seen.size() < 30;  // month 3 has 250 records over every block
+  }));
+  std::vector<double> first30;
+  for (int i = 2; first30.size() < 30; i += 12) first30.push_back(i);
+  EXPECT_EQ(seen, first30);
+
+  seen.clear();
+  EXPECT_TRUE(TableForEachKeyed(h, {2026, 3, {}}, [&](const Record& r) {
+    seen.push_back(r.Num("借方金额"));
+    EXPECT_TRUE(TableClose(h));
+    return true;
+  }));
+  EXPECT_EQ(seen, std::vector<double>{2});
 }
 
 // Damage beyond the first block opens (only the first block is read by the
@@ -222,6 +265,10 @@ TEST_F(TableDb, DamageInALaterBlockIsRefusedWhenReached) {
     h = TableOpen(Path("d.edb"), kPassword);
     std::vector<std::size_t> found;
     EXPECT_FALSE(TableFindKeyed(h, {2026, 5, {}}, found));
+    EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
+    TableCloseAll();
+    h = TableOpen(Path("d.edb"), kPassword);
+    EXPECT_FALSE(TableForEachKeyed(h, {2026, 5, {}}, [](const Record&) { return true; }));
     EXPECT_NE(TableLastError().find(c.reason), std::string::npos) << TableLastError();
     TableCloseAll();
   }

@@ -501,7 +501,6 @@ int main(int argc, char** argv) {
     start = Clock::now();
     computeStatement(name);
     Report("  the same, voucher table already loaded", Seconds(start), peerBalance);
-    if (getenv("LB_REPEAT")) { if (FILE* c = fopen(getenv("LB_REPEAT"), "w")) { fputs("enable\n", c); fclose(c); } for (int i = 0; i < 20; ++i) computeStatement(name); if (FILE* c = fopen(getenv("LB_REPEAT"), "w")) { fputs("disable\n", c); fclose(c); } }
     platform::TableClose(held);
   }
 

@@ -700,6 +700,14 @@ bool KeyMatches(const KeyValues& wanted, const KeyValues& has) {
   return true;
 }
 
+// Whether every record of a block with these ranges holds the key: each part
+// of the key is the one value its field takes in the block.
+bool RangesHoldOnly(const KeyRanges& ranges, const KeyValues& key) {
+  for (std::size_t k = 0; k < key.size(); ++k)
+    if (key[k] && (ranges.low[k] != *key[k] || ranges.high[k] != *key[k])) return false;
+  return true;
+}
+
 // A number field's value as the whole number it stands for: the nearest, 0
 // for a value that is none or beyond 32 bits (as the modules read them).
 std::int64_t NearestWhole(double value) {
@@ -736,7 +744,7 @@ bool TableData::FindKeyedByWalk(const KeyValues& key, std::vector<std::size_t>& 
   return true;
 }
 
-bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
+bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos, bool byEntries) const {
   recnos.clear();
   // A table whose 年/月/号 are not stored as whole numbers has no ranges of them:
   // its records are walked and compared by the nearest whole number.
@@ -749,6 +757,11 @@ bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
     if (!e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
+    if (byEntries && !e.rows && !rewriteAll_ && e.saved.marked == 0 && e.saved.count == e.count &&
+        RangesHoldOnly(e.saved.keys, key)) {
+      for (std::size_t k = 0; k < e.count; ++k) recnos.push_back(starts_[i] + k + 1);
+      continue;
+    }
     Block* b = Loaded(i);
     if (!b) return false;
     for (int field : keys_) Ready(*b, field);

@@ -133,7 +133,7 @@ TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
 
 // The lines of "pz.edb" of a year and month, in table order; the month's
 // stably sorted by number, as the month table holds them.
-std::vector<std::string> LinesOf(const std::vector<testsupport::VoucherCopyRow>& rows, int year, int month = 0) {
+std::vector<std::string> CopiesTestLines(const std::vector<testsupport::VoucherCopyRow>& rows, int year, int month = 0) {
   std::vector<testsupport::VoucherCopyRow> taken;
   for (const testsupport::VoucherCopyRow& r : rows)
     if (r.year == year && (month == 0 || r.month == month)) taken.push_back(r);
@@ -188,10 +188,10 @@ TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
     const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books_, 3);
     ASSERT_TRUE(numbers.has_value()) << platform::TableLastError();
     const auto lines = testsupport::VoucherCopyRows(books_.VoucherLines(), kTablePassword);
-    EXPECT_EQ(LinesOf(testsupport::VoucherCopyRows(books_.VoucherYearStore(), kTablePassword), 2026),
-              LinesOf(lines, 2026));
-    EXPECT_EQ(LinesOf(testsupport::VoucherCopyRows(books_.VoucherMonthTable(), kTablePassword), 2026, 3),
-              LinesOf(lines, 2026, 3));
+    EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherYearStore(), kTablePassword), 2026),
+              CopiesTestLines(lines, 2026));
+    EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherMonthTable(), kTablePassword), 2026, 3),
+              CopiesTestLines(lines, 2026, 3));
     EXPECT_EQ(numbers->front(), 1);
     EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
     EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));

@@ -587,42 +587,62 @@ void RemoveScratch(const std::string& scratch) {
   ::unlink((scratch + "-journal").c_str());
 }
 
-// The file a new table is written to: `path` with its links resolved.
-std::filesystem::path NewStoreTarget(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-  return ec ? std::filesystem::path(path) : target;
-}
-
-// A scratch file for a new table beside its target, with the schema made; it
-// needs no journal: it takes the table's place only once it is whole.
-bool OpenScratch(const std::string& scratch, StoreConnection& connection) {
-  RemoveScratch(scratch);
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  connection.db.reset(raw);
-  return rc == SQLITE_OK && Exec(raw, "PRAGMA journal_mode=OFF") && Exec(raw, "PRAGMA synchronous=FULL") &&
-         CreateSchema(raw);
-}
-
-// Puts a whole scratch file (its connection closed) in the target's place.
-bool PutScratchInPlace(const std::string& scratch, const std::filesystem::path& target, const std::string& path,
-                       std::string& error) {
-  // A journal that a crash left beside the old file must not be played into the new one.
-  std::string unsettled;
-  if (!SettleTableFile(target.string(), unsettled)) {
-    RemoveScratch(scratch);
-    error = unsettled;
+// A new table file written beside its target and put in the target's place
+// only once it is whole (it needs no journal till then); removed otherwise.
+class ScratchStore {
+ public:
+  ScratchStore(const std::string& path, std::string& error) : path_(path), error_(error) {
+    std::error_code ec;
+    target_ = std::filesystem::weakly_canonical(path, ec);  // links resolved
+    if (ec) target_ = path;
+    scratch_ = ScratchName(target_.string());
+  }
+  // Makes the scratch file with the schema; false through Fail.
+  bool Open() {
+    RemoveScratch(scratch_);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(scratch_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    connection_.db.reset(raw);
+    return (rc == SQLITE_OK && Exec(raw, "PRAGMA journal_mode=OFF") && Exec(raw, "PRAGMA synchronous=FULL") &&
+            CreateSchema(raw)) ||
+           Fail(SqliteError(raw));
+  }
+  sqlite3* Db() const { return connection_.db.get(); }
+  StoreConnection& Connection() { return connection_; }
+  const std::string& File() const { return scratch_; }
+  // Gives the scratch file up, the error left as it is; false.
+  bool Drop() {
+    connection_.db.reset();
+    RemoveScratch(scratch_);
     return false;
   }
-  if (std::rename(scratch.c_str(), target.c_str()) != 0) {
-    error = "写入数据表文件失败：" + std::string(std::strerror(errno)) + "：" + path;
-    RemoveScratch(scratch);
-    return false;
+  // Gives the scratch file up: the write failed for `why`; false.
+  bool Fail(const std::string& why) {
+    error_ = "写入数据表文件失败：" + why + "：" + path_;
+    return Drop();
   }
-  SyncFolder(FolderOfPath(target.string()));
-  return true;
-}
+  // Closes the scratch file and renames it over the target.
+  bool PutInPlace() {
+    connection_.db.reset();
+    // A journal that a crash left beside the old file must not be played into the new one.
+    std::string unsettled;
+    if (!SettleTableFile(target_.string(), unsettled)) {
+      RemoveScratch(scratch_);
+      error_ = unsettled;
+      return false;
+    }
+    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) return Fail(std::strerror(errno));
+    SyncFolder(FolderOfPath(target_.string()));
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::string& error_;
+  std::filesystem::path target_;
+  std::string scratch_;
+  StoreConnection connection_;
+};
 
 }  // namespace
 
@@ -713,45 +733,34 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
 
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
                    const NextPart& next) {
-  const std::filesystem::path target = NewStoreTarget(path);
-  const std::string scratch = ScratchName(target.string());
-  StoreConnection connection;
-  auto fail = [&](const std::string& why) {
-    error = "写入数据表文件失败：" + why + "：" + path;
-    connection.db.reset();
-    RemoveScratch(scratch);
-    return false;
-  };
-  if (!OpenScratch(scratch, connection)) return fail(SqliteError(connection.db.get()));
-  sqlite3* raw = connection.db.get();
+  ScratchStore scratch(path, error);
+  if (!scratch.Open()) return false;
+  StoreTarget store{&scratch.Connection(), scratch.File(), &table};
   table.password = password;
   table.seal.reset();
   table.RewriteAll();
   const bool wasDirty = table.dirty;
-  if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+  if (!SaveStores({store}, error)) {
     table.dirty = wasDirty;
-    return fail(SqliteError(raw));
+    return scratch.Fail(SqliteError(scratch.Db()));
   }
   if (next) {
     // Written blocks may leave memory: the last one is read back for the next appends.
-    table.SetReader(std::make_shared<FileBlocks>(raw, "main", scratch));
+    table.SetReader(std::make_shared<FileBlocks>(scratch.Db(), "main", scratch.File()));
     for (bool done = false; !done;) {
       if (!next(table, done)) {
         table.SetReader(nullptr);
-        connection.db.reset();
-        RemoveScratch(scratch);
         error.clear();
-        return false;
+        return scratch.Drop();
       }
-      if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+      if (!SaveStores({store}, error)) {
         table.SetReader(nullptr);
-        return fail(SqliteError(raw));
+        return scratch.Fail(SqliteError(scratch.Db()));
       }
     }
     table.SetReader(nullptr);
   }
-  connection.db.reset();
-  if (!PutScratchInPlace(scratch, target, path, error)) return false;
+  if (!scratch.PutInPlace()) return false;
   table.path = path;
   return true;
 }
@@ -766,17 +775,10 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
     error = "数据表有未写入的结构变动，不能复制：" + source.path;
     return false;
   }
-  const std::filesystem::path target = NewStoreTarget(path);
-  const std::string scratch = ScratchName(target.string());
-  StoreConnection connection;
-  auto fail = [&](const std::string& why) {
-    error = "写入数据表文件失败：" + why + "：" + path;
-    connection.db.reset();
-    RemoveScratch(scratch);
-    return false;
-  };
-  if (!OpenScratch(scratch, connection)) return fail(SqliteError(connection.db.get()));
-  sqlite3* db = connection.db.get();
+  ScratchStore scratch(path, error);
+  if (!scratch.Open()) return false;
+  sqlite3* db = scratch.Db();
+  const auto fail = [&](const std::string& why) { return scratch.Fail(why); };
   {
     Statement attach(db, "ATTACH DATABASE ? AS src");
     attach.BindText(1, source.path);
@@ -830,9 +832,7 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
       if (!whole) {
         error = rc == SQLITE_ROW || rc == SQLITE_DONE ? "数据表文件的记录已被改动：" + source.path
                                                       : "读取数据表文件失败：" + SqliteError(db) + "：" + source.path;
-        connection.db.reset();
-        RemoveScratch(scratch);
-        return false;
+        return scratch.Drop();
       }
       if (!written) return fail(SqliteError(db));
       total.Add(e.savedShare);
@@ -841,9 +841,7 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
     Block* from = source.BlockRows(i);
     if (!from) {
       error = source.Broken();
-      connection.db.reset();
-      RemoveScratch(scratch);
-      return false;
+      return scratch.Drop();
     }
     source.CompleteBlock(*from);
     // The taken records keep their row ids, so the block keeps its number.
@@ -868,8 +866,7 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
       !PutMeta(db, "main", "state", seal.Protect("state", EncodeState(state))) || !Exec(db, "COMMIT"))
     return fail(SqliteError(db));
   Exec(db, "DETACH DATABASE src");
-  connection.db.reset();
-  return PutScratchInPlace(scratch, target, path, error);
+  return scratch.PutInPlace();
 }
 
 bool RestoreStore(StoreConnection& connection, const std::string& file, const std::string& from, TableData& table,

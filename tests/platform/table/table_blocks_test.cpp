@@ -304,6 +304,7 @@ TEST_F(TableDb, AKeyedCopyHoldsWhatTheConditionFindsInTableOrder) {
     ASSERT_TRUE(TableWriteField(h, "年", Value(2026)));
     ASSERT_TRUE(TableGoTo(h, 1301));
     ASSERT_TRUE(TableWriteField(h, "借方金额", Value(0.5)));  // a block still wholly of 2026
+    ASSERT_TRUE(TableWriteField(h, "备注", Value("改过的备注")));
     ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(12), Value(999), Value("追加"), Value(9999.0)}));
     for (const int year : {2026, 2025}) {
       SCOPED_TRACE(year);
@@ -318,6 +319,11 @@ TEST_F(TableDb, AKeyedCopyHoldsWhatTheConditionFindsInTableOrder) {
       EXPECT_EQ(KeyedDebits(copy, {year, 5, {}}),
                 Debits(h, [&](const Record& r) { return ofYear(r) && r.Num("月") == 5; }));
       EXPECT_EQ(TableNote(copy), note);
+      if (year == 2026) {
+        ASSERT_TRUE(TableFirst(copy));
+        ASSERT_TRUE(TableFind(copy, [](const Record& r) { return r.Num("借方金额") == 0.5; }));
+        EXPECT_EQ(TableReadText(copy, "备注"), "改过的备注");
+      }
       // The copy is a table like any other: it takes changes, which drop its note.
       ASSERT_TRUE(TableAppendRecord(copy, {Value(year), Value(1), Value(1), Value("后加"), Value(-1.0)}));
       ASSERT_TRUE(TableClose(copy));

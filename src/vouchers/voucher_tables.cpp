@@ -45,14 +45,10 @@ bool BuildVoucherStore(const core::UnitBooks& place, int year) {
     lines = place.Open(place.VoucherLines());
     if (!lines) return false;
   }
-  // Blocks whose lines are all of the year are copied as they are stored;
-  // 年 is looked up by name once, not for each of a year's lines.
-  int yearField = -1;
-  const bool copied = platform::TableCopyRecords(*lines, place.VoucherYearStore(), [&](const platform::Record& r) {
-    if (yearField < 0) yearField = r.FieldPosition("年");
-    return core::WholeNumber(r.NumAt(yearField)) == year;
-  });
-  return copied && SetNote(place, place.VoucherYearStore(), core::VoucherStoreNote(year, linesNote));
+  // The store's note goes into the new file with its lines: a store in place
+  // never claims a state of "pz.edb" it does not hold, even after a crash.
+  return platform::TableCopyKeyed(*lines, place.VoucherYearStore(), {year, std::nullopt, std::nullopt},
+                                  core::VoucherStoreNote(year, linesNote));
 }
 
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "core/table_transaction.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
@@ -124,6 +128,96 @@ TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
   EXPECT_FALSE(written);
   EXPECT_FALSE(platform::TableInTransaction());
   EXPECT_EQ(voucherfixture::Rows(books_.VoucherLines()).size(), StoredLines().size());
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+}
+
+// The lines of "pz.edb" of a year and month, in table order; the month's
+// stably sorted by number, as the month table holds them.
+std::vector<std::string> CopiesTestLines(const std::vector<testsupport::VoucherCopyRow>& rows, int year, int month = 0) {
+  std::vector<testsupport::VoucherCopyRow> taken;
+  for (const testsupport::VoucherCopyRow& r : rows)
+    if (r.year == year && (month == 0 || r.month == month)) taken.push_back(r);
+  if (month != 0)
+    std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+  std::vector<std::string> texts;
+  for (const testsupport::VoucherCopyRow& r : taken) texts.push_back(r.text);
+  return texts;
+}
+
+// A store made anew after "pz.edb" changed outside the window: over lines of
+// two years spread across several blocks (some wholly of one year, some
+// mixed), the store holds the year's lines in their order, each once, the
+// month table the month's by number; also after changes of a block that an
+// earlier store took whole.
+TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
+  {
+    platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+    for (int i = 0; i < 1200; ++i) {
+      const int year = i >= 300 && i < 420 ? 2025 : 2026;
+      ASSERT_TRUE(platform::TableAppendRecord(
+          lines, vouchers::LineToValues(LineAt(year, i % 4 + 2, 100 - i / 12, i % 2 ? "库存现金" : "银行存款", i))));
+    }
+    ASSERT_TRUE(platform::TableClose(lines));
+  }
+  const auto changeOutside = [&](const std::function<bool(platform::TableHandle)>& change) {
+    platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+    return lines && change(lines) && platform::TableClose(lines);
+  };
+  struct Case {
+    const char* what;
+    std::function<bool(platform::TableHandle)> change;
+  };
+  const std::vector<Case> cases{
+      {"lines appended outside", [](platform::TableHandle) { return true; }},
+      {"a line changed in a block of one year",
+       [](platform::TableHandle h) { return platform::TableGoTo(h, 900) && platform::TableWriteField(h, "借方金额", platform::Value(1.5)); }},
+      {"a line moved to the other year",
+       [](platform::TableHandle h) { return platform::TableGoTo(h, 1000) && platform::TableWriteField(h, "年", platform::Value(2025)); }},
+      {"lines deleted",
+       [](platform::TableHandle h) {
+         return platform::TableGoTo(h, 700) && platform::TableDeleteCurrent(h) && platform::TableGoTo(h, 701) &&
+                platform::TableDeleteCurrent(h);
+       }},
+      {"lines deleted and purged", [](platform::TableHandle h) { return platform::TablePurge(h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(changeOutside(c.change)) << platform::TableLastError();
+    EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).storeInStep);
+    ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026)) << platform::TableLastError();
+    const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books_, 3);
+    ASSERT_TRUE(numbers.has_value()) << platform::TableLastError();
+    const auto lines = testsupport::VoucherCopyRows(books_.VoucherLines(), kTablePassword);
+    EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherYearStore(), kTablePassword), 2026),
+              CopiesTestLines(lines, 2026));
+    EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherMonthTable(), kTablePassword), 2026, 3),
+              CopiesTestLines(lines, 2026, 3));
+    EXPECT_EQ(numbers->front(), 1);
+    EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
+    EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+  }
+}
+
+// The store's note is written with its lines: a store made anew whose writing
+// fails part-way leaves the old store and its note, which sends the next open
+// to make it again; no note ever claims lines its store does not hold.
+TEST_F(VoucherCopies, AStoreThatCouldNotBeWrittenKeepsItsOldNote) {
+  platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+  for (int i = 0; i < 600; ++i)
+    ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(LineAt(2026, 3, 10 + i / 3, "库存现金", i))));
+  ASSERT_TRUE(platform::TableClose(lines));
+  // The store of another year, made first, gives "pz.edb" its note: the
+  // failing writes below meet the new store alone.
+  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2025)) << platform::TableLastError();
+  const std::vector<std::string> oldStore = voucherfixture::Rows(books_.VoucherYearStore());
+  bool built = true;
+  testsupport::WithFileWritesFailing([&] { built = vouchers::BuildVoucherStore(books_, 2026); }, 24 * 1024);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(voucherfixture::Rows(books_.VoucherYearStore()), oldStore);
+  EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).storeInStep);
+  EXPECT_TRUE(testsupport::VoucherCopiesTruthful(books_, kTablePassword, 2026, 3));
+  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026)) << platform::TableLastError();
+  EXPECT_TRUE(vouchers::BuildMonthTable(books_, 3).has_value());
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
 }
 

@@ -264,6 +264,13 @@ bool TableCopyStructure(TableHandle h, const std::string& targetPath,
 // fields or the listed ones, and the source's password.
 bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition = {},
                       const std::vector<std::string>& fieldNames = {});
+// The unmarked records whose 年, 月 and 号 hold the key's values (as
+// TableFindKeyed), in table order, with the source's fields and password; the
+// copy's note is `note` (empty: none), written with its records in the one
+// step that puts the copy in place. A block whose entry shows that each of its
+// records holds the key and none is marked is taken without its records being
+// looked at first: each block of such a copy is read once.
+bool TableCopyKeyed(TableHandle h, const std::string& targetPath, const RecordKey& key, const std::string& note = "");
 // Like TableCopyRecords with all fields, ordered by the key field (stable; texts
 // in the byte order of their GBK form, numbers and dates by value).
 bool TableSortInto(TableHandle h, const std::string& targetPath, const std::string& keyField,

@@ -73,8 +73,17 @@ std::optional<std::vector<std::size_t>> Selected(Cursor& cursor, const Condition
   return out;
 }
 
+// Gives a copy its note with its last records, so that the note reaches the
+// file in the step that puts the copy in place, never before its records.
+void SetCopyNote(TableData& target, const std::string& note) {
+  if (note.empty()) return;
+  target.note = note;
+  target.noteSet = true;
+  target.dirty = true;
+}
+
 bool WriteCopy(const TableData& source, const std::string& targetPath, const std::vector<std::size_t>& rows,
-               const std::vector<std::string>& names) {
+               const std::vector<std::string>& names, const std::string& note = "") {
   if (tabledata::TableKey(targetPath) == tabledata::TableKey(source.path)) {
     return Fail("不能把数据表复制到它自己：" + targetPath);
   }
@@ -103,6 +112,7 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
         CopyRow(source, rows[next++], t, from);
       }
       done = next == rows.size();
+      if (done) SetCopyNote(t, note);
       return tabledata::CheckReadable(source);
     };
     return tabledata::WriteNewTable(target, targetPath, source.password, part);
@@ -121,7 +131,20 @@ bool WriteCopy(const TableData& source, const std::string& targetPath, const std
     }
   }
   if (!tabledata::CheckReadable(source)) return false;
+  SetCopyNote(target, note);
   return tabledata::WriteNewTable(target, targetPath, source.password);
+}
+
+// Copies the records `rows` (in table order) with every field. A table as its
+// file has it is copied under its own seal, its untouched blocks as they are
+// stored; one with a new password or renamed fields pending, record by record.
+bool CopySelection(const TableData& source, const std::string& targetPath, const std::vector<std::size_t>& rows,
+                   const std::string& note) {
+  if (tabledata::TableKey(targetPath) == tabledata::TableKey(source.path) || !tabledata::CanWriteSelection(source))
+    return WriteCopy(source, targetPath, rows, {}, note);
+  if (!tabledata::MayReplaceTable(targetPath)) return false;
+  std::string error;
+  return tabledata::WriteSelectionStore(source, rows, targetPath, note, error) || Fail(error);
 }
 
 // Copies record `r` of the source into a new record of a target of other
@@ -155,6 +178,18 @@ bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condit
   if (!c) return false;
   const std::optional<std::vector<std::size_t>> rows = Selected(*c, condition);
   return rows && WriteCopy(c->Data(), targetPath, *rows, fieldNames);
+}
+
+bool TableCopyKeyed(TableHandle h, const std::string& targetPath, const RecordKey& key, const std::string& note) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  const TableData& source = c->Data();
+  std::vector<std::size_t> rows;
+  if (!source.FindKeyed({key.year, key.month, key.number}, rows, true)) {
+    tabledata::CheckReadable(source);
+    return false;
+  }
+  return CopySelection(source, targetPath, rows, note);
 }
 
 bool TableCopyRecordsAs(TableHandle h, const std::string& targetPath, const std::vector<FieldDef>& fields,
@@ -218,6 +253,8 @@ bool SortRecordsInto(Cursor& c, const std::string& targetPath, const std::string
   std::stable_sort(order.begin(), order.end(), less);
   std::vector<std::size_t> sorted(rows.size());
   for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = rows[order[k]];
+  // Records that are in key order already are taken as a keyed copy takes them.
+  if (std::is_sorted(sorted.begin(), sorted.end())) return CopySelection(data, targetPath, sorted, {});
   return WriteCopy(data, targetPath, sorted, {});
 }
 

@@ -694,6 +694,14 @@ KeyValues TableData::KeyOf(const Block& block, std::size_t index) const {
 
 namespace {
 
+// Whether every record of a block with these ranges holds the key: each part
+// of the key is the one value its field takes in the block.
+bool RangesHoldOnly(const KeyRanges& ranges, const KeyValues& key) {
+  for (std::size_t k = 0; k < key.size(); ++k)
+    if (key[k] && (ranges.low[k] != *key[k] || ranges.high[k] != *key[k])) return false;
+  return true;
+}
+
 // A number field's value as the whole number it stands for: the nearest, 0
 // for a value that is none or beyond 32 bits (as the modules read them).
 std::int64_t NearestWhole(double value) {
@@ -703,7 +711,8 @@ std::int64_t NearestWhole(double value) {
 
 }  // namespace
 
-bool TableData::ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit) const {
+bool TableData::ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit,
+                             bool byEntries) const {
   // A table whose 年/月/号 are not all stored as whole numbers has no ranges of
   // them: every block is read and its number fields of those names compared by
   // the nearest whole number.
@@ -745,6 +754,12 @@ bool TableData::ForEachKeyed(const KeyValues& key, const std::function<bool(std:
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     const BlockEntry& e = blocks_[i];
     if (ranged && !e.rows && !rewriteAll_ && !e.saved.keys.Admits(key)) continue;
+    if (byEntries && ranged && !e.rows && !rewriteAll_ && e.saved.marked == 0 && e.saved.count == e.count &&
+        RangesHoldOnly(e.saved.keys, key)) {
+      for (std::size_t r = 0; r < e.count; ++r)
+        if (!visit(starts_[i] + r + 1)) return true;
+      continue;
+    }
     const Block* b = keyed(i);
     if (!b) return false;
     for (std::size_t r = 0; r < b->ids.size(); ++r) {
@@ -757,12 +772,15 @@ bool TableData::ForEachKeyed(const KeyValues& key, const std::function<bool(std:
   return true;
 }
 
-bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const {
+bool TableData::FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos, bool byEntries) const {
   recnos.clear();
-  return ForEachKeyed(key, [&](std::size_t recno) {
-    recnos.push_back(recno);
-    return true;
-  });
+  return ForEachKeyed(
+      key,
+      [&](std::size_t recno) {
+        recnos.push_back(recno);
+        return true;
+      },
+      byEntries);
 }
 
 }  // namespace platform::tabledata

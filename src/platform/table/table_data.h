@@ -217,6 +217,9 @@ class TableData {
   // their own here, keeping their places in it. False, with nothing appended,
   // when the block cannot be read or holds changes that are not stored yet.
   bool AppendStoredBlock(const TableData& source, std::size_t entry);
+  // The entry's rows, read from the file when they are not in memory; null
+  // when that failed (the reason in Broken()).
+  Block* BlockRows(std::size_t entry) const { return Loaded(entry); }
   // Drops the records from `count` + 1 on (used to undo a failed append).
   void Truncate(std::size_t count);
   // Removes the marked records; the others keep their order and are renumbered.
@@ -238,14 +241,18 @@ class TableData {
   const std::string& Broken() const { return broken_; }
 
   // Record numbers of the unmarked records with the key, in table order; false
-  // when the file could not be read.
-  bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos) const;
+  // when the file could not be read. With `byEntries`, see ForEachKeyed.
+  bool FindKeyed(const KeyValues& key, std::vector<std::size_t>& recnos, bool byEntries = false) const;
   // Calls `visit` with the number of each unmarked record with the key, in
   // table order, until it returns false; false when the file could not be
   // read. The visit may read any record, but must not change the table. Each
   // block is read once, while its records are visited, so a visit that reads
-  // the record's other fields costs no second read of its block.
-  bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit) const;
+  // the record's other fields costs no second read of its block. With
+  // `byEntries`, a block that is not in memory and whose entry shows every
+  // record holding the key, none marked, is visited without being read (so its
+  // damage, if any, is met by whoever reads its records next).
+  bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit,
+                    bool byEntries = false) const;
 
   // ---- Stored form (block_codec.cpp) ----
   // Puts every field of a block into its rows (a block read

@@ -115,9 +115,14 @@ std::string TableKey(const std::string& path) {
 
 bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey(path)) != 0; }
 
-bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next) {
+bool MayReplaceTable(const std::string& path) {
   if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
   if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
+  return true;
+}
+
+bool WriteNewTable(TableData& table, const std::string& path, const std::string& password, const NextPart& next) {
+  if (!MayReplaceTable(path)) return false;
   std::string error;
   return WriteNewStore(table, path, password, error, next) || (!error.empty() && Fail(error));
 }

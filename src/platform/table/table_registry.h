@@ -102,6 +102,9 @@ bool Fail(std::string text);
 // The key under which a file's table is shared: its absolute, normalised path.
 std::string TableKey(const std::string& path);
 bool IsTableOpen(const std::string& path);
+// Whether a new file may take the place of `path`: false, with the reason,
+// while its table is open here or another program holds it.
+bool MayReplaceTable(const std::string& path);
 
 // Writes a complete table to a file that is not open (used by create and copies);
 // with `next`, in parts (see WriteNewStore).

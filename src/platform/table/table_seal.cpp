@@ -161,6 +161,24 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
   return true;
 }
 
+bool RecordSeal::Verify(std::string_view place, std::string_view blob) const {
+  if (!sealed_) {
+    if (blob.size() < kChecksumBytes) return false;
+    const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
+    unsigned char sum[kChecksumBytes];
+    Checksum(place, body, sum);
+    return sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) == 0;
+  }
+  if (blob.size() < kNonceBytes + kTagBytes) return false;
+  const AssociatedData ad(identity_, place);
+  const auto* in = Bytes(blob);
+  // Without a place for the plain text libsodium checks the tag only.
+  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(nullptr, nullptr, in + kNonceBytes,
+                                                             blob.size() - kNonceBytes - kTagBytes,
+                                                             in + blob.size() - kTagBytes, ad.data(), ad.size(), in,
+                                                             key_.data()) == 0;
+}
+
 std::string RecordSeal::Authenticator(std::string_view blob) const {
   const std::size_t tail = std::min(blob.size(), sealed_ ? kTagBytes : kChecksumBytes);
   const std::size_t head = sealed_ ? std::min(blob.size() - tail, kNonceBytes) : 0;

@@ -46,6 +46,8 @@ class RecordSeal {
   // blob opens only at the place it was made for, in the table it was made in.
   std::string Protect(std::string_view place, std::string_view payload) const;
   bool Unprotect(std::string_view place, std::string_view blob, std::string& payload) const;
+  // Whether Unprotect would open the blob, checked without opening it.
+  bool Verify(std::string_view place, std::string_view blob) const;
   // What authenticates a blob as a whole (its checksum, or its nonce and tag):
   // a blob with other bytes, another place or from another table has another.
   std::string Authenticator(std::string_view blob) const;

@@ -587,6 +587,63 @@ void RemoveScratch(const std::string& scratch) {
   ::unlink((scratch + "-journal").c_str());
 }
 
+// A new table file written beside its target and put in the target's place
+// only once it is whole (it needs no journal till then); removed otherwise.
+class ScratchStore {
+ public:
+  ScratchStore(const std::string& path, std::string& error) : path_(path), error_(error) {
+    std::error_code ec;
+    target_ = std::filesystem::weakly_canonical(path, ec);  // links resolved
+    if (ec) target_ = path;
+    scratch_ = ScratchName(target_.string());
+  }
+  // Makes the scratch file with the schema; false through Fail.
+  bool Open() {
+    RemoveScratch(scratch_);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(scratch_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    connection_.db.reset(raw);
+    return (rc == SQLITE_OK && Exec(raw, "PRAGMA journal_mode=OFF") && Exec(raw, "PRAGMA synchronous=FULL") &&
+            CreateSchema(raw)) ||
+           Fail(SqliteError(raw));
+  }
+  sqlite3* Db() const { return connection_.db.get(); }
+  StoreConnection& Connection() { return connection_; }
+  const std::string& File() const { return scratch_; }
+  // Gives the scratch file up, the error left as it is; false.
+  bool Drop() {
+    connection_.db.reset();
+    RemoveScratch(scratch_);
+    return false;
+  }
+  // Gives the scratch file up: the write failed for `why`; false.
+  bool Fail(const std::string& why) {
+    error_ = "写入数据表文件失败：" + why + "：" + path_;
+    return Drop();
+  }
+  // Closes the scratch file and renames it over the target.
+  bool PutInPlace() {
+    connection_.db.reset();
+    // A journal that a crash left beside the old file must not be played into the new one.
+    std::string unsettled;
+    if (!SettleTableFile(target_.string(), unsettled)) {
+      RemoveScratch(scratch_);
+      error_ = unsettled;
+      return false;
+    }
+    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) return Fail(std::strerror(errno));
+    SyncFolder(FolderOfPath(target_.string()));
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::string& error_;
+  std::filesystem::path target_;
+  std::string scratch_;
+  StoreConnection connection_;
+};
+
 }  // namespace
 
 std::string SqliteReason(sqlite3* db, int rc) {
@@ -676,63 +733,140 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
 
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
                    const NextPart& next) {
-  std::error_code ec;
-  std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-  if (ec) target = path;
-  const std::string scratch = ScratchName(target.string());
-  RemoveScratch(scratch);
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  StoreConnection connection;
-  connection.db.reset(raw);
-  auto fail = [&](const std::string& why) {
-    error = "写入数据表文件失败：" + why + "：" + path;
-    connection.db.reset();
-    RemoveScratch(scratch);
-    return false;
-  };
-  if (rc != SQLITE_OK) return fail(SqliteError(raw));
-  // A new file needs no journal: it takes the table's place only once it is whole.
-  if (!Exec(raw, "PRAGMA journal_mode=OFF") || !Exec(raw, "PRAGMA synchronous=FULL") || !CreateSchema(raw))
-    return fail(SqliteError(raw));
+  ScratchStore scratch(path, error);
+  if (!scratch.Open()) return false;
+  StoreTarget store{&scratch.Connection(), scratch.File(), &table};
   table.password = password;
   table.seal.reset();
   table.RewriteAll();
   const bool wasDirty = table.dirty;
-  if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+  if (!SaveStores({store}, error)) {
     table.dirty = wasDirty;
-    return fail(SqliteError(raw));
+    return scratch.Fail(SqliteError(scratch.Db()));
   }
   if (next) {
     // Written blocks may leave memory: the last one is read back for the next appends.
-    table.SetReader(std::make_shared<FileBlocks>(raw, "main", scratch));
+    table.SetReader(std::make_shared<FileBlocks>(scratch.Db(), "main", scratch.File()));
     for (bool done = false; !done;) {
       if (!next(table, done)) {
         table.SetReader(nullptr);
-        connection.db.reset();
-        RemoveScratch(scratch);
         error.clear();
-        return false;
+        return scratch.Drop();
       }
-      if (!SaveStores({StoreTarget{&connection, scratch, &table}}, error)) {
+      if (!SaveStores({store}, error)) {
         table.SetReader(nullptr);
-        return fail(SqliteError(raw));
+        return scratch.Fail(SqliteError(scratch.Db()));
       }
     }
     table.SetReader(nullptr);
   }
-  connection.db.reset();
-  // A journal that a crash left beside the old file must not be played into the new one.
-  std::string unsettled;
-  if (!SettleTableFile(target.string(), unsettled)) {
-    RemoveScratch(scratch);
-    error = unsettled;
-    return false;
-  }
-  if (std::rename(scratch.c_str(), target.c_str()) != 0) return fail(std::strerror(errno));
-  SyncFolder(FolderOfPath(target.string()));
+  if (!scratch.PutInPlace()) return false;
   table.path = path;
   return true;
+}
+
+bool CanWriteSelection(const TableData& source) {
+  return source.seal && !RewritesWhole(source) && !source.FieldsRenamed() && FileExists(source.path);
+}
+
+bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>& rows, const std::string& path,
+                         const std::string& note, std::string& error) {
+  if (!CanWriteSelection(source)) {
+    error = "数据表有未写入的结构变动，不能复制：" + source.path;
+    return false;
+  }
+  ScratchStore scratch(path, error);
+  if (!scratch.Open()) return false;
+  sqlite3* db = scratch.Db();
+  const auto fail = [&](const std::string& why) { return scratch.Fail(why); };
+  {
+    Statement attach(db, "ATTACH DATABASE ? AS src");
+    attach.BindText(1, source.path);
+    if (!attach.Ok() || !attach.Run()) return fail(SqliteError(db) + "：" + source.path);
+  }
+  if (!Exec(db, "BEGIN")) return fail(SqliteError(db));
+  // The description as the source's file has it; its count, digest and note are the copy's own.
+  if (!Exec(db, "INSERT INTO main.meta SELECT name, value FROM src.meta WHERE name IN "
+                "('format', 'kind', 'identity', 'salt', 'check', 'fields')"))
+    return fail(SqliteError(db));
+  Statement readBlock(db, "SELECT data FROM src.blocks WHERE no = ?");
+  Statement putBlock(db, "INSERT INTO main.blocks(no, data) VALUES(?, ?)");
+  Statement putEntry(db, "INSERT INTO main.entries(no, entry) VALUES(?, ?)");
+  if (!readBlock.Ok() || !putBlock.Ok() || !putEntry.Ok()) return fail(SqliteError(db));
+  const auto put = [&](std::int64_t no, std::string_view blob, const std::string& entry) {
+    putBlock.Bind(1, no);
+    putBlock.Bind(2, blob);
+    putEntry.Bind(1, no);
+    putEntry.Bind(2, entry);
+    return putBlock.Run() && putEntry.Run();
+  };
+  const RecordSeal& seal = *source.seal;
+  RecordDigest total;
+  std::size_t at = 0, before = 0;  // the next of `rows`; the records of the blocks passed
+  std::vector<std::size_t> taken;
+  Block part;
+  std::string payload;
+  const std::vector<BlockEntry>& blocks = source.Blocks();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const BlockEntry& e = blocks[i];
+    taken.clear();
+    for (; at < rows.size() && rows[at] <= before + e.count; ++at) {
+      if (rows[at] <= before) return fail("记录号不是递增的");
+      taken.push_back(rows[at] - before - 1);
+    }
+    before += e.count;
+    if (taken.empty()) continue;
+    if (taken.size() == e.count && !e.pinned && e.saved.count == e.count) {
+      // The blob as the file stores it, checked as a read checks it (the one
+      // its entry names, whole under the seal), so a damaged source is refused
+      // rather than copied.
+      readBlock.Bind(1, e.no);
+      const int rc = readBlock.Step();
+      const std::string header = EncodeHeader(e.saved);
+      const std::string_view blob = rc == SQLITE_ROW ? readBlock.Blob(0) : std::string_view();
+      const std::string entry = header + seal.Authenticator(blob);
+      const bool whole = rc == SQLITE_ROW && seal.Share(e.no, entry) == e.savedShare &&
+                         seal.Verify(BlockPlace(e.no, header), blob);
+      const bool written = whole && put(e.no, blob, entry);
+      sqlite3_reset(readBlock.get());
+      if (!whole) {
+        error = rc == SQLITE_ROW || rc == SQLITE_DONE ? "数据表文件的记录已被改动：" + source.path
+                                                      : "读取数据表文件失败：" + SqliteError(db) + "：" + source.path;
+        return scratch.Drop();
+      }
+      if (!written) return fail(SqliteError(db));
+      total.Add(e.savedShare);
+      continue;
+    }
+    Block* from = source.BlockRows(i);
+    if (!from) {
+      error = source.Broken();
+      return scratch.Drop();
+    }
+    source.CompleteBlock(*from);
+    // The taken records keep their row ids, so the block keeps its number.
+    part.Reset();
+    part.heap = from->heap;
+    for (std::size_t k : taken) {
+      part.ids.push_back(from->ids[k]);
+      const char* row = source.RowIn(*from, k);
+      part.rows.insert(part.rows.end(), row, row + source.RowSize());
+    }
+    BlockSummary summary;
+    source.EncodeBlock(part, payload, summary);
+    const std::string header = EncodeHeader(summary);
+    const std::string blob = seal.Protect(BlockPlace(e.no, header), payload);
+    const std::string entry = header + seal.Authenticator(blob);
+    if (!put(e.no, blob, entry)) return fail(SqliteError(db));
+    total.Add(seal.Share(e.no, entry));
+  }
+  if (at != rows.size()) return fail("记录号超出范围：" + std::to_string(rows[at]));
+  const SavedState state{rows.size(), source.nextRowId, total};
+  if ((!note.empty() && !PutMeta(db, "main", "note", seal.Protect("note", note))) ||
+      !PutMeta(db, "main", "state", seal.Protect("state", EncodeState(state))) || !Exec(db, "COMMIT"))
+    return fail(SqliteError(db));
+  Exec(db, "DETACH DATABASE src");
+  return scratch.PutInPlace();
 }
 
 bool RestoreStore(StoreConnection& connection, const std::string& file, const std::string& from, TableData& table,

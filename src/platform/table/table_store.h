@@ -57,6 +57,20 @@ using NextPart = std::function<bool(TableData& table, bool& done)>;
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
                    const NextPart& next = {});
 
+// Writes a new file at `path` (replacing it in one rename) that holds the
+// records `rows` (record numbers, ascending) of `source`, a table read from
+// its file with no rewrite pending, under the source's own seal, as a backup
+// of it would be: a block of the file whose records are all taken and that
+// holds no unsaved change goes over as the file stores it, neither opened
+// nor sealed again; any other block is written from the taken records. The
+// note is `note`; it is written in the same commit as the records. On
+// failure nothing is left at `path` but what was there, and `error` says why.
+bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>& rows, const std::string& path,
+                         const std::string& note, std::string& error);
+// Whether WriteSelectionStore can copy from the table: its file is what it
+// was read as, apart from changed blocks (no new seal, no renamed field).
+bool CanWriteSelection(const TableData& source);
+
 // Makes the table file `from` (a backup) the content of the open table
 // `file`, in one SQLite transaction on the table's connection: `from` must be
 // a whole table under the open table's password (every block is checked, one

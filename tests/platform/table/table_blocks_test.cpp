@@ -328,6 +328,84 @@ TEST_F(TableDb, ACopyLargerThanOnePartIsWholeOrNotMadeAtAll) {
     EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 }
 
+// A keyed copy takes blocks wholly of the key as the file stores them and
+// writes the others from their records: whichever way, the copy holds the
+// records a condition finds, in table order, once each, and its note. Blocks
+// changed in memory (a record moved into or out of the key, one appended, a
+// value changed) are taken as they are now, not as the file had them.
+TEST_F(TableDb, AKeyedCopyHoldsWhatTheConditionFindsInTableOrder) {
+  // Records 1..600 of 2025 (blocks 1 and 2 wholly, block 3 in part), the rest of 2026.
+  std::vector<Line> lines;
+  for (int i = 0; i < 2500; ++i) lines.push_back({i < 600 ? 2025 : 2026, i % 12 + 1, i / 4 + 1, "行", double(i)});
+  for (const char* password : {"", kPassword}) {
+    SCOPED_TRACE(*password ? "sealed" : "plain");
+    TableCloseAll();
+    TableHandle h = OpenLines("k.edb", lines, password);
+    ASSERT_TRUE(TableGoTo(h, 901));
+    ASSERT_TRUE(TableDeleteCurrent(h));  // a saved mark in a block of 2026
+    ASSERT_TRUE(TableClose(h));
+    h = TableOpen(Path("k.edb"), password);
+    ASSERT_TRUE(TableGoTo(h, 1101));
+    ASSERT_TRUE(TableWriteField(h, "年", Value(2025)));
+    ASSERT_TRUE(TableGoTo(h, 101));
+    ASSERT_TRUE(TableWriteField(h, "年", Value(2026)));
+    ASSERT_TRUE(TableGoTo(h, 1301));
+    ASSERT_TRUE(TableWriteField(h, "借方金额", Value(0.5)));  // a block still wholly of 2026
+    ASSERT_TRUE(TableWriteField(h, "备注", Value("改过的备注")));
+    ASSERT_TRUE(TableAppendRecord(h, {Value(2026), Value(12), Value(999), Value("追加"), Value(9999.0)}));
+    for (const int year : {2026, 2025}) {
+      SCOPED_TRACE(year);
+      const auto ofYear = [year](const Record& r) { return r.Num("年") == year; };
+      const std::vector<double> expected = Debits(h, ofYear);
+      const std::string note = year == 2026 ? "注" : "";
+      ASSERT_TRUE(TableCopyKeyed(h, Path("copy.edb"), {year, {}, {}}, note)) << TableLastError();
+      TableHandle copy = TableOpen(Path("copy.edb"), password);
+      ASSERT_NE(copy, 0) << TableLastError();
+      EXPECT_EQ(TableRecordCount(copy), expected.size()) << "no marked record comes along";
+      EXPECT_EQ(Debits(copy, [](const Record&) { return true; }), expected);
+      EXPECT_EQ(KeyedDebits(copy, {year, 5, {}}),
+                Debits(h, [&](const Record& r) { return ofYear(r) && r.Num("月") == 5; }));
+      EXPECT_EQ(TableNote(copy), note);
+      if (year == 2026) {
+        ASSERT_TRUE(TableFirst(copy));
+        ASSERT_TRUE(TableFind(copy, [](const Record& r) { return r.Num("借方金额") == 0.5; }));
+        EXPECT_EQ(TableReadText(copy, "备注"), "改过的备注");
+      }
+      // The copy is a table like any other: it takes changes, which drop its note.
+      ASSERT_TRUE(TableAppendRecord(copy, {Value(year), Value(1), Value(1), Value("后加"), Value(-1.0)}));
+      ASSERT_TRUE(TableClose(copy));
+      copy = TableOpen(Path("copy.edb"), password);
+      ASSERT_NE(copy, 0) << TableLastError();
+      EXPECT_EQ(TableRecordCount(copy), expected.size() + 1);
+      EXPECT_EQ(TableNote(copy), "");
+      ASSERT_TRUE(TableClose(copy));
+    }
+  }
+}
+
+// A block taken as stored is checked as a read checks it: damage in the
+// source is refused and the old copy stays as it was, with no scratch file.
+TEST_F(TableDb, AKeyedCopyOfADamagedTableIsNotMade) {
+  for (const char* password : {"", kPassword}) {
+    SCOPED_TRACE(*password ? "sealed" : "plain");
+    TableCloseAll();
+    ASSERT_TRUE(TableClose(OpenLines("d.edb", ManyLines(), password)));
+    TableHandle h = TableOpen(Path("d.edb"), password);
+    ASSERT_TRUE(TableCopyKeyed(h, Path("copy.edb"), {2026, {}, {}}, "旧")) << TableLastError();
+    TableCloseAll();
+    const std::string before = tabletest::FileBytes(Path("copy.edb"));
+    Tamper(Path("d.edb"), tabletest::FlipByte("blocks", "data", 40, "no = 5"));
+    h = TableOpen(Path("d.edb"), password);
+    ASSERT_NE(h, 0) << TableLastError();
+    EXPECT_FALSE(TableCopyKeyed(h, Path("copy.edb"), {2026, {}, {}}, "新"));
+    EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+    TableCloseAll();
+    EXPECT_EQ(tabletest::FileBytes(Path("copy.edb")), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+  }
+}
+
 TEST_F(TableDb, ANoteLastsUntilRecordsChangeWithoutIt) {
   TableHandle h = OpenLines("n.edb", tabletest::kTwoLines, kPassword);
   ASSERT_TRUE(TableSetNote(h, "甲"));

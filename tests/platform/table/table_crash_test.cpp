@@ -1,6 +1,7 @@
 // A writer process killed at random points while it rewrites a table: every
 // reopen finds one whole generation of the table, never a torn one, and exactly
-// the generation the writer had completed (or the one it was finishing).
+// the generation the writer had completed (or the one it was finishing); the
+// same for a keyed copy and its note.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,7 +50,60 @@ int CheckWhole(const std::string& path) {
   return g;
 }
 
+constexpr int kCopyBase = 3000;  // records of the copied table before the first step: 500 of 2025, the rest of 2026
+
+// Child: appends a record of 2026 numbered g to the source, then copies its
+// records of 2026 with the note g; generation after generation until killed.
+[[noreturn]] void CrashTestCopyForever(const std::string& source, const std::string& copy, int done) {
+  for (int g = 1;; ++g) {
+    TableHandle h = TableOpen(source, kCrashPassword);
+    if (!h) _exit(2);
+    TableAppendRecord(h, {Value(2026), Value(12), Value(g), Value("追加"), Value(1.0), Value(true), Value(MemoOf(g))});
+    if (!TableClose(h)) _exit(3);
+    h = TableOpen(source, kCrashPassword);
+    if (!h || !TableCopyKeyed(h, copy, {2026, {}, {}}, std::to_string(g)) || !TableClose(h)) _exit(5);
+    if (write(done, "g", 1) != 1) _exit(4);
+  }
+}
+
 }  // namespace
+
+// A copy killed at any point is the old copy with its old note or the new
+// one with its own: a note never names records its copy does not hold.
+TEST_F(TableDb, KilledKeyedCopyKeepsItsNoteWithItsRecords) {
+  {
+    TableHandle h = OpenLines("source.edb", {}, kCrashPassword);
+    for (int i = 0; i < kCopyBase; ++i)
+      ASSERT_TRUE(TableAppendRecord(h, {Value(i < 500 ? 2025 : 2026), Value(i % 12 + 1), Value(0), Value("初始"),
+                                        Value(double(i)), Value(false), Value(MemoOf(0))}));
+    ASSERT_TRUE(TableClose(h));
+  }
+  std::mt19937 random(20261214);
+  for (int round = 0; round < 20; ++round) {
+    // Each round starts again from the source's own records.
+    TableHandle h = TableOpen(Path("source.edb"), kCrashPassword);
+    ASSERT_NE(h, 0) << TableLastError();
+    ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.NumAt(3) > 0; }));
+    ASSERT_TRUE(TablePurge(h));
+    ASSERT_TRUE(TableClose(h));
+    const int completed = tabletest::KillAtRandomPoint(random, [&](int done) {
+      CrashTestCopyForever(Path("source.edb"), Path("copy.edb"), done);
+    });
+    ASSERT_GE(completed, 1);
+    h = TableOpen(Path("copy.edb"), kCrashPassword);
+    ASSERT_NE(h, 0) << TableLastError();
+    const int g = std::stoi(TableNote(h));
+    EXPECT_TRUE(g == completed || g == completed + 1) << "round " << round << ": note " << g << " after " << completed;
+    EXPECT_EQ(TableRecordCount(h), static_cast<std::size_t>(kCopyBase - 500 + g)) << "round " << round;
+    const tabletest::WalkTally walk =
+        tabletest::WalkEveryRecord(h, [&](const Record& r) { return r.NumAt(1) != 2026 || r.NumAt(3) > g; });
+    EXPECT_EQ(walk.read, TableRecordCount(h)) << TableLastError();
+    EXPECT_EQ(walk.picked, 0u) << "round " << round;
+    ASSERT_TRUE(TableGoTo(h, TableRecordCount(h)));
+    EXPECT_EQ(TableReadNumber(h, "号"), g) << "round " << round;
+    TableClose(h);
+  }
+}
 
 TEST_F(TableDb, KilledWriterLeavesOldOrNewTable) {
   const std::string path = Path("crash.edb");

@@ -65,7 +65,9 @@ void WriteLines(const core::UnitBooks& place, const std::vector<int>& order, con
     std::vector<platform::FieldValue> values;
     for (int i : order) values.push_back(usual[i]);
     ASSERT_TRUE(platform::TableAppendRecord(h, values)) << platform::TableLastError();
-    if (s.marked) ASSERT_TRUE(platform::TableDeleteCurrent(h));
+    if (s.marked) {
+      ASSERT_TRUE(platform::TableDeleteCurrent(h));
+    }
   }
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }

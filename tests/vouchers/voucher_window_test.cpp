@@ -384,7 +384,9 @@ TEST(TypedAmount, ReadsAmountsAndNothingElse) {
     SCOPED_TRACE(c.text);
     const auto amount = vouchers::TypedAmount(c.text);
     ASSERT_EQ(amount.has_value(), c.cents.has_value());
-    if (amount) EXPECT_EQ(*amount, core::Money::Cents(*c.cents));
+    if (amount) {
+      EXPECT_EQ(*amount, core::Money::Cents(*c.cents));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
+#include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 
 namespace accounts {
@@ -104,9 +105,11 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
         return false;
     }
     if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
+    const auto rename = [&](platform::TableHandle lines) {
+      return platform::TableSetFieldsWhere(lines, PairIs("核算科目", account, oldName), {{"明细科目", Value(newName)}});
+    };
     core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
-    return vouchers && platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
-                                                     {{"明细科目", Value(newName)}});
+    return vouchers && rename(*vouchers) && vouchers.Close() && core::FollowChangedLines(tables, rename);
   }() && save.Commit();
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "accounts/chart_names.h"
+#include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 
@@ -14,13 +15,13 @@ using platform::Value;
 
 namespace {
 
-// The unit tables that may hold a general account's name, in 总账科目 or 核算科目:
-// details, columns, schemes, vouchers (with the voucher window's work copies),
-// postings and balances. A table the unit does not have is passed over.
-// The unit tables besides the chart and the voucher lines that name accounts.
+// The unit tables besides the chart and the voucher lines that may hold a
+// general account's name, in 总账科目 or 核算科目: details, columns, schemes,
+// postings and balances. A table the unit does not have is passed over. The
+// voucher window's copies of the lines follow "pz.edb" (core::FollowChangedLines).
 std::vector<std::string> TablesNamingAccounts(const core::UnitBooks& books) {
-  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(), books.Summaries(),
-          books.AccountBalances(), books.DetailBalances(), books.VoucherMonthTable(), books.VoucherYearStore()};
+  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(),
+          books.Summaries(),      books.AccountBalances(),     books.DetailBalances()};
 }
 const char* const kAccountFields[] = {"总账科目", "核算科目"};
 
@@ -32,15 +33,19 @@ std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
   return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
 }
 
-// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
-bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to) {
-  core::ScopedTable table = tables.Open(path);
-  if (!table) return false;
+// Every 总账科目 and 核算科目 equal to `from` becomes `to` in an open table.
+bool RenameInOpenTable(platform::TableHandle table, const std::string& from, const std::string& to) {
   for (const char* field : kAccountFields) {
-    if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
-    if (!platform::TableSetFieldsWhere(*table, NameIs(field, from), {{field, Value(to)}})) return false;
+    if (platform::TableFieldType(table, field) == platform::FieldType{0}) continue;
+    if (!platform::TableSetFieldsWhere(table, NameIs(field, from), {{field, Value(to)}})) return false;
   }
   return true;
+}
+
+// The same in the table at `path`.
+bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to) {
+  core::ScopedTable table = tables.Open(path);
+  return table && RenameInOpenTable(*table, from, to);
 }
 
 // Marks and purges the records of `path` whose 总账科目 is `name`.
@@ -202,8 +207,11 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
     for (const std::string& path : TablesNamingAccounts(tables)) {
       if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
     }
-    return platform::FileExists(tables.VoucherLines()) == false ||
-           RenameInTable(tables, tables.VoucherLines(), oldName, form.name);
+    if (!platform::FileExists(tables.VoucherLines())) return true;
+    return RenameInTable(tables, tables.VoucherLines(), oldName, form.name) &&
+           core::FollowChangedLines(tables, [&](platform::TableHandle copy) {
+             return RenameInOpenTable(copy, oldName, form.name);
+           });
   }() && save.Commit();
   if (!written) {
     save.Rollback();

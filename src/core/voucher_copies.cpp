@@ -147,6 +147,13 @@ bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>
   return true;
 }
 
+bool FollowChangedLines(const UnitBooks& books, const std::function<bool(platform::TableHandle copy)>& change) {
+  CopiesState state;
+  if (!RenewLinesNote(books, state)) return false;
+  FollowInCopies(books, state, [&](platform::TableHandle copy, int, int) { return change(copy); });
+  return true;
+}
+
 bool FollowEmptiedVoucherLines(const UnitBooks& books) {
   CopiesState state;
   if (!RenewLinesNote(books, state)) return false;

@@ -14,10 +14,12 @@
 //   ... delete and append the lines of voucher (年, 月, 号) in "pz.edb" ...
 //   ok = ok && core::FollowChangedVouchers(books, {{年, 月, 号}});
 //   ok && save.Commit();
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/unit_books.h"
+#include "platform/table/table.h"
 
 namespace core {
 
@@ -44,6 +46,15 @@ std::string NewVoucherLinesNote();
 // An empty list only carries the notes over: for a change that was made to the
 // copies as to "pz.edb". False when "pz.edb" cannot take its new note.
 bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>& vouchers);
+
+// Inside the transaction of a command that changed lines of "pz.edb" wherever
+// they hold something, whatever their voucher (an account renamed): gives
+// "pz.edb" a new note and runs `change` on each copy that was in step with it,
+// carrying the copy's note over when `change` succeeds. The copies hold a part
+// of "pz.edb", so this costs no more than the change itself cost there. A copy
+// `change` fails on keeps its old note and is made anew at the next open.
+// False when "pz.edb" cannot take its new note.
+bool FollowChangedLines(const UnitBooks& books, const std::function<bool(platform::TableHandle copy)>& change);
 
 // Empties both copies and carries their notes over, for a command that emptied
 // "pz.edb" inside its transaction; false as above.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "core/unit_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -159,6 +160,11 @@ bool FollowEmptiedVoucherLines(const UnitBooks& books) {
   if (!RenewLinesNote(books, state)) return false;
   FollowInCopies(books, state, [](platform::TableHandle copy, int, int) { return platform::TableClear(copy); });
   return true;
+}
+
+bool IsVoucherCopyFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return name == kVoucherYearStoreFile || name == kVoucherMonthTableFile;
 }
 
 }  // namespace core

@@ -60,4 +60,9 @@ bool FollowChangedLines(const UnitBooks& books, const std::function<bool(platfor
 // "pz.edb" inside its transaction; false as above.
 bool FollowEmptiedVoucherLines(const UnitBooks& books);
 
+// Whether the file at `path` is one of the two copies (by its name). They are
+// made again from "pz.edb" whenever they are missing, so an archive of the
+// data leaves them out: they are as large as the year's lines themselves.
+bool IsVoucherCopyFile(const std::string& path);
+
 }  // namespace core

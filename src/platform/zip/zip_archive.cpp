@@ -206,11 +206,12 @@ std::string UnsafeReason(const std::string& name, const std::string& target) {
 // How much of an entry is written before the disk is asked to start on it.
 constexpr std::size_t kWriteBehind = std::size_t{8} << 20;
 
-// Writes a new file of the unpack's own staging folder and flushes it to disk
-// (it is moved into place afterwards, so it needs no replacement of its own).
-// The disk is asked to start writing every few megabytes as the pieces come,
-// so the flush at the end waits for the last of a large table, not all of it.
-// A file that could not be written whole is removed.
+// Writes a new file of the unpack's own staging folder (it is moved into place
+// afterwards, so it needs no replacement of its own) and asks the disk to
+// start writing it: every few megabytes as the pieces come, and the rest at
+// the end. The flush comes later (FlushStagedFiles), once for all files, so a
+// flush seldom waits for more than the last file. A file that could not be
+// written whole is removed.
 bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return Fail("cannot create " + path + ": " + std::strerror(errno));
@@ -233,11 +234,25 @@ bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
     }
     return writeError == 0;
   });
-  if (produced && writeError == 0 && ::fsync(fd) != 0) writeError = errno;
+  if (produced && writeError == 0 && written > started)
+    ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
   if (::close(fd) != 0 && produced && writeError == 0) writeError = errno;
   if (!produced || writeError != 0) {
     ::unlink(path.c_str());
     return Fail("cannot write " + path + ": " + std::strerror(writeError != 0 ? writeError : EIO));
+  }
+  return true;
+}
+
+// Flushes the staged files to disk before any of them is moved into place.
+bool FlushStagedFiles(const std::vector<std::string>& staged) {
+  for (const std::string& path : staged) {
+    if (path.empty()) continue;  // a folder entry
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    const int why = errno;
+    if (fd >= 0) ::close(fd);
+    if (!flushed) return Fail("cannot write " + path + ": " + std::strerror(why));
   }
   return true;
 }
@@ -530,6 +545,11 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
       cleanUp();
       return failed("cannot unpack " + plan[i].name + " from " + source + ": " + why);
     }
+  }
+  if (!FlushStagedFiles(staged)) {
+    why = FsLastError();
+    cleanUp();
+    return failed("cannot unpack " + source + ": " + why);
   }
   Commit commit(target, staging);
   for (std::size_t i = 0; i < plan.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
@@ -55,37 +56,31 @@ const RenameCopiesCase kRenameCopiesCases[] = {
     {"detail account", RenameDetail, "明细科目", "信用卡存款"},
 };
 
-TEST(AccountRenameCopies, CopiesInStepFollowTheRename) {
-  for (const RenameCopiesCase& c : kRenameCopiesCases) {
-    SCOPED_TRACE(c.what);
-    Unit unit;
-    RenameCopiesChart(unit);
-    ASSERT_TRUE(testsupport::MakeVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5));
-    const accounts::ChartOutcome outcome = c.rename(unit);
-    ASSERT_TRUE(outcome.ok) << outcome.message;
-    EXPECT_TRUE(testsupport::VoucherCopiesInStep(unit.tables, chartfixture::kPassword, 2024, 5));
-    // The month table the window shows holds the new name on both lines.
-    const auto shown = unit.Read(core::kVoucherMonthTableFile, {c.field});
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::vector<std::string>{c.newName}), 2);
-  }
-}
-
 // Copies of an older state of "pz.edb" are left to be made anew: their notes
 // never come to claim the renamed lines.
-TEST(AccountRenameCopies, CopiesOutOfStepStayOutOfStep) {
+TEST(AccountRenameCopies, CopiesInStepFollowTheRenameAndOthersStayOutOfStep) {
   for (const RenameCopiesCase& c : kRenameCopiesCases) {
-    SCOPED_TRACE(c.what);
-    Unit unit;
-    RenameCopiesChart(unit);
-    ASSERT_TRUE(testsupport::MakeVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5));
-    // A writer that knew nothing of the copies: "pz.edb" changed, its note dropped.
-    unit.Append("pz.edb", {Line(4, "库存现金", "库存现金", "", 1, 0)});
-    const accounts::ChartOutcome outcome = c.rename(unit);
-    ASSERT_TRUE(outcome.ok) << outcome.message;
-    const testsupport::VoucherCopiesState state =
-        testsupport::ReadVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5);
-    EXPECT_FALSE(state.storeInStep);
-    EXPECT_FALSE(state.monthInStep);
+    for (const bool inStep : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (inStep ? ", copies in step" : ", copies of an older state"));
+      Unit unit;
+      RenameCopiesChart(unit);
+      ASSERT_TRUE(testsupport::MakeVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5));
+      // A writer that knew nothing of the copies: "pz.edb" changed, its note dropped.
+      if (!inStep) unit.Append("pz.edb", {Line(4, "库存现金", "库存现金", "", 1, 0)});
+      const accounts::ChartOutcome outcome = c.rename(unit);
+      ASSERT_TRUE(outcome.ok) << outcome.message;
+      if (inStep) {
+        EXPECT_TRUE(testsupport::VoucherCopiesInStep(unit.tables, chartfixture::kPassword, 2024, 5));
+        // The month table the window shows holds the new name on both lines.
+        const auto shown = unit.Read(core::kVoucherMonthTableFile, {c.field});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::vector<std::string>{c.newName}), 2);
+      } else {
+        const testsupport::VoucherCopiesState state =
+            testsupport::ReadVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5);
+        EXPECT_FALSE(state.storeInStep);
+        EXPECT_FALSE(state.monthInStep);
+      }
+    }
   }
 }
 

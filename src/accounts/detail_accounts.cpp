@@ -1,6 +1,7 @@
 #include "accounts/detail_accounts.h"
 
 #include <algorithm>
+#include <set>
 
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
@@ -105,11 +106,12 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
         return false;
     }
     if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
-    const auto rename = [&](platform::TableHandle lines) {
-      return platform::TableSetFieldsWhere(lines, PairIs("核算科目", account, oldName), {{"明细科目", Value(newName)}});
-    };
+    std::set<core::VoucherKey> changed;
     core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
-    return vouchers && rename(*vouchers) && vouchers.Close() && core::FollowChangedLines(tables, rename);
+    return vouchers &&
+           platform::TableSetFieldsWhere(*vouchers, core::NotingVouchers(PairIs("核算科目", account, oldName), changed),
+                                         {{"明细科目", Value(newName)}}) &&
+           vouchers.Close() && core::FollowChangedVouchers(tables, {changed.begin(), changed.end()});
   }() && save.Commit();
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
 }

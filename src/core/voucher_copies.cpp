@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/unit_tables.h"
+#include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -148,11 +149,16 @@ bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>
   return true;
 }
 
-bool FollowChangedLines(const UnitBooks& books, const std::function<bool(platform::TableHandle copy)>& change) {
-  CopiesState state;
-  if (!RenewLinesNote(books, state)) return false;
-  FollowInCopies(books, state, [&](platform::TableHandle copy, int, int) { return change(copy); });
-  return true;
+VoucherKey VoucherKeyOf(const platform::Record& line) {
+  return {ReadWholeNumber(line, "年"), ReadWholeNumber(line, "月"), ReadWholeNumber(line, "号")};
+}
+
+platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed) {
+  return [condition = std::move(condition), &changed](const platform::Record& line) {
+    if (condition && !condition(line)) return false;
+    changed.insert(VoucherKeyOf(line));
+    return true;
+  };
 }
 
 bool FollowEmptiedVoucherLines(const UnitBooks& books) {

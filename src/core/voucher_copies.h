@@ -14,7 +14,8 @@
 //   ... delete and append the lines of voucher (年, 月, 号) in "pz.edb" ...
 //   ok = ok && core::FollowChangedVouchers(books, {{年, 月, 号}});
 //   ok && save.Commit();
-#include <functional>
+#include <compare>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct VoucherKey {
   int year = 0;
   int month = 0;
   int number = 0;
-  friend bool operator==(const VoucherKey&, const VoucherKey&) = default;
+  friend auto operator<=>(const VoucherKey&, const VoucherKey&) = default;
 };
 
 std::string VoucherStoreNote(int year, const std::string& linesNote);
@@ -47,14 +48,12 @@ std::string NewVoucherLinesNote();
 // copies as to "pz.edb". False when "pz.edb" cannot take its new note.
 bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>& vouchers);
 
-// Inside the transaction of a command that changed lines of "pz.edb" wherever
-// they hold something, whatever their voucher (an account renamed): gives
-// "pz.edb" a new note and runs `change` on each copy that was in step with it,
-// carrying the copy's note over when `change` succeeds. The copies hold a part
-// of "pz.edb", so this costs no more than the change itself cost there. A copy
-// `change` fails on keeps its old note and is made anew at the next open.
-// False when "pz.edb" cannot take its new note.
-bool FollowChangedLines(const UnitBooks& books, const std::function<bool(platform::TableHandle copy)>& change);
+// The voucher a line of "pz.edb" belongs to.
+VoucherKey VoucherKeyOf(const platform::Record& line);
+// The condition of a change made wherever lines hold something (an account
+// renamed), noting the vouchers of the lines it passes in `changed`, for
+// FollowChangedVouchers.
+platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed);
 
 // Empties both copies and carries their notes over, for a command that emptied
 // "pz.edb" inside its transaction; false as above.

@@ -1,14 +1,12 @@
 #include "datamgmt/date_shift.h"
 
 #include <set>
-#include <tuple>
 #include <vector>
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
 #include "core/voucher_copies.h"
-#include "core/whole_number.h"
 #include "core/year_letters.h"
 #include "datamgmt/demo_books.h"
 #include "datamgmt/demo_tables.h"
@@ -54,13 +52,13 @@ bool ShiftTable(const std::string& path, const std::string& tablePassword, int y
 // The vouchers of the lines, where they are and where a shift to `year` and
 // `month` takes them; false when the lines cannot be read whole.
 bool MovedVoucherKeys(platform::TableHandle table, int year, int month, std::vector<core::VoucherKey>& keys) {
-  std::set<std::tuple<int, int, int>> found;
+  std::set<core::VoucherKey> found;
   platform::TableForEachRecord(table, [&](const platform::Record& r) {
-    const int number = core::ReadWholeNumber(r, "号");
-    found.insert({core::ReadWholeNumber(r, "年"), core::ReadWholeNumber(r, "月"), number});
-    found.insert({year, month, number});
+    const core::VoucherKey key = core::VoucherKeyOf(r);
+    found.insert(key);
+    found.insert({year, month, key.number});
   });
-  for (const auto& [y, m, n] : found) keys.push_back({y, m, n});
+  keys.assign(found.begin(), found.end());
   // A block that could not be read leaves the table refusing every operation.
   return platform::TableRecordCount(table) == 0 || platform::TableGoTo(table, 1);
 }

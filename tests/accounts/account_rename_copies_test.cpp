@@ -56,20 +56,31 @@ const RenameCopiesCase kRenameCopiesCases[] = {
     {"detail account", RenameDetail, "明细科目", "信用卡存款"},
 };
 
+// How the copies stood before the rename.
+enum class RenameCopiesBefore { InStep, OlderState, ManyVouchers };
+
 // Copies of an older state of "pz.edb" are left to be made anew: their notes
-// never come to claim the renamed lines.
-TEST(AccountRenameCopies, CopiesInStepFollowTheRenameAndOthersStayOutOfStep) {
+// never come to claim the renamed lines. So are copies of an account on more
+// vouchers than are worth following one by one (a new copy costs less).
+TEST(AccountRenameCopies, CopiesInStepFollowTheRenameAndOthersAreMadeAnew) {
   for (const RenameCopiesCase& c : kRenameCopiesCases) {
-    for (const bool inStep : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (inStep ? ", copies in step" : ", copies of an older state"));
+    for (const RenameCopiesBefore before :
+         {RenameCopiesBefore::InStep, RenameCopiesBefore::OlderState, RenameCopiesBefore::ManyVouchers}) {
+      SCOPED_TRACE(std::string(c.what) + ", case " + std::to_string(static_cast<int>(before)));
       Unit unit;
       RenameCopiesChart(unit);
+      if (before == RenameCopiesBefore::ManyVouchers)
+        for (int number = 10; number < 80; ++number)
+          unit.Append("pz.edb", {Line(number, "其他货币资金", "其他货币资金", "外埠存款", 1, 0)});
       ASSERT_TRUE(testsupport::MakeVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5));
       // A writer that knew nothing of the copies: "pz.edb" changed, its note dropped.
-      if (!inStep) unit.Append("pz.edb", {Line(4, "库存现金", "库存现金", "", 1, 0)});
+      if (before == RenameCopiesBefore::OlderState) unit.Append("pz.edb", {Line(4, "库存现金", "库存现金", "", 1, 0)});
       const accounts::ChartOutcome outcome = c.rename(unit);
       ASSERT_TRUE(outcome.ok) << outcome.message;
-      if (inStep) {
+      const auto renamed = unit.Read("pz.edb", {c.field});
+      EXPECT_EQ(std::count(renamed.begin(), renamed.end(), std::vector<std::string>{c.newName}),
+                before == RenameCopiesBefore::ManyVouchers ? 72 : 2);
+      if (before == RenameCopiesBefore::InStep) {
         EXPECT_TRUE(testsupport::VoucherCopiesInStep(unit.tables, chartfixture::kPassword, 2024, 5));
         // The month table the window shows holds the new name on both lines.
         const auto shown = unit.Read(core::kVoucherMonthTableFile, {c.field});

@@ -9,6 +9,7 @@
 #include "accounts/multi_column_accounts.h"
 #include "app/sign_in.h"
 #include "core/password_store.h"
+#include "core/voucher_copies.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/demo_generator.h"
 #include "ledger_bench_data.h"
@@ -204,7 +205,8 @@ BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder) {
     std::error_code ec;
     if (!fs::is_directory(programFolder / folder, ec)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(programFolder / folder, ec)) {
-      if (!entry.is_regular_file()) continue;
+      // The voucher window's copies are no part of an archive: they are made again from "pz.edb".
+      if (!entry.is_regular_file() || core::IsVoucherCopyFile(entry.path().string())) continue;
       std::string bytes;
       if (!platform::ReadFileBytes(entry.path().string(), bytes)) bytes = "(unreadable)";
       books[fs::relative(entry.path(), programFolder).generic_string()] = {bytes.size(),

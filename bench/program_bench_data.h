@@ -34,8 +34,9 @@ bool FillBenchBooks(core::SignInState& signIn, const std::string& programFolder,
                     std::size_t lines, BenchBooks& out, std::string& error);
 
 // The data files of a program folder (the module folders and the system
-// folder; not the settings file, which records the backups themselves), each
-// with its size and a hash of its bytes.
+// folder; not the settings file, which records the backups themselves, nor the
+// voucher window's copies, which archives leave out), each with its size and a
+// hash of its bytes.
 using BooksOnDisk = std::map<std::string, std::pair<std::uintmax_t, std::size_t>>;
 BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder);
 // The names of the files that differ between two readings (missing on one side included).

@@ -1,9 +1,11 @@
 #include "accounts/detail_accounts.h"
 
 #include <algorithm>
+#include <set>
 
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
+#include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 
 namespace accounts {
@@ -104,9 +106,12 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
         return false;
     }
     if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
+    std::set<core::VoucherKey> changed;
     core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
-    return vouchers && platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
-                                                     {{"明细科目", Value(newName)}});
+    return vouchers &&
+           platform::TableSetFieldsWhere(*vouchers, core::NotingVouchers(PairIs("核算科目", account, oldName), changed),
+                                         {{"明细科目", Value(newName)}}) &&
+           vouchers.Close() && core::FollowChangedVouchers(tables, {changed.begin(), changed.end()});
   }() && save.Commit();
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
 }

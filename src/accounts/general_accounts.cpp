@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "accounts/chart_names.h"
+#include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 
@@ -14,13 +16,13 @@ using platform::Value;
 
 namespace {
 
-// The unit tables that may hold a general account's name, in 总账科目 or 核算科目:
-// details, columns, schemes, vouchers (with the voucher window's work copies),
-// postings and balances. A table the unit does not have is passed over.
-// The unit tables besides the chart and the voucher lines that name accounts.
+// The unit tables besides the chart and the voucher lines that may hold a
+// general account's name, in 总账科目 or 核算科目: details, columns, schemes,
+// postings and balances. A table the unit does not have is passed over. The
+// voucher window's copies of the lines follow "pz.edb" by the vouchers renamed.
 std::vector<std::string> TablesNamingAccounts(const core::UnitBooks& books) {
-  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(), books.Summaries(),
-          books.AccountBalances(), books.DetailBalances(), books.VoucherMonthTable(), books.VoucherYearStore()};
+  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(),
+          books.Summaries(),      books.AccountBalances(),     books.DetailBalances()};
 }
 const char* const kAccountFields[] = {"总账科目", "核算科目"};
 
@@ -32,13 +34,18 @@ std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
   return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
 }
 
-// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
-bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to) {
+// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`;
+// the vouchers of the lines changed are noted in `changed` when it is given.
+bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to,
+                   std::set<core::VoucherKey>* changed = nullptr) {
   core::ScopedTable table = tables.Open(path);
   if (!table) return false;
   for (const char* field : kAccountFields) {
     if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
-    if (!platform::TableSetFieldsWhere(*table, NameIs(field, from), {{field, Value(to)}})) return false;
+    const platform::Condition named = NameIs(field, from);
+    if (!platform::TableSetFieldsWhere(*table, changed ? core::NotingVouchers(named, *changed) : named,
+                                       {{field, Value(to)}}))
+      return false;
   }
   return true;
 }
@@ -202,8 +209,10 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
     for (const std::string& path : TablesNamingAccounts(tables)) {
       if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
     }
-    return platform::FileExists(tables.VoucherLines()) == false ||
-           RenameInTable(tables, tables.VoucherLines(), oldName, form.name);
+    if (!platform::FileExists(tables.VoucherLines())) return true;
+    std::set<core::VoucherKey> changed;
+    return RenameInTable(tables, tables.VoucherLines(), oldName, form.name, &changed) &&
+           core::FollowChangedVouchers(tables, {changed.begin(), changed.end()});
   }() && save.Commit();
   if (!written) {
     save.Rollback();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <random>
 
+#include "core/unit_tables.h"
+#include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -147,11 +149,28 @@ bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>
   return true;
 }
 
+VoucherKey VoucherKeyOf(const platform::Record& line) {
+  return {ReadWholeNumber(line, "年"), ReadWholeNumber(line, "月"), ReadWholeNumber(line, "号")};
+}
+
+platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed) {
+  return [condition = std::move(condition), &changed](const platform::Record& line) {
+    if (condition && !condition(line)) return false;
+    changed.insert(VoucherKeyOf(line));
+    return true;
+  };
+}
+
 bool FollowEmptiedVoucherLines(const UnitBooks& books) {
   CopiesState state;
   if (!RenewLinesNote(books, state)) return false;
   FollowInCopies(books, state, [](platform::TableHandle copy, int, int) { return platform::TableClear(copy); });
   return true;
+}
+
+bool IsVoucherCopyFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return name == kVoucherYearStoreFile || name == kVoucherMonthTableFile;
 }
 
 }  // namespace core

@@ -14,10 +14,13 @@
 //   ... delete and append the lines of voucher (年, 月, 号) in "pz.edb" ...
 //   ok = ok && core::FollowChangedVouchers(books, {{年, 月, 号}});
 //   ok && save.Commit();
+#include <compare>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/unit_books.h"
+#include "platform/table/table.h"
 
 namespace core {
 
@@ -26,7 +29,7 @@ struct VoucherKey {
   int year = 0;
   int month = 0;
   int number = 0;
-  friend bool operator==(const VoucherKey&, const VoucherKey&) = default;
+  friend auto operator<=>(const VoucherKey&, const VoucherKey&) = default;
 };
 
 std::string VoucherStoreNote(int year, const std::string& linesNote);
@@ -45,8 +48,20 @@ std::string NewVoucherLinesNote();
 // copies as to "pz.edb". False when "pz.edb" cannot take its new note.
 bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>& vouchers);
 
+// The voucher a line of "pz.edb" belongs to.
+VoucherKey VoucherKeyOf(const platform::Record& line);
+// The condition of a change made wherever lines hold something (an account
+// renamed), noting the vouchers of the lines it passes in `changed`, for
+// FollowChangedVouchers.
+platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed);
+
 // Empties both copies and carries their notes over, for a command that emptied
 // "pz.edb" inside its transaction; false as above.
 bool FollowEmptiedVoucherLines(const UnitBooks& books);
+
+// Whether the file at `path` is one of the two copies (by its name). They are
+// made again from "pz.edb" whenever they are missing, so an archive of the
+// data leaves them out: they are as large as the year's lines themselves.
+bool IsVoucherCopyFile(const std::string& path);
 
 }  // namespace core

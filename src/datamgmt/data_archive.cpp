@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/error_out.h"
+#include "core/voucher_copies.h"
 #include "datamgmt/restore_swap.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -81,10 +82,14 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   for (const std::string& folder : content.folders) {
     const std::string source = programFolder + "/" + folder;
     // The staging copy is removed once packed: it is not flushed to disk (the
-    // fsyncs of a durable copy took most of a backup's time).
-    const bool copied = platform::IsDirectory(source) ? platform::CopyFolderTree(source, staging + "/" + folder, step,
-                                                                                 platform::CopyDurability::Scratch)
-                                                      : platform::CreateFolder(staging + "/" + folder);
+    // fsyncs of a durable copy took most of a backup's time). The voucher
+    // window's copies of the year stay out: they hold what "pz.edb" holds, and
+    // the window makes them again after a restore, as it does after any change
+    // it did not follow.
+    const bool copied = platform::IsDirectory(source)
+                            ? platform::CopyFolderTree(source, staging + "/" + folder, step,
+                                                       platform::CopyDurability::Scratch, core::IsVoucherCopyFile)
+                            : platform::CreateFolder(staging + "/" + folder);
     if (!copied) {
       const std::string why = platform::FsLastError();
       removeStaging();

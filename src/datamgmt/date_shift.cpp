@@ -1,11 +1,15 @@
 #include "datamgmt/date_shift.h"
 
+#include <set>
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/table_transaction.h"
 #include "core/unit_tables.h"
+#include "core/voucher_copies.h"
 #include "core/year_letters.h"
 #include "datamgmt/demo_books.h"
+#include "datamgmt/demo_tables.h"
 #include "datamgmt/unit_book_paths.h"
 #include "documents/document_draw_up.h"
 #include "operators/operator_store.h"
@@ -36,6 +40,48 @@ bool RedateDocumentNumbers(platform::TableHandle table, const char* field, int y
     if (moved && !platform::TableWriteField(table, field, platform::Value(*moved))) return false;
   }
   return true;
+}
+
+// One table's dates (and the document numbers on its lines) moved, saved on its own.
+bool ShiftTable(const std::string& path, const std::string& tablePassword, int year, int month, int day) {
+  core::ScopedTable table(platform::TableOpen(path, tablePassword));
+  return table && SetDates(*table, year, month, day) && RedateDocumentNumbers(*table, "单据编号", year, month, day) &&
+         table.Close();
+}
+
+// The vouchers of the lines, where they are and where a shift to `year` and
+// `month` takes them; false when the lines cannot be read whole.
+bool MovedVoucherKeys(platform::TableHandle table, int year, int month, std::vector<core::VoucherKey>& keys) {
+  std::set<core::VoucherKey> found;
+  platform::TableForEachRecord(table, [&](const platform::Record& r) {
+    const core::VoucherKey key = core::VoucherKeyOf(r);
+    found.insert(key);
+    found.insert({year, month, key.number});
+  });
+  keys.assign(found.begin(), found.end());
+  // A block that could not be read leaves the table refusing every operation.
+  return platform::TableRecordCount(table) == 0 || platform::TableGoTo(table, 1);
+}
+
+// The demo unit's voucher lines moved in one save with the voucher window's
+// copies of them: the copies in step with the lines follow the moved vouchers
+// (a handful), the others are made anew at the window's next open. Empty, or
+// why the lines stay as they were.
+std::string ShiftVoucherLines(const core::UnitBooks& demo, const std::string& tablePassword, int year, int month,
+                              int day) {
+  core::TableTransaction save;
+  bool ok = save.Began();
+  std::vector<core::VoucherKey> moved;
+  if (ok) {
+    core::ScopedTable lines(platform::TableOpen(demo.VoucherLines(), tablePassword));
+    ok = lines && MovedVoucherKeys(*lines, year, month, moved) && SetDates(*lines, year, month, day) &&
+         RedateDocumentNumbers(*lines, "单据编号", year, month, day) && lines.Close();
+  }
+  const core::UnitBooks books(demo.Folder(), {}, demo.Code(), SealedTablePassword(tablePassword), demo.ProgramFolder());
+  ok = ok && core::FollowChangedVouchers(books, moved);
+  if (!ok) save.Rollback();
+  if (ok && save.Commit()) return {};
+  return save.Error().empty() ? platform::TableLastError() : save.Error();
 }
 
 // The documents table is named by its year: its records move to `now` and the
@@ -79,10 +125,12 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
   const auto note = [&](const std::string& path) { failed += path + "：" + platform::TableLastError() + "\n"; };
   for (const Shift& shift : shifts) {
     if (!platform::FileExists(shift.path)) continue;
-    core::ScopedTable table(platform::TableOpen(shift.path, tablePassword));
-    if (!table || !SetDates(*table, shift.year, shift.month, day) ||
-        !RedateDocumentNumbers(*table, "单据编号", shift.year, shift.month, day) || !table.Close())
-      note(shift.path);
+    if (shift.path != demo.VoucherLines()) {
+      if (!ShiftTable(shift.path, tablePassword, shift.year, shift.month, day)) note(shift.path);
+    } else if (const std::string why = ShiftVoucherLines(demo, tablePassword, shift.year, shift.month, day);
+               !why.empty()) {
+      failed += shift.path + "：" + why + "\n";
+    }
   }
   const std::string payroll = programFolder + "/gzk/gzjl.edb";
   if (platform::FileExists(payroll)) {

@@ -7,10 +7,12 @@
 
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/demo_tables.h"
+#include "datamgmt/unit_book_paths.h"
 #include "datamgmt_demo_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "support/failing_writes.h"
+#include "support/voucher_copies_check.h"
 
 namespace {
 
@@ -140,6 +142,22 @@ TEST_F(Cleanup, DemoLoadSeedsAndRestoreBringsTheDataBack) {
   EXPECT_EQ(ReadRows(folder_ / "khk/khsz.edb").size(), 1500u);
   datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
   EXPECT_TRUE(DataEquals(before));  // customers and suppliers included
+}
+
+// The demo load replaces unit 1001's lines: the voucher window's copies of
+// the replaced lines must not pass for copies of the demo's.
+TEST_F(Cleanup, DemoLoadLeavesNoCopyOfTheReplacedLinesInStep) {
+  WriteTable(folder_ / "ys/hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n"}, {{"2010", "3", "3", "1"}});
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/khk"));
+  ASSERT_TRUE(platform::TableCreate(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, kPassword));
+  const core::UnitBooks unit = datamgmt::UnitBookPaths(folder_.path(), "1001");
+  ASSERT_TRUE(testsupport::MakeVoucherCopies(unit, kPassword, 2026, 12));
+  datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
+  EXPECT_EQ(LastSaid(), "加载完成");
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13", "1"}}));
+  const testsupport::VoucherCopiesState copies = testsupport::ReadVoucherCopies(unit, kPassword, 2026, 12);
+  EXPECT_FALSE(copies.storeInStep);
+  EXPECT_FALSE(copies.monthInStep);
 }
 
 TEST_F(Cleanup, DemoLoadResealsTheTemplateWithTheTablePassword) {

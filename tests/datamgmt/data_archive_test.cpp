@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -55,7 +56,7 @@ class DataArchiveTest : public ::testing::Test {
     std::mt19937 random(5);
     std::string noise(200000, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-    PutFile(home / "hsk/dnpzxsk.edb", noise);
+    PutFile(home / "hsk/sealed.edb", noise);
   }
 
   // Changes made after the archive: a table changed, a unit added, a file removed.
@@ -77,7 +78,7 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   const auto backedUp = DataFiles(home.path());
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     const auto methods = testsupport::EntryMethods(target / archive);
-    EXPECT_EQ(methods.at("hsk/dnpzxsk.edb"), ZIP_CM_STORE) << archive;
+    EXPECT_EQ(methods.at("hsk/sealed.edb"), ZIP_CM_STORE) << archive;
     EXPECT_EQ(methods.at("hsk/pzk.edb"), ZIP_CM_DEFLATE) << archive;
   }
 
@@ -94,6 +95,37 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   ASSERT_NE(h, 0) << platform::TableLastError();
   EXPECT_EQ(platform::TableRecordCount(h), 3000u);
   platform::TableClose(h);
+}
+
+// The voucher window's copies of the year's lines stay out of every archive;
+// a restore or an import then leaves the unit without copies (the window makes
+// them again from the restored lines), never with the copies of the books it
+// replaced.
+TEST_F(DataArchiveTest, TheVoucherWindowsCopiesStayOutAndDoNotOutliveARestore) {
+  const std::vector<std::string> copies = {"hsk/1001/dnpzxsk.edb", "hsk/1001/dypzxsk.edb"};
+  for (const std::string& copy : copies) PutFile(home / copy, "the window's copy");
+  auto backedUp = DataFiles(home.path());
+  std::string time, error, message;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
+  for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
+    const std::vector<std::string> names = datamgmt_test::ArchiveNames(target / archive);
+    EXPECT_NE(std::find(names.begin(), names.end(), "hsk/1001/pz.edb"), names.end()) << archive;
+    for (const std::string& copy : copies)
+      EXPECT_EQ(std::find(names.begin(), names.end(), copy), names.end()) << archive << " holds " << copy;
+  }
+  for (const std::string& copy : copies) backedUp.erase(copy);
+
+  const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+  for (const bool import : {false, true}) {
+    SCOPED_TRACE(import ? "import" : "restore");
+    ChangeBooks();
+    for (const std::string& copy : copies) PutFile(home / copy, "a copy of the changed books");
+    ASSERT_TRUE(import ? datamgmt::ImportData(place, target.path(), &error)
+                       : datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error))
+        << error;
+    EXPECT_EQ(DataFiles(home.path()), backedUp);
+  }
 }
 
 // Backups made before entries were stored have every entry deflated.
@@ -127,7 +159,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   std::string sealed;
-  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/dnpzxsk.edb", sealed));
+  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/sealed.edb", sealed));
   const std::string inside = sealed.substr(sealed.size() / 2, 64);
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     std::string bytes;
@@ -143,7 +175,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
   EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error));
   EXPECT_EQ(error.rfind("恢复失败：", 0), 0u) << error;
-  EXPECT_NE(error.find("hsk/dnpzxsk.edb"), std::string::npos) << error;
+  EXPECT_NE(error.find("hsk/sealed.edb"), std::string::npos) << error;
   EXPECT_NE(error.find("CRC"), std::string::npos) << error;
   EXPECT_EQ(DataFiles(home.path()), kept);
 

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "core/unit_tables.h"
+#include "datamgmt/unit_book_paths.h"
 #include "datamgmt_demo_fixture.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "support/voucher_copies_check.h"
 
 namespace {
 
@@ -34,6 +40,46 @@ TEST(DemoDateShift, MovesEveryTableAcrossTheYearEnd) {
   EXPECT_EQ(ReadRows(folder / "hsk/1001/zzk.edb"), (Rows{{"2027", "1", "1", "9"}}));
   EXPECT_EQ(ReadRows(folder / "hsk/1001/管理费用fzpz.edb"), (Rows{{"2027", "1", "1", "30"}}));
   EXPECT_EQ(ReadRows(folder / "gzk/gzjl.edb"), (Rows{{"2027", "1"}, {"2009", "4"}}));
+}
+
+// The voucher lines of the demo unit in the stored layout: 年 月 日 号 and 摘要.
+void WriteShiftedLines(const std::string& path, const std::vector<std::array<int, 4>>& lines) {
+  ASSERT_TRUE(platform::CreateFolder(platform::FolderOfPath(path)));
+  ASSERT_TRUE(platform::TableCreate(path, core::VoucherTableDef().fields, kPassword)) << platform::TableLastError();
+  const platform::TableHandle h = platform::TableOpen(path, kPassword);
+  for (const auto& [year, month, day, number] : lines)
+    ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(year), platform::Value(month), platform::Value(day),
+                                                platform::Value(number), platform::Value(1), platform::NoValue(),
+                                                platform::Value("第" + std::to_string(number) + "号")}));
+  ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
+}
+
+// The voucher window's copies that were in step with the lines follow them in
+// the same save: the vouchers moved out of their month leave it, those moved
+// in arrive. Copies of another state are left to be made anew.
+TEST(DemoDateShift, TheVoucherWindowsCopiesFollowTheMovedLines) {
+  for (const bool inStep : {true, false}) {
+    SCOPED_TRACE(inStep ? "copies in step" : "copies of an older state");
+    testsupport::ScopedProgramFolder folder;
+    const core::UnitBooks demo = datamgmt::UnitBookPaths(folder.path(), "1001");
+    WriteShiftedLines(demo.VoucherLines(), {{2027, 1, 3, 1}, {2027, 2, 5, 2}, {2027, 2, 5, 3}});
+    ASSERT_TRUE(testsupport::MakeVoucherCopies(demo, kPassword, 2027, 1));
+    if (!inStep) {
+      const platform::TableHandle h = platform::TableOpen(demo.VoucherLines(), kPassword);
+      ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(2027), platform::Value(2)}) && platform::TableClose(h));
+    }
+
+    EXPECT_EQ(datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 9)), "");
+    EXPECT_EQ(ReadColumn(demo.VoucherLines(), "月"), (std::vector<std::string>(inStep ? 3 : 4, "1")));
+    const testsupport::VoucherCopiesState copies = testsupport::ReadVoucherCopies(demo, kPassword, 2027, 1);
+    if (inStep) {
+      EXPECT_TRUE(testsupport::VoucherCopiesInStep(demo, kPassword, 2027, 1));
+      EXPECT_EQ(ReadColumn(demo.VoucherMonthTable(), "号").size(), 3u);
+    } else {
+      EXPECT_FALSE(copies.storeInStep);
+      EXPECT_FALSE(copies.monthInStep);
+    }
+  }
 }
 
 TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {

@@ -108,7 +108,8 @@ namespace {
 
 // One level of CopyFolderTree; failures are collected in `firstError`.
 void CopyTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
-              CopyDurability durability, bool& ok, std::string& firstError) {
+              CopyDurability durability, const std::function<bool(const std::string&)>& leaveOut, bool& ok,
+              std::string& firstError) {
   if (onStep) onStep();
   auto note = [&](bool stepOk) {
     if (!stepOk && ok) {
@@ -122,13 +123,13 @@ void CopyTree(const std::string& source, const std::string& destination, const s
   note(CreateFolder(destination));
   for (const std::string& name : files) {
     // A journal is settled with its file (CopyFileTo) and never copied.
-    if (IsJournalName(name)) continue;
+    if (IsJournalName(name) || (leaveOut && leaveOut(Joined(source, name)))) continue;
     note(CopyFileTo(Joined(source, name), Joined(destination, name), durability));
   }
   for (const std::string& name : folders) {
     std::string target = Joined(destination, name);
     if (name.front() != '.')
-      CopyTree(Joined(source, name), target, onStep, durability, ok, firstError);
+      CopyTree(Joined(source, name), target, onStep, durability, leaveOut, ok, firstError);
     else
       note(CreateFolder(target));
   }
@@ -137,7 +138,7 @@ void CopyTree(const std::string& source, const std::string& destination, const s
 }  // namespace
 
 bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
-                    CopyDurability durability) {
+                    CopyDurability durability, const std::function<bool(const std::string&)>& leaveOut) {
   // A destination inside the source would be copied into itself without end.
   std::error_code ec;
   if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {
@@ -146,7 +147,7 @@ bool CopyFolderTree(const std::string& source, const std::string& destination, c
   }
   bool ok = true;
   std::string firstError;
-  CopyTree(source, destination, onStep, durability, ok, firstError);
+  CopyTree(source, destination, onStep, durability, leaveOut, ok, firstError);
   if (!ok) SetFsLastError(firstError);
   return ok;
 }

@@ -39,7 +39,10 @@ bool RemoveFolderTree(const std::string& path);
 // is then false, with the first failure in FsLastError(). `onStep`, when given,
 // runs once per folder (the window code passes its event pump there, so a long
 // copy keeps the windows alive). `durability` is passed on to every file's copy.
+// `leaveOut`, when given, is asked for each file's path below `source` and a
+// file it answers true for is not copied (work files made again from others).
 bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep = {},
-                    CopyDurability durability = CopyDurability::Durable);
+                    CopyDurability durability = CopyDurability::Durable,
+                    const std::function<bool(const std::string& path)>& leaveOut = {});
 
 }  // namespace platform

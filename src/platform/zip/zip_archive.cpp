@@ -203,6 +203,60 @@ std::string UnsafeReason(const std::string& name, const std::string& target) {
   return {};
 }
 
+// How much of an entry is written before the disk is asked to start on it.
+constexpr std::size_t kWriteBehind = std::size_t{8} << 20;
+
+// Writes a new file of the unpack's own staging folder (it is moved into place
+// afterwards, so it needs no replacement of its own) and asks the disk to
+// start writing it: every few megabytes as the pieces come, and the rest at
+// the end. The flush comes later (FlushStagedFiles), once for all files, so a
+// flush seldom waits for more than the last file. A file that could not be
+// written whole is removed.
+bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Fail("cannot create " + path + ": " + std::strerror(errno));
+  int writeError = 0;  // the producer may run code that changes errno after a failed write
+  off_t written = 0, started = 0;
+  const bool produced = produce([&](std::string_view piece) {
+    while (!piece.empty() && writeError == 0) {
+      const ssize_t n = ::write(fd, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        writeError = n < 0 ? errno : EIO;
+        break;
+      }
+      piece.remove_prefix(static_cast<std::size_t>(n));
+      written += n;
+    }
+    if (writeError == 0 && static_cast<std::size_t>(written - started) >= kWriteBehind) {
+      ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+    }
+    return writeError == 0;
+  });
+  if (produced && writeError == 0 && written > started)
+    ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+  if (::close(fd) != 0 && produced && writeError == 0) writeError = errno;
+  if (!produced || writeError != 0) {
+    ::unlink(path.c_str());
+    return Fail("cannot write " + path + ": " + std::strerror(writeError != 0 ? writeError : EIO));
+  }
+  return true;
+}
+
+// Flushes the staged files to disk before any of them is moved into place.
+bool FlushStagedFiles(const std::vector<std::string>& staged) {
+  for (const std::string& path : staged) {
+    if (path.empty()) continue;  // a folder entry
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    const int why = errno;
+    if (fd >= 0) ::close(fd);
+    if (!flushed) return Fail("cannot write " + path + ": " + std::strerror(why));
+  }
+  return true;
+}
+
 // Copies one entry into a file, in pieces; false with libzip's reason (a CRC
 // error, a damaged stream) or the file system's in `error`.
 bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::string& path, std::string& error) {
@@ -216,7 +270,7 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::st
     readFailed = true;
     return false;
   };
-  const bool written = WriteFileByPieces(path, [&](const FilePieceWriter& put) {
+  const bool written = WriteStagedFile(path, [&](const FilePieceWriter& put) {
     std::string buffer(std::min<zip_uint64_t>(size, 1 << 20), '\0');
     zip_uint64_t done = 0;
     while (done < size) {
@@ -331,6 +385,7 @@ class Commit {
     if (!parent.empty() && !Folder(parent)) return false;
     if (!fs::create_directory(path, ec)) return Fail("cannot create folder " + path + ": " + ec.message());
     made_.push_back(path);
+    touched_.insert(FolderOfPath(path));
     return true;
   }
 
@@ -352,7 +407,14 @@ class Commit {
       return Fail(text);
     }
     moved_.push_back({path, kept});
+    touched_.insert(FolderOfPath(path));
     return true;
+  }
+
+  // Every file and folder placed is on disk once each folder that took one is
+  // flushed: the files were flushed as they were written.
+  void Sync() const {
+    for (const std::string& folder : touched_) SyncFolder(folder);
   }
 
   // Puts the target back as it was.
@@ -370,6 +432,7 @@ class Commit {
   std::string target_, staging_;
   std::vector<std::string> made_;                           // folders created, parents first
   std::vector<std::pair<std::string, std::string>> moved_;  // file placed -> where the old one waits ("" for none)
+  std::set<std::string> touched_;                           // folders given a new name
 };
 
 }  // namespace
@@ -483,6 +546,11 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
       return failed("cannot unpack " + plan[i].name + " from " + source + ": " + why);
     }
   }
+  if (!FlushStagedFiles(staged)) {
+    why = FsLastError();
+    cleanUp();
+    return failed("cannot unpack " + source + ": " + why);
+  }
   Commit commit(target, staging);
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].folder ? commit.Folder(plan[i].name) : commit.File(plan[i].name, staged[i])) continue;
@@ -491,6 +559,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
     cleanUp();
     return failed("cannot unpack " + source + ": " + text);
   }
+  commit.Sync();
   cleanUp();
   return true;
 }

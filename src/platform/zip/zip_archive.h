@@ -26,7 +26,9 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 // as a symbolic link, or would land outside the target folder (also through a
 // linked folder already in the target); and when all entries together need
 // more than the target's disk has free, less a small reserve. Stored and deflated entries are read alike, each
-// checked against its checksum and size.
+// checked against its checksum and size. When it returns true every unpacked
+// file and folder is on disk (each file flushed once, each folder that took a
+// name once).
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
 
 // The entry names of `archive` ("/"-separated, normalised; folders end in "/"),

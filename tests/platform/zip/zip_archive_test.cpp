@@ -13,6 +13,7 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "support/failing_writes.h"
 #include "support/test_support.h"
 #include "support/zip_methods.h"
 
@@ -261,6 +262,30 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
   after["hsk/new/"] = "";
   after["hsk/new/a.txt"] = "a";
   EXPECT_EQ(Snapshot(home / "target"), after);
+}
+
+// A disk that refuses a write part-way through a large entry (after the disk
+// was asked to start writing it) leaves the target as it was and no file of
+// the unpack behind.
+TEST(ZipArchive, AWriteRefusedPartWayLeavesTheTargetAsItWas) {
+  ScopedProgramFolder home;
+  Put(home / "target/hsk/pz.edb", "old books");
+  std::mt19937 random(7);
+  std::string large(12 << 20, '\0');
+  for (char& c : large) c = static_cast<char>('a' + random() % 26);
+  MakeArchive(home / "a.zip", {{"hsk/pz.edb", "new books"}, {"hsk/large.edb", large}}, true);
+  const auto before = Snapshot(home / "target");
+  bool unpacked = true;
+  testsupport::WithFileWritesFailing([&] { unpacked = platform::ZipUnpack(home / "a.zip", home / "target"); },
+                                     std::uint64_t{10} << 20);
+  EXPECT_FALSE(unpacked);
+  EXPECT_NE(platform::FsLastError().find("large.edb"), std::string::npos) << platform::FsLastError();
+  EXPECT_EQ(Snapshot(home / "target"), before);
+  // The same archive unpacks whole where the disk takes it.
+  ASSERT_TRUE(platform::ZipUnpack(home / "a.zip", home / "target")) << platform::FsLastError();
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(home / "target/hsk/large.edb", bytes));
+  EXPECT_TRUE(bytes == large);
 }
 
 // No fixed cap on sizes: an entry is judged by what its compressed bytes can

@@ -1,21 +1,13 @@
 #include "payroll/payroll_voucher.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/whole_number.h"
 #include "payroll/payroll_tables.h"
 #include "platform/table/table.h"
 
 namespace payroll {
-
-namespace {
-
-// A line of the year and month (whole numbers, as every reader of "pz.edb" compares them).
-platform::Condition OfMonth(int year, int month) {
-  return [year, month](const platform::Record& r) {
-    return core::ReadWholeNumber(r, "年") == year && core::ReadWholeNumber(r, "月") == month;
-  };
-}
-
-}  // namespace
 
 std::string PayrollNarration(const std::string& set) { return "发放本月工资(" + set + ")"; }
 
@@ -54,22 +46,29 @@ vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& p, int number) 
 }
 
 bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* number, std::vector<int>* replaced) {
-  const platform::Condition ofMonth = OfMonth(p.year, p.month);
-  const platform::Condition earlier = [&](const platform::Record& r) {
-    return ofMonth(r) && r.Text("工资结构") == p.set;
-  };
-  std::size_t posted = 0;
-  const bool counted = platform::TableCount(pz, posted, [&](const platform::Record& r) {
-    if (!earlier(r)) return false;
-    if (replaced) replaced->push_back(core::ReadWholeNumber(r, "号"));
+  const int setAt = platform::TableFieldPosition(pz, "工资结构");
+  const int numberAt = platform::TableFieldPosition(pz, "号");
+  if (setAt == 0 || numberAt == 0) return false;
+  // One walk over the month's lines (only the blocks that hold the month are
+  // read): the set's earlier lines, and the largest number of the others,
+  // which is the month's largest once those are deleted.
+  std::vector<std::size_t> earlier;
+  int largest = 0;
+  const bool walked = platform::TableForEachKeyed(pz, {p.year, p.month, std::nullopt}, [&](const platform::Record& r) {
+    const int lineNumber = core::ReadWholeNumber(r, numberAt);
+    if (r.Text(setAt) == p.set) {
+      earlier.push_back(r.Number());
+      if (replaced) replaced->push_back(lineNumber);
+    } else {
+      largest = std::max(largest, lineNumber);
+    }
     return true;
   });
-  if (!counted) return false;
-  if (posted > 0 && !(platform::TableDeleteWhere(pz, earlier) && platform::TablePurge(pz))) return false;
-  // A table that cannot be read has no largest number: the next one is never guessed.
-  double largest = 0;
-  if (!platform::TableMax(pz, "号", largest, ofMonth)) return false;
-  const int next = core::WholeNumber(largest) + 1;
+  if (!walked) return false;
+  for (std::size_t recno : earlier)
+    if (!platform::TableGoTo(pz, recno) || !platform::TableDeleteCurrent(pz)) return false;
+  if (!earlier.empty() && !platform::TablePurge(pz)) return false;
+  const int next = largest + 1;
   for (const vouchers::VoucherLine& line : PayrollVoucherLines(p, next))
     if (!platform::TableAppendRecord(pz, vouchers::LineToValues(line))) return false;
   if (number) *number = next;

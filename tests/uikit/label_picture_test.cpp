@@ -127,6 +127,27 @@ TEST_F(LabelPictureTest, TextEffectsDrawAShadowCopy) {
   EXPECT_NE(shots[1], shots[2]);
 }
 
+// Window titles are top-aligned in labels sized for the Windows face (30
+// pixels for 22-point text); inside the label the glyphs must come out as
+// they do in a label with room to spare, not cut off at its text box.
+TEST_F(LabelPictureTest, TopAlignedTitleIsNotCutByAShortLabel) {
+  DuiWindow& window = Window(QColor(30, 60, 120));
+  const HWND hwnd = window.Record()->Hwnd;
+  LabelOptions options;
+  options.TextColour = 0xFFFFFFFF;
+  options.Font.Name = "黑体";
+  options.Font.Size = 22;
+  options.Alignment = 0;
+  std::vector<QImage> shots;
+  for (int height : {30, 80}) {
+    DuiLabel label(*kit);
+    label.Create(hwnd, "注册单位：演示单位", 10, 40, 280, height, options);
+    shots.push_back(FrameImage(window).copy(10, 40, 280, 80));
+    label.Remove();
+  }
+  EXPECT_EQ(Differing(shots[0], shots[1], QRect(0, 0, 280, 30)), 0);
+}
+
 TEST_F(LabelPictureTest, AnimatedGifAdvancesByItsFrameDelays) {
   DuiWindow& window = Window();
   DuiPicture picture(*kit);

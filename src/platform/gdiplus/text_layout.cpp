@@ -130,6 +130,19 @@ QRectF PlaceLines(std::vector<LaidOutLine>& lines, const RectF& rect, qreal pad,
   return QRectF(minX - pad, top, maxW + 2 * pad, blockH);
 }
 
+// The layout rectangle, but never shorter than the one line that always
+// shows: the CJK faces that stand in for the Windows ones have a much taller
+// line box (the ideographs sit lower in it), so a box sized for the Windows
+// face would cut the bottom of every glyph.
+QRectF LineClip(const RectF& rect, const std::vector<LaidOutLine>& lines, qreal lineSpacing) {
+  QRectF clip(rect.X, rect.Y, rect.Width, rect.Height);
+  if (lines.empty() || rect.Height >= lineSpacing) return clip;
+  const qreal top = lines.front().top;
+  clip.setTop(std::min(clip.top(), top));
+  clip.setBottom(std::max(clip.bottom(), top + lineSpacing));
+  return clip;
+}
+
 }  // namespace
 
 LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& rect, const GpStringFormat& format) {
@@ -176,7 +189,7 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
   out.fittedOriginal = fitted;
 
   if (!(format.flags & StringFormatFlagsNoClip) && boundedW && rect.Height > 0)
-    out.clip = QRectF(rect.X, rect.Y, rect.Width, rect.Height);
+    out.clip = LineClip(rect, out.lines, out.lineSpacing);
   return out;
 }
 

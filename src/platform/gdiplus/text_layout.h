@@ -28,7 +28,7 @@ struct LaidOutText {
   qreal lineSpacing = 0;
   QRectF box;                   // what GdipMeasureString reports
   int fittedOriginal = 0;       // original UTF-16 units laid out in the shown lines
-  std::optional<QRectF> clip;   // the layout rectangle, unless NoClip or unbounded
+  std::optional<QRectF> clip;   // the layout rectangle (at least one line tall), unless NoClip or unbounded
 };
 
 // `text` is the caller's text (already cut to its length).

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
+#include <cmath>
 #include <vector>
 
 #include "drawing_fixtures.h"
@@ -168,6 +169,23 @@ TEST_F(GdipText, SetFlagsReplacesEveryFlagSoTheTextIsClippedAgain) {
   GdipGetStringFormatFlags(typographic_.get(), &flags);
   EXPECT_EQ(flags, StringFormatFlagsNoWrap);
   EXPECT_LE(Draw("会计凭证会计凭证", narrow, typographic_.get()).right(), 40);
+}
+
+// Boxes sized for a Windows face are often shorter than one line of the CJK
+// face that stands in for it; the one line that always shows keeps its glyph
+// bottoms, while a box of more than one line still cuts at its edge.
+TEST_F(GdipText, ABoxShorterThanOneLineKeepsThatLineWhole) {
+  const float line = LineSpacing();
+  const RectF shortBox{10, 10, 180, std::floor(line * 0.7f)};
+  GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap | StringFormatFlagsNoClip);
+  const QRect unclipped = Draw("注册单位", shortBox, typographic_.get());
+  GdipSetStringFormatFlags(typographic_.get(), StringFormatFlagsNoWrap);
+  const QRect clipped = Draw("注册单位", shortBox, typographic_.get());
+  EXPECT_GT(unclipped.bottom(), shortBox.Y + shortBox.Height) << "the fixture needs glyphs below the box";
+  EXPECT_EQ(clipped, unclipped);
+
+  const RectF twoLineBox{10, 10, 180, std::floor(line * 1.5f)};
+  EXPECT_LT(Draw("注册\n单位", twoLineBox, typographic_.get()).bottom(), twoLineBox.Y + twoLineBox.Height);
 }
 
 // The text box clips to its text area and draws a scrolled layout rectangle

@@ -22,20 +22,18 @@ constexpr int kExtraWidth = 15;
 constexpr int kMinItemHeight = 22;
 constexpr int kSeparatorHeight = 7;
 
-QColor QArgb(int r, int g, int b, int a) { return QColor(r, g, b, a); }
-
-const QColor kBodyFill = QArgb(255, 255, 255, 240);
-const QColor kBodyOutline = QArgb(0, 0, 0, 125);
-const QColor kIconColumnFill = QArgb(96, 96, 96, 70);
-const QColor kSeparator = QArgb(192, 192, 192, 150);
-const QColor kText = QArgb(0, 0, 0, 190);
-const QColor kGrayed = QArgb(0, 0, 0, 90);
-const QColor kArrow = QArgb(0, 0, 0, 140);
-const QColor kHotFill = QArgb(0, 96, 192, 210);
-const QColor kHotOutline = QArgb(0, 96, 192, 170);
-const QColor kHotText = QArgb(255, 255, 255, 250);
-const QColor kTick = QArgb(0, 0, 0, 110);
-const QColor kHotTick = QArgb(255, 255, 255, 230);
+const QColor kBodyFill = QColor(255, 255, 255, 240);
+const QColor kBodyOutline = QColor(0, 0, 0, 125);
+const QColor kIconColumnFill = QColor(96, 96, 96, 70);
+const QColor kSeparator = QColor(192, 192, 192, 150);
+const QColor kText = QColor(0, 0, 0, 190);
+const QColor kGrayed = QColor(0, 0, 0, 90);
+const QColor kArrow = QColor(0, 0, 0, 140);
+const QColor kHotFill = QColor(0, 96, 192, 210);
+const QColor kHotOutline = QColor(0, 96, 192, 170);
+const QColor kHotText = QColor(255, 255, 255, 250);
+const QColor kTick = QColor(0, 0, 0, 110);
+const QColor kHotTick = QColor(255, 255, 255, 230);
 
 void DrawFilledPolygon(QPainter* p, const QPolygonF& points, const QColor& colour) {
   p->setPen(QPen(colour, 1));

@@ -29,21 +29,6 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // The file an atomic write of `path` replaces: a symbolic link's target, so that
 // the rename does not turn the link into a plain file.
 bool ReplacedFile(const std::string& path, std::string& target) {
@@ -59,6 +44,21 @@ bool ReplacedFile(const std::string& path, std::string& target) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 const std::string& FsLastError() { return g_lastError; }
 void SetFsLastError(std::string text) { g_lastError = std::move(text); }

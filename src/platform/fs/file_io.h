@@ -33,6 +33,9 @@ using FileProducer = std::function<bool(const FilePieceWriter& put)>;
 bool WriteFileByPieces(const std::string& path, const FileProducer& produce);
 // The same for a scratch file (see WriteScratchFile): written in place, not flushed.
 bool WriteScratchByPieces(const std::string& path, const FileProducer& produce);
+// Writes all of `bytes` to an open file, again after an interrupted write;
+// false with errno set when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
 
 // The two halves of an atomic replace, for callers that replace several files
 // together (the table database's transactions): Prepare leaves the new bytes on

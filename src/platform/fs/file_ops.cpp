@@ -119,18 +119,10 @@ bool RenameFileTo(const std::string& from, const std::string& to) {
 bool AppendFileBytes(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return Fail("cannot open", path, errno);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      ::close(fd);
-      return Fail("cannot append to", path, saved);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (!WriteAll(fd, bytes)) {
+    const int saved = errno;
+    ::close(fd);
+    return Fail("cannot append to", path, saved);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) return Fail("cannot append to", path, errno);
   return true;

@@ -137,14 +137,20 @@ std::string RecordSeal::Protect(std::string_view place, std::string_view payload
   return blob;
 }
 
+std::optional<std::string_view> RecordSeal::CheckedBody(std::string_view place, std::string_view blob) const {
+  if (blob.size() < kChecksumBytes) return std::nullopt;
+  const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
+  unsigned char sum[kChecksumBytes];
+  Checksum(place, body, sum);
+  if (sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) != 0) return std::nullopt;
+  return body;
+}
+
 bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::string& payload) const {
   if (!sealed_) {
-    if (blob.size() < kChecksumBytes) return false;
-    const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
-    unsigned char sum[kChecksumBytes];
-    Checksum(place, body, sum);
-    if (sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) != 0) return false;
-    payload.assign(body);
+    const std::optional<std::string_view> body = CheckedBody(place, blob);
+    if (!body) return false;
+    payload.assign(*body);
     return true;
   }
   if (blob.size() < kNonceBytes + kTagBytes) return false;
@@ -162,13 +168,7 @@ bool RecordSeal::Unprotect(std::string_view place, std::string_view blob, std::s
 }
 
 bool RecordSeal::Verify(std::string_view place, std::string_view blob) const {
-  if (!sealed_) {
-    if (blob.size() < kChecksumBytes) return false;
-    const std::string_view body = blob.substr(0, blob.size() - kChecksumBytes);
-    unsigned char sum[kChecksumBytes];
-    Checksum(place, body, sum);
-    return sodium_memcmp(sum, blob.data() + body.size(), kChecksumBytes) == 0;
-  }
+  if (!sealed_) return CheckedBody(place, blob).has_value();
   if (blob.size() < kNonceBytes + kTagBytes) return false;
   const AssociatedData ad(identity_, place);
   const auto* in = Bytes(blob);

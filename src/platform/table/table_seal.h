@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class RecordSeal {
   RecordSeal() = default;
   void Prepare();
   void Checksum(std::string_view place, std::string_view payload, unsigned char* out) const;
+  // An unsealed blob's payload, when its checksum holds.
+  std::optional<std::string_view> CheckedBody(std::string_view place, std::string_view blob) const;
   bool sealed_ = false;
   std::string identity_, salt_, password_;
   std::array<unsigned char, 32> key_{};                              // sealed: the encryption key

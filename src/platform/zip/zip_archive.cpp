@@ -218,21 +218,14 @@ bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
   int writeError = 0;  // the producer may run code that changes errno after a failed write
   off_t written = 0, started = 0;
   const bool produced = produce([&](std::string_view piece) {
-    while (!piece.empty() && writeError == 0) {
-      const ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        writeError = n < 0 ? errno : EIO;
-        break;
-      }
-      piece.remove_prefix(static_cast<std::size_t>(n));
-      written += n;
-    }
-    if (writeError == 0 && static_cast<std::size_t>(written - started) >= kWriteBehind) {
+    if (writeError == 0 && !WriteAll(fd, piece)) writeError = errno != 0 ? errno : EIO;
+    if (writeError != 0) return false;
+    written += static_cast<off_t>(piece.size());
+    if (static_cast<std::size_t>(written - started) >= kWriteBehind) {
       ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
       started = written;
     }
-    return writeError == 0;
+    return true;
   });
   if (produced && writeError == 0 && written > started)
     ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);

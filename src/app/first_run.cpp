@@ -4,6 +4,7 @@
 #include "app/template_folder.h"
 #include "core/program_identity.h"
 #include "core/unit_tables.h"
+#include "datamgmt/table_reseal.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -75,10 +76,12 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
     return false;
   StagedMoveIn moveIn(staging, folder, staging + "-replaced");
 
-  log.Check(platform::CopyFolderTree(templateRoot, staging), fsError("模板复制失败"));
-  std::string resealError;
-  log.Check(ResealTemplateTables(staging, inputs.templatePassword.value_or(tablePassword), tablePassword, &resealError),
-            [&] { return resealError; });
+  // The template is taken whole or not at all: a link the copy would pass over
+  // or a table that does not read to its end refuses the set-up by name.
+  std::string templateError;
+  log.Check(datamgmt::StageTemplateCopy(templateRoot, staging, inputs.templatePassword.value_or(tablePassword),
+                                        tablePassword, {}, &templateError),
+            [&] { return templateError; });
   for (const std::string& sub : {staging + "/lsk", staging + "/bfk", operators::SystemFolder(staging)})
     log.Check(platform::CreateFolder(sub), fsError(sub));
 

@@ -5,7 +5,6 @@
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "datamgmt/demo_books.h"
-#include "datamgmt/table_reseal.h"
 #include "ledgers/balance_tables.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -41,12 +40,6 @@ std::string InstalledTemplateFolder(const std::string& programFolder) { return p
 
 std::string TemplatePasswordOf(const std::string& templateFolder) {
   return core::LoadInstallationSettings(ParentOf(templateFolder)).tablePassword;
-}
-
-bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
-                          std::string* error) {
-  // Every table of the copy, the modules' demo books included, not only the declared ones.
-  return datamgmt::ResealTablesBelow(folder, from, to, error);
 }
 
 bool MakeTemplateFolder(const std::string& outputFolder, const std::string& chartSourcePath,

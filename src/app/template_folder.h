@@ -22,12 +22,6 @@ std::string InstalledTemplateFolder(const std::string& programFolder);
 // installation settings in the folder that holds it, as tavrin_make_ys wrote it.
 std::string TemplatePasswordOf(const std::string& templateFolder);
 
-// Gives every table below `folder` (a copy of the template) the table
-// password `to` in place of `from`, so that a data folder with a table password
-// of its own can be set up from a template sealed with another one.
-bool ResealTemplateTables(const std::string& folder, const std::string& from, const std::string& to,
-                          std::string* error = nullptr);
-
 // Writes "<outputFolder>/cspz.ini" (the GBK form of the UTF-8 source) and a new
 // "<outputFolder>/ys": every template table under the table password, the demo
 // unit's chart from that "cspz.ini" and its demo books (balances, vouchers,

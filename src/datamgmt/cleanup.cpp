@@ -86,12 +86,12 @@ void PutBackSavedCopy(const CleanupContext& c, const std::string& what, const st
 // Copies the template into `staging` and gives its tables the table password.
 bool StageTemplate(const CleanupContext& c, const std::string& templateFolder, const std::string& staging,
                    std::string* error) {
-  if (!platform::IsDirectory(templateFolder) || !platform::RemoveFolderTree(staging, c.programFolder) ||
-      !platform::CopyFolderTree(templateFolder, staging, c.onStep)) {
+  if (!platform::IsDirectory(templateFolder) || !platform::RemoveFolderTree(staging, c.programFolder)) {
     *error = templateFolder + "：" + platform::FsLastError();
     return false;
   }
-  return ResealTablesBelow(staging, c.templatePassword.value_or(c.tablePassword), c.tablePassword, error);
+  return StageTemplateCopy(templateFolder, staging, c.templatePassword.value_or(c.tablePassword), c.tablePassword,
+                           c.onStep, error);
 }
 
 }  // namespace

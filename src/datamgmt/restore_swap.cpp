@@ -129,11 +129,12 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
     if (error) *error = staging + ": 不是恢复用的临时文件夹";
     return false;
   }
+  int step = -1;
+  Step(step);  // 0: the checked copy waits in its staging folder, nothing is moved yet
   if (!platform::CreateFolder(staging + "/old") || !WriteNote(plan)) {
     if (error) *error = platform::FsLastError();
     return false;
   }
-  int step = 0;
   Step(step);
   for (const std::string& top : tops) {
     const std::string target = plan.Target(top);
@@ -177,12 +178,22 @@ InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, st
   say("");
   SwapPlan plan;
   if (!Exists(programFolder + "/" + kRestoreNoteName)) {
-    // A crash before a swap began leaves only its staging folder, with the new data unpacked.
-    std::vector<std::string> folders;
+    // A crash before a swap began leaves only its staging folder, with the new
+    // data unpacked: the data itself was never touched, and the user is told
+    // that the restore or import did not happen.
+    std::vector<std::string> folders, left;
     platform::ListFolders(programFolder, folders);
-    for (const std::string& name : folders)
-      if (IsStagingName(name)) platform::RemoveFolderTree(programFolder + "/" + name, programFolder);
-    return InterruptedRestore::None;
+    bool found = false;
+    for (const std::string& name : folders) {
+      if (!IsStagingName(name)) continue;
+      found = true;
+      if (!platform::RemoveFolderTree(programFolder + "/" + name, programFolder)) left.push_back(name);
+    }
+    if (!found) return InterruptedRestore::None;
+    std::string text = "上次的数据恢复或导入在替换数据之前被中断，没有完成：数据仍是之前的数据。";
+    for (const std::string& name : left) text += "\n临时文件夹“" + name + "”未能删除，可以手动删除：" + programFolder;
+    say(text);
+    return InterruptedRestore::Discarded;
   }
   if (!ReadNote(programFolder, plan)) {
     say(std::string("数据恢复或导入的记录“") + kRestoreNoteName + "”不能读取，数据可能不完整，请检查程序文件夹：" +

@@ -24,7 +24,8 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
                     std::string* error);
 
 enum class InterruptedRestore {
-  None,      // no swap was interrupted
+  None,       // no restore was interrupted
+  Discarded,  // one was stopped before its swap: its unpacked copy is removed, the data never changed
   Finished,  // the new data was all in place: the old copy is removed
   Undone,    // the old data is back in place
   Failed,    // the data could not be settled: the program must not go on
@@ -35,7 +36,8 @@ enum class InterruptedRestore {
 InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, std::string* message);
 
 // For tests: called with the number of each step of a swap (from 1) once that
-// step is on disk, so a test can stop the process there.
+// step is on disk, so a test can stop the process there; 0 just before the
+// first, with the checked copy unpacked and nothing of the data moved.
 void SetRestoreSwapStepHook(std::function<void(int step)> hook);
 
 }  // namespace datamgmt

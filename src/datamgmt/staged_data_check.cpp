@@ -3,15 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 
-#include "core/scoped_table.h"
 #include "core/unit_tables.h"
+#include "datamgmt/table_tree_check.h"
 #include "operators/operator_tables.h"
 #include "operators/units.h"
-#include "platform/fs/file_io.h"
-#include "platform/fs/folders.h"
-#include "platform/table/table.h"
 
 namespace datamgmt {
 
@@ -30,39 +26,7 @@ Kind KindAt(const std::string& path) {
   return Kind::Other;
 }
 
-// Opens the table and reads every record to the last (each block is checked
-// whole as it is read); empty, or why not.
-std::string TableFault(const std::string& path, const std::string& password,
-                       const std::function<void(const platform::Record&)>& visit = {}) {
-  core::ScopedTable table(platform::TableOpen(path, password));
-  if (!table) return platform::TableLastError();
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
-    if (visit) visit(r);
-  });
-  // A block that could not be read leaves the table refusing every operation.
-  if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1)) return platform::TableLastError();
-  return {};
-}
-
-std::string Quoted(const std::string& name) { return "“" + name + "”"; }
 std::string Unreadable(const std::string& name, const std::string& why) { return Quoted(name) + "不能读取：" + why; }
-
-// Every table (".edb") of a unit folder and its sub-folders; `relative` names
-// the folder in messages.
-std::string FolderTablesFault(const std::string& folder, const std::string& relative, const std::string& password) {
-  std::vector<std::string> files, folders;
-  if (!platform::ListFiles(folder, files) || !platform::ListFolders(folder, folders))
-    return Unreadable(relative, platform::FsLastError());
-  for (const std::string& file : files) {
-    if (!file.ends_with(".edb")) continue;
-    if (const std::string why = TableFault(folder + "/" + file, password); !why.empty())
-      return Unreadable(relative + "/" + file, why);
-  }
-  for (const std::string& sub : folders)
-    if (const std::string why = FolderTablesFault(folder + "/" + sub, relative + "/" + sub, password); !why.empty())
-      return why;
-  return {};
-}
 
 }  // namespace
 
@@ -118,7 +82,12 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
     if (KindAt(staged + "/" + unit) != Kind::Folder) return "其中没有核算单位" + code + "的数据" + Quoted(unit);
     const std::string vouchers = unit + "/" + core::VoucherTableDef().file;
     if (KindAt(staged + "/" + vouchers) != Kind::File) return "其中没有" + Quoted(vouchers);
-    if (const std::string fault = FolderTablesFault(staged + "/" + unit, unit, password); !fault.empty()) return fault;
+  }
+  // Every table of every module folder, the units' books among them, reads whole.
+  for (const std::string& folder : layout.folders) {
+    if (folder == layout.systemFolder) continue;
+    if (const std::string fault = TablesBelowFault(staged + "/" + folder, folder, password); !fault.empty())
+      return fault;
   }
   return {};
 }

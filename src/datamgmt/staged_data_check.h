@@ -1,8 +1,8 @@
 #pragma once
 // The check an unpacked archive passes before it may take the place of the
-// data: its folders and files are of the right kind, and the system tables and
-// every accounting unit's tables open under the installation's table password
-// and read to their last record. An archive that passes its ZIP checks can
+// data: its folders and files are of the right kind, every unit has its books,
+// and the system tables and every table of every module folder open under the
+// installation's table password and read to their last record. An archive that passes its ZIP checks can
 // still hold nothing usable (an empty "hsk", a table sealed elsewhere, a table
 // file of another format); putting that in place would lose the books.
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // Moves a copied template set from the table password it was sealed with to
 // the installation's own, so its tables open like the installation's others.
+#include <functional>
 #include <string>
 
 namespace datamgmt {
@@ -11,5 +12,15 @@ namespace datamgmt {
 // the path and the reason in *error.
 bool ResealTablesBelow(const std::string& folder, const std::string& from, const std::string& to,
                        std::string* error = nullptr);
+
+// Copies the template folder into `staging` and gives its tables the password
+// `to` in place of `from` (the first run's and the demo load's copy). The
+// template is taken whole or refused: an entry the copy would pass over (a
+// link to nothing, a linked folder) or a table that does not read to its last
+// record under `from` (noise, another seal) is named in *error by its path
+// below the template, with the template's own name in front
+// ("ys/hsk/1001/zzkm.edb"). On failure the staging folder is to be abandoned.
+bool StageTemplateCopy(const std::string& templateFolder, const std::string& staging, const std::string& from,
+                       const std::string& to, const std::function<void()>& onStep, std::string* error);
 
 }  // namespace datamgmt

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/demo_first_run.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
+#include "datamgmt/data_archive.h"
 #include "app_fixture.h"
 #include "operators/login.h"
 #include "operators/operator_store.h"
@@ -179,6 +183,79 @@ TEST_F(FirstRun, AFailedStepLeavesTheFolderAsItFoundIt) {
   EXPECT_EQ(kept, "earlier");
   EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
   EXPECT_TRUE(calls.empty()) << "no demo data over a failed set-up";
+}
+
+// The template is taken whole or the set-up is refused, naming the file,
+// whether its tables are resealed (another password) or taken as they are.
+TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
+  testsupport::ScopedProgramFolder shipped;
+  fixture::MakeTemplate(shipped, settings);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& ys)> spoil;
+    const char* named;  // part of the refusal
+  } cases[] = {
+      {"a chart of noise", [](const std::string& ys) { ASSERT_TRUE(platform::WriteFileBytes(ys + "/hsk/1001/zzkm.edb", "\x07noise!")); },
+       "“ys/hsk/1001/zzkm.edb”不能读取"},
+      {"a table sealed under another password",
+       [](const std::string& ys) {
+         ASSERT_TRUE(platform::TableCreate(ys + "/gzk/gzjl.edb", {{"年", platform::FieldType::Integer, 0}}, "elsewhere"));
+       },
+       "“ys/gzk/gzjl.edb”不能读取"},
+      {"a link to nothing",
+       [](const std::string& ys) {
+         ASSERT_EQ(::symlink((ys + "/gone.edb").c_str(), (ys + "/hsk/1001/lost.edb").c_str()), 0);
+       },
+       "“ys/hsk/1001/lost.edb”是无效的链接"},
+      {"a linked folder",
+       [](const std::string& ys) { ASSERT_EQ(::symlink((ys + "/hsk/1001").c_str(), (ys + "/hsk/1002").c_str()), 0); },
+       "“ys/hsk/1002”是指向文件夹的链接"},
+  };
+  for (const Case& c : cases) {
+    for (const bool resealed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (resealed ? ", resealed" : ""));
+      testsupport::ScopedProgramFolder data, copy;
+      std::filesystem::copy(shipped / "ys", copy / "ys", std::filesystem::copy_options::recursive);
+      c.spoil(copy / "ys");
+      ASSERT_TRUE(platform::WriteFileBytes(data / "keep.txt", "the user's"));
+      const std::vector<std::string> before = Listing(data.path());
+      auto in = Inputs();
+      in.programFolder = data.path();
+      in.templateFolder = copy / "ys";
+      in.templatePassword = settings.tablePassword;
+      if (resealed) in.passwords = core::BuildPasswordStore([&] {
+        core::InstallationSettings own = settings;
+        own.tablePassword = "data-folder-tables";
+        return own;
+      }());
+      in.demoData = {};
+      std::string error;
+      EXPECT_FALSE(app::FirstRunSetup(in, &error));
+      EXPECT_EQ(error.rfind("模板不能使用：", 0), 0u) << error;
+      EXPECT_NE(error.find(c.named), std::string::npos) << error;
+      EXPECT_EQ(Listing(data.path()), before);
+      EXPECT_TRUE(app::NeedsFirstRun(data.path()));
+    }
+  }
+}
+
+// Every table a first run places reads whole under the installation's
+// password, as a restore checks them: a backup of a fresh installation restores.
+TEST_F(FirstRun, EveryTableItPlacesPassesTheRestoresCheck) {
+  fixture::MakeTemplate(folder, settings);
+  auto in = Inputs();
+  in.demoData = app::FirstRunDemoSteps(folder.path(), in.passwords, {});
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  // A module folder a fresh installation has not made yet comes as an empty one.
+  for (const std::string& module : datamgmt::ModuleFolders()) ASSERT_TRUE(platform::CreateFolder(folder / module));
+  datamgmt::RestoreLayout layout;
+  layout.folders = datamgmt::ModuleFolders();
+  layout.folders.push_back("cdk");
+  layout.files = {"cdk.ini"};
+  layout.systemFolder = "cdk";
+  layout.tablePassword = settings.tablePassword;
+  EXPECT_EQ(datamgmt::StagedDataFault(folder.path(), folder.path(), layout), "");
 }
 
 TEST_F(FirstRun, NeverRunsOverExistingOperatorsOrUnits) {

@@ -11,6 +11,7 @@
 #include "platform/table/table.h"
 #include "platform/zip/zip_archive.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ TEST(Restore, HostileOrForeignArchivesAreRefusedWithNothingWritten) {
     EXPECT_FALSE(datamgmt::RestoreArchive(elsewhere / "bad.fg", home.path(), layout, &error))
         << (entries.empty() ? "" : entries.back().first);
     EXPECT_FALSE(error.empty());
+    // Said in Chinese, naming the entry within the archive, not where the archive lies.
+    EXPECT_EQ(testsupport::ForeignPartOfReason(error, elsewhere.path()), "") << error;
     EXPECT_EQ(FolderSnapshot(home.path()), before) << (entries.empty() ? "" : entries.back().first);
   }
   EXPECT_FALSE(fs::exists(home.path() + "/../escape.txt"));

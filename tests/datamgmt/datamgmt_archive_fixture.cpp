@@ -104,9 +104,10 @@ void PutUnitTable(const std::string& programFolder, const std::vector<int>& code
 void FillProgramFolder(const std::string& programFolder) {
   PutTable(programFolder + "/hsk/1001/pz.edb", {"vouchers of 1001"});
   PutTable(programFolder + "/hsk/1001/zzkm.edb", {"chart of 1001"});
-  PutFile(programFolder + "/hsk/zzkm.edb", "root chart");
-  PutFile(programFolder + "/rsk/hmc.edb", "staff");
-  PutFile(programFolder + "/gzk/gzjl.edb", "payroll months");
+  PutTable(programFolder + "/hsk/zzkm.edb", {"root chart"});
+  PutTable(programFolder + "/rsk/hmc.edb", {"staff"});
+  PutTable(programFolder + "/gzk/gzjl.edb", {"payroll months"});
+  PutFile(programFolder + "/gzk/gzsz.ini", "plain settings");
   PutTable(operators::OperatorTablePath(programFolder), {"operators"});
   PutUnitTable(programFolder, {1001});
   fs::create_directories(programFolder + "/cwk/empty");

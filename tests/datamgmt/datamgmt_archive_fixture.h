@@ -34,8 +34,8 @@ datamgmt::DataPlace PlaceOf(const std::string& programFolder);
 void PutTable(const std::string& path, const std::vector<std::string>& names,
               const std::string& password = kArchiveTablePassword);
 // The operator and unit tables ("cdk/pswd.edb", "cdk/hsdw.edb" with unit 1001),
-// unit 1001's vouchers and chart, a few plain files in "hsk", "rsk" and "gzk",
-// and the settings file.
+// unit 1001's vouchers and chart, a table each in "hsk", "rsk" and "gzk", a
+// plain file in "gzk", and the settings file.
 void FillProgramFolder(const std::string& programFolder);
 // The unit table "cdk/hsdw.edb" with these unit codes.
 void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes,

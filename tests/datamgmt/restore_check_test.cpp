@@ -19,6 +19,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/zip/zip_archive.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 
 namespace {
 
@@ -81,10 +82,11 @@ class RestoreCheck : public ::testing::Test {
 
 TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
   struct Case {
-    const char* name;
+    std::string name;
     std::function<void(ArchiveSource&)> spoil;
-    const char* reason;  // part of the refusal
-  } cases[] = {
+    std::string reason;  // part of the refusal
+  };
+  std::vector<Case> cases = {
       {"hsk as a file",
        [](ArchiveSource& a) {
          fs::remove_all(a.data / "hsk");
@@ -123,7 +125,24 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
        "没有核算单位"},
       {"a table in a unit's sub-folder of an unknown format",
        [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); }, "hsk/1001/old/pz.edb"},
+      {"a unit the unit table does not list, with a damaged table",
+       [](ArchiveSource& a) { PutFile(a.data / "hsk/1009/pz.edb", "noise"); }, "“hsk/1009/pz.edb”不能读取"},
+      {"an old archive with a damaged copy of the voucher window",
+       [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/dnpzxsk.edb", "noise"); }, "“hsk/1001/dnpzxsk.edb”不能读取"},
   };
+  // Every module folder, each table of it (in its sub-folders too): noise, and
+  // a table sealed under another installation's password.
+  for (const std::string& module : datamgmt::ModuleFolders()) {
+    const std::string table = module + "/sample.edb";
+    cases.push_back({table + " of noise", [table](ArchiveSource& a) { PutFile(a.data / table, "\x07noise!"); },
+                     "“" + table + "”不能读取"});
+    cases.push_back({table + " sealed elsewhere",
+                     [table](ArchiveSource& a) { PutTable(a.data / table, {"elsewhere"}, "another installation's"); },
+                     "“" + table + "”不能读取"});
+  }
+  cases.push_back({"a table of noise in a sub-folder of cwk",
+                   [](ArchiveSource& a) { PutFile(a.data / "cwk/2026/2026cwltt.edb", "\x07noise!"); },
+                   "“cwk/2026/2026cwltt.edb”不能读取：不是数据表文件"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ArchiveSource source;
@@ -136,6 +155,8 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
     EXPECT_FALSE(Restore(&error));
     EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
+    EXPECT_EQ(testsupport::ForeignPartOfReason(error, home.path()), "") << error;
     EXPECT_EQ(TreeHashes(home.path()), before);
     error.clear();
     EXPECT_FALSE(datamgmt::ImportData(place, folder.path(), &error));
@@ -169,6 +190,21 @@ TEST_F(RestoreCheck, ATruncatedArchiveIsRefusedAndAWholeOneAccepted) {
   EXPECT_EQ(restored.at("hsk/1001/pz.edb"), FolderSnapshot(source.data.path()).at("hsk/1001/pz.edb"));
   EXPECT_EQ(restored.count("hsk/1002/pz.edb"), 0u);  // made after the backup: gone with the old "hsk"
   EXPECT_FALSE(fs::exists(home / datamgmt::kRestoreNoteName));
+}
+
+// Archives made before the voucher window's copies were left out still hold
+// them: checked like every table, and restored when whole.
+TEST_F(RestoreCheck, AnOldArchiveWithTheVoucherWindowsCopiesRestores) {
+  ArchiveSource source;
+  for (const char* copy : {"hsk/1001/dnpzxsk.edb", "hsk/1001/dypzxsk.edb"}) PutTable(source.data / copy, {"a copy"});
+  ScopedProgramFolder folder;
+  source.PackInto(folder.path());
+  RecordBackup(folder.path());
+  std::string error;
+  ASSERT_TRUE(Restore(&error)) << error;
+  EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1001/dnpzxsk.edb"),
+            FolderSnapshot(source.data.path()).at("hsk/1001/dnpzxsk.edb"));
+  ASSERT_TRUE(datamgmt::ImportData(place, folder.path(), &error)) << error;
 }
 
 // An automatic backup brings no system folder: the installation's own units
@@ -241,7 +277,8 @@ TEST_F(RestoreCheck, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewAfterTheNex
 
   int killed = 0;
   bool sawOld = false, sawNew = false;
-  for (int step = 1; step < 100; ++step) {
+  // Step 0: unpacked and checked, nothing of the data moved yet.
+  for (int step = 0; step < 100; ++step) {
     SCOPED_TRACE("killed at step " + std::to_string(step));
     ScopedProgramFolder run;
     fs::copy(home.path(), run.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -249,6 +286,12 @@ TEST_F(RestoreCheck, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewAfterTheNex
     std::string message;
     const datamgmt::InterruptedRestore settled = datamgmt::SettleInterruptedRestore(run.path(), &message);
     EXPECT_NE(settled, datamgmt::InterruptedRestore::Failed) << message;
+    // Whatever was settled, the user is told at the start.
+    EXPECT_EQ(wasKilled, !message.empty()) << message;
+    if (step == 0) {
+      EXPECT_EQ(settled, datamgmt::InterruptedRestore::Discarded);
+      EXPECT_NE(message.find("数据仍是之前的数据"), std::string::npos) << message;
+    }
     const auto books = Books(run.path());
     EXPECT_TRUE(books == oldBooks || books == newBooks);
     sawOld |= books == oldBooks;
@@ -270,10 +313,14 @@ TEST_F(RestoreCheck, TheStartRemovesStagingLeftoversAndRefusesAStrangeNote) {
   EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::None);
   EXPECT_EQ(message, "");
 
-  // A staging folder that a crash left before its swap began goes.
+  // A staging folder that a crash left before its swap began goes, and the
+  // user hears that the restore or import did not happen.
   PutFile(home / ".restore2/new/hsk/1001/pz.edb", "unpacked, never used");
-  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::None);
+  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::Discarded);
+  EXPECT_EQ(message, "上次的数据恢复或导入在替换数据之前被中断，没有完成：数据仍是之前的数据。");
   EXPECT_EQ(TreeHashes(home.path()), before);
+  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &message), datamgmt::InterruptedRestore::None);
+  EXPECT_EQ(message, "");
 
   // A note that names folders outside the program folder is not followed.
   for (const char* note : {"tavrin restore swap\nstaging=..\ntop=hsk\n",

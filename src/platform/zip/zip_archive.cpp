@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -41,6 +40,23 @@ bool Fail(const std::string& text) {
   return false;
 }
 
+// Reasons name what the user knows: the archive by its own file name, never
+// where it lies, and each entry by its name within the archive.
+std::string Quoted(const std::string& name) { return "“" + name + "”"; }
+std::string ArchiveName(const std::string& archive) {
+  return "压缩文件" + Quoted(fs::path(archive).filename().string());
+}
+
+// What a failed system call means, said for the user with what to do about it.
+std::string SystemReason(int system) {
+  if (system == ENOSPC || system == EDQUOT) return "磁盘已满（请腾出磁盘空间后再试）";
+  if (system == EROFS || system == EACCES || system == EPERM)
+    return "文件或文件夹是只读的或没有访问权限（请换一个可以写入的位置）";
+  if (system == ENOENT) return "文件或文件夹不存在（请检查所选的位置）";
+  if (system == EIO) return "磁盘读写出错（请检查磁盘后再试）";
+  return "读写文件出错（系统错误码 " + std::to_string(system) + "）";
+}
+
 struct Entry {
   std::string name;  // relative, "/"-separated, UTF-8
   fs::path source;   // the file (empty for a folder entry)
@@ -54,16 +70,17 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
     entries.push_back({relative, path});
     return true;
   }
-  if (!fs::is_directory(path, ec)) return Fail("cannot pack " + path.string() + ": no such file or folder");
+  const std::string shown = Quoted(relative.empty() ? path.filename().string() : relative);
+  if (!fs::is_directory(path, ec)) return Fail(shown + "不存在，不能压缩");
   if (!relative.empty()) entries.push_back({relative + "/", {}});
   std::vector<std::string> names;
-  if (!ListFiles(path.string(), names)) return false;
+  if (!ListFiles(path.string(), names)) return Fail(shown + "中的文件无法列出，不能压缩");
   for (const std::string& name : names) {
     // A journal of a table belongs to that table at its place: never packed.
     if (IsJournalName(name)) continue;
     entries.push_back({relative.empty() ? name : relative + "/" + name, path / name});
   }
-  if (!ListFolders(path.string(), names)) return false;
+  if (!ListFolders(path.string(), names)) return Fail(shown + "中的文件夹无法列出，不能压缩");
   for (const std::string& name : names)
     if (!Collect(base, relative.empty() ? name : relative + "/" + name, entries)) return false;
   return true;
@@ -91,13 +108,8 @@ std::string ZipReason(zip_error_t* error) {
     case ZIP_ER_CLOSE:
     case ZIP_ER_RENAME:
     case ZIP_ER_REMOVE:
-    case ZIP_ER_TMPOPEN:
-      if (system == ENOSPC || system == EDQUOT) return "磁盘已满（请腾出磁盘空间后再试）";
-      if (system == EROFS || system == EACCES || system == EPERM)
-        return "文件或文件夹是只读的或没有访问权限（请换一个可以写入的位置）";
-      if (system == ENOENT) return "文件或文件夹不存在（请检查所选的位置）";
-      return std::string("读写文件出错（") + zip_error_strerror(error) + "）";
-    default: return std::string("压缩文件出错（") + zip_error_strerror(error) + "）";
+    case ZIP_ER_TMPOPEN: return SystemReason(system);
+    default: return "压缩文件出错（错误码 " + std::to_string(zip_error_code_zip(error)) + "）";
   }
 }
 
@@ -158,25 +170,25 @@ zip_uint64_t FreeRoom(const std::string& folder) {
 
 // The entry's size once unpacked, after checking it against the room it takes
 // in the archive: a stored entry takes exactly its size, and no entry takes
-// more than the whole archive. False with the reason.
+// more than the whole archive. False with the reason (what follows the entry's name).
 bool EntrySize(zip_t* za, zip_uint64_t index, zip_uint64_t archiveSize, zip_uint64_t& size, std::string& why) {
   zip_stat_t st;
   zip_stat_init(&st);
   constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
   if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & kNeeded) != kNeeded) {
-    why = "entry unreadable";
+    why = "的信息无法读取（压缩文件已损坏）";
     return false;
   }
   if (st.comp_size > archiveSize) {
-    why = "entry larger than the archive";
+    why = "比整个压缩文件还大（压缩文件已损坏）";
     return false;
   }
   if (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size) {
-    why = "stored entry whose sizes disagree";
+    why = "的两个大小不一致（压缩文件已损坏）";
     return false;
   }
   if (st.size / kMaxDeflateRatio > st.comp_size) {
-    why = "entry claims more than its compressed data can hold";
+    why = "声称的大小超出了它的压缩数据所能容纳的（压缩文件已损坏或不可信）";
     return false;
   }
   size = st.size;
@@ -192,14 +204,15 @@ bool IsLinkEntry(zip_t* za, zip_uint64_t index) {
   return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Why an entry name may not be unpacked below the target, or empty when it may.
+// Why an entry name may not be unpacked below the target (what follows the
+// name), or empty when it may.
 std::string UnsafeReason(const std::string& name, const std::string& target) {
-  if (name.empty()) return "empty name";
-  if (name.front() == '/') return "absolute name";
-  if (name.size() >= 2 && name[1] == ':') return "name with a drive";
+  if (name.empty()) return "没有名称";
+  if (name.front() == '/') return "是绝对路径";
+  if (name.size() >= 2 && name[1] == ':') return "带有盘符";
   for (const std::string& part : SplitText(name, "/"))
-    if (part == "..") return "name with \"..\"";
-  if (!IsInsideFolder(target + "/" + name, target)) return "name outside the target folder";
+    if (part == "..") return "含有“..”";
+  if (!IsInsideFolder(target + "/" + name, target)) return "会落在目标文件夹之外";
   return {};
 }
 
@@ -211,10 +224,10 @@ constexpr std::size_t kWriteBehind = std::size_t{8} << 20;
 // start writing it: every few megabytes as the pieces come, and the rest at
 // the end. The flush comes later (FlushStagedFiles), once for all files, so a
 // flush seldom waits for more than the last file. A file that could not be
-// written whole is removed.
+// written whole is removed; the reason names no path (the caller names the entry).
 bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return Fail("cannot create " + path + ": " + std::strerror(errno));
+  if (fd < 0) return Fail(SystemReason(errno));
   int writeError = 0;  // the producer may run code that changes errno after a failed write
   off_t written = 0, started = 0;
   const bool produced = produce([&](std::string_view piece) {
@@ -232,22 +245,27 @@ bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
   if (::close(fd) != 0 && produced && writeError == 0) writeError = errno;
   if (!produced || writeError != 0) {
     ::unlink(path.c_str());
-    return Fail("cannot write " + path + ": " + std::strerror(writeError != 0 ? writeError : EIO));
+    return Fail(SystemReason(writeError != 0 ? writeError : EIO));
   }
   return true;
 }
 
-// Flushes the staged files to disk before any of them is moved into place.
-bool FlushStagedFiles(const std::vector<std::string>& staged) {
-  for (const std::string& path : staged) {
-    if (path.empty()) continue;  // a folder entry
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+// Flushes the staged files to disk before any of them is moved into place;
+// the number of the one that could not be flushed (the reason in FsLastError),
+// or -1.
+int FlushStagedFiles(const std::vector<std::string>& staged) {
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (staged[i].empty()) continue;  // a folder entry
+    const int fd = ::open(staged[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     const bool flushed = fd >= 0 && ::fsync(fd) == 0;
     const int why = errno;
     if (fd >= 0) ::close(fd);
-    if (!flushed) return Fail("cannot write " + path + ": " + std::strerror(why));
+    if (!flushed) {
+      Fail(SystemReason(why));
+      return static_cast<int>(i);
+    }
   }
-  return true;
+  return -1;
 }
 
 // Copies one entry into a file, in pieces; false with libzip's reason (a CRC
@@ -280,7 +298,7 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::st
   });
   if (readFailed) {
     zip_error_t* reason = zip_file_get_error(file.get());
-    error = zip_error_code_zip(reason) != ZIP_ER_OK ? ZipReason(reason) : "the entry holds more bytes than it claims";
+    error = zip_error_code_zip(reason) != ZIP_ER_OK ? ZipReason(reason) : "其中的数据比记录的大小多（压缩文件已损坏）";
   } else if (!written) {
     error = FsLastError();
   }
@@ -297,7 +315,8 @@ struct PlannedEntry {
 
 // The names, sizes and places of every entry of an archive of `archiveSize`
 // bytes, checked before anything is written; empty `error` when the archive may
-// be unpacked into `target`, whose disk has `room` bytes to spare.
+// be unpacked into `target`, whose disk has `room` bytes to spare (else what
+// follows the archive's name in the refusal).
 std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target, zip_uint64_t room,
                                      std::string& error) {
   const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(za, 0), 0);
@@ -309,7 +328,7 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     if (added) return true;
     // A folder may be named twice (its own entry and as the parent of files); a file only once.
     if (it->second && folder) return true;
-    error = "two entries for " + name;
+    error = "中的" + Quoted(name) + "出现了两次";
     return false;
   };
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -317,15 +336,15 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     e.index = static_cast<zip_uint64_t>(i);
     std::string raw;
     if (!EntryName(za, e.index, raw)) {
-      error = "entry " + std::to_string(i) + " has an unreadable name";
+      error = "中第 " + std::to_string(i + 1) + " 项的名称无法识别（既不是UTF-8也不是GBK）";
       return {};
     }
     if (std::string reason = UnsafeReason(raw, target); !reason.empty()) {
-      error = reason + " " + raw;
+      error = "中的" + Quoted(raw) + reason;
       return {};
     }
     if (IsLinkEntry(za, e.index)) {
-      error = "link entry " + raw;
+      error = "中的" + Quoted(raw) + "是符号链接";
       return {};
     }
     e.folder = raw.back() == '/';
@@ -333,13 +352,13 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     while (!e.name.empty() && e.name.back() == '/') e.name.pop_back();
     if (e.name.empty() || e.name == ".") continue;  // "./": the target itself
     if (std::string why; !EntrySize(za, e.index, archiveSize, e.size, why)) {
-      error = why + " " + raw;
+      error = "中的" + Quoted(raw) + why;
       return {};
     }
     total += e.size;
     if (total > room) {
-      error = "the entries need " + std::to_string(total >> 20) + " MiB, the disk has " + std::to_string(room >> 20) +
-              " MiB free";
+      error = "：解压需要 " + std::to_string(total >> 20) + " MB 磁盘空间，目标磁盘只有 " + std::to_string(room >> 20) +
+              " MB 可用（请腾出磁盘空间后再试）";
       return {};
     }
     for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
@@ -354,9 +373,8 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     const fs::path path = fs::path(target) / name;
     const bool exists = fs::exists(fs::symlink_status(path, ec));
     if (exists && fs::is_directory(path, ec) != folder) {
-      error = (folder ? "a file in the target folder has the name of an archived folder: "
-                      : "a folder in the target folder has the name of an archived file: ") +
-              name;
+      error = (folder ? "：目标文件夹中已有同名的文件，不能放入文件夹" : "：目标文件夹中已有同名的文件夹，不能放入文件") +
+              Quoted(name);
       return {};
     }
   }
@@ -376,7 +394,7 @@ class Commit {
     // Parents come first in the plan's order, or through this recursion.
     const std::string parent = fs::path(name).parent_path().generic_string();
     if (!parent.empty() && !Folder(parent)) return false;
-    if (!fs::create_directory(path, ec)) return Fail("cannot create folder " + path + ": " + ec.message());
+    if (!fs::create_directory(path, ec)) return Fail("文件夹" + Quoted(name) + "不能建立：" + SystemReason(ec.value()));
     made_.push_back(path);
     touched_.insert(FolderOfPath(path));
     return true;
@@ -392,10 +410,10 @@ class Commit {
     if (fs::exists(fs::symlink_status(path))) {
       kept = staging_ + "/old" + std::to_string(moved_.size());
       if (::rename(path.c_str(), kept.c_str()) != 0)
-        return Fail("cannot replace " + path + ": " + std::strerror(errno));
+        return Fail(Quoted(name) + "不能替换：" + SystemReason(errno));
     }
     if (::rename(staged.c_str(), path.c_str()) != 0) {
-      const std::string text = "cannot move " + name + " into " + target_ + ": " + std::strerror(errno);
+      const std::string text = Quoted(name) + "不能放入目标文件夹：" + SystemReason(errno);
       if (!kept.empty()) ::rename(kept.c_str(), path.c_str());
       return Fail(text);
     }
@@ -441,14 +459,14 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
       while (!relative.empty() && relative.back() == '/') relative.pop_back();
       while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
       if (!UnsafeReason(relative, base.string()).empty())
-        return Fail("cannot pack " + item + ": not below " + base.string());
+        return Fail(Quoted(item) + "不在要压缩的文件夹内");
       if (!Collect(base, relative, entries)) return false;
     }
   }
   const std::string target = ToNativeSeparators(archive);
   int error = 0;
   zip_t* za = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (za == nullptr) return Fail("cannot create " + target + ": " + ZipCodeReason(error));
+  if (za == nullptr) return Fail(ArchiveName(target) + "不能建立：" + ZipCodeReason(error));
   std::set<std::string> added;  // overlapping items name some entries twice
   for (const Entry& e : entries) {
     if (!added.insert(e.name).second) continue;
@@ -466,14 +484,14 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
         ok = zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
     }
     if (!ok) {
-      std::string text = "cannot pack " + e.name + ": " + ZipErrorText(za);
+      std::string text = Quoted(e.name) + "不能压缩：" + ZipErrorText(za);
       zip_discard(za);
       return Fail(text);
     }
   }
   // libzip writes a temporary file beside the archive and renames it at close.
   if (zip_close(za) != 0) {
-    std::string text = "cannot write " + target + ": " + ZipErrorText(za);
+    std::string text = ArchiveName(target) + "不能写入：" + ZipErrorText(za);
     zip_discard(za);
     return Fail(text);
   }
@@ -481,7 +499,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
   const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
   const bool synced = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
-  if (!synced) return Fail("cannot write " + target + ": " + std::strerror(errno));
+  if (!synced) return Fail(ArchiveName(target) + "不能写入：" + SystemReason(errno));
   SyncFolder(FolderOfPath(target));
   return true;
 }
@@ -490,12 +508,12 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   const std::string source = ToNativeSeparators(archive);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail("cannot open archive " + source + ": " + ZipCodeReason(error));
+  if (!za) return Fail(ArchiveName(source) + "打不开：" + ZipCodeReason(error));
   // The checks of an unpack into a folder that does not exist: names alone decide.
   std::string why;
   const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target",
                                                     std::numeric_limits<zip_uint64_t>::max(), why);
-  if (!why.empty()) return Fail("refused archive " + source + ": " + why);
+  if (!why.empty()) return Fail(ArchiveName(source) + why);
   names.clear();
   for (const PlannedEntry& entry : plan) names.push_back(entry.folder ? entry.name + "/" : entry.name);
   return true;
@@ -506,9 +524,9 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail("cannot open archive " + source + ": " + ZipCodeReason(error));
+  if (!za) return Fail(ArchiveName(source) + "打不开：" + ZipCodeReason(error));
   const bool targetExisted = IsDirectory(target);
-  if (!CreateFolder(target)) return false;
+  if (!CreateFolder(target)) return Fail("解压的目标文件夹不能建立（请换一个可以写入的位置）");
   // On failure the target is left as it was: a folder this call made goes again.
   auto failed = [&](const std::string& text) {
     if (!targetExisted) ::rmdir(target.c_str());
@@ -519,13 +537,13 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const zip_uint64_t free = FreeRoom(target);
   const std::vector<PlannedEntry> plan =
       PlanUnpack(za.get(), ArchiveSize(source), target, free > kRoomKept ? free - kRoomKept : 0, why);
-  if (!why.empty()) return failed("refused archive " + source + ": " + why);
+  if (!why.empty()) return failed(ArchiveName(source) + why);
 
   // Every file is unpacked into a staging folder inside the target (so on the
   // same file system) and moved into place only when all of them came out whole.
   std::string staging = target + "/.unpack-XXXXXX";
   if (::mkdtemp(staging.data()) == nullptr)
-    return failed("cannot unpack " + source + ": cannot create a folder in " + target + ": " + std::strerror(errno));
+    return failed(ArchiveName(source) + "不能解压：临时文件夹不能建立：" + SystemReason(errno));
   auto cleanUp = [&] {
     std::error_code ec;
     fs::remove_all(staging, ec);
@@ -536,13 +554,13 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
     staged[i] = staging + "/new" + std::to_string(i);
     if (!UnpackEntry(za.get(), plan[i].index, plan[i].size, staged[i], why)) {
       cleanUp();
-      return failed("cannot unpack " + plan[i].name + " from " + source + ": " + why);
+      return failed(ArchiveName(source) + "中的" + Quoted(plan[i].name) + "不能解压：" + why);
     }
   }
-  if (!FlushStagedFiles(staged)) {
+  if (const int unflushed = FlushStagedFiles(staged); unflushed >= 0) {
     why = FsLastError();
     cleanUp();
-    return failed("cannot unpack " + source + ": " + why);
+    return failed(ArchiveName(source) + "中的" + Quoted(plan[unflushed].name) + "不能写入磁盘：" + why);
   }
   Commit commit(target, staging);
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -550,7 +568,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
     const std::string text = FsLastError();
     commit.Undo();
     cleanUp();
-    return failed("cannot unpack " + source + ": " + text);
+    return failed(ArchiveName(source) + "不能解压：" + text);
   }
   commit.Sync();
   cleanUp();

@@ -15,6 +15,7 @@
 #include "platform/fs/folders.h"
 #include "support/failing_writes.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 #include "support/zip_methods.h"
 
 namespace {
@@ -149,7 +150,8 @@ TEST(ZipArchive, UnpackRefusesEscapingArchivesBeforeWritingAnything) {
   for (const std::string& name : bad) {
     MakeArchive(home / "bad.zip", {{"first.txt", "written first?"}, {name, "evil"}, {"last.txt", "x"}});
     EXPECT_FALSE(platform::ZipUnpack(home / "bad.zip", home / "target")) << name;
-    EXPECT_NE(platform::FsLastError().find("refused"), std::string::npos) << name;
+    EXPECT_EQ(platform::FsLastError().rfind("压缩文件“bad.zip”中", 0), 0u) << platform::FsLastError();
+    EXPECT_EQ(testsupport::ForeignPartOfReason(platform::FsLastError(), home.path()), "") << platform::FsLastError();
     EXPECT_FALSE(fs::exists(home / "target/first.txt")) << name;
   }
   EXPECT_TRUE(fs::is_empty(outside.path()));
@@ -168,9 +170,10 @@ TEST(ZipArchive, UnpackOfMissingOrDamagedArchiveFails) {
   ASSERT_TRUE(platform::ReadFileBytes(home / "a.zip", bytes));
   Put(home / "cut.zip", bytes.substr(0, bytes.size() / 2));
   Put(home / "notzip.zip", "plain text");
-  for (const char* name : {"missing.zip", "cut.zip", "notzip.zip"}) {
+  for (const std::string name : {"missing.zip", "cut.zip", "notzip.zip"}) {
     EXPECT_FALSE(platform::ZipUnpack(home / name, home / "out")) << name;
-    EXPECT_FALSE(platform::FsLastError().empty());
+    EXPECT_EQ(platform::FsLastError().rfind("压缩文件“" + name + "”", 0), 0u) << platform::FsLastError();
+    EXPECT_EQ(testsupport::ForeignPartOfReason(platform::FsLastError(), home.path()), "") << platform::FsLastError();
   }
   EXPECT_FALSE(platform::FileExists(home / "out/a.txt"));
 
@@ -225,11 +228,11 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
       {"bad checksum in a later entry",
        {{"keep.txt", "new"}, {"hsk/pz.edb", "new books"}, {"new.txt", "n"}, {"last.txt", std::string(3000, 'x')}},
        3,
-       "CRC"},
-      {"file where the target has a folder", {{"keep.txt", "new"}, {"dir", "clash"}}, -1, "folder"},
-      {"folder where the target has a file", {{"keep.txt", "new"}, {"file/x.txt", "clash"}}, -1, "file"},
-      {"the same name twice", {{"keep.txt", "new"}, {"a.txt", "1"}, {"a.tx_", "2"}}, -1, "two entries"},
-      {"a file and a folder of one name", {{"keep.txt", "new"}, {"b", "1"}, {"b/c", "2"}}, -1, "two entries"},
+       "“last.txt”不能解压：校验码（CRC）不符"},
+      {"file where the target has a folder", {{"keep.txt", "new"}, {"dir", "clash"}}, -1, "已有同名的文件夹，不能放入文件“dir”"},
+      {"folder where the target has a file", {{"keep.txt", "new"}, {"file/x.txt", "clash"}}, -1, "已有同名的文件，不能放入文件夹“file”"},
+      {"the same name twice", {{"keep.txt", "new"}, {"a.txt", "1"}, {"a.tx_", "2"}}, -1, "“a.txt”出现了两次"},
+      {"a file and a folder of one name", {{"keep.txt", "new"}, {"b", "1"}, {"b/c", "2"}}, -1, "“b”出现了两次"},
   };
   for (const Case& c : cases) {
     prepare();
@@ -249,6 +252,7 @@ TEST(ZipArchive, UnpackIsAllOrNothing) {
     ASSERT_TRUE(platform::WriteFileBytes(home / "a.zip", bytes));
     EXPECT_FALSE(platform::ZipUnpack(home / "a.zip", home / "target")) << c.name;
     EXPECT_NE(platform::FsLastError().find(c.error), std::string::npos) << c.name << ": " << platform::FsLastError();
+    EXPECT_EQ(testsupport::ForeignPartOfReason(platform::FsLastError(), home.path()), "") << platform::FsLastError();
     EXPECT_EQ(Snapshot(home / "target"), before) << c.name;
   }
   // A target folder that did not exist is not left behind.
@@ -279,7 +283,8 @@ TEST(ZipArchive, AWriteRefusedPartWayLeavesTheTargetAsItWas) {
   testsupport::WithFileWritesFailing([&] { unpacked = platform::ZipUnpack(home / "a.zip", home / "target"); },
                                      std::uint64_t{10} << 20);
   EXPECT_FALSE(unpacked);
-  EXPECT_NE(platform::FsLastError().find("large.edb"), std::string::npos) << platform::FsLastError();
+  EXPECT_NE(platform::FsLastError().find("“hsk/large.edb”不能解压"), std::string::npos) << platform::FsLastError();
+  EXPECT_EQ(testsupport::ForeignPartOfReason(platform::FsLastError(), home.path()), "") << platform::FsLastError();
   EXPECT_EQ(Snapshot(home / "target"), before);
   // The same archive unpacks whole where the disk takes it.
   ASSERT_TRUE(platform::ZipUnpack(home / "a.zip", home / "target")) << platform::FsLastError();
@@ -327,17 +332,19 @@ TEST(ZipArchive, LinkEntriesAndEntryNames) {
   ScopedProgramFolder home;
   MakeLinkArchive(home / "link.zip", "/etc/passwd");
   EXPECT_FALSE(platform::ZipUnpack(home / "link.zip", home / "target"));
-  EXPECT_NE(platform::FsLastError().find("link entry"), std::string::npos) << platform::FsLastError();
+  EXPECT_NE(platform::FsLastError().find("“hsk/link”是符号链接"), std::string::npos) << platform::FsLastError();
   EXPECT_FALSE(fs::exists(home / "target"));
   std::vector<std::string> names;
   EXPECT_FALSE(platform::ZipEntryNames(home / "link.zip", names));
 
   MakeArchive(home / "bad.zip", {{"hsk/a", "x"}, {"../evil", "y"}});
   EXPECT_FALSE(platform::ZipEntryNames(home / "bad.zip", names));
+  EXPECT_EQ(platform::FsLastError(), "压缩文件“bad.zip”中的“../evil”含有“..”");
   MakeArchive(home / "ok.zip", {{"hsk\\1001\\pz.edb", "x"}, {"cdk.ini", "y"}, {"rsk/", ""}});
   ASSERT_TRUE(platform::ZipEntryNames(home / "ok.zip", names)) << platform::FsLastError();
   EXPECT_EQ(names, (std::vector<std::string>{"hsk/1001/pz.edb", "cdk.ini", "rsk/"}));
   EXPECT_FALSE(platform::ZipEntryNames(home / "missing.zip", names));
+  EXPECT_EQ(platform::FsLastError(), "压缩文件“missing.zip”打不开：文件不存在（请检查所选的位置）");
 }
 
 namespace {

@@ -1,0 +1,89 @@
+#include "datamgmt/table_tree_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "platform/table/table.h"
+
+namespace datamgmt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The table layer's reason names the file by where it lies; the caller names
+// it as the user knows it (within the archive, within the template).
+std::string WithoutPath(std::string why, const std::string& path) {
+  for (const std::string& part : {"：" + path, path})
+    for (std::size_t at = why.find(part); at != std::string::npos; at = why.find(part)) why.erase(at, part.size());
+  return why;
+}
+
+// Checks one file of the walk (its path and its name in messages); empty when it passes.
+using FileCheck = std::function<std::string(const std::string& path, const std::string& name)>;
+
+// Every entry below `folder` in name order, sub-folders after the files of
+// their folder; the first fault ends the walk.
+std::string WalkFault(const std::string& folder, const std::string& relative, const FileCheck& check) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    entries.push_back(*it);
+  if (ec) return Quoted(relative) + "不能读取：其中的文件无法列出";
+  std::sort(entries.begin(), entries.end(),
+            [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+  std::vector<std::string> folders;
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const std::string shown = relative + "/" + name;
+    const fs::file_type own = entry.symlink_status(ec).type();
+    if (own == fs::file_type::directory) {
+      folders.push_back(name);
+      continue;
+    }
+    const fs::file_type target = own == fs::file_type::symlink ? entry.status(ec).type() : own;
+    if (own == fs::file_type::symlink && target == fs::file_type::not_found)
+      return Quoted(shown) + "是无效的链接（它指向的文件不存在）";
+    if (own == fs::file_type::symlink && target == fs::file_type::directory)
+      return Quoted(shown) + "是指向文件夹的链接";
+    if (target != fs::file_type::regular) return Quoted(shown) + "不是文件或文件夹";
+    if (check)
+      if (std::string why = check(entry.path().string(), shown); !why.empty()) return why;
+  }
+  for (const std::string& name : folders)
+    if (std::string why = WalkFault(folder + "/" + name, relative + "/" + name, check); !why.empty()) return why;
+  return {};
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& name) { return "“" + name + "”"; }
+
+std::string TableFault(const std::string& path, const std::string& password,
+                       const std::function<void(const platform::Record&)>& visit) {
+  core::ScopedTable table(platform::TableOpen(path, password));
+  if (!table) return WithoutPath(platform::TableLastError(), path);
+  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
+    if (visit) visit(r);
+  });
+  // A block that could not be read leaves the table refusing every operation.
+  if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1))
+    return WithoutPath(platform::TableLastError(), path);
+  return {};
+}
+
+std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password) {
+  return WalkFault(folder, relative, [&](const std::string& path, const std::string& name) {
+    if (!name.ends_with(".edb")) return std::string();
+    const std::string why = TableFault(path, password);
+    return why.empty() ? why : Quoted(name) + "不能读取：" + why;
+  });
+}
+
+std::string UncopiedEntryBelow(const std::string& folder, const std::string& relative) {
+  return WalkFault(folder, relative, {});
+}
+
+}  // namespace datamgmt

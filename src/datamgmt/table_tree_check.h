@@ -1,0 +1,37 @@
+#pragma once
+// Whether a folder tree about to take the place of data is whole: every entry
+// is a folder or a file, and every table (".edb") opens under the
+// installation's table password and reads to its last record. A restore, an
+// import and the first run check what they are about to put in place with it,
+// so a table of noise or one sealed elsewhere is refused by name before it
+// replaces anything, instead of being found unreadable by a module later.
+#include <functional>
+#include <string>
+
+#include "platform/table/record.h"
+
+namespace datamgmt {
+
+// A file or folder as messages name it: “hsk/1001/pz.edb”.
+std::string Quoted(const std::string& name);
+
+// Opens the table and reads every record to the last (each block is checked
+// whole as it is read); empty, or why not (without the path: the caller names
+// the file). `visit` sees each unmarked record.
+std::string TableFault(const std::string& path, const std::string& password,
+                       const std::function<void(const platform::Record&)>& visit = {});
+
+// Empty when every entry below `folder` is a folder or a file (a link to a
+// file counts as the file) and every table among them, in sub-folders too,
+// reads whole under `password`; otherwise why not, naming the first entry
+// that fails by `relative` (the name of `folder` in the message) and its path
+// below it: "“gzk/gzjl.edb”不能读取：…". A link to nothing or to a folder,
+// which a folder copy passes over, is named too.
+std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password);
+
+// The same walk without opening the tables: empty when a copy of `folder`
+// takes every entry of it (no link to nothing, no linked folder, nothing but
+// folders and files), else the first entry it would pass over.
+std::string UncopiedEntryBelow(const std::string& folder, const std::string& relative);
+
+}  // namespace datamgmt

@@ -1,6 +1,7 @@
 #include "accounts/chart_names.h"
 
 #include "accounts/account_tables.h"
+#include "core/field_width.h"
 #include "platform/text/gbk.h"
 
 namespace accounts {
@@ -18,21 +19,20 @@ std::string CheckNamePart(const std::string& name, const std::string& what, int 
   if (name.front() == ' ' || name.back() == ' ') return what + "前后不能有空格";
   std::string gbk;
   if (!platform::Utf8ToGbk(name, gbk)) return what + "含有无法保存的字符";
-  if (static_cast<int>(gbk.size()) > width)
-    return what + "太长：最多" + std::to_string(width) + "个字节（" + std::to_string(width / 2) + "个汉字）";
-  return {};
+  return core::WidthRefusal(what, name, width);
 }
 
 }  // namespace
 
 std::string CheckAccountName(const std::string& name) {
   if (name.empty()) return "请填写科目名称";
-  return CheckNamePart(name, "科目名称", kAccountNameWidth);
+  return CheckNamePart(name, "科目名称", core::TextFieldWidth(AccountTableDef().fields, "总账科目"));
 }
 
 std::string CheckColumnName(const std::string& name) {
   if (name.empty()) return "请填写明细科目名称";
-  if (std::string problem = CheckNamePart(name, "明细科目名称", kDetailNameWidth); !problem.empty()) return problem;
+  const int width = core::TextFieldWidth(DetailAccountTableDef().fields, "明细科目");
+  if (std::string problem = CheckNamePart(name, "明细科目名称", width); !problem.empty()) return problem;
   for (const auto& field : MultiColumnLedgerFixedFields())
     if (field.name == name) return "明细科目名称不能与固定栏目“" + name + "”相同";
   return {};

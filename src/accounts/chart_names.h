@@ -7,12 +7,9 @@
 
 namespace accounts {
 
-// The most GBK bytes an account name may take (the width of 总账科目).
-inline constexpr int kAccountNameWidth = 18;
-// The most GBK bytes a detail or column name may take (the width of 明细科目).
-inline constexpr int kDetailNameWidth = 40;
-
 // "" when the text can be an account name, else the message that refuses it.
+// Names are measured against the chart's fields: 总账科目 for an account,
+// 明细科目 for a detail or column name.
 std::string CheckAccountName(const std::string& name);
 // The same for a column of a multi-column account: also refused when it
 // repeats one of the fixed fields of the account's tables.

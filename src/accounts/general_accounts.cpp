@@ -5,6 +5,7 @@
 #include <set>
 
 #include "accounts/chart_names.h"
+#include "core/field_width.h"
 #include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -135,7 +136,10 @@ std::string CheckGeneralAccountForm(const GeneralAccountForm& form) {
   if (form.name.empty()) return "请填写科目名称";
   if (!form.asset && !form.liability) return "请选择资金类型";
   if (form.shortcut.empty()) return "请输入快捷方式";
-  return CheckAccountName(form.name);
+  if (std::string problem = CheckAccountName(form.name); !problem.empty()) return problem;
+  const auto width = [](const char* field) { return core::TextFieldWidth(AccountTableDef().fields, field); };
+  return core::FirstWidthRefusal(
+      {{"科目编号", form.number, width("编号")}, {"快捷方式", form.shortcut, width("快捷方式")}});
 }
 
 GeneralAccount AccountFromForm(const GeneralAccountForm& form) {

@@ -5,6 +5,7 @@
 #include "core/voucher_copies.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
+#include "documents/document_widths.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -171,6 +172,8 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
   const DocumentPostings postings = PostDocument(e, chart.CashAccount(), operatorName, *voucherNumber);
   if (!postings.refusal.empty()) return Refused(postings.refusal, MessageIcon::None);
+  if (std::string tooLong = CheckDocumentWidths(e, postings.lines); !tooLong.empty())
+    return Refused(tooLong, MessageIcon::Error);
   std::vector<std::string> posted;
   for (const vouchers::VoucherLine& line : postings.lines) posted.push_back(line.account);
   if (const std::string missing = chart.FirstMissing(posted); !missing.empty())

@@ -57,7 +57,9 @@ std::string CategoryTreeProblem(const std::vector<CategoryItem>& items, const st
     if (title.empty()) return "分组名称不能为空";
     if (HasListSeparator(title) || title.find('\\') != std::string::npos)
       return "分组名称“" + title + "”不能含有“|”“&”“!”或“\\”";
-    if (!FitsGroupField(CategoryPath(items, i))) return "分组“" + CategoryPath(items, i) + "”太长，请缩短名称";
+    // Operators are filed under the whole path, so a group's name shares the width with those above it.
+    const char* what = items[i].level > 1 ? "分组名称连同上级分组" : "分组名称";
+    if (std::string why = GroupWidthRefusal(what, CategoryPath(items, i)); !why.empty()) return why;
   }
   const auto leaves = LeafCategoryPaths(items);
   for (const auto& r : records) {

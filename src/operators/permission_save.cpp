@@ -44,11 +44,13 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
   if (!platform::TableBackupTo(save.operatorTablePath, save.backupPath))
     return RefuseSave("备份文件失败，数据不能保存", true);
   if (save.group.empty()) return RefuseSave("请选择分组");
-  if (!FitsGroupField(save.group)) return RefuseSave("分组“" + save.group + "”太长，请在增减分组中缩短名称");
+  if (std::string why = GroupWidthRefusal("分组", save.group); !why.empty())
+    return RefuseSave(why + "，请在增减分组中缩短名称");
 
   std::vector<std::string> names, hashes, units;
   for (const auto& row : save.operators) {
     if (HasListSeparator(row.name)) return RefuseSave("姓名“" + row.name + "”不能含有“|”“&”“!”");
+    if (std::string why = OperatorNameWidthRefusal(row.name); !why.empty()) return RefuseSave(why);
     if (row.newPassword.empty() && row.passwordHash.empty()) return RefuseSave("请为操作员“" + row.name + "”设置密码");
     std::string hash = row.passwordHash;
     if (!row.newPassword.empty()) {

@@ -1,15 +1,19 @@
 #include "text_lists.h"
 
+#include "core/field_width.h"
+#include "core/unit_tables.h"
 #include "operators/operator_tables.h"
-#include "platform/text/gbk.h"
 
 namespace operators {
 
 bool HasListSeparator(std::string_view text) { return text.find_first_of("|&!") != std::string_view::npos; }
 
-bool FitsGroupField(std::string_view path) {
-  const auto& field = OperatorTableDef().fields.front();
-  return platform::GbkLength(path) <= static_cast<std::size_t>(field.width);
+std::string GroupWidthRefusal(std::string_view what, std::string_view path) {
+  return core::WidthRefusal(what, path, core::TextFieldWidth(OperatorTableDef().fields, "分组"));
+}
+
+std::string OperatorNameWidthRefusal(std::string_view name) {
+  return core::WidthRefusal("操作员姓名", name, core::TextFieldWidth(core::VoucherTableDef().fields, "制单"));
 }
 
 std::string JoinTexts(const std::vector<std::string>& items, std::string_view separator) {

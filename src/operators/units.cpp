@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/error_out.h"
+#include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
@@ -99,10 +100,19 @@ bool IsPlainUnitCode(std::string_view text) {
 
 std::string UnitCodeText(std::int64_t code) { return std::to_string(code); }
 
-std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
+std::string CheckUnitBoxes(const UnitBoxes& boxes) {
   if (boxes.code.empty() || boxes.name.empty()) return "请填写单位代码和单位名称";
   if (!IsPlainUnitCode(boxes.code)) return "单位代码只能是数字，不能以0开头，也不能含有空格";
   if (HasListSeparator(boxes.name)) return "单位名称不能含有“|”“&”“!”";
+  // Each box by the label the window shows it under; 联系电话 is kept as 单位税号.
+  const auto width = [](const char* field) { return core::TextFieldWidth(UnitTableDef().fields, field); };
+  return core::FirstWidthRefusal({{"单位名称", boxes.name, width("单位名称")},
+                                  {"单位地址", boxes.address, width("单位地址")},
+                                  {"法人代表", boxes.legal, width("法人代表")},
+                                  {"联系电话", boxes.phone, width("单位税号")}});
+}
+
+std::string DuplicateUnitRefusal(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
   const std::int64_t code = std::stoll(boxes.code);
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (static_cast<int>(i) == self) continue;
@@ -110,6 +120,11 @@ std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBo
       return self < 0 ? "单位代码或名称重复，请修改" : "代码或名称重复，请修改";
   }
   return {};
+}
+
+std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
+  if (std::string problem = CheckUnitBoxes(boxes); !problem.empty()) return problem;
+  return DuplicateUnitRefusal(units, boxes, self);
 }
 
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder) {
@@ -139,8 +154,9 @@ UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   const std::string tablePath = UnitTablePath(setup.programFolder);
   std::vector<UnitRecord> units;
   std::string reason;
+  if (std::string problem = CheckUnitBoxes(boxes); !problem.empty()) return Refused(problem);
   if (!ReadUnits(tablePath, setup.tablePassword, units, &reason)) return Refused("添加失败：" + reason, true);
-  if (std::string problem = ValidateUnitBoxes(units, boxes, -1); !problem.empty()) return Refused(problem);
+  if (std::string problem = DuplicateUnitRefusal(units, boxes, -1); !problem.empty()) return Refused(problem);
   if (!IsUnitFolder(setup, boxes.code)) return Refused("添加失败", true);
   const std::string folder = FolderOf(setup, boxes.code);
   if (platform::IsDirectory(folder)) return Refused("单位目录已存在，请换一个单位代码：" + folder, true);
@@ -163,12 +179,13 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
   const std::string tablePath = UnitTablePath(setup.programFolder);
   std::vector<UnitRecord> units;
   std::string reason;
+  if (std::string problem = CheckUnitBoxes(boxes); !problem.empty()) return Refused(problem);
   if (!ReadUnits(tablePath, setup.tablePassword, units, &reason)) return Refused("修改失败：" + reason, true);
   int self = -1;
   for (std::size_t i = 0; i < units.size(); ++i)
     if (IsPlainUnitCode(rowCode) && UnitCodeText(units[i].code) == rowCode && units[i].name == rowName)
       self = static_cast<int>(i);
-  if (std::string problem = ValidateUnitBoxes(units, boxes, self); !problem.empty()) return Refused(problem);
+  if (std::string problem = DuplicateUnitRefusal(units, boxes, self); !problem.empty()) return Refused(problem);
   if (self < 0)
     return {false,
             {"单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个", "修改失败"},

@@ -1,6 +1,8 @@
 #include "payroll/payroll_tables.h"
 
+#include "core/field_width.h"
 #include "core/table_transaction.h"
+#include "core/unit_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -206,7 +208,22 @@ bool FindFirst(platform::TableHandle h, const platform::Condition& match) {
 
 }  // namespace
 
+std::string CheckPayrollSetName(const std::string& name) {
+  return core::WidthRefusal("帐套名称", name, core::TextFieldWidth(PayrollSetTableDef().fields, "帐套"));
+}
+
+std::string CheckPayrollSetWidths(const PayrollSet& set) {
+  if (std::string why = CheckPayrollSetName(set.name); !why.empty()) return why;
+  const std::vector<platform::FieldDef>& lines = core::VoucherTableDef().fields;
+  return core::FirstWidthRefusal({{"一级科目", set.account, core::TextFieldWidth(lines, "总账科目")},
+                                  {"明细科目", set.detailAccount, core::TextFieldWidth(lines, "明细科目")}});
+}
+
 bool SavePayrollSet(const PayrollPlace& place, const PayrollSet& set, std::string* error) {
+  if (std::string why = CheckPayrollSetWidths(set); !why.empty()) {
+    SetError(error, why);
+    return false;
+  }
   return ChangeTable(
       place, place.SetsPath(), PayrollSetTableDef(), kSetTextFields,
       [&](platform::TableHandle h) {

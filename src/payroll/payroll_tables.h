@@ -88,7 +88,14 @@ bool FindPayrollMonth(const PayrollPlace& place, const PayrollMonthKey& key, std
 bool LoadPayrollMonths(const PayrollPlace& place, const std::string& set, std::vector<PayrollMonth>& months,
                        std::string* error = nullptr);
 
-// Rewrites the first set of that name or appends it; all or nothing.
+// "" when a set name fits 帐套, else the refusal naming the width.
+std::string CheckPayrollSetName(const std::string& name);
+// That check, then the accounts against the voucher lines the set's months
+// post (总账科目 and 明细科目 there are narrower than the set's own fields).
+std::string CheckPayrollSetWidths(const PayrollSet& set);
+
+// Rewrites the first set of that name or appends it; all or nothing. A set
+// CheckPayrollSetWidths refuses is refused before any table is touched.
 bool SavePayrollSet(const PayrollPlace& place, const PayrollSet& set, std::string* error = nullptr);
 // Deletes every set of that name and, when asked, every month stored for it;
 // all or nothing.

@@ -169,6 +169,7 @@ void SetDesignWindow::NewSet() {
   if (!platform::forms::InputBox("填写帐套名称", "新建工资帐套", "", &name, platform::forms::InputMode::Text,
                                  form_->Window()))
     return;
+  if (std::string why = CheckPayrollSetName(name); !why.empty()) return Say(why);
   const int index = form_->ListAddItem(kSetNames, name);
   form_->SetListIndex(kSetNames, index);
   ClearLists();

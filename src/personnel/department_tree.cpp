@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "core/error_out.h"
+#include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
-#include "platform/text/gbk.h"
 
 namespace personnel {
 namespace {
@@ -54,11 +54,8 @@ bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileE
 
 std::string DepartmentTitleRefusal(const std::string& title) {
   if (title.empty()) return "部门名称不能为空";
-  if (title.find(kDepartmentSeparator) != std::string::npos) return "部门名称“" + title + "”不能含有“\\”";
-  const int width = TreeRowFields().front().width;
-  if (platform::GbkLength(title) > static_cast<std::size_t>(width))
-    return "部门名称“" + title + "”太长，最多" + std::to_string(width) + "个字节（一个汉字占两个）";
-  return {};
+  if (title.find(kDepartmentSeparator) != std::string::npos) return "部门名称不能含有“\\”";
+  return core::WidthRefusal("部门名称", title, core::TextFieldWidth(TreeRowFields(), core::kTreeTitleField));
 }
 
 std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree) {

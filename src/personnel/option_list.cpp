@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/field_width.h"
 #include "core/table_transaction.h"
 #include "core/text_table.h"
 #include "core/tree_loading.h"
@@ -80,8 +81,20 @@ std::vector<std::pair<std::string, std::string>> OptionKeys(const std::vector<Op
   return keys;
 }
 
+OptionWidthCheck CheckOptionWidths(const std::vector<OptionItem>& items) {
+  const int width = core::TextFieldWidth(TreeFields(), core::kTreeTitleField);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (std::string why = core::WidthRefusal("可选项目", items[i].text, width); !why.empty())
+      return {static_cast<int>(i), why};
+  return {};
+}
+
 bool SaveOptionTree(const core::UnitBooks& books, const std::string& programFolder,
                     const std::vector<OptionItem>& items, std::string* error) {
+  if (OptionWidthCheck tooLong = CheckOptionWidths(items); tooLong.item >= 0) {
+    if (error) *error = tooLong.message;
+    return false;
+  }
   const std::string path = TablePath(programFolder);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !books.Create(path, TreeFields())) {

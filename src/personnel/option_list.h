@@ -35,8 +35,17 @@ std::vector<OptionItem> ReadOptionTree(const core::UnitBooks& books, const std::
 // first column have none and are dropped.
 std::vector<std::pair<std::string, std::string>> OptionKeys(const std::vector<OptionItem>& items);
 
+// The first item wider than the tree table's 标题, with the refusal that names
+// the width; item -1 and no message when every item fits.
+struct OptionWidthCheck {
+  int item = -1;
+  std::string message;
+};
+OptionWidthCheck CheckOptionWidths(const std::vector<OptionItem>& items);
+
 // Writes the tree table (all or nothing) and then the key of every column of
-// the tree; keys of columns no longer in the tree stay. False with the reason.
+// the tree; keys of columns no longer in the tree stay. False with the reason;
+// an item too wide for the table is refused before anything is written.
 bool SaveOptionTree(const core::UnitBooks& books, const std::string& programFolder,
                     const std::vector<OptionItem>& items, std::string* error);
 

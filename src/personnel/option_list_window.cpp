@@ -74,8 +74,15 @@ struct OptionListWindow {
   }
 
   void Save() {
+    const std::vector<OptionItem> items = TreeItems(*form, kOptionTree);
+    // The item too long is shown chosen, so the message need not repeat it.
+    if (const OptionWidthCheck tooLong = CheckOptionWidths(items); tooLong.item >= 0) {
+      form->TreeEnsureVisible(kOptionTree, tooLong.item);
+      form->TreeSetCurrentItem(kOptionTree, tooLong.item);
+      return void(SayInCardWindow(*form, tooLong.message));
+    }
     std::string error;
-    if (!SaveOptionTree(books, programFolder, TreeItems(*form, kOptionTree), &error))
+    if (!SaveOptionTree(books, programFolder, items, &error))
       return void(SayInCardWindow(*form, "保存失败：" + error, 0, 16));
     SayInCardWindow(*form, "保存完成！");
   }

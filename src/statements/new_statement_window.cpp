@@ -1,12 +1,12 @@
 // The window that names a new statement and adds its row to "bbzt.edb".
 #include "statements/new_statement_window.h"
 
+#include "core/field_width.h"
 #include "core/table_transaction.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
-#include "platform/text/gbk.h"
 #include "statements/designer_dialog_parts.h"
 #include "statements/designer_dialogs.h"
 #include "statements/statement_table.h"
@@ -19,8 +19,6 @@ using platform::forms::ControlKind;
 using platform::forms::Event;
 using platform::forms::EventKind;
 using platform::forms::Form;
-
-constexpr std::size_t kNameBytes = 30;  // the width of 名称
 
 platform::forms::FormDefinition NewStatementForm() {
   platform::forms::FormDefinition d;
@@ -79,7 +77,8 @@ bool OpenNewStatementWindow(QWidget*, const core::UnitBooks& books, std::string*
     const std::string name = form->Text(kStatementNameBox);
     // The name becomes a file name: refused before anything is written.
     if (!IsUsableStatementName(name)) return SayOver(*form, kUnusableStatementNameMessage);
-    if (platform::GbkLength(name) > kNameBytes) return SayOver(*form, kLongStatementNameMessage);
+    const int width = core::TextFieldWidth(StatementTableDef().fields, "名称");
+    if (std::string why = core::WidthRefusal("报表名称", name, width); !why.empty()) return SayOver(*form, why);
     std::string error;
     switch (AddStatement(books, name, &error)) {
       case Creation::Duplicate: return SayOver(*form, kDuplicateStatementMessage);

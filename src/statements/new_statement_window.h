@@ -10,7 +10,6 @@ inline constexpr const char* kCreateStatementButton = "创建";
 inline constexpr const char* kDuplicateStatementMessage = "名称存在，请修改";
 inline constexpr const char* kUnusableStatementNameMessage =
     "报表名称不能为空、不能是“.”或“..”，也不能含有“/”或“\\”，请修改";
-inline constexpr const char* kLongStatementNameMessage = "报表名称最长30个字节（15个汉字），请修改";
 inline constexpr const char* kStatementNotCreatedMessage = "创建失败：";
 
 }  // namespace statements

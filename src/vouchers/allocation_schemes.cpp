@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/unit_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
@@ -64,6 +66,8 @@ std::vector<double> SchemeRatios(const core::UnitBooks& place, const std::string
 std::string SaveScheme(const core::UnitBooks& place, const std::string& account, const std::string& name,
                        const SchemeRows& rows) {
   if (name.empty()) return "请填写一个便于识别的方案名称";
+  const int width = core::TextFieldWidth(core::AllocationSchemeTableDef().fields, "方案名称");
+  if (std::string why = core::WidthRefusal("方案名称", name, width); !why.empty()) return why;
   std::vector<double> ratios;
   for (const auto& row : rows) ratios.push_back(row.second);
   if (!RatiosAddUpTo100(ratios)) return "分配比例相加要等于100";

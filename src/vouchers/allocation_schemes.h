@@ -28,8 +28,8 @@ std::vector<double> SchemeRatios(const core::UnitBooks& place, const std::string
                                  const std::vector<std::string>& columns);
 
 // Saves (replaces) a scheme. Empty on success, otherwise the message:
-// "请填写一个便于识别的方案名称", "分配比例相加要等于100", or why the table
-// could not be written.
+// "请填写一个便于识别的方案名称", a name too long for 方案名称,
+// "分配比例相加要等于100", or why the table could not be written.
 std::string SaveScheme(const core::UnitBooks& place, const std::string& account, const std::string& name,
                        const SchemeRows& rows);
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
-#include "platform/text/byte_text.h"
+#include "core/field_width.h"
 #include "platform/text/number_text.h"
 
 namespace vouchers {
@@ -47,20 +47,12 @@ VoucherTotalsResult VoucherTotals(VoucherLines& lines) {
 namespace {
 
 // The most GBK bytes a text field of "pz.edb" holds.
-std::size_t FieldWidth(const char* field) {
-  for (const platform::FieldDef& def : accounts::VoucherTableDef().fields)
-    if (def.name == field) return static_cast<std::size_t>(def.width);
-  return 0;
-}
-
-std::string TooLong(const std::string& what, std::size_t width) {
-  return what + "太长，最多" + std::to_string(width / 2) + "个汉字，请缩短";
-}
+int FieldWidth(const char* field) { return core::TextFieldWidth(accounts::VoucherTableDef().fields, field); }
 
 }  // namespace
 
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header) {
-  const std::size_t narrationWidth = FieldWidth("摘要");
+  const int narrationWidth = FieldWidth("摘要");
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const VoucherLine& line = lines[i];
     const std::string row = "第" + std::to_string(i + 1) + "行";
@@ -68,13 +60,13 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
       return row + "有金额但没有会计科目，请选择科目或删除该行";
     if (line.IsLine() && line.kind == kAccountLine && !HasDetailLines(lines, i))
       return row + "的“" + line.account + "”有明细科目，请选择明细科目";
-    if (line.IsLine() && platform::TextLength(line.narration) > narrationWidth)
-      return TooLong(row + "的摘要", narrationWidth);
+    if (!line.IsLine()) continue;
+    if (std::string why = core::WidthRefusal(row + "的摘要", line.narration, narrationWidth); !why.empty()) return why;
   }
   const std::pair<const char*, const std::string*> signers[] = {
       {"会计主管", &header.chief}, {"出纳", &header.cashier}, {"审核", &header.reviewer}, {"制单", &header.maker}};
   for (const auto& [field, text] : signers)
-    if (platform::TextLength(*text) > FieldWidth(field)) return TooLong(field, FieldWidth(field));
+    if (std::string why = core::WidthRefusal(field, *text, FieldWidth(field)); !why.empty()) return why;
   return {};
 }
 

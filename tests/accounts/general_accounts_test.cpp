@@ -51,6 +51,10 @@ TEST(AddGeneralAccount, ChecksInOrderAndRefusesBeforeWriting) {
       {"a path separator", Form("a/b", "1003"), "科目名称不能含有 / \\ : * ? \" < > | 或控制字符"},
       {"a parent folder", Form("..现金", "1003"), "科目名称不能以“.”开头或含有“..”"},
       {"wider than its field", Form("一二三四五六七八九十", "1003"), "科目名称太长：最多18个字节（9个汉字）"},
+      {"a number wider than its field", Form("银行存款", std::string(21, '1')),
+       "科目编号太长：最多20个字节（10个汉字）"},
+      {"a shortcut wider than its field", Form("银行存款", "1003", std::string(21, 'y')),
+       "快捷方式太长：最多20个字节（10个汉字）"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,6 +65,15 @@ TEST(AddGeneralAccount, ChecksInOrderAndRefusesBeforeWriting) {
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目"}).size(), 2u);
   }
+}
+
+TEST(AddGeneralAccount, TextsThatFillTheirFieldsAreSaved) {
+  Unit unit;
+  TwoAccounts(unit);
+  ASSERT_TRUE(
+      accounts::AddGeneralAccount(unit.tables, Form("一二三四五六七八九", std::string(20, '1'), std::string(20, 'y')))
+          .ok);
+  EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目"}).size(), 3u);
 }
 
 TEST(AddGeneralAccount, AppendsTheRecordFromTheBoxes) {

@@ -4,6 +4,7 @@
 
 #include "document_fixture.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/posting_chart.h"
@@ -228,14 +229,65 @@ TEST_F(DocumentSave, AFailedWriteLeavesEveryTableAsItWas) {
 }
 
 TEST_F(DocumentSave, ARecordTheTableRefusesUndoesTheLines) {
-  documents::DocumentEntry e = Entry("其他收入", "王五", "10");
-  e.party = std::string(120, 'p');  // beyond the document table's party field
+  // A year's table laid down elsewhere, its party field narrower than ours.
+  std::vector<platform::FieldDef> fields = documents::DocumentTableDef().fields;
+  for (platform::FieldDef& field : fields)
+    if (field.name == "单位名称") field.width = 4;
+  ASSERT_TRUE(platform::CreateFolder(platform::FolderOfPath(DocumentTable())));
+  ASSERT_TRUE(platform::TableCreate(DocumentTable(), fields, documentfixture::kTablePassword));
+  documents::DocumentEntry e = Entry("其他收入", "王五五", "10");
   const documents::DocumentSaveResult r = Save(e);
   EXPECT_FALSE(r.done);
   ASSERT_EQ(r.messages.size(), 2u);
   EXPECT_NE(r.messages[0], "");
   EXPECT_TRUE(documentfixture::StoredLines(place_).empty());
   EXPECT_TRUE(Rows(DocumentTable()).empty());
+}
+
+// Each typed box against the narrowest field a save writes it into, by the
+// label the form shows it under: one byte over is refused before anything is
+// written, exactly the width is saved.
+TEST_F(DocumentSave, BoxesTooLongForTheirFieldsAreRefusedByTheirLimit) {
+  using documents::DocumentEntry;
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string DocumentEntry::*box;
+    int width;           // of the box's text
+    std::string prefix;  // before the repeated text
+    const char* refusal;
+  };
+  const std::vector<Case> cases{
+      {"number", "其他收入", &DocumentEntry::number, 30, "ST", "单据编号太长：最多30个字节（15个汉字）"},
+      {"party kept in the record only", "其他收入", &DocumentEntry::party, 100, "",
+       "付款人太长：最多100个字节（50个汉字）"},
+      {"party posted as a detail account", "收货款", &DocumentEntry::party, 40, "",
+       "付款单位太长：最多40个字节（20个汉字）"},
+      {"bank account", "存款转现金", &DocumentEntry::bankAccount, 40, "", "银行账号太长：最多40个字节（20个汉字）"},
+      {"purpose after the words of the line", "其他收入", &DocumentEntry::purpose, 200 - 14, "",
+       "用途太长：最多186个字节（93个汉字）"},
+      {"maker", "其他收入", &DocumentEntry::maker, 20, "", "制单人太长：最多20个字节（10个汉字）"},
+  };
+  int sequence = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentEntry e = Entry(c.type, "王五", "10");
+    e.number += std::to_string(++sequence);
+    const auto fill = [&](int bytes) {
+      e.*c.box = c.prefix;
+      while (static_cast<int>((e.*c.box).size()) < bytes - 1) e.*c.box += "z";
+      e.*c.box += std::to_string(sequence % 10);
+    };
+    const std::size_t lines = documentfixture::StoredLines(place_).size();
+    fill(c.width + 1);
+    documents::DocumentSaveResult r = Save(e);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(documentfixture::StoredLines(place_).size(), lines);
+    fill(c.width);
+    r = Save(e);
+    EXPECT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages[0]);
+  }
 }
 
 // The voucher window's copies of "pz.edb" take each document's voucher in the

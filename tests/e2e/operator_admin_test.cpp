@@ -227,3 +227,38 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+// A unit name too long for 单位名称, typed into 保存 and into 修改, is refused
+// by the window with the field's limit; the unit table stays as it was and no
+// folder is made.
+TEST_F(OperatorAdministration, AUnitNameTooLongForItsFieldIsRefusedByItsLimit) {
+  Start();
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(operators::UnitTablePath(folder.path()), before));
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "长";
+  driver->DriveForm(operators::kPermissionWindowName,
+                    [&](platform::forms::Form&) { operators::PermissionWindow::Active()->Press("核算单位设置"); });
+  driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {
+    units.SetText("代码编辑框", "1002");
+    units.SetText("名称编辑框", name);
+    Click(units, "按钮23");
+    auto& grid = units.Grid(operators::kUnitTableGrid)->model();
+    grid.setCurrent(1, 0);
+    units.SetText("名称编辑框", name);
+    Click(units, "按钮2");
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_NE(grid.text(1, 1), name);
+  });
+  OpenPermissions();
+  const std::string refusal = "单位名称太长：最多60个字节（30个汉字）";
+  EXPECT_EQ(driver->messages, (std::vector<std::string>{refusal, refusal}));
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(operators::UnitTablePath(folder.path()), after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+}
+
+}  // namespace

@@ -60,6 +60,30 @@ TEST(CategoryTree, ProblemsThatRefuseTheSave) {
     EXPECT_EQ(!CategoryTreeProblem(c.items, withOperators).empty(), c.refused) << c.what;
 }
 
+// A group is filed under its whole path in the operator table's 分组 (30
+// bytes): a name is refused by that limit, never quoted, and exactly 30 bytes pass.
+TEST(CategoryTree, GroupNamesAreHeldToTheWidthOfTheirPath) {
+  const auto chinese = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "组";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<CategoryItem> items;
+    const char* refusal;
+  } cases[] = {
+      {"a top group of 15 characters", {{chinese(15)}}, ""},
+      {"a top group of 16 characters", {{chinese(16)}}, "分组名称太长：最多30个字节（15个汉字）"},
+      {"a top group of 200 characters", {{chinese(200)}}, "分组名称太长：最多30个字节（15个汉字）"},
+      {"a sub-group that fills the path", {{"财务部"}, {chinese(11) + "a", 0, 0, 0, 2}}, ""},  // 6 + 1 + 22 + 1
+      {"a sub-group one byte over",
+       {{"财务部"}, {chinese(11) + "ab", 0, 0, 0, 2}},
+       "分组名称连同上级分组太长：最多30个字节（15个汉字）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CategoryTreeProblem(c.items, {}), c.refusal) << c.what;
+}
+
 TEST(CategoryTree, SaveRewritesTableAndTreeFile) {
   testsupport::ScopedProgramFolder folder;
   const std::string table = folder / "ztfl.edb";

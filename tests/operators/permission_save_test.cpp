@@ -111,6 +111,38 @@ TEST_F(PermissionSaving, RefusalsLeaveTheTableAsItWas) {
   }
 }
 
+// An operator's name signs the voucher lines he makes (制单, 20 bytes).
+TEST_F(PermissionSaving, OperatorNamesAreHeldToTheWidthThatSignsVouchers) {
+  std::string tooLong;
+  for (int i = 0; i < 200; ++i) tooLong += "名";
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* refusal;
+  } cases[] = {
+      {"200 characters", tooLong, "操作员姓名太长：最多20个字节（10个汉字）"},
+      {"21 letters", std::string(21, 'a'), "操作员姓名太长：最多20个字节（10个汉字）"},
+      {"10 characters", tooLong.substr(0, 30), ""},
+  };
+  for (const auto& c : cases) {
+    std::string before;
+    ASSERT_TRUE(platform::ReadFileBytes(OperatorTablePath(folder.path()), before));
+    PermissionSave s = Save("出纳");
+    s.operators = {{c.name, "", "pw", ""}};
+    const auto result = SavePermissions(s);
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(OperatorTablePath(folder.path()), after));
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(result.ok) << c.what << ": " << result.message;
+      EXPECT_EQ(Records().back().names, std::vector<std::string>{c.name}) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_EQ(result.message, c.refusal) << c.what;
+    EXPECT_EQ(after, before) << c.what;
+  }
+}
+
 TEST_F(PermissionSaving, FailedBackupWritesNothing) {
   // A folder where the backup file should go makes the copy fail.
   ASSERT_TRUE(platform::CreateFolder(folder / "lsk/lsqx.edb"));

@@ -267,3 +267,64 @@ TEST_F(Units, DeleteWhoseFolderRemovalFailsPartWayLeavesNoHalfUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
+  return bytes;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+}  // namespace
+
+// A name the unit table cannot hold is refused by its limit before either
+// table or any folder is touched, and the message does not repeat the name.
+TEST_F(Units, ALongNameIsRefusedByItsLimitWithTheTablesUnchanged) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  const std::string units = Bytes(UnitTablePath(folder.path()));
+  const std::string operators = Bytes(OperatorTablePath(folder.path()));
+  const std::string name = Repeated("长", 200);
+  const std::vector<std::string> refusal{"单位名称太长：最多60个字节（30个汉字）"};
+  EXPECT_EQ(AddUnit(setup, {"1003", name}).messages, refusal);
+  EXPECT_EQ(ModifyUnit(setup, "1002", "分公司", {"1002", name}).messages, refusal);
+  EXPECT_EQ(ModifyUnit(setup, "1002", "分公司", {"1004", name}).messages, refusal);
+  EXPECT_EQ(Bytes(UnitTablePath(folder.path())), units);
+  EXPECT_EQ(Bytes(OperatorTablePath(folder.path())), operators);
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1003"));
+  EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1004"));
+}
+
+// Every text box against its field: one byte over is refused naming the box
+// by its label, exactly the width is saved.
+TEST_F(Units, EachTextBoxIsHeldToItsFieldWidth) {
+  struct Case {
+    const char* label;
+    std::string UnitBoxes::*box;
+    int width;
+  } cases[] = {{"单位名称", &UnitBoxes::name, 60},
+               {"单位地址", &UnitBoxes::address, 100},
+               {"法人代表", &UnitBoxes::legal, 30},
+               {"联系电话", &UnitBoxes::phone, 30}};
+  int code = 1100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UnitBoxes over{std::to_string(++code), "单位" + std::to_string(code)};
+    over.*c.box = Repeated("号", c.width / 2) + "x";
+    EXPECT_EQ(AddUnit(setup, over).messages,
+              std::vector<std::string>{std::string(c.label) + "太长：最多" + std::to_string(c.width) + "个字节（" +
+                                       std::to_string(c.width / 2) + "个汉字）"});
+    UnitBoxes fitting = over;
+    fitting.*c.box = Repeated("号", c.width / 2);
+    ASSERT_TRUE(AddUnit(setup, fitting).ok);
+    UnitRecord saved = Read().back();
+    const UnitBoxes stored{UnitCodeText(saved.code), saved.name, saved.address, saved.legal, saved.phone};
+    EXPECT_EQ(stored.*c.box, fitting.*c.box);
+  }
+}

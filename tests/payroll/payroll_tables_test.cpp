@@ -58,6 +58,48 @@ TEST(PayrollSetsTest, SaveRewritesTheFirstOfTheNameOrAppends) {
   EXPECT_EQ(sets[2].name, "销售");
 }
 
+// A set's name against 帐套, its accounts against the voucher lines its months
+// post: one byte over is refused naming the box and the limit with the table
+// unchanged; exactly the width is saved.
+TEST(PayrollSetsTest, TextsTooLongForTheirFieldsAreRefusedBeforeTheTableIsTouched) {
+  testsupport::ScopedProgramFolder folder;
+  const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("行政", "甲", "基本", "")});
+  const auto chinese = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "薪";
+    return text;
+  };
+  struct Case {
+    const char* label;
+    std::string payroll::PayrollSet::*field;
+    int width;
+  } cases[] = {{"帐套名称", &payroll::PayrollSet::name, 40},
+               {"一级科目", &payroll::PayrollSet::account, 18},
+               {"明细科目", &payroll::PayrollSet::detailAccount, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string before;
+    ASSERT_TRUE(platform::ReadFileBytes(place.SetsPath(), before));
+    payroll::PayrollSet set = Set(std::string("销售") + c.label, "乙", "基本", "");
+    set.*c.field = chinese(c.width / 2) + "x";
+    std::string error;
+    EXPECT_FALSE(payroll::SavePayrollSet(place, set, &error));
+    EXPECT_EQ(error, std::string(c.label) + "太长：最多" + std::to_string(c.width) + "个字节（" +
+                         std::to_string(c.width / 2) + "个汉字）");
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(place.SetsPath(), after));
+    EXPECT_EQ(after, before);
+
+    set.*c.field = chinese(c.width / 2);
+    ASSERT_TRUE(payroll::SavePayrollSet(place, set, &error)) << error;
+    std::optional<payroll::PayrollSet> found;
+    ASSERT_TRUE(payroll::FindPayrollSet(place, set.name, found));
+    ASSERT_TRUE(found);
+    EXPECT_EQ((*found).*c.field, set.*c.field);
+  }
+  EXPECT_EQ(payroll::CheckPayrollSetName(chinese(200)), "帐套名称太长：最多40个字节（20个汉字）");
+}
+
 TEST(PayrollSetsTest, DeletingASetWithOrWithoutItsMonths) {
   for (const bool withMonths : {true, false}) {
     SCOPED_TRACE(withMonths);

@@ -37,15 +37,21 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 TEST(DepartmentTree, TitlesAreRefusedWhenEmptySplitOrTooWideForTheTable) {
+  constexpr const char* kTooLong = "部门名称太长：最多60个字节（30个汉字）";
   const struct {
     std::string title;
-    bool refused;
+    std::string refusal;
   } cases[] = {
-      {"财务部", false},          {Repeated("财", 30), false}, {Repeated("a", 60), false},  // 60 bytes fit
-      {Repeated("财", 31), true}, {Repeated("a", 61), true},   {"", true},
-      {"本部\\财务", true},
+      {"财务部", ""},
+      {Repeated("财", 30), ""},  // 60 bytes fit
+      {Repeated("a", 60), ""},
+      {Repeated("财", 31), kTooLong},
+      {Repeated("a", 61), kTooLong},
+      {Repeated("财", 200), kTooLong},  // the limit is named, the name is not repeated
+      {"", "部门名称不能为空"},
+      {"本部\\财务", "部门名称不能含有“\\”"},
   };
-  for (const auto& c : cases) EXPECT_EQ(!personnel::DepartmentTitleRefusal(c.title).empty(), c.refused) << c.title;
+  for (const auto& c : cases) EXPECT_EQ(personnel::DepartmentTitleRefusal(c.title), c.refusal) << c.title;
 }
 
 TEST(DepartmentTree, SavedRowsCarryPositionFlagsAndLevels) {
@@ -101,10 +107,14 @@ TEST(DepartmentTree, ABrokenTreeOrAFailingDiskLeavesTheTableAsItWas) {
       {"empty title", {{"", 0, 0, 1, 1}}},
       {"path separator in a title", {{"本部\\财务", 0, 0, 1, 1}}},
       {"title wider than 60 bytes", {{"本部", 0, 0, 1, 1}, {Repeated("财", 31), 0, 0, 2, 2}}},
+      {"title of 200 characters", {{Repeated("财", 200), 0, 0, 1, 1}}},
   };
+  const std::string table = folder.FileBytes(folder.Files().Departments());
+  const std::string transfer = folder.FileBytes(folder.Files().DepartmentTransferFile());
   for (const auto& c : refused) {
     EXPECT_FALSE(personnel::SaveDepartmentTree(folder.Files(), c.tree, &why)) << c.name;
-    EXPECT_EQ(StoredRows(folder), (std::vector<StoredRow>{{"本部", 3, 1}, {"财务部", 0, 2}})) << c.name;
+    EXPECT_EQ(folder.FileBytes(folder.Files().Departments()), table) << c.name;
+    EXPECT_EQ(folder.FileBytes(folder.Files().DepartmentTransferFile()), transfer) << c.name;
   }
 
   bool ok = true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "personnel_card_fixture.h"
+#include "platform/fs/file_io.h"
 #include "platform/ini/ini_file.h"
 
 using namespace personnel::editing;
@@ -15,6 +16,12 @@ namespace {
 
 using Items = std::vector<OptionItem>;
 using Keys = std::vector<std::pair<std::string, std::string>>;
+
+std::string LongName() {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "长";
+  return name;
+}
 
 }  // namespace
 
@@ -69,4 +76,45 @@ TEST(OptionList, RefreshOffersOnlyColumnsTheTreeLacks) {
   const Items items{{"文化程度", 1}, {"岗位", 2}, {"职称 ", 1}};
   EXPECT_EQ(MissingOptionColumns(items, {"文化程度", "岗位", "职称"}), (std::vector<std::string>{"岗位", "职称"}));
   EXPECT_EQ(MissingOptionColumns({}, {"甲", "乙"}), (std::vector<std::string>{"甲", "乙"}));
+}
+
+TEST(OptionList, AnItemTooLongForTheTableIsRefusedBeforeAnythingIsWritten) {
+  StaffFolder folder;
+  const std::string ini = folder.path() + "/rsk/dycc.ini";
+  const Items saved{{"职称", 1}, {"中级", 2}};
+  std::string error;
+  ASSERT_TRUE(SaveOptionTree(folder.books(), folder.path(), saved, &error)) << error;
+  const std::string table = folder.path() + "/" + kOptionTableFile;
+  std::string tableBefore, iniBefore;
+  ASSERT_TRUE(platform::ReadFileBytes(table, tableBefore));
+  ASSERT_TRUE(platform::ReadFileBytes(ini, iniBefore));
+
+  const std::string fills(100, 'a');  // the width of the tree table's 标题
+  struct Case {
+    const char* name;
+    Items items;
+    int item;  // the one refused, -1 none
+  } cases[] = {
+      {"a value one byte over", {{"职称", 1}, {fills + "b", 2}}, 1},
+      {"a column of 200 Chinese characters", {{LongName(), 1}}, 0},
+      {"a value that fills the field", {{"职称", 1}, {fills, 2}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OptionWidthCheck check = CheckOptionWidths(c.items);
+    EXPECT_EQ(check.item, c.item);
+    const bool saved = SaveOptionTree(folder.books(), folder.path(), c.items, &error);
+    EXPECT_EQ(saved, c.item < 0) << error;
+    if (saved) {
+      EXPECT_EQ(ReadOptionTree(folder.books(), folder.path(), &error), c.items);
+      continue;
+    }
+    EXPECT_EQ(check.message, "可选项目太长：最多100个字节（50个汉字）");
+    EXPECT_EQ(error, check.message);
+    std::string tableAfter, iniAfter;
+    ASSERT_TRUE(platform::ReadFileBytes(table, tableAfter));
+    ASSERT_TRUE(platform::ReadFileBytes(ini, iniAfter));
+    EXPECT_EQ(tableAfter, tableBefore);
+    EXPECT_EQ(iniAfter, iniBefore);
+  }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "personnel/option_list.h"
 #include "personnel_card_fixture.h"
 #include "platform/forms/form.h"
@@ -99,3 +101,31 @@ TEST_F(OptionListWindowTest, EditRefreshAndSave) {
   EXPECT_EQ(ReadOptionTree(folder.books(), folder.path(), &error),
             (std::vector<OptionItem>{{"文化程度", 1}, {"本科", 2}, {"职称", 1}}));
 }
+
+namespace {
+
+// An item too long for the table: 保存 shows it chosen and says the limit,
+// and nothing is written.
+TEST_F(OptionListWindowTest, SaveChoosesTheItemTooLongAndWritesNothing) {
+  std::vector<std::string> messages;
+  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
+    messages.push_back(r.text);
+    return platform::forms::ModalAnswer{};
+  });
+  platform::IniWrite(folder.path() + "/rsk/dycc.ini", "创建字段表", "表格字段", "文化程度!10!10&职称!10!10");
+  Form& form = Open();
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "职称"));
+  form.Click("按钮1");
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "长";
+  form.TreeSetItemText(kOptionTree, form.TreeCurrentItem(kOptionTree), name);
+  form.TreeSetCurrentItem(kOptionTree, Find(form, "文化程度"));
+
+  form.Click("按钮2");
+  EXPECT_EQ(messages, std::vector<std::string>{"可选项目太长：最多100个字节（50个汉字）"});
+  EXPECT_EQ(form.TreeCurrentItem(kOptionTree), Find(form, name));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/" + kOptionTableFile));
+  EXPECT_EQ(platform::IniRead(folder.path() + "/rsk/dycc.ini", "人事可选", "职称", "缺"), "缺");
+}
+
+}  // namespace

@@ -344,17 +344,20 @@ TEST_F(RosterWindowTest, TheDepartmentWindowRenamesIntoTheStaffPathsAndSaves) {
     ASSERT_EQ(form.TreeItemCount(personnel::kDepartmentTree), 4);
     form.TreeSetCurrentItem(personnel::kDepartmentTree, 2);
     EXPECT_TRUE(messages.empty()) << "choosing an item asks nothing";
-    // A name wider than the tree table's 标题 (60 bytes) is refused before any
-    // staff record takes it.
-    typed.clear();
-    for (int i = 0; i < 31; ++i) typed += "营";
-    form.Click("修改");
-    ASSERT_FALSE(messages.empty());
-    EXPECT_NE(messages.back().find("太长"), std::string::npos) << messages.back();
-    EXPECT_EQ(form.TreeItemText(personnel::kDepartmentTree, 2), "销售部");
-    std::vector<std::string> paths;
-    for (const StaffRow& row : folder.ReadStaff()) paths.push_back(row.at("部门"));
-    EXPECT_EQ(paths, (std::vector<std::string>{"本部\\财务部", "本部\\销售部", "本部\\销售二部", ""}));
+    // A name wider than the tree table's 标题 (60 bytes) is refused by that
+    // limit before any staff record takes it; the message does not repeat it.
+    const std::string staff = folder.FileBytes(folder.Files().StaffTable());
+    const std::string departments = folder.FileBytes(folder.Files().Departments());
+    for (int characters : {31, 200}) {
+      typed.clear();
+      for (int i = 0; i < characters; ++i) typed += "营";
+      form.Click("修改");
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.back(), "部门名称太长：最多60个字节（30个汉字）");
+      EXPECT_EQ(form.TreeItemText(personnel::kDepartmentTree, 2), "销售部");
+      EXPECT_EQ(folder.FileBytes(folder.Files().StaffTable()), staff);
+      EXPECT_EQ(folder.FileBytes(folder.Files().Departments()), departments);
+    }
 
     typed = "营销部";
     form.Click("修改");

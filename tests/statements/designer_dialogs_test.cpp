@@ -227,9 +227,10 @@ TEST_F(NewStatementTest, RefusesDuplicatesAndNamesThatCannotNameAFile) {
   EXPECT_FALSE(
       Create({"资产负债表", "", "../hsk/x", "a\\b", "..", std::string(16, 'x') + "一二三四五六七八"}, &created));
   EXPECT_EQ(created, "unchanged");
-  EXPECT_EQ(messages, (std::vector<std::string>{st::kDuplicateStatementMessage, st::kUnusableStatementNameMessage,
-                                                st::kUnusableStatementNameMessage, st::kUnusableStatementNameMessage,
-                                                st::kUnusableStatementNameMessage, st::kLongStatementNameMessage}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{st::kDuplicateStatementMessage, st::kUnusableStatementNameMessage,
+                                      st::kUnusableStatementNameMessage, st::kUnusableStatementNameMessage,
+                                      st::kUnusableStatementNameMessage, "报表名称太长：最多30个字节（15个汉字）"}));
   EXPECT_EQ(Names().size(), 4u);
 }
 

@@ -256,6 +256,16 @@ TEST_F(AllocationWindowTest, TheSchemeEditorListsTheSchemesByName) {
   WithHandler([&] { vouchers::OpenSchemeEditor(place, "管理费用"); });
 }
 
+// A scheme name one byte wider than 方案名称 is refused by that width; one that fills it is saved.
+TEST_F(AllocationWindowTest, SchemeNamesAreHeldToTheirFieldWidth) {
+  const vouchers::SchemeRows rows{{"办公费", 100}, {"差旅费", 0}, {"水电费", 0}};
+  EXPECT_EQ(vouchers::SaveScheme(place, "管理费用", std::string(41, 'f'), rows),
+            "方案名称太长：最多40个字节（20个汉字）");
+  EXPECT_TRUE(vouchers::SchemeNames(place, "管理费用").empty());
+  ASSERT_EQ(vouchers::SaveScheme(place, "管理费用", std::string(40, 'f'), rows), "");
+  EXPECT_EQ(vouchers::SchemeNames(place, "管理费用"), std::vector<std::string>{std::string(40, 'f')});
+}
+
 // A scheme saved while the window is open is offered the next time the list drops down.
 TEST_F(AllocationWindowTest, TheSchemeListIsRefilledWhenItDropsDown) {
   const vouchers::AllocationShared shared{"管理费用", core::Money::Yuan(100), {}, "真", 2026, 3, 15, 2, 1, "电费"};

@@ -320,11 +320,11 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
       {"an account line without a detail line", Header("2"), withOpenAccountLine(),
        "第2行的“应交税费”有明细科目，请选择明细科目"},
       {"a 摘要 of 101 Chinese characters", Header("2"), withNarration(Repeated("账", 101)),
-       "第2行的摘要太长，最多100个汉字，请缩短"},
+       "第2行的摘要太长：最多200个字节（100个汉字）"},
       {"a 摘要 of 201 letters", Header("2"), withNarration(std::string(201, 'a')),
-       "第2行的摘要太长，最多100个汉字，请缩短"},
+       "第2行的摘要太长：最多200个字节（100个汉字）"},
       {"a 会计主管 of 11 characters", withChief(Repeated("王", 11)), TwoLines(100, 100),
-       "会计主管太长，最多10个汉字，请缩短"},
+       "会计主管太长：最多20个字节（10个汉字）"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "app/template_folder.h"
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
@@ -343,6 +344,8 @@ void MainWindow::LayOut(int width, int height) {
 
 bool MainWindow::QueryClose() {
   if (quitting_) return true;
+  // The windows holding typed work first: one kept open with its work keeps the program.
+  if (!core::AskAboutTypedWork()) return false;
   const int answer = uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
   if (answer == uikit::MbNo) return false;
   if (ShutdownBackupCheck(setup_.programFolder, core::SignIn().passwords)) RunAutoBackup(2);

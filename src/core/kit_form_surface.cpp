@@ -100,7 +100,7 @@ void KitFormSurface::Attach() {
       if (!item->shortcut().isEmpty()) window->addAction(item);
   }
   // The window has no frame of the desktop's: Esc closes it as the caption's close button does.
-  if (setup_.escapeCloses) platform::forms::CloseOnEscape(form_, {}, setup_.holdsTypedWork);
+  if (setup_.escapeCloses) platform::forms::CloseOnEscape(form_);
 }
 
 void KitFormSurface::Detach() {

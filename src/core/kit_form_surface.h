@@ -38,11 +38,10 @@ struct KitFormSurfaceSetup {
   std::string skinSavedKey;  // the key the skin button writes; empty: `skinKey`
   uikit::AttachOptions options;
   std::string skinTooltip;   // the skin button's tooltip; empty: none
-  // Esc closes the window as the caption's close button does. A window where typed work
-  // would be lost by a stray Esc (the voucher grid) keeps the key for its controls.
+  // Esc closes the window as the caption's close button does (a window holding typed work
+  // asks first, see typed_work.h). A window where a stray Esc would only interrupt the typing
+  // (the voucher grid) keeps the key for its controls.
   bool escapeCloses = true;
-  // While this answers true, Esc leaves the window open: typed work not yet saved would go.
-  std::function<bool()> holdsTypedWork;
   // The window group whose kit instance draws the window and its controls.
   KitGroup group = KitGroup::Ledger;
 };

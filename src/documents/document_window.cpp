@@ -5,6 +5,7 @@
 
 #include "core/kit_form_surface.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "documents/document_print.h"
 #include "documents/document_types.h"
@@ -69,6 +70,13 @@ constexpr TextBox kTextBoxes[] = {
     {"制单人框", &DocumentEntry::maker},        {"备注框", &DocumentEntry::remark},
     {"部门框", &DocumentEntry::department},     {"附件框", &DocumentEntry::attachments},
 };
+
+// The boxes of a document being drawn up, as the operator fills them.
+std::vector<std::string> DocumentBoxes() {
+  std::vector<std::string> boxes{kDateBox, kFundTypeBox, kBalanceBox};
+  for (const TextBox& box : kTextBoxes) boxes.push_back(box.name);
+  return boxes;
+}
 
 // The field groups: their controls, shown or hidden together.
 struct Group {
@@ -160,7 +168,10 @@ platform::forms::FormDefinition DocumentWindowDefinition() {
 class DocumentsWindow {
  public:
   DocumentsWindow(Form* form, DocumentsWindowContext context)
-      : form_(form), context_(std::move(context)), session_(context_.place, context_.settings, context_.today) {}
+      : form_(form),
+        context_(std::move(context)),
+        session_(context_.place, context_.settings, context_.today),
+        document_(*form, DocumentBoxes()) {}
 
   void Wire();
   void Closed() {
@@ -200,6 +211,7 @@ class DocumentsWindow {
   Form* form_;
   DocumentsWindowContext context_;
   DocumentSession session_;
+  core::TypedWork document_;  // the boxes as the window last filled them: a type chosen, a document saved
   platform::report::ReportHandle report_;
   std::unique_ptr<core::KitFormSurface> kit_;
   std::unique_ptr<uikit::DuiCheckBox> numbering_;  // the drawn twin of the numbering box
@@ -285,9 +297,11 @@ void DocumentsWindow::ChooseType() {
   ShowEntry();
   if (refused) {
     Say(*refused);
+    document_.KeepAsSaved();
     return;
   }
   ShowLayout();
+  document_.KeepAsSaved();
   form_->Focus(kAmountBox);
 }
 
@@ -302,6 +316,7 @@ void DocumentsWindow::DrawUp() {
 void DocumentsWindow::Save() {
   ReadEntry();
   const DocumentSaveResult r = session_.Save();
+  if (r.done) document_.KeepAsSaved();
   for (std::size_t i = 0; i < r.messages.size(); ++i)
     Say({r.messages[i], i + 1 == r.messages.size() ? r.icon : MessageIcon::None});
 }
@@ -448,6 +463,7 @@ bool DocumentsWindow::Created() {
     platform::ReportViewerSetReport(*viewer, report_);
     platform::ReportViewerStart(*viewer);
   }
+  document_.KeepAsSaved();
   return true;
 }
 
@@ -458,6 +474,8 @@ void DocumentsWindow::Wire() {
   form_->On(kTypeBox, EventKind::Change, [this](Event&) {
     if (!quiet_) ChooseType();
   });
+  core::AskBeforeClosing(*form_, {"是否保存当前单据？", [this] { return document_.Unsaved(); }, [this] { Save(); },
+                                  core::KitGroup::Documents});
   form_->On(kTypeBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
   form_->On(kTypeBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) form_->Focus(kAmountBox);

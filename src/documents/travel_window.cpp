@@ -7,6 +7,7 @@
 
 #include "core/kit_form_surface.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_grid.h"
 #include "documents/travel_histories.h"
@@ -118,6 +119,7 @@ struct TravelWindow {
   std::vector<std::unique_ptr<uikit::DuiButton>> buttons;
   uikit::DuiLabel* title = nullptr;
   platform::ReportHandle report;
+  std::unique_ptr<core::TypedWork> claimTyped;  // the claim as last started, shown or saved
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
 
@@ -195,6 +197,7 @@ struct TravelWindow {
       return;
     }
     RememberEntries(claim);
+    claimTyped->KeepAsSaved();
     SayInTravelWindow(*form, "保存成功");
   }
 
@@ -231,6 +234,7 @@ struct TravelWindow {
     // After the dates, whose change recounts the days: the stored number of days stands.
     for (const auto& t : kHeaderTexts) form->SetText(t.box, claim.header.*t.field);
     FillClaimGrid(Grid(), claim.rows);
+    claimTyped->KeepAsSaved();
   }
 
   void Print() {
@@ -267,6 +271,7 @@ struct TravelWindow {
     }
     Arrange(form->Window()->width(), form->Window()->height());
     if (surface) surface->Host().RedrawControls(std::nullopt, 1);
+    claimTyped->KeepAsSaved();
     return true;
   }
 
@@ -340,6 +345,13 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
   window->books = books;
   window->mayAct = std::move(mayAct);
   window->programFolder = platform::ProgramFolder();
+  std::vector<std::string> typedControls;
+  for (const PanelControl& c : PanelControls())
+    if (c.kind != ControlKind::Label) typedControls.push_back(c.name);
+  window->claimTyped = std::make_unique<core::TypedWork>(*form, std::move(typedControls));
+  core::AskBeforeClosing(*form,
+                         {"是否保存当前差旅费报销单？", [claim = window->claimTyped.get()] { return claim->Unsaved(); },
+                          [window = window.get()] { window->Button(3); }, core::KitGroup::Travel});
   form->On("", EventKind::Created, [window, form](Event&) {
     if (!window->Created()) platform::forms::CloseForm(form);
   });

@@ -1,11 +1,13 @@
 #include "ledgers/opening_balances_window.h"
 
 #include <QObject>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "core/help_manual.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "ledgers/opening_store.h"
 #include "platform/forms/control_adder.h"
 #include "platform/fs/program_folder.h"
@@ -183,7 +185,11 @@ platform::forms::FormDefinition OpeningBalancesWindowDefinition() {
 class OpeningBalancesWindow {
  public:
   OpeningBalancesWindow(Form* form, LedgerWindowContext context)
-      : form_(form), context_(std::move(context)) {}
+      : form_(form),
+        context_(std::move(context)),
+        halvesTyped_{core::TypedWork(*form, {kHalves[0].debitBox, kHalves[0].creditBox}),
+                     core::TypedWork(*form, {kHalves[1].debitBox, kHalves[1].creditBox})},
+        detailTyped_(*form, {"编辑框51", "编辑框52"}) {}
 
   void Wire();
 
@@ -217,6 +223,11 @@ class OpeningBalancesWindow {
   void SaveDetail();
   void ClearDetailLists(bool withOwners);
 
+  // Amounts typed into the entry boxes and not saved yet; a close saves each part holding some.
+  bool Unsaved() const;
+  void SaveTyped();
+  core::TypedWork& HalfTyped(const HalfControls& h) { return halvesTyped_[&h - kHalves]; }
+
   Form* form_;
   LedgerWindowContext context_;
   OpeningKind generalKind_ = OpeningKind::None;
@@ -225,6 +236,9 @@ class OpeningBalancesWindow {
   std::vector<std::string> ownerSides_;  // the 方向 of each owner in the list
   std::string listedOwner_;              // the account whose details the row lists show
   std::vector<std::string> printWidths_;
+  // The debit and credit boxes as the window last filled or emptied them.
+  std::array<core::TypedWork, 2> halvesTyped_;
+  core::TypedWork detailTyped_;
 };
 
 void OpeningBalancesWindow::Wire() {
@@ -258,6 +272,21 @@ void OpeningBalancesWindow::Wire() {
   for (const char* list : kRowLists) form_->On(list, EventKind::Click, [this, list](Event&) { SelectDetailRow(list); });
   form_->On("按钮13", EventKind::Click, [this](Event&) { SumDetails(); });
   form_->On("按钮19", EventKind::Click, [this](Event&) { SaveDetail(); });
+  core::AskBeforeClosing(*form_, {"是否保存当前科目余额？", [this] { return Unsaved(); }, [this] { SaveTyped(); }});
+}
+
+bool OpeningBalancesWindow::Unsaved() const {
+  return halvesTyped_[0].Unsaved() || halvesTyped_[1].Unsaved() || detailTyped_.Unsaved();
+}
+
+// Each part in turn; the first refused keeps the rest (the window stays open with them).
+void OpeningBalancesWindow::SaveTyped() {
+  for (const HalfControls& h : kHalves) {
+    if (!HalfTyped(h).Unsaved()) continue;
+    SaveHalf(h);
+    if (HalfTyped(h).Unsaved()) return;
+  }
+  if (detailTyped_.Unsaved()) SaveDetail();
 }
 
 void OpeningBalancesWindow::Created() {
@@ -287,6 +316,8 @@ void OpeningBalancesWindow::Created() {
   // The third tab is never offered.
   form_->SetTabEnabled(kOpeningTabs, 2, false);
   form_->SetTabIndex(kOpeningTabs, 0);
+  for (core::TypedWork& half : halvesTyped_) half.KeepAsSaved();
+  detailTyped_.KeepAsSaved();
 }
 
 // A click on one of a tab's radio buttons: the period boxes of its choice.
@@ -380,6 +411,7 @@ void OpeningBalancesWindow::ShowGridRowInEntryBoxes() {
     form_->SetText(h.creditBox, grid.text(row, h.accountColumn + 2));
     form_->SetText(h.balanceBox, grid.text(row, h.accountColumn + 3));
     form_->SetText(h.accountLabel, grid.text(row, h.accountColumn));
+    HalfTyped(h).KeepAsSaved();
   }
 }
 
@@ -442,6 +474,7 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
   form_->SetText(h.balanceBox, "");
   form_->SetText(h.debitBox, "");
   form_->SetText(h.creditBox, "");
+  HalfTyped(h).KeepAsSaved();
   form_->Focus(h.debitBox);
 }
 
@@ -535,6 +568,7 @@ void OpeningBalancesWindow::SelectDetailRow(const char* clicked) {
   form_->SetText("编辑框51", form_->ListItemText(kDebitList, index));
   form_->SetText("编辑框52", form_->ListItemText(kCreditList, index));
   form_->SetText("编辑框53", form_->ListItemText(kBalanceList, index));
+  detailTyped_.KeepAsSaved();
 }
 
 void OpeningBalancesWindow::SumDetails() {
@@ -583,6 +617,7 @@ void OpeningBalancesWindow::SaveDetail() {
   for (const char* list : kRowLists) form_->SetListIndex(list, next);
   form_->SetText(kChosenDetailLabel, form_->ListItemText(kDetailList, next));
   for (const char* box : {"编辑框51", "编辑框52", "编辑框53"}) form_->SetText(box, "");
+  detailTyped_.KeepAsSaved();
   form_->Focus("编辑框51");
 }
 

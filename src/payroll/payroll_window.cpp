@@ -10,6 +10,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "payroll/payroll_import_window.h"
 #include "payroll/set_design_window.h"
@@ -99,7 +100,10 @@ int Today(int part) {
 class PayrollWindow {
  public:
   PayrollWindow(Form* form, PayrollModuleState state)
-      : form_(form), state_(std::move(state)), boxes_(*form, kYearEditor, {{kYearBox, 0, true}}, {0, 0, 0, false}) {}
+      : form_(form),
+        state_(std::move(state)),
+        boxes_(*form, kYearEditor, {{kYearBox, 0, true}}, {0, 0, 0, false}),
+        sheet_(*form, {kPayGrid}) {}
 
   void Wire();
   void Closed() {
@@ -151,6 +155,7 @@ class PayrollWindow {
   PayrollModuleState state_;
   std::unique_ptr<PayrollSession> session_;
   core::KitPeriodBoxes boxes_;
+  core::TypedWork sheet_;  // the pay sheet as last loaded or saved
   core::PeriodBoxLook boxLook_;
   QRect drawnYearPlace_;                       // where the drawn year box was made
   std::unique_ptr<core::KitFormSurface> kit_;  // absent when no kit runs
@@ -388,6 +393,7 @@ bool PayrollWindow::Created() {
     ShowFigures();
   }
   ShowSetRows();
+  sheet_.KeepAsSaved();
   if (kit_) {
     core::ToggleMaximizeToWorkArea(*form_);
   } else {
@@ -408,6 +414,7 @@ void PayrollWindow::ReloadPayrollMonth(int list) {
     ShowInfo(3, session_->SheetTitle());
     ShowFigures();
   }
+  sheet_.KeepAsSaved();
 }
 
 void PayrollWindow::ChooseSet(int row) {
@@ -488,6 +495,7 @@ void PayrollWindow::Save() {
   if (platform::GridRowCount(session_->Grid()) < 2) return;
   if (Ask(session_->SaveQuestion(), 1, "请认真核对时间") != uikit::MbConfirm) return;
   const PayrollSaveResult r = session_->Save(Today(2));
+  if (r.saved) sheet_.KeepAsSaved();
   for (std::size_t i = 0; i < r.messages.size(); ++i)
     Say(r.messages[i], r.error && i + 1 == r.messages.size() ? platform::forms::kIconError : 0);
 }
@@ -536,6 +544,8 @@ void PayrollWindow::Wire() {
   form_->On("", EventKind::Resized, [this](Event&) {
     if (!kit_ && session_) Layout(form_->Window()->width(), form_->Window()->height());
   });
+  core::AskBeforeClosing(*form_, {"是否保存当前工资表？", [this] { return sheet_.Unsaved(); }, [this] { Command(5); },
+                                  core::KitGroup::Payroll});
   boxes_.Wire();
   form_->On(kPayGrid, EventKind::GridEvent, [this](Event& e) {
     if (e.index == 2) SheetEdited(e.row, true);

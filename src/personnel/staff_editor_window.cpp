@@ -9,6 +9,7 @@
 
 #include "core/kit_image_buttons.h"
 #include "core/tree_loading.h"
+#include "core/typed_work.h"
 #include "personnel/card_messages.h"
 #include "personnel/card_page.h"
 #include "personnel/card_shape.h"
@@ -57,6 +58,7 @@ struct StaffEditor : CardWindow {
   bool filling = false;                 // pop-up editors filled by the window, not typed
   bool cardFailureSaid = false;         // the card files could not be read, and the user was told
   core::KitImageButtonRow tools;
+  std::unique_ptr<core::TypedWork> cardTyped;  // the card as last laid out, shown or saved
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kStaffCardGrid); }
   std::string StaffTable() const { return programFolder + "/" + kStaffTableFile; }
@@ -83,6 +85,7 @@ struct StaffEditor : CardWindow {
     holders.photoPath.clear();
     holders.departmentPath.clear();
     ShowCardPage(Grid(), pages.card, zoom);
+    cardTyped->KeepAsSaved();
   }
 
   void ShowStaffCard() {
@@ -94,6 +97,7 @@ struct StaffEditor : CardWindow {
       return;
     FillCardFromRecord(pages, *table, cells, holders);
     ShowCardPage(Grid(), pages.card, zoom);
+    cardTyped->KeepAsSaved();
   }
 
   void SetCell(int row, int column, const std::string& text) {
@@ -144,6 +148,7 @@ struct StaffEditor : CardWindow {
   void Save() {
     const StaffEditResult r = SaveNewStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
+      cardTyped->KeepAsSaved();
       Refresh();
       Select(RowCount() - 1);
     }
@@ -154,6 +159,7 @@ struct StaffEditor : CardWindow {
     const int row = SelectedRow();
     const StaffEditResult r = UpdateStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
+      cardTyped->KeepAsSaved();
       Refresh();
       Select(row);
     }
@@ -170,6 +176,15 @@ struct StaffEditor : CardWindow {
       Select(row);
     }
     Say(r);
+  }
+
+  // What a close saves: the record shown, changed (修改), or the new card (保存).
+  void SaveTyped() {
+    HideCellEditors();
+    if (holders.number.empty())
+      Save();
+    else
+      Update();
   }
 
   void Step(int by) {
@@ -369,6 +384,9 @@ bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFol
   editor->programFolder = programFolder;
   editor->roster = std::move(roster);
   editor->zoom = editor->Setting("比例", kDefaultCardZoom);
+  editor->cardTyped = std::make_unique<core::TypedWork>(*form, std::vector<std::string>{kStaffCardGrid});
+  core::AskBeforeClosing(*form, {"是否保存当前卡片？", [editor = editor.get()] { return editor->cardTyped->Unsaved(); },
+                                 [editor = editor.get()] { editor->SaveTyped(); }, core::KitGroup::Personnel});
   Wire(form, editor, newRecord);
   return ShowCardWindow(editor, owner, false);
 }

@@ -106,8 +106,8 @@ void ShowTable(GridControl& grid, const TableImage& image) {
 }  // namespace
 
 void NewDesignerGrid(GridControl& grid, QWidget* owner) {
-  const int answer =
-      forms::RuntimeMessageBox("是否保存当前表格?", forms::kButtonsYesNoCancel + forms::kIconQuestion, "询问", owner);
+  const int answer = forms::RuntimeMessageBox(kSaveGridQuestion, forms::kButtonsYesNoCancel + forms::kIconQuestion,
+                                              kSaveGridQuestionTitle, owner);
   if (answer != forms::kResultYes && answer != forms::kResultNo) return;
   if (answer == forms::kResultYes) SaveToChosenFile(grid, kGridFileOrAnyFilter, owner);
   platform::GridClear(grid);

@@ -17,6 +17,10 @@ inline constexpr const char* kOpenGridItem = "打开";
 inline constexpr const char* kSaveGridItem = "保存";
 inline constexpr const char* kOpenTableItem = "打开数据库";
 
+// The offer to save the grid: at 新建, and when the designer closes over unsaved work.
+inline constexpr const char* kSaveGridQuestion = "是否保存当前表格?";
+inline constexpr const char* kSaveGridQuestionTitle = "询问";
+
 // 新建: offers to save the grid first (是 / 否 / 取消), then empties its cells
 // unless cancelled; rows and columns stay.
 void NewDesignerGrid(platform::grid::GridControl& grid, QWidget* owner);

@@ -8,6 +8,7 @@
 #include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
@@ -116,6 +117,9 @@ class DesignerWindow {
     form_->On(kDesignerGrid, EventKind::MouseUp, [this](Event& e) {
       if (e.button == 2) platform::forms::PopupMenu(form_, kDesignerMenu);
     });
+    core::CloseQuestion question{kSaveGridQuestion, [this] { return HoldsTypedWork(); }, [this] { SaveTemplate(); }};
+    question.title = kSaveGridQuestionTitle;
+    core::AskBeforeClosing(*form_, std::move(question));
     form_->On(kColumnTitleBox, EventKind::Change, [this](Event&) { ApplyColumnTitle(); });
     form_->On(kColumnTitleBox, EventKind::FocusOut, [this](Event&) { form_->SetVisible(kColumnTitleBox, false); });
     for (const std::string& item : DesignerGridCommandItems())
@@ -155,9 +159,8 @@ class DesignerWindow {
 
   void AttachKit() {
     if (!core::GlobalsExist()) return;
-    core::KitFormSurfaceSetup setup =
+    const core::KitFormSurfaceSetup setup =
         core::ModuleWindowSetup(context_.programFolder, kDesignerWindowName, 5, 0xFFFFFF, "点我可以换肤哟");
-    setup.holdsTypedWork = [this] { return HoldsTypedWork(); };
     kit_ = std::make_unique<core::KitFormSurface>(
         *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },
         [this](int width, int height) { LayOut(width, height); });
@@ -357,7 +360,7 @@ class DesignerWindow {
   }
 
   // What the grid held when it was last loaded or saved: anything else is work
-  // a stray Esc must not throw away.
+  // a close asks about.
   void KeepShownAsSaved() { shownAsSaved_ = platform::grid::GridFileText(Grid().model()); }
   bool HoldsTypedWork() const { return platform::grid::GridFileText(Grid().model()) != shownAsSaved_; }
 

@@ -12,6 +12,7 @@
 #include "core/form_lists.h"
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -109,6 +110,8 @@ struct VoucherWindow {
   // The header boxes take no typing: a click lays the overlay editor over one, and what is
   // typed or wheeled there goes into the box.
   std::unique_ptr<core::KitPeriodBoxes> headerBoxes;
+  // The voucher's lines and header boxes as last shown from the books or saved.
+  std::unique_ptr<core::TypedWork> typed;
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -232,6 +235,7 @@ struct VoucherWindow {
     for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
     quiet = false;
     ShowDrawnList(kNumberList);
+    typed->KeepAsSaved();
   }
 
   // The drawn twin of a list shows the form list's rows and chosen row.
@@ -280,6 +284,7 @@ struct VoucherWindow {
     } else {
       RunTotals(true);
     }
+    typed->KeepAsSaved();
   }
 
   void SelectNumber(int index) {
@@ -307,6 +312,7 @@ struct VoucherWindow {
     lines.clear();
     FollowTotals();
     ClearAllocationWork(context.books);
+    typed->KeepAsSaved();
     form->Focus(kVoucherGrid);
   }
 
@@ -332,6 +338,7 @@ struct VoucherWindow {
     form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
     ShowDrawnList(kNumberList);
     quiet = false;
+    typed->KeepAsSaved();
   }
 
   void Modify() {
@@ -350,7 +357,16 @@ struct VoucherWindow {
       numbers[index] = r.written.number;
       form->ListSetItemText(kNumberList, index, std::to_string(r.written.number));
       ShowDrawnList(kNumberList);
+      typed->KeepAsSaved();
     }
+  }
+
+  // What a close saves: the voucher on display as changed (修改), or the new one (保存).
+  void SaveTyped() {
+    if (Shown())
+      Modify();
+    else
+      Save();
   }
 
   void Delete() {
@@ -870,6 +886,12 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   window->form = form;
   window->context = context;
   window->headerBoxes = MakeHeaderBoxes(*form);
+  std::vector<std::string> typedControls{kVoucherGrid};
+  typedControls.insert(typedControls.end(), std::begin(kHeaderBoxes), std::end(kHeaderBoxes));
+  typedControls.insert(typedControls.end(), std::begin(kSignerBoxes), std::end(kSignerBoxes));
+  window->typed = std::make_unique<core::TypedWork>(*form, std::move(typedControls));
+  core::AskBeforeClosing(*form, {"是否保存当前凭证？", [window = window.get()] { return window->typed->Unsaved(); },
+                                 [window = window.get()] { window->SaveTyped(); }});
   form->SetVisible(kFollowBox, false);
   form->SetVisible(kAccountListBox, false);
   form->SetReadOnly(kSignerBoxes[3], true);

@@ -14,13 +14,11 @@ namespace {
 
 class EscapeCloser : public QObject {
  public:
-  EscapeCloser(Form& form, std::function<bool()> holdsTypedWork)
-      : QObject(form.Window()), form_(form), holdsTypedWork_(std::move(holdsTypedWork)) {}
+  explicit EscapeCloser(Form& form) : QObject(form.Window()), form_(form) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
       return QObject::eventFilter(watched, event);
-    if (holdsTypedWork_ && holdsTypedWork_()) return true;
     Form* form = &form_;
     QTimer::singleShot(0, form_.Window(), [form] { CloseForm(form); });
     return true;
@@ -28,14 +26,13 @@ class EscapeCloser : public QObject {
 
  private:
   Form& form_;
-  std::function<bool()> holdsTypedWork_;
 };
 
 }  // namespace
 
-void CloseOnEscape(Form& form, const std::vector<std::string>& controls, std::function<bool()> holdsTypedWork) {
+void CloseOnEscape(Form& form, const std::vector<std::string>& controls) {
   if (form.Window() == nullptr) return;
-  auto* closer = new EscapeCloser(form, std::move(holdsTypedWork));
+  auto* closer = new EscapeCloser(form);
   form.Window()->installEventFilter(closer);
   for (const std::string& control : controls)
     if (QWidget* widget = form.Control(control)) widget->installEventFilter(closer);

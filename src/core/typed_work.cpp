@@ -1,0 +1,111 @@
+#include "core/typed_work.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "uikit/message_box.h"
+
+namespace core {
+
+namespace {
+
+// Between the cells and between the controls: characters nobody types.
+constexpr char kCellEnd = '\x1f';
+constexpr char kControlEnd = '\x1e';
+
+// 是, 否 or 取消 (uikit::MbYes, MbNo, MbCancel); a box closed otherwise is 取消.
+int AskYesNoCancel(platform::forms::Form& form, const CloseQuestion& question) {
+  namespace forms = platform::forms;
+  // The window asking comes forward: the lock or the end of the program asks from elsewhere.
+  form.Window()->raise();
+  if (!GlobalsExist()) {
+    const int answer = forms::RuntimeMessageBox(question.question, forms::kButtonsYesNoCancel + forms::kIconQuestion,
+                                                question.title, form.Window());
+    return answer == forms::kResultYes ? uikit::MbYes : answer == forms::kResultNo ? uikit::MbNo : uikit::MbCancel;
+  }
+  const int answer = uikit::ShowMessageBox(Kit(question.group), form.Handle(), question.question,
+                                           forms::kButtonsYesNoCancel, question.title, forms::kIconQuestion);
+  // A kit box leaves no window active when it closes; without a window manager nobody
+  // activates the window again, and the keys of a window kept open would go nowhere.
+  form.Window()->activateWindow();
+  return answer;
+}
+
+// Whether the form may go with what it holds: nothing unsaved, 否, or 是 and saved.
+bool MayLetGo(platform::forms::Form& form, const CloseQuestion& question) {
+  if (!question.unsaved || !question.unsaved()) return true;
+  const int answer = AskYesNoCancel(form, question);
+  if (answer == uikit::MbNo) return true;
+  if (answer != uikit::MbYes || !question.save) return false;
+  question.save();
+  return !question.unsaved();
+}
+
+// The forms that ask. The question belongs to the form's handler: it goes when the form is
+// deleted, and the form's window with it.
+struct AskingForm {
+  platform::forms::Form* form;
+  QPointer<QWidget> window;
+  std::weak_ptr<const CloseQuestion> question;
+};
+
+std::vector<AskingForm>& AskingForms() {
+  static std::vector<AskingForm> forms;
+  return forms;
+}
+
+bool IsOpenForm(const AskingForm& asking) {
+  if (!asking.window || asking.question.expired()) return false;
+  const std::vector<platform::forms::Form*> open = platform::forms::OpenForms();
+  return std::find(open.begin(), open.end(), asking.form) != open.end();
+}
+
+}  // namespace
+
+TypedWork::TypedWork(const platform::forms::Form& form, std::vector<std::string> controls)
+    : form_(form), controls_(std::move(controls)) {}
+
+std::string TypedWork::Texts() const {
+  std::string texts;
+  for (const std::string& name : controls_) {
+    if (const platform::grid::GridControl* grid = form_.Grid(name)) {
+      const platform::grid::GridModel& model = grid->model();
+      for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column) texts += model.text(row, column) + kCellEnd;
+    } else {
+      texts += form_.Text(name);
+    }
+    texts += kControlEnd;
+  }
+  return texts;
+}
+
+void AskBeforeClosing(platform::forms::Form& form, CloseQuestion question) {
+  std::vector<AskingForm>& forms = AskingForms();
+  forms.erase(std::remove_if(forms.begin(), forms.end(), [](const AskingForm& f) { return f.question.expired(); }),
+              forms.end());
+  auto asking = std::make_shared<const CloseQuestion>(std::move(question));
+  forms.push_back({&form, form.Window(), asking});
+  platform::forms::Form* asked = &form;
+  form.On("", platform::forms::EventKind::QueryClose,
+          [asked, asking](platform::forms::Event& e) { e.cancel = !MayLetGo(*asked, *asking); });
+}
+
+bool AskAboutTypedWork() {
+  // A copy: a save may open and close other windows meanwhile.
+  const std::vector<AskingForm> forms = AskingForms();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    if (!IsOpenForm(*it)) continue;
+    const std::shared_ptr<const CloseQuestion> question = it->question.lock();
+    if (question && !MayLetGo(*it->form, *question)) return false;
+  }
+  return true;
+}
+
+}  // namespace core

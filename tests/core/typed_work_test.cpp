@@ -1,0 +1,158 @@
+#include "core/typed_work.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
+#include "platform/grid/grid_control.h"
+
+namespace {
+
+using platform::forms::ControlKind;
+using platform::forms::Form;
+
+constexpr const char* kQuestion = "是否保存当前单据？";
+
+Form* NewWorkForm(const std::string& name = "录入窗口") {
+  platform::forms::FormDefinition definition;
+  definition.name = name;  // one open form per name
+  definition.width = 320;
+  definition.height = 200;
+  definition.controls = {{"金额框", ControlKind::Edit, 8, 8, 120, 24}, {"表格", ControlKind::Grid, 8, 40, 300, 150}};
+  auto* form = new Form(definition);
+  form->Grid("表格")->model().setRowCount(2);
+  form->Grid("表格")->model().setColumnCount(2);
+  return form;
+}
+
+// A form that asks, with a save that takes or is refused; the answers the test gives.
+struct AskingWindow {
+  explicit AskingWindow(const std::string& name = "录入窗口") : form(NewWorkForm(name)) { Open(); }
+
+  Form* form;
+  core::TypedWork typed{*form, {"金额框", "表格"}};
+  bool saveTakes = true;
+  int saves = 0;
+  std::vector<std::string> asked;
+
+  void Open() {
+    core::AskBeforeClosing(*form, {kQuestion, [this] { return typed.Unsaved(); },
+                                   [this] {
+                                     ++saves;
+                                     if (saveTakes) typed.KeepAsSaved();
+                                   }});
+    EXPECT_TRUE(platform::forms::OpenForm(form, nullptr, false));
+    typed.KeepAsSaved();
+  }
+  ~AskingWindow() {
+    if (window) platform::forms::CloseFormUnasked(form);
+    platform::forms::ProcessEvents();
+  }
+
+  platform::forms::ScopedModalHandler Answering(int button) {
+    return platform::forms::ScopedModalHandler([this, button](const platform::forms::ModalRequest& r) {
+      asked.push_back(r.text);
+      platform::forms::ModalAnswer answer;
+      answer.button = button;
+      return answer;
+    });
+  }
+
+  QPointer<QWidget> window = form->Window();
+};
+
+TEST(TypedWork, IsWhatDiffersFromTheTextsKeptAtTheLastLoadOrSave) {
+  Form* form = NewWorkForm();
+  core::TypedWork typed(*form, {"金额框", "表格"});
+  form->SetText("金额框", "5000.00");
+  EXPECT_FALSE(typed.Unsaved()) << "nothing is unsaved before the window kept its texts";
+  typed.KeepAsSaved();
+  EXPECT_FALSE(typed.Unsaved());
+  form->SetText("金额框", "135300.01");
+  EXPECT_TRUE(typed.Unsaved());
+  form->SetText("金额框", "5000.00");
+  EXPECT_FALSE(typed.Unsaved()) << "typed back as it was";
+  form->Grid("表格")->model().setText(1, 1, "广州");
+  EXPECT_TRUE(typed.Unsaved());
+  typed.KeepAsSaved();
+  EXPECT_FALSE(typed.Unsaved());
+  // A text moved to the next cell is a change, though the texts joined read the same.
+  form->Grid("表格")->model().setText(1, 1, "");
+  form->Grid("表格")->model().setText(1, 0, "广州");
+  EXPECT_TRUE(typed.Unsaved());
+  delete form;
+}
+
+TEST(AskBeforeClosing, AnswersDecideWhetherTheWindowGoes) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool saveTakes;
+    bool closes;
+    int saves;
+  };
+  using platform::forms::kResultCancel;
+  using platform::forms::kResultNo;
+  using platform::forms::kResultYes;
+  for (const Case& c : {Case{"是, saved", kResultYes, true, true, 1},
+                        Case{"是, save refused", kResultYes, false, false, 1}, Case{"否", kResultNo, true, true, 0},
+                        Case{"取消", kResultCancel, true, false, 0}, Case{"box closed", 0, true, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    AskingWindow w;
+    w.saveTakes = c.saveTakes;
+    w.form->SetText("金额框", "135300.01");
+    {
+      const auto answers = w.Answering(c.answer);
+      EXPECT_EQ(platform::forms::CloseForm(w.form), c.closes);
+    }
+    EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(w.saves, c.saves);
+    if (!c.closes) EXPECT_EQ(w.form->Text("金额框"), "135300.01");
+  }
+}
+
+TEST(AskBeforeClosing, NothingTypedClosesWithoutAQuestion) {
+  AskingWindow w;
+  w.form->SetText("金额框", "1");
+  w.typed.KeepAsSaved();  // loaded so
+  const auto answers = w.Answering(platform::forms::kResultCancel);
+  EXPECT_TRUE(platform::forms::CloseForm(w.form));
+  EXPECT_TRUE(w.asked.empty());
+}
+
+TEST(AskAboutTypedWork, AsksEveryOpenWindowWithoutClosingAny) {
+  AskingWindow first("甲"), second("乙"), untyped("丙");
+  first.form->SetText("金额框", "1");
+  second.form->SetText("金额框", "2");
+  {
+    const auto answers = first.Answering(platform::forms::kResultCancel);
+    EXPECT_FALSE(core::AskAboutTypedWork());
+    EXPECT_EQ(first.asked, std::vector<std::string>{kQuestion}) << "the newest (second) was asked, and kept";
+  }
+  {
+    const auto answers = first.Answering(platform::forms::kResultYes);
+    first.asked.clear();
+    EXPECT_TRUE(core::AskAboutTypedWork());
+    EXPECT_EQ(first.asked, std::vector<std::string>(2, kQuestion)) << "each window holding work, once";
+  }
+  EXPECT_EQ(first.saves + second.saves, 2);
+  EXPECT_TRUE(first.form->IsOpen());
+  EXPECT_TRUE(second.form->IsOpen());
+  EXPECT_TRUE(untyped.form->IsOpen());
+  // Closed windows are asked no more.
+  second.form->SetText("金额框", "3");
+  platform::forms::CloseFormUnasked(second.form);
+  platform::forms::ProcessEvents();
+  first.asked.clear();
+  const auto answers = first.Answering(platform::forms::kResultCancel);
+  EXPECT_TRUE(core::AskAboutTypedWork());
+  EXPECT_TRUE(first.asked.empty());
+}
+
+}  // namespace

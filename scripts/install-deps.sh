@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
+  qt6-translations-l10n
   libzip-dev zlib1g-dev libsodium-dev libsqlite3-dev libicu-dev
   libgtest-dev
   fonts-noto-cjk fontconfig

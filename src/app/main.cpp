@@ -8,12 +8,14 @@
 #include "core/program_identity.h"
 #include "ledgers/ledger_report_hooks.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/qt_translations.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "platform/gdiplus/gdiplus.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::forms::LoadQtChineseTranslations();
   platform::gdip::InstallFontSubstitutes();
   platform::forms::SetDefaultMessageBoxTitle(core::kProgramTitle);
   core::InitializeAll();

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
 #include "uikit/kit_instance.h"
 
 namespace uikit {
@@ -138,7 +138,33 @@ void ApplySkin(QMenu* menu, platform::win::HWND systemMenuOf) {
   if (menu->font() != font) menu->setFont(font);
 }
 
-void ApplyFormsSkin(QMenu* menu) { ApplySkin(menu, nullptr); }
+// Every menu of the program, the ones Qt builds itself included (a text box's
+// context menu, a tool button's drop-down), asks for its look just before it
+// shows, so a switch between two showings takes effect on the next one. A menu
+// is polished before its first aboutToShow, which is where the request is
+// connected; menus polished before the watcher existed keep their look.
+class MenuWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  static constexpr char kWatched[] = "kitMenuWatched";
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Polish) return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || menu->property(kWatched).toBool()) return false;  // tied once, however often polished
+    menu->setProperty(kWatched, true);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { ApplySkin(menu, platform::win::SystemMenuOwner(menu)); });
+    return false;
+  }
+};
+
+// The watcher lives as long as the application (its child); a later
+// application gets a new one.
+void WatchMenus() {
+  static QPointer<MenuWatcher> watcher;
+  if (watcher || !qApp) return;
+  watcher = new MenuWatcher(qApp);
+  qApp->installEventFilter(watcher);
+}
 
 }  // namespace
 
@@ -205,8 +231,7 @@ bool PopupMenuSkinActive() { return ActiveInstance() != nullptr; }
 void InstallPopupMenuSkin(const KitInstance& kit) {
   auto& instances = State().instances;
   if (std::find(instances.begin(), instances.end(), &kit) == instances.end()) instances.push_back(&kit);
-  platform::forms::SetPopupMenuSkin(&ApplyFormsSkin);
-  platform::win::SetPopupMenuLook(&ApplySkin);
+  WatchMenus();
 }
 
 void RemovePopupMenuSkin(const KitInstance& kit) {

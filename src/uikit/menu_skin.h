@@ -1,8 +1,10 @@
 #pragma once
 // The kit look of popup menus. While a window of a group that skins menus is
-// open (a message box counts), every menu of the forms is drawn by
-// KitMenuStyle; when the last such window closes, menus return to the default
-// style. Only the forms' own menus change: no desktop setting is touched.
+// open (a message box counts), every popup menu of the program (the forms',
+// the window layer's and those Qt builds itself, such as a text box's context
+// menu) is drawn by KitMenuStyle, the system menus of that group's windows
+// excepted; when the last such window closes, menus return to the default
+// style. Only the program's own menus change: no desktop setting is touched.
 #include <QProxyStyle>
 
 namespace uikit {

@@ -37,7 +37,7 @@ QMenu* ShowSystemMenu(HWND hwnd, int screenX, int screenY) {
       if (IsWindow(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, command, 0);
     });
   }
-  ApplyPopupMenuLook(menu, hwnd);
+  MarkSystemMenu(menu, hwnd);
   menu->popup(QPoint(screenX, screenY));
   return menu;
 }

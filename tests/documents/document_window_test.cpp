@@ -17,6 +17,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
 #include "support/kit_start.h"
+#include "support/popup_menus.h"
 #include "support/window_closing.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_label.h"
@@ -285,6 +286,23 @@ TEST_F(DocumentWindowTest, TheWindowDrawsOnTheDocumentsGroupsKit) {
     EXPECT_TRUE(uikit::PopupMenuSkinActive());
   });
   EXPECT_FALSE(uikit::PopupMenuSkinActive());
+}
+
+// A right click in a text box of the window shows Qt's own text menu in the
+// kit's look and in Chinese.
+TEST_F(DocumentWindowTest, ATextBoxMenuIsTheKitsAndReadsInChinese) {
+  std::optional<testsupport::MenuSeen> seen;
+  Run([&](Form& form) {
+    QWidget* amount = form.Control("实际发生金额");
+    ASSERT_NE(amount, nullptr);
+    form.SetText("实际发生金额", "88.50");
+    seen = testsupport::MenuShownBy([&] { testsupport::RightClick(amount); });
+  });
+  ASSERT_TRUE(seen) << "no menu opened";
+  EXPECT_NE(dynamic_cast<const uikit::KitMenuStyle*>(seen->style), nullptr);
+  EXPECT_TRUE(seen->texts.contains(QString::fromUtf8("复制(&C)\tCtrl+C"))) << seen->texts.join('|').toStdString();
+  for (const QString& t : seen->texts) EXPECT_FALSE(testsupport::HasLatinWord(t)) << t.toStdString();
+  seen->image.save(QString::fromStdString(testsupport::OutputFolder("documents") + "/text_box_menu.png"));
 }
 
 // The window opens with the empty payment voucher in its viewer; the print

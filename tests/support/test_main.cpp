@@ -1,11 +1,14 @@
 // Test entry shared by every test program: a QApplication on the offscreen
-// platform (no display needed), then GoogleTest.
+// platform (no display needed) with Qt's Chinese texts, as the program has
+// them, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "platform/forms/qt_translations.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   TakeDisplayOfResourcePool();
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  platform::forms::LoadQtChineseTranslations();
   ::testing::InitGoogleTest(&argc, argv);
   NarrowToSourceFile();
   return RUN_ALL_TESTS();

@@ -47,8 +47,8 @@ class ComposeTest : public KitTest {};
 TEST_F(ComposeTest, StretchedSkinFillsTheInnerRectangle) {
   AttachOptions options;
   options.StretchSkin = 1;
-  options.ThemeColour = 0x00000080;  // dark red margin
   DuiWindow& window = AttachedWindow(400, 300, options, TwoHalves(100, 50));
+  ASSERT_TRUE(window.Compose(nullptr, 0x00000080));  // dark red margin
   const QImage back = BackImage(window);
   EXPECT_TRUE(Near(back.pixel(100, 150), QColor(0, 200, 0)));
   EXPECT_TRUE(Near(back.pixel(300, 150), QColor(0, 0, 200)));
@@ -73,9 +73,10 @@ TEST_F(ComposeTest, AWindowLargerThanTheScreenIsComposedToItsEdges) {
 
 TEST_F(ComposeTest, UnscaledSkinMeltsIntoTheThemeAlongRightAndBottom) {
   const auto red = SolidBytes(60, 40, QColor(220, 0, 0));
+  const ColorRef blue = 0x00C80000;  // a theme apart from the red skin's own
   AttachOptions options;
-  options.ThemeColour = 0x00C80000;  // blue
   DuiWindow& blended = AttachedWindow(400, 300, options, red);
+  ASSERT_TRUE(blended.Compose(nullptr, blue));
   QImage back = BackImage(blended);
   EXPECT_TRUE(Near(back.pixel(10, 10), QColor(220, 0, 0)));         // skin at (5, 5), untouched part
   EXPECT_TRUE(Near(back.pixel(200, 150), QColor(0, 0, 200)));       // outside the skin: theme
@@ -86,6 +87,7 @@ TEST_F(ComposeTest, UnscaledSkinMeltsIntoTheThemeAlongRightAndBottom) {
 
   options.BlendSkinEdges = 0;
   DuiWindow& plain = AttachedWindow(400, 300, options, red);
+  ASSERT_TRUE(plain.Compose(nullptr, blue));
   back = BackImage(plain);
   EXPECT_TRUE(Near(back.pixel(63, 10), QColor(220, 0, 0)));
   EXPECT_TRUE(Near(back.pixel(10, 43), QColor(220, 0, 0)));
@@ -392,7 +394,7 @@ TEST_F(ComposeTest, SwitchingTheSkinTakesTheNewThemeColourUnlessOneIsGiven) {
   AttachOptions options;
   options.ThemeColour = 0x00112233;
   DuiWindow& window = AttachedWindow(300, 200, options, SolidBytes(40, 40, QColor(0, 0, 255)));
-  EXPECT_EQ(window.ThemeColour, 0x00112233u);
+  EXPECT_EQ(window.ThemeColour, 0x00FF0000u);  // the set-up already took the skin's colour
   const auto green = SolidBytes(40, 40, QColor(0, 255, 0));
   ASSERT_TRUE(window.Compose(&green));
   EXPECT_EQ(window.ThemeColour, 0x0000FF00u);

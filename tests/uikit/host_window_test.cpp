@@ -88,7 +88,10 @@ TEST_F(HostWindowTest, AnyAlphaButMinusOneMakesTheWindowLayered) {
   }
 }
 
-TEST_F(HostWindowTest, ThemeColourComesFromTheSkinAt85PercentOrIsGiven) {
+// A given theme colour does not outlast the set-up of a window with a skin:
+// the window composes in the skin's colour from the start, as after a skin
+// switch; only a window without a skin keeps the colour it was given.
+TEST_F(HostWindowTest, ThemeColourComesFromTheSkinAt85PercentGivenOrNot) {
   const auto skin = SkinBytes(300, 200, "JPG");
   DuiWindow& sampled = AttachedWindow(400, 300, {}, skin);
   // The bottom-right quarter of the skin is red (JPEG keeps it close).
@@ -99,10 +102,17 @@ TEST_F(HostWindowTest, ThemeColourComesFromTheSkinAt85PercentOrIsGiven) {
   EXPECT_EQ(theme, ArgbToColorRef(sampled.Skin.GetPixel(255, 170)));
 
   AttachOptions given;
-  given.ThemeColour = 0x00FF8800;
-  DuiWindow& chosen = AttachedWindow(400, 300, given, skin);
-  EXPECT_EQ(chosen.ThemeColour, 0x00FF8800u);
+  given.ThemeColour = 0x00FF8800;  // blue
+  DuiWindow& overSkin = AttachedWindow(400, 300, given, skin);
+  EXPECT_EQ(overSkin.ThemeColour, theme);
+  EXPECT_EQ(Send(overSkin, KitMsgGetThemeColour, 0, 0), LRESULT(theme));  // what a message box borrows
+  // Beyond the unstretched 300 x 200 skin the window shows its theme fill: red, not the given blue.
+  const QRgb fill = BackImage(overSkin).pixel(380, 280);
+  EXPECT_NEAR(qRed(fill), 200, 14);
+  EXPECT_LT(qBlue(fill), 60);
 
+  DuiWindow& givenAlone = AttachedWindow(400, 300, given);
+  EXPECT_EQ(givenAlone.ThemeColour, 0x00FF8800u);  // no skin: the given colour holds
   DuiWindow& empty = AttachedWindow(400, 300);
   EXPECT_EQ(empty.ThemeColour, 0u);  // no skin, nothing given: black
 }
@@ -269,7 +279,7 @@ TEST_F(HostWindowTest, PrivateMessagesAnswerSkinAndThemeColour) {
   AttachOptions options;
   options.ThemeColour = 0x00123456;
   DuiWindow& window = AttachedWindow(300, 200, options, SolidBytes(40, 40, Qt::green));
-  EXPECT_EQ(Send(window, KitMsgGetThemeColour, 0, 0), 0x123456);
+  EXPECT_EQ(Send(window, KitMsgGetThemeColour, 0, 0), 0x00FF00);  // the skin's colour
   EXPECT_EQ(Send(window, KitMsgGetSkinImage, 0, 0), reinterpret_cast<LRESULT>(window.Skin.GetHandle()));
   EXPECT_NE(window.Skin.GetHandle(), nullptr);
 }

@@ -109,7 +109,9 @@ TEST_F(KitGroupsTest, EachGroupNumbersItsOwnWindowsAndRenumbersOnClose) {
   EXPECT_EQ(Filtered({"cb:click", "S:click"}), (EventLog{"S:click", "cb:click S"}));
 }
 
-TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndWhiteTheme) {
+// The owner was given a white theme, but composes in its skin's colour from
+// the set-up on; the box borrows that colour.
+TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndTheme) {
   AttachOptions options;
   options.FrameStyle = 0;
   options.ThemeColour = 0xFFFFFF;
@@ -121,7 +123,8 @@ TEST_F(KitGroupsTest, ABoxOverASystemWindowBorrowsItsSkinSquareCornersAndWhiteTh
     EXPECT_NE(window->SkinImage(), nullptr);
     EXPECT_NE(window->SkinImage(), owner.SkinImage());  // a copy of its own
     EXPECT_EQ(window->FrameStyleValue, 0);
-    EXPECT_EQ(window->ThemeColour, 0xFFFFFFu);
+    EXPECT_EQ(window->ThemeColour, owner.ThemeColour);
+    EXPECT_NE(window->ThemeColour, 0xFFFFFFu);
     EXPECT_FALSE(IsWindowEnabled(ownerHwnd));
     SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
   });
@@ -152,7 +155,7 @@ TEST_F(KitGroupsTest, ABoxOverAWindowOfAnotherGroupTakesItsSkinWithSquareCorners
       DuiWindow* window = GroupBoxWindow(box);
       EXPECT_EQ(window->SkinImage() != nullptr, c.borrows);
       EXPECT_EQ(window->FrameStyleValue, c.boxFrameStyle);
-      EXPECT_EQ(window->ThemeColour, c.borrows ? 0xFFFFFFu : 0xFF8800u);
+      EXPECT_EQ(window->ThemeColour, c.borrows ? owner.ThemeColour : 0xFF8800u);
       SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
     });
   }

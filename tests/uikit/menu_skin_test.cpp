@@ -1,21 +1,28 @@
-// Popup menus of the forms take the kit look while a documents window or box
-// is open, and the default style before and after.
+// Popup menus of the program, Qt's own included, take the kit look while a
+// documents window or box is open, and the default style before and after.
 #include "uikit/menu_skin.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
 #include "kit_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
+#include "platform/report/report_viewer.h"
+#include "support/popup_menus.h"
 #include "support/test_support.h"
 #include "uikit/kit_groups.h"
 #include "uikit/message_box.h"
@@ -133,36 +140,8 @@ TEST_F(MenuSkinTest, ADocumentsMessageBoxAloneSwitchesTheSkinOn) {
   EXPECT_FALSE(Skinned());
 }
 
-// What a popup menu looked like: skinned or not, and its font.
-struct MenuLook {
-  bool skinned = false;
-  QFont font;
-};
-
-// Shows a menu through `show` (which may block in the menu's own loop or
-// return at once) and waits until the menu is really open, however long the
-// machine takes; then notes its look and closes it. Nothing when no menu
-// opened within a few seconds.
-std::optional<MenuLook> LookOfMenuShownBy(const std::function<void()>& show) {
-  std::optional<MenuLook> look;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&look] {
-    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (look || !open || !open->isVisible()) return;
-    look = MenuLook{dynamic_cast<KitMenuStyle*>(open->style()) != nullptr, open->font()};
-    open->close();
-  });
-  poll.start();
-  show();
-  QElapsedTimer clock;
-  clock.start();
-  while (!look && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  poll.stop();
-  // A menu that never opened from a non-blocking show must not stay behind.
-  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
-  return look;
-}
+// Whether a menu that showed was drawn by the kit.
+bool DrawnByKit(const testsupport::MenuSeen& seen) { return dynamic_cast<const KitMenuStyle*>(seen.style) != nullptr; }
 
 // Menus of the window layer (TrackPopupMenu) and the kit's system menus follow
 // the same switch; the system menu of a documents window keeps the plain look.
@@ -184,9 +163,9 @@ TEST_F(MenuSkinTest, EveryWayOfShowingAMenuFollowsTheSkin) {
       {"system menu of a documents window", [&] { ShowSystemMenu(own.Record()->Hwnd, 60, 60); }, false},
   };
   for (const auto& c : cases) {
-    const std::optional<MenuLook> look = LookOfMenuShownBy(c.show);
+    const std::optional<testsupport::MenuSeen> look = testsupport::MenuShownBy(c.show);
     ASSERT_TRUE(look) << c.name << ": no menu opened";
-    EXPECT_EQ(look->skinned, c.skinned) << c.name;
+    EXPECT_EQ(DrawnByKit(*look), c.skinned) << c.name;
     if (c.skinned) {
       EXPECT_EQ(look->font.pixelSize(), 12) << c.name;
       EXPECT_EQ(look->font.family().toStdString(), GetFontFamilyName(documents->DefaultKitFont)) << c.name;
@@ -195,11 +174,61 @@ TEST_F(MenuSkinTest, EveryWayOfShowingAMenuFollowsTheSkin) {
 
   // With the documents window gone, the same menu shows plain again.
   DestroyWindow(own.Record()->Hwnd);
-  const std::optional<MenuLook> look =
-      LookOfMenuShownBy([&] { TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr); });
+  const std::optional<testsupport::MenuSeen> look =
+      testsupport::MenuShownBy([&] { TrackPopupMenu(popup, 0, 50, 50, 0, plainWindow, nullptr); });
   ASSERT_TRUE(look) << "no menu opened";
-  EXPECT_FALSE(look->skinned);
+  EXPECT_FALSE(DrawnByKit(*look));
   DestroyMenu(popup);
+}
+
+// The menus Qt builds itself (a text box's context menu, a tool button's
+// drop-down such as the report viewer's 导出) follow the same switch as the
+// program's own, and Qt's items read in Chinese.
+TEST_F(MenuSkinTest, MenusQtBuildsItselfFollowTheSkinAndReadInChinese) {
+  QWidget host;
+  host.resize(460, 420);
+  auto* layout = new QVBoxLayout(&host);
+  auto* line = new QLineEdit(QStringLiteral("备用金"), &host);
+  auto* text = new QTextEdit(QStringLiteral("差旅费"), &host);
+  auto* plain = new QPlainTextEdit(QStringLiteral("办公费"), &host);
+  auto* spin = new QSpinBox(&host);
+  auto* viewer = new platform::report::ReportViewer(&host);
+  viewer->ShowTools(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{line, text, plain, spin, viewer}) layout->addWidget(w);
+  host.show();
+  Pump(20);
+  auto* exportButton = viewer->findChild<QToolButton*>(QStringLiteral("导出"));
+  ASSERT_NE(exportButton, nullptr);
+
+  const struct {
+    const char* name;
+    std::function<void()> show;
+    const char* item;  // one of Qt's items, in Chinese; none for the program's own
+  } cases[] = {
+      {"QLineEdit", [&] { testsupport::RightClick(line); }, "复制(&C)\tCtrl+C"},
+      {"QTextEdit", [&] { testsupport::RightClick(text->viewport()); }, "粘贴(&P)\tCtrl+V"},
+      {"QPlainTextEdit", [&] { testsupport::RightClick(plain->viewport()); }, "全选\tCtrl+A"},
+      {"QSpinBox", [&] { testsupport::RightClick(spin); }, "删除"},
+      {"report viewer 导出", [&] { exportButton->showMenu(); }, nullptr},
+  };
+  const auto showAll = [&](bool skinned, const char* screenshot) {
+    for (const auto& c : cases) {
+      const std::optional<testsupport::MenuSeen> look = testsupport::MenuShownBy(c.show);
+      ASSERT_TRUE(look) << c.name << ": no menu opened";
+      EXPECT_EQ(DrawnByKit(*look), skinned) << c.name;
+      if (!c.item) continue;
+      EXPECT_TRUE(look->texts.contains(QString::fromUtf8(c.item))) << c.name << ": " << look->texts.join('|').toStdString();
+      for (const QString& t : look->texts) EXPECT_FALSE(testsupport::HasLatinWord(t)) << c.name << ": " << t.toStdString();
+      if (skinned && screenshot && c.name == std::string("QLineEdit"))
+        look->image.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/" + screenshot));
+    }
+  };
+
+  showAll(false, nullptr);
+  DuiWindow& window = DocumentsWindow();
+  showAll(true, "text_box_menu_skinned.png");
+  DestroyWindow(window.Record()->Hwnd);
+  showAll(false, nullptr);
 }
 
 // A kit instance kept in a static outlives the skin's own state at program

@@ -3,23 +3,9 @@
 #include <QKeySequence>
 
 #include "platform/forms/form_impl.h"
-#include "platform/forms/runtime.h"
 
 namespace platform::forms {
 namespace {
-
-PopupMenuSkin& Skin() {
-  static PopupMenuSkin skin;
-  return skin;
-}
-
-// Each menu asks for its look just before it shows, so a skin switched on or
-// off between two showings takes effect on the next one.
-void FollowSkin(QMenu* menu) {
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
-    if (Skin()) Skin()(menu);
-  });
-}
 
 void AddItems(Form* form, QMenu* menu, const std::vector<MenuDefinition>& items) {
   Form::Impl* impl = form->impl();
@@ -30,7 +16,6 @@ void AddItems(Form* form, QMenu* menu, const std::vector<MenuDefinition>& items)
     }
     if (!item.items.empty()) {
       QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
-      FollowSkin(sub);
       if (!item.name.empty()) impl->menuGroups[item.name] = sub;
       AddItems(form, sub, item.items);
       continue;
@@ -56,16 +41,9 @@ void BuildMenus(Form* form) {
   impl->menuBar = new QMenuBar(impl->window);
   for (const MenuDefinition& group : impl->definition.menus) {
     QMenu* menu = impl->menuBar->addMenu(QString::fromStdString(group.caption));
-    FollowSkin(menu);
     if (!group.name.empty()) impl->menuGroups[group.name] = menu;
     AddItems(form, menu, group.items);
   }
-}
-
-PopupMenuSkin SetPopupMenuSkin(PopupMenuSkin skin) {
-  PopupMenuSkin previous = std::move(Skin());
-  Skin() = std::move(skin);
-  return previous;
 }
 
 bool Form::HasMenuItem(const std::string& item) const { return impl_->menuItems.count(item) != 0; }

@@ -7,7 +7,6 @@
 
 #include "platform/forms/form.h"
 
-class QMenu;
 class QWidget;
 
 namespace platform::forms {
@@ -60,12 +59,6 @@ bool RunProgram(const std::string& absolutePath, const std::vector<std::string>&
 // Shows a top-level group of the form's menu at the mouse; returns the chosen
 // item's name ("" when none) after its Menu event ran.
 std::string PopupMenu(Form* form, const std::string& group);
-
-// The look of the forms' menus (menu-bar drop-downs, submenus, PopupMenu): the
-// skin is handed each menu just before it shows and sets its style; without a
-// skin menus keep the default style. Returns the previous skin.
-using PopupMenuSkin = std::function<void(QMenu* menu)>;
-PopupMenuSkin SetPopupMenuSkin(PopupMenuSkin skin);
 
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);

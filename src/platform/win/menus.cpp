@@ -35,10 +35,8 @@ PopupMenuHook& Hook() {
   return hook;
 }
 
-PopupMenuLook& Look() {
-  static PopupMenuLook look;
-  return look;
-}
+// The property a system menu carries its window in.
+constexpr char kSystemMenuOf[] = "systemMenuOf";
 
 // The system menu's items with the states Windows gives them.
 std::vector<MenuItem> SystemItems(HWND hwnd) {
@@ -96,14 +94,12 @@ PopupMenuHook SetPopupMenuHook(PopupMenuHook hook) {
   return previous;
 }
 
-PopupMenuLook SetPopupMenuLook(PopupMenuLook look) {
-  PopupMenuLook previous = std::move(Look());
-  Look() = std::move(look);
-  return previous;
+void MarkSystemMenu(QMenu* menu, HWND owner) {
+  if (menu) menu->setProperty(kSystemMenuOf, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
 }
 
-void ApplyPopupMenuLook(QMenu* menu, HWND systemMenuOf) {
-  if (menu && Look()) Look()(menu, systemMenuOf);
+HWND SystemMenuOwner(const QMenu* menu) {
+  return menu ? reinterpret_cast<HWND>(menu->property(kSystemMenuOf).value<quintptr>()) : nullptr;
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
@@ -136,7 +132,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         action->setChecked(true);
       }
     }
-    ApplyPopupMenuLook(&qmenu, m->systemOf);
+    if (m->systemOf) MarkSystemMenu(&qmenu, m->systemOf);
     if (QAction* picked = qmenu.exec(QPoint(x, y))) chosen = static_cast<UINT_PTR>(picked->data().toULongLong());
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

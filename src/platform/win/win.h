@@ -655,11 +655,10 @@ struct MenuChoice {
 using PopupMenuHook = std::function<UINT_PTR(HWND owner, const std::vector<MenuChoice>& items)>;
 PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
 
-// The look of every popup menu the window layer shows, asked just before it
-// shows; systemMenuOf is the window whose system menu it is (else null).
-using PopupMenuLook = std::function<void(QMenu* menu, HWND systemMenuOf)>;
-PopupMenuLook SetPopupMenuLook(PopupMenuLook look);
-void ApplyPopupMenuLook(QMenu* menu, HWND systemMenuOf);
+// A menu that shows a window's system menu carries that window, so that what
+// gives menus their look can tell system menus apart; null for other menus.
+void MarkSystemMenu(QMenu* menu, HWND owner);
+HWND SystemMenuOwner(const QMenu* menu);
 
 // ---- Icons ------------------------------------------------------------------
 HICON CreateIconFromImage(const QImage& image);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "ledgers/ledger_report_hooks.h"
-#include "platform/forms/dialogs.h"
 #include "platform/forms/printer.h"
 #include "platform/report/report_api.h"
 
@@ -84,17 +83,8 @@ platform::report::ReportHandle MakeEmptyLedgerReport(const LedgerTemplates& temp
 bool PrintLedgerReport(platform::report::Report& report, QWidget* owner) {
   platform::forms::PrintJobSettings settings;
   settings.documentName = kLedgerReportTitle;
-  std::string error;
-  std::unique_ptr<platform::forms::PrintJob> job = platform::forms::PrinterBeginJob(settings, &error);
-  if (!job) {
-    platform::forms::RuntimeMessageBox(error, platform::forms::kIconError, "", owner);
-    return false;
-  }
-  const bool printed = platform::forms::ReportPrint(report, *job);
-  platform::forms::PrinterEndJob(job);
-  if (!printed)
-    platform::forms::RuntimeMessageBox("打印失败：" + report.LastError(), platform::forms::kIconError, "", owner);
-  return printed;
+  settings.owner = owner;
+  return platform::forms::PrintReportCommand(report, settings);
 }
 
 }  // namespace ledgers

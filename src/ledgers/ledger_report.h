@@ -50,8 +50,9 @@ platform::report::ReportHandle MakeLedgerReport(const LedgerTemplates& templates
 // An empty report of the debit-side template, for a viewer before any run.
 platform::report::ReportHandle MakeEmptyLedgerReport(const LedgerTemplates& templates, std::string* error = nullptr);
 
-// Prints the report on the default printer without a dialog; a missing
-// printer or a failure is said in a message box over `owner`.
+// Prints the report on the default printer without a dialog (the print
+// dialog over `owner` when there is no default printer); a failure is said in
+// a message box over `owner`.
 bool PrintLedgerReport(platform::report::Report& report, QWidget* owner);
 
 

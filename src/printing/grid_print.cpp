@@ -1,6 +1,5 @@
 #include "printing/grid_print.h"
 
-#include "platform/forms/dialogs.h"
 #include "platform/forms/printer.h"
 #include "platform/report/report_api.h"
 
@@ -14,18 +13,8 @@ platform::report::ReportPreviewWindow* OpenGridPrint(const GridPrintRequest& req
 bool PrintGridReport(const GridPrintRequest& request, const platform::grid::GridModel& grid, QWidget* owner) {
   platform::forms::PrintJobSettings settings;
   settings.documentName = kGridPrintDocumentName;
-  std::string error;
-  std::unique_ptr<platform::forms::PrintJob> job = platform::forms::PrinterBeginJob(settings, &error);
-  if (!job) {
-    platform::forms::RuntimeMessageBox(error, platform::forms::kIconError, "", owner);
-    return false;
-  }
-  const platform::report::ReportHandle report = BuildGridPrintReport(request, grid);
-  const bool printed = platform::forms::ReportPrint(*report, *job);
-  platform::forms::PrinterEndJob(job);
-  if (!printed)
-    platform::forms::RuntimeMessageBox("打印失败：" + report->LastError(), platform::forms::kIconError, "", owner);
-  return printed;
+  settings.owner = owner;
+  return platform::forms::PrintReportCommand(*BuildGridPrintReport(request, grid), settings);
 }
 
 bool GridPrintToPdf(const GridPrintRequest& request, const platform::grid::GridModel& grid, const std::string& path,

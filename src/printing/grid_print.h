@@ -15,8 +15,9 @@ namespace printing {
 platform::report::ReportPreviewWindow* OpenGridPrint(const GridPrintRequest& request,
                                                      const platform::grid::GridModel& grid, QWidget* owner = nullptr);
 
-// Prints on the default printer without a dialog. With no printer installed it
-// says so in a message box and gives false.
+// Prints on the default printer without a dialog; without one the print
+// dialog asks where (a PDF file when there is no printer). A failure is said
+// in a message box; false when nothing was printed.
 bool PrintGridReport(const GridPrintRequest& request, const platform::grid::GridModel& grid, QWidget* owner = nullptr);
 
 // Writes the report into a PDF file; false with the reason in *error.

@@ -100,20 +100,25 @@ void Merge(GridControl& grid) {
   platform::GridMergeRange(grid, s.top, s.left, s.bottom, s.right);
 }
 
-// The grid's own printout on the default printer, its preview offering 打印.
+// The grid's own printout on the default printer (the print dialog without
+// one), its preview offering 打印.
 void PrintGrid(const DesignerCommandTargets& t) {
   platform::GridPrintPreviewButton(*t.grid, true);
   platform::GridPrintParameter(*t.grid, 8, 3);  // page number at the right
   platform::GridPrintParameter(*t.grid, 9, 3);  // title rows and columns on every page
-  if (!platform::GridPrint(*t.grid)) Say(t, platform::print::kNoPrinterMessage, platform::forms::kIconError);
+  platform::GridPrint(*t.grid);
 }
 
 void PrintOnPrinter(const DesignerCommandTargets& t) {
   std::string error;
   platform::forms::PrintJobSettings settings;
   settings.documentName = "报表编辑";
+  settings.owner = t.form->Window();
   std::unique_ptr<platform::forms::PrintJob> job = platform::forms::PrinterBeginJob(settings, &error);
-  if (!job) return Say(t, error, platform::forms::kIconError);
+  if (!job) {
+    if (!error.empty()) Say(t, error, platform::forms::kIconError);
+    return;
+  }
   platform::forms::GridPrintOnPrinter(*t.grid, *job);
   platform::forms::PrinterEndJob(job);
 }

@@ -4,6 +4,8 @@
 
 #include "document_fixture.h"
 #include "platform/fs/file_io.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -79,13 +81,20 @@ TEST(DocumentPrintFields, ValuesByType) {
   EXPECT_TRUE(documents::DocumentPrintFields(Entry("————", "x", "1"), "演示单位").empty());
 }
 
+// Every form writes its PDF, whose text reads back as printed: the document's
+// number (Latin letters with digits) whole, not cut at its first digit.
 TEST(DocumentPrint, EveryFormWritesAPdf) {
+  platform::gdip::InstallFontSubstitutes();
   const std::string out = testsupport::OutputFolder("documents");
   for (const char* type : {"收货款", "付货款", "现金转存款", "借款报销"}) {
     std::string error;
     const std::string pdf = out + "/form_" + std::string(documents::DocumentTypeNamed(type)->prefix) + ".pdf";
     EXPECT_TRUE(documents::DocumentPrintToPdf(Filled(type), "演示单位", pdf, &error)) << type << ": " << error;
     EXPECT_TRUE(platform::FileExists(pdf)) << type;
+    if (const std::optional<std::string> text = testsupport::PdfText(pdf)) {
+      for (const char* printed : {"NO：SH100305t3", "甲公司"})
+        EXPECT_NE(text->find(printed), std::string::npos) << type << ": " << printed << " in\n" << *text;
+    }
   }
   std::string error;
   EXPECT_FALSE(documents::DocumentPrintToPdf(Entry("", "x", "1"), "演示单位", out + "/none.pdf", &error));

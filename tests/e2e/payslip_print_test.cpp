@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPrinter>
 #include <QToolButton>
 #include <cstdio>
 
@@ -19,6 +18,7 @@
 #include "platform/report/report_viewer.h"
 #include "program/printed_text.h"
 #include "program_fixture.h"
+#include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
 
@@ -63,17 +63,12 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
     EXPECT_FALSE(exporting->isVisibleTo(slips->Window())) << "only the print buttons show";
     platform::forms::GrabWindow(slips->Window(), out + "/payslip_window.png");
 
-    int dialogs = 0;
-    platform::report::ReportPreviewWindow::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
-      ++dialogs;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdf));
-      return true;
-    });
-    print->click();
-    platform::forms::ProcessEvents();
-    platform::report::ReportPreviewWindow::SetPrintDialogRunner(nullptr);
-    EXPECT_EQ(dialogs, 1);
+    {
+      testsupport::PrintDialogAnswer toPdf(pdf);
+      print->click();
+      platform::forms::ProcessEvents();
+      EXPECT_EQ(toPdf.Dialogs(), 1);
+    }
     printed = true;
 
     preview->click();

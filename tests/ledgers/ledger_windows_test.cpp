@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
 #include <filesystem>
 
 #include "ledger_fixture.h"
@@ -17,6 +18,7 @@
 #include "platform/report/report_api.h"
 #include "report_fixtures.h"
 #include "support/key_typing.h"
+#include "support/print_dialog_answer.h"
 
 namespace {
 
@@ -196,7 +198,7 @@ TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailA
   platform::TableClose(h);
   unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "", 0, 300, "假", 300)});
   unit.AddBalances("mxbb.edb", {ledgerfixture::Row(2025, 12, "短期借款", "工商银行", 0, 200, "假", 200)});
-  unit.AddLines({{2026, 3, 9, 6, "", "短期借款", "工商银行", 0, 20, "假", "还款"}});
+  unit.AddLines({{2026, 3, 9, 6, "", "短期借款", "工商银行", 0, 20, "假", "还款FH261214t4"}});
 
   Run(
       [&](platform::forms::Form& form) {
@@ -228,6 +230,19 @@ TEST_F(GeneralLedgerWindowTest, ThreeColumnLedgerRunsTheAccountOrOneOfItsDetailA
         platform::forms::GrabWindow(form.Window(), out + "/three_column_ledger_window.png");
         reporttest::UseChineseFonts();
         EXPECT_TRUE(platform::ReportExportPdf(*viewer->GetReport(), out + "/three_column_ledger.pdf"));
+
+        // 打印 on a machine without a default printer opens the print dialog,
+        // where the user may choose a PDF file; the page reads back as printed.
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+          const std::string pdf = out + "/three_column_ledger_printed.pdf";
+          testsupport::PrintDialogAnswer toPdf(pdf);
+          form.Click(ledgers::kPrintButton);
+          EXPECT_EQ(toPdf.Dialogs(), 1);
+          const std::optional<std::string> text = testsupport::PdfText(pdf);
+          ASSERT_TRUE(text) << "no text read from " << pdf;
+          for (const char* printed : {"还款FH261214t4", "工商银行", "220.00", "第1页"})
+            EXPECT_NE(text->find(printed), std::string::npos) << printed << " in\n" << *text;
+        }
 
         form.SetText(ledgers::kYearBox, "");
         form.Click(ledgers::kOpenButton);

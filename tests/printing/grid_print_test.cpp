@@ -5,13 +5,14 @@
 #include <QFile>
 #include <algorithm>
 #include <QFont>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cstdlib>
 
 #include "platform/forms/modal.h"
 #include "platform/ini/ini_file.h"
-#include "platform/print/printer_papers.h"
 #include "platform/report/report_builder.h"
+#include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
 namespace printing {
@@ -200,17 +201,27 @@ TEST(GridPrintReport, PreviewShowsEveryPage) {
   preview->close();  // frees itself
 }
 
-TEST(GridPrintReport, NoPrinterIsSaidClearly) {
+// Printing a grid report without a default printer asks where with the
+// print dialog (a PDF file there), never refuses; cancelled, nothing is said.
+TEST(GridPrintReport, WithoutADefaultPrinterTheDialogAsksWhere) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine would print on paper";
   std::vector<std::string> messages;
   platform::forms::ScopedModalHandler handler([&](const platform::forms::ModalRequest& r) {
     messages.push_back(r.text);
     return platform::forms::ModalAnswer{};
   });
   const GridModel grid = MakeGrid({{"科目"}, {"现金"}}, 1);
-  if (platform::print::HasPrinter()) GTEST_SKIP() << "this machine has a printer";
-  EXPECT_FALSE(PrintGridReport({"科目表"}, grid));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("没有安装打印机"), std::string::npos);
+  const std::string pdf = testsupport::OutputFolder("printing") + "/grid_report_chosen.pdf";
+  for (const bool accept : {false, true}) {
+    testsupport::PrintDialogAnswer answer(pdf, accept);
+    EXPECT_EQ(PrintGridReport({"科目表"}, grid), accept);
+    EXPECT_EQ(answer.Dialogs(), 1);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(QFile::exists(QString::fromStdString(pdf)), accept);
+  }
+  if (const std::optional<std::string> text = testsupport::PdfText(pdf)) {
+    for (const char* printed : {"科目表", "现金"}) EXPECT_NE(text->find(printed), std::string::npos) << printed;
+  }
 }
 
 // PDFs and PNG pages for a person to look at: a one-title-row chart of

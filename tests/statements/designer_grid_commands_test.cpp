@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QPrinterInfo>
+
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -13,6 +16,8 @@
 #include "platform/forms/modal.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/text_ops.h"
+#include "support/print_dialog_answer.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -229,6 +234,23 @@ TEST_F(DesignerMenuTest, MergeSplitLinesAndTheRangeWindows) {
   EXPECT_EQ(shown, (Rows{"表格属性", "单元格颜色", "选择", "打印设置"}));
   Run("全选");
   EXPECT_EQ(grid.model().selection(), (platform::grid::CellRange{0, 0, 3, 2}));
+}
+
+// 打印 and 打印到打印机 on a machine without a default printer open the print
+// dialog (a PDF file is offered there) and say nothing; cancelled, nothing is
+// printed.
+TEST_F(DesignerMenuTest, BothPrintItemsAskWhereWithoutADefaultPrinter) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine would print on paper";
+  const std::string pdf = testsupport::OutputFolder("statements") + "/designer_grid_printed.pdf";
+  for (const char* item : {"打印(&P)", "打印到打印机"}) {
+    for (const bool accept : {false, true}) {
+      testsupport::PrintDialogAnswer answer(pdf, accept);
+      Run(item);
+      EXPECT_EQ(answer.Dialogs(), 1) << item;
+      EXPECT_EQ(QFile::exists(QString::fromStdString(pdf)), accept) << item;
+    }
+  }
+  EXPECT_EQ(messages, Rows{});
 }
 
 TEST_F(DesignerMenuTest, ColumnFormatsGoToTheCurrentColumn) {

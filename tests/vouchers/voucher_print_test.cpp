@@ -329,16 +329,17 @@ TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
   VoucherLines two = Voucher(3, 12, 2);
   two[0].narration = "购买办公用品";
   two[0].debit = core::Money::Cents(123456);
-  two[1].narration = "付现金";
+  two[1].narration = "付现金FH261214t4";  // a document's number: Latin letters with digits
   two[1].credit = core::Money::Cents(123456);
   std::string error;
   EXPECT_TRUE(vouchers::VoucherPrintToPdf({VoucherPrintRun::Single, ReportTemplate::Voucher1, "演示单位", two, true},
                                           out + "/voucher_single.pdf", &error))
       << error;
   // The PDF reads back as printed: 页 and the account names as typed, not as
-  // the radicals that share their glyphs (⻚, ⾦).
+  // the radicals that share their glyphs (⻚, ⾦), and the digits of a number
+  // among Latin letters (not "付现金FH").
   if (const std::optional<std::string> text = testsupport::PdfText(out + "/voucher_single.pdf")) {
-    for (const char* typed : {"页", "管理费用", "库存现金", "购买办公用品", "演示单位"})
+    for (const char* typed : {"页", "管理费用", "库存现金", "购买办公用品", "付现金FH261214t4", "演示单位"})
       EXPECT_NE(text->find(typed), std::string::npos) << typed << " in\n" << *text;
   }
   // Signers not fixed: the page names only the maker.

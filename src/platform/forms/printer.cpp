@@ -7,10 +7,12 @@
 #include <QSizeF>
 #include <algorithm>
 
+#include "platform/forms/dialogs.h"
 #include "platform/forms/qt_text.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_print.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/print/print_dialog.h"
 #include "platform/print/print_faces.h"
 #include "platform/report/report.h"
 #include "platform/report/report_painter.h"
@@ -35,13 +37,6 @@ QPageSize PaperNamed(const std::string& name) {
   return {};
 }
 
-// Why a job on that printer cannot start; "" when it can.
-std::string PrinterRefusal(const std::string& printer, const QPrinterInfo& info) {
-  if (!info.isNull()) return "";
-  if (!platform::print::HasPrinter()) return platform::print::kNoPrinterMessage;
-  return printer.empty() ? "没有设置默认打印机" : "找不到打印机：" + printer;
-}
-
 }  // namespace
 
 PrintJob::PrintJob() = default;
@@ -56,12 +51,13 @@ std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std:
   print::UsePrintFaces();
   job->printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrinter& printer = *job->printer_;
+  const bool onDefaultPrinter = settings.pdfPath.empty() && settings.printer.empty();
   if (!settings.pdfPath.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Q(settings.pdfPath));
-  } else {
-    QPrinterInfo info = settings.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(settings.printer));
-    if (const std::string refusal = PrinterRefusal(settings.printer, info); !refusal.empty()) return fail(refusal);
+  } else if (!onDefaultPrinter) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(Q(settings.printer));
+    if (info.isNull()) return fail("找不到打印机：" + settings.printer);
     printer.setPrinterName(info.printerName());
   }
   if (QPageSize paper = PaperNamed(settings.paperName); paper.isValid()) printer.setPageSize(paper);
@@ -69,6 +65,8 @@ std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std:
   if (settings.orientation == 2) printer.setPageOrientation(QPageLayout::Landscape);
   printer.setCopyCount(std::clamp(settings.copies, 1, 99));
   printer.setDocName(Q(settings.documentName));
+  // The dialog comes last, so that it shows the paper and copies set above.
+  if (onDefaultPrinter && !print::DefaultPrinterOrDialog(printer, settings.owner)) return fail("");
   if (error) error->clear();
   return job;
 }
@@ -115,6 +113,19 @@ bool ReportPrint(platform::report::Report& report, PrintJob& job) {
   if (!ok) report.SetLastError(error);
   NotePrinted(job, ok ? laid.SheetCount() : 0, error);
   return ok;
+}
+
+bool PrintReportCommand(platform::report::Report& report, const PrintJobSettings& settings) {
+  std::string error;
+  std::unique_ptr<PrintJob> job = PrinterBeginJob(settings, &error);
+  if (!job) {
+    if (!error.empty()) RuntimeMessageBox(error, kIconError, "", settings.owner);
+    return false;
+  }
+  const bool printed = ReportPrint(report, *job);
+  PrinterEndJob(job);
+  if (!printed) RuntimeMessageBox("打印失败：" + report.LastError(), kIconError, "", settings.owner);
+  return printed;
 }
 
 }  // namespace platform::forms

@@ -1,9 +1,9 @@
 #pragma once
 // The program's one printer object: a print job on a printer chosen by name
 // (or the default printer), or into a PDF file, set up with the program's own
-// settings; grids and reports print onto an open job. Every print command
-// starts its job here, so "no printer" reads the same everywhere. Qt's
-// printer stays inside the platform.
+// settings; grids and reports print onto an open job. Without a default
+// printer the job asks with the print dialog (platform/print/print_dialog.h),
+// which offers a PDF file. Qt's printer stays inside the platform.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "platform/print/printer_papers.h"
 
 class QPrinter;
+class QWidget;
 
 namespace platform::grid {
 class GridControl;
@@ -28,6 +29,7 @@ struct PrintJobSettings {
   int orientation = 0;        // 0 as the printer has it, 1 portrait, 2 landscape
   int copies = 1;             // 1..99
   std::string documentName;   // what the printer queue shows
+  QWidget* owner = nullptr;   // the window the print dialog opens over
 };
 
 // One document: it takes one print (a grid or a report); a second is refused
@@ -50,9 +52,10 @@ class PrintJob {
   std::string error_;
 };
 
-// Null (with the reason in *error) when no PDF file was asked for and the
-// named printer does not exist, or there is no printer at all
-// (platform::print::kNoPrinterMessage).
+// A job on the named printer, the default one, or (no printer named and no
+// default printer) the one the user picks in the print dialog. Null when the
+// named printer does not exist (the reason in *error) or the dialog was
+// cancelled (*error empty).
 std::unique_ptr<PrintJob> PrinterBeginJob(const PrintJobSettings& settings, std::string* error = nullptr);
 // Ends the job (the document goes to the printer or the file); true when
 // something was printed into it.
@@ -66,6 +69,10 @@ using platform::print::PrinterPaperNames;
 int GridPrintOnPrinter(platform::grid::GridControl& grid, PrintJob& job);
 // Generates the report and prints every sheet onto the job.
 bool ReportPrint(platform::report::Report& report, PrintJob& job);
+// A print command's report: a job on the default printer (PrinterBeginJob),
+// the report onto it, and a failure said in a message box over settings.owner.
+// False when nothing was printed, a cancelled dialog included.
+bool PrintReportCommand(platform::report::Report& report, const PrintJobSettings& settings);
 
 // Internal: the Qt printer behind a job that may still print, null otherwise.
 QPrinter* PrinterOfJob(PrintJob& job);

@@ -147,7 +147,9 @@ void GridPrintPaper(GridControl& grid, const std::string& paperName);
 void GridPrintShowDialog(GridControl& grid, bool on);
 void GridPrintPreviewButton(GridControl& grid, bool on);
 grid::GridPrintPreview* GridPrintPreview(GridControl& grid);  // non-modal, deletes itself on close
-bool GridPrint(GridControl& grid);  // default printer (print dialog per setting); false without a printer
+// The default printer, through the print dialog when the settings ask for it
+// or there is none; false when cancelled or nothing was printed.
+bool GridPrint(GridControl& grid);
 bool GridPrintToPdf(GridControl& grid, const std::string& path);
 
 }  // namespace platform

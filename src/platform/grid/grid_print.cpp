@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,8 +14,8 @@
 
 #include "platform/grid/grid_painter.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/print/print_dialog.h"
 #include "platform/print/print_faces.h"
-#include "platform/print/printer_papers.h"
 
 namespace platform::grid {
 
@@ -176,18 +175,11 @@ bool PrintGridToPdf(const GridModel& model, const std::string& path) {
 }
 
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent) {
-  return print::HasPrinter() && PrintGridFromPreview(model, parent);
-}
-
-bool PrintGridFromPreview(const GridModel& model, QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   ApplyPageSetup(model.printSettings(), printer);
-  // Without a printer the dialog is the way to a PDF file.
-  if (model.printSettings().showPrintDialog || !print::HasPrinter()) {
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-  }
-  return PrintGrid(model, printer) > 0;
+  const bool chosen = model.printSettings().showPrintDialog ? print::RunPrintDialog(printer, parent)
+                                                            : print::DefaultPrinterOrDialog(printer, parent);
+  return chosen && PrintGrid(model, printer) > 0;
 }
 
 GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
@@ -205,7 +197,7 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   auto* zoomOut = new QPushButton(QString::fromUtf8("缩小"), this);
   auto* close = new QPushButton(QString::fromUtf8("关闭"), this);
   print->setVisible(model_.printSettings().previewPrintButton);
-  connect(print, &QPushButton::clicked, this, [this] { PrintGridFromPreview(model_, this); });
+  connect(print, &QPushButton::clicked, this, [this] { PrintGridOnDefaultPrinter(model_, this); });
   connect(zoomIn, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
   connect(zoomOut, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);

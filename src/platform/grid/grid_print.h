@@ -52,12 +52,9 @@ class GridPrintPreview : public QDialog {
   QPrintPreviewWidget* preview_;
 };
 
-// Prints to the default printer, asking with the print dialog first when the
-// settings say so; false without a printer, when cancelled or when nothing
-// could be printed.
+// Prints to the default printer, through the print dialog when the settings
+// ask for it or there is no default printer (where the grid can go into a PDF
+// file); false when cancelled or when nothing could be printed.
 bool PrintGridOnDefaultPrinter(const GridModel& model, QWidget* parent);
-// 打印 of the preview: the same, but without a printer the print dialog opens
-// all the same, where the grid can be printed to a PDF file.
-bool PrintGridFromPreview(const GridModel& model, QWidget* parent);
 
 }  // namespace platform::grid

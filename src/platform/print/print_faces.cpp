@@ -133,6 +133,77 @@ QByteArray WithoutRadicalAliases(QByteArray cmap) {
   return cmap;
 }
 
+// The glyphs a PDF's text can be read back from: those a character of the
+// first 65536 maps to, the only characters the PDF writer looks them up by.
+std::set<std::uint32_t> ReadableGlyphs(QByteArray cmap) {
+  std::set<std::uint32_t> glyphs;
+  WalkCharacterMap(cmap, [&](std::uint32_t c, std::uint32_t glyph, const auto&) {
+    if (c < 0x10000 && glyph != 0) glyphs.insert(glyph);
+  });
+  return glyphs;
+}
+
+// Every glyph of a coverage table with its coverage index; false when the
+// table cannot be read.
+bool WalkCoverage(const QByteArray& table, qsizetype at,
+                  const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
+  if (at + 4 > table.size()) return false;
+  const int format = U16(table, at), count = U16(table, at + 2);
+  if (format == 1) {
+    if (at + 4 + 2 * static_cast<qsizetype>(count) > table.size()) return false;
+    for (int i = 0; i < count; ++i) visit(U16(table, at + 4 + 2 * i), static_cast<std::uint32_t>(i));
+    return true;
+  }
+  if (format != 2 || at + 4 + 6 * static_cast<qsizetype>(count) > table.size()) return false;
+  for (int i = 0; i < count; ++i) {
+    const qsizetype range = at + 4 + 6 * i;
+    const std::uint32_t first = U16(table, range), last = U16(table, range + 2), index = U16(table, range + 4);
+    for (std::uint32_t g = first; g <= last; ++g) visit(g, index + (g - first));
+  }
+  return true;
+}
+
+// A single substitution that lists its substitutes (format 2): each one that
+// trades a readable glyph for an unreadable one gives the glyph back unchanged.
+void KeepReadableSubstitutes(QByteArray& gsub, qsizetype at, const std::set<std::uint32_t>& readable) {
+  if (at + 6 > gsub.size() || U16(gsub, at) != 2) return;
+  const std::uint32_t count = U16(gsub, at + 4);
+  if (at + 6 + 2 * static_cast<qsizetype>(count) > gsub.size()) return;
+  WalkCoverage(gsub, at + U16(gsub, at + 2), [&](std::uint32_t glyph, std::uint32_t index) {
+    if (index >= count) return;
+    const qsizetype entry = at + 6 + 2 * static_cast<qsizetype>(index);
+    if (readable.count(glyph) > 0 && readable.count(U16(gsub, entry)) == 0)
+      Put16(gsub, entry, static_cast<std::uint16_t>(glyph));
+  });
+}
+
+// The glyph substitutions without those that would draw a character with a
+// glyph no character maps to. CJK faces give digits in a Latin run other
+// glyphs of their own (the Latin script's local forms); the PDF writer finds
+// no character for those, and "FH261214" would read back as "FH".
+QByteArray WithReadableSubstitutions(QByteArray gsub, const std::set<std::uint32_t>& readable) {
+  if (gsub.size() < 10) return gsub;
+  const qsizetype lookups = U16(gsub, 8);
+  if (lookups + 2 > gsub.size()) return gsub;
+  const int count = U16(gsub, lookups);
+  for (int i = 0; i < count && lookups + 2 + 2 * i + 2 <= gsub.size(); ++i) {
+    const qsizetype lookup = lookups + U16(gsub, lookups + 2 + 2 * i);
+    if (lookup + 6 > gsub.size()) continue;
+    const int type = U16(gsub, lookup), subtables = U16(gsub, lookup + 4);
+    for (int s = 0; s < subtables && lookup + 6 + 2 * s + 2 <= gsub.size(); ++s) {
+      qsizetype subtable = lookup + U16(gsub, lookup + 6 + 2 * s);
+      int subtableType = type;
+      if (type == 7) {  // an extension: the real subtable is further on
+        if (subtable + 8 > gsub.size()) continue;
+        subtableType = U16(gsub, subtable + 2);
+        subtable += U32(gsub, subtable + 4);
+      }
+      if (subtableType == 1) KeepReadableSubstitutes(gsub, subtable, readable);
+    }
+  }
+  return gsub;
+}
+
 // A naming table of the few names a font database reads (Windows, US English).
 QByteArray NamingTable(const QString& family, bool bold) {
   const QString style = bold ? QStringLiteral("Bold") : QStringLiteral("Regular");
@@ -178,7 +249,7 @@ QString AddPrintFace(const QString& face) {
     const QRawFont raw = QRawFont::fromFont(font);
     // A bold style the face lacks is drawn emboldened from the regular one.
     if (!raw.isValid() || (raw.weight() >= QFont::DemiBold) != bold) continue;
-    const QByteArray data = FaceWithoutRadicalAliases(raw, family);
+    const QByteArray data = PrintCopyOfFace(raw, family);
     const bool added = !data.isEmpty() && QFontDatabase::addApplicationFontFromData(data) >= 0;
     if (!bold) regular = added;
   }
@@ -187,9 +258,10 @@ QString AddPrintFace(const QString& face) {
 
 }  // namespace
 
-QByteArray FaceWithoutRadicalAliases(const QRawFont& face, const QString& family) {
+QByteArray PrintCopyOfFace(const QRawFont& face, const QString& family) {
   const QByteArray cmap = WithoutRadicalAliases(face.fontTable("cmap"));
   if (cmap.isEmpty()) return {};
+  const QByteArray gsub = WithReadableSubstitutions(face.fontTable("GSUB"), ReadableGlyphs(cmap));
   // Sorted by tag, as a font file's table directory is.
   static const char* const kTags[] = {"BASE", "CFF ", "GDEF", "GPOS", "GSUB", "OS/2", "VORG", "cmap",
                                       "cvt ", "fpgm", "gasp", "glyf", "hdmx", "head", "hhea", "hmtx",
@@ -198,6 +270,7 @@ QByteArray FaceWithoutRadicalAliases(const QRawFont& face, const QString& family
   for (const char* tag : kTags) {
     const QByteArray name(tag);
     QByteArray data = name == "cmap"   ? cmap
+                      : name == "GSUB" ? gsub
                       : name == "name" ? NamingTable(family, face.weight() >= QFont::DemiBold)
                                        : face.fontTable(tag);
     if (!data.isEmpty()) tables.emplace_back(name, std::move(data));

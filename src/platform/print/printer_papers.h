@@ -1,8 +1,8 @@
 #pragma once
 // What the program asks of the system's printers below the print-job object:
-// whether there is one, the paper forms a printer offers (named as page
-// layouts store them) and the one message every print command gives when
-// there is no printer. Print jobs are platform/forms/printer.h.
+// whether there is one and the paper forms a printer offers (named as page
+// layouts store them). Print jobs are platform/forms/printer.h; where a print
+// goes, platform/print/print_dialog.h.
 #include <string>
 #include <vector>
 
@@ -23,8 +23,5 @@ std::vector<std::string> PrinterPaperNames(const std::string& printer = "");
 // table's row of that name, else the first row of the same size (within a
 // millimetre), else the printer's own name for it.
 std::string StoredPaperName(const QPageSize& size);
-
-// The message a print command gives when the system has no printer.
-inline constexpr const char* kNoPrinterMessage = "没有安装打印机，无法打印。可以使用打印预览或输出为PDF文件。";
 
 }  // namespace platform::print

@@ -2,31 +2,17 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "platform/print/printer_papers.h"
+#include "platform/print/print_dialog.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
 namespace platform::report {
-namespace {
-
-bool RunQtPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-ReportPreviewWindow::PrintDialogRunner& DialogRunner() {
-  static ReportPreviewWindow::PrintDialogRunner runner = RunQtPrintDialog;
-  return runner;
-}
-
-}  // namespace
 
 ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
     : QWidget(parent, Qt::Window), report_(std::move(report)) {
@@ -109,13 +95,9 @@ bool ReportPreviewWindow::Print() {
   if (SheetCount() == 0) return false;
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(laid_.title));
-  if (!DialogRunner() || !DialogRunner()(printer, this)) return false;
+  if (!print::RunPrintDialog(printer, this)) return false;
   std::string error;
   return PrintReport(laid_, printer, error);
-}
-
-void ReportPreviewWindow::SetPrintDialogRunner(PrintDialogRunner runner) {
-  DialogRunner() = runner ? std::move(runner) : PrintDialogRunner(RunQtPrintDialog);
 }
 
 void ReportPreviewWindow::UpdateControls() {

@@ -1,16 +1,14 @@
 #pragma once
 // The print preview: a window of its own (not modal) that shows one sheet at a
 // time, with page navigation, zoom and a print button. Printing opens the
-// print dialog, where the user picks a printer or a PDF file.
-#include <functional>
-
+// print dialog, where the user picks a printer or a PDF file
+// (platform/print/print_dialog.h).
 #include <QWidget>
 
 #include "platform/report/report.h"
 
 class QAction;
 class QLabel;
-class QPrinter;
 class QScrollArea;
 
 namespace platform::report {
@@ -20,9 +18,6 @@ class SheetCanvas;
 class ReportPreviewWindow : public QWidget {
   Q_OBJECT
  public:
-  // Runs the print dialog for a printer; true when the user accepted it.
-  using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
-
   explicit ReportPreviewWindow(ReportHandle report, QWidget* parent = nullptr);
 
   // Generates the report (raising its events); false when that fails.
@@ -41,8 +36,6 @@ class ReportPreviewWindow : public QWidget {
   // The print button: the dialog, then every sheet to the chosen printer.
   // False when the dialog was cancelled or printing failed.
   bool Print();
-  // Replaces the print dialog for every preview window (tests answer it).
-  static void SetPrintDialogRunner(PrintDialogRunner runner);
 
  private:
   void UpdateControls();

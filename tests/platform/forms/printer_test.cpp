@@ -2,13 +2,16 @@
 // a grid or a report printed onto them, refused printers and second prints.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include "platform/forms/printer.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/print/print_dialog.h"
 #include "platform/report/report_api.h"
 #include "support/test_support.h"
 
@@ -63,22 +66,50 @@ TEST(PrinterObject, ReportIntoAPdfJob) {
   EXPECT_TRUE(PrinterEndJob(job));
 }
 
-TEST(PrinterObject, APrinterThatIsNotThereIsRefusedClearly) {
-  const bool anyPrinter = platform::print::HasPrinter();
+// A printer named but not there is refused by its name, without a dialog.
+// With no printer named and no default printer the job asks where to print:
+// a cancelled dialog starts nothing and says nothing, an accepted one prints
+// where the dialog chose (a PDF file on a machine without printers).
+TEST(PrinterObject, APrinterNotThereIsRefusedAndNoDefaultPrinterAsksWhere) {
+  const bool defaultPrinter = !QPrinterInfo::defaultPrinter().isNull();
+  const std::string pdf = testsupport::OutputFolder("forms") + "/printer_job_chosen.pdf";
   struct Case {
     const char* printer;
-    std::string expected;  // a part of the error
+    bool accept;  // the dialog's answer
+    bool started;
+    int dialogs;
+    const char* error;
   } cases[] = {
-      {"不存在的打印机", anyPrinter ? "不存在的打印机" : platform::print::kNoPrinterMessage},
-      {"", anyPrinter ? "" : platform::print::kNoPrinterMessage},
+      {"不存在的打印机", true, false, 0, "找不到打印机：不存在的打印机"},
+      {"", false, false, 1, ""},
+      {"", true, true, 1, ""},
   };
   for (const Case& c : cases) {
-    if (anyPrinter && c.expected.empty()) continue;  // the default printer is there
+    if (defaultPrinter && c.printer[0] == '\0') continue;  // it would print on paper
+    QFile::remove(QString::fromStdString(pdf));
+    int dialogs = 0;
+    platform::print::ScopedPrintDialogRunner runner([&](QPrinter& printer, QWidget*) {
+      ++dialogs;
+      EXPECT_NEAR(printer.pageLayout().pageSize().size(QPageSize::Millimeter).width(), 148, 0.5)
+          << "the dialog shows the job's paper";
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return c.accept;
+    });
     PrintJobSettings settings;
     settings.printer = c.printer;
+    settings.paperName = "A5";
     std::string error = "stale";
-    EXPECT_FALSE(PrinterBeginJob(settings, &error)) << c.printer;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.printer << ": " << error;
+    std::unique_ptr<PrintJob> job = PrinterBeginJob(settings, &error);
+    const std::string name = std::string(c.printer) + (c.accept ? " accepted" : " cancelled");
+    EXPECT_EQ(job != nullptr, c.started) << name;
+    EXPECT_EQ(dialogs, c.dialogs) << name;
+    EXPECT_EQ(error, c.error) << name;
+    if (!job) continue;
+    std::unique_ptr<platform::grid::GridControl> grid(SmallGrid());
+    EXPECT_GT(GridPrintOnPrinter(*grid, *job), 0) << name;
+    EXPECT_TRUE(PrinterEndJob(job));
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 1000) << name;
   }
 }
 

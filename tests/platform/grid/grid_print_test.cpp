@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <cstdlib>
 
 #include "grid_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/grid/grid_print.h"
-#include "platform/print/printer_papers.h"
+#include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -85,11 +88,47 @@ TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
       if (b->property("text").toString() == QString::fromUtf8("打印")) print = b;
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->isVisible(), button);
-    // Without a printer the preview's print button still opens the print dialog (a PDF
-    // file is offered there); printing straight to the default printer has nothing to print on.
-    EXPECT_TRUE(print->isEnabled());
-    if (!platform::print::HasPrinter()) EXPECT_FALSE(GridPrint(g)) << "nothing to print on";
+    EXPECT_TRUE(print->isEnabled()) << "without a printer its dialog offers a PDF file";
     preview->close();
+  }
+}
+
+// The grid's 打印 and its preview's: the print dialog when the settings ask
+// for it or there is no default printer (a PDF file is offered there, never a
+// refusal); a cancelled dialog prints nothing.
+TEST(GridPrint, PrintingAsksWhereWithoutADefaultPrinter) {
+  const bool defaultPrinter = !QPrinterInfo::defaultPrinter().isNull();
+  const std::string pdf = testsupport::OutputFolder("platform") + "/grid_print_chosen.pdf";
+  struct Case {
+    const char* name;
+    bool dialogSetting;
+    bool fromPreview;
+    bool accept;
+  } cases[] = {
+      {"GridPrint", false, false, true},
+      {"GridPrint cancelled", false, false, false},
+      {"GridPrint, dialog asked for", true, false, true},
+      {"the preview's 打印", false, true, true},
+      {"the preview's 打印 cancelled", false, true, false},
+  };
+  for (const Case& c : cases) {
+    if (defaultPrinter && !c.dialogSetting) continue;  // it would print on paper
+    GridControl g;
+    gridtest::BuildFormattedGrid(g, 30);
+    GridPrintShowDialog(g, c.dialogSetting);
+    GridPrintPreviewButton(g, true);
+    testsupport::PrintDialogAnswer answer(pdf, c.accept);
+    if (c.fromPreview) {
+      grid::GridPrintPreview* preview = platform::GridPrintPreview(g);
+      ASSERT_NE(preview, nullptr);
+      for (auto* b : preview->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8("打印")) b->click();
+      preview->close();
+    } else {
+      EXPECT_EQ(GridPrint(g), c.accept) << c.name;
+    }
+    EXPECT_EQ(answer.Dialogs(), 1) << c.name;
+    EXPECT_EQ(QFileInfo::exists(QString::fromStdString(pdf)), c.accept) << c.name;
   }
 }
 

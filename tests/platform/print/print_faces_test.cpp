@@ -1,5 +1,6 @@
 // The print faces: copies of the installed CJK faces whose PDF text reads back
-// as the characters printed, not as the radicals that share their glyphs.
+// as the characters printed, not as the radicals that share their glyphs nor
+// with the digits of a Latin run left out.
 #include "platform/print/print_faces.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(PrintFaceCopies, RadicalsSharingAnIdeographsGlyphAreLeftOutAndNothingElse) 
   const QString face = InstalledCjkFace();
   if (face.isEmpty()) GTEST_SKIP() << "no CJK face installed";
   const QRawFont installed = QRawFont::fromFont(QFont(face));
-  const QRawFont copy(platform::print::FaceWithoutRadicalAliases(installed, "Print Copy"), 16);
+  const QRawFont copy(platform::print::PrintCopyOfFace(installed, "Print Copy"), 16);
   ASSERT_TRUE(copy.isValid());
   EXPECT_EQ(copy.familyName(), "Print Copy");
 
@@ -48,7 +49,7 @@ TEST(PrintFaceCopies, RadicalsSharingAnIdeographsGlyphAreLeftOutAndNothingElse) 
 }
 
 TEST(PrintFaceCopies, AFaceWithoutACharacterMapGivesNoCopy) {
-  EXPECT_TRUE(platform::print::FaceWithoutRadicalAliases(QRawFont(), "Print Copy").isEmpty());
+  EXPECT_TRUE(platform::print::PrintCopyOfFace(QRawFont(), "Print Copy").isEmpty());
 }
 
 TEST(PrintFaceSubstitutes, APdfReadsBackAsTheCharactersPrinted) {
@@ -59,7 +60,9 @@ TEST(PrintFaceSubstitutes, APdfReadsBackAsTheCharactersPrinted) {
   // The font database keeps substitutes in lower case.
   EXPECT_EQ(QFont::substitutes("打印测试宋体").value(0), (face + " Print").toLower());
 
-  const QString typed = QString::fromUtf8("第1页 库存现金 总账科目 银行存款 一日");
+  // A number of Latin letters and digits: the face draws the digits of a Latin
+  // run with forms of its own, which the copy does not.
+  const QString typed = QString::fromUtf8("第1页 库存现金 总账科目 银行存款 一日 NO：FH261214t4");
   const std::string path = testsupport::OutputFolder("platform") + "/print_faces.pdf";
   {
     QPdfWriter writer(QString::fromStdString(path));

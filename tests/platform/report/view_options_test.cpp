@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPrinter>
 #include <QSpinBox>
 
 #include "platform/forms/runtime.h"
@@ -19,6 +18,7 @@
 #include "platform/report/report_builder.h"
 #include "platform/report/report_view_options.h"
 #include "platform/report/sheet_canvas.h"
+#include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -273,16 +273,14 @@ TEST(ReportViewer, ColumnTitlesSortOnClickAndMoveOnDrop) {
   EXPECT_EQ(report->Records().size(), 3u);
   preview->close();
   const std::string pdf = testsupport::OutputFolder("report") + "/viewer_print.pdf";
-  QFile::remove(QString::fromStdString(pdf));
-  platform::ReportPreviewWindow::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  EXPECT_TRUE(viewer.Print());
-  platform::ReportPreviewWindow::SetPrintDialogRunner([](QPrinter&, QWidget*) { return false; });
-  EXPECT_FALSE(viewer.Print()) << "a cancelled dialog prints nothing";
-  platform::ReportPreviewWindow::SetPrintDialogRunner(nullptr);
+  {
+    testsupport::PrintDialogAnswer toPdf(pdf);
+    EXPECT_TRUE(viewer.Print());
+  }
+  {
+    testsupport::PrintDialogAnswer cancelling("", false);
+    EXPECT_FALSE(viewer.Print()) << "a cancelled dialog prints nothing";
+  }
   std::string bytes;
   ASSERT_TRUE(platform::ReadFileBytes(pdf, bytes));
   EXPECT_EQ(bytes.substr(0, 4), "%PDF");

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,7 +12,7 @@
 #include "platform/report/report_api.h"
 #include "platform/report/sheet_canvas.h"
 #include "report_fixtures.h"
-#include "platform/print/printer_papers.h"
+#include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -182,17 +181,15 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
     if (action->text() == QString::fromUtf8("打印")) EXPECT_TRUE(action->isEnabled());
 
   // A cancelled dialog prints nothing; an accepted one prints every sheet.
-  platform::ReportPreviewWindow::SetPrintDialogRunner([](QPrinter&, QWidget*) { return false; });
-  EXPECT_FALSE(preview->Print());
+  {
+    testsupport::PrintDialogAnswer cancelling("", false);
+    EXPECT_FALSE(preview->Print());
+  }
   const std::string pdf = testsupport::OutputFolder("report") + "/preview_print.pdf";
-  QFile::remove(QString::fromStdString(pdf));
-  platform::ReportPreviewWindow::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  EXPECT_TRUE(preview->Print());
-  platform::ReportPreviewWindow::SetPrintDialogRunner(nullptr);
+  {
+    testsupport::PrintDialogAnswer toPdf(pdf);
+    EXPECT_TRUE(preview->Print());
+  }
   QFile file(QString::fromStdString(pdf));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();

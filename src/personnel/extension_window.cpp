@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/window_helpers.h"
 #include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -42,7 +43,8 @@ struct ExtensionWindow {
   platform::report::ReportHandle report;
 
   void Created() {
-    if (QWidget* w = form->Window()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    // Sized to the work area here too: without a window manager nothing else would.
+    core::ToggleMaximizeToWorkArea(*form);
     platform::ReportCreate(report);
     BuildRosterReport(*report, view, RosterReportKind::Extension);
     platform::ReportBindEvents(*report, RosterReportEvents(*report, view, RosterReportKind::Extension, {}));

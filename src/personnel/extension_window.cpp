@@ -1,8 +1,12 @@
 #include "personnel/extension_window.h"
 
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
+#include "core/window_helpers.h"
 #include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -20,6 +24,7 @@ using platform::forms::Form;
 namespace {
 
 constexpr char kNoteLabel[] = "透明标签1";
+constexpr int kNoteLineHeight = 24;
 constexpr char kNote[] =
     "说明：1、点表头可排序。2、可在表格中搜索任意内容。3、可任意指定打印列（需要选择打印应用当前布局，不会保存）。"
     "4、可指定查看行数.5、可导出各种常用格式文件。6、可以拖动列改变列顺序";
@@ -42,7 +47,11 @@ struct ExtensionWindow {
   platform::report::ReportHandle report;
 
   void Created() {
-    if (QWidget* w = form->Window()) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    // Maximised to the work area once it shows (a hidden window does not take
+    // it); without a window manager nothing else would size it.
+    QTimer::singleShot(0, form->Window(), [form = form] {
+      if (!uikit::KitWindowRef(*form).IsMaximized()) core::ToggleMaximizeToWorkArea(*form);
+    });
     platform::ReportCreate(report);
     BuildRosterReport(*report, view, RosterReportKind::Extension);
     platform::ReportBindEvents(*report, RosterReportEvents(*report, view, RosterReportKind::Extension, {}));
@@ -57,13 +66,18 @@ struct ExtensionWindow {
   }
 
   // Laid out by the client area (below the caption and the menu bar), so the
-  // note line stays inside the window.
+  // note line stays inside the window; on a screen too narrow for it the note
+  // wraps onto the lines it needs, and the viewer ends above them.
   void Resized() {
     QWidget* viewer = form->Control(kExtensionViewer);
     if (!viewer || !viewer->parentWidget()) return;
     const QSize client = viewer->parentWidget()->size();
-    form->Move(kNoteLabel, 8, client.height() - 32, client.width() - 16, 24);
-    form->Move(kExtensionViewer, 8, 8, client.width() - 16, client.height() - 8 - 32);
+    const int width = client.width() - 16;
+    auto* note = qobject_cast<QLabel*>(form->Control(kNoteLabel));
+    if (note) note->setWordWrap(true);
+    const int noteHeight = note ? std::max(kNoteLineHeight, note->heightForWidth(width)) : kNoteLineHeight;
+    form->Move(kNoteLabel, 8, client.height() - 8 - noteHeight, width, noteHeight);
+    form->Move(kExtensionViewer, 8, 8, width, client.height() - 16 - noteHeight);
   }
 
   void Export(const std::string& format) {

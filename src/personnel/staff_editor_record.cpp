@@ -52,6 +52,8 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
+// The whole page is scanned: the designer may put a clause above the photo or
+// the number, and a save without the number cell could never be made.
 CardLocations LocateCardCells(const GridModel& reference) {
   CardLocations found;
   for (int r = 1; r <= reference.rowCount(); ++r)
@@ -63,9 +65,8 @@ CardLocations LocateCardCells(const GridModel& reference) {
       } else if (text == kNumberField && found.numberRow == 0 && c < reference.columnCount()) {
         found.numberRow = r;
         found.numberColumn = c + 1;
-      } else if (text == kMemoCode && CellText(reference, r, c - 1) != kDepartmentField) {
+      } else if (text == kMemoCode && found.clauseStartRow == 0 && CellText(reference, r, c - 1) != kDepartmentField) {
         found.clauseStartRow = r;
-        return found;
       }
     }
   return found;

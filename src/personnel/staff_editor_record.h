@@ -16,9 +16,10 @@ inline constexpr const char* kNameField = "姓名";
 inline constexpr const char* kDepartmentField = "部门";
 inline constexpr const char* kPhotoField = "照片";
 
-// Cells found once on the reference page, rows and columns from 1 (0: not found).
-// The scan runs row by row and stops at the first memo cell other than the
-// department: the clause fields start in that row.
+// Cells found once on the reference page, rows and columns from 1 (0: not found):
+// the first photo marker, the cell right of the first "档案编号" label, and the
+// row of the first memo cell other than the department, where the clause
+// fields start. The photo and the number are found wherever they stand.
 struct CardLocations {
   int photoRow = 0, photoColumn = 0;
   int numberRow = 0, numberColumn = 0;

@@ -29,6 +29,9 @@ bool GoToNumber(platform::TableHandle table, const std::string& number) {
 // both find the record by its number.
 bool NumberMissing(const std::string& number) { return number.find_first_not_of(" \t") == std::string::npos; }
 constexpr char kNumberMissingMessage[] = "档案编号不能为空，请填写";
+// A card designed without the number cell gives nothing to type the number into.
+constexpr char kNoNumberCellMessage[] =
+    "登记卡上没有档案编号一栏，无法保存。请在“人事登记卡设计”中加入档案编号一栏后重新打开本窗口";
 
 // Whether a record holds the number; none when the table cannot be read.
 std::optional<bool> NumberTaken(platform::TableHandle table, const std::string& number) {
@@ -69,6 +72,7 @@ bool ChangeTables(const StaffTables& tables, Change change, std::string& error) 
 
 StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                    StaffCardHolders& holders) {
+  if (cells.numberRow == 0) return Refused(kNoNumberCellMessage);
   const std::string number = CardNumber(pages, cells);
   if (NumberMissing(number)) return Refused(kNumberMissingMessage);
   {

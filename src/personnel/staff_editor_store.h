@@ -25,8 +25,9 @@ struct StaffEditResult {
   int icon = 0;         // message icon: 16 error, 0 none
 };
 
-// "保存": appends the card as a new record, refused when its number is empty
-// (or blank) or taken. The holders' number becomes the new record's.
+// "保存": appends the card as a new record, refused when the card has no number
+// cell, when its number is empty (or blank) or taken. The holders' number
+// becomes the new record's.
 StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                    StaffCardHolders& holders);
 // "修改": writes the card over the record carrying the holders' number, refused

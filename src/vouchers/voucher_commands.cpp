@@ -1,6 +1,7 @@
 #include "voucher_commands.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
@@ -26,10 +27,20 @@ VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
   return ReadVoucherFrom(place, place.VoucherLines(), id);
 }
 
-bool NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
+// A failed write with the table layer's reason (a read-only folder, a full disk, ...).
+VoucherCommandResult Failed(const std::string& what, const std::string& why) {
+  VoucherCommandResult r;
+  r.messages.push_back(why.empty() ? what : what + "：" + why);
+  r.error = true;
+  return r;
+}
+
+// Whether "pz.edb" holds the number; none when the table cannot be read.
+std::optional<bool> NumberTaken(const core::UnitBooks& place, const VoucherId& id) {
   const core::ScopedTable lines = place.Open(place.VoucherLines());
   std::vector<std::size_t> found;
-  return lines && platform::TableFindKeyed(*lines, {id.year, id.month, id.number}, found) && !found.empty();
+  if (!lines || !platform::TableFindKeyed(*lines, {id.year, id.month, id.number}, found)) return std::nullopt;
+  return !found.empty();
 }
 
 VoucherId HeaderId(const VoucherHeader& header) {
@@ -78,11 +89,16 @@ bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, c
 }
 
 // Every table a voucher write touches, in one transaction: "pz.edb", the
-// voucher window's copies of it and the multi-column ledgers.
+// voucher window's copies of it and the multi-column ledgers. False with the
+// table layer's reason when a table cannot be written.
 bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
-                        const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts) {
+                        const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts,
+                        std::string& why) {
   core::TableTransaction save;
-  if (!save.Began()) return false;
+  if (!save.Began()) {
+    why = save.Error();
+    return false;
+  }
   bool ok = true;
   if (replaced) {
     ok = DeleteVoucherLines(place, place.VoucherLines(), *replaced);
@@ -93,7 +109,10 @@ bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines,
   ok = ok && AppendVoucherLines(place, place.VoucherLines(), lines);
   std::vector<VoucherId> changed{id};
   if (replaced && *replaced != id) changed.push_back(*replaced);
-  return ok && core::FollowChangedVouchers(place, changed) && save.Commit();
+  if (ok && core::FollowChangedVouchers(place, changed) && save.Commit()) return true;
+  save.Rollback();
+  why = save.Error();
+  return false;
 }
 
 VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
@@ -111,7 +130,12 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
   if (std::string why = CheckVoucherHeader(header, signedInOperator); !why.empty()) return Refused(why);
   // The open year's lists hold only that year: a voucher moved to another year would stay in them.
   if (mode == WriteMode::Modify && id.year != shown->year) return Refused("修改不能改变凭证的年份");
-  if ((mode == WriteMode::Save || id != *shown) && NumberTaken(place, id)) return Refused("编号重复，请修改");
+  const char* failed = mode == WriteMode::Save ? "保存失败" : "修改失败";
+  if (mode == WriteMode::Save || id != *shown) {
+    const std::optional<bool> taken = NumberTaken(place, id);
+    if (!taken) return Failed(failed, platform::TableLastError());
+    if (*taken) return Refused("编号重复，请修改");
+  }
   if (std::string why = CheckVoucherLines(lines, header); !why.empty()) return Refused(why);
   StampLines(lines, header, id, mode);
   const VoucherTotalsResult totals = VoucherTotals(lines);
@@ -134,13 +158,9 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     line.reviewer = header.reviewer;
     line.maker = signedInOperator;
   }
-  VoucherCommandResult r;
-  if (!WriteInTransaction(place, lines, id, shown, replacedAccounts)) {
-    r.messages.push_back(mode == WriteMode::Save ? "保存失败" : "修改失败");
-    r.error = true;
-    return r;
-  }
+  if (std::string why; !WriteInTransaction(place, lines, id, shown, replacedAccounts, why)) return Failed(failed, why);
   ClearAllocationWork(place);
+  VoucherCommandResult r;
   r.done = true;
   r.written = id;
   r.messages.push_back(mode == WriteMode::Save ? "保存成功" : "修改成功");
@@ -165,17 +185,15 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.empty()) return Refused("");
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
-  VoucherCommandResult r;
   core::TableTransaction save;
   bool ok = save.Began() && DeleteVoucherLines(place, place.VoucherLines(), shown);
   for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
   ok = ok && core::FollowChangedVouchers(place, {shown});
   if (!(ok && save.Commit())) {
     save.Rollback();
-    r.messages.push_back("删除失败！");
-    r.error = true;
-    return r;
+    return save.Error().empty() ? Failed("删除失败！", "") : Failed("删除失败", save.Error());
   }
+  VoucherCommandResult r;
   r.done = true;
   r.written = shown;
   r.messages.push_back("删除成功！");

@@ -24,6 +24,7 @@
 #include "vouchers/allocation_markers.h"
 #include "vouchers/allocation_request.h"
 #include "vouchers/allocation_window.h"
+#include "vouchers/summary_tables.h"
 #include "vouchers/typed_amount.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
@@ -98,6 +99,7 @@ struct VoucherWindow {
   VoucherWindowContext context;
   VoucherLines lines;
   std::vector<int> numbers;        // the month's number list
+  bool numbersListed = false;      // false: the list could not be built (a folder that cannot be written)
   int listYear = 0;                // the year the month and number lists were built for
   std::vector<std::string> directions;  // 方向 of each entry of the account list
   ListMode listMode = ListMode::Hidden;
@@ -228,14 +230,28 @@ struct VoucherWindow {
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     headerBoxes->Close();
     listYear = HeaderNumber(Box(0));
-    BuildVoucherStore(context.books, listYear);
-    numbers = BuildMonthTable(context.books, month).value_or(std::vector<int>{});
+    std::optional<std::vector<int>> built;
+    if (BuildVoucherStore(context.books, listYear)) built = BuildMonthTable(context.books, month);
+    const std::string why = built ? std::string() : platform::TableLastError();
+    numbersListed = built.has_value();
+    numbers = built.value_or(std::vector<int>{});
     quiet = true;
     form->ListClear(kNumberList);
     for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
     quiet = false;
     ShowDrawnList(kNumberList);
     typed->KeepAsSaved();
+    if (!built) Say("本月的凭证无法列出" + (why.empty() ? std::string() : "：" + why), 0, 16);
+  }
+
+  // The numbers a new voucher's number follows: the list, or without it the
+  // month's highest number in the voucher lines, so that a folder that cannot be
+  // written is told at the save rather than a number already taken proposed.
+  std::vector<int> TakenNumbers() const {
+    if (numbersListed) return numbers;
+    const std::optional<int> highest =
+        HighestVoucherNumber(context.books, listYear, form->ListIndex(kMonthList) + 1);
+    return highest ? std::vector<int>{*highest} : std::vector<int>{};
   }
 
   // The drawn twin of a list shows the form list's rows and chosen row.
@@ -307,7 +323,7 @@ struct VoucherWindow {
       return;
     }
     HidePopups();
-    ShowHeader(NewVoucherHeader(Header(), numbers, context.books.Folder(), context.operatorName, context.day));
+    ShowHeader(NewVoucherHeader(Header(), TakenNumbers(), context.books.Folder(), context.operatorName, context.day));
     shownId.reset();
     lines.clear();
     FollowTotals();

@@ -3,11 +3,19 @@
 // PDF; screenshots and the PDF into build/test-output/e2e-personnel.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
 #include "app/main_window.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "personnel/column_designer_window.h"
+#include "personnel/extension_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/staff_columns.h"
 #include "platform/forms/form.h"
@@ -83,6 +91,53 @@ TEST_F(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRoster
   ASSERT_TRUE(testsupport::ClickCloseButton(roster->Window()));
   platform::forms::ProcessEvents();
   EXPECT_EQ(platform::forms::FindForm(personnel::kRosterCaption), nullptr);
+}
+
+// 应用扩展 opens as the roster does: over the whole work area, also without a
+// window manager, with its note line inside the window and not cut.
+TEST_F(PersonnelRosterFromTheMainWindow, TheExtensionWindowFillsTheWorkAreaWithItsNoteWhole) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  e2e::ClickDrawn(*main->Form(), main->Tile(4));
+  platform::forms::ProcessEvents();
+  ASSERT_NE(platform::forms::FindForm(personnel::kRosterCaption), nullptr);
+
+  bool driven = false;
+  driver.DriveForm(personnel::kExtensionCaption, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    const QRect area = window->screen()->availableGeometry();
+    QElapsedTimer clock;
+    clock.start();
+    while (window->frameGeometry() != area && clock.elapsed() < 3000) platform::forms::ProcessEvents();
+    EXPECT_EQ(window->frameGeometry(), area);
+
+    const auto* note = qobject_cast<QLabel*>(form.Control("透明标签1"));
+    ASSERT_NE(note, nullptr);
+    const QRect client = note->parentWidget()->rect();
+    EXPECT_TRUE(client.contains(note->geometry())) << "the note inside the window";
+    EXPECT_LE(QFontMetrics(note->font()).horizontalAdvance(note->text()), note->width()) << "the note not cut";
+    const QWidget* viewer = form.Control(personnel::kExtensionViewer);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GT(viewer->width(), area.width() / 2) << "the viewer follows the window";
+
+    const std::string out = testsupport::OutputFolder("e2e-personnel");
+    platform::forms::GrabWindow(window, out + "/extension.png");
+    window->screen()->grabWindow(0).save(QString::fromStdString(out + "/extension_screen.png"));
+
+    // On a screen too narrow for the note it takes the lines it needs, still inside the window.
+    window->showNormal();
+    window->resize(700, 500);
+    clock.restart();
+    while (window->width() != 700 && clock.elapsed() < 3000) platform::forms::ProcessEvents();
+    EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_GT(note->height(), 24) << "more than one line";
+    EXPECT_LE(viewer->geometry().bottom(), note->geometry().top());
+    platform::forms::GrabWindow(window, out + "/extension_narrow.png");
+  });
+  personnel::RosterCommand(7);
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(platform::forms::FindForm(personnel::kExtensionCaption), nullptr);
 }
 
 }  // namespace

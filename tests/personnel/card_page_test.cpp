@@ -272,13 +272,23 @@ TEST(CardPage, DamagedOrMismatchedFilesKeepTheShownPages) {
   }
 }
 
-TEST(CardPage, CellsAfterTheFirstClauseAreNotLocated) {
-  // A memo field above the photo and the number: the scan stops there.
+TEST(CardPage, CellsBelowTheFirstClauseAreLocatedToo) {
+  // A memo field above the photo and the number: the clauses start there, and
+  // the photo and the number are still found below it.
   CardPages pages = DefaultCardPages();
   ASSERT_TRUE(InsertCardRowAbove(pages, 2));
   ASSERT_TRUE(BindCardCell(pages, 2, 1, "个人简历", "12"));
   const CardLocations cells = LocateCardCells(pages.reference);
   EXPECT_EQ(cells.clauseStartRow, 2);
-  EXPECT_EQ(cells.photoRow, 0);
-  EXPECT_EQ(cells.numberRow, 0);
+  EXPECT_EQ(cells.photoRow, 3);
+  EXPECT_EQ(cells.photoColumn, 7);
+  EXPECT_EQ(cells.numberRow, 3);
+  EXPECT_EQ(cells.numberColumn, 2);
+
+  // A card without the number label, or with it in the last column (no cell on its right), has no number cell.
+  CardPages unnumbered = DefaultCardPages();
+  ASSERT_TRUE(BindCardCell(unnumbered, 2, 1, "", ""));
+  EXPECT_EQ(LocateCardCells(unnumbered.reference).numberRow, 0);
+  ASSERT_TRUE(BindCardCell(unnumbered, 3, 7, "档案编号", "10"));
+  EXPECT_EQ(LocateCardCells(unnumbered.reference).numberRow, 0);
 }

@@ -125,6 +125,59 @@ TEST(StaffEditor, AnEmptyNumberIsRefusedOnSaveAndOnChange) {
   EXPECT_EQ(folder.Read(folder.staffTable(), "A002", "姓名"), "李四");
 }
 
+// The designer may put a clause above the number row: the number is still
+// found, saved, shown again and changed.
+TEST(StaffEditor, ACardWithAClauseAboveTheNumberSavesAndShowsItsRecord) {
+  StaffFolder folder(TwoPeople());
+  CardPages designed = DefaultCardPages();
+  ASSERT_TRUE(InsertCardRowAbove(designed, 2));
+  ASSERT_TRUE(BindCardCell(designed, 13, 1, "", ""));  // moved up from its default place
+  ASSERT_TRUE(BindCardCell(designed, 2, 1, "个人简历", "12"));
+  Editor editor{folder};
+  editor.cells = LocateCardCells(designed.reference);
+
+  CardPages typed = designed;
+  MarkCardCellsForUse(typed);
+  SetCellText(typed.card, 2, 2, "2001年入职");
+  SetCellText(typed.card, 3, 2, "A003");
+  SetCellText(typed.card, 3, 4, "王五");
+  const StaffEditResult saved = editor.Save(typed);
+  ASSERT_EQ(saved.outcome, StaffEditOutcome::Done) << saved.message;
+  EXPECT_EQ(editor.holders.number, "A003");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A003", "姓名"), "王五");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A003", "个人简历"), "2001年入职");
+
+  CardPages shown = designed;
+  {
+    core::ScopedTable t = folder.books().Open(folder.staffTable());
+    ASSERT_TRUE(platform::TableFind(*t, [](const platform::Record& r) { return r.Text("档案编号") == "A003"; }));
+    FillCardFromRecord(shown, *t, editor.cells, editor.holders);
+  }
+  EXPECT_EQ(CellText(shown.card, 3, 2), "A003");
+  EXPECT_EQ(CellText(shown.card, 3, 4), "王五");
+  EXPECT_EQ(CellText(shown.card, 2, 2), "2001年入职");
+
+  SetCellText(shown.card, 3, 2, "B003");
+  ASSERT_EQ(editor.Update(shown).outcome, StaffEditOutcome::Done);
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002", "B003"}));
+}
+
+// A card designed without the number cell is told as such, not as an empty number.
+TEST(StaffEditor, ACardWithoutTheNumberCellSaysItLacksIt) {
+  StaffFolder folder(TwoPeople());
+  CardPages designed = DefaultCardPages();
+  ASSERT_TRUE(BindCardCell(designed, 2, 1, "", ""));
+  Editor editor{folder};
+  editor.cells = LocateCardCells(designed.reference);
+  MarkCardCellsForUse(designed);
+  SetCellText(designed.card, 2, 4, "王五");
+  const StaffEditResult r = editor.Save(designed);
+  EXPECT_EQ(r.outcome, StaffEditOutcome::Refused);
+  EXPECT_TRUE(r.message.starts_with("登记卡上没有档案编号一栏")) << r.message;
+  EXPECT_EQ(r.icon, 16);
+  EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+}
+
 TEST(StaffEditor, UpdateRefusesUnsavedCardsAndNumbersOfOtherRecords) {
   StaffFolder folder(TwoPeople());
   Editor editor{folder};

@@ -9,6 +9,7 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/read_only_folder.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
 
@@ -237,15 +238,54 @@ TEST_F(VoucherCommands, AFailedWriteLeavesEveryTableAsItWas) {
     deleteResult = vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator);
   });
 
-  EXPECT_EQ(saveResult.messages, std::vector<std::string>{"保存失败"});
-  EXPECT_TRUE(saveResult.error);
-  EXPECT_EQ(modifyResult.messages, std::vector<std::string>{"修改失败"});
-  EXPECT_EQ(deleteResult.messages, std::vector<std::string>{"删除失败！"});
+  // Each says why, in the table layer's words.
+  for (const auto& [result, what] : {std::pair{&saveResult, "保存失败："}, std::pair{&modifyResult, "修改失败："},
+                                     std::pair{&deleteResult, "删除失败："}}) {
+    ASSERT_EQ(result->messages.size(), 1u);
+    EXPECT_TRUE(result->messages[0].starts_with(what)) << result->messages[0];
+    EXPECT_NE(result->messages[0].find("写入数据表文件失败"), std::string::npos) << result->messages[0];
+    EXPECT_TRUE(result->error);
+  }
   EXPECT_FALSE(platform::TableInTransaction());
   EXPECT_EQ(AllTables(), before);
   // The prepared apportioning is kept for the next try.
   EXPECT_TRUE(platform::FileExists(vouchers::AllocationWorkPath(place_, "管理费用")));
   EXPECT_TRUE(vouchers::SaveVoucher(place_, Header("2"), lines, kOperator).done);
+}
+
+// A folder that cannot be written is said as such, never as a refusal of the
+// voucher: a new number saves, a modify and a delete of a stored voucher, each
+// told the folder is read-only, and every table stays as it was.
+TEST_F(VoucherCommands, WritesIntoAReadOnlyFolderSayTheFolderIsReadOnly) {
+  VoucherLines first = TwoLines(100, 100);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), first, kOperator).done);
+  const auto before = AllTables();
+  platform::TableCloseAll();
+
+  const std::optional<std::string> said = testsupport::InReadOnlyFolder(folder_.path(), [&] {
+    VoucherLines lines = TwoLines(200, 200);
+    VoucherLines changed = TwoLines(300, 300);
+    std::string out;
+    for (const vouchers::VoucherCommandResult& r :
+         {vouchers::SaveVoucher(place_, Header("2"), lines, kOperator),
+          vouchers::ModifyVoucher(place_, Header("1"), changed, {2026, 3, 1}, kOperator),
+          vouchers::DeleteVoucher(place_, {2026, 3, 1}, kOperator)})
+      out += (r.messages.empty() ? std::string() : r.messages.back()) + (r.error ? "!" : "") + "\n";
+    return out;
+  });
+  ASSERT_TRUE(said.has_value());
+  std::vector<std::string> messages;
+  for (std::size_t from = 0, at; (at = said->find('\n', from)) != std::string::npos; from = at + 1)
+    messages.push_back(said->substr(from, at - from));
+  ASSERT_EQ(messages.size(), 3u) << *said;
+  const char* const whats[] = {"保存失败：", "修改失败：", "删除失败："};
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(messages[i]);
+    EXPECT_TRUE(messages[i].starts_with(whats[i]));
+    EXPECT_NE(messages[i].find("只读"), std::string::npos);
+    EXPECT_TRUE(messages[i].ends_with("!")) << "shown with the error icon";
+  }
+  EXPECT_EQ(AllTables(), before);
 }
 
 TEST(NextVoucherNumber, LastOfTheListPlusOne) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,8 +22,10 @@
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 #include "support/key_typing.h"
 #include "voucher_fixture.h"
+#include "vouchers/summary_tables.h"
 #include "vouchers/typed_amount.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_layout.h"
@@ -456,6 +460,31 @@ TEST_F(VoucherWindowTest, TypingIntoAClickedCellEditsItAndEnterGoesOn) {
     EXPECT_TRUE(form.Visible(vouchers::kFollowBox));
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_typed_by_keys.png");
   });
+}
+
+// A folder where no table can be written: the month's list cannot be built and
+// says why; 新建 still proposes a number after the stored ones, so that the
+// save says the table cannot be written rather than "编号重复".
+TEST_F(VoucherWindowTest, AFolderThatCannotBeWrittenIsSaidAtTheListAndAtTheSave) {
+  StoreTwoVouchers();
+  platform::TableCloseAll();
+  std::filesystem::remove(place.VoucherMonthTable());  // the list must be built anew
+  testsupport::WithFileWritesFailing([&] {
+    Run([&](Form& form) {
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].starts_with("本月的凭证无法列出：")) << messages[0];
+      messages.clear();
+      form.Click("新建");
+      EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
+      TypeCashAgainstBank(form, "100", "100");
+      form.Click("保存");
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].starts_with("保存失败：")) << messages[0];
+      EXPECT_NE(messages[0].find("写入数据表文件失败"), std::string::npos) << messages[0];
+    });
+  });
+  EXPECT_EQ(vouchers::HighestVoucherNumber(place, 2026, 3), 2) << "nothing written";
 }
 
 TEST_F(VoucherWindowTest, ModifyOfAVoucherNotSavedSaysSo) {

@@ -132,9 +132,9 @@ Date Today() {
 }
 
 void CloseMainWindow(app::MainWindow& window) {
-  platform::forms::ScopedModalHandler yes([](const platform::forms::ModalRequest&) {
+  platform::forms::ScopedModalHandler yes([](const platform::forms::ModalRequest& request) {
     platform::forms::ModalAnswer answer;
-    answer.button = uikit::MbYes;
+    answer.button = request.text.rfind("是否保存", 0) == 0 ? uikit::MbNo : uikit::MbYes;
     return answer;
   });
   platform::forms::CloseForm(window.Form());

@@ -79,7 +79,8 @@ struct Date {
 };
 Date Today();
 
-// The main window closed as a user does at the end, answering the close question 是.
+// The main window closed as a user does at the end, answering the close question 是;
+// a window still holding typed work is left without saving it (否).
 void CloseMainWindow(app::MainWindow& window);
 
 }  // namespace e2e

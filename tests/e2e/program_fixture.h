@@ -11,6 +11,7 @@
 #include "core/installation_settings.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -26,6 +27,13 @@ struct Books {
 class ProgramTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartKitsOnce(); }
+
+  // The program ends with the test: a main window left open would be closed by
+  // the next test's lock, after its object is gone.
+  void TearDown() override {
+    if (main && main->IsOpen()) CloseMainWindow(*main);
+    platform::forms::ProcessEvents();
+  }
 
   // Lays the folder down and loads the main window; a fatal failure when
   // either fails.

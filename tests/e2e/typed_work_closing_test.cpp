@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "app/module_windows.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "documents/travel_claim_store.h"
@@ -56,15 +55,6 @@ class TypedWorkAtClosing : public e2e::ProgramTest {
       ++logins;
       e2e::SignInFirstOperator(settings.defaultOperatorPassword);
     });
-  }
-
-  void TearDown() override {
-    // What a case left typed goes unasked: the program's own close is not under test here.
-    if (main && main->IsOpen()) {
-      app::DropModuleWindows({main->Form()});
-      e2e::CloseMainWindow(*main);
-    }
-    platform::forms::ProcessEvents();
   }
 
   // The questions "是否保存…" are answered with `answer` and kept (the first one's box

@@ -116,21 +116,16 @@ bool SavePayrollYear(const core::SignInState& signIn, BenchBooks& out, std::stri
   const int columns = earnings + static_cast<int>(layout.deductions.size());
   platform::grid::GridControl grid;
   for (int month = 1; month <= 12; ++month) {
-    payroll::ClearColumnSums(grid);
     payroll::LayPaySheet(grid, layout, nullptr);
     payroll::ProtectPaySheet(grid);
     const int rows = platform::GridRowCount(grid);
-    // Typed as a whole, as the window's 清空 clears it: the sums follow once, after.
-    grid.model().setFollowEdits(false);
-    for (int row = payroll::kHeaderRows; row < rows - 1; ++row) {
+    // Typed as a whole: the row totals and the 累计 follow once, after.
+    for (int row = payroll::kHeaderRows; row < rows - 1; ++row)
       for (int c = 1; c <= columns; ++c) {
         const int amount = c <= earnings ? 1000 * c + 37 * row + month : 11 * c + row % 50;
         platform::GridSetCell(grid, row, c, std::to_string(amount));
       }
-      payroll::RecomputePayrollRow(grid, row, earnings);
-    }
-    grid.model().setFollowEdits(true);
-    platform::GridRecomputeSums(grid);
+    payroll::RecomputePaySheet(grid, earnings);
     const payroll::PayrollSaveResult saved = payroll::SavePayrollMonth(
         place, {std::to_string(ledgerbench::kYear), month, setRow, &grid, earnings, signIn.operatorName, 28});
     if (!saved.saved) {

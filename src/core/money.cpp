@@ -241,6 +241,30 @@ std::vector<Money> Allocate(Money total, const std::vector<double>& weights, Mon
   return shares;
 }
 
+bool FitsStoredAmount(Money amount) {
+  return amount.IsValid() && amount <= kLargestStoredAmount && amount >= -kLargestStoredAmount;
+}
+
+namespace {
+
+std::string FenText(Money amount, bool grouped) {
+  const Money rounded = amount.RoundToCents();
+  if (!rounded.IsValid()) return {};
+  const std::int64_t fen = Magnitude(rounded.Units()) / 100;
+  std::string yuan = std::to_string(fen / 100);
+  if (grouped)
+    for (auto at = static_cast<std::ptrdiff_t>(yuan.size()) - 3; at > 0; at -= 3) yuan.insert(at, ",");
+  char decimals[4];
+  std::snprintf(decimals, sizeof decimals, "%02lld", static_cast<long long>(fen % 100));
+  return (rounded.Units() < 0 ? "-" : "") + yuan + "." + decimals;
+}
+
+}  // namespace
+
+std::string CentsText(Money amount) { return FenText(amount, false); }
+
+std::string GroupedCentsText(Money amount) { return FenText(amount, true); }
+
 std::optional<Money> ParseFenAmount(std::string_view text) {
   if (text.find_first_not_of(' ') == std::string_view::npos) return Money{};
   const std::optional<Money> typed = Money::Parse(text);

@@ -101,4 +101,18 @@ std::optional<Money> ParseFenAmount(std::string_view text);
 // The sum of the amounts; invalid when it leaves the range.
 Money Sum(const std::vector<Money>& amounts);
 
+// The largest amount a table's double field keeps to the fen: every whole number
+// of fen of up to 15 digits comes back exactly through ToDouble and FromDouble
+// (which reads 15 significant digits); 10000000000000.01 already does not.
+inline constexpr Money kLargestStoredAmount = Money::Cents(999'999'999'999'999);
+// Whether the amount is valid and within ±kLargestStoredAmount.
+bool FitsStoredAmount(Money amount);
+
+// An amount as a window or a printout shows it: to the fen (halves away from
+// zero), always two decimals ("1200.00", "-0.30"); the empty text when invalid.
+// The grouped form has thousands separators ("1,000,000.00"). Stored texts keep
+// the format they have (ToText).
+std::string CentsText(Money amount);
+std::string GroupedCentsText(Money amount);
+
 }  // namespace core

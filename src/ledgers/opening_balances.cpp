@@ -76,11 +76,15 @@ std::string PeriodRefusal(const std::string& yearText, const std::string& monthT
   return WholeNumber(yearText, 1, 9999) ? kWrongMonthMessage : kWrongYearMessage;
 }
 
-std::string AmountText(core::Money amount) { return amount.ToText(); }
+std::string AmountText(core::Money amount) { return core::GroupedCentsText(amount); }
+
+std::string EntryBoxText(const std::string& shown) {
+  return IsBlank(shown) ? std::string() : core::CentsText(AmountOrZero(shown));
+}
 
 std::optional<core::Money> ReadAmount(const std::string& text) {
   if (IsBlank(text)) return core::Money();
-  const std::optional<core::Money> amount = core::Money::Parse(text);
+  const std::optional<core::Money> amount = core::ParseFenAmount(text);
   if (!amount || *amount > kLargestAmount || *amount < -kLargestAmount) return std::nullopt;
   return amount;
 }
@@ -96,7 +100,7 @@ std::optional<std::string> BalanceBoxText(const std::string& debitText, const st
                                           const std::string& side) {
   const std::optional<core::Money> balance = SideBalance(AmountOrZero(debitText), AmountOrZero(creditText), side);
   if (!balance) return std::nullopt;
-  return AmountText(*balance);
+  return core::CentsText(*balance);
 }
 
 EntryCheck CheckDetailEntry(const DetailEntryInput& input) {

@@ -71,10 +71,14 @@ std::optional<OpeningPeriod> ReadOpeningPeriod(OpeningKind kind, const std::stri
 // which box holds no year or month.
 std::string PeriodRefusal(const std::string& yearText, const std::string& monthText, const char* emptyMessage);
 
-// An amount as the boxes, lists and grid show it: its exact decimal, no
-// trailing zeros ("700", "-0.5", "0").
+// An amount as the grid, the lists and the 合计 box show it: money with
+// thousands separators ("1,000,000.00", "-0.50", "0.00").
 std::string AmountText(core::Money amount);
-// A typed amount: empty counts as 0; anything that is not an amount gives none.
+// A shown amount as an entry box takes it for typing: two decimals, no
+// separators ("1000000.00"); a blank text stays blank.
+std::string EntryBoxText(const std::string& shown);
+// A typed amount in yuan and fen (core::ParseFenAmount): empty counts as 0;
+// anything that is not an amount, or a digit below the fen, gives none.
 std::optional<core::Money> ReadAmount(const std::string& text);
 // The same where nothing can be refused (the balance boxes computed on focus,
 // cells added up): anything that is not an amount counts as 0.
@@ -85,7 +89,7 @@ core::Money AmountOrZero(const std::string& text);
 std::optional<core::Money> SideBalance(core::Money debit, core::Money credit, const std::string& side);
 
 // The text a balance box shows for the typed debit and credit (anything not
-// an amount counting as 0); none for a side that is neither.
+// an amount counting as 0), as EntryBoxText; none for a side that is neither.
 std::optional<std::string> BalanceBoxText(const std::string& debitText, const std::string& creditText,
                                           const std::string& side);
 

@@ -407,9 +407,9 @@ void OpeningBalancesWindow::ShowGridRowInEntryBoxes() {
   const int row = grid.currentRow();
   if (row < 0 || row >= grid.rowCount()) return;
   for (const HalfControls& h : kHalves) {
-    form_->SetText(h.debitBox, grid.text(row, h.accountColumn + 1));
-    form_->SetText(h.creditBox, grid.text(row, h.accountColumn + 2));
-    form_->SetText(h.balanceBox, grid.text(row, h.accountColumn + 3));
+    form_->SetText(h.debitBox, EntryBoxText(grid.text(row, h.accountColumn + 1)));
+    form_->SetText(h.creditBox, EntryBoxText(grid.text(row, h.accountColumn + 2)));
+    form_->SetText(h.balanceBox, EntryBoxText(grid.text(row, h.accountColumn + 3)));
     form_->SetText(h.accountLabel, grid.text(row, h.accountColumn));
     HalfTyped(h).KeepAsSaved();
   }
@@ -565,9 +565,9 @@ void OpeningBalancesWindow::SelectDetailRow(const char* clicked) {
   for (const char* list : kRowLists)
     if (list != clicked) form_->SetListIndex(list, index);
   form_->SetText(kChosenDetailLabel, form_->ListItemText(kDetailList, index));
-  form_->SetText("编辑框51", form_->ListItemText(kDebitList, index));
-  form_->SetText("编辑框52", form_->ListItemText(kCreditList, index));
-  form_->SetText("编辑框53", form_->ListItemText(kBalanceList, index));
+  form_->SetText("编辑框51", EntryBoxText(form_->ListItemText(kDebitList, index)));
+  form_->SetText("编辑框52", EntryBoxText(form_->ListItemText(kCreditList, index)));
+  form_->SetText("编辑框53", EntryBoxText(form_->ListItemText(kBalanceList, index)));
   detailTyped_.KeepAsSaved();
 }
 

@@ -1,7 +1,6 @@
 #include "payroll/pay_sheet.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "core/text_table.h"
@@ -11,6 +10,7 @@
 
 namespace payroll {
 
+using core::CentsText;
 using platform::grid::GridControl;
 
 namespace {
@@ -124,21 +124,24 @@ void LayPaySheet(GridControl& grid, const PaySheetLayout& layout, const std::str
   if (layout.restored) platform::GridRangeTextColour(grid, 0, 0, 0, 0, kRed);
 }
 
-void ClearColumnSums(GridControl& grid) {
-  for (int c = 1; c < Columns(grid); ++c) platform::GridClearColumnSum(grid, c);
-}
-
-void SetColumnSums(GridControl& grid) {
-  const int R = Rows(grid);
-  for (int c = 1; c < Columns(grid); ++c) platform::GridSetColumnSum(grid, c, kHeaderRows, R - 2, R - 1);
+void SumPaySheetColumns(GridControl& grid) {
+  const int R = Rows(grid), C = Columns(grid);
+  if (R - 1 <= kHeaderRows) return;  // no employee rows: the 累计 cells stay as they are
+  for (int c = 1; c < C; ++c) {
+    core::Money sum;
+    for (int r = kHeaderRows; r <= R - 2; ++r) {
+      core::Money amount;
+      if (ReadPayAmount(platform::GridGetCell(grid, r, c), amount) == PayAmountFault::kNone) sum += amount;
+    }
+    platform::GridSetCell(grid, R - 1, c, CentsText(sum));
+  }
 }
 
 void ProtectPaySheet(GridControl& grid) {
   const int R = Rows(grid), C = Columns(grid);
   platform::GridRangeReadOnly(grid, R - 1, 0, R - 1, C - 1, true);
   platform::GridRangeReadOnly(grid, kHeaderRows, C - 1, R - 1, C - 1, true);
-  SetColumnSums(grid);
-  platform::GridRecomputeSums(grid);
+  SumPaySheetColumns(grid);
   platform::GridRangeFontStyle(grid, R - 1, 0, R - 1, C - 1, kBold);
 }
 
@@ -234,10 +237,25 @@ PaySheetSums SumPaySheet(const GridControl& grid, int earningCount) {
   return sums;
 }
 
-PayAmountProblem RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
+namespace {
+
+// A value cell that is no amount shows its text as typed, not as the column
+// would format it ("0.001" is no "0.00"), until it is mended.
+void ShowRefusedCellsAsTyped(GridControl& grid, int row) {
+  for (int c = 1; c <= Columns(grid) - 2; ++c) {
+    core::Money amount;
+    const bool refused = ReadPayAmount(platform::GridGetCell(grid, row, c), amount) != PayAmountFault::kNone;
+    const int shownAs = refused ? platform::grid::kText : 0;
+    if (grid.model().format(row, c).cellType != shownAs)
+      grid.model().updateFormats({row, c, row, c}, [&](platform::grid::CellFormat& f) { f.cellType = shownAs; });
+  }
+}
+
+PayAmountProblem RecomputeRowTotal(GridControl& grid, int row, int earningCount) {
   const int C = Columns(grid);
   PayAmountProblem problem;
   if (!IsEmployeeRow(grid, row) || C < 2) return problem;
+  ShowRefusedCellsAsTyped(grid, row);
   core::Money earnings, deductions;
   const bool summed = SumRow(grid, row, earningCount, earnings, deductions, problem);
   // Written to the cent as the column shows it, so that the stored sheet, the
@@ -246,18 +264,17 @@ PayAmountProblem RecomputePayrollRow(GridControl& grid, int row, int earningCoun
   return problem;
 }
 
-void RecomputePaySheet(GridControl& grid, int earningCount) {
-  for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) RecomputePayrollRow(grid, r, earningCount);
+}  // namespace
+
+PayAmountProblem RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
+  const PayAmountProblem problem = RecomputeRowTotal(grid, row, earningCount);
+  if (IsEmployeeRow(grid, row)) SumPaySheetColumns(grid);
+  return problem;
 }
 
-std::string CentsText(core::Money amount) {
-  const core::Money rounded = amount.RoundToCents();
-  if (!rounded.IsValid()) return {};
-  const std::int64_t units = rounded.Units();
-  const auto cents = static_cast<unsigned long long>(units < 0 ? -units : units) / 100;
-  char text[40];
-  std::snprintf(text, sizeof text, "%s%llu.%02llu", units < 0 ? "-" : "", cents / 100, cents % 100);
-  return text;
+void RecomputePaySheet(GridControl& grid, int earningCount) {
+  for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) RecomputeRowTotal(grid, r, earningCount);
+  SumPaySheetColumns(grid);
 }
 
 PaySheetTotals ComputePaySheetTotals(const GridControl& grid, int earningCount) {
@@ -266,8 +283,8 @@ PaySheetTotals ComputePaySheetTotals(const GridControl& grid, int earningCount) 
   t.employees = std::max(0, R - 3);
   const PaySheetSums sums = SumPaySheet(grid, earningCount);
   if (!sums.problem) {
-    t.earnings = sums.earnings.ToText();
-    t.deductions = sums.deductions.ToText();
+    t.earnings = CentsText(sums.earnings);
+    t.deductions = CentsText(sums.deductions);
   }
   t.net = platform::GridGetCell(grid, R - 1, C - 1);
   return t;

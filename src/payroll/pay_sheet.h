@@ -2,17 +2,17 @@
 // The pay sheet in the payroll window's grid:
 //   row 0      "姓名" (rows 0-1) | "应发项目" over the earning items | "应扣项目" over the deductions | "合计" (rows
 //   0-1) row 1      the item names rows 2..R-2 one employee each: name, item values, 合计 (earnings minus deductions)
-//   row R-1    "累计": the grid's column sums of the employee rows
+//   row R-1    "累计": each column's exact sum over the employee rows
 // so R = employees + 3 and C = items + 2.
 //
 //   PaySheetLayout layout = LayoutOfSet(set);            // or LayoutOfMonth(stored)
 //   LayPaySheet(grid, layout, &stored.data);             // nullptr: a blank sheet
-//   ProtectPaySheet(grid);                               // 累计 and 合计 read-only, sums on
-//   RecomputePayrollRow(grid, row, earningCount);        // after an edit of that row
+//   ProtectPaySheet(grid);                               // 累计 and 合计 read-only, 累计 summed
+//   RecomputePayrollRow(grid, row, earningCount);        // after an edit of that row: its 合计, the 累计
 //   PaySheetTotals t = ComputePaySheetTotals(grid, earningCount);
 //   std::string data = PayrollGridToRecordList(grid, "&", "!", 1);
 // Every total is an exact sum of money; a cell that is no amount is named, never
-// counted as 0.
+// counted as 0, and shows its text as typed until it is mended.
 #include <string>
 #include <vector>
 
@@ -51,10 +51,12 @@ std::string HeaderText(const PaySheetLayout& layout);
 // cells of the employee rows and the 累计 row: missing rows and cells stay
 // empty, surplus ones are dropped.
 void LayPaySheet(platform::grid::GridControl& grid, const PaySheetLayout& layout, const std::string* data);
-// 累计 row and 合计 column read-only, the 累计 row bold, the column sums on.
+// 累计 row and 合计 column read-only, the 累计 row bold and summed.
 void ProtectPaySheet(platform::grid::GridControl& grid);
-void ClearColumnSums(platform::grid::GridControl& grid);
-void SetColumnSums(platform::grid::GridControl& grid);
+// The 累计 row: each value column's exact sum over the employee rows, to the cent.
+// A cell that is no amount is left out, as the 合计 column leaves out the row
+// that holds one. A sheet without employee rows keeps its 累计 cells.
+void SumPaySheetColumns(platform::grid::GridControl& grid);
 
 // Whether a row holds an employee (rows 2 to R-2).
 bool IsEmployeeRow(const platform::grid::GridControl& grid, int row);
@@ -93,17 +95,15 @@ struct PaySheetSums {
 PaySheetSums SumPaySheet(const platform::grid::GridControl& grid, int earningCount);
 
 // Writes the row's 合计 to the cent: columns up to `earningCount` added, the rest
-// taken off. A row with a problem gets an empty 合计 and gives the problem.
+// taken off. A row with a problem gets an empty 合计 and gives the problem. Its
+// cells that are no amount show as typed; the 累计 row is summed again.
 PayAmountProblem RecomputePayrollRow(platform::grid::GridControl& grid, int row, int earningCount);
-// Every employee row's 合计 again (a sheet loaded from a stored month).
+// Every employee row's 合计 again (a sheet loaded from a stored month), then the 累计.
 void RecomputePaySheet(platform::grid::GridControl& grid, int earningCount);
 
-// An amount as the sheet shows it: two decimals ("1200.00", "-0.30").
-std::string CentsText(core::Money amount);
-
-// The header's figures: employees, total earnings and total deductions (exact,
-// shortest decimal: "6300.8"; empty while a cell is no amount) and the net as
-// the 累计 row shows it.
+// The header's figures: employees, total earnings and total deductions (as money,
+// core::CentsText: "6300.80"; empty while a cell is no amount) and the net as the
+// 累计 row shows it.
 struct PaySheetTotals {
   int employees = 0;
   std::string earnings;

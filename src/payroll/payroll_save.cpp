@@ -81,7 +81,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
       platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
   core::Money shown;
   if (ReadPayAmount(netText, shown) != PayAmountFault::kNone || shown != sums.net)
-    return Refused("累计的合计" + netText + "与各行合计" + CentsText(sums.net) + "不符", true);
+    return Refused("累计的合计" + netText + "与各行合计" + core::CentsText(sums.net) + "不符", true);
   const core::Money amount = sums.net;
   PayrollSaveResult done;
   done.month = MonthOfSheet(grid, set.name, q.yearText, q.month, q.sheetEarningCount);

@@ -75,7 +75,6 @@ std::vector<PayrollMessage> PayrollSession::LoadPaySheet(const std::string& year
     if (!FindPayrollSet(state_.place, set, design, &error)) return {{error, kErrorIcon}};
     layout = LayoutOfSet(design.value_or(PayrollSet{}));
   }
-  ClearColumnSums(grid_);
   LayPaySheet(grid_, layout, stored ? &stored->data : nullptr);
   sheetEarningCount_ = layout.EarningCount();
   // A stored month's 合计 are summed again to the cent on its own items: months
@@ -89,7 +88,6 @@ std::string PayrollSession::SheetTitle() const { return yearText_ + "年" + std:
 
 std::optional<PayrollMessage> PayrollSession::CellChanged(int row) {
   const PayAmountProblem problem = RecomputePayrollRow(grid_, row, sheetEarningCount_);
-  platform::GridRecomputeSums(grid_);
   if (!problem) return std::nullopt;
   return PayrollMessage{PayAmountMessage(grid_, problem), kErrorIcon};
 }
@@ -118,9 +116,7 @@ void PayrollSession::DeleteCurrentEmployee() {
   const int row = platform::GridCurrentRow(grid_);
   if (!IsEmployeeRow(grid_, row)) return;
   platform::GridDeleteRow(grid_, row);
-  ClearColumnSums(grid_);
-  SetColumnSums(grid_);
-  platform::GridRecomputeSums(grid_);
+  SumPaySheetColumns(grid_);
 }
 
 void PayrollSession::ClearPayrollCells() {
@@ -137,9 +133,7 @@ void PayrollSession::InsertEmployee(const std::string& name) {
   if (R < kHeaderRows + 1) return;  // no sheet laid out
   platform::GridInsertRow(grid_, name, R - 1);
   platform::GridRangeReadOnly(grid_, R - 1, C - 1, R - 1, C - 1, true);
-  ClearColumnSums(grid_);
-  SetColumnSums(grid_);
-  platform::GridRecomputeSums(grid_);
+  SumPaySheetColumns(grid_);
 }
 
 PaySheetHeadings PayrollSession::PrintHeadings() const {

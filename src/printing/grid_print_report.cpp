@@ -265,12 +265,13 @@ rpt::ReportHandle BuildGridPrintReport(const GridPrintRequest& request, const pl
   SetGridPrintPage(model.printer, request, fields);
   BuildHeaders(model, request, rpt::PixelsToCm(grid.totalWidth()), LayoutNumber(fields[kFooterDistance]));
   BuildColumns(model, grid);
-  // The rows are copied now, so a preview outliving its grid window stays whole.
+  // The rows are copied now, so a preview outliving its grid window stays whole; each cell
+  // as the grid shows it (amounts with the column's decimals).
   const FedRows fed = GridPrintRows(grid);
   std::vector<std::vector<std::string>> rows;
   for (int r = fed.first; r < fed.first + fed.count; ++r) {
     std::vector<std::string> row;
-    for (int c = 0; c < grid.columnCount(); ++c) row.push_back(grid.text(r, c));
+    for (int c = 0; c < grid.columnCount(); ++c) row.push_back(grid.shownText(r, c));
     rows.push_back(std::move(row));
   }
   rpt::Report* raw = report.get();

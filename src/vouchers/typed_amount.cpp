@@ -2,10 +2,22 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/grid/grid_control.h"
+#include "platform/text/number_text.h"
 
 namespace vouchers {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 std::optional<core::Money> TypedAmount(const std::string& text) {
   if (text.find_first_not_of(' ') == std::string::npos) return core::Money{};
@@ -13,6 +25,21 @@ std::optional<core::Money> TypedAmount(const std::string& text) {
 }
 
 std::string UnreadableAmountMessage(const std::string& text) { return "“" + text + "”不是有效的金额，请改正"; }
+
+std::optional<core::Money> TypedFenAmount(const std::string& text) {
+  const std::optional<core::Money> amount = core::ParseFenAmount(text);
+  if (!amount || !core::FitsStoredAmount(*amount)) return std::nullopt;
+  return amount;
+}
+
+std::string RefusedCellMessage(int line, const std::string& column, const std::string& text) {
+  const std::string cell = "第" + std::to_string(line) + "行" + column + "“" + text + "”";
+  double value = 0;
+  if (platform::ParseDecimal(Trimmed(text), -1e300, 1e300, value) &&
+      std::fabs(value) > core::kLargestStoredAmount.ToDouble())
+    return cell + "超出金额范围（最大" + core::GroupedCentsText(core::kLargestStoredAmount) + "），请改正";
+  return cell + "不是有效的金额（最多两位小数），请改正";
+}
 
 void ReopenForCorrection(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
   QPointer<platform::grid::GridControl> target(grid);

@@ -5,6 +5,7 @@
 #include "accounts/account_tables.h"
 #include "core/field_width.h"
 #include "platform/text/number_text.h"
+#include "vouchers/typed_amount.h"
 
 namespace vouchers {
 
@@ -46,6 +47,9 @@ VoucherTotalsResult VoucherTotals(VoucherLines& lines) {
 
 namespace {
 
+constexpr const char* kDebitColumnName = "借方金额";
+constexpr const char* kCreditColumnName = "贷方金额";
+
 // The most GBK bytes a text field of "pz.edb" holds.
 int FieldWidth(const char* field) { return core::TextFieldWidth(accounts::VoucherTableDef().fields, field); }
 
@@ -53,6 +57,10 @@ int FieldWidth(const char* field) { return core::TextFieldWidth(accounts::Vouche
 
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header) {
   const int narrationWidth = FieldWidth("摘要");
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (const auto& [refused, column] :
+         {std::pair{&lines[i].refusedDebit, kDebitColumnName}, std::pair{&lines[i].refusedCredit, kCreditColumnName}})
+      if (!refused->empty()) return RefusedCellMessage(static_cast<int>(i) + 1, column, *refused);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const VoucherLine& line = lines[i];
     const std::string row = "第" + std::to_string(i + 1) + "行";
@@ -68,6 +76,22 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
   for (const auto& [field, text] : signers)
     if (std::string why = core::WidthRefusal(field, *text, FieldWidth(field)); !why.empty()) return why;
   return {};
+}
+
+std::string CheckStoredAmounts(const VoucherLines& lines) {
+  bool allZero = true;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const VoucherLine& line = lines[i];
+    if (!line.IsLine()) continue;
+    for (const auto& [amount, column] :
+         {std::pair{line.debit, kDebitColumnName}, std::pair{line.credit, kCreditColumnName}}) {
+      if (!core::FitsStoredAmount(amount))
+        return "第" + std::to_string(i + 1) + "行" + column + "超出金额范围（最大" +
+               core::GroupedCentsText(core::kLargestStoredAmount) + "）";
+      allZero = allZero && amount == core::Money{};
+    }
+  }
+  return allZero ? "金额为零，不能保存" : std::string();
 }
 
 int HeaderNumber(const std::string& text) {

@@ -46,11 +46,17 @@ struct VoucherHeader {
 std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator);
 
 // Empty when every line can be written as the grid shows it, otherwise why
-// not, naming the line: a line with an amount but no account (it has no 方向,
+// not, naming the line: an amount cell holding a text that is no amount
+// (named with its column), a line with an amount but no account (it has no 方向,
 // so the write would drop it and the stored voucher would not balance), an
 // account line ("真") whose account has detail accounts but none chosen (its
 // amount would count nowhere), or a 摘要 or signer longer than its field.
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header);
+
+// Empty when the lines' amounts, account lines summed (VoucherTotals), can be
+// stored: each within what a table keeps exactly (core::FitsStoredAmount), and
+// not every one of them 0 ("金额为零，不能保存": a voucher of zeros is no entry).
+std::string CheckStoredAmounts(const VoucherLines& lines);
 
 // The whole number a header box holds (its number value, truncated); 0 when
 // it holds no number or one out of range.

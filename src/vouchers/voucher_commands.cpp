@@ -145,6 +145,7 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     return r;
   }
   if (std::none_of(lines.begin(), lines.end(), [](const VoucherLine& l) { return l.IsLine(); })) return Refused("");
+  if (std::string why = CheckStoredAmounts(lines); !why.empty()) return Refused(why);
   for (const VoucherLine& line : lines)
     if (line.IsLine() && line.kind == kAllocationLine)
       if (std::string why = CheckApportioningPrepared(place, line.account, line.lineNo); !why.empty())

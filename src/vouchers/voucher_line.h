@@ -49,6 +49,11 @@ struct VoucherLine {
   bool generated = false;      // 自动生成
   std::uint32_t amountColour = kOrdinaryColour;  // grid only, not stored
   bool fromStore = false;  // read from the tables, not picked since (grid only)
+  // A text typed into the 借方 or 贷方 cell that is no amount to store (grid
+  // only): the cell shows it, its amount above is 0 (left out of the sums), and
+  // the voucher is not written until the cell is mended.
+  std::string refusedDebit;
+  std::string refusedCredit;
 
   bool IsLine() const { return !direction.empty(); }
 };

@@ -168,6 +168,10 @@ struct VoucherWindow {
   }
 
   static std::string AmountText(core::Money m) { return m == core::Money{} ? std::string() : m.ToText(); }
+  // An amount cell: the typed text that was refused, until it is mended, else the amount.
+  static std::string AmountCellText(core::Money m, const std::string& refused) {
+    return refused.empty() ? AmountText(m) : refused;
+  }
 
   void ShowLine(int index) {
     auto& grid = Grid();
@@ -177,11 +181,18 @@ struct VoucherWindow {
         l.year ? std::to_string(l.year) : "", l.month ? std::to_string(l.month) : "",
         l.day ? std::to_string(l.day) : "", l.number ? std::to_string(l.number) : "",
         l.lineNo ? std::to_string(l.lineNo) : "", l.kind, l.narration, l.account, l.bookedAccount, l.detailAccount,
-        AmountText(l.debit), AmountText(l.credit), l.direction};
+        AmountCellText(l.debit, l.refusedDebit), AmountCellText(l.credit, l.refusedCredit), l.direction};
     for (int c = 0; c <= 12; ++c) grid.setText(row, c, texts[c]);
     grid.setText(row, 24, l.generated ? "1" : "");
     grid.updateFormats({row, kDebitColumn, row, kCreditColumn},
                        [&](platform::grid::CellFormat& f) { f.textColour = l.amountColour; });
+    // A refused text shows as typed, not as the column's two decimals would make it.
+    for (int column : {kDebitColumn, kCreditColumn}) {
+      const bool refused = !(column == kDebitColumn ? l.refusedDebit : l.refusedCredit).empty();
+      grid.updateFormats({row, column, row, column}, [refused](platform::grid::CellFormat& f) {
+        f.cellType = refused ? platform::grid::kText : 0;
+      });
+    }
     grid.setPicture(row, kAllocationColumn,
                     l.kind != kAllocationLine ? std::string()
                     : l.fromStore             ? StoredAllocationMarker()
@@ -202,12 +213,17 @@ struct VoucherWindow {
     listMode = ListMode::Hidden;
   }
 
-  // Sums, account lines and the totals grid (blank without lines).
+  // The totals grid (blank without lines), as money like the amount cells above it.
+  void ShowTotals(const VoucherTotalsResult& totals) {
+    Totals().setText(0, 1, lines.empty() ? std::string() : core::CentsText(totals.debit));
+    Totals().setText(0, 2, lines.empty() ? std::string() : core::CentsText(totals.credit));
+  }
+
+  // Sums, account lines and the totals grid.
   VoucherTotalsResult FollowTotals() {
     const VoucherTotalsResult totals = VoucherTotals(lines);
     ShowLines();
-    Totals().setText(0, 1, lines.empty() ? std::string() : totals.debit.ToText());
-    Totals().setText(0, 2, lines.empty() ? std::string() : totals.credit.ToText());
+    ShowTotals(totals);
     return totals;
   }
 
@@ -445,13 +461,13 @@ struct VoucherWindow {
     const std::string text = Grid().text(row, column);
     if (column == kNarrationColumn) l.narration = text;
     if (column != kDebitColumn && column != kCreditColumn) return;
-    const std::optional<core::Money> amount = TypedAmount(text);
+    const std::optional<core::Money> amount = TypedFenAmount(text);
     if (!amount) {
-      ShowLine(index);  // the cell shows the line's amount again until the text is corrected
       AmountRefused(row, column, text);
       return;
     }
-    (column == kDebitColumn ? l.debit : l.credit) = amount->RoundToCents();
+    (column == kDebitColumn ? l.refusedDebit : l.refusedCredit).clear();
+    (column == kDebitColumn ? l.debit : l.credit) = *amount;
     if (l.kind == kAccountLine && !l.account.empty()) {
       l.amountColour = kAccountLineColour;
     } else if (l.kind == kAllocationLine) {
@@ -461,11 +477,27 @@ struct VoucherWindow {
       l.amountColour = kOrdinaryColour;
     }
     ShowLine(index);
+    FollowTyping();
   }
 
-  // Typed text that is no amount: said, and the cell's editor opened again with it.
+  // The 合计 row follows the typing; the account lines take their details' sums at 合计 and the writes.
+  void FollowTyping() {
+    VoucherLines summed = lines;
+    ShowTotals(VoucherTotals(summed));
+  }
+
+  // Typed text that is no amount to store: kept in the cell and on its line (which then
+  // cannot be written) and left out of the 合计, said by line and column, and the cell's
+  // editor opened again with it.
   void AmountRefused(int row, int column, const std::string& text) {
-    Say(UnreadableAmountMessage(text));
+    const int index = row - kHeadingRows;
+    if (index < 0 || index >= static_cast<int>(lines.size())) return;
+    VoucherLine& l = lines[index];
+    (column == kDebitColumn ? l.refusedDebit : l.refusedCredit) = text;
+    (column == kDebitColumn ? l.debit : l.credit) = core::Money{};
+    ShowLine(index);
+    FollowTyping();
+    Say(RefusedCellMessage(index + 1, Grid().text(0, column), text));
     ReopenForCorrection(form->Grid(kVoucherGrid), row, column, text);
   }
 

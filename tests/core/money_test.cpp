@@ -125,6 +125,55 @@ TEST(Money, TextIsTheExactDecimalWithoutTrailingZeros) {
   EXPECT_EQ(Money::Parse("1,234.5678")->ToDouble(), 1234.5678);
 }
 
+TEST(Money, ShownAsMoneyWithTwoDecimalsAndGroupedOnRequest) {
+  const struct {
+    Money amount;
+    const char* plain;
+    const char* grouped;
+  } cases[] = {
+      {Money::Cents(13681501), "136815.01", "136,815.01"},
+      {Money::Cents(-30), "-0.30", "-0.30"},
+      {Money{}, "0.00", "0.00"},
+      {Money::Yuan(1000000), "1000000.00", "1,000,000.00"},
+      {Money::Yuan(-100000), "-100000.00", "-100,000.00"},
+      {Money::Yuan(999), "999.00", "999.00"},
+      {Money::FromUnits(12345), "1.23", "1.23"},  // below the fen: halves away from zero
+      {Money::FromUnits(-12350), "-1.24", "-1.24"},
+      {Money::FromUnits(-49), "0.00", "0.00"},  // no "-0.00"
+      {Money::Cents(92233720368547758), "922337203685477.58", "922,337,203,685,477.58"},
+      {Money::FromUnits(INT64_MIN + 1), "-922337203685477.58", "-922,337,203,685,477.58"},
+      {Money::Invalid(), "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::CentsText(c.amount), c.plain) << c.plain;
+    EXPECT_EQ(core::GroupedCentsText(c.amount), c.grouped) << c.grouped;
+  }
+}
+
+// A table keeps amounts as doubles: every fen amount up to the largest stored
+// one comes back exactly, and the fen after it already does not.
+TEST(Money, AmountsUpToTheLargestStoredOneSurviveATable) {
+  const auto survives = [](Money m) { return Money::FromDouble(m.ToDouble()) == m; };
+  const Money largest = core::kLargestStoredAmount;
+  EXPECT_EQ(core::CentsText(largest), "9999999999999.99");
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const Money m = Money::Cents(static_cast<std::int64_t>(random() % 1'000'000'000'000'000ULL));
+    ASSERT_TRUE(survives(m) && survives(-m)) << m.ToText();
+  }
+  for (std::int64_t back = 0; back < 1000; ++back) {
+    ASSERT_TRUE(survives(largest - Money::Cents(back))) << back;
+    ASSERT_TRUE(survives(-largest + Money::Cents(back))) << back;
+  }
+  EXPECT_FALSE(survives(Money::Cents(1'000'000'000'000'001)));
+  EXPECT_FALSE(survives(Money::Cents(9'999'999'999'999'999)));  // "99999999999999.99"
+  EXPECT_TRUE(core::FitsStoredAmount(largest));
+  EXPECT_TRUE(core::FitsStoredAmount(-largest));
+  EXPECT_FALSE(core::FitsStoredAmount(largest + Money::Cents(1)));
+  EXPECT_FALSE(core::FitsStoredAmount(-largest - Money::Cents(1)));
+  EXPECT_FALSE(core::FitsStoredAmount(Money::Invalid()));
+}
+
 TEST(Money, RoundsToCentsHalvesAwayFromZero) {
   const struct {
     std::int64_t units;

@@ -47,15 +47,21 @@ struct GridHalf {
 constexpr GridHalf kAssetHalf{0, "编辑框31", "编辑框32", "按钮6"};
 constexpr GridHalf kLiabilityHalf{5, "编辑框34", "编辑框35", "按钮7"};
 
-// Picks the account's row of the general grid and saves that half.
-void SaveRow(Form& form, const GridHalf& half, const std::string& account, const char* debit, const char* credit) {
+// Picks the account's row of the general grid (its number; -1 when absent).
+int PickRow(Form& form, const GridHalf& half, const std::string& account) {
   platform::grid::GridControl* grid = form.Grid(ledgers::kOpeningGrid);
   int row = -1;
   for (int r = 1; r < grid->model().rowCount(); ++r)
     if (grid->model().text(r, half.accountColumn) == account) row = r;
-  ASSERT_GT(row, 0) << account;
+  if (row < 0) return row;
   grid->model().setCurrent(row, half.accountColumn);
   emit grid->currentCellChanged(row, half.accountColumn);
+  return row;
+}
+
+// Picks the account's row of the general grid and saves that half.
+void SaveRow(Form& form, const GridHalf& half, const std::string& account, const char* debit, const char* credit) {
+  ASSERT_GT(PickRow(form, half, account), 0) << account;
   form.SetText(half.debitBox, debit);
   form.SetText(half.creditBox, credit);
   form.Click(half.saveButton);
@@ -70,6 +76,15 @@ void EnterOpenings(Form& form, std::string& taxDetail) {
   form.Click("按钮9");
   SaveRow(form, kAssetHalf, "库存现金", "5000", "2000");
   SaveRow(form, kLiabilityHalf, "短期借款", "0", "3000");
+  // The grid shows money as the ledgers do; a row picked again puts its amounts into the
+  // entry boxes plain, ready for typing.
+  const platform::grid::GridModel& grid = form.Grid(ledgers::kOpeningGrid)->model();
+  const int cash = PickRow(form, kAssetHalf, "库存现金");
+  ASSERT_GT(cash, 0);
+  EXPECT_EQ(grid.shownText(cash, 1), "5,000.00");
+  EXPECT_EQ(grid.shownText(cash, 3), "3,000.00");
+  EXPECT_EQ(form.Text(kAssetHalf.debitBox), "5000.00");
+  EXPECT_EQ(form.Text("编辑框6"), "3000.00");
   // This year's January movements of both, which balance too.
   form.Click("本总单选框");
   form.SetText("编辑框4", "2030");
@@ -97,7 +112,7 @@ void EnterOpenings(Form& form, std::string& taxDetail) {
   form.SetText("编辑框51", "0");
   form.SetText("编辑框52", "800");
   form.Click("按钮19");
-  EXPECT_EQ(form.ListItemText("余额列表框", 0), "800");
+  EXPECT_EQ(form.ListItemText("余额列表框", 0), "800.00");
   platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/opening_detail_tab.png");
 }
 

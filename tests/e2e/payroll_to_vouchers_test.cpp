@@ -73,6 +73,11 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 3; ++c) testsupport::TypeIntoGridCell(grid, 2 + r, 1 + c, values[r][c]);
     EXPECT_EQ(platform::GridGetCell(*grid, 4, 4), "10716.90");
+    // The footer reads as money, as the sheet does.
+    const Texts info = payroll::PayrollInfoTexts();
+    EXPECT_EQ(info[6], "10900.50");
+    EXPECT_EQ(info[8], "183.60");
+    EXPECT_EQ(info[10], "10716.90");
     platform::forms::ProcessEvents();
     platform::forms::GrabWindow(form.Window(), out + "/payroll_sheet.png");
 

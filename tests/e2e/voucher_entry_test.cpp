@@ -186,6 +186,42 @@ TEST_F(VoucherEntry, ATypedVoucherIsSavedAndFoundAfterReopening) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// The 合计 row reads as money and follows a cell as it is edited, before any 合计 or 保存. An
+// amount below the fen is refused by its line and column, stays in its cell as typed and out of
+// the 合计, and the voucher is not saved until it is mended.
+TEST_F(VoucherEntry, TheTotalsFollowTheTypingAndAnAmountBelowTheFenIsRefused) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    TypeVoucher(form, "860");
+    const auto& totals = Grid(form, vouchers::kTotalsGrid);
+    EXPECT_EQ(totals.text(0, 1), "100.00");
+    EXPECT_EQ(totals.text(0, 2), "860.00");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "860");
+    EXPECT_EQ(totals.text(0, 1), "860.00");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_totals_follow.png");
+
+    messages.clear();
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "0.001");
+    const std::string refusal = "第1行借方金额“0.001”不是有效的金额（最多两位小数），请改正";
+    EXPECT_EQ(messages, std::vector<std::string>{refusal});
+    ASSERT_TRUE(Grid(form)->isEditing());  // opened again for the correction
+    Grid(form)->cancelEdit();
+    EXPECT_EQ(Grid(form)->model().shownText(2, vouchers::kDebitColumn), "0.001");
+    EXPECT_EQ(totals.text(0, 1), "0.00");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_amount_refused.png");
+    messages.clear();
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
+    EXPECT_EQ(messages, std::vector<std::string>{refusal});
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+
+    messages.clear();
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "860.00");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));
+    EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 1);
+  });
+}
+
 TEST_F(VoucherEntry, AnUnbalancedVoucherIsRefusedAndNotStored) {
   Start();
   OpenVouchers([&](Form& form) {
@@ -499,11 +535,11 @@ TEST_F(VoucherEntry, AnOpenAccountLineIsNamedAndTheBoxesAreModal) {
     // The 合计 row after a line is deleted.
     messages.clear();
     ASSERT_TRUE(vouchers::ClickVoucherButton("合计"));
-    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "100");
+    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "100.00");
     Grid(form)->model().setCurrent(3, vouchers::kNarrationColumn);
     ASSERT_TRUE(vouchers::ClickVoucherButton("删除行"));
     EXPECT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "0");
+    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "0.00");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_open_account_line.png");
   });
 }

@@ -62,11 +62,18 @@ TEST(OpeningAmounts, TypedTextsAndTheirDisplay) {
   EXPECT_FALSE(ledgers::ReadAmount("1e20"));
   EXPECT_FALSE(ledgers::ReadAmount("200000000000"));  // beyond what a stored double keeps to the cent
   EXPECT_EQ(ledgers::AmountOrZero("12abc"), Yuan(0));
-  EXPECT_EQ(ledgers::AmountText(Yuan(700)), "700");
-  EXPECT_EQ(ledgers::AmountText(Yuan(-0.5)), "-0.5");
-  EXPECT_EQ(ledgers::AmountText(Yuan(0)), "0");
+  EXPECT_FALSE(ledgers::ReadAmount("0.001"));  // typed to the fen, never rounded
+  // Shown as money with separators, as the ledgers show amounts.
+  EXPECT_EQ(ledgers::AmountText(Yuan(1000000)), "1,000,000.00");
+  EXPECT_EQ(ledgers::AmountText(Yuan(700)), "700.00");
+  EXPECT_EQ(ledgers::AmountText(Yuan(-0.5)), "-0.50");
+  EXPECT_EQ(ledgers::AmountText(Yuan(0)), "0.00");
   // 0.1 + 0.2 is exactly 0.3 here: the text reads back as the same amount.
-  EXPECT_EQ(ledgers::AmountText(Yuan(0.1) + Yuan(0.2)), "0.3");
+  EXPECT_EQ(ledgers::AmountText(Yuan(0.1) + Yuan(0.2)), "0.30");
+  EXPECT_EQ(ledgers::ReadAmount(ledgers::AmountText(Yuan(1234567.89))), Yuan(1234567.89));
+  // An entry box takes a shown amount plain, ready for typing.
+  EXPECT_EQ(ledgers::EntryBoxText("1,000,000.00"), "1000000.00");
+  EXPECT_EQ(ledgers::EntryBoxText(""), "");
 }
 
 TEST(OpeningSides, AssetsDebitLessCreditLiabilitiesTheOtherWay) {
@@ -108,15 +115,15 @@ TEST(DetailEntryCheck, RefusesInTheOrderTheOperatorMeetsTheMessages) {
   const Case cases[] = {
       {"no side", [](auto& i) { i.assetSide = false; }, "请选择科目方向", "9999"},
       {"both sides", [](auto& i) { i.liabilitySide = true; }, "请选择科目方向", "9999"},
-      {"empty year", [](auto& i) { i.yearText = ""; }, "请填写上年（月）余额时间", "700"},
-      {"empty month", [](auto& i) { i.monthText = ""; }, "请填写上年（月）余额时间", "700"},
-      {"month 13", [](auto& i) { i.monthText = "13"; }, "会计月份填写错误", "700"},
-      {"year run into the filled one", [](auto& i) { i.yearText = "20252026"; }, "会计年度填写错误", "700"},
-      {"no general account", [](auto& i) { i.account = ""; }, "请选择总账科目名称", "700"},
-      {"no period chosen", [](auto& i) { i.kind = OpeningKind::None; }, "请选择总账科目名称", "700"},
-      {"no detail account", [](auto& i) { i.detail = ""; }, "请选择明细科目名称", "700"},
-      {"debit not a number", [](auto& i) { i.debitText = "1O00"; }, "数据填列错误", "-300"},
-      {"credit out of range", [](auto& i) { i.creditText = "9e15"; }, "数据填列错误", "1000"},
+      {"empty year", [](auto& i) { i.yearText = ""; }, "请填写上年（月）余额时间", "700.00"},
+      {"empty month", [](auto& i) { i.monthText = ""; }, "请填写上年（月）余额时间", "700.00"},
+      {"month 13", [](auto& i) { i.monthText = "13"; }, "会计月份填写错误", "700.00"},
+      {"year run into the filled one", [](auto& i) { i.yearText = "20252026"; }, "会计年度填写错误", "700.00"},
+      {"no general account", [](auto& i) { i.account = ""; }, "请选择总账科目名称", "700.00"},
+      {"no period chosen", [](auto& i) { i.kind = OpeningKind::None; }, "请选择总账科目名称", "700.00"},
+      {"no detail account", [](auto& i) { i.detail = ""; }, "请选择明细科目名称", "700.00"},
+      {"debit not a number", [](auto& i) { i.debitText = "1O00"; }, "数据填列错误", "-300.00"},
+      {"credit out of range", [](auto& i) { i.creditText = "9e15"; }, "数据填列错误", "1000.00"},
   };
   for (const Case& c : cases) {
     ledgers::DetailEntryInput input = DetailInput();
@@ -132,7 +139,7 @@ TEST(DetailEntryCheck, TheSideDecidesSignAndDirection) {
   ledgers::DetailEntryInput input = DetailInput();
   ledgers::EntryCheck check = ledgers::CheckDetailEntry(input);
   ASSERT_TRUE(check.entry) << check.message;
-  EXPECT_EQ(check.balanceText, "700");
+  EXPECT_EQ(check.balanceText, "700.00");
   EXPECT_EQ(check.entry->balance, Yuan(700));
   EXPECT_EQ(check.entry->side, "真");
   EXPECT_EQ(check.entry->detail, "工商银行");
@@ -142,7 +149,7 @@ TEST(DetailEntryCheck, TheSideDecidesSignAndDirection) {
   input.liabilitySide = true;
   check = ledgers::CheckDetailEntry(input);
   ASSERT_TRUE(check.entry);
-  EXPECT_EQ(check.balanceText, "-700");
+  EXPECT_EQ(check.balanceText, "-700.00");
   EXPECT_EQ(check.entry->balance, Yuan(-700));
   EXPECT_EQ(check.entry->side, "假");
 }
@@ -196,7 +203,7 @@ TEST(GeneralEntryCheck, RefusesWithoutPeriodOrAccountRowOrReadableAmounts) {
 TEST(GeneralEntryCheck, EachHalfWritesItsSideAndBalance) {
   ledgers::EntryCheck assets = ledgers::CheckGeneralEntry(GeneralInput(ledgers::GridHalf::Assets));
   ASSERT_TRUE(assets.entry) << assets.message;
-  EXPECT_EQ(assets.balanceText, "3000");
+  EXPECT_EQ(assets.balanceText, "3000.00");
   EXPECT_EQ(assets.entry->side, "真");
   EXPECT_EQ(assets.entry->detail, "");
 
@@ -206,7 +213,7 @@ TEST(GeneralEntryCheck, EachHalfWritesItsSideAndBalance) {
   input.creditText = "5000";
   const ledgers::EntryCheck liabilities = ledgers::CheckGeneralEntry(input);
   ASSERT_TRUE(liabilities.entry);
-  EXPECT_EQ(liabilities.balanceText, "3000");
+  EXPECT_EQ(liabilities.balanceText, "3000.00");
   EXPECT_EQ(liabilities.entry->balance, Yuan(3000));
   EXPECT_EQ(liabilities.entry->side, "假");
 }

@@ -174,8 +174,9 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     form.Click("按钮9");
     ASSERT_EQ(Grid(form).rowCount(), 5);  // header, three liability rows, totals
     EXPECT_EQ(Row(form, 1), (Texts{"库存现金", "", "", "", "", "短期借款", "", "", ""}));
-    EXPECT_EQ(Row(form, 3), (Texts{"", "", "", "", "", "实收资本", "0", "1000", "1000"}));
-    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "0", "0", "0", "", "负债权益合计", "0", "1000", "1000"}));
+    EXPECT_EQ(Row(form, 3), (Texts{"", "", "", "", "", "实收资本", "0.00", "1,000.00", "1,000.00"}));
+    EXPECT_EQ(Row(form, 4),
+              (Texts{"资产合计", "0.00", "0.00", "0.00", "", "负债权益合计", "0.00", "1,000.00", "1,000.00"}));
     EXPECT_EQ(Grid(form).format(1, 0).alignment, platform::grid::kAlignLeft);
 
     PickRow(form, 1);
@@ -185,10 +186,10 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     form.SetText("编辑框32", "2000");
     form.SetText("编辑框6", "1");  // typed by hand: replaced
     FocusBox(form, "编辑框6");
-    EXPECT_EQ(form.Text("编辑框6"), "3000");
+    EXPECT_EQ(form.Text("编辑框6"), "3000.00");
     form.Click("按钮6");
-    EXPECT_EQ(Row(form, 1), (Texts{"库存现金", "5000", "2000", "3000", "", "短期借款", "", "", ""}));
-    EXPECT_EQ(Row(form, 4)[1], "5000");
+    EXPECT_EQ(Row(form, 1), (Texts{"库存现金", "5,000.00", "2,000.00", "3,000.00", "", "短期借款", "", "", ""}));
+    EXPECT_EQ(Row(form, 4)[1], "5,000.00");
     EXPECT_EQ(form.Text("编辑框31"), "");
     EXPECT_EQ(form.Text("编辑框6"), "");
 
@@ -197,16 +198,18 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     form.SetText("编辑框31", "6000");
     form.SetText("编辑框32", "1000");
     form.Click("按钮6");
-    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "6000", "1000", "5000", "", "负债权益合计", "0", "1000", "1000"}));
+    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "6,000.00", "1,000.00", "5,000.00", "", "负债权益合计", "0.00",
+                                   "1,000.00", "1,000.00"}));
 
     // The liabilities half of the same row.
     PickRow(form, 1);
     form.SetText("编辑框34", "2000");
     form.SetText("编辑框35", "5000");
     FocusBox(form, "编辑框7");
-    EXPECT_EQ(form.Text("编辑框7"), "3000");
+    EXPECT_EQ(form.Text("编辑框7"), "3000.00");
     form.Click("按钮7");
-    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "6000", "1000", "5000", "", "负债权益合计", "2000", "6000", "4000"}));
+    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "6,000.00", "1,000.00", "5,000.00", "", "负债权益合计", "2,000.00",
+                                   "6,000.00", "4,000.00"}));
 
     // Down reaches the totals row and shows its sums; a save there is refused.
     PickRow(form, 2);
@@ -214,8 +217,8 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     form.Click("按钮26");
     form.Click("按钮24");  // already on the totals row
     EXPECT_EQ(Grid(form).currentRow(), 4);
-    EXPECT_EQ(form.Text("编辑框31"), "6000");
-    EXPECT_EQ(form.Text("编辑框7"), "4000");
+    EXPECT_EQ(form.Text("编辑框31"), "6000.00");
+    EXPECT_EQ(form.Text("编辑框7"), "4000.00");
     form.Click("按钮6");
     // A row without an asset account is refused too.
     PickRow(form, 3);
@@ -253,7 +256,7 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
     answer = uikit::MbConfirm;
     form.Click("按钮12");
     EXPECT_TRUE(unit.Balances("bb.edb").empty());
-    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "0", "0", "0", "", "负债权益合计", "0", "0", "0"}));
+    EXPECT_EQ(Row(form, 4), (Texts{"资产合计", "0.00", "0.00", "0.00", "", "负债权益合计", "0.00", "0.00", "0.00"}));
   });
   EXPECT_EQ(messages, (Texts{"请选择科目名称", "请选择科目名称", "真的要删除当前余额并重新设置吗？",
                              "真的要删除当前余额并重新设置吗？"}));
@@ -273,7 +276,7 @@ TEST_F(OpeningBalancesWindowTest, AGeneralSaveThatFailsLeavesGridAndTablesAsThey
     form.SetText("编辑框34", "10");
     form.Click("按钮7");
     EXPECT_EQ(Row(form, 1), (Texts{"库存现金", "", "", "", "", "短期借款", "", "", ""}));
-    EXPECT_EQ(Row(form, 4)[1], "0");
+    EXPECT_EQ(Row(form, 4)[1], "0.00");
     EXPECT_EQ(form.Text("编辑框31"), "10");  // kept for another try
   });
   EXPECT_EQ(messages, (Texts{"请点击综合打开按钮以创建数据库", "请点击综合打开按钮以创建数据库"}));
@@ -295,7 +298,7 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
     Pick(form, "总账列表框", 0);
     EXPECT_TRUE(form.Checked("单选框3"));
     EXPECT_EQ(Items(form, "明细列表框"), (Texts{"工商银行", "建设银行"}));
-    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"0", "0"}));
+    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"0.00", "0.00"}));
     EXPECT_EQ(unit.Balances("mxbb.edb").size(), 2u);
     form.Click("按钮19");  // no detail account chosen
 
@@ -305,9 +308,9 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
     form.SetText("编辑框51", "1000");
     form.SetText("编辑框52", "300");
     FocusBox(form, "编辑框53");
-    EXPECT_EQ(form.Text("编辑框53"), "700");
+    EXPECT_EQ(form.Text("编辑框53"), "700.00");
     form.Click("按钮19");
-    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"700", "0"}));
+    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"700.00", "0.00"}));
     EXPECT_EQ(form.ListIndex("明细列表框"), 1);
     EXPECT_EQ(form.ListIndex("余额列表框"), 1);
     EXPECT_EQ(form.Text("编辑框51"), "");
@@ -317,10 +320,10 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
     form.SetText("编辑框51", "1000");
     form.SetText("编辑框52", "300");
     form.Click("按钮19");
-    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"700", "-700"}));
+    EXPECT_EQ(Items(form, "余额列表框"), (Texts{"700.00", "-700.00"}));
     EXPECT_EQ(form.ListIndex("明细列表框"), 1);
     form.Click("按钮13");
-    EXPECT_EQ(form.Text("合计编辑框"), "0");
+    EXPECT_EQ(form.Text("合计编辑框"), "0.00");
     EXPECT_EQ(unit.Balances("mxbb.edb"),
               (std::vector<ledgers::BalanceRow>{
                   ledgerfixture::Row(2025, 12, "银行存款", "工商银行", 1000, 300, "真", 700),
@@ -333,8 +336,8 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
 
     // Opening the account again lists the stored rows and totals them.
     Pick(form, "总账列表框", 0);
-    EXPECT_EQ(Items(form, "借方列表框"), (Texts{"1000", "1000"}));
-    EXPECT_EQ(form.Text("合计编辑框"), "0");
+    EXPECT_EQ(Items(form, "借方列表框"), (Texts{"1,000.00", "1,000.00"}));
+    EXPECT_EQ(form.Text("合计编辑框"), "0.00");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/opening_detail_tab.png");
 
     // Another period choice empties the lists.
@@ -399,7 +402,7 @@ TEST_F(OpeningBalancesWindowTest, DetailsListedForAnotherAccountAreNotSavedUnder
     Pick(form, "明细列表框", 0);
     form.SetText("编辑框51", "1000");
     form.Click("按钮19");
-    EXPECT_EQ(Items(form, "借方列表框"), (Texts{"0", "0"}));
+    EXPECT_EQ(Items(form, "借方列表框"), (Texts{"0.00", "0.00"}));
 
     // Listed again for the chosen account, its own detail is saved.
     Pick(form, "总账列表框", 1);

@@ -178,6 +178,7 @@ TEST(PaySheetDataTest, RecordListRoundTripsWithTrailingBlanks) {
     payroll::ProtectPaySheet(grid);
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) platform::GridSetCell(grid, 2 + r, 1 + col, c.rows[r][col]);
+    payroll::SumPaySheetColumns(grid);
     const std::string list = payroll::PayrollGridToRecordList(grid, "&", "!", 1);
     EXPECT_EQ(list, c.list);
     // Laid out again from the list, the sheet holds the same cells.
@@ -255,12 +256,42 @@ TEST(PaySheetArithmeticTest, TotalRowAndHeaderFigures) {
   const payroll::PaySheetTotals t = payroll::ComputePaySheetTotals(grid, 2);
   EXPECT_EQ(t.employees, 3);
   EXPECT_EQ(t.earnings, "8000.75");
-  EXPECT_EQ(t.deductions, "100.4");
+  EXPECT_EQ(t.deductions, "100.40");  // shown as money, as the sheet's cells are
   EXPECT_EQ(t.net, GridGetCell(grid, 5, 4));
   // An earning count beyond the items sums every item column once.
   EXPECT_EQ(payroll::ComputePaySheetTotals(grid, 9).earnings, "8101.15");
   // No earnings: 应发 0.
-  EXPECT_EQ(payroll::ComputePaySheetTotals(grid, 0).earnings, "0");
+  EXPECT_EQ(payroll::ComputePaySheetTotals(grid, 0).earnings, "0.00");
+}
+
+// A cell that is no amount is left out of its column's 累计, as its row is left out of the
+// 合计 column, and shows what was typed (not the column's two decimals of it) until it is mended.
+TEST(PaySheetArithmeticTest, ARefusedCellIsLeftOutOfTheTotalRowAndShownAsTyped) {
+  platform::grid::GridControl grid;
+  payroll::LayPaySheet(grid, Layout({"张明", "王芳", "李四"}, {"基本工资"}, {"个税"}), nullptr);
+  payroll::ProtectPaySheet(grid);
+  FillRow(grid, 2, {"5000", "100"}, 1);
+  FillRow(grid, 3, {"1e15", "50"}, 1);
+  FillRow(grid, 4, {"0.001", ""}, 1);
+  const auto shown = [&](int row, int column) { return grid.model().shownText(row, column); };
+  EXPECT_EQ(shown(5, 1), "5000.00");
+  EXPECT_EQ(shown(5, 2), "150.00");
+  EXPECT_EQ(shown(5, 3), "4900.00");  // the 合计 of 张明 alone
+  EXPECT_EQ(shown(3, 1), "1e15");
+  EXPECT_EQ(shown(4, 1), "0.001");
+  EXPECT_EQ(shown(2, 1), "5000.00");
+  EXPECT_EQ(payroll::ComputePaySheetTotals(grid, 1).earnings, "");  // no figure while a cell is no amount
+
+  FillRow(grid, 3, {"6000", "50"}, 1);
+  FillRow(grid, 4, {"0.01", ""}, 1);
+  EXPECT_EQ(shown(3, 1), "6000.00");
+  EXPECT_EQ(shown(4, 1), "0.01");
+  EXPECT_EQ(shown(5, 1), "11000.01");
+  EXPECT_EQ(shown(5, 3), "10850.01");
+  const payroll::PaySheetTotals t = payroll::ComputePaySheetTotals(grid, 1);
+  EXPECT_EQ(t.earnings, "11000.01");
+  EXPECT_EQ(t.deductions, "150.00");
+  EXPECT_EQ(t.net, "10850.01");
 }
 
 }  // namespace

@@ -61,14 +61,6 @@ TEST(PayAmountOfACell, TypedTextsAreReadExactlyOrRefusedWithTheirFault) {
   }
 }
 
-TEST(PayAmountOfACell, CentsTextShowsTwoDecimalsWholeRange) {
-  EXPECT_EQ(payroll::CentsText(Money::Cents(13681501)), "136815.01");
-  EXPECT_EQ(payroll::CentsText(Money::Cents(-30)), "-0.30");
-  EXPECT_EQ(payroll::CentsText(Money{}), "0.00");
-  EXPECT_EQ(payroll::CentsText(Money::Cents(92233720368547758)), "922337203685477.58");
-  EXPECT_EQ(payroll::CentsText(Money::Invalid()), "");
-}
-
 TEST(PayrollItemNames, SeparatorsAreNamedAndRefused) {
   EXPECT_EQ(payroll::SeparatorIn("岗位津贴"), "");
   EXPECT_EQ(payroll::SeparatorIn("奖金!补贴"), "!");
@@ -156,7 +148,7 @@ TEST_F(PayrollExactSums, ATypedAmountIsPostedExactlyOrRefusedByNameWithNothingWr
       EXPECT_EQ(first, "");
       ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages.front());
       EXPECT_EQ(Posted(5), c.posted);
-      EXPECT_EQ(NetTotal(), payroll::CentsText(c.posted));
+      EXPECT_EQ(NetTotal(), core::CentsText(c.posted));
     }
   }
 }
@@ -173,13 +165,13 @@ TEST_F(PayrollExactSums, ACompanyScaleSheetAgreesToTheCentEverywhere) {
   EXPECT_EQ(NetTotal(), "286404.52");
   const payroll::PaySheetTotals t = session_->Totals();
   EXPECT_EQ(t.earnings, "286815.02");
-  EXPECT_EQ(t.deductions, "410.5");
+  EXPECT_EQ(t.deductions, "410.50");  // shown as money
   EXPECT_EQ(t.net, "286404.52");
 
   const payroll::PayrollSaveResult r = session_->Save(20);
   ASSERT_TRUE(r.saved);
   EXPECT_EQ(r.month.earnings, "286815.02");
-  EXPECT_EQ(r.month.deductions, "410.5");
+  EXPECT_EQ(r.month.deductions, "410.5");  // stored as before
   EXPECT_EQ(Posted(3), Money::Cents(28640452));
 
   const payroll::PayrollFolders folders{place_.books, place_.payrollFolder, "", ""};
@@ -199,7 +191,18 @@ TEST_F(PayrollExactSums, ACompanyScaleSheetAgreesToTheCentEverywhere) {
   ASSERT_EQ(ofPerson.rows.size(), 1u);
   EXPECT_EQ(ofPerson.rows[0].values.back(), Money::Cents(13640451));
 
-  // The payslips print the row totals and the 累计 as the sheet holds them.
+  // The payslips print the row totals and the 累计 as the sheet holds them, and every typed
+  // amount as the sheet shows it: money with two decimals ("1515" is "1515.00").
+  const auto printed = [&](const char* text) {
+    platform::report::LaidReport slips;
+    EXPECT_TRUE(payroll::BuildPayslipReport(session_->SheetTitle(), grid_.model())->Generate(slips));
+    for (const platform::report::LaidForm& form : slips.forms)
+      for (const platform::report::LaidItem& item : form.items)
+        if (item.text == text) return true;
+    return false;
+  };
+  for (const char* shown : {"1515.00", "410.50", "75000.00"}) EXPECT_TRUE(printed(shown)) << shown;
+  for (const char* typed : {"1515", "410.5"}) EXPECT_FALSE(printed(typed)) << typed;
   platform::report::LaidReport laid;
   ASSERT_TRUE(payroll::BuildPayslipReport(session_->SheetTitle(), grid_.model())->Generate(laid));
   std::vector<std::string> texts;
@@ -230,8 +233,8 @@ TEST_F(PayrollExactSums, AMonthKeepsItsOwnSplitAfterItsSetGainedAnEarning) {
   EXPECT_EQ(Edit(2, {"7000", "410"}), "");
   EXPECT_EQ(GridGetCell(grid_, 2, 3), "6590.00");
   EXPECT_EQ(NetTotal(), "6590.00");
-  EXPECT_EQ(session_->Totals().earnings, "7000");
-  EXPECT_EQ(session_->Totals().deductions, "410");
+  EXPECT_EQ(session_->Totals().earnings, "7000.00");
+  EXPECT_EQ(session_->Totals().deductions, "410.00");
   ASSERT_TRUE(session_->Save(20).saved);
   EXPECT_EQ(Posted(12), Money::Yuan(6590));
 
@@ -242,7 +245,7 @@ TEST_F(PayrollExactSums, AMonthKeepsItsOwnSplitAfterItsSetGainedAnEarning) {
   EXPECT_EQ(Edit(2, {"8000", "500"}), "");
   EXPECT_EQ(GridGetCell(grid_, 2, 3), "7500.00");
   EXPECT_EQ(NetTotal(), "7500.00");
-  EXPECT_EQ(session_->Totals().earnings, "8000");
+  EXPECT_EQ(session_->Totals().earnings, "8000.00");
   const payroll::PayrollSaveResult r = session_->Save(20);
   ASSERT_TRUE(r.saved);
   EXPECT_EQ(r.month.split, "1");

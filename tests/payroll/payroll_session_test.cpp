@@ -78,8 +78,8 @@ TEST_F(PayrollSessionTest, BlankSheetThenSavedSheetThenAnotherMonth) {
   EXPECT_EQ(GridGetCell(grid_, 2, 3), "99.80");
   const payroll::PaySheetTotals t = session_->Totals();
   EXPECT_EQ(t.employees, 2);
-  EXPECT_EQ(t.earnings, "300.1");
-  EXPECT_EQ(t.deductions, "0.3");
+  EXPECT_EQ(t.earnings, "300.10");
+  EXPECT_EQ(t.deductions, "0.30");
   EXPECT_EQ(t.net, "299.80");
   EXPECT_EQ(session_->SaveQuestion(),
             "将要保存2024年3的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。");

@@ -102,7 +102,7 @@ TEST(PayrollStatisticsHooks, TheWindowsCommandsOpenTheirWindowsOnTheSheet) {
   if (platform::forms::FindForm(payroll::kCommissionFillName)) platform::forms::CloseForm(fill);
   EXPECT_EQ(platform::GridGetCell(sheet, 4, 2), "100");
   EXPECT_EQ(platform::GridCellNumber(sheet, 4, 4), 100);
-  EXPECT_EQ(payroll::PayrollInfoTexts()[6], "300");
+  EXPECT_EQ(payroll::PayrollInfoTexts()[6], "300.00");
 
   // 打印工资条.
   payroll::ClickPayrollCommand(4);

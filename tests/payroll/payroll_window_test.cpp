@@ -124,8 +124,8 @@ TEST_F(PayrollWindowTest, FillSaveAndPostAMonth) {
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 4), "3379.50");
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 4, 4), "6180.00");
     const std::vector<std::string> info = payroll::PayrollInfoTexts();
-    EXPECT_EQ(info[6], "6300.8");
-    EXPECT_EQ(info[8], "120.8");
+    EXPECT_EQ(info[6], "6300.80");  // the footer shows money as the sheet does
+    EXPECT_EQ(info[8], "120.80");
     EXPECT_EQ(info[10], "6180.00");
     Shot(form, "sheet_filled");
 
@@ -180,12 +180,22 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”最多两位小数：0.00001"});
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 2), "");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "");
+    // The cell shows what was typed, and the 累计 leaves it out as the 合计 leaves its row out.
+    EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.00001");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "3000.50");
+    Type(form, 3, {"1e15"});
+    EXPECT_EQ(Grid(form)->model().shownText(3, 1), "1e15");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
+    Shot(form, "sheet_refused_cell");
     messages.clear();
     payroll::ClickPayrollCommand(5);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "李四的“基本”最多两位小数：0.00001");
+    EXPECT_EQ(messages[1], "李四的“基本”不是金额：1e15");
     EXPECT_TRUE(payrollcore::StoredLines(place).empty());
     Type(form, 3, {"0.01"});
+    EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.01");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.51");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "3000.51");
     EXPECT_EQ(payroll::PayrollInfoTexts()[10], "3000.51");
   });

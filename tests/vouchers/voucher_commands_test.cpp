@@ -346,6 +346,23 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
     h.chief = chief;
     return h;
   };
+  auto withRefusedCredit = [](const std::string& typed) {
+    VoucherLines l = TwoLines(100, 0);
+    l[1].refusedCredit = typed;  // typed into the grid and refused there
+    return l;
+  };
+  // Two details of 应收账款 under its account line, whose sum the account line takes.
+  auto withDetailsSummingTo = [](std::int64_t eachCents) {
+    VoucherLines l{Line("应收账款", 0, 0), Line("", eachCents, 0), Line("", eachCents, 0),
+                   Line("银行存款", 0, eachCents), Line("库存现金", 0, eachCents)};
+    l[0].kind = vouchers::kAccountLine;
+    l[0].amountColour = vouchers::kAccountLineColour;
+    l[1].detailAccount = "甲公司";
+    l[2].detailAccount = "乙公司";
+    for (std::size_t i = 0; i < l.size(); ++i) l[i].lineNo = static_cast<int>(i) + 1;
+    return l;
+  };
+  const std::string largest = "（最大9,999,999,999,999.99）";
   struct Case {
     const char* name;
     VoucherHeader header;
@@ -365,6 +382,13 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
        "第2行的摘要太长：最多200个字节（100个汉字）"},
       {"a 会计主管 of 11 characters", withChief(Repeated("王", 11)), TwoLines(100, 100),
        "会计主管太长：最多20个字节（10个汉字）"},
+      {"an amount cell holding a refused text", Header("2"), withRefusedCredit("0.001"),
+       "第2行贷方金额“0.001”不是有效的金额（最多两位小数），请改正"},
+      {"every amount 0", Header("2"), TwoLines(0, 0), "金额为零，不能保存"},
+      {"an amount beyond what a table keeps to the fen", Header("2"),
+       TwoLines(1'000'000'000'000'001, 1'000'000'000'000'001), "第1行借方金额超出金额范围" + largest},
+      {"details whose sum the account line cannot keep", Header("2"), withDetailsSummingTo(600'000'000'000'000),
+       "第1行借方金额超出金额范围" + largest},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +408,12 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
   fits.emplace_back();
   ASSERT_TRUE(vouchers::SaveVoucher(place_, withChief(Repeated("王", 10)), fits, kOperator).done);
   EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 2}).size(), 2u);
+  // The largest amount a table keeps, on an account line summed from its details: stored exactly.
+  VoucherLines largestSum = withDetailsSummingTo(499'999'999'999'999);
+  largestSum[1].debit += Money::Cents(1);
+  largestSum[3].credit += Money::Cents(1);
+  ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("3"), largestSum, kOperator).done);
+  EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 3}).front().debit, core::kLargestStoredAmount);
 }
 
 // A modify that changes the year would move the voucher out of the open year's lists.

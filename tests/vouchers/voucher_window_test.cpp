@@ -88,6 +88,12 @@ class VoucherWindowTest : public ::testing::Test {
     testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, credit);
   }
 
+  // An amount typed into a cell; an editor opened again over a refused text is closed.
+  static void TypeAmount(Form& form, int row, int column, const std::string& text) {
+    testsupport::TypeIntoGridCell(Grid(form), row, column, text);
+    if (Grid(form)->isEditing()) Grid(form)->cancelEdit();
+  }
+
   static void PickDetail(Form& form, int row, int entry) {
     auto* grid = Grid(form);
     grid->model().setCurrent(row, vouchers::kDetailColumn);
@@ -195,7 +201,7 @@ TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
       EXPECT_EQ(platform::grid::DisplayText(grid.columnFormat(column), "100"), "100.00");
     EXPECT_EQ(grid.text(3, vouchers::kDetailColumn), "乙公司");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
-    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "100");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "100.00");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_reopened.png");
   });
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -394,34 +400,130 @@ TEST(TypedAmount, ReadsAmountsAndNothingElse) {
   }
 }
 
-// Text that is no amount is said, the line keeps its amount, and the cell's editor opens again
-// with the text to correct.
+// Text that is no amount is said by line and column, the cell keeps it as typed (the line its
+// amount), the cell's editor opens again with the text to correct, and the voucher is not saved
+// until it is.
 TEST_F(VoucherWindowTest, AnAmountThatIsNoNumberIsSaidAndKeptForCorrection) {
   Run([&](Form& form) {
     form.Click("新建");
-    form.Click("插入行");
-    PickByShortcut(form, 2, "kc");
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    TypeCashAgainstBank(form, "100", "100");
     auto* grid = Grid(form);
     for (const char* typed : {"abc", "1e400", "99999999999999999"}) {
       SCOPED_TRACE(typed);
       messages.clear();
       testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, typed);
-      EXPECT_EQ(messages, std::vector<std::string>{vouchers::UnreadableAmountMessage(typed)});
-      EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "100");
+      EXPECT_EQ(messages, std::vector<std::string>{vouchers::RefusedCellMessage(1, "借方金额", typed)});
+      EXPECT_EQ(grid->model().shownText(2, vouchers::kDebitColumn), typed);
       ASSERT_TRUE(grid->isEditing());
       EXPECT_EQ(grid->model().currentRow(), 2);
       EXPECT_EQ(grid->model().currentColumn(), vouchers::kDebitColumn);
       EXPECT_EQ(EditorText(form), typed);
       grid->cancelEdit();
+      EXPECT_EQ(grid->model().shownText(2, vouchers::kDebitColumn), typed);  // never the old amount again
+      messages.clear();
+      form.Click("保存");
+      EXPECT_EQ(messages, std::vector<std::string>{vouchers::RefusedCellMessage(1, "借方金额", typed)});
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
     }
-    // Corrected: taken.
+    // Corrected: taken, shown as money, and the 合计 row follows at once.
     messages.clear();
     testsupport::TypeIntoGridCell(grid, 2, vouchers::kDebitColumn, "250.5");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(grid->model().text(2, vouchers::kDebitColumn), "250.5");
+    EXPECT_EQ(grid->model().shownText(2, vouchers::kDebitColumn), "250.50");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "250.50");
     form.Click("合计");
-    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "250.5");
+    EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), "250.50");
+  });
+}
+
+// An amount typed into the grid is stored exactly as typed, or refused by its line and column
+// with "pz.edb" left as it was: never blanked, rounded to the fen or taken as 0. The largest
+// amount is the largest a table's double keeps to the fen.
+TEST_F(VoucherWindowTest, TypedAmountsAreSavedExactlyOrRefusedByLineAndColumn) {
+  enum class Outcome { Saved, NoAmount, Beyond, AllZero };
+  struct Case {
+    const char* typed;
+    Outcome outcome;
+  };
+  const std::vector<Case> cases{
+      {"12.3", Outcome::Saved},
+      {"860", Outcome::Saved},
+      {"9999999999999.99", Outcome::Saved},
+      {"0.001", Outcome::NoAmount},
+      {"12.345", Outcome::NoAmount},
+      {"99999999999999.99", Outcome::Beyond},
+      {"1234567890123456", Outcome::Beyond},
+      {"-0", Outcome::AllZero},
+      {".", Outcome::NoAmount},
+      {"１２３", Outcome::NoAmount},
+      {"1e3", Outcome::NoAmount},
+      {"-1,5", Outcome::NoAmount},
+  };
+  // What is said of the cell of a line and column.
+  const auto refusal = [](const std::string& cell, const std::string& typed, Outcome outcome) {
+    return cell + "“" + typed + "”" +
+           (outcome == Outcome::Beyond ? "超出金额范围（最大9,999,999,999,999.99），请改正"
+                                       : "不是有效的金额（最多两位小数），请改正");
+  };
+  Run([&](Form& form) {
+    auto* grid = Grid(form);
+    int savedCount = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::vector<std::string> before = voucherfixture::Rows(place.VoucherLines());
+      form.Click("新建");
+      messages.clear();
+      form.Click("插入行");
+      PickByShortcut(form, 2, "kc");
+      TypeAmount(form, 2, vouchers::kDebitColumn, c.typed);
+      form.Click("插入行");
+      PickByShortcut(form, 3, "yh");
+      TypeAmount(form, 3, vouchers::kCreditColumn, c.typed);
+      const bool cellRefused = c.outcome == Outcome::NoAmount || c.outcome == Outcome::Beyond;
+      if (cellRefused) {
+        EXPECT_EQ(messages, (std::vector<std::string>{refusal("第1行借方金额", c.typed, c.outcome),
+                                                      refusal("第2行贷方金额", c.typed, c.outcome)}));
+        EXPECT_EQ(grid->model().shownText(2, vouchers::kDebitColumn), c.typed);  // as typed, never blanked
+        EXPECT_EQ(grid->model().shownText(3, vouchers::kCreditColumn), c.typed);
+      } else {
+        EXPECT_TRUE(messages.empty()) << messages.front();
+      }
+      messages.clear();
+      form.Click("保存");
+      if (c.outcome == Outcome::Saved) {
+        ++savedCount;
+        EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+        const core::Money exact = *core::Money::Parse(c.typed);
+        const vouchers::VoucherLines stored = vouchers::ReadVoucher(place, {2026, 3, savedCount});
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].debit, exact);
+        EXPECT_EQ(stored[1].credit, exact);
+        EXPECT_EQ(form.Grid(vouchers::kTotalsGrid)->model().text(0, 1), core::CentsText(exact));
+      } else {
+        const std::string said =
+            c.outcome == Outcome::AllZero ? "金额为零，不能保存" : refusal("第1行借方金额", c.typed, c.outcome);
+        EXPECT_EQ(messages, std::vector<std::string>{said});
+        EXPECT_EQ(voucherfixture::Rows(place.VoucherLines()), before);
+      }
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), savedCount);
+    }
+  });
+}
+
+// The 合计 row shows money as the amount cells do, and follows a cell as it is edited.
+TEST_F(VoucherWindowTest, TheTotalsRowFollowsTheEditsAsMoney) {
+  Run([&](Form& form) {
+    form.Click("新建");
+    TypeCashAgainstBank(form, "860", "860");
+    const auto& totals = form.Grid(vouchers::kTotalsGrid)->model();
+    EXPECT_EQ(totals.text(0, 1), "860.00");
+    EXPECT_EQ(totals.text(0, 2), "860.00");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "1200.5");
+    EXPECT_EQ(totals.text(0, 1), "1200.50");
+    EXPECT_EQ(totals.text(0, 2), "860.00");
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_totals_follow.png");
+    form.Click("保存");
+    EXPECT_EQ(messages.front(), "借贷相差340.5,已复制到剪贴板");
   });
 }
 

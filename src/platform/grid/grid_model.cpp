@@ -566,4 +566,17 @@ int GridModel::cellType(int row, int column) const {
   return own != 0 ? own : columnFormat(column).type;
 }
 
+std::string GridModel::shownText(int row, int column) const {
+  const std::string cell = text(row, column);
+  if (row < fixedRows_) return cell;
+  ColumnFormat shownAs = columnFormat(column);
+  shownAs.type = cellType(row, column);
+  switch (shownAs.type) {
+    case kNumber:
+    case kCurrency:
+    case kDate: return DisplayText(shownAs, cell);
+    default: return cell;
+  }
+}
+
 }  // namespace platform::grid

@@ -71,6 +71,10 @@ class GridModel {
   const ColumnFormat& columnFormat(int column) const;
   // The type the cell edits and shows as: its own cellType, else its column's.
   int cellType(int row, int column) const;
+  // The text as the grid writes it: below the title rows a number, currency or
+  // date cell is formatted by its type (so a cell given kText in a number
+  // column shows its text as typed); title rows and other cells as they are.
+  std::string shownText(int row, int column) const;
   bool updateColumnFormat(int column, const std::function<void(ColumnFormat&)>& change);
   // Items offered by list columns that have none of their own.
   std::vector<std::string>& gridListItems() { return gridListItems_; }

@@ -178,8 +178,8 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
   } else if (col.type == kCheck && row >= m.fixedRows()) {
     DrawCheckBox(p, inner, align, IsTicked(text), textColour);
   } else {
-    // Title rows show their text as it is; the column's format applies below them.
-    const std::string shown = row < m.fixedRows() ? text : DisplayText(col, text);
+    // Title rows show their text as it is; the cell's type formats it below them.
+    const std::string shown = m.shownText(row, column);
     if (!shown.empty()) {
       const QFont font = CellFont(m, row, column);
       p.setFont(font);

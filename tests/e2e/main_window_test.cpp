@@ -253,6 +253,36 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   EXPECT_EQ(after, before);
 }
 
+// A template table of noise is not copied in: the first run is refused, the
+// message names the file, and the data folder stays as it was.
+TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "ys/hsk/1001/zzkm.edb", "\x07noise!"));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
+  const QStringList before =
+      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  Start(false);
+  ASSERT_EQ(driver->messages.size(), 1u);
+  EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
+  EXPECT_NE(driver->messages[0].find("“ys/hsk/1001/zzkm.edb”不能读取"), std::string::npos) << driver->messages[0];
+  EXPECT_EQ(logins, 0);
+  QStringList after =
+      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  after.removeIf([](const QString& name) { return name.startsWith("tavrin-instance-") && name.endsWith(".lock"); });
+  EXPECT_EQ(after, before);
+}
+
+// A restore or an import stopped before its swap left its unpacked copy: the
+// next start removes it and tells the user, then goes on.
+TEST_F(MainWindowFlow, ARestoreStoppedBeforeItsSwapIsToldAtTheNextStart) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / ".restore/new/hsk/1001")));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / ".restore/new/hsk/1001/pz.edb", "unpacked, never used"));
+  Start();
+  ASSERT_FALSE(driver->messages.empty());
+  EXPECT_EQ(driver->messages[0], "上次的数据恢复或导入在替换数据之前被中断，没有完成：数据仍是之前的数据。");
+  EXPECT_FALSE(QDir(QString::fromStdString(folder / ".restore")).exists());
+  EXPECT_EQ(logins, 1);
+}
+
 TEST_F(MainWindowFlow, ExitAtTheLoginEndsTheProgram) {
   exitAtLogin = true;
   app::MainWindow& window = Start(false);

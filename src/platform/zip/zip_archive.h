@@ -1,7 +1,8 @@
 #pragma once
 // ZIP archives of data folders (backups, transfers, the downloaded manual).
 // Entry names are stored with "/" and as UTF-8. Failures return false with the
-// reason in FsLastError().
+// reason in FsLastError(), in Chinese, naming the archive by its file name and
+// entries by their names within it (never a path of this machine).
 #include <string>
 #include <vector>
 

@@ -10,6 +10,7 @@
 
 #include "core/kit_form_surface.h"
 #include "document_fixture.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -327,20 +328,29 @@ TEST_F(DocumentWindowTest, OnlyPrintOpensThePreview) {
   EXPECT_EQ(onPrint, 1);
 }
 
-// A stray Esc never drops a document being drawn up; the close button closes the window.
+// A stray Esc never drops a document being drawn up; the close button asks first and closes
+// the window on 否.
 TEST_F(DocumentWindowTest, EscKeepsTheWindowTheCloseButtonClosesIt) {
   bool openAfterEsc = false, closed = false;
+  std::vector<std::string> asked;
   Run([&](Form& form) {
     form.SetText("实际发生金额", "88.50");
     testsupport::PressEscape(form.Window());
     platform::forms::ProcessEvents();
     openAfterEsc =
         platform::forms::FormIsLoaded(documents::kDocumentsWindowName) && form.Text("实际发生金额") == "88.50";
+    platform::forms::ScopedModalHandler no([&](const platform::forms::ModalRequest& r) {
+      asked.push_back(r.text);
+      platform::forms::ModalAnswer answer;
+      answer.button = platform::forms::kResultNo;
+      return answer;
+    });
     EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
     platform::forms::ProcessEvents();
     closed = !platform::forms::FormIsLoaded(documents::kDocumentsWindowName);
   });
   EXPECT_TRUE(openAfterEsc);
+  EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前单据？"});
   EXPECT_TRUE(closed);
 }
 

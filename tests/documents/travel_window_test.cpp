@@ -17,6 +17,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
+#include "uikit/message_box.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/ini/ini_file.h"
@@ -47,7 +49,7 @@ class TravelWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* name : {documents::kTravelQueryName, documents::kTravelWindowName})
-      if (Form* f = platform::forms::FindForm(name)) platform::forms::CloseForm(f);
+      if (Form* f = platform::forms::FindForm(name)) platform::forms::CloseFormUnasked(f);  // typed work goes unasked
     platform::forms::ProcessEvents();
     platform::TableCloseAll();
   }
@@ -132,7 +134,10 @@ TEST_F(TravelWindowTest, TheWindowLaysItselfOutAroundTheSkinPanel) {
   EXPECT_EQ(skin.substr(skin.size() - 4), ".jpg");
   EXPECT_TRUE(messages.empty()) << messages.front();
 
+  // The dates changed above are typed work: Esc asks, and 否 leaves without saving.
+  answer = uikit::MbNo;
   testsupport::PressEscape(form.Window());
+  EXPECT_EQ(messages, Texts{"是否保存当前差旅费报销单？"});
   EXPECT_EQ(platform::forms::FindForm(documents::kTravelWindowName), nullptr);
 }
 

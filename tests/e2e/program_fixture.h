@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/module_windows.h"
 #include "core/installation_settings.h"
 #include "e2e_program.h"
 #include "form_driver.h"
@@ -28,10 +29,12 @@ class ProgramTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartKitsOnce(); }
 
-  // The program ends with the test: a main window left open would be closed by
-  // the next test's lock, after its object is gone.
+  // The program ends with the test, as EndProgram ends it: a window left open
+  // would be met by the next test (its lock, its window opened again) after the
+  // books under it are gone.
   void TearDown() override {
     if (main && main->IsOpen()) CloseMainWindow(*main);
+    app::DropModuleWindows({});
     platform::forms::ProcessEvents();
   }
 

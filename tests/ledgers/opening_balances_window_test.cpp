@@ -15,6 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
@@ -70,7 +71,7 @@ class OpeningBalancesWindowTest : public ::testing::Test {
       if (r.kind == ModalKind::Form && r.form && r.form->Name() == ledgers::kOpeningBalancesWindowName) {
         platform::forms::ProcessEvents();
         drive(*r.form);
-        platform::forms::CloseForm(r.form);
+        platform::forms::CloseFormUnasked(r.form);  // what a case typed goes unasked
       } else if (r.kind == ModalKind::Form && r.form) {
         opened.push_back(r.form->Name());
       }

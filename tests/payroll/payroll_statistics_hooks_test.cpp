@@ -16,6 +16,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -109,7 +110,7 @@ TEST(PayrollStatisticsHooks, TheWindowsCommandsOpenTheirWindowsOnTheSheet) {
   Form* slips = platform::forms::FindForm(payroll::kPayslipWindowName);
   EXPECT_NE(slips, nullptr);
   if (slips) platform::forms::CloseForm(slips);
-  platform::forms::CloseForm(window);
+  platform::forms::CloseFormUnasked(window);  // the sheet filled here goes unasked
   platform::forms::ProcessEvents();
   EXPECT_EQ(payroll::OpenPayrollForm(), nullptr);
   platform::TableCloseAll();

@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
@@ -60,7 +61,8 @@ class PayrollWindowTest : public ::testing::Test {
     EXPECT_FALSE(form->Window()->isModal());
     platform::forms::ProcessEvents();
     drive(*form);
-    if (payroll::OpenPayrollForm()) platform::forms::CloseForm(form);
+    // Left as the program's end leaves it: what a case typed goes unasked.
+    if (payroll::OpenPayrollForm()) platform::forms::CloseFormUnasked(form);
     platform::forms::ProcessEvents();
     EXPECT_EQ(payroll::OpenPayrollForm(), nullptr);
     EXPECT_FALSE(busyOverBoxes) << "a message showed under the busy pointer";

@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
@@ -99,7 +100,7 @@ class DesignerWindowTest : public ::testing::Test {
       if (r.kind == ModalKind::Form && r.form && r.form->Name() == statements::kDesignerWindowName) {
         platform::forms::ProcessEvents();
         drive(*r.form);
-        platform::forms::CloseForm(r.form);
+        platform::forms::CloseFormUnasked(r.form);  // what a case typed goes unasked
       } else if (r.kind == ModalKind::Form && r.form && driveDialog) {
         driveDialog(*r.form);
       }

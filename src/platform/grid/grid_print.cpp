@@ -17,6 +17,7 @@
 #include "platform/print/paper_sizes.h"
 #include "platform/print/print_faces.h"
 #include "platform/print/printer_papers.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::grid {
 
@@ -185,7 +186,7 @@ bool PrintGridFromPreview(const GridModel& model, QWidget* parent) {
   // Without a printer the dialog is the way to a PDF file.
   if (model.printSettings().showPrintDialog || !print::HasPrinter()) {
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (platform::win::RunDialog(dialog) != QDialog::Accepted) return false;
   }
   return PrintGrid(model, printer) > 0;
 }
@@ -216,6 +217,7 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   layout->addLayout(buttons);
   layout->addWidget(preview_);
   resize(900, 700);
+  platform::win::TakeKeyboardWhileShown(this);
 }
 
 GridPrintPreview::~GridPrintPreview() = default;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/print/printer_papers.h"
+#include "platform/win/keyboard_place.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 bool RunQtPrintDialog(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+  return platform::win::RunDialog(dialog) == QDialog::Accepted;
 }
 
 ReportPreviewWindow::PrintDialogRunner& DialogRunner() {
@@ -70,6 +71,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
   connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(Zoom() / 1.25); });
   connect(fit, &QAction::triggered, this, [this] { ZoomToFit(); });
   connect(close, &QAction::triggered, this, &QWidget::close);
+  platform::win::TakeKeyboardWhileShown(this);
   UpdateControls();
 }
 

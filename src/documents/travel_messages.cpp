@@ -15,9 +15,6 @@ bool SayInTravelWindow(platform::forms::Form& form, const std::string& text, int
                                               "提示：", form.Window()) == platform::forms::kResultOk;
   const int answer =
       uikit::ShowMessageBox(core::Kit(core::KitGroup::Travel), form.Handle(), text, buttons, "提示：", icon);
-  // A kit box leaves no window active when it closes; without a window manager nobody
-  // activates this one again.
-  form.Window()->activateWindow();
   return answer == uikit::MbConfirm;
 }
 

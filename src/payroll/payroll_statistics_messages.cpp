@@ -18,9 +18,6 @@ int SayInPayrollWindow(platform::forms::Form& form, const std::string& text, int
                : uikit::MbCancel;
   const int answer =
       uikit::ShowMessageBox(core::Kit(core::KitGroup::Payroll), form.Handle(), text, buttons, title, icon);
-  // A kit box leaves no window active when it closes; without a window manager nobody
-  // activates this one again.
-  form.Window()->activateWindow();
   return answer;
 }
 

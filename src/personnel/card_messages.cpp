@@ -17,9 +17,6 @@ int SayInCardWindow(platform::forms::Form& form, const std::string& text, int bu
   }
   const int answer =
       uikit::ShowMessageBox(core::Kit(core::KitGroup::Personnel), form.Handle(), text, buttonSet, "提示：", icon);
-  // A kit box leaves no window active when it closes; without a window manager nobody
-  // activates this one again.
-  form.Window()->activateWindow();
   return answer;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/forms/modal.h"
+#include "platform/win/keyboard_place.h"
 #include "uikit/draw_primitives.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_label.h"
@@ -115,28 +116,49 @@ void BorrowOwnerSkin(MessageBoxSession& session) {
   session.window.Compose(nullptr, theme);
 }
 
-void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& text, int& W, int& H,
-             KitRect& label) {
+// The screen's work area, where every box must fit, less this margin on each side.
+constexpr int kWorkAreaMargin = 20;
+
+RECT WorkArea() {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// Grows the box and its label to the text, wrapped to the work area's width;
+// a text taller than the work area is cut, its last shown line ending in an
+// ellipsis, so that the buttons below it stay on the screen.
+void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& text, int& W, int& H, KitRect& label,
+             LabelOptions& labelOptions) {
   const DuiWindowRecord* record = session.window.Record();
   if (!record) return;
-  KitRect bounds;
-  if (!MeasureString(record->FrameGraphics, text, kit.DefaultKitFont, nullptr, KitRect{}, bounds)) return;
+  const RECT area = WorkArea();
   const float mx = float(W) - label.width, my = float(H) - label.height;
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const float widest = std::max(label.width, float(area.right - area.left - 2 * kWorkAreaMargin) - mx);
+  const float tallest = std::max(label.height, float(area.bottom - area.top - 2 * kWorkAreaMargin) - my);
+  KitRect bounds;
+  if (!MeasureString(record->FrameGraphics, text, kit.DefaultKitFont, nullptr, KitRect{0, 0, widest, 0}, bounds))
+    return;
   if (bounds.width > label.width) {
     W = Trunc(bounds.width + mx);
-    MoveWindow(session.box, (sw - W) / 2, (sh - H) / 2, W, H, FALSE);
     label.width = bounds.width + 10;
   }
-  if (bounds.height > label.height) {
+  if (bounds.height > tallest) {
+    H = Trunc(tallest + my);
+    label.height = tallest;
+    labelOptions.Trimming = StringTrimmingEllipsisCharacter;
+    labelOptions.FormatFlags |= StringFormatFlagsLineLimit;  // no half line above the ellipsis
+  } else if (bounds.height > label.height) {
     H = Trunc(bounds.height + my);
-    MoveWindow(session.box, (sw - W) / 2, (sh - H) / 2, W, H, FALSE);
     label.height = bounds.height + 5;
   }
   if (30 - bounds.height > kKitTolerance) label.y += 4;
+  if (W == kBoxWidth && H == kBoxHeight) return;
+  MoveWindow(session.box, area.left + (area.right - area.left - W) / 2, area.top + (area.bottom - area.top - H) / 2, W,
+             H, FALSE);
   // The box is still hidden, and a hidden window hears of its new size only
   // when it shows; the kit window must know it now, before anything presents.
-  if (W != kBoxWidth || H != kBoxHeight) SendMessage(session.box, WM_SIZE, 0, MAKELPARAM(W, H));
+  SendMessage(session.box, WM_SIZE, 0, MAKELPARAM(W, H));
 }
 
 void ConnectCallbacks(MessageBoxSession& session) {
@@ -226,6 +248,8 @@ HWND ActiveMessageBox(const KitInstance& kit) {
 int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string& text, int buttonSet,
                    const std::string& title, int iconType, const MessageBoxRoutine& routine, bool beep) {
   const HWND owner = ownerWindow;
+  // The box takes the keyboard while it shows and gives it back where it was.
+  const KeyboardPlace keyboard = KeyboardPlace::Now();
   auto session = std::make_unique<MessageBoxSession>(kit);
   session->owner = owner;
   int W = kBoxWidth, H = kBoxHeight;
@@ -257,7 +281,11 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   window.Attach(box, {}, options);
   ConnectCallbacks(s);
 
-  FitText(kit, s, text, W, H, label);
+  LabelOptions labelOptions;
+  labelOptions.TextColour = ColorToArgb(0x000000, 210);
+  labelOptions.Alignment = 0;
+  labelOptions.FormatFlags = StringFormatFlagsMeasureTrailingSpaces;
+  FitText(kit, s, text, W, H, label, labelOptions);
   if (owner) BorrowOwnerSkin(s);
 
   s.width = W;
@@ -267,10 +295,6 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
     s.buttons[i]->Create(box, definitions[i].Caption, W - look.CreateOffsets[i], H - look.CreateBottom, 70, 24);
     s.buttons[i]->Tag(std::to_string(definitions[i].Code));
   }
-  LabelOptions labelOptions;
-  labelOptions.TextColour = ColorToArgb(0x000000, 210);
-  labelOptions.Alignment = 0;
-  labelOptions.FormatFlags = 0x800;
   s.label.Create(box, text, Trunc(label.x), Trunc(label.y), Trunc(label.width), Trunc(label.height), labelOptions);
 
   if (routine) routine(box, W, H);
@@ -278,7 +302,7 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   if (!definitions.empty()) window.SetFocusControl(s.buttons[0]->GetId());
   ShowWindow(box, SW_SHOWNORMAL);
   if (owner) EnableWindow(owner, FALSE);
-  if (look.ActivateOwnerAfter) SetForegroundWindow(box);
+  SetForegroundWindow(box);
 
   OpenBoxes().push_back(OpenBox{&kit, box});
   AskHandler(s, text, title, buttonSet);
@@ -287,7 +311,7 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const OpenBox& b) { return b.box == box; }),
               boxes.end());
   EnableOwner(s);
-  if (owner && look.ActivateOwnerAfter && IsWindow(owner)) SetForegroundWindow(owner);
+  if (!keyboard.GiveBack() && owner && IsWindow(owner)) SetForegroundWindow(owner);
   return s.result;
 }
 

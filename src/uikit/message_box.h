@@ -1,9 +1,11 @@
 #pragma once
 // The kit's own modal message box: a small translucent popup kit window with
 // an optional icon, the text in a wrapping label and up to three push buttons.
-// It grows to fit its text, borrows its owner's skin, disables the owner while
-// it runs and returns the code of the button that closed it (1 when closed any
-// other way). Every box has objects of its own, so a second box opened while
+// It grows to fit its text, never past the screen's work area (the text wraps,
+// and past the work area's height is cut with an ellipsis), borrows its owner's
+// skin, disables the owner while it runs, has the keyboard while it shows (the
+// window and widget that had it get it back) and returns the code of the button
+// that closed it (1 when closed any other way). Every box has objects of its own, so a second box opened while
 // one is showing leaves the first intact.
 //
 // The wait is a modal one: an installed modal handler (platform::forms, kind

@@ -17,8 +17,7 @@ const MessageBoxLook& KitBoxLook() {
                                    /*BeepAlways*/ false,
                                    /*EscAlwaysCloses*/ false,
                                    /*BorrowThemeAndFrame*/ true,
-                                   /*StretchSkin*/ 0,
-                                   /*ActivateOwnerAfter*/ false};
+                                   /*StretchSkin*/ 0};
   return look;
 }
 
@@ -33,8 +32,7 @@ const MessageBoxLook& DocumentsBoxLook() {
                                    /*BeepAlways*/ true,
                                    /*EscAlwaysCloses*/ true,
                                    /*BorrowThemeAndFrame*/ false,
-                                   /*StretchSkin*/ 1,
-                                   /*ActivateOwnerAfter*/ true};
+                                   /*StretchSkin*/ 1};
   return look;
 }
 

@@ -2,8 +2,7 @@
 // The two looks of the kit's message box. Most groups use the kit's own; the
 // documents group's box sits 2 px further in, has no border and no owner icon,
 // beeps whenever it shows an icon, closes on Esc even without buttons,
-// stretches a borrowed skin over itself while keeping its own theme colour,
-// and hands the activation back to its owner when it closes.
+// and stretches a borrowed skin over itself while keeping its own theme colour.
 #include "platform/win/win.h"
 
 namespace uikit {
@@ -27,7 +26,6 @@ struct MessageBoxLook {
   // with its skin; the documents box takes the skin alone, stretched.
   bool BorrowThemeAndFrame;
   int StretchSkin;
-  bool ActivateOwnerAfter;
 };
 
 const MessageBoxLook& KitBoxLook();

@@ -121,24 +121,15 @@ struct VoucherWindow {
 
   int Say(const std::string& text, int buttons = 0, int icon = 0) const {
     if (core::GlobalsExist())
-      return TakeBackKeyboard(
-          uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon));
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, buttons, "提示：", icon);
     return platform::forms::RuntimeMessageBox(text, 0, "提示：", form->Window());
-  }
-
-  // A kit box leaves no window active when it closes, and without a window manager nobody
-  // activates this one again: keys and the menu's shortcuts would go nowhere.
-  int TakeBackKeyboard(int answer) const {
-    form->Window()->activateWindow();
-    return answer;
   }
 
   // A question with the 确认 button only: true when it was answered with it
   // (closing the box with Esc or its close button is no).
   bool Confirm(const std::string& text) const {
     if (core::GlobalsExist())
-      return TakeBackKeyboard(uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text)) ==
-             uikit::MbConfirm;
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text) == uikit::MbConfirm;
     // Without the kit: the runtime's box, with 取消 so that Esc can say no.
     return platform::forms::RuntimeMessageBox(text, platform::forms::kButtonsOkCancel, "提示：", form->Window()) ==
            platform::forms::kResultOk;

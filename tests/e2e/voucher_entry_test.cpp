@@ -3,7 +3,8 @@
 // closed and opened again, and the voucher found; an unbalanced one refused.
 // The drawn surface clicked with the mouse (header edits, month and number
 // lists), resized, and the 功能键 shortcuts pressed as keys; a voucher typed
-// from the keys alone; a box over the window keeps its clicks.
+// from the keys alone; a box over the window keeps its clicks; the boxes of 保存 and 删除
+// answered from the real keyboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +33,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "platform/win/win.h"
+#include "program/x_session.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -42,6 +45,9 @@
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
+
+// After Qt's headers: the key symbols the real keyboard sends.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -541,6 +547,110 @@ TEST_F(VoucherEntry, AnOpenAccountLineIsNamedAndTheBoxesAreModal) {
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "0.00");
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_open_account_line.png");
+  });
+}
+
+// Events handled until `done` holds; false when it still does not after `ms` milliseconds.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    platform::forms::Delay(10);
+  }
+  return true;
+}
+
+// True when the X server and Qt both give the keyboard to this top-level widget.
+bool HasKeyboard(const e2e::XSession& x, QWidget* window) {
+  return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// A box that opens takes the keyboard from the window under it, also on X without a window
+// manager, where the program itself must hand the keyboard over, and also when a cell editor
+// had it; keys pressed on the real keyboard (XTEST, sent to whatever window has the focus)
+// answer it: Return the default button, Esc the cancelling one. When the box closes, the
+// voucher window has the keyboard again: a Ctrl+N typed next starts a new voucher.
+TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  Start();
+  OpenVouchers([&](Form& form) {
+    QWidget* window = form.Window();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the voucher window never had the keyboard";
+    // Each box: whether it had the keyboard, then the key pressed and whether that closed it.
+    struct Box {
+      std::string text;
+      bool hadKeyboard = false;
+      bool closedByKey = false;
+    };
+    std::vector<Box> boxes;
+    unsigned long nextKey = 0;
+    platform::forms::ScopedModalHandler keyboard([&](const platform::forms::ModalRequest& request) {
+      if (request.kind != platform::forms::ModalKind::KitMessageBox) return driver.Answer(request);
+      Box box{request.text};
+      const platform::win::HWND handle = uikit::ActiveMessageBox(core::Kit(core::KitGroup::Ledger));
+      QWidget* shown = platform::win::WidgetFromWindow(handle);
+      box.hadKeyboard = WaitUntil([&] { return HasKeyboard(x, shown); });
+      platform::forms::GrabWindow(shown, testsupport::OutputFolder("vouchers") + "/e2e_box_" +
+                                             std::to_string(boxes.size()) + ".png");
+      x.Key(nextKey);
+      box.closedByKey = WaitUntil([&] { return !platform::win::IsWindow(handle); });
+      boxes.push_back(box);
+      platform::forms::ModalAnswer none;
+      none.button = -1;  // no button: a box still open closes as its close button closes it
+      return none;
+    });
+    auto clickImageButton = [&](int number) {
+      const uikit::DuiImageButton* button = vouchers::OpenVoucherSurface()->ImageButton(number);
+      ASSERT_NE(button, nullptr);
+      const uikit::KitRect r = button->GetRect();
+      const QPoint at = platform::win::WidgetFromWindow(form.Handle())
+                            ->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+      x.Click(at.x(), at.y());
+      platform::forms::Delay(100);
+    };
+    for (const bool editing : {false, true}) {
+      SCOPED_TRACE(editing ? "a cell editor had the keyboard" : "the grid had the keyboard");
+      boxes.clear();
+      TypeVoucher(form, "100");
+      if (editing) {
+        Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+        testsupport::SendKey(Grid(form), 0, "取");
+        ASSERT_NE(Grid(form)->editor(), nullptr);
+      }
+      ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); }));
+      const std::string number = form.Text(vouchers::kHeaderBoxes[3]);
+      nextKey = XK_Return;
+      clickImageButton(1);  // 保存
+      ASSERT_TRUE(WaitUntil([&] { return !boxes.empty(); })) << "no box after 保存";
+      EXPECT_EQ(boxes[0].text, "保存成功");
+      EXPECT_TRUE(boxes[0].hadKeyboard) << "the box did not take the keyboard";
+      EXPECT_TRUE(boxes[0].closedByKey) << "Return did not close the box";
+      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+      // The click on the drawn 保存 gave the window itself the focus, and it has it again;
+      // an editor open then ended its edit when the box took the keyboard: its grid has it.
+      QWidget* const hadKeyboard = editing ? static_cast<QWidget*>(Grid(form)) : window;
+      EXPECT_EQ(QApplication::focusWidget(), hadKeyboard) << "the focus was not given back";
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1);
+
+      nextKey = XK_Escape;
+      clickImageButton(3);  // 删除
+      ASSERT_EQ(boxes.size(), 2u) << "no box after 删除";
+      EXPECT_EQ(boxes[1].text, "将要删除" + number + "号凭证，请确认。");
+      EXPECT_TRUE(boxes[1].hadKeyboard) << "the question did not take the keyboard";
+      EXPECT_TRUE(boxes[1].closedByKey) << "Esc did not close the question";
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1) << "Esc deleted the voucher";
+      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+
+      x.Key(XK_n, false, true);  // Ctrl+N on the real keyboard: a new voucher
+      const std::string next = std::to_string(std::stoi(number) + 1);
+      EXPECT_TRUE(WaitUntil([&] { return form.Text(vouchers::kHeaderBoxes[3]) == next; }))
+          << "Ctrl+N did not reach the voucher window";
+    }
   });
 }
 

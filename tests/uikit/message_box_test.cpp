@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
@@ -258,6 +260,32 @@ TEST_F(MessageBoxTest, ASecondBoxOpenedWhileTheFirstShowsLeavesTheFirstIntact) {
   EXPECT_EQ(outer, 5);
   EXPECT_FALSE(IsWindow(firstBox));
   EXPECT_EQ(ActiveMessageBox(*kit), nullptr);
+}
+
+// The box takes the keyboard when it opens, and when it closes the window and the
+// widget in it that had the keyboard have it again.
+TEST_F(MessageBoxTest, TheBoxTakesTheKeyboardAndGivesItBackWhereItWas) {
+  QWidget owner;
+  owner.resize(300, 200);
+  new QLineEdit(&owner);
+  auto* typing = new QLineEdit(&owner);
+  typing->move(0, 40);
+  owner.show();
+  owner.activateWindow();
+  typing->setFocus();
+  Pump(30);
+  ASSERT_EQ(QApplication::focusWidget(), typing);
+  QWidget* boxWidget = nullptr;
+  Show(WindowFromWidget(&owner), "保存成功", 0, 0, [&](HWND box) {
+    Pump(30);
+    boxWidget = WidgetFromWindow(box);
+    EXPECT_EQ(QApplication::activeWindow(), boxWidget) << "the box did not take the keyboard";
+    SendMessage(box, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  Pump(30);
+  EXPECT_NE(boxWidget, nullptr);
+  EXPECT_EQ(QApplication::activeWindow(), &owner);
+  EXPECT_EQ(QApplication::focusWidget(), typing);
 }
 
 TEST_F(MessageBoxTest, TheRequestNamesTheButtonsAndTitle) {

@@ -14,9 +14,11 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/colour/colour.h"
+#include "platform/forms/box_text.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::forms {
 namespace {
@@ -100,7 +102,9 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
 
   QMessageBox box(owner);
   box.setWindowTitle(TitleOr(title));
-  box.setText(Q(text));
+  // Shown as typed (never read as markup), and never larger than the screen.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(TextForBoxOver(owner, Q(text), box.font()));
   box.setIcon(icon == kIconError         ? QMessageBox::Critical
               : icon == kIconQuestion    ? QMessageBox::Question
               : icon == kIconWarning     ? QMessageBox::Warning
@@ -116,7 +120,7 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
     if (result == escape) box.setEscapeButton(button);
   }
   box.setDefaultButton(made.front().first);
-  box.exec();
+  platform::win::RunDialog(box);
   for (auto& [button, result] : made) {
     if (box.clickedButton() == button) return result;
   }
@@ -136,7 +140,7 @@ bool InputBox(const std::string& prompt, const std::string& title, const std::st
   if (!answer) {
     QInputDialog dialog(owner);
     dialog.setWindowTitle(TitleOr(title));
-    dialog.setLabelText(Q(prompt));
+    dialog.setLabelText(TextForBoxOver(owner, Q(prompt), dialog.font()));
     dialog.setTextValue(Q(initialText));
     dialog.setOkButtonText(QStringLiteral("确认"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
@@ -144,7 +148,7 @@ bool InputBox(const std::string& prompt, const std::string& title, const std::st
     if (auto* edit = dialog.findChild<QLineEdit*>(); edit && mode == InputMode::Number)
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d*\\.?\\d*"), edit));
     ModalAnswer real;
-    real.accepted = dialog.exec() == QDialog::Accepted;
+    real.accepted = platform::win::RunDialog(dialog) == QDialog::Accepted;
     real.text = dialog.textValue().toStdString();
     answer = real;
   }
@@ -222,7 +226,7 @@ bool FontDialog(FontChoice* font, QWidget* owner) {
   dialog.setWindowTitle(QStringLiteral("字体"));
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   UseChineseButtons(dialog);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (platform::win::RunDialog(dialog) != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font->name = chosen.family().toStdString();
   font->size = chosen.pointSizeF();
@@ -248,7 +252,7 @@ bool ColourDialog(unsigned* colour, QWidget* owner) {
   dialog.setWindowTitle(QStringLiteral("颜色"));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   UseChineseButtons(dialog);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (platform::win::RunDialog(dialog) != QDialog::Accepted) return false;
   const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return false;
   *colour = static_cast<unsigned>(platform::QColorToBgr(chosen));

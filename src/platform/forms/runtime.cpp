@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/forms/box_text.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/unasked_close.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::forms {
 namespace {
@@ -285,10 +287,11 @@ void ShowAboutBox(const std::string& title, const std::string& text, QWidget* ow
   request.text = text;
   request.owner = owner;
   if (AskModalHandler(request)) return;
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shownTitle), QString::fromStdString(text), QMessageBox::NoButton,
-                  owner);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shownTitle), {}, QMessageBox::NoButton, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(TextForBoxOver(owner, QString::fromStdString(text), box.font()));
   box.addButton(QString::fromUtf8(kAboutButtonCaption), QMessageBox::AcceptRole);
-  box.exec();
+  platform::win::RunDialog(box);
 }
 
 bool GrabWindow(QWidget* widget, const std::string& pngPath) {

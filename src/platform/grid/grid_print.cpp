@@ -16,6 +16,7 @@
 #include "platform/print/paper_sizes.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/print_faces.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::grid {
 
@@ -208,6 +209,7 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   layout->addLayout(buttons);
   layout->addWidget(preview_);
   resize(900, 700);
+  platform::win::TakeKeyboardWhileShown(this);
 }
 
 GridPrintPreview::~GridPrintPreview() = default;

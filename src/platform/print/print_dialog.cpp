@@ -5,6 +5,8 @@
 #include <QPrinterInfo>
 #include <utility>
 
+#include "platform/win/keyboard_place.h"
+
 namespace platform::print {
 namespace {
 
@@ -19,7 +21,7 @@ PrintDialogRunner& InstalledRunner() {
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
   if (const PrintDialogRunner& runner = InstalledRunner()) return runner(printer, parent);
   QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+  return platform::win::RunDialog(dialog) == QDialog::Accepted;
 }
 
 bool DefaultPrinterOrDialog(QPrinter& printer, QWidget* parent) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/print/print_dialog.h"
+#include "platform/win/keyboard_place.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
 
@@ -56,6 +57,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
   connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(Zoom() / 1.25); });
   connect(fit, &QAction::triggered, this, [this] { ZoomToFit(); });
   connect(close, &QAction::triggered, this, &QWidget::close);
+  platform::win::TakeKeyboardWhileShown(this);
   UpdateControls();
 }
 

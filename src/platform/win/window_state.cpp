@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/win/keyboard_place.h"
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_object.h"
 
@@ -290,8 +291,7 @@ HWND GetActiveWindow() {
 BOOL SetForegroundWindow(HWND hwnd) {
   QWidget* w = LiveWidget(hwnd);
   if (w == nullptr) return FALSE;
-  w->window()->raise();
-  w->window()->activateWindow();
+  TakeKeyboard(w);
   return TRUE;
 }
 

@@ -134,6 +134,14 @@ std::optional<TopWindow> XSession::Current(const TopWindow& window) const {
   return std::nullopt;
 }
 
+unsigned long XSession::FocusedWindow() const {
+  if (!display_) return 0;
+  Window focus = 0;
+  int revertTo = 0;
+  XGetInputFocus(display_, &focus, &revertTo);
+  return focus == PointerRoot || focus == DefaultRootWindow(display_) ? 0 : focus;
+}
+
 void XSession::Click(int x, int y, int button) {
   // Two steps onto the target, as a hand arrives: the first one ends whatever
   // the window still took as hovered.

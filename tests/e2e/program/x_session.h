@@ -34,6 +34,9 @@ class XSession {
   // The topmost mapped window with exactly this title.
   std::optional<TopWindow> Find(const std::string& title) const;
 
+  // The window that has the keyboard focus; 0 when none or the root has it.
+  unsigned long FocusedWindow() const;
+
   // Real input: the pointer moved to a screen point and the left button clicked there.
   void Click(int x, int y, int button = 1);
   void DoubleClick(int x, int y);

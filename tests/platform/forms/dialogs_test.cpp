@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
+#include "support/test_support.h"
 
 using namespace platform::forms;
 
@@ -240,6 +242,44 @@ TEST(ModalHandlerTest, AboutBoxIsAModalWait) {
   ShowAboutBox("Tavrin财务软件", "版本 8.65");
   EXPECT_EQ(seen.kind, ModalKind::About);
   EXPECT_EQ(seen.text, "版本 8.65");
+}
+
+// Whatever its text, the runtime's box fits the screen's work area with its
+// buttons on it; a text shown as typed, not as markup.
+TEST(RuntimeMessageBoxTest, EveryTextFitsTheWorkAreaWithTheButtonsOnIt) {
+  auto repeated = [](const QString& piece, int times) { return piece.repeated(times).toStdString(); };
+  QString lines;
+  for (int i = 1; i <= 200; ++i) lines += QStringLiteral("第%1行：凭证已保存\n").arg(i);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"one_line", "单位名称太长：" + repeated("核算单位名称", 40)},
+      {"unbroken_chinese", repeated("名", 200)},
+      {"five_thousand", repeated("x", 5000)},
+      {"many_lines", lines.toStdString()},
+      {"markup", "<b>粗体</b>"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    bool seen = false;
+    QTimer::singleShot(0, [&, name = name] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr || !box->isVisible()) continue;
+        seen = true;
+        const QRect area = box->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(box->frameGeometry())) << "box " << box->frameGeometry().x() << ","
+                                                         << box->frameGeometry().y() << " "
+                                                         << box->frameGeometry().width() << "x"
+                                                         << box->frameGeometry().height();
+        for (QAbstractButton* b : box->buttons())
+          EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+        if (name == "markup") EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->grab().save(QString::fromStdString(testsupport::OutputFolder("forms") + "/runtime_box_" + name + ".png"));
+        box->reject();
+      }
+    });
+    RuntimeMessageBox(text, kButtonsOkCancel | kIconError);
+    EXPECT_TRUE(seen);
+  }
 }
 
 }  // namespace

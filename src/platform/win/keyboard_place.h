@@ -1,0 +1,37 @@
+#pragma once
+// Boxes, dialogs and previews take the keyboard when they open and give it
+// back when they close, with or without a window manager: on a bare X server
+// nobody else moves the keyboard focus, and a closed window leaves it nowhere.
+#include <QPointer>
+#include <QWidget>
+
+class QDialog;
+
+namespace platform::win {
+
+// Where the keyboard is: the active window and the widget in it that has the focus.
+class KeyboardPlace {
+ public:
+  static KeyboardPlace Now();
+  // Gives the keyboard back to that window and widget, as far as they still
+  // show; false when the window is gone or hidden (or there was none).
+  bool GiveBack() const;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> widget_;
+};
+
+// Raises the widget's window and gives it the keyboard: at once when it is on
+// the screen, else as soon as it gets there.
+void TakeKeyboard(QWidget* window);
+
+// From now on the window takes the keyboard whenever it shows and gives it
+// back where it was when it hides (previews, which run beside their window).
+void TakeKeyboardWhileShown(QWidget* window);
+
+// Runs a modal dialog that takes the keyboard when it shows and gives it back
+// where it was when it closes; the dialog's result.
+int RunDialog(QDialog& dialog);
+
+}  // namespace platform::win

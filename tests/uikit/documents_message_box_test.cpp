@@ -34,17 +34,8 @@ DuiButton* ButtonCaptioned(HWND box, const std::string& caption) {
   return nullptr;
 }
 
-class DocumentsMessageBoxTest : public KitTest {
+class DocumentsMessageBoxTest : public DocumentsKitTest {
  protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    documents = std::make_unique<KitInstance>("documents", DocumentsGroupSettings());
-    documents->DuiModuleInit();
-  }
-  void TearDown() override {
-    KitTest::TearDown();
-    documents.reset();
-  }
   int Show(KitInstance& group, HWND owner, const std::string& text, int set, int icon,
            const std::function<void(HWND)>& drive) {
     ScopedModalHandler handler([&](const ModalRequest&) {
@@ -55,7 +46,6 @@ class DocumentsMessageBoxTest : public KitTest {
     });
     return ShowMessageBox(group, owner, text, set, "提示：", icon, {}, false);
   }
-  std::unique_ptr<KitInstance> documents;
 };
 
 TEST_F(DocumentsMessageBoxTest, ButtonsStandAtTheDocumentsPlacesAndAnswerWithTheirCodes) {

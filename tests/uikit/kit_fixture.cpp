@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "uikit/control_paint.h"
+#include "uikit/kit_groups.h"
 #include "uikit/draw_primitives.h"
 
 using namespace platform::win;
@@ -94,6 +95,17 @@ void Pump(int milliseconds) {
 void KitTest::SetUp() {
   kit = std::make_unique<KitInstance>("test");
   kit->DuiModuleInit();
+}
+
+void DocumentsKitTest::SetUp() {
+  KitTest::SetUp();
+  documents = std::make_unique<KitInstance>("documents", DocumentsGroupSettings());
+  documents->DuiModuleInit();
+}
+
+void DocumentsKitTest::TearDown() {
+  KitTest::TearDown();
+  documents.reset();
 }
 
 void KitTest::TearDown() {

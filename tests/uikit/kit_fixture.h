@@ -85,4 +85,13 @@ class KitTest : public ::testing::Test {
   std::vector<platform::win::HWND> hosts;
 };
 
+// The same with the documents group's instance beside the plain one.
+class DocumentsKitTest : public KitTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<uikit::KitInstance> documents;
+};
+
 }  // namespace kittest

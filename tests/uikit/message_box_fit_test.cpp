@@ -12,7 +12,6 @@
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_label.h"
-#include "uikit/kit_groups.h"
 #include "uikit/message_box.h"
 
 using namespace platform::win;
@@ -51,19 +50,7 @@ const std::vector<TextCase>& TextCases() {
   return cases;
 }
 
-class MessageBoxFitTest : public KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    documents = std::make_unique<KitInstance>("documents", DocumentsGroupSettings());
-    documents->DuiModuleInit();
-  }
-  void TearDown() override {
-    KitTest::TearDown();
-    documents.reset();
-  }
-  std::unique_ptr<KitInstance> documents;
-};
+using MessageBoxFitTest = DocumentsKitTest;
 
 bool Inside(const RECT& area, const RECT& r) {
   return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;

@@ -42,10 +42,14 @@ void Activate(QWidget* window) {
   FocusOnBareX(window);
 }
 
-// Activates a window that is not on the screen yet once it gets there.
+// Activates a window that is not on the screen yet once it gets there. Found
+// by its name: a class without Q_OBJECT cannot be told apart by findChild.
+constexpr char kActivateWhenExposed[] = "ActivateWhenExposed";
+
 class ActivateWhenExposed : public QObject {
  public:
   explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(kActivateWhenExposed);
     window->windowHandle()->installEventFilter(this);
   }
 
@@ -102,7 +106,7 @@ void TakeKeyboard(QWidget* window) {
   window = window->window();
   if (OnScreen(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
-  if (window->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+  if (window->findChild<QObject*>(kActivateWhenExposed, Qt::FindDirectChildrenOnly) == nullptr)
     new ActivateWhenExposed(window);
 }
 

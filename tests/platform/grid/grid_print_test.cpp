@@ -2,6 +2,7 @@
 // to look at), the preview window and a screenshot of the grid window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -81,6 +82,9 @@ TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
     GridPrintPreviewButton(g, button);
     grid::GridPrintPreview* preview = platform::GridPrintPreview(g);
     ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 100 && QApplication::activeWindow() != preview; ++i)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::activeWindow(), preview) << "the preview did not take the keyboard";
     preview->previewWidget()->updatePreview();
     EXPECT_EQ(preview->pageCount(), 3);
     QWidget* print = nullptr;

@@ -161,6 +161,9 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
   QPointer<platform::ReportPreviewWindow> preview = platform::ReportPreview(report);
   ASSERT_TRUE(preview);
   EXPECT_TRUE(preview->isVisible());
+  for (int i = 0; i < 100 && QApplication::activeWindow() != preview; ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(QApplication::activeWindow(), preview.data()) << "the preview did not take the keyboard";
   EXPECT_FALSE(preview->isModal());
   ASSERT_EQ(preview->SheetCount(), 3);
   EXPECT_EQ(preview->CurrentSheet(), 0);

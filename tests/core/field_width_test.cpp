@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 namespace {
 
 using platform::FieldType;
@@ -32,9 +34,7 @@ TEST(FieldWidth, TextsAreMeasuredInGbkBytesAgainstTheWidth) {
 }
 
 TEST(FieldWidth, TheMessageNamesTheBoxAndTheLimitNotTheText) {
-  std::string longName;
-  for (int i = 0; i < 200; ++i) longName += "长";
-  const std::string why = core::WidthRefusal("单位名称", longName, 60);
+  const std::string why = core::WidthRefusal("单位名称", testsupport::Repeated("长", 200), 60);
   EXPECT_EQ(why, "单位名称太长：最多60个字节（30个汉字）");
   EXPECT_EQ(why.find("长长"), std::string::npos);
   EXPECT_EQ(core::TooLongMessage("摘要", 201), "摘要太长：最多201个字节（100个汉字）");

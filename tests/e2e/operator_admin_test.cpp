@@ -226,10 +226,6 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   for (const auto& units : records[1].unitLists) EXPECT_EQ(units, "");
 }
 
-}  // namespace
-
-namespace {
-
 // A unit name too long for 单位名称, typed into 保存 and into 修改, is refused
 // by the window with the field's limit; the unit table stays as it was and no
 // folder is made.
@@ -237,8 +233,7 @@ TEST_F(OperatorAdministration, AUnitNameTooLongForItsFieldIsRefusedByItsLimit) {
   Start();
   std::string before;
   ASSERT_TRUE(platform::ReadFileBytes(operators::UnitTablePath(folder.path()), before));
-  std::string name;
-  for (int i = 0; i < 200; ++i) name += "长";
+  const std::string name = testsupport::Repeated("长", 200);
   driver->DriveForm(operators::kPermissionWindowName,
                     [&](platform::forms::Form&) { operators::PermissionWindow::Active()->Press("核算单位设置"); });
   driver->DriveForm(operators::kUnitWindowName, [&](platform::forms::Form& units) {

@@ -63,11 +63,7 @@ TEST(CategoryTree, ProblemsThatRefuseTheSave) {
 // A group is filed under its whole path in the operator table's 分组 (30
 // bytes): a name is refused by that limit, never quoted, and exactly 30 bytes pass.
 TEST(CategoryTree, GroupNamesAreHeldToTheWidthOfTheirPath) {
-  const auto chinese = [](int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "组";
-    return text;
-  };
+  const auto chinese = [](int count) { return testsupport::Repeated("组", count); };
   struct Case {
     const char* what;
     std::vector<CategoryItem> items;

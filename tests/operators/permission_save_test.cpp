@@ -113,8 +113,7 @@ TEST_F(PermissionSaving, RefusalsLeaveTheTableAsItWas) {
 
 // An operator's name signs the voucher lines he makes (制单, 20 bytes).
 TEST_F(PermissionSaving, OperatorNamesAreHeldToTheWidthThatSignsVouchers) {
-  std::string tooLong;
-  for (int i = 0; i < 200; ++i) tooLong += "名";
+  const std::string tooLong = testsupport::Repeated("名", 200);
   struct Case {
     const char* what;
     std::string name;

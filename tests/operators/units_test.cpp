@@ -266,23 +266,13 @@ TEST_F(Units, DeleteWhoseFolderRemovalFailsPartWayLeavesNoHalfUnit) {
   EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002.deleted"));
 }
 
-}  // namespace
-
-namespace {
-
 std::string Bytes(const std::string& path) {
   std::string bytes;
   EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
   return bytes;
 }
 
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-}  // namespace
+using testsupport::Repeated;
 
 // A name the unit table cannot hold is refused by its limit before either
 // table or any folder is touched, and the message does not repeat the name.
@@ -328,3 +318,5 @@ TEST_F(Units, EachTextBoxIsHeldToItsFieldWidth) {
     EXPECT_EQ(stored.*c.box, fitting.*c.box);
   }
 }
+
+}  // namespace

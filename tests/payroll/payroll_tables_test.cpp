@@ -7,6 +7,7 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ TEST(PayrollSetsTest, SaveRewritesTheFirstOfTheNameOrAppends) {
 TEST(PayrollSetsTest, TextsTooLongForTheirFieldsAreRefusedBeforeTheTableIsTouched) {
   testsupport::ScopedProgramFolder folder;
   const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("行政", "甲", "基本", "")});
-  const auto chinese = [](int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "薪";
-    return text;
-  };
+  const auto chinese = [](int count) { return testsupport::Repeated("薪", count); };
   struct Case {
     const char* label;
     std::string payroll::PayrollSet::*field;

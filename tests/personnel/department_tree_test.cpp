@@ -8,6 +8,7 @@
 #include "personnel_roster_fixture.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ std::vector<StoredRow> StoredRows(const PersonnelFolder& folder) {
   return rows;
 }
 
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using testsupport::Repeated;
 
 TEST(DepartmentTree, TitlesAreRefusedWhenEmptySplitOrTooWideForTheTable) {
   constexpr const char* kTooLong = "部门名称太长：最多60个字节（30个汉字）";

@@ -8,6 +8,7 @@
 #include "personnel_card_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/ini/ini_file.h"
+#include "support/test_support.h"
 
 using namespace personnel::editing;
 using personnelcard::StaffFolder;
@@ -16,12 +17,6 @@ namespace {
 
 using Items = std::vector<OptionItem>;
 using Keys = std::vector<std::pair<std::string, std::string>>;
-
-std::string LongName() {
-  std::string name;
-  for (int i = 0; i < 200; ++i) name += "长";
-  return name;
-}
 
 }  // namespace
 
@@ -96,7 +91,7 @@ TEST(OptionList, AnItemTooLongForTheTableIsRefusedBeforeAnythingIsWritten) {
     int item;  // the one refused, -1 none
   } cases[] = {
       {"a value one byte over", {{"职称", 1}, {fills + "b", 2}}, 1},
-      {"a column of 200 Chinese characters", {{LongName(), 1}}, 0},
+      {"a column of 200 Chinese characters", {{testsupport::Repeated("长", 200), 1}}, 0},
       {"a value that fills the field", {{"职称", 1}, {fills, 2}}, -1},
   };
   for (const Case& c : cases) {

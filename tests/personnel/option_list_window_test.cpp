@@ -15,6 +15,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
+#include "support/test_support.h"
 
 using namespace personnel::editing;
 using platform::forms::Form;
@@ -40,27 +41,22 @@ class OptionListWindowTest : public ::testing::Test {
   }
 
   personnelcard::StaffFolder folder;
+  std::vector<std::string> messages;  // of the message boxes, in order
+  platform::forms::ScopedModalHandler answers{[this](const platform::forms::ModalRequest& r) {
+    messages.push_back(r.text);
+    return platform::forms::ModalAnswer{};
+  }};
 };
 
 }  // namespace
 
 // The test folder has no manual: F1 says so instead of opening it.
 TEST_F(OptionListWindowTest, F1OpensTheManualOrSaysItIsMissing) {
-  std::vector<std::string> messages;
-  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
-    messages.push_back(r.text);
-    return platform::forms::ModalAnswer{};
-  });
   testsupport::SendKey(Open().Window(), Qt::Key_F1);
   EXPECT_EQ(messages, std::vector<std::string>{"说明书不存在，需要下载"});
 }
 
 TEST_F(OptionListWindowTest, EditRefreshAndSave) {
-  std::vector<std::string> messages;
-  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
-    messages.push_back(r.text);
-    return platform::forms::ModalAnswer{};
-  });
   const std::string ini = folder.path() + "/rsk/dycc.ini";
   platform::IniWrite(ini, "创建字段表", "表格字段", "文化程度!10!10&职称!10!10");
   Form& form = Open();
@@ -102,22 +98,14 @@ TEST_F(OptionListWindowTest, EditRefreshAndSave) {
             (std::vector<OptionItem>{{"文化程度", 1}, {"本科", 2}, {"职称", 1}}));
 }
 
-namespace {
-
 // An item too long for the table: 保存 shows it chosen and says the limit,
 // and nothing is written.
 TEST_F(OptionListWindowTest, SaveChoosesTheItemTooLongAndWritesNothing) {
-  std::vector<std::string> messages;
-  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& r) {
-    messages.push_back(r.text);
-    return platform::forms::ModalAnswer{};
-  });
   platform::IniWrite(folder.path() + "/rsk/dycc.ini", "创建字段表", "表格字段", "文化程度!10!10&职称!10!10");
   Form& form = Open();
   form.TreeSetCurrentItem(kOptionTree, Find(form, "职称"));
   form.Click("按钮1");
-  std::string name;
-  for (int i = 0; i < 200; ++i) name += "长";
+  const std::string name = testsupport::Repeated("长", 200);
   form.TreeSetItemText(kOptionTree, form.TreeCurrentItem(kOptionTree), name);
   form.TreeSetCurrentItem(kOptionTree, Find(form, "文化程度"));
 
@@ -127,5 +115,3 @@ TEST_F(OptionListWindowTest, SaveChoosesTheItemTooLongAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/" + kOptionTableFile));
   EXPECT_EQ(platform::IniRead(folder.path() + "/rsk/dycc.ini", "人事可选", "职称", "缺"), "缺");
 }
-
-}  // namespace

@@ -31,6 +31,7 @@
 #include "printing/layout_block.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
+#include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/message_box.h"
 
@@ -349,8 +350,7 @@ TEST_F(RosterWindowTest, TheDepartmentWindowRenamesIntoTheStaffPathsAndSaves) {
     const std::string staff = folder.FileBytes(folder.Files().StaffTable());
     const std::string departments = folder.FileBytes(folder.Files().Departments());
     for (int characters : {31, 200}) {
-      typed.clear();
-      for (int i = 0; i < characters; ++i) typed += "营";
+      typed = testsupport::Repeated("营", characters);
       form.Click("修改");
       ASSERT_FALSE(messages.empty());
       EXPECT_EQ(messages.back(), "部门名称太长：最多60个字节（30个汉字）");

@@ -26,6 +26,12 @@ ScopedProgramFolder::~ScopedProgramFolder() {
     unsetenv("TAVRIN_HOME");
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string OutputFolder(const std::string& sub) {
   std::filesystem::path p = std::filesystem::path(TAVRIN_TEST_OUTPUT_DIR) / sub;
   std::error_code ec;

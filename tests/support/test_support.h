@@ -28,6 +28,9 @@ class ScopedProgramFolder {
 // (created on demand): build/test-output/<sub>.
 std::string OutputFolder(const std::string& sub);
 
+// `text` written `times` times over ("长", 200 gives a name of 200 characters).
+std::string Repeated(const std::string& text, int times);
+
 // Folder with checked-in test data (tests/data); TAVRIN_SOURCE_DIR names the source tree.
 std::string DataFolder();
 

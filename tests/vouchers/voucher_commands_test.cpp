@@ -10,6 +10,7 @@
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
+#include "support/test_support.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
 
@@ -28,11 +29,7 @@ VoucherHeader Header(const std::string& number, const std::string& maker = kOper
   return {"2026", "3", "15", number, "2", "王主管", "赵出纳", "", maker};
 }
 
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using testsupport::Repeated;
 
 VoucherLines TwoLines(std::int64_t debitCents, std::int64_t creditCents) {
   VoucherLines lines{Line("库存现金", debitCents, 0), Line("银行存款", 0, creditCents)};

@@ -73,6 +73,17 @@ bool SameCode(const platform::Record& r, std::int64_t code) {
   return static_cast<std::int64_t>(r.Num("单位代码")) == code;
 }
 
+// Another unit with the code or the name (the boxes passed CheckUnitBoxes).
+std::string DuplicateUnitRefusal(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
+  const std::int64_t code = std::stoll(boxes.code);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (static_cast<int>(i) == self) continue;
+    if (units[i].code == code || units[i].name == boxes.name)
+      return self < 0 ? "单位代码或名称重复，请修改" : "代码或名称重复，请修改";
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, std::vector<UnitRecord>& units,
@@ -110,16 +121,6 @@ std::string CheckUnitBoxes(const UnitBoxes& boxes) {
                                   {"单位地址", boxes.address, width("单位地址")},
                                   {"法人代表", boxes.legal, width("法人代表")},
                                   {"联系电话", boxes.phone, width("单位税号")}});
-}
-
-std::string DuplicateUnitRefusal(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {
-  const std::int64_t code = std::stoll(boxes.code);
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (static_cast<int>(i) == self) continue;
-    if (units[i].code == code || units[i].name == boxes.name)
-      return self < 0 ? "单位代码或名称重复，请修改" : "代码或名称重复，请修改";
-  }
-  return {};
 }
 
 std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {

@@ -35,11 +35,10 @@ std::string UnitCodeText(std::int64_t code);
 // written. `self` is the record being modified (-1 when adding), which does not
 // count as a duplicate of itself.
 std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self);
-// The first of them, which need no table: both boxes filled, a plain code, no
-// list separator in the name and every text within its field's width.
+// The checks that need no table, asked before it is read: both boxes filled, a
+// plain code, no list separator in the name and every text within its field's
+// width. The others only look for another unit with the code or the name.
 std::string CheckUnitBoxes(const UnitBoxes& boxes);
-// The last: no other unit has the code or the name.
-std::string DuplicateUnitRefusal(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self);
 
 struct UnitSetup {
   std::string programFolder;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
+#include "support/print_dialog_answer.h"
 #include "support/window_closing.h"
 #include "uikit/message_box.h"
 
@@ -271,14 +271,10 @@ TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
     platform::forms::GrabWindow(preview, out + "/extension_preview.png");
     preview->close();
     const std::string pdf = out + "/extension_print.pdf";
-    std::filesystem::remove(pdf);
-    platform::report::ReportPreviewWindow::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdf));
-      return true;
-    });
-    EXPECT_TRUE(viewer->Print());
-    platform::report::ReportPreviewWindow::SetPrintDialogRunner(nullptr);
+    {
+      testsupport::PrintDialogAnswer toPdf(pdf);
+      EXPECT_TRUE(viewer->Print());
+    }
     EXPECT_TRUE(std::filesystem::exists(pdf));
   };
   personnel::RosterCommand(7);

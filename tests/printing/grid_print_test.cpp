@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/forms/modal.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_builder.h"
 #include "support/print_dialog_answer.h"
@@ -205,6 +206,7 @@ TEST(GridPrintReport, PreviewShowsEveryPage) {
 // print dialog (a PDF file there), never refuses; cancelled, nothing is said.
 TEST(GridPrintReport, WithoutADefaultPrinterTheDialogAsksWhere) {
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine would print on paper";
+  platform::gdip::InstallFontSubstitutes();
   std::vector<std::string> messages;
   platform::forms::ScopedModalHandler handler([&](const platform::forms::ModalRequest& r) {
     messages.push_back(r.text);

@@ -61,7 +61,6 @@ TEST(QtDialogsLanguage, ThePrintDialogAndTheFilePickersReadInChinese) {
   reporttest::UseChineseFonts();
   QPointer<platform::ReportPreviewWindow> preview = platform::ReportPreview(reporttest::FromText(kOneLineReport));
   ASSERT_TRUE(preview);
-  platform::ReportPreviewWindow::SetPrintDialogRunner(nullptr);  // the real dialog
 
   std::string path;
   const struct {

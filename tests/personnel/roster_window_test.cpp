@@ -231,11 +231,13 @@ TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {
     platform::report::ReportViewer* viewer = form.ReportViewer(personnel::kExtensionViewer);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->ToolsShown());
-    // The note line sits at the foot of the client area, below the viewer.
+    // The note line sits at the foot of the client area, below the viewer
+    // (on lines of its own when the window is too narrow for it).
     const QWidget* note = form.Control("透明标签1");
     ASSERT_NE(note, nullptr);
     const QRect noteBox = note->geometry();
-    EXPECT_EQ(noteBox.top(), note->parentWidget()->height() - 32);
+    EXPECT_GE(noteBox.height(), 24);
+    EXPECT_EQ(noteBox.top() + noteBox.height(), note->parentWidget()->height() - 8);
     EXPECT_LE(noteBox.bottom(), note->parentWidget()->height());
     EXPECT_LE(form.Control(personnel::kExtensionViewer)->geometry().bottom(), noteBox.top());
     EXPECT_EQ(viewer->RowCount(), 4);

@@ -46,6 +46,15 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
+// What a program folder holds, less the one-copy lock of the data folder: the
+// lock holds no data and the next start takes it again.
+QStringList FolderEntriesButTheLock(const std::string& path) {
+  QStringList entries =
+      QDir(QString::fromStdString(path)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  entries.removeIf([](const QString& name) { return name.startsWith("tavrin-instance-") && name.endsWith(".lock"); });
+  return entries;
+}
+
 // The real main window in a fresh program folder holding what the build puts
 // beside the program (template folder and skins). The login is answered as a
 // user would: group 管理员, operator "yyy", the first unit, the default password.
@@ -239,18 +248,13 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
 TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
-  const QStringList before =
-      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(ended, 1);
-  // The one-copy lock of the data folder stays behind: it holds no data and the next start takes it again.
-  QStringList after =
-      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  after.removeIf([](const QString& name) { return name.startsWith("tavrin-instance-") && name.endsWith(".lock"); });
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
 }
 
 // A template table of noise is not copied in: the first run is refused, the
@@ -258,17 +262,13 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
 TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
   ASSERT_TRUE(platform::WriteFileBytes(folder / "ys/hsk/1001/zzkm.edb", "\x07noise!"));
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
-  const QStringList before =
-      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_NE(driver->messages[0].find("“ys/hsk/1001/zzkm.edb”不能读取"), std::string::npos) << driver->messages[0];
   EXPECT_EQ(logins, 0);
-  QStringList after =
-      QDir(QString::fromStdString(folder.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  after.removeIf([](const QString& name) { return name.startsWith("tavrin-instance-") && name.endsWith(".lock"); });
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
 }
 
 // A restore or an import stopped before its swap left its unpacked copy: the

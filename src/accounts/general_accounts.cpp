@@ -6,6 +6,7 @@
 
 #include "accounts/chart_names.h"
 #include "core/field_width.h"
+#include "core/unit_tables.h"
 #include "core/voucher_copies.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"

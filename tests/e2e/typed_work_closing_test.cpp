@@ -30,6 +30,7 @@
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"

@@ -76,14 +76,23 @@ std::string TypedWork::Texts() const {
   for (const std::string& name : controls_) {
     if (const platform::grid::GridControl* grid = form_.Grid(name)) {
       const platform::grid::GridModel& model = grid->model();
+      // A cell whose editor is open holds what the editor holds: typed, though not yet stored.
+      const std::optional<platform::grid::EditorText> open = grid->editorText();
       for (int row = 0; row < model.rowCount(); ++row)
-        for (int column = 0; column < model.columnCount(); ++column) texts += model.text(row, column) + kCellEnd;
+        for (int column = 0; column < model.columnCount(); ++column) {
+          const bool editing = open && open->row == row && open->column == column;
+          texts += (editing ? open->text : model.text(row, column)) + kCellEnd;
+        }
     } else {
       texts += form_.Text(name);
     }
     texts += kControlEnd;
   }
   return texts;
+}
+
+bool MayReplaceTypedWork(platform::forms::Form& form, const CloseQuestion& question) {
+  return MayLetGo(form, question);
 }
 
 void AskBeforeClosing(platform::forms::Form& form, CloseQuestion question) {

@@ -21,7 +21,8 @@ class Form;
 
 namespace core {
 
-// The texts of the controls the operator types into (of a grid, every cell),
+// The texts of the controls the operator types into (of a grid, every cell, a
+// cell whose editor is open with the editor's text),
 // kept when the window loaded or saved them: what differs from them now is
 // typed work not saved. Nothing is unsaved before the window first kept them
 // (a window that closes while it is being made).
@@ -47,6 +48,11 @@ struct CloseQuestion {
   KitGroup group = KitGroup::Ledger;  // whose message box asks
   std::string title = "提示：";
 };
+
+// Before a move inside the window replaces what it shows (another voucher, month,
+// card, set or type): true when the move may go ahead (nothing unsaved, 否, or 是
+// and the save taken); false on 取消, and the caller shows its old choice again.
+bool MayReplaceTypedWork(platform::forms::Form& form, const CloseQuestion& question);
 
 // While `unsaved` answers true, closing the form asks the question: 是 runs
 // `save` and the form closes only when nothing is left unsaved after it; 否

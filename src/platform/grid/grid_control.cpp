@@ -406,13 +406,19 @@ void GridControl::placeEditor() {
   if (editor_) editor_->setGeometry(cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
 }
 
+std::optional<EditorText> GridControl::editorText() const {
+  if (!editor_) return std::nullopt;
+  EditorText open{editRow_, editColumn_, {}};
+  if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) open.text = combo->currentText().toStdString();
+  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data())) open.text = date->date().toString("yyyy-MM-dd").toStdString();
+  else if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) open.text = line->text().toStdString();
+  return open;
+}
+
 bool GridControl::commitEdit() {
   if (!editor_ || committing_) return false;
   committing_ = true;
-  std::string value;
-  if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) value = combo->currentText().toStdString();
-  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data())) value = date->date().toString("yyyy-MM-dd").toStdString();
-  else if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) value = line->text().toStdString();
+  const std::string value = editorText()->text;
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);

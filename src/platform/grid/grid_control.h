@@ -10,11 +10,19 @@
 #include <QCursor>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/grid/grid_model.h"
 
 namespace platform::grid {
+
+// The text an open editor holds and the cell it edits: typed, not yet stored.
+struct EditorText {
+  int row = -1;
+  int column = -1;
+  std::string text;
+};
 
 // Numbers of the events, also handed to gridEvent. These are the numbers the
 // table designer's handlers use (0 current cell, 3 selection, 4 size, 7 edit
@@ -64,6 +72,8 @@ class GridControl : public QAbstractScrollArea {
   bool beginEdit(const QString& typed = QString());
   bool isEditing() const { return !editor_.isNull(); }
   QWidget* editor() const { return editor_; }
+  // What the open editor holds now; nothing while no editor is open.
+  std::optional<EditorText> editorText() const;
   // Stores the editor's text; false when the column's type refused it.
   bool commitEdit();
   void cancelEdit();

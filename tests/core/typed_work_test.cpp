@@ -89,6 +89,57 @@ TEST(TypedWork, IsWhatDiffersFromTheTextsKeptAtTheLastLoadOrSave) {
   delete form;
 }
 
+TEST(TypedWork, CountsTheTextOfAnOpenCellEditor) {
+  AskingWindow w;
+  platform::grid::GridControl& grid = *w.form->Grid("表格");
+  grid.model().setCurrent(1, 1);
+  ASSERT_TRUE(grid.beginEdit("9"));
+  EXPECT_TRUE(w.typed.Unsaved()) << "a key still in the editor is typed work";
+  grid.cancelEdit();
+  EXPECT_FALSE(w.typed.Unsaved()) << "an edit given up leaves the cell as it was";
+  grid.model().setText(1, 1, "7");
+  w.typed.KeepAsSaved();
+  ASSERT_TRUE(grid.beginEdit());
+  EXPECT_FALSE(w.typed.Unsaved()) << "an editor opened on a cell holds the cell's text";
+  grid.cancelEdit();
+}
+
+TEST(MayReplaceTypedWork, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool saveTakes;
+    bool replaces;
+    int saves;
+  };
+  using platform::forms::kResultCancel;
+  using platform::forms::kResultNo;
+  using platform::forms::kResultYes;
+  for (const Case& c : {Case{"是, saved", kResultYes, true, true, 1},
+                        Case{"是, save refused", kResultYes, false, false, 1}, Case{"否", kResultNo, true, true, 0},
+                        Case{"取消", kResultCancel, true, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    AskingWindow w;
+    w.saveTakes = c.saveTakes;
+    const core::CloseQuestion question{kQuestion, [&w] { return w.typed.Unsaved(); }, [&w] {
+                                         ++w.saves;
+                                         if (w.saveTakes) w.typed.KeepAsSaved();
+                                       }};
+    w.form->SetText("金额框", "135300.01");
+    {
+      const auto answers = w.Answering(c.answer);
+      EXPECT_EQ(core::MayReplaceTypedWork(*w.form, question), c.replaces);
+    }
+    EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(w.saves, c.saves);
+    EXPECT_TRUE(w.form->IsOpen());
+  }
+  AskingWindow untyped;
+  const auto answers = untyped.Answering(kResultCancel);
+  EXPECT_TRUE(core::MayReplaceTypedWork(*untyped.form, {kQuestion, [&untyped] { return untyped.typed.Unsaved(); }}));
+  EXPECT_TRUE(untyped.asked.empty());
+}
+
 TEST(AskBeforeClosing, AnswersDecideWhetherTheWindowGoes) {
   struct Case {
     const char* name;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/program_lifetime.h"
@@ -136,7 +137,8 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   platform::grid::GridControl* grid = OpenPaySheet();
   ASSERT_NE(grid, nullptr);
   Form& form = *payroll::OpenPayrollForm();
-  const auto [row, column] = BasePayCell(*grid);
+  const std::pair<int, int> cell = BasePayCell(*grid);
+  const int row = cell.first, column = cell.second;  // named copies: the lambda below captures them
   ASSERT_GE(row, 0);
   ASSERT_GE(column, 0);
   const std::string before = platform::GridGetCell(*grid, row, column);

@@ -183,15 +183,18 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     // A cell that is no amount is named as it is typed; its row has no 合计 and
     // the save writes nothing.
     Type(form, 2, {"3000.5"});
+    Type(form, 3, {"", "20"});
     messages.clear();
     Type(form, 3, {"0.00001"});
     EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”最多两位小数：0.00001"});
-    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 2), "");
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 3), "");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "");
-    // The cell shows what was typed; the 累计 leaves out that cell alone, under its column and in 合计.
+    // The cell shows what was typed; the 累计 leaves out that cell alone, under its column and
+    // in 合计, which adds across the 累计 row (李四's 个税 is in it though his row has no 合计).
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.00001");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
-    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "3000.50");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 2), "20.00");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "2980.50");
     Type(form, 3, {"1e15"});
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "1e15");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
@@ -205,7 +208,7 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.01");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.51");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "3000.51");
-    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "3000.51");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "2980.51");
   });
   EXPECT_TRUE(ran);
 }

@@ -195,6 +195,12 @@ class DocumentsWindow {
   void ShowLayout();
   void Say(const DocumentMessage& message) const;
   void ShowForm();
+  // The question over a document being drawn up, at the window's close and before
+  // another type replaces it.
+  core::CloseQuestion DocumentQuestion();
+  // A type picked in the type box: over typed work the window asks first, and on 取消
+  // the box shows the document's own type again.
+  void TypePicked();
   void ChooseType();
   void DrawUp();
   void Save();
@@ -222,6 +228,7 @@ class DocumentsWindow {
   };
   std::map<std::string, Caption> captions_;
   bool quiet_ = false;                             // boxes changed by the window, not by the operator
+  int shownType_ = -1;                             // the type box's row of the document shown
 };
 
 DocumentsWindow*& DocumentsWindowSlot() {
@@ -286,7 +293,27 @@ void DocumentsWindow::ShowForm() {
   }
 }
 
+core::CloseQuestion DocumentsWindow::DocumentQuestion() {
+  return {"是否保存当前单据？", [this] { return document_.Unsaved(); }, [this] { Save(); }, core::KitGroup::Documents};
+}
+
+void DocumentsWindow::TypePicked() {
+  const int picked = form_->ListIndex(kTypeBox);
+  if (document_.Unsaved()) {
+    // Asked over the document's own type: a 是 saves the document as it was drawn up.
+    quiet_ = true;
+    form_->SetListIndex(kTypeBox, shownType_);
+    quiet_ = false;
+    if (!core::MayReplaceTypedWork(*form_, DocumentQuestion())) return;
+    quiet_ = true;
+    form_->SetListIndex(kTypeBox, picked);
+    quiet_ = false;
+  }
+  ChooseType();
+}
+
 void DocumentsWindow::ChooseType() {
+  shownType_ = form_->ListIndex(kTypeBox);
   ReadEntry();
   const std::optional<DocumentMessage> refused = session_.ChooseType(form_->ListIndex(kTypeBox));
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kViewer)) platform::ReportViewerStop(*viewer);
@@ -472,10 +499,9 @@ void DocumentsWindow::Wire() {
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form_->On(kTypeBox, EventKind::Change, [this](Event&) {
-    if (!quiet_) ChooseType();
+    if (!quiet_) TypePicked();
   });
-  core::AskBeforeClosing(*form_, {"是否保存当前单据？", [this] { return document_.Unsaved(); }, [this] { Save(); },
-                                  core::KitGroup::Documents});
+  core::AskBeforeClosing(*form_, DocumentQuestion());
   form_->On(kTypeBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
   form_->On(kTypeBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) form_->Focus(kAmountBox);

@@ -7,7 +7,7 @@
 //
 //   PaySheetLayout layout = LayoutOfSet(set);            // or LayoutOfMonth(stored)
 //   LayPaySheet(grid, layout, &stored.data);             // nullptr: a blank sheet
-//   ProtectPaySheet(grid);                               // 累计 and 合计 read-only, 累计 summed
+//   ProtectPaySheet(grid, layout.EarningCount());        // 累计 and 合计 read-only, 累计 summed
 //   RecomputePayrollRow(grid, row, earningCount);        // after an edit of that row: its 合计, the 累计
 //   PaySheetTotals t = ComputePaySheetTotals(grid, earningCount);
 //   std::string data = PayrollGridToRecordList(grid, "&", "!", 1);
@@ -51,12 +51,14 @@ std::string HeaderText(const PaySheetLayout& layout);
 // cells of the employee rows and the 累计 row: missing rows and cells stay
 // empty, surplus ones are dropped.
 void LayPaySheet(platform::grid::GridControl& grid, const PaySheetLayout& layout, const std::string* data);
-// 累计 row and 合计 column read-only, the 累计 row bold and summed.
-void ProtectPaySheet(platform::grid::GridControl& grid);
-// The 累计 row: each value column's exact sum over the employee rows, to the cent.
-// A cell that is no amount is left out, as the 合计 column leaves out the row
-// that holds one. A sheet without employee rows keeps its 累计 cells.
-void SumPaySheetColumns(platform::grid::GridControl& grid);
+// 累计 row and 合计 column read-only, the 累计 row bold and summed (SumPaySheetColumns).
+void ProtectPaySheet(platform::grid::GridControl& grid, int earningCount);
+// The 累计 row, to the cent: under each item column the exact sum of its employee
+// cells, a cell that is no amount left out; under 合计 the earning columns' sums
+// less the deduction columns' (parted at `earningCount`), so that the row adds
+// across also while a cell is refused (whose row's 合计 stays empty). A sheet
+// without employee rows keeps its 累计 cells.
+void SumPaySheetColumns(platform::grid::GridControl& grid, int earningCount);
 
 // Whether a row holds an employee (rows 2 to R-2).
 bool IsEmployeeRow(const platform::grid::GridControl& grid, int row);

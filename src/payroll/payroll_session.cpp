@@ -80,7 +80,7 @@ std::vector<PayrollMessage> PayrollSession::LoadPaySheet(const std::string& year
   // A stored month's 合计 are summed again to the cent on its own items: months
   // saved before kept sums that could be a cent or more off.
   if (stored) RecomputePaySheet(grid_, sheetEarningCount_);
-  ProtectPaySheet(grid_);
+  ProtectPaySheet(grid_, sheetEarningCount_);
   return {};
 }
 
@@ -116,7 +116,7 @@ void PayrollSession::DeleteCurrentEmployee() {
   const int row = platform::GridCurrentRow(grid_);
   if (!IsEmployeeRow(grid_, row)) return;
   platform::GridDeleteRow(grid_, row);
-  SumPaySheetColumns(grid_);
+  SumPaySheetColumns(grid_, sheetEarningCount_);
 }
 
 void PayrollSession::ClearPayrollCells() {
@@ -133,7 +133,7 @@ void PayrollSession::InsertEmployee(const std::string& name) {
   if (R < kHeaderRows + 1) return;  // no sheet laid out
   platform::GridInsertRow(grid_, name, R - 1);
   platform::GridRangeReadOnly(grid_, R - 1, C - 1, R - 1, C - 1, true);
-  SumPaySheetColumns(grid_);
+  SumPaySheetColumns(grid_, sheetEarningCount_);
 }
 
 PaySheetHeadings PayrollSession::PrintHeadings() const {

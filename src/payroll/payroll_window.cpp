@@ -18,6 +18,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "printing/grid_print.h"
 #include "uikit/dui_button.h"
@@ -38,8 +39,8 @@ using platform::forms::Form;
 
 namespace {
 
-constexpr const char* kSetList = "帐套列表";
-constexpr const char* kMonthList = "月份列表";
+constexpr const char* kSetList = kPayrollSetList;
+constexpr const char* kMonthList = kPayrollMonthList;
 constexpr const char* kYearBox = "年度框";
 constexpr const char* kYearEditor = "编辑框1";
 constexpr const char* kYearLabel = "年度标签";
@@ -111,6 +112,7 @@ class PayrollWindow {
   }
   Form* form() const { return form_; }
   PayrollSession* session() { return session_.get(); }
+  uikit::DuiList* DrawnList(const std::string& name) const { return kit_ ? kit_->DrawnList(name) : nullptr; }
 
   void Command(int number);
   void SetCommand(int number);
@@ -142,6 +144,12 @@ class PayrollWindow {
   int Ask(const std::string& text, int buttons, const std::string& title = "提示：") const;
   void Show(const std::vector<PayrollMessage>& messages) const;
   void ReloadPayrollMonth(int list);
+  // The question over a typed sheet, at the window's close and before a list replaces the sheet.
+  core::CloseQuestion SheetQuestion();
+  // Before the set or month list replaces the sheet: false when the operator keeps the
+  // typed work, and the lists show the sheet's own set and month again.
+  bool MayReplaceSheet();
+  void ShowChosenRows();
   // The year box as typed now: every command reads it.
   void SyncYear() { session_->SetYearText(form_->Text(kYearBox)); }
 
@@ -403,6 +411,8 @@ bool PayrollWindow::Created() {
 }
 
 void PayrollWindow::ReloadPayrollMonth(int list) {
+  // What an editor still holds was saved or given up: it must not land on the next sheet.
+  session_->Grid().cancelEdit();
   SyncYear();
   if (list == 1) {
     Show(session_->ShowSelectedPayMonth());
@@ -417,7 +427,29 @@ void PayrollWindow::ReloadPayrollMonth(int list) {
   sheet_.KeepAsSaved();
 }
 
+core::CloseQuestion PayrollWindow::SheetQuestion() {
+  return {"是否保存当前工资表？", [this] { return sheet_.Unsaved(); }, [this] { Command(5); }, core::KitGroup::Payroll};
+}
+
+void PayrollWindow::ShowChosenRows() {
+  quiet_ = true;
+  form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
+  form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
+  quiet_ = false;
+  if (!kit_) return;
+  kit_->ShowListRows(kSetList);
+  kit_->ShowListRows(kMonthList);
+}
+
+bool PayrollWindow::MayReplaceSheet() {
+  if (!sheet_.Unsaved()) return true;
+  // The question is asked over the sheet's own set and month: a 是 saves them.
+  ShowChosenRows();
+  return core::MayReplaceTypedWork(*form_, SheetQuestion());
+}
+
 void PayrollWindow::ChooseSet(int row) {
+  if (!MayReplaceSheet()) return;
   const BusyPointer busy;
   session_->SelectSetRow(row);
   quiet_ = true;
@@ -428,6 +460,7 @@ void PayrollWindow::ChooseSet(int row) {
 }
 
 void PayrollWindow::ChooseMonth(int row) {
+  if (!MayReplaceSheet()) return;
   const BusyPointer busy;
   session_->SelectMonth(row);
   quiet_ = true;
@@ -493,6 +526,8 @@ void PayrollWindow::AutoFill() {
 
 void PayrollWindow::Save() {
   if (platform::GridRowCount(session_->Grid()) < 2) return;
+  // A cell's editor still open holds typed work: it goes into the sheet first.
+  if (session_->Grid().isEditing() && !session_->Grid().commitEdit()) return;
   if (Ask(session_->SaveQuestion(), 1, "请认真核对时间") != uikit::MbConfirm) return;
   const PayrollSaveResult r = session_->Save(Today(2));
   if (r.saved) sheet_.KeepAsSaved();
@@ -529,6 +564,8 @@ void PayrollWindow::OpenSetDesign() {
   links.setsSaved = [this] {
     if (const std::optional<PayrollMessage> failed = session_->LoadPayrollSets()) Say(failed->text, failed->icon);
     ShowSetRows();
+    // The sets read again put the sheet away: no sheet is left to hold typed work.
+    sheet_.KeepAsSaved();
   };
   links.setDeleted = [this](int position) {
     session_->RemoveSetRow(position + 1);
@@ -544,8 +581,7 @@ void PayrollWindow::Wire() {
   form_->On("", EventKind::Resized, [this](Event&) {
     if (!kit_ && session_) Layout(form_->Window()->width(), form_->Window()->height());
   });
-  core::AskBeforeClosing(*form_, {"是否保存当前工资表？", [this] { return sheet_.Unsaved(); }, [this] { Command(5); },
-                                  core::KitGroup::Payroll});
+  core::AskBeforeClosing(*form_, SheetQuestion());
   boxes_.Wire();
   form_->On(kPayGrid, EventKind::GridEvent, [this](Event& e) {
     if (e.index == 2) SheetEdited(e.row, true);
@@ -587,6 +623,9 @@ void ClickPayrollSetRow(int row) {
 }
 void ClickPayrollMonthRow(int row) {
   if (OpenWindow()) OpenWindow()->ChooseMonth(row);
+}
+uikit::DuiList* PayrollDrawnList(const std::string& name) {
+  return OpenWindow() ? OpenWindow()->DrawnList(name) : nullptr;
 }
 std::vector<std::string> PayrollInfoTexts() {
   return OpenWindow() ? OpenWindow()->InfoTexts() : std::vector<std::string>{};

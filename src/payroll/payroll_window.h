@@ -18,12 +18,17 @@
 namespace platform::forms {
 class Form;
 }
+namespace uikit {
+class DuiList;
+}
 
 namespace payroll {
 
 inline constexpr const char* kPayrollWindowName = "工资管理";
 inline constexpr const char* kPayrollCaption = "Tavrin工资管理";
 inline constexpr const char* kPayGrid = "工资表";
+inline constexpr const char* kPayrollSetList = "帐套列表";
+inline constexpr const char* kPayrollMonthList = "月份列表";
 
 // Captions of the command buttons, numbered 1 to 8 in this order, and of the
 // three image buttons on the banner.
@@ -63,6 +68,8 @@ void ClickPayrollSetButton(int number);
 // A click on row `row` (from 1) of the drawn set list or month list.
 void ClickPayrollSetRow(int row);
 void ClickPayrollMonthRow(int row);
+// The drawn twin of kPayrollSetList or kPayrollMonthList; null when no kit draws the window.
+uikit::DuiList* PayrollDrawnList(const std::string& name);
 // The texts of the header's labels 1 to 11, and the year the drawn year box shows.
 std::vector<std::string> PayrollInfoTexts();
 std::string PayrollShownYear();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <map>
 #include <tuple>
 
 #include "core/kit_form_surface.h"
@@ -40,8 +41,12 @@ class DocumentWindowTest : public ::testing::Test {
 
   void Run(const std::function<void(Form&)>& drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {
         messages.push_back(request.text);
+        ModalAnswer a;
+        if (const auto own = answers.find(request.text); own != answers.end()) a.button = own->second;
+        return a;
+      }
       if (request.kind == ModalKind::Form && request.form) {
         const std::string name = request.form->Name();
         if (name == documents::kDocumentsWindowName) {
@@ -68,6 +73,7 @@ class DocumentWindowTest : public ::testing::Test {
   testsupport::ScopedProgramFolder folder;
   documents::DocumentPlace place = documentfixture::MakePlace(folder);
   std::vector<std::string> messages;
+  std::map<std::string, int> answers;  // the boxes not answered with the first button, by their text
   documents::VoucherMakingMode mode = documents::VoucherMakingMode::Plain;
 };
 
@@ -270,6 +276,7 @@ TEST_F(DocumentWindowTest, CaptionsReadOnTheSkinAndFollowTheLayout) {
     form.SetListIndex("资金平衡框", 1);
     EXPECT_EQ(expense->Text(), "票据总额");
     EXPECT_EQ(documents::OpenDocumentsCaption("标签40")->Text(), form.Text("标签40"));
+    answers = {{"是否保存当前单据？", platform::forms::kResultNo}};  // the direction chosen is given up
     form.SetListIndex("单据类型选择框", 4);
     EXPECT_EQ(expense->Text(), "");
     Shot(form, "window_captions");
@@ -326,6 +333,49 @@ TEST_F(DocumentWindowTest, OnlyPrintOpensThePreview) {
   });
   EXPECT_EQ(onOpening, 0);
   EXPECT_EQ(onPrint, 1);
+}
+
+// Another type over a document being drawn up asks "是否保存当前单据？": 取消 keeps the
+// document and its type, a 是 whose save is refused too, 否 lays out the new type empty.
+TEST_F(DocumentWindowTest, AnotherTypeAsksOverTheDocumentBeingDrawnUp) {
+  const std::string question = "是否保存当前单据？";
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    EXPECT_TRUE(messages.empty());
+    form.SetText("实际发生金额", "300");
+    form.SetText("单位名称框", "安达公司");
+    const auto kept = [&form] {
+      EXPECT_EQ(form.ListIndex("单据类型选择框"), 4);
+      EXPECT_EQ(form.Text("标签40"), "付款单据");
+      EXPECT_EQ(form.Text("实际发生金额"), "300");
+      EXPECT_EQ(form.Text("单位名称框"), "安达公司");
+    };
+    for (const int reply : {platform::forms::kResultCancel, platform::forms::kResultYes}) {
+      SCOPED_TRACE(reply);
+      answers = {{question, reply}};
+      messages.clear();
+      form.SetListIndex("单据类型选择框", 5);  // 职工借款
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages[0], question);
+      // 是 runs the save, which refuses a document not drawn up and says why.
+      EXPECT_EQ(messages.size(), reply == platform::forms::kResultYes ? 2u : 1u);
+      kept();
+    }
+    Shot(form, "window_type_switch_kept");
+    EXPECT_TRUE(documentfixture::StoredLines(place).empty());
+
+    answers = {{question, platform::forms::kResultNo}};
+    messages.clear();
+    form.SetListIndex("单据类型选择框", 5);
+    EXPECT_EQ(messages, std::vector<std::string>{question});
+    EXPECT_EQ(form.ListIndex("单据类型选择框"), 5);
+    EXPECT_EQ(form.Text("标签40"), "借款凭据");
+    EXPECT_EQ(form.Text("实际发生金额"), "");
+    // Nothing typed since: the next type comes without a question.
+    messages.clear();
+    form.SetListIndex("单据类型选择框", 0);
+    EXPECT_TRUE(messages.empty());
+  });
 }
 
 // A stray Esc never drops a document being drawn up; the close button asks first and closes

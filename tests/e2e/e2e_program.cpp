@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -21,6 +22,7 @@
 #include "platform/win/win.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_edit.h"
+#include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 
 namespace e2e {
@@ -104,6 +106,14 @@ void ClickWindowAt(platform::forms::Form& form, int x, int y) {
 void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn) {
   const uikit::KitRect r = drawn.GetRect();
   ClickWindowAt(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
+}
+
+void ClickDrawnRow(platform::forms::Form& form, uikit::DuiList& list, int row) {
+  list.EnsureRowVisible(row + 1);
+  const uikit::KitRect r = list.GetRect();
+  const int y = int(r.y) + list.HeaderHeight() + (row + 1 - std::max(list.FirstVisibleRow(), 1)) * list.RowHeight() +
+                list.RowHeight() / 2;
+  ClickWindowAt(form, int(r.x + r.width / 2), y);
 }
 
 bool DriveOpenWindow(const std::string& name, const std::function<void(platform::forms::Form&)>& work) {

@@ -27,6 +27,7 @@ struct LaidReport;
 }
 namespace uikit {
 class DuiControl;
+class DuiList;
 }
 
 namespace e2e {
@@ -66,6 +67,8 @@ std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid
 void ClickWindowAt(platform::forms::Form& form, int x, int y);
 // The same at the middle of one of the window's drawn controls (a tile, a link, a button).
 void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// Row `row` (from 0) of a drawn list, scrolled into view and clicked.
+void ClickDrawnRow(platform::forms::Form& form, uikit::DuiList& list, int row);
 // Drives the modeless window of that name a click just opened, then closes it
 // and lets the close run. False when no such window is open.
 bool DriveOpenWindow(const std::string& name, const std::function<void(platform::forms::Form&)>& work);

@@ -52,8 +52,8 @@ class PayrollSave : public ::testing::Test {
     ASSERT_TRUE(payroll::FindPayrollMonth(place_, {year, std::to_string(month), set.name}, stored));
     const payroll::PaySheetLayout layout = stored ? payroll::LayoutOfMonth(*stored) : payroll::LayoutOfSet(set);
     payroll::LayPaySheet(grid_, layout, stored ? &stored->data : nullptr);
-    payroll::ProtectPaySheet(grid_);
     earningCount_ = layout.EarningCount();
+    payroll::ProtectPaySheet(grid_, earningCount_);
   }
   PayrollSaveResult Save(int row, const std::string& year, int month, int today = 20) {
     return payroll::SavePayrollMonth(
@@ -178,7 +178,7 @@ TEST_F(PayrollSave, NumberingAndDayOfTheVoucher) {
     const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("行政", "甲", "基本", "")}, c.stored);
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, payroll::LayoutOfSet(Set("行政", "甲", "基本", "")), nullptr);
-    payroll::ProtectPaySheet(grid);
+    payroll::ProtectPaySheet(grid, 1);
     FillRow(grid, 2, {"10"}, 1);
     const PayrollSaveResult r =
         payroll::SavePayrollMonth(place, PayrollSaveRequest{c.year, c.month, 1, &grid, 1, "x", c.today});

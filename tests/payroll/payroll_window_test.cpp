@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <map>
 
 #include "payroll/set_design_window.h"
 #include "payroll_core_fixture.h"
@@ -15,11 +16,14 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
+#include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
+#include "uikit/dui_list.h"
+#include "uikit/message_box.h"
 
 namespace {
 
@@ -43,7 +47,8 @@ class PayrollWindowTest : public ::testing::Test {
         messages.push_back(request.text);
         if (QApplication::overrideCursor()) busyOverBoxes = true;
         ModalAnswer a;
-        a.button = answer;
+        const auto own = answers.find(request.text);
+        a.button = own != answers.end() ? own->second : answer;
         return a;
       }
       if (request.kind == ModalKind::Form && request.form) {
@@ -83,6 +88,7 @@ class PayrollWindowTest : public ::testing::Test {
   payroll::PayrollPlace place;
   std::vector<std::string> messages;
   int answer = 0;
+  std::map<std::string, int> answers;  // boxes answered otherwise than `answer`, by their text
   bool busyOverBoxes = false;
   std::function<void(Form&)> forms;
 };
@@ -177,15 +183,18 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     // A cell that is no amount is named as it is typed; its row has no 合计 and
     // the save writes nothing.
     Type(form, 2, {"3000.5"});
+    Type(form, 3, {"", "20"});
     messages.clear();
     Type(form, 3, {"0.00001"});
     EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”最多两位小数：0.00001"});
-    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 2), "");
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 3), "");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "");
-    // The cell shows what was typed, and the 累计 leaves it out as the 合计 leaves its row out.
+    // The cell shows what was typed; the 累计 leaves out that cell alone, under its column and
+    // in 合计, which adds across the 累计 row (李四's 个税 is in it though his row has no 合计).
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.00001");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
-    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "3000.50");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 2), "20.00");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "2980.50");
     Type(form, 3, {"1e15"});
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "1e15");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
@@ -199,7 +208,58 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.01");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.51");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "3000.51");
-    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "3000.51");
+    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "2980.51");
+  });
+  EXPECT_TRUE(ran);
+}
+
+// Over a typed sheet the set and month lists ask "是否保存当前工资表？" first, also while the
+// figure is only in the cell's editor: 取消, and a 是 whose save is not confirmed, keep the
+// sheet with its set and month; a 是 confirmed saves (the editor's figure too) and moves.
+TEST_F(PayrollWindowTest, AListMovesOnlyOnceTheTypedSheetIsSavedOrGivenUp) {
+  bool ran = false;
+  Run({Set("行政", "张三", "基本", ""), Set("车间", "王五", "计件", "")}, [&](Form& form) {
+    ran = true;
+    form.SetText("年度框", "2024");
+    payroll::ClickPayrollMonthRow(5);
+    platform::grid::GridControl& grid = *Grid(form);
+    grid.model().setCurrent(2, 1);
+    testsupport::SendKey(&grid, 0, "880");  // 张三's 基本, left in the editor
+    ASSERT_TRUE(grid.isEditing());
+    ASSERT_EQ(platform::GridGetCell(grid, 2, 1), "");
+    const std::string question = "是否保存当前工资表？";
+    const std::string confirm = "将要保存2024年5的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+    answers = {{question, uikit::MbCancel}};
+    messages.clear();
+    payroll::ClickPayrollSetRow(2);
+    EXPECT_EQ(messages, std::vector<std::string>{question});
+    EXPECT_EQ(payroll::OpenPayrollSession()->SelectedSetRow(), 1);
+    // The question's box takes the focus, and the editor gives its figure to the cell.
+    EXPECT_EQ(grid.editorText() ? grid.editorText()->text : platform::GridGetCell(grid, 2, 1), "880");
+
+    answers = {{question, uikit::MbYes}};
+    answer = uikit::MbCancel;
+    messages.clear();
+    payroll::ClickPayrollSetRow(2);
+    EXPECT_EQ(messages, (std::vector<std::string>{question, confirm}));
+    EXPECT_EQ(payroll::OpenPayrollSession()->SelectedSetRow(), 1);
+    EXPECT_EQ(form.ListIndex(payroll::kPayrollSetList), 0);
+    ASSERT_NE(payroll::PayrollDrawnList(payroll::kPayrollSetList), nullptr);
+    EXPECT_EQ(payroll::PayrollDrawnList(payroll::kPayrollSetList)->SelectedRow(), 1);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "880");
+    EXPECT_EQ(payrollcore::Rows(place.MonthsPath()), std::vector<std::string>{"<missing>"});
+
+    answer = uikit::MbConfirm;
+    messages.clear();
+    payroll::ClickPayrollMonthRow(6);
+    EXPECT_EQ(messages, (std::vector<std::string>{question, confirm, "保持成功"}));
+    EXPECT_EQ(payroll::PayrollInfoTexts()[2], "2024年6月份工资表");
+    EXPECT_EQ(form.ListIndex(payroll::kPayrollMonthList), 5);
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "");
+    messages.clear();
+    payroll::ClickPayrollMonthRow(5);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, 1), "880");
   });
   EXPECT_TRUE(ran);
 }

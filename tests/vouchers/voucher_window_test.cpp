@@ -303,7 +303,9 @@ TEST_F(VoucherWindowTest, TheHeaderEditorWritesIntoTheBoxItLiesOver) {
     form.SetText(vouchers::kHeaderBoxes[2], "9");
     EXPECT_EQ(form.Text(vouchers::kHeaderEditor), "9");
 
-    // Choosing a month takes the editor away; a later wheel or typing changes no box.
+    // Choosing a month (否 to the question over the boxes typed into) takes the editor away; a
+    // later wheel or typing changes no box.
+    boxAnswer = platform::forms::kResultNo;
     form.SetListIndex(vouchers::kMonthList, 4);
     EXPECT_FALSE(form.Visible(vouchers::kHeaderEditor));
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[1]), "5");
@@ -605,7 +607,10 @@ TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
   Run([&](Form& form) {
     ASSERT_EQ(form.ListCount(vouchers::kNumberList), 2);
     form.SetText(vouchers::kHeaderBoxes[0], "2025");
+    boxAnswer = platform::forms::kResultNo;  // to the question over the typed 年 box
     form.SetListIndex(vouchers::kNumberList, 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"是否保存当前凭证？"});
+    messages.clear();
     EXPECT_EQ(Grid(form)->model().rowCount(), 4);
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[0]), "2026");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
@@ -614,9 +619,10 @@ TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
     form.Click("修改");
     EXPECT_EQ(messages, std::vector<std::string>{"修改不能改变凭证的年份"});
     EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
-    messages.clear();
 
-    form.Click("新建");
+    form.Click("新建");  // 否 to the question over the 年 box: the new voucher keeps it
+    EXPECT_EQ(messages, (std::vector<std::string>{"修改不能改变凭证的年份", "是否保存当前凭证？"}));
+    messages.clear();
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
     TypeCashAgainstBank(form, "8", "8");
     form.Click("保存");

@@ -129,7 +129,12 @@ struct VoucherWindow {
   }
 
   // Before a switch replaces what the window shows: the close's question over typed work.
-  bool MayReplaceShown() { return core::MayReplaceTypedWork(*form, question); }
+  // Going ahead, a cell's editor still open goes too (its text was saved by a 是, or given up).
+  bool MayReplaceShown() {
+    if (!core::MayReplaceTypedWork(*form, question)) return false;
+    form->Grid(kVoucherGrid)->cancelEdit();
+    return true;
+  }
 
   // The list's row chosen by the window, not the operator; its drawn twin follows.
   void Choose(const std::string& list, int row) {

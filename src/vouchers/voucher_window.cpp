@@ -114,6 +114,43 @@ struct VoucherWindow {
   std::unique_ptr<core::KitPeriodBoxes> headerBoxes;
   // The voucher's lines and header boxes as last shown from the books or saved.
   std::unique_ptr<core::TypedWork> typed;
+  // "是否保存当前凭证？": asked by the window's close and by every switch that would replace
+  // typed work (the month and number lists, 新建, the find).
+  core::CloseQuestion question;
+  // The month and number rows of what is on display: a switch answered 取消 shows them again.
+  int shownMonthRow = -1;
+  int shownNumberRow = -1;
+
+  // What the window shows now is what it last showed from the books or saved.
+  void KeepAsShown() {
+    typed->KeepAsSaved();
+    shownMonthRow = form->ListIndex(kMonthList);
+    shownNumberRow = form->ListIndex(kNumberList);
+  }
+
+  // Before a switch replaces what the window shows: the close's question over typed work.
+  // Going ahead, a cell's editor still open goes too (its text was saved by a 是, or given up).
+  bool MayReplaceShown() {
+    if (!core::MayReplaceTypedWork(*form, question)) return false;
+    form->Grid(kVoucherGrid)->cancelEdit();
+    return true;
+  }
+
+  // The list's row chosen by the window, not the operator; its drawn twin follows.
+  void Choose(const std::string& list, int row) {
+    quiet = true;
+    form->SetListIndex(list, row);
+    quiet = false;
+    ShowDrawnList(list);
+  }
+
+  // The text still in a cell's editor goes into its cell before a save: false when the cell
+  // refused it (which said why and opened the editor again).
+  bool TakeOpenEdit() {
+    platform::grid::GridControl* grid = form->Grid(kVoucherGrid);
+    if (!grid->isEditing()) return true;
+    return grid->commitEdit() && !grid->isEditing();
+  }
 
   platform::grid::GridModel& Grid() const { return form->Grid(kVoucherGrid)->model(); }
   platform::grid::GridModel& Totals() const { return form->Grid(kTotalsGrid)->model(); }
@@ -247,7 +284,7 @@ struct VoucherWindow {
     for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
     quiet = false;
     ShowDrawnList(kNumberList);
-    typed->KeepAsSaved();
+    KeepAsShown();
     if (!built) Say("本月的凭证无法列出" + (why.empty() ? std::string() : "：" + why), 0, 16);
   }
 
@@ -266,18 +303,31 @@ struct VoucherWindow {
     if (kit) kit->ShowListRows(list, core::FormListItems(*form, list), form->ListIndex(list));
   }
 
-  // A click on a list, drawn or not: the month list rebuilds the month's numbers, the number
-  // list shows the voucher. A click beside the rows keeps the choice.
+  // A row chosen in a list, drawn or not: the month list rebuilds the month's numbers, the
+  // number list shows the voucher. A click beside the rows keeps the choice; so does 取消
+  // to the question over typed work, and the list shows the old choice again.
   void ListClicked(const std::string& list, int row) {
     headerBoxes->Close();
+    const bool months = list == kMonthList;
     if (row < 0 || row >= form->ListCount(list)) {
+      ShowDrawnList(list);
+      return;
+    }
+    // A 是 saves first, which may add to the number list: the row is found again by its text.
+    const std::string chosen = form->ListItemText(list, row);
+    if (!MayReplaceShown()) {
+      Choose(list, months ? shownMonthRow : shownNumberRow);
+      return;
+    }
+    row = FindNumberRow(core::FormListItems(*form, list), chosen);
+    if (row < 0) {
       ShowDrawnList(list);
       return;
     }
     quiet = true;
     form->SetListIndex(list, row);
     quiet = false;
-    if (list == kMonthList) {
+    if (months) {
       ShowMonthNumbers();
     } else {
       ShowVoucher();
@@ -307,7 +357,7 @@ struct VoucherWindow {
     } else {
       RunTotals(true);
     }
-    typed->KeepAsSaved();
+    KeepAsShown();
   }
 
   void SelectNumber(int index) {
@@ -324,6 +374,13 @@ struct VoucherWindow {
       Say(r.messages[i], 0, r.error && i + 1 == r.messages.size() ? 16 : 0);
   }
 
+  // 新建, its menu item and shortcut: a new voucher in place of the one on display.
+  // Without a month chosen NewVoucher only says so: nothing is replaced, nothing asked.
+  void StartNewVoucher() {
+    if (form->ListIndex(kMonthList) >= 0 && !MayReplaceShown()) return;
+    NewVoucher();
+  }
+
   void NewVoucher() {
     if (form->ListIndex(kMonthList) < 0) {
       Say("请选择月份");
@@ -335,11 +392,12 @@ struct VoucherWindow {
     lines.clear();
     FollowTotals();
     ClearAllocationWork(context.books);
-    typed->KeepAsSaved();
+    KeepAsShown();
     form->Focus(kVoucherGrid);
   }
 
   void Save() {
+    if (!TakeOpenEdit()) return;
     HidePopups();
     const VoucherCommandResult r = SaveVoucher(context.books, Header(), lines, context.operatorName);
     // The totals grid shows what was checked; an unbalanced voucher also puts
@@ -361,10 +419,11 @@ struct VoucherWindow {
     form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
     ShowDrawnList(kNumberList);
     quiet = false;
-    typed->KeepAsSaved();
+    KeepAsShown();
   }
 
   void Modify() {
+    if (!TakeOpenEdit()) return;
     HidePopups();
     const auto shown = Shown();
     if (!shown) {
@@ -380,11 +439,12 @@ struct VoucherWindow {
       numbers[index] = r.written.number;
       form->ListSetItemText(kNumberList, index, std::to_string(r.written.number));
       ShowDrawnList(kNumberList);
-      typed->KeepAsSaved();
+      KeepAsShown();
     }
   }
 
-  // What a close saves: the voucher on display as changed (修改), or the new one (保存).
+  // What a close, a switch's 是 and the menu's 保存 (Ctrl+S) save: the voucher on display
+  // as changed (修改), or the new one (保存).
   void SaveTyped() {
     if (Shown())
       Modify();
@@ -440,7 +500,10 @@ struct VoucherWindow {
   }
 
   void Find() {
-    const int index = FindNumberRow(core::FormListItems(*form, kNumberList), form->Text(kFindBox));
+    const std::string number = form->Text(kFindBox);
+    if (FindNumberRow(core::FormListItems(*form, kNumberList), number) < 0 || !MayReplaceShown()) return;
+    // Found again: a 是 may have added to the list.
+    const int index = FindNumberRow(core::FormListItems(*form, kNumberList), number);
     if (index >= 0) SelectNumber(index);
   }
 
@@ -719,6 +782,8 @@ struct VoucherWindow {
       PickDetailAccount(lines, listLine, chosen);
     }
     ShowLines();
+    // A pick changes which lines count in the 合计 (an account line's own amount does not).
+    FollowTyping();
     form->Focus(kVoucherGrid);
   }
 
@@ -929,8 +994,9 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   typedControls.insert(typedControls.end(), std::begin(kHeaderBoxes), std::end(kHeaderBoxes));
   typedControls.insert(typedControls.end(), std::begin(kSignerBoxes), std::end(kSignerBoxes));
   window->typed = std::make_unique<core::TypedWork>(*form, std::move(typedControls));
-  core::AskBeforeClosing(*form, {"是否保存当前凭证？", [window = window.get()] { return window->typed->Unsaved(); },
-                                 [window = window.get()] { window->SaveTyped(); }});
+  window->question = {"是否保存当前凭证？", [window = window.get()] { return window->typed->Unsaved(); },
+                      [window = window.get()] { window->SaveTyped(); }};
+  core::AskBeforeClosing(*form, window->question);
   form->SetVisible(kFollowBox, false);
   form->SetVisible(kAccountListBox, false);
   form->SetReadOnly(kSignerBoxes[3], true);
@@ -940,29 +1006,25 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     if (window->kit) window->kit->Detach();
   });
   // A list chosen with the mouse or the keys; the drawn twin follows every change.
-  form->On(kMonthList, EventKind::Change, [window](Event&) {
-    window->ShowDrawnList(kMonthList);
-    if (!window->quiet) window->ShowMonthNumbers();
-  });
-  form->On(kNumberList, EventKind::Change, [window](Event&) {
-    window->ShowDrawnList(kNumberList);
-    if (window->quiet) return;
-    window->headerBoxes->Close();
-    window->ShowVoucher();
-  });
+  for (const char* list : {kMonthList, kNumberList})
+    form->On(list, EventKind::Change, [window, list](Event&) {
+      window->ShowDrawnList(list);
+      if (!window->quiet) window->ListClicked(list, window->form->ListIndex(list));
+    });
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> commands{
-      {"新建", &VoucherWindow::NewVoucher}, {"插入行", &VoucherWindow::InsertLine},
+      {"新建", &VoucherWindow::StartNewVoucher}, {"插入行", &VoucherWindow::InsertLine},
       {"删除行", &VoucherWindow::DeleteLine}, {"凭证号查询", &VoucherWindow::Find},
       {"保存", &VoucherWindow::Save},       {"修改", &VoucherWindow::Modify},
       {"删除", &VoucherWindow::Delete}};
   for (const auto& [button, command] : commands)
     form->On(button, EventKind::Click, [window, command = command](Event&) { ((*window).*command)(); });
   form->On("合计", EventKind::Click, [window](Event&) { window->RunTotals(true); });
-  // The menu's 删除 removes a grid line, not the voucher; its 保存 does nothing.
+  // The menu's 删除 removes a grid line, not the voucher; its 保存 (Ctrl+S) saves as a close's
+  // 是 does, so that a voucher is typed and saved from the keys alone.
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> menuItems{
-      {"&新建", &VoucherWindow::NewVoucher}, {"&插入", &VoucherWindow::InsertLine},
-      {"&删除", &VoucherWindow::DeleteLine}, {"&修改", &VoucherWindow::Modify},
-      {"&打印", &VoucherWindow::Print}};
+      {"&新建", &VoucherWindow::StartNewVoucher}, {"&插入", &VoucherWindow::InsertLine},
+      {"&删除", &VoucherWindow::DeleteLine},      {"&保存", &VoucherWindow::SaveTyped},
+      {"&修改", &VoucherWindow::Modify},          {"&打印", &VoucherWindow::Print}};
   for (const auto& [item, command] : menuItems)
     form->On(item, EventKind::Menu, [window, command = command](Event&) { ((*window).*command)(); });
   // Without the drawn surface the form's boxes show: a press on one lays the editor over it.

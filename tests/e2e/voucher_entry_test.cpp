@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
+#include "platform/grid/grid_painter.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "platform/win/win.h"
@@ -92,20 +94,7 @@ class VoucherEntry : public ::testing::Test {
     e2e::ClickDrawn(form, *button);
   }
 
-  static void TypeVoucher(Form& form, const char* creditAmount) {
-    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
-    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
-    e2e::PickAccountByShortcut(form, 2, "kcxj");
-    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
-    form.TriggerMenu("&插入");  // the 功能键 menu's line insert
-    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kNarrationColumn, "缴税");
-    e2e::PickAccountByShortcut(form, 3, "yjsf");
-    Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
-    testsupport::SendKey(Grid(form), Qt::Key_Return);  // the detail accounts of 应交税费; Enter takes the first
-    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
-    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, creditAmount);
-  }
+  static void TypeVoucher(Form& form, const char* creditAmount) { e2e::TypeNewVoucher(form, creditAmount); }
 
   static void ClickDrawn(Form& form, const std::string& name) {
     const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
@@ -113,29 +102,10 @@ class VoucherEntry : public ::testing::Test {
     e2e::ClickDrawn(form, *drawn);
   }
 
-  // Row `row` (from 0) of a drawn list, clicked.
-  static void ClickDrawnRow(Form& form, const std::string& name, int row) {
-    uikit::DuiList* list = vouchers::OpenVoucherSurface()->DrawnList(name);
-    ASSERT_NE(list, nullptr) << name;
-    list->EnsureRowVisible(row + 1);
-    const uikit::KitRect r = list->GetRect();
-    const int y = int(r.y) + list->HeaderHeight() + (row + 1 - std::max(list->FirstVisibleRow(), 1)) * list->RowHeight() +
-                  list->RowHeight() / 2;
-    e2e::ClickWindowAt(form, int(r.x + r.width / 2), y);
-  }
-
   static std::string DrawnEditText(const std::string& name) { return vouchers::OpenVoucherSurface()->EditText(name); }
 
-  // A key pressed and released on the window, which hands it to its focus widget as the
-  // keyboard does; `text` is what it types.
   static void WindowKey(Form& form, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
-    QWindow* window = form.Window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-      QKeyEvent event(type, key, modifiers, text);
-      QCoreApplication::sendEvent(window, &event);
-    }
-    platform::forms::ProcessEvents();
+    e2e::KeyOnWindow(form, key, text, modifiers);
   }
 
   // Lower-case letters and digits typed on the window.
@@ -310,9 +280,14 @@ TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[0]), year);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_header_editor.png");
 
-    // Another month: no numbers, the editor gone, the 月 edit shows the month.
+    // Another month (否 to the question over the 日 edit changed): no numbers, the editor gone,
+    // the 月 edit shows the month.
     const int other = month == 0 ? 1 : 0;
-    ClickDrawnRow(form, vouchers::kMonthList, other);
+    messages.clear();
+    driver.messageAnswer = uikit::MbNo;
+    e2e::ClickDrawnListRow(form, vouchers::kMonthList, other);
+    driver.messageAnswer = uikit::MbConfirm;
+    EXPECT_EQ(messages, std::vector<std::string>{"是否保存当前凭证？"});
     EXPECT_FALSE(form.Visible(vouchers::kHeaderEditor));
     EXPECT_EQ(form.ListIndex(vouchers::kMonthList), other);
     EXPECT_EQ(months->SelectedRow(), other + 1);
@@ -320,10 +295,10 @@ TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
     EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[1]), std::to_string(other + 1));
 
     // Back to the voucher's month: its number listed, nothing shown until it is clicked.
-    ClickDrawnRow(form, vouchers::kMonthList, month);
+    e2e::ClickDrawnListRow(form, vouchers::kMonthList, month);
     ASSERT_EQ(numbers->RowCount(), 1);
     EXPECT_EQ(Grid(form)->model().rowCount(), 2);
-    ClickDrawnRow(form, vouchers::kNumberList, 0);
+    e2e::ClickDrawnListRow(form, vouchers::kNumberList, 0);
     EXPECT_EQ(Grid(form)->model().rowCount(), 4);
     EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "提现");
     EXPECT_EQ(numbers->SelectedRow(), 1);
@@ -360,8 +335,8 @@ TEST_F(VoucherEntry, TheDrawnControlsFollowAResize) {
 }
 
 // The 功能键 items answer their Ctrl keys, pressed on the focused grid as a user presses them:
-// new voucher, insert and delete a line; 保存 does nothing; 修改 reaches its item and 打印
-// says that the new voucher is not stored yet.
+// new voucher, insert and delete a line; 保存 reaches its item (a voucher without a line to
+// write saves nothing); 修改 and 打印 say that the new voucher is not stored yet.
 TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
   Start();
   OpenVouchers([&](Form& form) {
@@ -396,7 +371,7 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
                                                       {"&修改", 1}, {"&打印", 1}}));
     // 修改 and 打印 of a voucher never saved; after each box the keys still reach the window.
     EXPECT_EQ(messages, (std::vector<std::string>{"凭证号不存在，请先保存", "凭证号不存在，请先保存"}));
-    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // 保存 saved nothing
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // no line: 保存 saved nothing
   });
 }
 
@@ -438,7 +413,8 @@ TEST_F(VoucherEntry, AnAmountIsTypedIntoAClickedCell) {
 // A voucher typed from the keys alone, as a user without the mouse types it: Ctrl+N, Enter
 // for the first line, the 摘要, Tab, the account's shortcut typed into the 总账科目 cell,
 // Down into the offered accounts and Enter, Tab on to the amount, Tab past the line's end for
-// the next line; the detail account chosen with Enter. Saved with the drawn 保存.
+// the next line; the detail account chosen with Enter. Saved with Ctrl+S while the last amount
+// is still in its editor, and changed and saved (修改) the same way.
 TEST_F(VoucherEntry, AVoucherIsTypedWithTheKeysAlone) {
   Start();
   OpenVouchers([&](Form& form) {
@@ -490,18 +466,27 @@ TEST_F(VoucherEntry, AVoucherIsTypedWithTheKeysAlone) {
     WindowKey(form, Qt::Key_Tab);
     ASSERT_EQ(grid.currentColumn(), vouchers::kCreditColumn);
     WindowType(form, "100");
-    WindowKey(form, Qt::Key_Return);
-    EXPECT_EQ(grid.text(3, vouchers::kCreditColumn), "100");
+    ASSERT_TRUE(Grid(form)->isEditing());
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_keys_typed.png");
-    ClickDrawnImageButton(form, 1);  // 保存
+    // Ctrl+S with the amount still in its editor: the editor's text is taken, and saved.
+    WindowKey(form, Qt::Key_S, {}, Qt::ControlModifier);
     EXPECT_EQ(messages, std::vector<std::string>{"保存成功"});
+    EXPECT_EQ(grid.text(3, vouchers::kCreditColumn), "100");
+    EXPECT_EQ(Grid(form, vouchers::kTotalsGrid).text(0, 2), "100.00");
+    // The voucher stored: Ctrl+S is its 修改, again with the text in the editor taken.
+    messages.clear();
+    Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+    WindowKey(form, 0, "取现");
+    ASSERT_TRUE(Grid(form)->isEditing());
+    WindowKey(form, Qt::Key_S, {}, Qt::ControlModifier);
+    EXPECT_EQ(messages, std::vector<std::string>{"修改成功"});
   });
   const core::SignInState& signIn = core::SignIn();
   const e2e::Date today = e2e::Today();
   const vouchers::VoucherLines stored =
       vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, today.month, 1});
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[0].narration + stored[0].account + stored[0].debit.ToText(), "提现库存现金100");
+  EXPECT_EQ(stored[0].narration + stored[0].account + stored[0].debit.ToText(), "取现库存现金100");
   EXPECT_EQ(stored[1].narration + stored[1].account + stored[1].detailAccount + stored[1].credit.ToText(),
             "缴税应交税费应交增值税100");
 }
@@ -651,6 +636,108 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_TRUE(WaitUntil([&] { return form.Text(vouchers::kHeaderBoxes[3]) == next; }))
           << "Ctrl+N did not reach the voucher window";
     }
+  });
+}
+
+// Ctrl+S on the real keyboard (XTEST, to whatever window has the focus) over an unbalanced
+// voucher, with the grid and then a cell's editor holding the keyboard: the save's usual
+// refusal each time, nothing stored, and the window keeps the keyboard.
+TEST_F(VoucherEntry, CtrlSOnTheKeyboardRefusesAnUnbalancedVoucher) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  Start();
+  OpenVouchers([&](Form& form) {
+    QWidget* window = form.Window();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the voucher window never had the keyboard";
+    TypeVoucher(form, "90");
+    const std::vector<std::string> refusal{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"};
+    for (const bool editing : {false, true}) {
+      SCOPED_TRACE(editing ? "a cell editor had the keyboard" : "the grid had the keyboard");
+      messages.clear();
+      Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+      form.Focus(vouchers::kVoucherGrid);
+      if (editing) {
+        testsupport::SendKey(Grid(form), 0, "取");
+        ASSERT_TRUE(Grid(form)->isEditing());
+      }
+      ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); }));
+      x.Key(XK_s, false, true);
+      EXPECT_TRUE(WaitUntil([&] { return messages.size() >= 2; })) << "Ctrl+S did not reach the voucher window";
+      EXPECT_EQ(messages, refusal);
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
+      if (editing) EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "取");
+      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+    }
+  });
+}
+
+// The 合计 row follows a detail account picked: an amount typed on an account line (blue, not
+// counted) counts once the line's own detail account makes it an ordinary line.
+TEST_F(VoucherEntry, TheTotalsFollowADetailAccountPicked) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    e2e::PickAccountByShortcut(form, 2, "kcxj");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, "100");
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    e2e::PickAccountByShortcut(form, 3, "yjsf");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, "100");
+    const auto& totals = Grid(form, vouchers::kTotalsGrid);
+    EXPECT_EQ(totals.text(0, 2), "0.00");  // an account line's own amount is not counted
+    Grid(form)->model().setCurrent(3, vouchers::kDetailColumn);
+    testsupport::SendKey(Grid(form), Qt::Key_Return);
+    ASSERT_TRUE(form.Visible(vouchers::kAccountListBox));
+    testsupport::SendKey(form.Control(vouchers::kAccountListBox), Qt::Key_Return);
+    ASSERT_EQ(Grid(form)->model().text(3, vouchers::kDetailColumn), "应交增值税");
+    EXPECT_EQ(totals.text(0, 1), "100.00");
+    EXPECT_EQ(totals.text(0, 2), "100.00");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  });
+}
+
+// The largest amount a voucher takes, 13 integer digits, in both amount cells and in the 合计
+// row: each figure is drawn whole (a smaller face), or as "#" with the figure on hover, never
+// with digits missing.
+TEST_F(VoucherEntry, AThirteenDigitAmountIsNeverShownCut) {
+  Start();
+  OpenVouchers([&](Form& form) {
+    constexpr const char* kLargest = "9999999999999.99";
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kNarrationColumn, "提现");
+    e2e::PickAccountByShortcut(form, 2, "kcxj");
+    testsupport::TypeIntoGridCell(Grid(form), 2, vouchers::kDebitColumn, kLargest);
+    ASSERT_TRUE(vouchers::ClickVoucherButton("插入行"));
+    e2e::PickAccountByShortcut(form, 3, "kcxj");
+    testsupport::TypeIntoGridCell(Grid(form), 3, vouchers::kCreditColumn, kLargest);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+    platform::forms::ProcessEvents();
+    struct Shown {
+      const char* grid;
+      int row;
+      int column;
+    };
+    for (const Shown& cell : {Shown{vouchers::kVoucherGrid, 2, vouchers::kDebitColumn},
+                              Shown{vouchers::kVoucherGrid, 3, vouchers::kCreditColumn},
+                              Shown{vouchers::kTotalsGrid, 0, 1}, Shown{vouchers::kTotalsGrid, 0, 2}}) {
+      SCOPED_TRACE(std::string(cell.grid) + " " + std::to_string(cell.row) + "," + std::to_string(cell.column));
+      platform::grid::GridControl* grid = form.Grid(cell.grid);
+      const QRect rect = grid->cellRect(cell.row, cell.column);
+      const platform::grid::DrawnText drawn =
+          platform::grid::CellTextAsDrawn(grid->model(), cell.row, cell.column, rect);
+      if (drawn.whole) {
+        EXPECT_EQ(drawn.text.toStdString(), kLargest);
+        EXPECT_LE(QFontMetrics(drawn.font).horizontalAdvance(drawn.text), rect.width());
+      } else {
+        EXPECT_EQ(drawn.text, QString(drawn.text.size(), QLatin1Char('#')));
+      }
+    }
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_thirteen_digits.png");
   });
 }
 

@@ -132,6 +132,7 @@ TEST_F(VoucherPrintWindowTest, PrintShowsTheStoredVoucherOrSaysItIsNotSaved) {
     EXPECT_EQ(laid.title, "Tavrin软件表格打印");
     EXPECT_TRUE(messages.empty());
 
+    form.Grid(vouchers::kVoucherGrid)->model().setText(2, vouchers::kNarrationColumn, "第1行");  // the edit undone
     form.Click("新建");
     form.TriggerMenu("&打印");
     EXPECT_TRUE(TakePreviews().empty());

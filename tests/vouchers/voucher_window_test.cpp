@@ -207,6 +207,42 @@ TEST_F(VoucherWindowTest, TypeSaveReopenAndFindAVoucher) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// The form's own list and button switch as the drawn ones do: over text still in a cell's
+// editor, 凭证号查询 and a number chosen ask "是否保存当前凭证？"; 取消 keeps the text and the
+// list's choice, 否 shows the voucher asked for and the editor's text is given up.
+TEST_F(VoucherWindowTest, TheFindAndTheNumberListAskOverTypedWork) {
+  StoreTwoVouchers();
+  const std::vector<std::string> asked{"是否保存当前凭证？"};
+  Run([&](Form& form) {
+    ASSERT_EQ(form.ListIndex(vouchers::kNumberList), 1);  // voucher 2 shown
+    const std::string narration = Grid(form)->model().text(2, vouchers::kNarrationColumn);
+    Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+    testsupport::SendKey(Grid(form), 0, "改");
+    ASSERT_EQ(EditorText(form), "改");
+    form.SetText(vouchers::kFindBox, "1");
+
+    boxAnswer = platform::forms::kResultCancel;
+    form.Click("凭证号查询");
+    EXPECT_EQ(messages, asked);
+    form.SetListIndex(vouchers::kNumberList, 0);
+    EXPECT_EQ(messages, std::vector<std::string>(2, asked[0]));
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 1);
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "2");
+    EXPECT_EQ(EditorText(form), "改");
+
+    messages.clear();
+    boxAnswer = platform::forms::kResultNo;
+    form.Click("凭证号查询");
+    EXPECT_EQ(messages, asked);
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 0);
+    EXPECT_FALSE(Grid(form)->isEditing());
+    EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), narration);
+  });
+  EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 2}).front().narration,
+            vouchers::ReadVoucher(place, {2026, 3, 1}).front().narration);
+}
+
 TEST_F(VoucherWindowTest, ArrowsLeaveTheFollowBoxButNotPastTheFirstOrLastLine) {
   Run([&](Form& form) {
     form.Click("新建");
@@ -303,7 +339,9 @@ TEST_F(VoucherWindowTest, TheHeaderEditorWritesIntoTheBoxItLiesOver) {
     form.SetText(vouchers::kHeaderBoxes[2], "9");
     EXPECT_EQ(form.Text(vouchers::kHeaderEditor), "9");
 
-    // Choosing a month takes the editor away; a later wheel or typing changes no box.
+    // Choosing a month (否 to the question over the boxes typed into) takes the editor away; a
+    // later wheel or typing changes no box.
+    boxAnswer = platform::forms::kResultNo;
     form.SetListIndex(vouchers::kMonthList, 4);
     EXPECT_FALSE(form.Visible(vouchers::kHeaderEditor));
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[1]), "5");
@@ -605,7 +643,10 @@ TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
   Run([&](Form& form) {
     ASSERT_EQ(form.ListCount(vouchers::kNumberList), 2);
     form.SetText(vouchers::kHeaderBoxes[0], "2025");
+    boxAnswer = platform::forms::kResultNo;  // to the question over the typed 年 box
     form.SetListIndex(vouchers::kNumberList, 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"是否保存当前凭证？"});
+    messages.clear();
     EXPECT_EQ(Grid(form)->model().rowCount(), 4);
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[0]), "2026");
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
@@ -614,9 +655,10 @@ TEST_F(VoucherWindowTest, TheYearBoxTypedIntoLeavesTheListsTheirYear) {
     form.Click("修改");
     EXPECT_EQ(messages, std::vector<std::string>{"修改不能改变凭证的年份"});
     EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
-    messages.clear();
 
-    form.Click("新建");
+    form.Click("新建");  // 否 to the question over the 年 box: the new voucher keeps it
+    EXPECT_EQ(messages, (std::vector<std::string>{"修改不能改变凭证的年份", "是否保存当前凭证？"}));
+    messages.clear();
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
     TypeCashAgainstBank(form, "8", "8");
     form.Click("保存");

@@ -3,11 +3,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "platform/colour/colour.h"
 #include "platform/grid/cell_text.h"
@@ -305,6 +307,26 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
 
 // Tab moves between cells instead of leaving the grid.
 bool GridControl::focusNextPrevChild(bool) { return false; }
+
+// ---- hover ----
+
+// A figure too wide for its cell even at the smallest face is drawn as "###": the pointer
+// resting on it shows the figure whole.
+bool GridControl::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const auto [r, c] = cellAt(help->pos());
+  if (r >= 0) {
+    const CellRange span = model_.spanAt(r, c);
+    if (!CellTextAsDrawn(model_, span.top, span.left, cellRect(r, c)).whole) {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(model_.shownText(span.top, span.left)), viewport());
+      return true;
+    }
+  }
+  QToolTip::hideText();
+  event->ignore();
+  return true;
+}
 
 // ---- current cell ----
 

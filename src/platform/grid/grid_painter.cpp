@@ -40,7 +40,56 @@ QFont CellFont(const GridModel& model, int row, int column) {
 
 namespace {
 bool IsTitle(const GridModel& m, int row, int column) { return row < m.fixedRows() || column < m.fixedColumns(); }
+
+// The smallest face a figure shrinks to, in pixels: below it digits stop being legible.
+constexpr int kSmallestFigurePixels = 8;
+
+// Whether a cell's shown text is a figure, which must be drawn whole or not at all: in a
+// text, number or currency cell (a currency cell's symbol before it), digits with their
+// sign, point, separators and blanks, nothing else.
+bool IsFigure(const GridModel& m, int row, int column, const QString& shown) {
+  if (row < m.fixedRows()) return false;
+  const int type = m.cellType(row, column);
+  if (type != kText && type != kNumber && type != kCurrency) return false;
+  QString figure = shown;
+  if (type == kCurrency) {
+    const QString symbol = QString::fromStdString(CurrencySymbol(m.columnFormat(column)));
+    if (!symbol.isEmpty() && figure.startsWith(symbol)) figure.remove(0, symbol.size());
+  }
+  bool digit = false;
+  for (const QChar c : figure) {
+    if (c.isDigit()) digit = true;
+    else if (!QStringLiteral(".,-+ ").contains(c)) return false;
+  }
+  return digit;
+}
+
+int MarginOf(const GridModel& m, int row, int column) {
+  const int margin = m.format(row, column).margin;
+  return margin >= 0 ? margin : m.settings().margin;
+}
 }  // namespace
+
+DrawnText CellTextAsDrawn(const GridModel& m, int row, int column, const QRect& cell) {
+  DrawnText drawn{QString::fromStdString(m.shownText(row, column)), CellFont(m, row, column)};
+  drawn.figure = !drawn.text.isEmpty() && IsFigure(m, row, column, drawn.text);
+  if (!drawn.figure) return drawn;
+  const int width = cell.width() - 2 * MarginOf(m, row, column);
+  if (QFontMetrics(drawn.font).horizontalAdvance(drawn.text) <= width) return drawn;
+  QFont smaller = drawn.font;
+  for (int pixels = drawn.font.pixelSize() - 1; pixels >= kSmallestFigurePixels; --pixels) {
+    smaller.setPixelSize(pixels);
+    if (QFontMetrics(smaller).horizontalAdvance(drawn.text) <= width) {
+      drawn.font = smaller;
+      return drawn;
+    }
+  }
+  // As a spreadsheet does: the cell filled with "#" at its own face.
+  const int hash = std::max(1, QFontMetrics(drawn.font).horizontalAdvance(QLatin1Char('#')));
+  drawn.text = QString(std::max(1, width / hash), QLatin1Char('#'));
+  drawn.whole = false;
+  return drawn;
+}
 
 Colour CellBackColour(const GridModel& m, int row, int column) {
   if (!m.isValid(row, column)) return kDefaultColour;
@@ -58,7 +107,6 @@ Colour CellBackColour(const GridModel& m, int row, int column) {
 }
 
 namespace {
-
 
 Qt::Alignment HorizontalAlignment(const GridModel& m, int row, int column) {
   switch (m.format(row, column).alignment) {
@@ -168,7 +216,7 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
 
   QColor textColour = ToQColor(f.textColour >= 0 ? f.textColour : s.textColour);
   if (selected && s.selectedTextColour >= 0 && f.textColour < 0) textColour = ToQColor(s.selectedTextColour);
-  const int margin = f.margin >= 0 ? f.margin : s.margin;
+  const int margin = MarginOf(m, row, column);
   const QRect inner = rect.adjusted(margin, 0, -margin, 0);
   const Qt::Alignment align = HorizontalAlignment(m, row, column);
   const std::string& text = m.text(row, column);
@@ -179,15 +227,14 @@ void DrawCell(QPainter& p, const GridModel& m, int row, int column, const QRect&
     DrawCheckBox(p, inner, align, IsTicked(text), textColour);
   } else {
     // Title rows show their text as it is; the cell's type formats it below them.
-    const std::string shown = m.shownText(row, column);
-    if (!shown.empty()) {
-      const QFont font = CellFont(m, row, column);
-      p.setFont(font);
+    const DrawnText drawn = CellTextAsDrawn(m, row, column, rect);
+    if (!drawn.text.isEmpty()) {
+      p.setFont(drawn.font);
       p.setPen(textColour);
       // Long texts wrap only in cells tall enough for a second line; otherwise they are cut.
-      const bool wrap = inner.height() >= 2 * QFontMetrics(font).lineSpacing();
-      p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | (wrap ? Qt::TextWordWrap : 0)),
-                 QString::fromStdString(shown));
+      // A figure is never wrapped: it was made to fit on one line.
+      const bool wrap = !drawn.figure && inner.height() >= 2 * QFontMetrics(drawn.font).lineSpacing();
+      p.drawText(inner, static_cast<int>(align | Qt::AlignVCenter | (wrap ? Qt::TextWordWrap : 0)), drawn.text);
     }
   }
   DrawCellLine(p, rect, f.line, textColour);

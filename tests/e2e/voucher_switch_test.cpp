@@ -1,0 +1,210 @@
+// A move inside the voucher window that would replace a voucher being typed asks
+// the window's own question "是否保存当前凭证？", from the main window on as a user
+// works: a number of the number list, another month, 新建 and its Ctrl+N. 取消
+// keeps the typed lines and shows the list's old choice again; 否 switches and the
+// typed voucher is gone; 是 saves it, the amount still in its cell's editor
+// included, and switches. Nothing typed: no question.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QLineEdit>
+
+#include "core/sign_in_state.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "program_fixture.h"
+#include "support/key_typing.h"
+#include "support/test_support.h"
+#include "uikit/dui_list.h"
+#include "uikit/message_box.h"
+#include "voucher_typing.h"
+#include "vouchers/voucher_kit_surface.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_tables.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+
+constexpr const char* kQuestion = "是否保存当前凭证？";
+
+enum class Switch { NumberList, MonthList, NewButton, NewShortcut };
+
+std::string SwitchName(Switch s) {
+  switch (s) {
+    case Switch::NumberList: return "NumberList";
+    case Switch::MonthList: return "MonthList";
+    case Switch::NewButton: return "NewButton";
+    case Switch::NewShortcut: return "NewShortcut";
+  }
+  return {};
+}
+
+std::string AnswerName(int answer) {
+  return answer == uikit::MbCancel ? "Cancel" : answer == uikit::MbNo ? "No" : "Yes";
+}
+
+class VoucherSwitchBase : public e2e::ProgramTest {
+ protected:
+  // The question answered with `answer` and counted; every other box as the driver answers it.
+  platform::forms::ScopedModalHandler AnswerQuestion(int answer) {
+    return platform::forms::ScopedModalHandler([this, answer](const platform::forms::ModalRequest& r) {
+      if (r.text != kQuestion) return driver.Answer(r);
+      ++asked;
+      platform::forms::ModalAnswer a;
+      a.button = answer;
+      return a;
+    });
+  }
+
+  // The voucher window from its tile; `work` drives it.
+  void OpenVouchers(e2e::FormDriver::Work work) {
+    driver.DriveForm(vouchers::kVoucherWindowName, std::move(work));
+    main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);
+    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+  }
+
+  static vouchers::VoucherLines Stored(int number) {
+    const core::SignInState& signIn = core::SignIn();
+    const e2e::Date today = e2e::Today();
+    return vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, today.month, number});
+  }
+
+  // The month list row the lists go to for "another month".
+  static int OtherMonthRow() { return e2e::Today().month == 1 ? 1 : 0; }
+
+  static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
+
+  // The credit of line 2 as typed: in its open editor, or in its cell once entered.
+  static std::string TypedCredit(Form& form) {
+    if (const auto open = Grid(form)->editorText(); open && open->row == 3 && open->column == vouchers::kCreditColumn)
+      return open->text;
+    return Grid(form)->model().text(3, vouchers::kCreditColumn);
+  }
+
+  static int DrawnChoice(const char* list) { return vouchers::OpenVoucherSurface()->DrawnList(list)->SelectedRow() - 1; }
+
+  int asked = 0;
+};
+
+class VoucherSwitch : public VoucherSwitchBase, public testing::WithParamInterface<std::tuple<Switch, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Switches, VoucherSwitch,
+                         testing::Combine(testing::Values(Switch::NumberList, Switch::MonthList, Switch::NewButton,
+                                                          Switch::NewShortcut),
+                                          testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
+                         [](const testing::TestParamInfo<std::tuple<Switch, int>>& info) {
+                           return SwitchName(std::get<0>(info.param)) + AnswerName(std::get<1>(info.param));
+                         });
+
+// Vouchers 1 and 2 stored, voucher 3 typed with its last amount still in its cell's editor.
+TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
+  const auto [kind, answer] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
+  const int month = e2e::Today().month - 1;
+  bool driven = false;
+  OpenVouchers([&, kind = kind, answer = answer](Form& form) {
+    driven = true;
+    const auto answers = AnswerQuestion(answer);
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_NO_FATAL_FAILURE(e2e::TypeNewVoucher(form, "100"));
+      ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));
+    }
+    ASSERT_EQ(driver.messages, std::vector<std::string>(2, "保存成功"));
+    ASSERT_NO_FATAL_FAILURE(e2e::TypeNewVoucher(form, "100", true));
+    ASSERT_EQ(asked, 0) << "新建 over a saved voucher asks nothing";
+    ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
+    ASSERT_EQ(form.ListIndex(vouchers::kNumberList), 1);
+    driver.messages.clear();
+
+    switch (kind) {
+      case Switch::NumberList: e2e::ClickDrawnListRow(form, vouchers::kNumberList, 0); break;
+      case Switch::MonthList: e2e::ClickDrawnListRow(form, vouchers::kMonthList, OtherMonthRow()); break;
+      case Switch::NewButton: ASSERT_TRUE(vouchers::ClickVoucherButton("新建")); break;
+      case Switch::NewShortcut: e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier); break;
+    }
+    EXPECT_EQ(asked, 1);
+    const auto& grid = Grid(form)->model();
+    if (answer == uikit::MbCancel) {
+      EXPECT_EQ(grid.rowCount(), 4);
+      EXPECT_EQ(grid.text(3, vouchers::kNarrationColumn), "缴税");
+      EXPECT_EQ(TypedCredit(form), "100");
+      EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
+      EXPECT_EQ(form.ListIndex(vouchers::kMonthList), month);
+      EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 1);
+      EXPECT_EQ(DrawnChoice(vouchers::kMonthList), month);
+      EXPECT_EQ(DrawnChoice(vouchers::kNumberList), 1);
+      EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
+      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/voucher_switch_" +
+                                                     SwitchName(kind) + "_kept.png");
+      return;
+    }
+    EXPECT_EQ(driver.messages, answer == uikit::MbYes ? std::vector<std::string>{"保存成功"} : std::vector<std::string>{});
+    switch (kind) {
+      case Switch::NumberList:
+        EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+        EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 0);
+        EXPECT_EQ(DrawnChoice(vouchers::kNumberList), 0);
+        EXPECT_EQ(grid.rowCount(), 4);
+        break;
+      case Switch::MonthList:
+        EXPECT_EQ(form.ListIndex(vouchers::kMonthList), OtherMonthRow());
+        EXPECT_EQ(DrawnChoice(vouchers::kMonthList), OtherMonthRow());
+        EXPECT_EQ(grid.rowCount(), 2);
+        break;
+      case Switch::NewButton:
+      case Switch::NewShortcut:
+        EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), answer == uikit::MbYes ? "4" : "3");
+        EXPECT_EQ(grid.rowCount(), 2);
+        break;
+    }
+    EXPECT_FALSE(Grid(form)->isEditing()) << "the typed amount's editor outlived the switch";
+  });
+  ASSERT_TRUE(driven);
+  const vouchers::VoucherLines third = Stored(3);
+  if (answer != uikit::MbYes) {
+    EXPECT_TRUE(third.empty());
+    return;
+  }
+  ASSERT_EQ(third.size(), 2u);
+  EXPECT_EQ(third[1].narration + third[1].detailAccount + third[1].credit.ToText(), "缴税应交增值税100");
+}
+
+// Only the text in an open cell editor differs from the stored voucher on display: that is
+// typed work too. 新建 asks, and 是 modifies the voucher with the editor's text.
+TEST_F(VoucherSwitchBase, TextStillInACellEditorIsTypedWork) {
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
+  OpenVouchers([&](Form& form) {
+    ASSERT_NO_FATAL_FAILURE(e2e::TypeNewVoucher(form, "100"));
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));
+    ASSERT_EQ(driver.messages, std::vector<std::string>{"保存成功"});
+    driver.messages.clear();
+    Grid(form)->model().setCurrent(2, vouchers::kNarrationColumn);
+    testsupport::SendKey(Grid(form), 0, "取现");
+    ASSERT_TRUE(Grid(form)->isEditing());
+    ASSERT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "提现") << "the editor's text is not entered";
+    {
+      const auto cancel = AnswerQuestion(uikit::MbCancel);
+      e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier);
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    const auto yes = AnswerQuestion(uikit::MbYes);
+    ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{"修改成功"});
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "2");
+  });
+  const vouchers::VoucherLines first = Stored(1);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].narration, "取现");
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
@@ -310,7 +311,16 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
   platform::TableCloseAll();
   testsupport::DamageRecordBlocks(folder / "cdk/ztfl.edb");
   driver.messages.clear();
-  main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+  {
+    // The box as it shows, photographed before the driver answers it.
+    const platform::forms::ScopedModalHandler shot([this](const ModalRequest& r) {
+      if (r.kind == ModalKind::KitMessageBox)
+        if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(core::KitGroup::System)))
+          platform::forms::GrabWindow(box, testsupport::OutputFolder("e2e") + "/reach_group_table_message.png");
+      return driver.Answer(r);
+    });
+    main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+  }
   platform::forms::ProcessEvents();
   ASSERT_EQ(driver.messages.size(), 1u);
   const std::string& message = driver.messages[0];

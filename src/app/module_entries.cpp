@@ -15,6 +15,7 @@
 #include "datamgmt/cleanup_window.h"
 #include "datamgmt/download_window.h"
 #include "datamgmt/manual_download.h"
+#include "datamgmt/repair_window.h"
 #include "datamgmt/transfer_window.h"
 #include "datamgmt/update_check.h"
 #include "documents/document_window.h"
@@ -124,6 +125,15 @@ void Entered(const std::string& entry) {
   if (Observer()) Observer()(entry);
 }
 
+// A module window that is open already is brought back instead of entered again: shown
+// when it was minimised, raised above the main window and given the keyboard, with or
+// without a window manager. Entering again would copy the sign-in anew and close every
+// table under the open window.
+bool BroughtBack(const char* windowName) {
+  platform::forms::Form* open = platform::forms::FindForm(windowName);
+  return open != nullptr && platform::forms::ShowForm(open);
+}
+
 }  // namespace
 
 void SetModuleEntryObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
@@ -160,10 +170,12 @@ void OpenAccountChartAndReload() {
 
 void OpenTravelModule() {
   Entered("travel");
+  if (BroughtBack(documents::kTravelWindowName)) return;
   documents::OpenTravelWindow(core::SignIn().books, MayActWith("差旅专管"));
 }
 void OpenPersonnelModule() {
   Entered("personnel");
+  if (BroughtBack(personnel::kRosterCaption)) return;
   const core::SignInState& signIn = core::SignIn();
   personnel::SetRosterOpeners(personnel::editing::CardWindowOpeners());
   personnel::OpenPersonnelModule(
@@ -173,6 +185,7 @@ void OpenPersonnelModule() {
 }
 void OpenPayrollModule() {
   Entered("payroll");
+  if (BroughtBack(payroll::kPayrollWindowName)) return;
   const core::SignInState& signIn = core::SignIn();
   platform::TableCloseAll();
   payroll::PayrollModuleState state;
@@ -187,6 +200,7 @@ void OpenPayrollModule() {
 }
 void OpenDocumentsModule() {
   Entered("documents");
+  if (BroughtBack(documents::kDocumentsWindowName)) return;
   const core::SignInState& signIn = core::SignIn();
   platform::TableCloseAll();
   documents::DocumentsWindowContext context;
@@ -198,6 +212,8 @@ void OpenDocumentsModule() {
   context.settingsPassword = [passwords] { return core::RevealPassword(passwords, core::kSettingsPasswordIndex); };
   const std::tm today = Today();
   context.today = platform::MakeDateTime(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  const MainWindow* main = TheMainWindow();
+  context.owner = main ? main->Form() : nullptr;
   documents::OpenDocumentsWindow(context);
 }
 void OpenPermissionModule(MainWindow& window) {
@@ -256,28 +272,22 @@ uikit::KitWindowRef OwnerOf(const datamgmt::DataWindowSetup& setup) {
   return setup.owner ? uikit::KitWindowRef(setup.owner->Handle()) : uikit::KitWindowRef();
 }
 
-// A data window that is open already comes to the front instead of a second copy.
-bool ShowOpenDataWindow(const char* name) {
-  platform::forms::Form* open = platform::forms::FindForm(name);
-  if (open == nullptr) return false;
-  platform::forms::ShowForm(open);
-  return true;
-}
-
 }  // namespace
 
 void SetDataHost(DataHost host) { TheDataHost() = std::move(host); }
 
 void OpenDataManagement(int operation) {
   static const char* const kRights[] = {"数据备份", "数据修复", "数据清理", "数据转移"};
+  static const char* const kWindows[] = {datamgmt::kBackupWindowName, datamgmt::kRepairWindowName,
+                                         datamgmt::kCleanupWindowName, datamgmt::kTransferWindowName};
   if (operation < 1 || operation > 4) return;
   if (core::HasRight(kRights[operation - 1]) == 0) {
     ShowNoRightMessage();
     return;
   }
   Entered(std::string("data ") + kRights[operation - 1]);
-  if (operation == 1 && !ShowOpenDataWindow(datamgmt::kBackupWindowName))
-    datamgmt::OpenBackupWindow(DataSetup(kRights[0]));
+  if (BroughtBack(kWindows[operation - 1])) return;
+  if (operation == 1) datamgmt::OpenBackupWindow(DataSetup(kRights[0]));
   if (operation == 2 || operation == 3) {
     const core::SignInState& signIn = core::SignIn();
     datamgmt::DataWindowContext context;
@@ -288,8 +298,7 @@ void OpenDataManagement(int operation) {
     if (operation == 2) datamgmt::OpenRepairWindow(context, TheDataHost().owner);
     if (operation == 3) datamgmt::OpenCleanupWindow(context, TheDataHost().owner);
   }
-  if (operation == 4 && !ShowOpenDataWindow(datamgmt::kTransferWindowName))
-    datamgmt::OpenTransferWindow(DataSetup(kRights[3]));
+  if (operation == 4) datamgmt::OpenTransferWindow(DataSetup(kRights[3]));
 }
 
 void CheckForUpdate() {

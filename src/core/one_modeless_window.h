@@ -1,14 +1,14 @@
 #pragma once
-// A module window of which one is open at a time, modeless. Its object is made over a new
-// form of `definition()` and wired; the form keeps it alive until the form is destroyed,
-// which calls its Closed. `open` points at it while it is open; opening it again brings
-// the open one forward instead.
+// A module window of which one is open at a time, modeless (above `owner` and closed with
+// it, when one is given). Its object is made over a new form of `definition()` and wired;
+// the form keeps it alive until the form is destroyed, which calls its Closed. `open`
+// points at it while it is open; opening it again brings the open one back instead
+// (platform::forms::ShowForm).
 //
 //   PayrollWindow*& OpenWindow();  // the open one, if any
 //   core::OpenOneModelessWindow(OpenWindow(), Definition, state);
 //
 // `Window` offers Window(Form*, const Context&), Wire(), Closed() and form().
-#include <QWidget>
 #include <memory>
 
 #include "platform/forms/form.h"
@@ -17,12 +17,10 @@
 namespace core {
 
 template <typename Window, typename MakeDefinition, typename Context>
-void OpenOneModelessWindow(Window*& open, MakeDefinition definition, const Context& context) {
+void OpenOneModelessWindow(Window*& open, MakeDefinition definition, const Context& context,
+                           platform::forms::Form* owner = nullptr) {
   if (open) {
-    if (QWidget* w = open->form()->Window()) {
-      w->raise();
-      w->activateWindow();
-    }
+    platform::forms::ShowForm(open->form());
     return;
   }
   auto* form = new platform::forms::Form(definition());
@@ -33,7 +31,7 @@ void OpenOneModelessWindow(Window*& open, MakeDefinition definition, const Conte
     if (open == window.get()) open = nullptr;
   });
   open = window.get();
-  if (!platform::forms::OpenForm(form, nullptr, false)) {
+  if (!platform::forms::OpenForm(form, owner, false)) {
     open = nullptr;
     delete form;
   }

@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
+#include "platform/win/keyboard_place.h"
 #include "uikit/message_box.h"
 
 namespace core {
@@ -22,19 +23,16 @@ constexpr char kControlEnd = '\x1e';
 // 是, 否 or 取消 (uikit::MbYes, MbNo, MbCancel); a box closed otherwise is 取消.
 int AskYesNoCancel(platform::forms::Form& form, const CloseQuestion& question) {
   namespace forms = platform::forms;
-  // The window asking comes forward: the lock or the end of the program asks from elsewhere.
-  form.Window()->raise();
+  // The window asking comes to the front with the keyboard: the lock, a restore or the end
+  // of the program asks from elsewhere, and the box shows over the work it asks about.
+  platform::win::TakeKeyboard(form.Window());
   if (!GlobalsExist()) {
     const int answer = forms::RuntimeMessageBox(question.question, forms::kButtonsYesNoCancel + forms::kIconQuestion,
                                                 question.title, form.Window());
     return answer == forms::kResultYes ? uikit::MbYes : answer == forms::kResultNo ? uikit::MbNo : uikit::MbCancel;
   }
-  const int answer = uikit::ShowMessageBox(Kit(question.group), form.Handle(), question.question,
-                                           forms::kButtonsYesNoCancel, question.title, forms::kIconQuestion);
-  // A kit box leaves no window active when it closes; without a window manager nobody
-  // activates the window again, and the keys of a window kept open would go nowhere.
-  form.Window()->activateWindow();
-  return answer;
+  return uikit::ShowMessageBox(Kit(question.group), form.Handle(), question.question, forms::kButtonsYesNoCancel,
+                               question.title, forms::kIconQuestion);
 }
 
 // Whether the form may go with what it holds: nothing unsaved, 否, or 是 and saved.
@@ -42,9 +40,15 @@ bool MayLetGo(platform::forms::Form& form, const CloseQuestion& question) {
   if (!question.unsaved || !question.unsaved()) return true;
   const int answer = AskYesNoCancel(form, question);
   if (answer == uikit::MbNo) return true;
-  if (answer != uikit::MbYes || !question.save) return false;
-  question.save();
-  return !question.unsaved();
+  if (answer == uikit::MbYes && question.save) {
+    question.save();
+    if (!question.unsaved()) return true;
+  }
+  // Kept with its work. The box gave the keyboard back to the window that had it when
+  // the box opened (at the program's close, the main window, which came up over this
+  // one): the window kept is the one in front, with the keyboard.
+  if (form.IsOpen()) platform::win::TakeKeyboard(form.Window());
+  return false;
 }
 
 // The forms that ask. The question belongs to the form's handler: it goes when the form is

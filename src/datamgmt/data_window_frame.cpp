@@ -56,7 +56,7 @@ void DataWindowFrame::Detach() {
 void OpenDataWindow(const platform::forms::FormDefinition& definition, platform::forms::Form* owner,
                     const DataWindowMaker& make) {
   if (platform::forms::Form* open = platform::forms::FindForm(definition.name)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return;
   }
   auto* form = new platform::forms::Form(definition);

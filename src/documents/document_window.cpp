@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/kit_form_surface.h"
+#include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/typed_work.h"
 #include "core/window_helpers.h"
@@ -574,15 +575,7 @@ void DocumentsWindow::Wire() {
 }  // namespace
 
 void OpenDocumentsWindow(const DocumentsWindowContext& context) {
-  if (DocumentsWindowSlot()) return;
-  auto* form = new Form(DocumentWindowDefinition());
-  auto window = std::make_shared<DocumentsWindow>(form, context);
-  window->Wire();
-  // The form keeps the window alive until it is destroyed.
-  form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
-  DocumentsWindowSlot() = window.get();
-  if (!platform::forms::OpenForm(form, nullptr, true)) delete form;
-  DocumentsWindowSlot() = nullptr;
+  core::OpenOneModelessWindow(DocumentsWindowSlot(), DocumentWindowDefinition, context, context.owner);
 }
 
 platform::forms::Form* OpenDocumentsForm() { return DocumentsWindowSlot() ? DocumentsWindowSlot()->form() : nullptr; }

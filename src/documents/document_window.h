@@ -24,9 +24,11 @@ struct DocumentsWindowContext {
   // The settings password of "cdk.ini", revealed only for the reads at opening.
   std::function<std::string()> settingsPassword;
   platform::DateTime today;
+  // The window it stays above and closes with (the main window); none: on its own.
+  platform::forms::Form* owner = nullptr;
 };
 
-// Opens the window, as the other module windows, until it is closed.
+// Opens the window modeless and returns at once; one already open is brought back instead.
 void OpenDocumentsWindow(const DocumentsWindowContext& context);
 
 // Test seams: the open window's form and session (null when none is open).

@@ -336,7 +336,7 @@ platform::forms::FormDefinition TravelWindowDefinition() {
 
 bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct) {
   if (Form* open = platform::forms::FindForm(kTravelWindowName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return false;
   }
   auto* form = new Form(TravelWindowDefinition());

@@ -30,8 +30,8 @@ inline constexpr const char* kClaimGrid = "高级表格1";
 inline constexpr const char* kClaimViewer = "查询显示器1";
 
 // Opens the window modeless, without owner, for the unit of `books` (its claim
-// table is created when missing). False when it is open already or its report
-// layout cannot be loaded. Each command asks `mayAct` first (the sign-in the
+// table is created when missing). False when it is open already (it is brought
+// back then) or its report layout cannot be loaded. Each command asks `mayAct` first (the sign-in the
 // window was opened under lasts, its operator holds the right; it says why
 // not); empty: always.
 bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct = {});

@@ -80,6 +80,22 @@ platform::forms::FormDefinition PermissionForm() {
 
 void ResetToHeader(platform::grid::GridModel& grid) { grid.setRowCount(1); }
 
+// The group table named by its place in the data folder, as the operator knows it.
+std::string GroupTableShownName() { return std::string(kDataStem) + "/" + OperatorGroupTableDef().file; }
+
+std::string GroupTableUnreadableMessage() {
+  return "分组表“" + GroupTableShownName() + "”不能读取，单位权限不能打开；请从备份恢复数据";
+}
+
+// Whether the group table opens under the password and reads to its last record (a block
+// that cannot be read leaves the table refusing every operation after the walk).
+bool GroupTableReadable(const std::string& path, const std::string& password) {
+  const core::ScopedTable table(platform::TableOpen(path, password));
+  if (!table) return false;
+  platform::TableForEachRecord(*table, [](const platform::Record&) {});
+  return platform::TableRecordCount(*table) == 0 || platform::TableGoTo(*table, 1);
+}
+
 }  // namespace
 
 PermissionWindow::PermissionWindow(PermissionWindowSetup setup) : setup_(std::move(setup)) {}
@@ -94,6 +110,12 @@ PermissionWindow* PermissionWindow::Active() { return g_activePermissionWindow; 
 platform::grid::GridModel& PermissionWindow::Grid(const char* name) const { return form_->Grid(name)->model(); }
 
 RightsList PermissionWindow::Run(platform::forms::Form* owner) {
+  // Without the group tree the window could neither show nor keep any group's rights: it
+  // does not open, and the operator hears why over the window that asked.
+  if (!GroupTableReadable(OperatorGroupTablePath(setup_.programFolder), setup_.tablePassword())) {
+    if (setup_.kit) uikit::ShowMessageBox(*setup_.kit, owner, GroupTableUnreadableMessage(), 0, "提示：", 16);
+    return LoadOperatorRights(OperatorTablePath(setup_.programFolder), setup_.tablePassword(), setup_.signedInGroup);
+  }
   form_ = new platform::forms::Form(PermissionForm());
   form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
   form_->On(kGroupTree, EventKind::Change, [this](platform::forms::Event& e) { SelectGroup(e.index); });
@@ -215,7 +237,7 @@ void PermissionWindow::LoadTree() {
   // Held open with its password while the tree reads it by path.
   const core::ScopedTable table(platform::TableOpen(path, setup_.tablePassword()));
   if (!table) {
-    Message("分组表不能打开：" + platform::TableLastError(), 16);
+    Message(GroupTableUnreadableMessage(), 16);
     return;
   }
   core::LoadTreeFromTable(*form_, kGroupTree, path);

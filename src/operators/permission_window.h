@@ -54,7 +54,8 @@ class PermissionWindow {
   PermissionWindow& operator=(const PermissionWindow&) = delete;
 
   // Shows the window modally over `owner`; afterwards the rights of the
-  // signed-in operator's group as the table now holds them.
+  // signed-in operator's group as the table now holds them. Over a group table
+  // that cannot be read the window does not open: a message over `owner` says so.
   RightsList Run(platform::forms::Form* owner);
 
   static PermissionWindow* Active();

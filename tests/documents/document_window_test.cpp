@@ -15,6 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/folders.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
@@ -39,6 +40,8 @@ class DocumentWindowTest : public ::testing::Test {
   void SetUp() override { testsupport::StartKitsOnce(); }
   void TearDown() override { platform::TableCloseAll(); }
 
+  // The window opened (modeless: it returns at once), driven, and closed as the program
+  // closes it when the data under it goes (a document left unsaved is not asked about).
   void Run(const std::function<void(Form&)>& drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
       if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {
@@ -47,15 +50,6 @@ class DocumentWindowTest : public ::testing::Test {
         if (const auto own = answers.find(request.text); own != answers.end()) a.button = own->second;
         return a;
       }
-      if (request.kind == ModalKind::Form && request.form) {
-        const std::string name = request.form->Name();
-        if (name == documents::kDocumentsWindowName) {
-          platform::forms::ProcessEvents();
-          drive(*request.form);
-        }
-        // Esc may have closed (and deleted) it already.
-        if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
-      }
       return ModalAnswer{};
     });
     documents::DocumentsWindowContext context;
@@ -63,6 +57,13 @@ class DocumentWindowTest : public ::testing::Test {
     context.settings = {documentfixture::kOperator, "演示单位", folder / "rs", mode};
     context.today = platform::MakeDateTime(2010, 3, 5);
     documents::OpenDocumentsWindow(context);
+    platform::forms::ProcessEvents();
+    Form* form = documents::OpenDocumentsForm();
+    ASSERT_NE(form, nullptr);
+    drive(*form);
+    // Esc may have closed it already.
+    if (documents::OpenDocumentsForm() == form) platform::forms::CloseFormUnasked(form);
+    platform::forms::ProcessEvents();
   }
 
   void Shot(Form& form, const std::string& name) {

@@ -21,6 +21,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
@@ -98,8 +99,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   // 财务单据: the signer boxes list the seeded staff; a receipt drawn up today
   // is numbered after the three demo documents of today.
   int signers = 0;
-  drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
+  const auto drawUp = [&](Form& form) {
     signers = form.ListCount("会计框");
     form.SetListIndex("单据类型选择框", 0);  // 收货款
     form.SetText("实际发生金额", "300");
@@ -111,11 +111,12 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     const std::string number = form.Text("单据编号框");
     EXPECT_TRUE(number.starts_with("SH") && number.ends_with("t4")) << number;
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");
+    platform::forms::CloseFormUnasked(&form);  // the receipt drawn up is not kept
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  EXPECT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   drive = nullptr;
-  EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName,
-                                  documents::kDocumentsWindowName}));
+  EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName}));
 
   // 人事档案: the roster counts the seeded staff.
   e2e::ClickDrawn(*main->Form(), main->Tile(4));

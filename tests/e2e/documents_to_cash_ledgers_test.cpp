@@ -42,8 +42,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
   const Money amount = Money::Cents(168032);
 
   // 收货款 of 1680.32 from 安达公司, paid in cash.
-  driver.drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
+  const auto drawUp = [&](Form& form) {
     form.SetListIndex("单据类型选择框", 0);  // 收货款
     form.SetText("实际发生金额", "1680.32");
     form.SetText("单位名称框", "安达公司");
@@ -55,6 +54,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
     form.Click("按钮4");  // 制作凭证
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   ASSERT_EQ(messages, Texts{"保存完成"});
   messages.clear();
 

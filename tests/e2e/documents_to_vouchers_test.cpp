@@ -43,8 +43,7 @@ TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
   ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
 
   std::string number;
-  drive = [&](Form& form) {
-    ASSERT_EQ(form.Name(), documents::kDocumentsWindowName);
+  const auto drawUp = [&](Form& form) {
     form.SetListIndex("单据类型选择框", 4);  // 付货款
     form.SetText("实际发生金额", "1680.32");
     form.SetText("单位名称框", "安达公司");
@@ -73,6 +72,7 @@ TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
         << error;
   };
   e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   EXPECT_EQ(messages, Texts{"保存完成"});
   EXPECT_EQ(number.substr(0, 2), "FH");
   messages.clear();

@@ -277,15 +277,15 @@ TEST_F(SignInWindows, EscKeepsTheDocumentBeingDrawnUp) {
   ASSERT_NO_FATAL_FAILURE(Start());
   bool open = false;
   std::string amount;
-  driver.DriveForm(documents::kDocumentsWindowName, [&](Form& form) {
-    platform::forms::ProcessEvents();
-    form.SetText("实际发生金额", "1250.00");
-    form.Focus("实际发生金额");
-    testsupport::PressEscape(form.Window());
-    open = form.IsOpen() && form.Window()->isVisible();
-    amount = form.Text("实际发生金额");
-  });
   main->NavClick(main->Tile(6).GetId(), uikit::KindImageButton);  // 单据中心
+  Form* form = platform::forms::FindForm(documents::kDocumentsWindowName);
+  ASSERT_NE(form, nullptr);
+  platform::forms::ProcessEvents();
+  form->SetText("实际发生金额", "1250.00");
+  form->Focus("实际发生金额");
+  testsupport::PressEscape(form->Window());
+  open = platform::forms::FindForm(documents::kDocumentsWindowName) == form && form->Window()->isVisible();
+  if (open) amount = form->Text("实际发生金额");
   EXPECT_TRUE(open) << "Esc closed the documents window over a typed amount";
   EXPECT_EQ(amount, "1250.00");
 }

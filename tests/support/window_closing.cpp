@@ -26,8 +26,9 @@ QAbstractButton* FormCaptionClose(QWidget* window) {
   return button != nullptr && button->isVisible() ? button : nullptr;
 }
 
-// The close button the kit draws on the caption of the host attached to `window`.
-const uikit::DuiCaptionButton* KitCaptionClose(QWidget* window) {
+// The caption button of that style (uikit::CaptionClose, CaptionMinimize) the kit draws on
+// the caption of the host attached to `window`.
+const uikit::DuiCaptionButton* KitCaptionButton(QWidget* window, int style) {
   const std::optional<core::KitGroup> group = KitGroupOfWindow(window);
   if (!group) return nullptr;
   const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
@@ -35,25 +36,34 @@ const uikit::DuiCaptionButton* KitCaptionClose(QWidget* window) {
       registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(window)));
   if (record == nullptr || record->Owner == nullptr) return nullptr;
   for (const auto& button : record->Owner->CaptionButtons)
-    if (button && button->Style() == uikit::CaptionClose) return button.get();
+    if (button && button->Style() == style) return button.get();
   return nullptr;
 }
 
 }  // namespace
 
 bool HasCloseButton(QWidget* window) {
-  return window != nullptr && (FormCaptionClose(window) != nullptr || KitCaptionClose(window) != nullptr);
+  return window != nullptr &&
+         (FormCaptionClose(window) != nullptr || KitCaptionButton(window, uikit::CaptionClose) != nullptr);
 }
 
 bool ClickCloseButton(QWidget* window) {
   if (window == nullptr) return false;
   if (QAbstractButton* button = FormCaptionClose(window)) {
     button->click();
-  } else if (const uikit::DuiCaptionButton* drawn = KitCaptionClose(window)) {
+  } else if (const uikit::DuiCaptionButton* drawn = KitCaptionButton(window, uikit::CaptionClose)) {
     uikit::SimulateClick(*drawn);
   } else {
     return false;
   }
+  platform::forms::ProcessEvents();
+  return true;
+}
+
+bool ClickMinimiseButton(QWidget* window) {
+  const uikit::DuiCaptionButton* drawn = window ? KitCaptionButton(window, uikit::CaptionMinimize) : nullptr;
+  if (drawn == nullptr) return false;
+  uikit::SimulateClick(*drawn);
   platform::forms::ProcessEvents();
   return true;
 }

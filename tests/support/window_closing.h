@@ -1,8 +1,8 @@
 #pragma once
-// Leaving a window as a user does without a window manager: Esc, or the close
-// button on the window's caption. Every test that looks for "the close button"
-// of a window finds it here, whoever draws the caption: the form layer's own
-// title bar, or the kit's drawn caption over a kit host window.
+// Leaving a window as a user does without a window manager: Esc, the close
+// button on the window's caption, or its minimise button. Every test that looks
+// for "the close button" of a window finds it here, whoever draws the caption:
+// the form layer's own title bar, or the kit's drawn caption over a kit host window.
 class QWidget;
 
 namespace testsupport {
@@ -11,6 +11,9 @@ namespace testsupport {
 bool HasCloseButton(QWidget* window);
 // Clicks that button, then lets the close run; false when the window shows none.
 bool ClickCloseButton(QWidget* window);
+// Clicks the minimise button the kit draws on the window's caption, then lets the
+// minimising run; false when the window shows none.
+bool ClickMinimiseButton(QWidget* window);
 // Esc typed into the window (to its focused widget, or to the window itself),
 // then the events it posted run.
 void PressEscape(QWidget* window);

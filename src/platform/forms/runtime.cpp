@@ -21,6 +21,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/unasked_close.h"
 #include "platform/win/keyboard_place.h"
+#include "platform/win/minimised_window.h"
 
 namespace platform::forms {
 namespace {
@@ -58,10 +59,13 @@ bool LoadFormHidden(Form* form, Form* owner) { return OpenFormWindow(form, owner
 bool ShowForm(Form* form) {
   if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
   QWidget* window = form->Window();
-  if (form->impl()->definition.maximized) window->showMaximized();
-  else window->show();
-  window->raise();
-  window->activateWindow();
+  // Without a window manager a minimised window is off the screen until this brings it back.
+  platform::win::LeaveMinimised(window);
+  if (!window->isVisible()) {
+    if (form->impl()->definition.maximized) window->showMaximized();
+    else window->show();
+  }
+  platform::win::TakeKeyboard(window);
   return true;
 }
 

@@ -24,7 +24,9 @@ bool OpenForm(Form* form, Form* owner, bool modal);
 // it later (a window whose close button only hides it refuses QueryClose and
 // calls HideForm). False as for OpenForm.
 bool LoadFormHidden(Form* form, Form* owner);
-bool ShowForm(Form* form);  // false for a form that is not open
+// Brings an open form's window back: shown (restored when it was minimised), raised and
+// given the keyboard. False for a form that is not open.
+bool ShowForm(Form* form);
 bool HideForm(Form* form);
 // Asks the form to close: QueryClose may refuse (false).
 bool CloseForm(Form* form);

@@ -1,0 +1,14 @@
+#pragma once
+// Bringing a minimised window back. Without a window manager a minimised window
+// is off the screen (the window layer hides it, and nobody keeps an icon of it)
+// until the program itself brings it back.
+class QWidget;
+
+namespace platform::win {
+
+// Takes the window out of its minimised state, back to the state it had before
+// (maximised or not); it shows when it is shown next. Nothing for a window
+// that is not minimised.
+void LeaveMinimised(QWidget* window);
+
+}  // namespace platform::win

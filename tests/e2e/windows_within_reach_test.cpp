@@ -1,0 +1,352 @@
+// Every window stays within reach on an X server without a window manager, where the
+// program alone places, stacks, maps and focuses its windows. 财务单据 runs beside the
+// main window: 锁定 and the other tiles still work while it is open. A tile of a window
+// already open brings it back, also from minimised. A window kept open by 取消 at the
+// program's close or at 锁定 is the one in front, with the keyboard. 单位权限 over an
+// unreadable group table says so, naming the table within the data folder, and the main
+// window still answers a click. Screenshots of the whole screen into build/test-output/e2e.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
+#include "documents/document_window.h"
+#include "documents/travel_window.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "operators/login_window.h"
+#include "operators/permission_window.h"
+#include "payroll/payroll_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/win/keyboard_place.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "support/key_typing.h"
+#include "support/table_damage.h"
+#include "support/test_support.h"
+#include "support/user_reason.h"
+#include "support/window_closing.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/message_box.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+constexpr const char* kDocumentQuestion = "是否保存当前单据？";
+constexpr const char* kReachPay = "8800.08";
+
+bool OnBareX() { return QGuiApplication::platformName() == "xcb"; }
+
+// Lets the window events run until `done`, or until three seconds have gone by.
+bool BecomesTrue(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 3000) return false;
+    platform::forms::Delay(10);
+  }
+  return true;
+}
+
+// The window's place in the X server's stacking of mapped top-level windows, the bottom
+// one 0; -1 when it is not mapped.
+int StackPlace(const e2e::XSession& x, QWidget* window) {
+  const std::vector<e2e::TopWindow> windows = x.Windows();
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (window && windows[i].id == window->winId()) return static_cast<int>(i);
+  return -1;
+}
+
+bool MappedAbove(const e2e::XSession& x, QWidget* upper, QWidget* lower) {
+  const int up = StackPlace(x, upper), low = StackPlace(x, lower);
+  return up >= 0 && low >= 0 && up > low;
+}
+
+// The X server and Qt both give the keyboard to that top-level window.
+bool KeyboardIn(const e2e::XSession& x, QWidget* window) {
+  return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+class WindowsWithinReach : public e2e::ProgramTest {
+ protected:
+  void SetUp() override {
+    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
+      ++logins;
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    });
+  }
+
+  // The questions "是否保存…" are answered with `answer` and kept; every other box and
+  // window as the driver answers it.
+  platform::forms::ScopedModalHandler AnswerQuestions(int answer) {
+    return platform::forms::ScopedModalHandler([this, answer](const ModalRequest& r) {
+      const bool box = r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox;
+      if (!box || r.text.rfind("是否保存", 0) != 0) return driver.Answer(r);
+      questions.push_back(r.text);
+      ModalAnswer a;
+      a.button = answer;
+      return a;
+    });
+  }
+
+  QWidget* MainWidget() const { return main->Form()->Window(); }
+
+  void Lock() {
+    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+    platform::forms::ProcessEvents();
+  }
+
+  // 单据中心 clicked; the documents window it opened, or null.
+  Form* OpenDocuments() {
+    e2e::ClickDrawn(*main->Form(), main->Tile(6));
+    platform::forms::ProcessEvents();
+    return platform::forms::FindForm(documents::kDocumentsWindowName);
+  }
+
+  // A receipt drawn up (开单) and not saved.
+  static void DrawUpReceipt(Form& form) {
+    form.SetListIndex("单据类型选择框", 0);  // 收货款
+    form.SetText("实际发生金额", "300");
+    form.SetText("单位名称框", "华联商场");
+    form.SetText("用途框", "收回货款");
+    form.SetListIndex("组合框6", 0);  // 现金
+    form.Click("按钮2");              // 开单
+    platform::forms::ProcessEvents();
+  }
+
+  // The travel window with claim 12 typed: its number, a purpose and one leg.
+  Form* OpenTypedClaim() {
+    e2e::ClickDrawn(*main->Form(), main->Link(9));
+    platform::forms::ProcessEvents();
+    Form* form = platform::forms::FindForm(documents::kTravelWindowName);
+    if (!form) return nullptr;
+    form->SetText(documents::kClaimNumberBox, "12");
+    form->SetText(documents::kPurposeBox, "客户回访");
+    documents::ClickTravelButton("插入行");
+    testsupport::TypeIntoGridCell(form->Grid(documents::kClaimGrid), 2, 2, "广州");
+    return form;
+  }
+
+  void ScreenShot(const e2e::XSession& x, const std::string& name) const {
+    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + ".png");
+  }
+
+  int logins = 0;
+  std::vector<std::string> questions;
+};
+
+// 财务单据 opens beside the main window and returns at once: 会计凭证 opens while it is
+// open, and 锁定 closes it unasked when nothing is typed, asks over a document drawn up.
+TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Form* documents = OpenDocuments();
+  ASSERT_NE(documents, nullptr) << "单据中心 opened nothing, or ran its window to the end";
+  EXPECT_TRUE(documents->Window()->isVisible());
+  ASSERT_NE(documents->Window()->windowHandle(), nullptr);
+  EXPECT_EQ(documents->Window()->windowHandle()->transientParent(), MainWidget()->windowHandle())
+      << "owned by the main window";
+
+  bool voucherOpened = false;
+  driver.DriveForm(vouchers::kVoucherWindowName, [&](Form&) { voucherOpened = true; });
+  e2e::ClickDrawn(*main->Form(), main->Tile(1));  // 会计凭证
+  EXPECT_TRUE(voucherOpened) << "会计凭证 while 财务单据 is open";
+  EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
+
+  // Nothing typed: the lock closes it without a word and signs in anew.
+  logins = 0;
+  {
+    const auto answers = AnswerQuestions(uikit::MbCancel);
+    Lock();
+  }
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), nullptr);
+  EXPECT_EQ(logins, 1);
+
+  // A document drawn up and not saved: the lock asks; 取消 keeps it and the sign-in.
+  documents = OpenDocuments();
+  ASSERT_NE(documents, nullptr);
+  DrawUpReceipt(*documents);
+  const std::string number = documents->Text("单据编号框");
+  EXPECT_FALSE(number.empty());
+  logins = 0;
+  {
+    const auto answers = AnswerQuestions(uikit::MbCancel);
+    Lock();
+  }
+  EXPECT_EQ(questions, std::vector<std::string>{kDocumentQuestion});
+  ASSERT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
+  EXPECT_EQ(documents->Text("单据编号框"), number);
+  EXPECT_EQ(logins, 0);
+  if (OnBareX()) {
+    const e2e::XSession x;
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, documents->Window(), MainWidget()); }));
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, documents->Window()); }));
+    ScreenShot(x, "reach_documents_kept_at_the_lock");
+  }
+  // 否: it goes unsaved, and the next operator signs in.
+  questions.clear();
+  {
+    const auto answers = AnswerQuestions(uikit::MbNo);
+    Lock();
+  }
+  EXPECT_EQ(questions, std::vector<std::string>{kDocumentQuestion});
+  EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), nullptr);
+  EXPECT_EQ(logins, 1);
+}
+
+// 工资管理 minimised through its caption button leaves the screen (no window manager keeps
+// an icon of it); its tile brings it back, above the main window, with the keyboard and
+// the figure typed into the sheet.
+TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
+  if (!OnBareX()) GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  const e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  platform::forms::ProcessEvents();
+  Form* payroll = payroll::OpenPayrollForm();
+  ASSERT_NE(payroll, nullptr);
+  payroll::ClickPayrollSetRow(1);
+  payroll::ClickPayrollMonthRow(e2e::Today().month);
+  platform::forms::ProcessEvents();
+  platform::grid::GridControl* grid = payroll->Grid(payroll::kPayGrid);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GT(platform::GridRowCount(*grid), 3);
+  ASSERT_GT(platform::GridColumnCount(*grid), 2);
+  testsupport::TypeIntoGridCell(grid, 2, 2, kReachPay);
+  QWidget* window = payroll->Window();
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()); }));
+
+  // Twice: a window brought back minimises again.
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(testsupport::ClickMinimiseButton(window));
+    EXPECT_TRUE(BecomesTrue([&] { return StackPlace(x, window) < 0; })) << "minimised, it leaves the screen";
+    ScreenShot(x, std::string("reach_payroll_minimised_") + round);
+
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));
+    EXPECT_EQ(payroll::OpenPayrollForm(), payroll) << "the open window, not a new one";
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()); })) << "mapped above the main window";
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, window); })) << "with the keyboard";
+    platform::forms::Delay(200);  // the X server's word on its state has come
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_GE(StackPlace(x, window), 0);
+    EXPECT_EQ(platform::GridGetCell(*grid, 2, 2), kReachPay);
+    ScreenShot(x, std::string("reach_payroll_brought_back_") + round);
+  }
+
+  // Brought back once more while it shows under the main window.
+  platform::win::TakeKeyboard(MainWidget());
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, MainWidget(), window); }));
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
+}
+
+// Where the question over a typed claim comes from: the program's close or 锁定.
+class KeptByCancel : public WindowsWithinReach, public testing::WithParamInterface<bool> {
+ protected:
+  bool AtTheProgramsClose() const { return GetParam(); }
+};
+
+std::string KeptByCancelName(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "AtTheProgramsClose" : "AtTheLock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Asking, KeptByCancel, testing::Bool(), KeptByCancelName);
+
+// The close is asked from the main window (the operator clicked there, and it has the
+// keyboard); after 取消 the travel window is in front of it with the keyboard and its claim.
+TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
+  if (!OnBareX()) GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  const e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Form* travel = OpenTypedClaim();
+  ASSERT_NE(travel, nullptr);
+  platform::win::TakeKeyboard(MainWidget());
+  ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
+  {
+    const auto answers = AnswerQuestions(uikit::MbCancel);
+    if (AtTheProgramsClose()) {
+      platform::forms::CloseForm(main->Form());
+      platform::forms::ProcessEvents();
+    } else {
+      Lock();
+    }
+  }
+  EXPECT_EQ(questions, std::vector<std::string>{"是否保存当前差旅费报销单？"});
+  ASSERT_TRUE(main->IsOpen());
+  ASSERT_EQ(platform::forms::FindForm(documents::kTravelWindowName), travel);
+  EXPECT_EQ(travel->Text(documents::kClaimNumberBox), "12");
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, travel->Window(), MainWidget()); }))
+      << "the travel window above the main window";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); })) << "with the keyboard";
+  ScreenShot(x, AtTheProgramsClose() ? "reach_claim_kept_at_the_close" : "reach_claim_kept_at_the_lock");
+}
+
+// 单位权限 over a damaged group table: the message names "cdk/ztfl.edb", no path of the
+// machine; the window does not open, and a real click on a tile of the main window opens
+// its window afterwards.
+TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAnswering) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(folder / "cdk/ztfl.edb");
+  driver.messages.clear();
+  {
+    // The box as it shows, photographed before the driver answers it.
+    const platform::forms::ScopedModalHandler shot([this](const ModalRequest& r) {
+      if (r.kind == ModalKind::KitMessageBox)
+        if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(core::KitGroup::System)))
+          platform::forms::GrabWindow(box, testsupport::OutputFolder("e2e") + "/reach_group_table_message.png");
+      return driver.Answer(r);
+    });
+    main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+  }
+  platform::forms::ProcessEvents();
+  ASSERT_EQ(driver.messages.size(), 1u);
+  const std::string& message = driver.messages[0];
+  EXPECT_NE(message.find("cdk/ztfl.edb"), std::string::npos) << message;
+  EXPECT_EQ(testsupport::ForeignPartOfReason(message, folder.path()), "") << message;
+  std::string rest = message;
+  rest.erase(0, rest.find("cdk/ztfl.edb") + std::string("cdk/ztfl.edb").size());
+  EXPECT_EQ(rest.find('/'), std::string::npos) << "no other path: " << message;
+  EXPECT_FALSE(platform::forms::FormIsLoaded(operators::kPermissionWindowName));
+  EXPECT_TRUE(std::find(driver.driven.begin(), driver.driven.end(), operators::kPermissionWindowName) ==
+              driver.driven.end());
+
+  // The main window answers: 工资管理 clicked, on the screen when there is one.
+  if (OnBareX()) {
+    e2e::XSession x;
+    ASSERT_TRUE(x.IsOpen());
+    const uikit::KitRect r = main->Tile(5).GetRect();
+    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    x.Click(at.x(), at.y());
+    EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "the main window took no click";
+    ScreenShot(x, "reach_permissions_over_a_damaged_group_table");
+  } else {
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));
+    platform::forms::ProcessEvents();
+    EXPECT_NE(payroll::OpenPayrollForm(), nullptr);
+  }
+}
+
+}  // namespace

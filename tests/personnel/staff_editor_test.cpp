@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <functional>
 
 #include "personnel/card_shape.h"
 #include "personnel/staff_editor_record.h"
@@ -123,6 +124,79 @@ TEST(StaffEditor, AnEmptyNumberIsRefusedOnSaveAndOnChange) {
   }
   EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
   EXPECT_EQ(folder.Read(folder.staffTable(), "A002", "姓名"), "李四");
+}
+
+// The card with a second copy of 姓名 bound on a row of its own (row 12).
+CardPages WithASecondName(CardPages pages, const std::string& second) {
+  EXPECT_TRUE(InsertCardRowBelow(pages, 11));
+  EXPECT_TRUE(BindCardCell(pages, 12, 1, "姓名", "10"));
+  MarkCardCellsForUse(pages);
+  SetCellText(pages.card, 12, 2, second);
+  return pages;
+}
+
+// A card the staff table cannot take whole is refused, naming the field, before
+// anything is written: a text longer than its field, and a field placed twice
+// whose copies differ. 保存 adds no record, 修改 leaves the record as it was.
+TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
+  const std::string tooLongName = "姓名太长：最多20个字节（10个汉字）";
+  struct Case {
+    const char* what;
+    std::function<CardPages(CardPages)> type;  // what is typed on a card showing 王五
+    std::string refusal;                       // "" the card is taken
+  };
+  const Case cases[] = {
+      {"200 letters",
+       [](CardPages p) {
+         SetCellText(p.card, 2, 4, std::string(200, 'n'));
+         return p;
+       },
+       tooLongName},
+      {"11 Chinese characters",
+       [](CardPages p) {
+         SetCellText(p.card, 2, 4, "王五王五王五王五王五王");
+         return p;
+       },
+       tooLongName},
+      {"10 Chinese characters",
+       [](CardPages p) {
+         SetCellText(p.card, 2, 4, "王五王五王五王五王五");
+         return p;
+       },
+       ""},
+      {"a number of 11 letters",
+       [](CardPages p) {
+         SetCellText(p.card, 2, 2, "A0030000000");
+         return p;
+       },
+       "档案编号太长：最多10个字节（5个汉字）"},
+      {"two names that differ", [](CardPages p) { return WithASecondName(p, "王六"); },
+       "登记卡上有两处姓名，内容不同，请改成一致后再保存"},
+      {"two names that agree", [](CardPages p) { return WithASecondName(p, "王五"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StaffFolder fresh(TwoPeople());
+    Editor blank{fresh};
+    const StaffEditResult saved = blank.Save(c.type(TypedCard("A003", "王五")));
+    if (c.refusal.empty()) {
+      EXPECT_EQ(saved.outcome, StaffEditOutcome::Done) << saved.message;
+      continue;
+    }
+    EXPECT_EQ(saved.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(saved.message, c.refusal);
+    EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+
+    Editor editor{fresh};
+    CardPages shown = editor.Show(fresh.staffTable(), "A002");
+    SetCellText(shown.card, 2, 2, "A003");
+    SetCellText(shown.card, 2, 4, "王五");
+    const StaffEditResult changed = editor.Update(c.type(shown));
+    EXPECT_EQ(changed.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(changed.message, c.refusal);
+    EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+    EXPECT_EQ(fresh.Read(fresh.staffTable(), "A002", "姓名"), "李四");
+  }
 }
 
 // The designer may put a clause above the number row: the number is still

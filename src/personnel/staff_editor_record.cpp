@@ -6,10 +6,12 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/field_width.h"
+#include "core/money.h"
 #include "platform/fs/file_io.h"
 #include "platform/text/date_time.h"
 
@@ -47,6 +49,8 @@ bool IsTypeCode(const std::string& text) {
     return false;
   return std::stoi(text.substr(0, 6)) != 0;
 }
+
+constexpr char kDateExample[] = "请按“2024-03-05”的样式填写";
 
 std::string TwoCopiesMessage(const std::string& field) {
   return "登记卡上有两处" + field + "，内容不同，请改成一致后再保存";
@@ -143,12 +147,20 @@ std::string CardValues(const CardPages& pages, platform::TableHandle table, cons
         continue;
       }
       if (std::string why = FieldWidthRefusal(table, field, text); !why.empty()) return why;
-      if (platform::TableFieldType(table, field) == FieldType::DateTime)
-        values.emplace_back(field, platform::ToDateTime(text));
-      else if (platform::IsNumericType(platform::TableFieldType(table, field)))
-        values.emplace_back(field, platform::ValueToNumber(text));
-      else
+      // A text that is not a date or a number would be stored as none or as 0.
+      const FieldType type = platform::TableFieldType(table, field);
+      const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+      if (type == FieldType::DateTime) {
+        const platform::DateTime day = platform::ToDateTime(text);
+        if (day.IsEmpty() && !blank) return field + "不是日期：" + kDateExample;
+        values.emplace_back(field, day);
+      } else if (platform::IsNumericType(type)) {
+        const std::optional<core::Money> number = blank ? core::Money::Yuan(0) : core::Money::Parse(text);
+        if (!number) return field + "只能填写数字";
+        values.emplace_back(field, number->ToDouble());
+      } else {
         values.emplace_back(field, text);
+      }
     }
   const std::pair<const char*, const std::string*> held[] = {{kPhotoField, &holders.photoPath},
                                                              {kDepartmentField, &holders.departmentPath}};

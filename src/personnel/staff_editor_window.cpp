@@ -61,6 +61,7 @@ struct StaffEditor : CardWindow {
   bool cardFailureSaid = false;         // the card files could not be read, and the user was told
   core::KitImageButtonRow tools;
   std::unique_ptr<core::TypedWork> cardTyped;  // the card as last laid out, shown or saved
+  std::string keptPhotoPath;                   // the photo then
   core::CloseQuestion question;  // "是否保存当前卡片？", at the close and before a move replaces the card
   int followedRow = -1;          // the roster row the card shows (or showed when 新建 blanked it)
   bool switching = false;        // a move replaces the card: the roster rows it selects meanwhile are its own
@@ -90,7 +91,7 @@ struct StaffEditor : CardWindow {
     holders.photoPath.clear();
     holders.departmentPath.clear();
     ShowCardPage(Grid(), pages.card, zoom);
-    cardTyped->KeepAsSaved();
+    KeepAsSaved();
   }
 
   void ShowStaffCard() {
@@ -102,8 +103,16 @@ struct StaffEditor : CardWindow {
       return;
     FillCardFromRecord(pages, *table, cells, holders);
     ShowCardPage(Grid(), pages.card, zoom);
-    cardTyped->KeepAsSaved();
+    KeepAsSaved();
   }
+
+  // What the card holds now is what was last laid out, shown or saved.
+  void KeepAsSaved() {
+    cardTyped->KeepAsSaved();
+    keptPhotoPath = holders.photoPath;
+  }
+  // A photo picked is work as a text typed is.
+  bool Unsaved() const { return cardTyped->Unsaved() || holders.photoPath != keptPhotoPath; }
 
   // The roster's current row changed: the card follows it, once what was typed
   // on the card may go; on 取消 the roster selects the card's row again. A row
@@ -111,7 +120,7 @@ struct StaffEditor : CardWindow {
   void Follow() {
     if (switching) return;
     const int row = SelectedRow();
-    if (row == followedRow && cardTyped->Unsaved()) return;
+    if (row == followedRow && Unsaved()) return;
     const bool replace = MayReplaceCard();
     Select(replace ? row : followedRow);
     if (replace) ShowRow();
@@ -184,7 +193,7 @@ struct StaffEditor : CardWindow {
   void Save() {
     const StaffEditResult r = SaveNewStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
-      cardTyped->KeepAsSaved();
+      KeepAsSaved();
       Refresh();
       Select(RowCount() - 1);
     }
@@ -195,7 +204,7 @@ struct StaffEditor : CardWindow {
     const int row = SelectedRow();
     const StaffEditResult r = UpdateStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
-      cardTyped->KeepAsSaved();
+      KeepAsSaved();
       Refresh();
       Select(row);
     }
@@ -439,7 +448,7 @@ bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFol
   editor->roster = std::move(roster);
   editor->zoom = editor->Setting("比例", kDefaultCardZoom);
   editor->cardTyped = std::make_unique<core::TypedWork>(*form, std::vector<std::string>{kStaffCardGrid});
-  editor->question = {"是否保存当前卡片？", [editor = editor.get()] { return editor->cardTyped->Unsaved(); },
+  editor->question = {"是否保存当前卡片？", [editor = editor.get()] { return editor->Unsaved(); },
                       [editor = editor.get()] { editor->SaveTyped(); }, core::KitGroup::Personnel};
   core::AskBeforeClosing(*form, editor->question);
   Wire(form, editor, newRecord);

@@ -117,6 +117,11 @@ struct CardDesigner : CardWindow {
 
   void Bind(int item) {
     if (chooserRow == 0 || item < 0 || item >= static_cast<int>(fieldNames.size())) return;
+    if (FieldBoundElsewhere(pages, fieldNames[item], chooserRow, chooserColumn)) {
+      HideChooser();
+      SayInCardWindow(*form, fieldNames[item] + "已在登记卡上", 0, 16);
+      return;
+    }
     BindCardCell(pages, chooserRow, chooserColumn, fieldNames[item], fieldCodes[item]);
     HideChooser();
     Show();

@@ -87,6 +87,15 @@ bool BindCardCell(CardPages& pages, int row, int column, const std::string& fiel
   return true;
 }
 
+bool FieldBoundElsewhere(const CardPages& pages, const std::string& fieldName, int row, int column) {
+  if (fieldName.empty()) return false;
+  const GridModel& reference = pages.reference;
+  for (int r = 1; r <= reference.rowCount(); ++r)
+    for (int c = 1; c <= reference.columnCount(); ++c)
+      if ((r != row || c != column) && CellText(reference, r, c) == fieldName) return true;
+  return false;
+}
+
 void MarkCardCellsForUse(CardPages& pages) {
   GridModel& card = pages.card;
   for (int r = 0; r < card.rowCount(); ++r)

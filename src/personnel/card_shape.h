@@ -21,6 +21,9 @@ bool SplitCardCells(CardPages& pages, int row, int column);
 // Binds a cell to a field: its name on both pages, its type code one cell to the
 // right on the reference page. An empty name (the chooser's last item) clears all three.
 bool BindCardCell(CardPages& pages, int row, int column, const std::string& fieldName, const std::string& typeCode);
+// Whether a cell other than (row, column) is bound to the field: a second copy
+// of a field would give the record two texts for one value.
+bool FieldBoundElsewhere(const CardPages& pages, const std::string& fieldName, int row, int column);
 
 // The card page made ready for the editor: labels read-only, value cells
 // editable, the photo block a picture cell.

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/field_width.h"
+#include "core/money.h"
 #include "platform/fs/file_io.h"
 #include "platform/text/date_time.h"
 
@@ -43,6 +48,18 @@ bool IsTypeCode(const std::string& text) {
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char ch) { return std::isdigit(ch); }))
     return false;
   return std::stoi(text.substr(0, 6)) != 0;
+}
+
+constexpr char kDateExample[] = "请按“2024-03-05”的样式填写";
+
+std::string TwoCopiesMessage(const std::string& field) {
+  return "登记卡上有两处" + field + "，内容不同，请改成一致后再保存";
+}
+
+// "<field>太长：…" when the text does not fit the field's width; "" for fields without one.
+std::string FieldWidthRefusal(platform::TableHandle table, const std::string& field, const std::string& text) {
+  if (platform::TableFieldType(table, field) != FieldType::Text) return {};
+  return core::WidthRefusal(field, text, platform::TableFieldWidth(table, field));
 }
 
 std::string Lower(std::string text) {
@@ -109,9 +126,13 @@ void FillCardFromRecord(CardPages& pages, platform::TableHandle table, const Car
   holders.number = platform::TableReadText(table, kNumberField);
 }
 
-bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
-                       std::string* error) {
-  std::vector<std::pair<std::string, platform::FieldValue>> values;
+namespace {
+
+// The values the card gives the record's fields, or why it cannot give them.
+std::string CardValues(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
+                       std::vector<std::pair<std::string, platform::FieldValue>>& values) {
+  values.clear();
+  std::map<std::string, std::string> typed;  // each field's text, as its first copy on the card holds it
   const GridModel& reference = pages.reference;
   for (int r = 1; r <= reference.rowCount(); ++r)
     for (int c = 2; c <= reference.columnCount(); ++c) {
@@ -119,15 +140,52 @@ bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, cons
       const std::string field = CellText(pages.card, r, c - 1);
       if (!NamesField(table, field) || field == kPhotoField || field == kDepartmentField) continue;
       const std::string text = CellText(pages.card, r, c);
-      if (platform::TableFieldType(table, field) == FieldType::DateTime)
-        values.emplace_back(field, platform::ToDateTime(text));
-      else if (platform::IsNumericType(platform::TableFieldType(table, field)))
-        values.emplace_back(field, platform::ValueToNumber(text));
-      else
+      // A field placed twice takes one text: copies that differ would drop one of them unseen.
+      const auto [first, added] = typed.emplace(field, text);
+      if (!added) {
+        if (first->second != text) return TwoCopiesMessage(field);
+        continue;
+      }
+      if (std::string why = FieldWidthRefusal(table, field, text); !why.empty()) return why;
+      // A text that is not a date or a number would be stored as none or as 0.
+      const FieldType type = platform::TableFieldType(table, field);
+      const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+      if (type == FieldType::DateTime) {
+        const platform::DateTime day = platform::ToDateTime(text);
+        if (day.IsEmpty() && !blank) return field + "不是日期：" + kDateExample;
+        values.emplace_back(field, day);
+      } else if (platform::IsNumericType(type)) {
+        const std::optional<core::Money> number = blank ? core::Money::Yuan(0) : core::Money::Parse(text);
+        if (!number) return field + "只能填写数字";
+        values.emplace_back(field, number->ToDouble());
+      } else {
         values.emplace_back(field, text);
+      }
     }
-  if (NamesField(table, kPhotoField)) values.emplace_back(kPhotoField, holders.photoPath);
-  if (NamesField(table, kDepartmentField)) values.emplace_back(kDepartmentField, holders.departmentPath);
+  const std::pair<const char*, const std::string*> held[] = {{kPhotoField, &holders.photoPath},
+                                                             {kDepartmentField, &holders.departmentPath}};
+  for (const auto& [field, text] : held) {
+    if (!NamesField(table, field)) continue;
+    if (std::string why = FieldWidthRefusal(table, field, *text); !why.empty()) return why;
+    values.emplace_back(field, *text);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CardRefusal(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders) {
+  std::vector<std::pair<std::string, platform::FieldValue>> values;
+  return CardValues(pages, table, holders, values);
+}
+
+bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
+                       std::string* error) {
+  std::vector<std::pair<std::string, platform::FieldValue>> values;
+  if (std::string why = CardValues(pages, table, holders, values); !why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
   if (platform::TableSetFields(table, values)) return true;
   if (error) *error = platform::TableLastError();
   return false;

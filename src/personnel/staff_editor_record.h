@@ -47,10 +47,17 @@ std::string ReadPhotoBytes(const std::string& path);
 void FillCardFromRecord(CardPages& pages, platform::TableHandle table, const CardLocations& cells,
                         StaffCardHolders& holders);
 
+// Why the card cannot be written into a record of `table`, "" when it can,
+// naming the field: a text too long for it ("<字段>太长：最多N个字节（M个汉字）"),
+// a text a date or number field cannot read (it would be stored as none or 0),
+// or a field placed twice on the card whose copies differ.
+std::string CardRefusal(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders);
+
 // The card written into the current record: every value cell marked with a type
 // code whose label names a field (a date-time field takes the text as a date),
-// then the photo path and the department path. False with the reason when a
-// value does not fit; the record is then unchanged.
+// then the photo path and the department path. False with the reason (as
+// CardRefusal gives it, or the table's) when a value does not fit; the record
+// is then unchanged.
 bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
                        std::string* error);
 

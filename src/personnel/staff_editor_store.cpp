@@ -81,6 +81,7 @@ StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& p
     const std::optional<bool> taken = NumberTaken(*staff, number);
     if (!taken) return Failed("保存失败", platform::TableLastError());
     if (*taken) return Refused("编号重复，请修改");
+    if (std::string why = CardRefusal(pages, *staff, holders); !why.empty()) return Refused(why);
   }
   std::string error;
   std::string saved;
@@ -115,6 +116,7 @@ StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pa
       if (!taken) return Failed("修改失败", platform::TableLastError());
       if (*taken) return Refused("编号重复，请修改");
     }
+    if (std::string why = CardRefusal(pages, *staff, holders); !why.empty()) return Refused(why);
   }
   std::string error;
   std::string saved;

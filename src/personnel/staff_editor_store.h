@@ -26,13 +26,14 @@ struct StaffEditResult {
 };
 
 // "保存": appends the card as a new record, refused when the card has no number
-// cell, when its number is empty (or blank) or taken. The holders' number
-// becomes the new record's.
+// cell, when its number is empty (or blank) or taken, and when the staff table
+// would not take the card (CardRefusal), before anything is written. The
+// holders' number becomes the new record's.
 StaffEditResult SaveNewStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                    StaffCardHolders& holders);
 // "修改": writes the card over the record carrying the holders' number, refused
-// when there is none, when the card's number is empty and when it belongs to
-// another record.
+// when there is none, when the card's number is empty, when it belongs to
+// another record and when the staff table would not take the card.
 StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pages, const CardLocations& cells,
                                   StaffCardHolders& holders);
 // "删除" (after the question): removes every record carrying the holders' number.

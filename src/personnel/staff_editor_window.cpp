@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/kit_image_buttons.h"
 #include "core/tree_loading.h"
 #include "core/typed_work.h"
+#include "personnel/card_editor_keys.h"
 #include "personnel/card_messages.h"
 #include "personnel/card_page.h"
 #include "personnel/card_shape.h"
@@ -59,6 +61,10 @@ struct StaffEditor : CardWindow {
   bool cardFailureSaid = false;         // the card files could not be read, and the user was told
   core::KitImageButtonRow tools;
   std::unique_ptr<core::TypedWork> cardTyped;  // the card as last laid out, shown or saved
+  std::string keptPhotoPath;                   // the photo then
+  core::CloseQuestion question;  // "是否保存当前卡片？", at the close and before a move replaces the card
+  int followedRow = -1;          // the roster row the card shows (or showed when 新建 blanked it)
+  bool switching = false;        // a move replaces the card: the roster rows it selects meanwhile are its own
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kStaffCardGrid); }
   std::string StaffTable() const { return programFolder + "/" + kStaffTableFile; }
@@ -85,7 +91,7 @@ struct StaffEditor : CardWindow {
     holders.photoPath.clear();
     holders.departmentPath.clear();
     ShowCardPage(Grid(), pages.card, zoom);
-    cardTyped->KeepAsSaved();
+    KeepAsSaved();
   }
 
   void ShowStaffCard() {
@@ -97,7 +103,43 @@ struct StaffEditor : CardWindow {
       return;
     FillCardFromRecord(pages, *table, cells, holders);
     ShowCardPage(Grid(), pages.card, zoom);
+    KeepAsSaved();
+  }
+
+  // What the card holds now is what was last laid out, shown or saved.
+  void KeepAsSaved() {
     cardTyped->KeepAsSaved();
+    keptPhotoPath = holders.photoPath;
+  }
+  // A photo picked is work as a text typed is.
+  bool Unsaved() const { return cardTyped->Unsaved() || holders.photoPath != keptPhotoPath; }
+
+  // The roster's current row changed: the card follows it, once what was typed
+  // on the card may go; on 取消 the roster selects the card's row again. A row
+  // the card already follows (a double click on it) keeps the typed work.
+  void Follow() {
+    if (switching) return;
+    const int row = SelectedRow();
+    if (row == followedRow && Unsaved()) return;
+    const bool replace = MayReplaceCard();
+    Select(replace ? row : followedRow);
+    if (replace) ShowRow();
+  }
+
+  // The card shows the roster's selected row.
+  void ShowRow() {
+    followedRow = SelectedRow();
+    ShowStaffCard();
+  }
+
+  // Before a move replaces the card: true when nothing typed is left unsaved,
+  // on 否, and on 是 once the save is taken. The save selects roster rows of its
+  // own, which the card does not follow.
+  bool MayReplaceCard() {
+    const bool wasSwitching = std::exchange(switching, true);
+    const bool may = core::MayReplaceTypedWork(*form, question);
+    switching = wasSwitching;
+    return may;
   }
 
   void SetCell(int row, int column, const std::string& text) {
@@ -113,28 +155,31 @@ struct StaffEditor : CardWindow {
   }
   int SelectedRow() const { return roster.selectedRow ? roster.selectedRow() : -1; }
   int RowCount() const { return roster.rowCount ? roster.rowCount() : 0; }
+  // The card's own selection, which it does not follow as the roster's.
   void Select(int row) {
+    const bool wasSwitching = std::exchange(switching, true);
     if (roster.selectRow) roster.selectRow(row);
+    switching = wasSwitching;
   }
   void Refresh() {
     if (roster.refresh) roster.refresh();
   }
 
   void Command(int number) {
+    switch (number) {
+      case 1: return NewCard();
+      case 6: return Step(-1);
+      case 7: return Step(1);
+      default: break;
+    }
     HideCellEditors();
     switch (number) {
-      case 1:
-        LoadCardLayout();
-        holders.number.clear();
-        return;
       case 2: return Update();
       case 3: return Delete();
       case 4:
         platform::grid::PrintGridOnDefaultPrinter(CardPrintModel(Grid().model(), pages.card), form->Window());
         return;
       case 5: return Save();
-      case 6: return Step(-1);
-      case 7: return Step(1);
       case 8:
         OpenWindowSizeDialog(PersonnelSettingsFile(programFolder), {form, kStaffCardGrid, [this](double z) {
                                                                       zoom = static_cast<int>(z);
@@ -148,7 +193,7 @@ struct StaffEditor : CardWindow {
   void Save() {
     const StaffEditResult r = SaveNewStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
-      cardTyped->KeepAsSaved();
+      KeepAsSaved();
       Refresh();
       Select(RowCount() - 1);
     }
@@ -159,7 +204,7 @@ struct StaffEditor : CardWindow {
     const int row = SelectedRow();
     const StaffEditResult r = UpdateStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
-      cardTyped->KeepAsSaved();
+      KeepAsSaved();
       Refresh();
       Select(row);
     }
@@ -187,12 +232,21 @@ struct StaffEditor : CardWindow {
       Update();
   }
 
+  // ---- moves that replace the card ----
+
+  void NewCard() {
+    if (!MayReplaceCard()) return;
+    LoadCardLayout();
+    holders.number.clear();
+  }
+
   void Step(int by) {
     const int row = SelectedRow();
     if (by < 0 && row <= 0) return Say("已经是第一条");
     if (by > 0 && row >= RowCount() - 1) return Say("已经是最后一条");
+    if (!MayReplaceCard()) return;
     Select(row + by);
-    ShowStaffCard();
+    ShowRow();
   }
 
   // ---- pop-up editors ----
@@ -201,7 +255,10 @@ struct StaffEditor : CardWindow {
     for (const char* name : kPopUps) form->SetVisible(name, false);
   }
 
-  void PlaceOver(const char* name, const QRect& cell, bool keepHeight) {
+  void PlaceOver(const char* name, const QRect& block, bool keepHeight) {
+    // A merged block (a clause) may reach beyond the card's view: the editor stays inside it.
+    const QRect shown = block.intersected(Grid().viewport()->rect());
+    const QRect cell = shown.isEmpty() ? block : shown;
     const QPoint at = Grid().viewport()->mapTo(form->Window(), cell.topLeft());
     const QRect now = form->Geometry(name);
     form->Move(name, at.x(), at.y(),
@@ -212,8 +269,9 @@ struct StaffEditor : CardWindow {
     form->Focus(name);
   }
 
-  // An edit beginning on a value cell opens the pop-up editor its marker asks for.
-  bool EditBegins(int row0, int column0, const QRect& cell) {
+  // An edit beginning on a value cell opens the pop-up editor its marker asks
+  // for; the key that began it (`typed`) is typed into that editor.
+  bool EditBegins(int row0, int column0, const QRect& cell, const QString& typed) {
     const int row = row0 + 1, column = column0 + 1;
     placedRow = row;
     placedColumn = column;
@@ -222,22 +280,26 @@ struct StaffEditor : CardWindow {
     if (marker == kPhotoMarker) return true;  // the photo is picked when the cell is entered
     const std::string text = CellText(pages.card, row, column);
     filling = true;
+    const char* editor = kCardMemoBox;
     if (Reference(row, column - 1) == kDepartmentField) {
-      PlaceOver(kCardDepartmentTree, cell, true);
+      editor = kCardDepartmentTree;
+      PlaceOver(editor, cell, true);
     } else if (cells.clauseStartRow == 0 || row < cells.clauseStartRow) {
       if (marker == kDateCode) {
+        editor = kCardDateBox;
         const platform::DateTime day = platform::ToDateTime(text);
-        form->SetDateValue(kCardDateBox, day.IsEmpty() ? platform::DateOnly(platform::CurrentTime()) : day);
-        PlaceOver(kCardDateBox, cell, false);
+        form->SetDateValue(editor, day.IsEmpty() ? platform::DateOnly(platform::CurrentTime()) : day);
       } else {
-        form->SetText(kCardComboBox, text);
-        PlaceOver(kCardComboBox, cell, false);
+        editor = kCardComboBox;
+        form->SetText(editor, text);
       }
+      PlaceOver(editor, cell, false);
     } else {
-      form->SetText(kCardMemoBox, text);
-      PlaceOver(kCardMemoBox, cell, false);
+      form->SetText(editor, text);
+      PlaceOver(editor, cell, false);
     }
     filling = false;
+    if (!typed.isEmpty() && editor != kCardDepartmentTree) TypeCellKey(form->Control(editor), typed);
     return true;
   }
 
@@ -305,8 +367,8 @@ struct StaffEditor : CardWindow {
     AttachKit();
     LoadCardLayout();
     cells = LocateCardCells(pages.reference);
-    Grid().editHook = [this](int row, int column, const QRect& cell, const QString&) {
-      return EditBegins(row, column, cell);
+    Grid().editHook = [this](int row, int column, const QRect& cell, const QString& typed) {
+      return EditBegins(row, column, cell, typed);
     };
     QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int row, int column) {
       HideCellEditors();
@@ -314,6 +376,7 @@ struct StaffEditor : CardWindow {
     });
     QObject::connect(Grid().verticalScrollBar(), &QScrollBar::valueChanged, [this](int) { HideCellEditors(); });
     LoadDepartments();
+    followedRow = SelectedRow();
     if (!newRecord) ShowStaffCard();
     Shown(Grid());
   }
@@ -385,14 +448,15 @@ bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFol
   editor->roster = std::move(roster);
   editor->zoom = editor->Setting("比例", kDefaultCardZoom);
   editor->cardTyped = std::make_unique<core::TypedWork>(*form, std::vector<std::string>{kStaffCardGrid});
-  core::AskBeforeClosing(*form, {"是否保存当前卡片？", [editor = editor.get()] { return editor->cardTyped->Unsaved(); },
-                                 [editor = editor.get()] { editor->SaveTyped(); }, core::KitGroup::Personnel});
+  editor->question = {"是否保存当前卡片？", [editor = editor.get()] { return editor->Unsaved(); },
+                      [editor = editor.get()] { editor->SaveTyped(); }, core::KitGroup::Personnel};
+  core::AskBeforeClosing(*form, editor->question);
   Wire(form, editor, newRecord);
   return ShowCardWindow(editor, owner, false);
 }
 
 void ShowStaffCardInEditor() {
-  if (StaffEditor* editor = OpenEditor(); editor && editor->form) editor->ShowStaffCard();
+  if (StaffEditor* editor = OpenEditor(); editor && editor->form) editor->Follow();
 }
 
 bool ClickStaffEditorButton(const std::string& caption) {

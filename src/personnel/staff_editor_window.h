@@ -36,7 +36,9 @@ struct RosterLink {
 // Opens the editor, owned by `owner` (the roster), blank or showing the roster's current record.
 bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
                      platform::forms::Form* owner);
-// The roster's current record changed: the open editor shows it (nothing when none is open).
+// The roster's current record changed: the open editor shows it (nothing when
+// none is open), once typed work on its card may go ("是否保存当前卡片？";
+// 取消 keeps the card and selects its row in the roster again).
 void ShowStaffCardInEditor();
 
 // Test seams on the open editor.

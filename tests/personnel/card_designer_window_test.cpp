@@ -86,12 +86,21 @@ TEST_F(CardDesignerTest, ShapeBindSaveAndLookAtTheCard) {
   grid.model().setCurrent(1, 5);
   ASSERT_TRUE(ClickCardDesignerButton("下插入行"));
 
-  // The new row's first cell bound to 文化程度 (field 3 of the staff table).
-  ASSERT_TRUE(ChooseCardDesignerField(3, 1, 2));
-  EXPECT_EQ(CellText(pages->card, 3, 1), "文化程度");
-  EXPECT_EQ(CellText(pages->reference, 3, 2), "10");
-  EXPECT_EQ(grid.model().text(2, 0), "文化程度");
+  // The new row's first cell bound to 应收款 (field 9 of the staff table, not on the card yet).
+  ASSERT_TRUE(ChooseCardDesignerField(3, 1, 8));
+  EXPECT_EQ(CellText(pages->card, 3, 1), "应收款");
+  EXPECT_EQ(CellText(pages->reference, 3, 2), "6");
+  EXPECT_EQ(grid.model().text(2, 0), "应收款");
   EXPECT_FALSE(form.Control(kFieldChooser)->isVisible());
+  EXPECT_TRUE(messages.empty());
+
+  // A field that is on the card already is refused, the cell left as it was.
+  ASSERT_TRUE(ChooseCardDesignerField(3, 3, 2));
+  EXPECT_EQ(messages, std::vector<std::string>{"文化程度已在登记卡上"});
+  EXPECT_EQ(CellText(pages->card, 3, 3), "");
+  EXPECT_EQ(CellText(pages->reference, 3, 4), "");
+  EXPECT_FALSE(form.Control(kFieldChooser)->isVisible());
+  messages.clear();
 
   platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("personnel") + "/card_designer.png");
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <functional>
 
 #include "personnel/card_shape.h"
 #include "personnel/staff_editor_record.h"
@@ -123,6 +124,74 @@ TEST(StaffEditor, AnEmptyNumberIsRefusedOnSaveAndOnChange) {
   }
   EXPECT_EQ(folder.Numbers(folder.staffTable()), (std::vector<std::string>{"A001", "A002"}));
   EXPECT_EQ(folder.Read(folder.staffTable(), "A002", "姓名"), "李四");
+}
+
+// The card with `field` bound on a row of its own (row 12), holding `text`.
+CardPages WithARowFor(CardPages pages, const std::string& field, const std::string& code, const std::string& text) {
+  EXPECT_TRUE(InsertCardRowBelow(pages, 11));
+  EXPECT_TRUE(BindCardCell(pages, 12, 1, field, code));
+  MarkCardCellsForUse(pages);
+  SetCellText(pages.card, 12, 2, text);
+  return pages;
+}
+
+// A card the staff table cannot take whole is refused, naming the field, before
+// anything is written: a text longer than its field, a field placed twice whose
+// copies differ, a date or a number that cannot be read (it would be stored as
+// none or as 0). 保存 adds no record, 修改 leaves the record as it was.
+TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
+  const std::string tooLongName = "姓名太长：最多20个字节（10个汉字）";
+  auto typed = [](int row, int column, std::string text) {
+    return [row, column, text](CardPages p) {
+      SetCellText(p.card, row, column, text);
+      return p;
+    };
+  };
+  auto onARow = [](std::string field, std::string code, std::string text) {
+    return [field, code, text](CardPages p) { return WithARowFor(p, field, code, text); };
+  };
+  struct Case {
+    const char* what;
+    std::function<CardPages(CardPages)> type;  // what is typed on a card showing 王五
+    std::string refusal;                       // "" the card is taken
+    const char* amount = nullptr;              // 应收款 as stored, when the case types one that is taken
+  };
+  const Case cases[] = {
+      {"200 letters", typed(2, 4, std::string(200, 'n')), tooLongName},
+      {"11 Chinese characters", typed(2, 4, "王五王五王五王五王五王"), tooLongName},
+      {"10 Chinese characters", typed(2, 4, "王五王五王五王五王五"), ""},
+      {"a number of 11 letters", typed(2, 2, "A0030000000"), "档案编号太长：最多10个字节（5个汉字）"},
+      {"two names that differ", onARow("姓名", "10", "王六"), "登记卡上有两处姓名，内容不同，请改成一致后再保存"},
+      {"two names that agree", onARow("姓名", "10", "王五"), ""},
+      {"a birth date that is no date", typed(3, 4, "八月"), "出生年月不是日期：请按“2024-03-05”的样式填写"},
+      {"an amount that is no number", onARow("应收款", "6", "12元"), "应收款只能填写数字"},
+      {"an amount with a thousands separator", onARow("应收款", "6", "1,234.50"), "", "1234.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StaffFolder fresh(TwoPeople());
+    Editor blank{fresh};
+    const StaffEditResult saved = blank.Save(c.type(TypedCard("A003", "王五")));
+    if (c.refusal.empty()) {
+      EXPECT_EQ(saved.outcome, StaffEditOutcome::Done) << saved.message;
+      EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002", "A003"}));
+      if (c.amount) EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "应收款"), c.amount);
+      continue;
+    }
+    EXPECT_EQ(saved.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(saved.message, c.refusal);
+    EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+
+    Editor editor{fresh};
+    CardPages shown = editor.Show(fresh.staffTable(), "A002");
+    SetCellText(shown.card, 2, 2, "A003");
+    SetCellText(shown.card, 2, 4, "王五");
+    const StaffEditResult changed = editor.Update(c.type(shown));
+    EXPECT_EQ(changed.outcome, StaffEditOutcome::Refused);
+    EXPECT_EQ(changed.message, c.refusal);
+    EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002"}));
+    EXPECT_EQ(fresh.Read(fresh.staffTable(), "A002", "姓名"), "李四");
+  }
 }
 
 // The designer may put a clause above the number row: the number is still

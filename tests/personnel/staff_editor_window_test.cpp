@@ -19,6 +19,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "support/kit_start.h"
+#include "uikit/message_box.h"
 
 using namespace personnel::editing;
 using platform::MakeDateTime;
@@ -37,6 +38,12 @@ class StaffEditorWindowTest : public ::testing::Test {
     MakeDepartments();
   }
   void TearDown() override {
+    // A card left holding work asks at its close: 否.
+    const platform::forms::ScopedModalHandler leave([](const platform::forms::ModalRequest&) {
+      platform::forms::ModalAnswer a;
+      a.button = uikit::MbNo;
+      return a;
+    });
     if (Form* f = platform::forms::FindForm(kStaffEditorName)) platform::forms::CloseForm(f);
     platform::forms::ProcessEvents();
     platform::TableCloseAll();
@@ -243,4 +250,43 @@ TEST_F(StaffEditorWindowTest, BlankCardIsRefusedAndDeleteAsksFirst) {
   ASSERT_TRUE(ClickStaffEditorButton("删除"));
   EXPECT_EQ(TakeMessages(), Texts{"确定要删除选中的记录吗?"});
   EXPECT_EQ(folder.Numbers(folder.staffTable()), Texts{"A001"});
+}
+
+// A photo picked on a shown card is work as a typed text is: the roster moving
+// on asks first; 取消 keeps the card, its photo and the roster's row, 否 moves on.
+TEST_F(StaffEditorWindowTest, APickedPhotoIsAskedAboutBeforeTheCardMovesOn) {
+  const std::string picture = folder.path() + "/photo.png";
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+  int answer = uikit::MbCancel;
+  platform::forms::ScopedModalHandler answers([&](const platform::forms::ModalRequest& request) {
+    platform::forms::ModalAnswer a;
+    if (request.kind == ModalKind::OpenFile) {
+      a.accepted = true;
+      a.text = picture;
+      return a;
+    }
+    messages.push_back(request.text);
+    a.button = answer;
+    return a;
+  });
+  Open(false);
+  ASSERT_TRUE(EditStaffCardCell(2, 7));
+  ASSERT_EQ(StaffCardPhotoPath(), picture);
+
+  selected = 1;
+  ShowStaffCardInEditor();
+  EXPECT_EQ(TakeMessages(), Texts{"是否保存当前卡片？"});
+  EXPECT_EQ(StaffCardCellText(2, 2), "A001");
+  EXPECT_EQ(StaffCardPhotoPath(), picture);
+  EXPECT_EQ(selected, 0) << "the roster back on the card's row";
+
+  answer = uikit::MbNo;
+  selected = 1;
+  ShowStaffCardInEditor();
+  EXPECT_EQ(TakeMessages(), Texts{"是否保存当前卡片？"});
+  EXPECT_EQ(StaffCardCellText(2, 2), "A002");
+  EXPECT_EQ(StaffCardPhotoPath(), "");
+  EXPECT_EQ(folder.Read(folder.staffTable(), "A001", "照片"), "");
 }

@@ -247,7 +247,6 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
 
 TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
   const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);
@@ -261,7 +260,6 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
 // message names the file, and the data folder stays as it was.
 TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
   ASSERT_TRUE(platform::WriteFileBytes(folder / "ys/hsk/1001/zzkm.edb", "\x07noise!"));
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
   const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);

@@ -33,6 +33,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -265,6 +266,7 @@ TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
   ASSERT_EQ(driver->messages.size(), 1u);
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_NE(driver->messages[0].find("“ys/hsk/1001/zzkm.edb”不能读取"), std::string::npos) << driver->messages[0];
+  EXPECT_EQ(testsupport::ForeignPartOfReason(driver->messages[0], folder.path()), "") << driver->messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
 }

@@ -37,7 +37,7 @@
 // the user-interface thread only.
 //
 // A reason is kept apart from the table file it concerns: TableLastError()
-// names the file by its place within the data folder ("…：gzk/gzjl.edb"),
+// names the file by its place within the data folder ("…：“gzk/gzjl.edb”"),
 // never where that folder lies on this machine, so it can be shown as it is;
 // a caller that names the file its own way (within an archive, a template)
 // takes TableLastReason() alone.
@@ -102,8 +102,8 @@ std::string TableLastError();
 // it (empty when it concerns none).
 const std::string& TableLastReason();
 const std::string& TableLastErrorFile();
-// "<reason>：<the file within the data folder>", the file shortened in its
-// middle when longer than a line; the reason alone without a file.
+// "<reason>：“<the file within the data folder>”", the file shortened in its
+// middle when longer than a line (QuotedName); the reason alone without a file.
 std::string TableErrorText(const std::string& reason, const std::string& file);
 
 // ---- Transactions over several tables ------------------------------------------

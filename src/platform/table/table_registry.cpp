@@ -159,7 +159,7 @@ const std::string& TableLastErrorFile() { return State().lastFile; }
 std::string TableLastError() { return TableErrorText(State().lastReason, State().lastFile); }
 
 std::string TableErrorText(const std::string& reason, const std::string& file) {
-  return file.empty() ? reason : reason + "：" + MiddleShortened(PathWithinProgramFolder(file));
+  return file.empty() ? reason : reason + "：" + QuotedName(PathWithinProgramFolder(file));
 }
 
 bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password) {

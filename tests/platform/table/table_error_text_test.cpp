@@ -52,7 +52,7 @@ TEST_F(TableDb, ReasonsNameTheTableWithinTheDataFolder) {
     ASSERT_TRUE(c.fails());
     const std::string shown = TableLastError();
     EXPECT_EQ(shown.rfind(c.reason, 0), 0u) << shown;
-    EXPECT_TRUE(shown.ends_with(std::string("：") + c.file)) << shown;
+    EXPECT_TRUE(shown.ends_with(std::string("：“") + c.file + "”")) << shown;
     EXPECT_EQ(testsupport::ForeignPartOfReason(shown, folder_.path()), "") << shown;
     EXPECT_EQ(TableLastReason().find(".edb"), std::string::npos) << TableLastReason();
     EXPECT_EQ(std::filesystem::path(TableLastErrorFile()).filename(), std::filesystem::path(c.file).filename());
@@ -64,13 +64,13 @@ TEST_F(TableDb, ReasonsNameTheTableWithinTheDataFolder) {
 TEST_F(TableDb, ATableElsewhereOrDeepDownIsNamedWithoutItsMachinePath) {
   testsupport::ScopedProgramFolder elsewhere;  // the data folder is now this one
   EXPECT_EQ(TableOpen(Path("gone.edb")), 0);
-  EXPECT_EQ(TableLastError(), "数据表文件不存在：gone.edb");
+  EXPECT_EQ(TableLastError(), "数据表文件不存在：“gone.edb”");
 
   std::string deep;
   for (int level = 0; level < 40; ++level) deep += "层" + std::to_string(level) + "/";
   const std::string shown = TableErrorText("不是数据表文件", elsewhere / (deep + "gzjl.edb"));
-  EXPECT_EQ(shown.rfind("不是数据表文件：层0/层1/", 0), 0u) << shown;
-  EXPECT_TRUE(shown.ends_with("/gzjl.edb")) << shown;
+  EXPECT_EQ(shown.rfind("不是数据表文件：“层0/层1/", 0), 0u) << shown;
+  EXPECT_TRUE(shown.ends_with("/gzjl.edb”")) << shown;
   EXPECT_NE(shown.find("…"), std::string::npos) << shown;
   EXPECT_LT(shown.size(), deep.size()) << shown;
   EXPECT_EQ(TableErrorText("数据表没有当前记录", ""), "数据表没有当前记录");

@@ -23,7 +23,7 @@ bool RefillTable(const core::UnitBooks& books, const std::string& path,
   const core::ScopedTable table = books.Open(path);
   bool ok = table && platform::TableClear(*table);
   for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = platform::TableAppendRecord(*table, rows[i]);
-  if (!ok) Note(error, path + ": " + platform::TableLastError());
+  if (!ok) Note(error, platform::TableErrorText(platform::TableLastReason(), path));
   return ok;
 }
 
@@ -57,7 +57,7 @@ bool WriteChartTables(const core::UnitBooks& books, const DefaultChart& chart, s
 
   const std::string detailPath = books.DetailAccounts();
   if (!books.CreateIfMissing(detailPath, DetailAccountTableDef())) {
-    Note(error, detailPath + ": " + platform::TableLastError());
+    Note(error, platform::TableErrorText(platform::TableLastReason(), detailPath));
     return false;
   }
   core::TableTransaction save;
@@ -77,7 +77,7 @@ bool WriteChartTables(const core::UnitBooks& books, const DefaultChart& chart, s
 bool CreateDefaultAccountChart(const std::string& iniPath, const core::UnitBooks& books, std::string* error) {
   const std::string path = books.Accounts();
   if (!books.Create(path, AccountTableDef().fields)) {
-    Note(error, path + ": " + platform::TableLastError());
+    Note(error, platform::TableErrorText(platform::TableLastReason(), path));
     return false;
   }
   return WriteChartTables(books, ReadDefaultChart(iniPath), error);

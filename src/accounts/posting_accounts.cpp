@@ -36,7 +36,7 @@ std::string PostingChart::FirstMissing(const std::vector<std::string>& names) co
 bool ReadPostingChart(const core::UnitBooks& books, PostingChart& chart, std::string* error) {
   std::vector<GeneralAccount> accounts;
   if (!ReadGeneralAccounts(books, accounts)) {
-    if (error) *error = "无法打开" + books.Accounts() + "：" + platform::TableLastError();
+    if (error) *error = platform::TableErrorText("无法打开：" + platform::TableLastReason(), books.Accounts());
     return false;
   }
   chart = PostingChart(std::move(accounts));

@@ -4,14 +4,16 @@
 #include "app/template_folder.h"
 #include "core/program_identity.h"
 #include "core/unit_tables.h"
-#include "datamgmt/table_reseal.h"
+#include "datamgmt/template_staging.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 
 namespace app {
 
@@ -64,14 +66,22 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   StepLog log(error);
 
   // Nothing is written over an installation that already has operators or units.
-  if (!log.Check(!HoldsOperatorsOrUnits(folder), [&] { return "程序文件夹中已有操作员或核算单位: " + folder; }))
+  if (!log.Check(!HoldsOperatorsOrUnits(folder), [] { return std::string("程序文件夹中已有操作员或核算单位"); }))
     return false;
   // Without the template there is nothing to set up from.
-  if (!log.Check(platform::IsDirectory(templateRoot), [&] { return "模板文件夹不存在: " + templateRoot; })) return false;
+  if (!log.Check(platform::IsDirectory(templateRoot), [&] {
+        return "模板文件夹" + platform::QuotedName(platform::PathWithinProgramFolder(templateRoot)) + "不存在";
+      }))
+    return false;
 
   // Everything is made in a staging folder first and moved in only when complete.
   const std::string staging = folder + "/" + kFirstRunStagingFolder;
-  const auto fsError = [](const std::string& what) { return [what] { return what + ": " + platform::FsLastError(); }; };
+  // Named within the program folder; the file layer's own text would show where it lies.
+  const auto fsError = [](const std::string& path) {
+    return [path] {
+      return platform::QuotedName(platform::PathWithinProgramFolder(path)) + "不能写入（请让程序文件夹可以写入后再试）";
+    };
+  };
   if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::CreateFolder(staging), fsError(staging)))
     return false;
   StagedMoveIn moveIn(staging, folder, staging + "-replaced");
@@ -87,7 +97,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
 
   // The operator table starts empty and without a password; the default operators fill and protect it.
   log.Check(platform::TableCreate(operators::OperatorTablePath(staging), operators::OperatorTableDef().fields),
-            [] { return "操作员表: " + platform::TableLastError(); });
+            [] { return "操作员表不能建立：" + platform::TableLastError(); });
   operators::DefaultOperatorsSetup setup{staging,         staging, tablePassword, inputs.defaultOperatorPassword,
                                          inputs.hashCost, core::kEditionCode, inputs.message};
   std::string operatorsError;
@@ -100,7 +110,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   if (!log.ok()) return false;
 
   std::string moveError;
-  if (!log.Check(moveIn.Run(&moveError), [&] { return "首次运行文件无法放入程序文件夹: " + moveError; })) return false;
+  if (!log.Check(moveIn.Run(&moveError), [&] { return "首次运行文件无法放入程序文件夹：" + moveError; })) return false;
   if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
   if (inputs.demoData.generate)
     inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",

@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/fs/program_folder.h"
+#include "platform/fs/system_reason.h"
+#include "platform/text/quoted_name.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Why `path` could not be placed, naming it within the program folder.
+std::string Refusal(const fs::path& path, const std::string& why) {
+  return platform::QuotedName(platform::PathWithinProgramFolder(path.string())) + why;
+}
+
+}  // namespace
 
 StagedMoveIn::StagedMoveIn(std::string staging, std::string target, std::string asideFolder)
     : staging_(std::move(staging)), target_(std::move(target)), aside_(std::move(asideFolder)) {}
@@ -19,7 +32,7 @@ bool StagedMoveIn::MakeFolder(const fs::path& folder, std::string* error) {
   // Parents first, each remembered so that Undo removes exactly what was made.
   if (folder.has_parent_path() && folder.parent_path() != folder && !MakeFolder(folder.parent_path(), error)) return false;
   if (!fs::create_directory(folder, ec)) {
-    if (error) *error = folder.string() + ": " + (ec ? ec.message() : "不是文件夹");
+    if (error) *error = Refusal(folder, ec ? "不能建立：" + platform::SystemReason(ec.value()) : "不是文件夹");
     return false;
   }
   createdFolders_.push_back(folder);
@@ -31,21 +44,21 @@ bool StagedMoveIn::MoveFile(const fs::path& from, const fs::path& to, std::strin
   Moved entry{to, {}};
   if (fs::exists(fs::symlink_status(to, ec))) {
     if (fs::is_directory(fs::symlink_status(to, ec))) {
-      if (error) *error = to.string() + ": 已有同名文件夹";
+      if (error) *error = Refusal(to, "已是一个文件夹");
       return false;
     }
     entry.aside = aside_ / fs::relative(to, target_);
     if (!MakeFolder(entry.aside.parent_path(), error)) return false;
     fs::rename(to, entry.aside, ec);
     if (ec) {
-      if (error) *error = to.string() + ": " + ec.message();
+      if (error) *error = Refusal(to, "不能移开：" + platform::SystemReason(ec.value()));
       return false;
     }
   }
   fs::rename(from, to, ec);
   if (ec) {
     if (!entry.aside.empty()) fs::rename(entry.aside, to, ec);
-    if (error) *error = to.string() + ": " + ec.message();
+    if (error) *error = Refusal(to, "不能放入：" + platform::SystemReason(ec.value()));
     return false;
   }
   moved_.push_back(std::move(entry));
@@ -58,7 +71,7 @@ bool StagedMoveIn::Run(std::string* error) {
   for (fs::recursive_directory_iterator it(staging_, ec), end; !ec && it != end; it.increment(ec))
     (it->is_directory() ? folders : files).push_back(it->path());
   if (ec) {
-    if (error) *error = staging_.string() + ": " + ec.message();
+    if (error) *error = Refusal(staging_, "中的文件无法列出：" + platform::SystemReason(ec.value()));
     return false;
   }
   std::sort(files.begin(), files.end());

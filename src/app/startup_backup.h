@@ -15,8 +15,10 @@ bool StartupBackupDue(std::string_view switchValue, std::string_view lastBackup,
 // The shutdown backup runs when [是否关机备份] 1 is "0".
 bool ShutdownBackupDue(std::string_view switchValue);
 
-// Makes sure the backup folder "bfk" exists and answers StartupBackupDue from
-// the settings file.
+// Makes sure the backup folder "bfk" of a set-up data folder exists and
+// answers StartupBackupDue from the settings file. A folder the first run is
+// still to set up is left untouched: a refused first run leaves it as it was,
+// and one that succeeds makes "bfk" itself.
 bool StartupBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords,
                         const platform::DateTime& now);
 bool ShutdownBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords);

@@ -50,7 +50,7 @@ bool UnitBooks::ReadIfPresent(const std::string& path, const std::function<void(
   if (!platform::FileExists(path)) return true;
   const ScopedTable table = Open(path);
   if (!table) {
-    if (error) *error = "无法打开" + path + "：" + platform::TableLastError();
+    if (error) *error = platform::TableErrorText("无法打开：" + platform::TableLastReason(), path);
     return false;
   }
   read(*table);

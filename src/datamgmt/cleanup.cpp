@@ -12,7 +12,7 @@
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/date_shift.h"
 #include "datamgmt/demo_generator.h"
-#include "datamgmt/table_reseal.h"
+#include "datamgmt/template_staging.h"
 #include "datamgmt/unit_book_paths.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -54,7 +54,7 @@ bool EmptyFolderTables(const CleanupContext& c, std::string* error) {
       const std::string path = Root(c, name.c_str()) + "/" + file;
       core::ScopedTable table(platform::TableOpen(path, c.tablePassword));
       if (!table || !platform::TableClear(*table) || !table.Close()) {
-        *error = path + "：" + platform::TableLastError();
+        *error = platform::TableErrorText(platform::TableLastReason(), path);
         save.Rollback();
         return false;
       }
@@ -240,7 +240,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       ok = platform::CreateFolder(c.programFolder + "/lsk") && platform::TableCopyRecords(*lines, copyPath);
       core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
       ok = copy && platform::TableCountsAgree(*copy, *lines);
-      if (!ok) error = std::string(kBackupFailed) + "\n" + copyPath + "：" + platform::TableLastError();
+      if (!ok) error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
     }
     if (ok) {
       const std::set<VoucherKey> vouchers =

@@ -51,8 +51,9 @@ class CommissionSeed {
   }
 
  private:
-  bool Fail(const std::string& text) {
-    if (error_ != nullptr) *error_ = text + "：" + platform::TableLastError();
+  // The table layer's reason about the table at `path`.
+  bool Fail(const std::string& path) {
+    if (error_ != nullptr) *error_ = platform::TableErrorText(platform::TableLastReason(), path);
     return false;
   }
 

@@ -15,7 +15,9 @@
 #include "operators/operator_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 
 namespace datamgmt {
 
@@ -100,9 +102,10 @@ std::string ShiftDocuments(const std::string& programFolder, const std::string& 
         !platform::TableSetFieldsWhere(
             *table, {}, {{"日期", platform::Value(platform::MakeDateTime(now.year, now.month, now.day))}}) ||
         !RedateDocumentNumbers(*table, "单据号", now.year, now.month, now.day) || !table.Close())
-      return from + "：" + platform::TableLastError();
+      return platform::TableErrorText(platform::TableLastReason(), from);
   }
-  if (from != to && !platform::RenameFileTo(from, to)) return from + "：" + platform::FsLastError();
+  if (from != to && !platform::RenameFileTo(from, to))
+    return platform::QuotedName(platform::PathWithinProgramFolder(from)) + "不能改名（请让程序文件夹可以写入后再试）";
   return {};
 }
 
@@ -122,7 +125,7 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
                                   {demo.Summaries(), year, month},
                                   {demo.AllocationLedger(core::kTemplateMultiColumnAccount), year, month}};
   std::string failed;
-  const auto note = [&](const std::string& path) { failed += path + "：" + platform::TableLastError() + "\n"; };
+  const auto note = [&](const std::string& path) { failed += platform::TableErrorText(platform::TableLastReason(), path) + "\n"; };
   for (const Shift& shift : shifts) {
     if (!platform::FileExists(shift.path)) continue;
     if (shift.path != demo.VoucherLines()) {

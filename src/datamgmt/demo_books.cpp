@@ -129,7 +129,7 @@ bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string
   if (!platform::CreateFolder(unit.AllocationWorkFolder()))
     return Fail(error, unit.AllocationWorkFolder() + "：" + platform::FsLastError());
   if (!vouchers::BuildVoucherStore(unit, year) || !vouchers::BuildMonthTable(unit, month))
-    return Fail(error, unit.VoucherLines() + "：" + platform::TableLastError());
+    return Fail(error, platform::TableErrorText(platform::TableLastReason(), unit.VoucherLines()));
   int number = 0;
   for (VoucherLines lines : DemoVouchers()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].lineNo = static_cast<int>(i + 1);
@@ -237,7 +237,7 @@ bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string*
       kVoucherDay);
   if (!summary.message.empty()) return Fail(error, summary.message);
   return vouchers::SaveSummary(unit, summary.postings) == vouchers::SummarySave::Saved ||
-         Fail(error, unit.Summaries() + "：" + platform::TableLastError());
+         Fail(error, platform::TableErrorText(platform::TableLastReason(), unit.Summaries()));
 }
 
 }  // namespace

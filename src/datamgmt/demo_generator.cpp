@@ -97,16 +97,16 @@ class Seeder {
   }
   core::ScopedTable Emptied(core::ScopedTable table, const std::string& path) {
     if (!table) {
-      Fail("无法打开" + path + "：" + platform::TableLastError());
+      Fail(platform::TableErrorText("无法打开：" + platform::TableLastReason(), path));
     } else if (!platform::TableClear(*table)) {
-      Fail(path + "：" + platform::TableLastError());
+      Fail(platform::TableErrorText(platform::TableLastReason(), path));
       return {};
     }
     return table;
   }
 
   bool Append(platform::TableHandle table, const std::string& path, const std::vector<platform::FieldValue>& values) {
-    return platform::TableAppendRecord(table, values) || Fail(path + "：记录无法追加：" + platform::TableLastError());
+    return platform::TableAppendRecord(table, values) || Fail(platform::TableErrorText("记录无法追加：" + platform::TableLastReason(), path));
   }
 
   // Appends a record with the named fields the table has; fields it lacks are
@@ -116,7 +116,7 @@ class Seeder {
     for (const auto& field : values)
       if (platform::TableFieldType(table, field.first) != platform::FieldType{0}) present.push_back(field);
     return (platform::TableAppendBlank(table) && platform::TableSetFields(table, present)) ||
-           Fail(path + "：记录无法追加：" + platform::TableLastError());
+           Fail(platform::TableErrorText("记录无法追加：" + platform::TableLastReason(), path));
   }
 
   std::string RsPath(const char* file) const { return in_.programFolder + "/rsk/" + file; }
@@ -150,7 +150,7 @@ class Seeder {
         }
       }
     }
-    return table.Close() || Fail(path + "：" + platform::TableLastError());
+    return table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path));
   }
 
   // The department rows that have no child rows, in tree order, with their paths.
@@ -229,7 +229,7 @@ class Seeder {
         if (!AppendNamed(*table, path, fields)) return false;
       }
     }
-    return table.Close() || Fail(path + "：" + platform::TableLastError());
+    return table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path));
   }
 
   bool SeedSupplierCategories() {
@@ -251,7 +251,7 @@ class Seeder {
                 {{"标题", platform::Trim(city)}, {"项目数值", platform::Value(++value)}, {"层次", platform::Value(2)}}))
           return false;
     }
-    return table.Close() || Fail(path + "：" + platform::TableLastError());
+    return table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path));
   }
 
   std::string Shortcut(const std::string& province, const std::string& city, const std::string& brand,
@@ -298,7 +298,7 @@ class Seeder {
                          shortcut, contact, mobile, lastNumber, std::to_string(amount), address,
                          platform::Trim(province) + "\\" + platform::Trim(city)});
         });
-    if (!written || !(table.Close() || Fail(path + "：" + platform::TableLastError()))) return false;
+    if (!written || !(table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path)))) return false;
     return ReplaceDetailAccounts("应付账款", "假 ", details);
   }
 
@@ -310,7 +310,7 @@ class Seeder {
       if (!Append(*regions, regionsPath,
                   {static_cast<double>(10001 + platform::TableRecordCount(*regions)), std::string(region)}))
         return false;
-    if (!regions.Close()) return Fail(regionsPath + "：" + platform::TableLastError());
+    if (!regions.Close()) return Fail(platform::TableErrorText(platform::TableLastReason(), regionsPath));
 
     const std::string levelsPath = in_.customerFolder + "/khjb.edb";
     core::ScopedTable levels = OpenEmptied(levelsPath, MemberLevelTableDef());
@@ -330,7 +330,7 @@ class Seeder {
       values.emplace_back(until);
       if (!Append(*levels, levelsPath, values)) return false;
     }
-    if (!levels.Close()) return Fail(levelsPath + "：" + platform::TableLastError());
+    if (!levels.Close()) return Fail(platform::TableErrorText(platform::TableLastReason(), levelsPath));
 
     const std::string path = in_.customerFolder + "/khsz.edb";
     core::ScopedTable table = OpenEmptied(path, CustomerTableDef());
@@ -355,7 +355,7 @@ class Seeder {
                          half, mobile, std::string(kRegions[n]), std::to_string(amount), card,
                          Shortcut(province, city, brand, industry), std::string(kDiscounts[n])});
         });
-    if (!written || !(table.Close() || Fail(path + "：" + platform::TableLastError()))) return false;
+    if (!written || !(table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path)))) return false;
     return ReplaceDetailAccounts("应收账款", "真 ", details);
   }
 
@@ -372,17 +372,17 @@ class Seeder {
                                          {"金额", platform::FieldType::Double},
                                          {"方向", platform::FieldType::Text, 4}}};
     core::ScopedTable table(OpenOrCreateTable(path, def, in_.tablePassword));
-    if (!table) return Fail("无法打开" + path + "：" + platform::TableLastError());
+    if (!table) return Fail(platform::TableErrorText("无法打开：" + platform::TableLastReason(), path));
     const auto ofAccount = [&](const platform::Record& r) { return r.Text("总账科目") == account; };
     if (!platform::TableDeleteWhere(*table, ofAccount) || !platform::TablePurge(*table))
-      return Fail(path + "：" + platform::TableLastError());
+      return Fail(platform::TableErrorText(platform::TableLastReason(), path));
     // By name: the two leading fields stay blank, and a table of another layout still takes the rows.
     for (const auto& [name, amount] : details)
       if (!AppendNamed(
               *table, path,
               {{"总账科目", account}, {"明细科目", name}, {"金额", static_cast<double>(amount)}, {"方向", side}}))
         return false;
-    return table.Close() || Fail(path + "：" + platform::TableLastError());
+    return table.Close() || Fail(platform::TableErrorText(platform::TableLastReason(), path));
   }
 
   bool IndexCustomers() {
@@ -391,7 +391,7 @@ class Seeder {
     const bool indexed = table && platform::TableIndexCreate(*table, folder + "/dwbh.enx", "单位编号") &&
                          platform::TableIndexCreate(*table, folder + "/dwmc.enx", "单位名称") &&
                          platform::TableIndexCreate(*table, folder + "/qy.enx", "所属区域");
-    return indexed || Fail(folder + "/khsz.edb 的索引无法建立：" + platform::TableLastError());
+    return indexed || Fail(platform::TableErrorText("索引无法建立：" + platform::TableLastReason(), folder + "/khsz.edb"));
   }
 
   const DemoDataInputs& in_;

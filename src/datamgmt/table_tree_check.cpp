@@ -6,20 +6,13 @@
 
 #include "core/scoped_table.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 
 namespace datamgmt {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The table layer's reason names the file by where it lies; the caller names
-// it as the user knows it (within the archive, within the template).
-std::string WithoutPath(std::string why, const std::string& path) {
-  for (const std::string& part : {"：" + path, path})
-    for (std::size_t at = why.find(part); at != std::string::npos; at = why.find(part)) why.erase(at, part.size());
-  return why;
-}
 
 // Checks one file of the walk (its path and its name in messages); empty when it passes.
 using FileCheck = std::function<std::string(const std::string& path, const std::string& name)>;
@@ -31,7 +24,7 @@ std::string WalkFault(const std::string& folder, const std::string& relative, co
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
     entries.push_back(*it);
-  if (ec) return Quoted(relative) + "不能读取：其中的文件无法列出";
+  if (ec) return platform::QuotedName(relative) + "不能读取：其中的文件无法列出";
   std::sort(entries.begin(), entries.end(),
             [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
   std::vector<std::string> folders;
@@ -45,10 +38,10 @@ std::string WalkFault(const std::string& folder, const std::string& relative, co
     }
     const fs::file_type target = own == fs::file_type::symlink ? entry.status(ec).type() : own;
     if (own == fs::file_type::symlink && target == fs::file_type::not_found)
-      return Quoted(shown) + "是无效的链接（它指向的文件不存在）";
+      return platform::QuotedName(shown) + "是无效的链接（它指向的文件不存在）";
     if (own == fs::file_type::symlink && target == fs::file_type::directory)
-      return Quoted(shown) + "是指向文件夹的链接";
-    if (target != fs::file_type::regular) return Quoted(shown) + "不是文件或文件夹";
+      return platform::QuotedName(shown) + "是指向文件夹的链接";
+    if (target != fs::file_type::regular) return platform::QuotedName(shown) + "不是文件或文件夹";
     if (check)
       if (std::string why = check(entry.path().string(), shown); !why.empty()) return why;
   }
@@ -59,26 +52,26 @@ std::string WalkFault(const std::string& folder, const std::string& relative, co
 
 }  // namespace
 
-std::string Quoted(const std::string& name) { return "“" + name + "”"; }
-
 std::string TableFault(const std::string& path, const std::string& password,
                        const std::function<void(const platform::Record&)>& visit) {
   core::ScopedTable table(platform::TableOpen(path, password));
-  if (!table) return WithoutPath(platform::TableLastError(), path);
+  // The reason alone: the caller names the file as the user knows it (within the archive, the template).
+  if (!table) return platform::TableLastReason();
   platform::TableForEachRecord(*table, [&](const platform::Record& r) {
     if (visit) visit(r);
   });
   // A block that could not be read leaves the table refusing every operation.
   if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1))
-    return WithoutPath(platform::TableLastError(), path);
+    return platform::TableLastReason();
   return {};
 }
 
-std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password) {
+std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password,
+                             const TableFilter& readElsewhere) {
   return WalkFault(folder, relative, [&](const std::string& path, const std::string& name) {
-    if (!name.ends_with(".edb")) return std::string();
+    if (!name.ends_with(".edb") || (readElsewhere && readElsewhere(path, name))) return std::string();
     const std::string why = TableFault(path, password);
-    return why.empty() ? why : Quoted(name) + "不能读取：" + why;
+    return why.empty() ? why : platform::QuotedName(name) + "不能读取：" + why;
   });
 }
 

@@ -12,12 +12,9 @@
 
 namespace datamgmt {
 
-// A file or folder as messages name it: “hsk/1001/pz.edb”.
-std::string Quoted(const std::string& name);
-
 // Opens the table and reads every record to the last (each block is checked
-// whole as it is read); empty, or why not (without the path: the caller names
-// the file). `visit` sees each unmarked record.
+// whole as it is read); empty, or why not (the table layer's reason alone: the
+// caller names the file). `visit` sees each unmarked record.
 std::string TableFault(const std::string& path, const std::string& password,
                        const std::function<void(const platform::Record&)>& visit = {});
 
@@ -26,8 +23,12 @@ std::string TableFault(const std::string& path, const std::string& password,
 // reads whole under `password`; otherwise why not, naming the first entry
 // that fails by `relative` (the name of `folder` in the message) and its path
 // below it: "“gzk/gzjl.edb”不能读取：…". A link to nothing or to a folder,
-// which a folder copy passes over, is named too.
-std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password);
+// which a folder copy passes over, is named too. A table for which
+// `readElsewhere` (given its path and its name in messages) answers true is
+// left to the caller.
+using TableFilter = std::function<bool(const std::string& path, const std::string& name)>;
+std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password,
+                             const TableFilter& readElsewhere = {});
 
 // The same walk without opening the tables: empty when a copy of `folder`
 // takes every entry of it (no link to nothing, no linked folder, nothing but

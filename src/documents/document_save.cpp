@@ -75,7 +75,7 @@ bool UpdateParty(const DocumentPlace& place, const std::string& path, const Docu
                  std::string& why) {
   const core::ScopedTable parties = place.books.Open(path);
   if (!parties) {
-    why = "无法打开" + path + "：" + platform::TableLastError();
+    why = platform::TableErrorText("无法打开：" + platform::TableLastReason(), path);
     return false;
   }
   if (e.partyCode.empty()) return true;
@@ -116,7 +116,7 @@ bool EnsureTable(const core::UnitBooks& books, const std::string& path, const pl
                  std::string& why) {
   if (platform::FileExists(path)) return true;
   if (platform::CreateFolder(platform::FolderOfPath(path)) && books.CreateIfMissing(path, def)) return true;
-  why = "无法建立" + path + "：" + platform::TableLastError();
+  why = platform::TableErrorText("无法建立：" + platform::TableLastReason(), path);
   return false;
 }
 

@@ -14,7 +14,7 @@ bool IsLastDecember(const BalanceRow& row, int year) { return row.year == year -
 std::vector<BalanceRow> ReadTableRows(const core::UnitBooks& books, const std::string& path, std::string& error) {
   const core::ScopedTable table = books.Open(path);
   if (!table) {
-    error = path + ": " + platform::TableLastError();
+    error = platform::TableErrorText(platform::TableLastReason(), path);
     return {};
   }
   return ReadBalanceRows(*table);
@@ -25,14 +25,14 @@ bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, con
                       int year, int month, std::string& error) {
   const core::ScopedTable table = books.Open(path);
   if (!table) {
-    error = path + ": " + platform::TableLastError();
+    error = platform::TableErrorText(platform::TableLastReason(), path);
     return false;
   }
   const platform::TableHandle h = *table;
   const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) {
                     return core::ReadWholeNumber(r, "年") == year && core::ReadWholeNumber(r, "月") == month;
                   }) && platform::TablePurge(h) && AppendBalanceRows(h, rows);
-  if (!ok) error = path + ": " + platform::TableLastError();
+  if (!ok) error = platform::TableErrorText(platform::TableLastReason(), path);
   return ok;
 }
 
@@ -76,7 +76,7 @@ CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, 
   CarryAccumulators sums;
   {
     const core::ScopedTable vouchers = books.Open(voucherTablePath);
-    if (!vouchers) return fail(voucherTablePath + ": " + platform::TableLastError());
+    if (!vouchers) return fail(platform::TableErrorText(platform::TableLastReason(), voucherTablePath));
     // Summed while scanning: a year of lines is never held.
     ForEachPostedLine(*vouchers, [&](const PostedLineView& v) {
       sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit, v.direction, year,

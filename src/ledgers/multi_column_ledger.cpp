@@ -119,7 +119,7 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
 
   core::ScopedTable ledgerTable = books.Open(ledgerPath);
   if (!ledgerTable) {
-    refused.message = ledgerPath + ": " + platform::TableLastError();
+    refused.message = platform::TableErrorText(platform::TableLastReason(), ledgerPath);
     return refused;
   }
   const platform::TableHandle h = *ledgerTable;
@@ -151,7 +151,7 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
   const std::string voucherTablePath = books.VoucherLines();
   const core::ScopedTable vouchers = books.Open(voucherTablePath);
   if (!vouchers) {
-    refused.message = voucherTablePath + ": " + platform::TableLastError();
+    refused.message = platform::TableErrorText(platform::TableLastReason(), voucherTablePath);
     return refused;
   }
   // Only the account's own lines: a year of the unit's lines read whole would

@@ -145,7 +145,7 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
     core::ScopedTable table(platform::TableOpen(path, tablePassword));
     const bool ok = table && platform::TableClear(*table);
     const std::string reason = platform::TableLastError();
-    if (!table.Close()) return Fail(error, path + ": " + platform::TableLastError());
+    if (!table.Close()) return Fail(error, platform::TableErrorText(platform::TableLastReason(), path));
     if (!ok) return Fail(error, path + ": " + reason);
   }
   return true;

@@ -173,7 +173,7 @@ bool EnsurePayrollTable(const PayrollPlace& place, const std::string& path, cons
                         std::string* error) {
   if (platform::FileExists(path)) return true;
   if (platform::CreateFolder(place.payrollFolder) && place.books.Create(path, def.fields)) return true;
-  SetError(error, "无法建立" + path + "：" + platform::TableLastError());
+  SetError(error, platform::TableErrorText("无法建立：" + platform::TableLastReason(), path));
   return false;
 }
 
@@ -188,7 +188,7 @@ bool ChangeTable(const PayrollPlace& place, const std::string& path, const platf
         if (!EnsurePayrollTable(place, path, def, error)) return false;
         core::ScopedTable table = place.books.Open(path);
         if (!table) {
-          SetError(error, "无法打开" + path + "：" + platform::TableLastError());
+          SetError(error, platform::TableErrorText("无法打开：" + platform::TableLastReason(), path));
           return false;
         }
         if (!TextFieldsPresent(*table, textFields, path, error)) return false;
@@ -246,7 +246,7 @@ bool DeletePayrollSet(const PayrollPlace& place, const std::string& name, bool w
           core::ScopedTable table = place.books.Open(path);
           if (table && !TextFieldsPresent(*table, textFields, path, error)) return false;
           if (!(table && platform::TableDeleteWhere(*table, ofSet) && platform::TablePurge(*table) && table.Close())) {
-            SetError(error, "无法改写" + path + "：" + platform::TableLastError());
+            SetError(error, platform::TableErrorText("无法改写：" + platform::TableLastReason(), path));
             return false;
           }
         }

@@ -35,7 +35,7 @@ BirthdayList FindBirthdays(const core::UnitBooks& books, const std::string& staf
   BirthdayList list;
   core::ScopedTable staff = books.Open(staffTable);
   if (!staff) {
-    list.error = "无法打开" + staffTable + "：" + platform::TableLastError();
+    list.error = platform::TableErrorText("无法打开：" + platform::TableLastReason(), staffTable);
     return list;
   }
   list.fieldFound = !birthField.empty() && platform::TableFieldType(*staff, birthField) != platform::FieldType{0};

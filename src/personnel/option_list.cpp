@@ -98,7 +98,7 @@ bool SaveOptionTree(const core::UnitBooks& books, const std::string& programFold
   const std::string path = TablePath(programFolder);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !books.Create(path, TreeFields())) {
-    if (error) *error = "无法建立" + path + "：" + platform::TableLastError();
+    if (error) *error = platform::TableErrorText("无法建立：" + platform::TableLastReason(), path);
     return false;
   }
   core::TableTransaction save;

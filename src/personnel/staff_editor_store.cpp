@@ -54,7 +54,7 @@ bool ChangeTables(const StaffTables& tables, Change change, std::string& error) 
   for (const std::string& path : paths) {
     core::ScopedTable table = tables.books.Open(path);
     if (!table) {
-      error = "无法打开" + path + "：" + platform::TableLastError();
+      error = platform::TableErrorText("无法打开：" + platform::TableLastReason(), path);
       save.Rollback();
       return false;
     }

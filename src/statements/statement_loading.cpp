@@ -30,7 +30,7 @@ bool ReadTable(const core::UnitBooks& books, const std::string& path,
   if (!platform::FileExists(path)) return true;
   const core::ScopedTable table = books.Open(path);
   if (!table) {
-    if (error != nullptr) *error = path + ": " + platform::TableLastError();
+    if (error != nullptr) *error = platform::TableErrorText(platform::TableLastReason(), path);
     return false;
   }
   read(*table);

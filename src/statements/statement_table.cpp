@@ -12,7 +12,7 @@ namespace {
 std::string TablePath(const core::UnitBooks& books) { return books.Path(StatementTableDef().file); }
 
 bool FailTable(std::string* error, const std::string& path) {
-  if (error != nullptr) *error = path + ": " + platform::TableLastError();
+  if (error != nullptr) *error = platform::TableErrorText(platform::TableLastReason(), path);
   return false;
 }
 

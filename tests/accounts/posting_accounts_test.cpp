@@ -4,6 +4,7 @@
 
 #include "chart_fixture.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/program_folder.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST(PostingChart, ReadFromTheUnitsBooks) {
 
   ASSERT_TRUE(platform::DeleteFileAt(unit.Path("zzkm.edb")));
   EXPECT_FALSE(accounts::ReadPostingChart(unit.tables, chart, &error));
-  EXPECT_EQ(error.rfind("无法打开" + unit.Path("zzkm.edb") + "：", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("无法打开：", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with("：“" + platform::PathWithinProgramFolder(unit.Path("zzkm.edb")) + "”")) << error;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
+#include "support/user_reason.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
   in.templateFolder = folder / "ys";
   std::string error;
   EXPECT_FALSE(app::FirstRunSetup(in, &error));
-  EXPECT_NE(error.find("ys"), std::string::npos) << error;
+  EXPECT_NE(error.find("“ys”"), std::string::npos) << error;
+  EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
   EXPECT_TRUE(app::NeedsFirstRun(folder.path()));
   EXPECT_TRUE(calls.empty());
 }
@@ -233,6 +235,8 @@ TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
       EXPECT_FALSE(app::FirstRunSetup(in, &error));
       EXPECT_EQ(error.rfind("模板不能使用：", 0), 0u) << error;
       EXPECT_NE(error.find(c.named), std::string::npos) << error;
+      EXPECT_EQ(testsupport::ForeignPartOfReason(error, data.path()), "") << error;
+      EXPECT_EQ(testsupport::ForeignPartOfReason(error, copy.path()), "") << error;
       EXPECT_EQ(Listing(data.path()), before);
       EXPECT_TRUE(app::NeedsFirstRun(data.path()));
     }

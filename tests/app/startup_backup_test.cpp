@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup_backup.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 #include "support/test_support.h"
@@ -38,6 +39,12 @@ TEST(StartupBackupCheck, ReadsTheEncryptedSettingsFile) {
   auto store = core::BuildPasswordStore(settings);
   const auto now = MakeDateTime(2026, 3, 1, 9, 30);
   const std::string ini = folder / "cdk.ini";
+
+  // A folder the first run has yet to set up is left as it is.
+  EXPECT_FALSE(app::StartupBackupCheck(folder.path(), store, now));
+  EXPECT_FALSE(platform::IsDirectory(folder / "bfk"));
+  ASSERT_TRUE(platform::CreateFolder(folder / "cdk"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "cdk/cdk.edb", ""));  // what a first run leaves last
 
   EXPECT_FALSE(app::StartupBackupCheck(folder.path(), store, now));  // no file: the default "1"
   EXPECT_TRUE(platform::IsDirectory(folder / "bfk"));

@@ -10,6 +10,7 @@
 #include "core/unit_tables.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/test_support.h"
@@ -121,7 +122,8 @@ TEST_F(UnitBooksTest, ReadsAMissingTableAsEmptyAndSaysWhyADamagedOneCannotBeRead
   const core::UnitBooks wrong = BooksIn(folder_.path(), "another");
   EXPECT_FALSE(wrong.ReadIfPresent(books_.Accounts(), [&](platform::TableHandle) { read = true; }, &error));
   EXPECT_FALSE(read);
-  EXPECT_EQ(error.rfind("无法打开" + books_.Accounts() + "：", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("无法打开：", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with("：“" + platform::PathWithinProgramFolder(books_.Accounts()) + "”")) << error;
 }
 
 TEST(WholeNumber, RoundsStoredNumbersOnceAndRefusesWhatIsNone) {

@@ -12,7 +12,7 @@
 #include "core/password_store.h"
 #include "core/unit_tables.h"
 #include "datamgmt/date_shift.h"
-#include "datamgmt/table_reseal.h"
+#include "datamgmt/template_staging.h"
 #include "documents/document_tables.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_tables.h"

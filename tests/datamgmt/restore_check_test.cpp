@@ -143,6 +143,29 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
   cases.push_back({"a table of noise in a sub-folder of cwk",
                    [](ArchiveSource& a) { PutFile(a.data / "cwk/2026/2026cwltt.edb", "\x07noise!"); },
                    "“cwk/2026/2026cwltt.edb”不能读取：不是数据表文件"});
+  // The system folder: every table of it, the operator groups among them; the
+  // empty marker "cdk/cdk.edb" is the one file by that ending that is no table.
+  const std::vector<Case> system = {
+      {"an operator-group table of noise", [](ArchiveSource& a) { PutFile(a.data / "cdk/ztfl.edb", "\x07noise!"); },
+       "“cdk/ztfl.edb”不能读取：不是数据表文件"},
+      {"an operator-group table sealed elsewhere",
+       [](ArchiveSource& a) { PutTable(a.data / "cdk/ztfl.edb", {"elsewhere"}, "another installation's"); },
+       "“cdk/ztfl.edb”不能读取：数据表密码错误"},
+      {"an empty operator-group table", [](ArchiveSource& a) { PutFile(a.data / "cdk/ztfl.edb", ""); },
+       "“cdk/ztfl.edb”不能读取"},
+      {"a new table in a sub-folder of cdk",
+       [](ArchiveSource& a) { PutTable(a.data / "cdk/2027/qx.edb", {"elsewhere"}, "another installation's"); },
+       "“cdk/2027/qx.edb”不能读取"},
+      {"noise in the marker", [](ArchiveSource& a) { PutFile(a.data / "cdk/cdk.edb", "\x07noise!"); },
+       "“cdk/cdk.edb”不能读取"},
+  };
+  cases.insert(cases.end(), system.begin(), system.end());
+  // A path deeper than a line is named by its start and its end.
+  std::string deep = "cwk";
+  for (int level = 0; level < 200; ++level) deep += "/层" + std::to_string(level);
+  cases.push_back({"a table of noise far down in cwk",
+                   [deep](ArchiveSource& a) { PutFile(a.data / (deep + "/pz.edb"), "\x07noise!"); },
+                   "“cwk/层0/层1/层2/层3/层4/…"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ArchiveSource source;
@@ -157,6 +180,7 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
     EXPECT_EQ(testsupport::ForeignPartOfReason(error, home.path()), "") << error;
+    EXPECT_LT(error.size(), 400u) << "a line or two, whatever the depth";
     EXPECT_EQ(TreeHashes(home.path()), before);
     error.clear();
     EXPECT_FALSE(datamgmt::ImportData(place, folder.path(), &error));
@@ -204,6 +228,25 @@ TEST_F(RestoreCheck, AnOldArchiveWithTheVoucherWindowsCopiesRestores) {
   ASSERT_TRUE(Restore(&error)) << error;
   EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1001/dnpzxsk.edb"),
             FolderSnapshot(source.data.path()).at("hsk/1001/dnpzxsk.edb"));
+  ASSERT_TRUE(datamgmt::ImportData(place, folder.path(), &error)) << error;
+}
+
+// An archive of a data folder as the program lays it out restores and
+// imports: its system folder holds the empty marker "cdk/cdk.edb", the
+// settings "cdk/cdk.ini" and the operator groups beside the operators and units.
+TEST_F(RestoreCheck, AnArchiveWithTheWholeSystemFolderRestores) {
+  ArchiveSource source;
+  PutFile(source.data / "cdk/cdk.edb", "");
+  PutFile(source.data / "cdk/cdk.ini", "sealed settings");
+  PutTable(source.data / "cdk/ztfl.edb", {"operator groups"});
+  ScopedProgramFolder folder;
+  source.PackInto(folder.path());
+  RecordBackup(folder.path());
+  std::string error;
+  ASSERT_TRUE(Restore(&error)) << error;
+  const auto restored = FolderSnapshot(home.path());
+  EXPECT_EQ(restored.at("cdk/ztfl.edb"), FolderSnapshot(source.data.path()).at("cdk/ztfl.edb"));
+  EXPECT_EQ(restored.at("cdk/cdk.edb"), "");
   ASSERT_TRUE(datamgmt::ImportData(place, folder.path(), &error)) << error;
 }
 

@@ -8,6 +8,7 @@
 #include "documents/document_print.h"
 #include "documents/document_save.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "support/table_damage.h"
 
@@ -127,7 +128,10 @@ TEST(DocumentDamagedTables, ADamagedTableIsSaidAndNothingWritten) {
         documents::SaveDocument(place, next, kOperator, documents::VoucherMakingMode::Plain);
     EXPECT_FALSE(r.done);
     ASSERT_FALSE(r.messages.empty());
-    EXPECT_NE(r.messages.front().find(path), std::string::npos) << r.messages.front();
+    // Named within the data folder, never where it lies.
+    const std::string shown = platform::PathWithinProgramFolder(path);
+    EXPECT_NE(r.messages.front().find(shown), std::string::npos) << r.messages.front();
+    EXPECT_EQ(r.messages.front().find(folder.path()), std::string::npos) << r.messages.front();
     platform::TableCloseAll();
     EXPECT_EQ(Bytes(path), before);
     std::string why;
@@ -137,7 +141,8 @@ TEST(DocumentDamagedTables, ADamagedTableIsSaidAndNothingWritten) {
       EXPECT_EQ(documents::CountDocumentsOn(place, path, platform::MakeDateTime(2010, 3, 5), &why), std::nullopt);
       EXPECT_EQ(documents::DocumentNumberTaken(place, path, "ST100305t9", &why), std::nullopt);
     }
-    EXPECT_NE(why.find(path), std::string::npos) << why;
+    EXPECT_NE(why.find(shown), std::string::npos) << why;
+    EXPECT_EQ(why.find(folder.path()), std::string::npos) << why;
     platform::TableCloseAll();
   }
 }

@@ -33,6 +33,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -247,7 +248,6 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
 
 TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
   ASSERT_TRUE(QDir(QString::fromStdString(folder / "ys")).removeRecursively());
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
   const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);
@@ -261,12 +261,12 @@ TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {
 // message names the file, and the data folder stays as it was.
 TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
   ASSERT_TRUE(platform::WriteFileBytes(folder / "ys/hsk/1001/zzkm.edb", "\x07noise!"));
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder / "bfk")));  // the start-of-day check makes it
   const QStringList before = FolderEntriesButTheLock(folder.path());
   Start(false);
   ASSERT_EQ(driver->messages.size(), 1u);
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_NE(driver->messages[0].find("“ys/hsk/1001/zzkm.edb”不能读取"), std::string::npos) << driver->messages[0];
+  EXPECT_EQ(testsupport::ForeignPartOfReason(driver->messages[0], folder.path()), "") << driver->messages[0];
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
 }

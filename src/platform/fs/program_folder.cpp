@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -35,6 +36,40 @@ std::string InstalledPath(const std::string& programFolder, std::string_view rel
   if (exists(own)) return own;
   const std::string shipped = ExecutableFolder() + "/" + std::string(relative);
   return exists(shipped) ? shipped : own;
+}
+
+namespace {
+
+// `path` below `folder` (both absolute and normal): the part within it, else empty.
+std::string Below(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") return {};
+  return relative.generic_string();
+}
+
+std::filesystem::path Normal(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return (ec ? std::filesystem::path(path) : absolute).lexically_normal();
+}
+
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
+
+}  // namespace
+
+std::string PathWithinProgramFolder(const std::string& path) {
+  const std::filesystem::path file = Normal(path);
+  for (const std::string& folder : {ProgramFolder(), ExecutableFolder()}) {
+    const std::filesystem::path base = Normal(folder);
+    // As given first; then with links resolved (a data folder reached through a link).
+    if (std::string within = Below(file, base); !within.empty()) return within;
+    if (std::string within = Below(Resolved(file), Resolved(base)); !within.empty()) return within;
+  }
+  return (file.has_filename() ? file : file.parent_path()).filename().string();
 }
 
 std::string ToNativeSeparators(std::string_view path) {

@@ -18,6 +18,12 @@ std::string ExecutableFolder();
 // neither exists, the program folder's path (which then names what is missing).
 std::string InstalledPath(const std::string& programFolder, std::string_view relative);
 
+// A file or folder of the program as a message names it: its path within the
+// program folder ("gzk/gzjl.edb"), or within the executable's folder for one
+// shipped beside it ("ys/hsk/1001/zzkm.edb"); anything else by its own name.
+// Never where the folder lies on this machine.
+std::string PathWithinProgramFolder(const std::string& path);
+
 // Turns backslashes into native separators.
 std::string ToNativeSeparators(std::string_view path);
 

@@ -35,6 +35,12 @@
 // Every operation that can fail returns false (or 0 / a blank value) and leaves
 // the reason in TableLastError(). Not thread-safe: the program uses tables from
 // the user-interface thread only.
+//
+// A reason is kept apart from the table file it concerns: TableLastError()
+// names the file by its place within the data folder ("…：“gzk/gzjl.edb”"),
+// never where that folder lies on this machine, so it can be shown as it is;
+// a caller that names the file its own way (within an archive, a template)
+// takes TableLastReason() alone.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -89,7 +95,16 @@ bool TableSelect(TableHandle h);
 bool TableSelect(const std::string& path);
 TableHandle TableSelected();
 
-const std::string& TableLastError();
+// Why the last operation failed, as a user reads it: TableErrorText of the
+// reason and the file.
+std::string TableLastError();
+// The reason alone, and the table file it concerns as the operation was given
+// it (empty when it concerns none).
+const std::string& TableLastReason();
+const std::string& TableLastErrorFile();
+// "<reason>：“<the file within the data folder>”", the file shortened in its
+// middle when longer than a line (QuotedName); the reason alone without a file.
+std::string TableErrorText(const std::string& reason, const std::string& file);
 
 // ---- Transactions over several tables ------------------------------------------
 // A save that changes several tables (vouchers and summaries, documents and

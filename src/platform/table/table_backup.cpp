@@ -13,7 +13,7 @@ namespace {
 
 OpenFileCopy Refuse(const std::string& text) {
   Fail(text);
-  SetFsLastError(text);
+  SetFsLastError(TableLastError());
   return OpenFileCopy::Failed;
 }
 
@@ -21,16 +21,16 @@ OpenFileCopy FlushBeforeCopy(const std::string& path) {
   std::shared_ptr<OpenTable> table = FindOpenTable(path);
   if (!table) return OpenFileCopy::NotOpen;
   if (table->beforeTransaction && table->data.dirty) {
-    return Refuse("数据表有事务中未提交的修改，不能复制：" + path);
+    return Refuse(OnFile("数据表有事务中未提交的修改，不能复制", path));
   }
-  if (table->data.dirty && !WriteBack(*table)) return Refuse(TableLastError());
+  if (table->data.dirty && !WriteBack(*table)) return Refuse(LastFailure());
   return OpenFileCopy::Done;
 }
 
 OpenFileCopy ReplaceOpenTable(const std::string& path, const std::string& from) {
   std::shared_ptr<OpenTable> table = FindOpenTable(path);
   if (!table) return OpenFileCopy::NotOpen;
-  if (table->beforeTransaction) return Refuse("数据表在事务中，不能被覆盖：" + path);
+  if (table->beforeTransaction) return Refuse(OnFile("数据表在事务中，不能被覆盖", path));
   // A table copied onto itself: its changes were written before the copy was read.
   if (TableKey(from) == table->key) return OpenFileCopy::Done;
   // The copy must be a whole table under the open table's password before
@@ -49,7 +49,7 @@ void RegisterCopyHooks() {
   SetJournalSettler([](const std::string& path) {
     std::string error;
     if (SettleTableFile(TableKey(path), error)) return true;
-    SetFsLastError(error);
+    SetFsLastError(TableErrorText(std::string(ReasonOf(error)), std::string(FileOf(error))));
     return false;
   });
 }

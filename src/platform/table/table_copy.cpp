@@ -12,6 +12,7 @@ namespace platform {
 
 using tabledata::Cursor;
 using tabledata::Fail;
+using tabledata::FailOn;
 using tabledata::FindCursor;
 using tabledata::ResolveField;
 using tabledata::TableData;
@@ -85,7 +86,7 @@ void SetCopyNote(TableData& target, const std::string& note) {
 bool WriteCopy(const TableData& source, const std::string& targetPath, const std::vector<std::size_t>& rows,
                const std::vector<std::string>& names, const std::string& note = "") {
   if (tabledata::TableKey(targetPath) == tabledata::TableKey(source.path)) {
-    return Fail("不能把数据表复制到它自己：" + targetPath);
+    return FailOn("不能把数据表复制到它自己", targetPath);
   }
   TableData target;
   std::vector<int> from;
@@ -198,11 +199,11 @@ bool TableCopyRecordsAs(TableHandle h, const std::string& targetPath, const std:
   if (!c) return false;
   const TableData& source = c->Data();
   if (tabledata::TableKey(targetPath) == tabledata::TableKey(source.path)) {
-    return Fail("不能把数据表复制到它自己：" + targetPath);
+    return FailOn("不能把数据表复制到它自己", targetPath);
   }
   TableData target;
   std::string error;
-  if (!target.SetFields(fields, error)) return Fail(error + "：" + targetPath);
+  if (!target.SetFields(fields, error)) return FailOn(error, targetPath);
   std::vector<int> from;
   for (const FieldDef& f : fields) from.push_back(source.FieldIndex(f.name));
   const std::optional<std::vector<std::size_t>> rows = Selected(*c, condition);

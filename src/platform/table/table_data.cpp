@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/table/table_failure.h"
 #include "platform/text/gbk.h"
 
 namespace platform::tabledata {
@@ -321,7 +322,7 @@ Block* TableData::Loaded(std::size_t entry) const {
   } else {
     e.kept.reset();
     if (!reader_) {
-      broken_ = "数据表的记录不在内存中：" + path;
+      broken_ = OnFile("数据表的记录不在内存中", path);
       return nullptr;
     } else if (!reader_->ReadBlock(*this, e, *block, error)) {
       broken_ = error;

@@ -15,6 +15,7 @@ namespace platform {
 
 using tabledata::Cursor;
 using tabledata::Fail;
+using tabledata::FailOn;
 using tabledata::FindCursor;
 
 namespace {
@@ -35,7 +36,7 @@ bool WriteIndex(Cursor& c, const std::string& indexPath, const std::string& keyF
 // Reads an index file; false with TableLastError when it is missing or not ours.
 bool ReadIndex(const std::string& indexPath, std::string& tableName, std::string& keyField) {
   std::string bytes;
-  if (!FileExists(indexPath)) return Fail("索引文件不存在：" + indexPath);
+  if (!FileExists(indexPath)) return FailOn("索引文件不存在", indexPath);
   if (!ReadFileBytes(indexPath, bytes)) return Fail("读取索引文件失败：" + FsLastError());
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -43,7 +44,7 @@ bool ReadIndex(const std::string& indexPath, std::string& tableName, std::string
     lines.push_back(bytes.substr(start, nl - start));
   }
   if (lines.size() != 3 || lines[0] != kIndexMagic || start != bytes.size()) {
-    return Fail("不是索引文件或已损坏：" + indexPath);
+    return FailOn("不是索引文件或已损坏", indexPath);
   }
   tableName = lines[1];
   keyField = lines[2];
@@ -63,7 +64,7 @@ bool TableIndexOpen(TableHandle h, const std::string& indexPath) {
   std::string tableName, keyField;
   if (!ReadIndex(indexPath, tableName, keyField)) return false;
   if (tableName != TableFileName(*c)) {
-    return Fail("索引文件属于另一个数据表（" + tableName + "）：" + indexPath);
+    return FailOn("索引文件属于另一个数据表（" + tableName + "）", indexPath);
   }
   return tabledata::ResolveField(c->Data(), keyField) >= 0;
 }

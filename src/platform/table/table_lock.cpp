@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
+
+#include "platform/table/table_failure.h"
 
 namespace platform::tabledata {
 
@@ -18,14 +20,18 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      error = errno == ENOENT ? "数据表文件不存在：" + path : "不能打开数据表文件：" + path + "：" + std::strerror(errno);
+      error = OnFile(errno == ENOENT                    ? std::string("数据表文件不存在")
+                     : errno == EACCES || errno == EPERM ? "没有访问权限，不能打开数据表文件（请检查数据文件夹的访问权限）"
+                                                         : "不能打开数据表文件（系统错误码 " + std::to_string(errno) + "）",
+                     path);
       return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int saved = errno;
       ::close(fd);
-      error = saved == EWOULDBLOCK ? "数据表正在被其他程序使用：" + path
-                                   : "不能锁定数据表文件：" + path + "：" + std::strerror(saved);
+      error = OnFile(saved == EWOULDBLOCK ? std::string("数据表正在被其他程序使用")
+                                          : "不能锁定数据表文件（系统错误码 " + std::to_string(saved) + "）",
+                     path);
       return false;
     }
     struct stat locked {}, current {};
@@ -36,7 +42,7 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
     }
     ::close(fd);
   }
-  error = "数据表文件正在被反复替换：" + path;
+  error = OnFile("数据表文件正在被反复替换", path);
   return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/program_folder.h"
+#include "platform/text/quoted_name.h"
 
 namespace platform {
 namespace tabledata {
@@ -79,9 +81,18 @@ Cursor* FindPositionedCursorForChange(TableHandle h) {
   return c;
 }
 
-bool Fail(std::string text) {
-  State().lastError = std::move(text);
+bool Fail(std::string_view text) {
+  Registry& r = State();
+  r.lastReason = std::string(ReasonOf(text));
+  r.lastFile = std::string(FileOf(text));
   return false;
+}
+
+bool FailOn(std::string_view reason, const std::string& file) { return Fail(OnFile(reason, file)); }
+
+std::string LastFailure() {
+  const Registry& r = State();
+  return r.lastFile.empty() ? r.lastReason : OnFile(r.lastReason, r.lastFile);
 }
 
 Cursor* FindCursor(TableHandle h) {
@@ -116,8 +127,8 @@ std::string TableKey(const std::string& path) {
 bool IsTableOpen(const std::string& path) { return State().tables.count(TableKey(path)) != 0; }
 
 bool MayReplaceTable(const std::string& path) {
-  if (IsTableOpen(path)) return Fail("数据表正在使用，不能替换：" + path);
-  if (IsLockedByAnotherProgram(path)) return Fail("数据表正在被其他程序使用，不能替换：" + path);
+  if (IsTableOpen(path)) return FailOn("数据表正在使用，不能替换", path);
+  if (IsLockedByAnotherProgram(path)) return FailOn("数据表正在被其他程序使用，不能替换", path);
   return true;
 }
 
@@ -129,7 +140,7 @@ bool WriteNewTable(TableData& table, const std::string& path, const std::string&
 
 int ResolveField(const TableData& table, FieldRef field) {
   int i = field.Resolve(table);
-  if (i < 0) Fail("数据表没有字段\"" + field.Describe() + "\"：" + table.path);
+  if (i < 0) FailOn("数据表没有字段\"" + field.Describe() + "\"", table.path);
   return i;
 }
 
@@ -137,17 +148,24 @@ int ResolveField(const TableData& table, FieldRef field) {
 
 using tabledata::Cursor;
 using tabledata::Fail;
+using tabledata::FailOn;
 using tabledata::FindCursor;
 using tabledata::FindCursorForChange;
 using tabledata::OpenTable;
 using tabledata::State;
 
-const std::string& TableLastError() { return State().lastError; }
+const std::string& TableLastReason() { return State().lastReason; }
+const std::string& TableLastErrorFile() { return State().lastFile; }
+std::string TableLastError() { return TableErrorText(State().lastReason, State().lastFile); }
+
+std::string TableErrorText(const std::string& reason, const std::string& file) {
+  return file.empty() ? reason : reason + "：" + QuotedName(PathWithinProgramFolder(file));
+}
 
 bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password) {
   tabledata::TableData table;
   std::string error;
-  if (!table.SetFields(fields, error)) return Fail(error + "：" + path);
+  if (!table.SetFields(fields, error)) return FailOn(error, path);
   return tabledata::WriteNewTable(table, path, password);
 }
 
@@ -163,27 +181,27 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
   if (it != r.tables.end()) {
     table = it->second;
     if (table->exclusive || share == TableShare::Exclusive) {
-      Fail("数据表正在被独占使用：" + path);
+      FailOn("数据表正在被独占使用", path);
       return 0;
     }
     // A table already in memory opens only with the password it has.
     if (table->data.password != password) {
-      Fail(password.empty()                    ? "数据表有密码，未提供密码：" + path
-           : table->data.password.empty() ? "数据表应有密码保护，却没有加密：" + path
-                                          : "数据表密码错误：" + path);
+      FailOn(password.empty()                   ? "数据表有密码，未提供密码"
+             : table->data.password.empty() ? "数据表应有密码保护，却没有加密"
+                                            : "数据表密码错误",
+             path);
       return 0;
     }
   } else {
     table = std::make_shared<OpenTable>();
     std::string error;
     if (!table->lock.Acquire(path, error)) {
-      Fail(error);
+      FailOn(error, path);
       return 0;
     }
     // A commit that a crash interrupted is rolled back by SQLite on this first read.
     if (!tabledata::OpenStore(key, password, table->store, table->data, error)) {
-      if (error.find(key) != std::string::npos && key != path) error.replace(error.rfind(key), key.size(), path);
-      Fail(error);
+      FailOn(error, path);
       return 0;
     }
     table->data.path = path;
@@ -223,7 +241,7 @@ bool TableCloseAll() {
 bool TableFlush(TableHandle h) {
   Cursor* c = FindCursor(h);
   if (!c) return false;
-  if (c->table->beforeTransaction) return Fail("数据表的修改在事务提交时才写入：" + c->Data().path);
+  if (c->table->beforeTransaction) return FailOn("数据表的修改在事务提交时才写入", c->Data().path);
   if (!c->Data().dirty) return true;
   return tabledata::WriteBack(*c->table);
 }
@@ -242,13 +260,13 @@ bool TableSetPassword(TableHandle h, const std::string& password) {
 bool TableRenameField(TableHandle h, const std::string& oldName, const std::string& newName) {
   Cursor* c = FindCursorForChange(h);
   if (!c) return false;
-  if (!c->table->exclusive) return Fail("改字段名需要独占打开数据表：" + c->Data().path);
+  if (!c->table->exclusive) return FailOn("改字段名需要独占打开数据表", c->Data().path);
   auto& data = c->Data();
   int i = tabledata::ResolveField(data, oldName);
   if (i < 0) return false;
   if (oldName == newName) return true;
-  if (data.FieldIndex(newName) >= 0) return Fail("字段名重复：" + newName + "：" + data.path);
-  if (newName.empty()) return Fail("字段名不能为空：" + data.path);
+  if (data.FieldIndex(newName) >= 0) return FailOn("字段名重复：" + newName, data.path);
+  if (newName.empty()) return FailOn("字段名不能为空", data.path);
   data.RenameField(i, newName);
   data.dirty = true;
   return true;
@@ -269,7 +287,7 @@ bool TableSelect(const std::string& path) {
       return true;
     }
   }
-  return Fail("数据表没有打开：" + path);
+  return FailOn("数据表没有打开", path);
 }
 
 TableHandle TableSelected() { return State().selected; }

@@ -8,6 +8,7 @@
 
 #include "platform/table/table.h"
 #include "platform/table/table_data.h"
+#include "platform/table/table_failure.h"
 #include "platform/table/table_lock.h"
 #include "platform/table/table_store.h"
 
@@ -66,7 +67,8 @@ struct Registry {
   std::map<TableHandle, Cursor> cursors;
   TableHandle nextHandle = 1;
   TableHandle selected = 0;
-  std::string lastError;
+  std::string lastReason;  // TableLastReason
+  std::string lastFile;    // TableLastErrorFile
   bool inTransaction = false;
   std::vector<std::shared_ptr<OpenTable>> transactionTables;  // in the order of their first change
 };
@@ -96,8 +98,12 @@ void TakeIntoTransaction(const std::shared_ptr<OpenTable>& table);
 // Lets file copies see open tables (table_backup.cpp); done once, by State().
 void RegisterCopyHooks();
 
-// Sets TableLastError and returns false.
-bool Fail(std::string text);
+// Sets the last error from `text` (a reason, or one OnFile made) and returns false.
+bool Fail(std::string_view text);
+// Sets the last error to `reason` about the table file `file`; false.
+bool FailOn(std::string_view reason, const std::string& file);
+// The last error in the layer's own form, for a reason that wraps it.
+std::string LastFailure();
 
 // The key under which a file's table is shared: its absolute, normalised path.
 std::string TableKey(const std::string& path);

@@ -15,6 +15,8 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/journals.h"
+#include "platform/fs/system_reason.h"
+#include "platform/table/table_failure.h"
 #include "platform/table/table_journals.h"
 #include "platform/table/table_registry.h"
 #include "platform/table/table_store.h"
@@ -87,7 +89,7 @@ bool SettleTableFile(const std::string& file, std::string& error, std::size_t* s
   if (state == Journal::None) return true;
   // Another program's journal belongs to a save it may be making now.
   if (!IsTableOpen(file) && IsLockedByAnotherProgram(file)) {
-    error = "数据表正在被其他程序使用，它上次的保存不能整理：" + file;
+    error = OnFile("数据表正在被其他程序使用，它上次的保存不能整理", file);
     return false;
   }
   struct stat st {};
@@ -100,11 +102,11 @@ bool SettleTableFile(const std::string& file, std::string& error, std::size_t* s
   // What is left SQLite would never play: a journal of a file that is gone, or
   // an empty or zeroed one.
   if (state == Journal::Idle || (state == Journal::Waiting && fileGone)) {
-    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) reason = std::strerror(errno);
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) reason = SystemReason(errno);
     state = JournalState(journal);
   }
   if (state == Journal::None) return true;
-  error = "数据表上次的保存没有完成，不能整理" + (reason.empty() ? std::string() : "（" + reason + "）") + "：" + file;
+  error = OnFile("数据表上次的保存没有完成，不能整理" + (reason.empty() ? std::string() : "（" + reason + "）"), file);
   return false;
 }
 
@@ -132,7 +134,7 @@ bool TableSettleFolder(const std::string& folder, std::size_t* settled) {
         name.compare(name.size() - tabledata::kJournalTail.size(), std::string::npos, tabledata::kJournalTail) == 0;
     (journal ? journals : superJournals).push_back(it->path().string());
   }
-  if (ec) return tabledata::Fail("不能查看数据文件夹：" + folder + "：" + ec.message());
+  if (ec) return tabledata::FailOn("不能查看数据文件夹中的文件", folder);
   std::string firstError;
   for (const std::string& journal : journals) {
     std::string error;

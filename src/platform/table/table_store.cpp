@@ -49,6 +49,8 @@
 #include <map>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/system_reason.h"
+#include "platform/table/table_failure.h"
 #include "platform/table/table_settle.h"
 
 namespace platform::tabledata {
@@ -171,7 +173,7 @@ bool OpenConnection(const std::string& file, StoreConnection& connection, std::s
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   connection.db.reset(db);
   if (rc != SQLITE_OK) {
-    error = "读取数据表文件失败：" + SqliteError(db) + "：" + file;
+    error = OnFile("读取数据表文件失败：" + SqliteError(db), file);
     connection.db.reset();
     return false;
   }
@@ -229,7 +231,7 @@ class FileBlocks : public BlockReader {
     if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM " + schema_ + ".blocks WHERE no = ?");
     Statement& select = *select_;
     if (!select.Ok()) {
-      error = "读取数据表文件失败：" + SqliteError(db_) + "：" + path_;
+      error = OnFile("读取数据表文件失败：" + SqliteError(db_), path_);
       return false;
     }
     select.Bind(1, entry.no);
@@ -241,17 +243,17 @@ class FileBlocks : public BlockReader {
       const std::string_view blob = select.Blob(0);
       // The blob its entry names, not one from elsewhere or from an older file.
       if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) {
-        error = "数据表文件的记录有缺失、重复或被调换：" + path_;
+        error = OnFile("数据表文件的记录有缺失、重复或被调换", path_);
       } else if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload_) ||
                  !table.DecodeBlock(std::move(payload_), entry.no, out) || out.ids.size() != entry.saved.count ||
                  out.ids.back() >= table.nextRowId) {
-        error = "数据表文件的记录已被改动：" + path_;
+        error = OnFile("数据表文件的记录已被改动", path_);
       } else {
         ok = true;
       }
     } else {
       error =
-          rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换：" + path_ : "数据表文件不完整或已被改动：" + path_;
+          OnFile(rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换" : "数据表文件不完整或已被改动", path_);
     }
     sqlite3_reset(select.get());
     return ok;
@@ -270,15 +272,15 @@ class FileBlocks : public BlockReader {
 // connection, from the file that is `schema` on it (named `path`).
 bool ReadTable(sqlite3* db, const std::string& schema, const std::string& path, const std::string& password,
                TableData& out, std::string& error) {
-  const std::string damaged = "数据表文件不完整或已被改动：" + path;
+  const std::string damaged = OnFile("数据表文件不完整或已被改动", path);
   std::map<std::string, std::string> meta;
   {
     Statement read(db, "SELECT name, value FROM " + schema + ".meta");
     if (!read.Ok()) {
       const int code = sqlite3_errcode(db) & 0xff;
-      error = (code == SQLITE_ERROR || code == SQLITE_NOTADB) ? "不是数据表文件：" + path
+      error = (code == SQLITE_ERROR || code == SQLITE_NOTADB) ? OnFile("不是数据表文件", path)
               : code == SQLITE_CORRUPT                        ? damaged
-                                       : "读取数据表文件失败：" + SqliteError(db) + "：" + path;
+                                       : OnFile("读取数据表文件失败：" + SqliteError(db), path);
       return false;
     }
     int rc;
@@ -292,11 +294,11 @@ bool ReadTable(sqlite3* db, const std::string& schema, const std::string& path, 
     }
   }
   if (meta["format"] == kOldFormat) {
-    error = "数据表文件是旧版本的格式，本程序不再读取：" + path;
+    error = OnFile("数据表文件是旧版本的格式，本程序不再读取", path);
     return false;
   }
   if (meta["format"] != kFormat) {
-    error = "不是数据表文件：" + path;
+    error = OnFile("不是数据表文件", path);
     return false;
   }
   const std::string& kind = meta["kind"];
@@ -308,18 +310,18 @@ bool ReadTable(sqlite3* db, const std::string& schema, const std::string& path, 
   std::shared_ptr<const RecordSeal> seal;
   if (kind == "sealed") {
     if (password.empty()) {
-      error = "数据表有密码，未提供密码：" + path;
+      error = OnFile("数据表有密码，未提供密码", path);
       return false;
     }
     seal = RecordSeal::Sealed(identity, meta["salt"], password);
     std::string check;
     if (!seal || !seal->Unprotect("check", meta["check"], check) || check != kCheck) {
-      error = "数据表密码错误或文件已被改动：" + path;
+      error = OnFile("数据表密码错误或文件已被改动", path);
       return false;
     }
   } else {
     if (!password.empty()) {
-      error = "数据表应有密码保护，文件却没有加密（可能已被替换）：" + path;
+      error = OnFile("数据表应有密码保护，文件却没有加密（可能已被替换）", path);
       return false;
     }
     seal = RecordSeal::Plain(identity);
@@ -336,14 +338,14 @@ bool ReadTable(sqlite3* db, const std::string& schema, const std::string& path, 
   }
   TableData loaded;
   if (!loaded.SetFields(fields, error)) {
-    error = "数据表文件的字段表无效：" + error + "：" + path;
+    error = OnFile("数据表文件的字段表无效：" + error, path);
     return false;
   }
   // Every block's entry; their counts and shares add up to the state's.
   std::vector<BlockEntry> blocks;
   RecordDigest digest;
   std::uint64_t count = 0;
-  const std::string lost = "数据表文件的记录有缺失、重复或被调换：" + path;
+  const std::string lost = OnFile("数据表文件的记录有缺失、重复或被调换", path);
   {
     Statement read(db, "SELECT no, entry FROM " + schema + ".entries ORDER BY no");
     const std::size_t authBytes = seal->Authenticator(seal->Protect("", "")).size();
@@ -499,7 +501,7 @@ bool WriteChanges(sqlite3* db, const std::string& schema, const std::string& fil
     if (!rows) {
       // A whole rewrite meets a block that was never read or was let go.
       if (!oldBlocks || !oldBlocks->ReadBlock(table, e, scratch, error)) {
-        if (error.empty()) error = "数据表的记录不在内存中：" + file;
+        if (error.empty()) error = OnFile("数据表的记录不在内存中", file);
         return false;
       }
       rows = &scratch;
@@ -618,7 +620,7 @@ class ScratchStore {
   }
   // Gives the scratch file up: the write failed for `why`; false.
   bool Fail(const std::string& why) {
-    error_ = "写入数据表文件失败：" + why + "：" + path_;
+    error_ = OnFile("写入数据表文件失败：" + why, path_);
     return Drop();
   }
   // Closes the scratch file and renames it over the target.
@@ -631,7 +633,7 @@ class ScratchStore {
       error_ = unsettled;
       return false;
     }
-    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) return Fail(std::strerror(errno));
+    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) return Fail(SystemReason(errno));
     SyncFolder(FolderOfPath(target_.string()));
     return true;
   }
@@ -674,11 +676,11 @@ void StoreConnection::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db
 bool OpenStore(const std::string& file, const std::string& password, StoreConnection& connection, TableData& out,
                std::string& error) {
   if (!FileExists(file)) {
-    error = "数据表文件不存在：" + file;
+    error = OnFile("数据表文件不存在", file);
     return false;
   }
   if (std::filesystem::is_directory(file)) {
-    error = "读取数据表文件失败：是一个文件夹：" + file;
+    error = OnFile("读取数据表文件失败：是一个文件夹", file);
     return false;
   }
   StoreConnection opened;
@@ -713,17 +715,17 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
     const std::string schema = "t" + std::to_string(i);
     Statement attach(db, "ATTACH DATABASE ? AS " + schema);
     attach.BindText(1, targets[i].file);
-    if (!attach.Ok() || !attach.Run()) return fail(SqliteError(db) + "：" + targets[i].file);
+    if (!attach.Ok() || !attach.Run()) return fail(OnFile(SqliteError(db), targets[i].file));
     schemas.push_back(schema);
     if (!Exec(db, "PRAGMA " + schema + ".journal_mode=DELETE") || !Exec(db, "PRAGMA " + schema + ".synchronous=FULL"))
-      return fail(SqliteError(db) + "：" + targets[i].file);
+      return fail(OnFile(SqliteError(db), targets[i].file));
   }
-  if (!Exec(db, "BEGIN IMMEDIATE")) return fail(SqliteError(db) + "：" + targets[0].file);
+  if (!Exec(db, "BEGIN IMMEDIATE")) return fail(OnFile(SqliteError(db), targets[0].file));
   std::vector<SavePlan> plans(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::string why;
     if (!WriteChanges(db, schemas[i], targets[i].file, *targets[i].data, plans[i], why))
-      return fail(why.empty() ? SqliteError(db) + "：" + targets[i].file : why);
+      return fail(why.empty() ? OnFile(SqliteError(db), targets[i].file) : why);
   }
   if (!Exec(db, "COMMIT")) return fail(SqliteError(db));
   detach();
@@ -772,7 +774,7 @@ bool CanWriteSelection(const TableData& source) {
 bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>& rows, const std::string& path,
                          const std::string& note, std::string& error) {
   if (!CanWriteSelection(source)) {
-    error = "数据表有未写入的结构变动，不能复制：" + source.path;
+    error = OnFile("数据表有未写入的结构变动，不能复制", source.path);
     return false;
   }
   ScratchStore scratch(path, error);
@@ -782,7 +784,7 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
   {
     Statement attach(db, "ATTACH DATABASE ? AS src");
     attach.BindText(1, source.path);
-    if (!attach.Ok() || !attach.Run()) return fail(SqliteError(db) + "：" + source.path);
+    if (!attach.Ok() || !attach.Run()) return fail(OnFile(SqliteError(db), source.path));
   }
   if (!Exec(db, "BEGIN")) return fail(SqliteError(db));
   // The description as the source's file has it; its count, digest and note are the copy's own.
@@ -830,8 +832,9 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
       const bool written = whole && put(e.no, blob, entry);
       sqlite3_reset(readBlock.get());
       if (!whole) {
-        error = rc == SQLITE_ROW || rc == SQLITE_DONE ? "数据表文件的记录已被改动：" + source.path
-                                                      : "读取数据表文件失败：" + SqliteError(db) + "：" + source.path;
+        error = OnFile(rc == SQLITE_ROW || rc == SQLITE_DONE ? "数据表文件的记录已被改动"
+                                                             : "读取数据表文件失败：" + SqliteError(db),
+                       source.path);
         return scratch.Drop();
       }
       if (!written) return fail(SqliteError(db));
@@ -872,7 +875,7 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
 bool RestoreStore(StoreConnection& connection, const std::string& file, const std::string& from, TableData& table,
                   std::string& error) {
   if (!FileExists(from)) {
-    error = "数据表文件不存在：" + from;
+    error = OnFile("数据表文件不存在", from);
     return false;
   }
   sqlite3* db = connection.db.get();
@@ -880,7 +883,7 @@ bool RestoreStore(StoreConnection& connection, const std::string& file, const st
     Statement attach(db, "ATTACH DATABASE ? AS src");
     attach.BindText(1, from);
     if (!attach.Ok() || !attach.Run()) {
-      error = "读取数据表文件失败：" + SqliteError(db) + "：" + from;
+      error = OnFile("读取数据表文件失败：" + SqliteError(db), from);
       return false;
     }
   }
@@ -894,7 +897,7 @@ bool RestoreStore(StoreConnection& connection, const std::string& file, const st
   // The copy is read and checked inside the transaction that writes it, so
   // what is checked is what is written; one block at a time.
   if (!Exec(db, "BEGIN") || !ReadTable(db, "src", from, table.password, restored, error)) {
-    if (error.empty()) error = "读取数据表文件失败：" + SqliteError(db) + "：" + from;
+    if (error.empty()) error = OnFile("读取数据表文件失败：" + SqliteError(db), from);
     return finish(false);
   }
   Block scratch;
@@ -904,7 +907,7 @@ bool RestoreStore(StoreConnection& connection, const std::string& file, const st
   // Its rows as they are: the copy keeps its identity and seal, as a copy of the file would.
   for (const char* name : {"meta", "blocks", "entries"}) {
     if (!Exec(db, std::string("DELETE FROM main.") + name)) {
-      error = "写入数据表文件失败：" + SqliteError(db) + "：" + file;
+      error = OnFile("写入数据表文件失败：" + SqliteError(db), file);
       return finish(false);
     }
   }
@@ -912,7 +915,7 @@ bool RestoreStore(StoreConnection& connection, const std::string& file, const st
       !Exec(db, "INSERT INTO main.entries SELECT no, entry FROM src.entries") ||
       !Exec(db, "INSERT INTO main.blocks SELECT no, data FROM src.blocks WHERE no IN (SELECT no FROM src.entries)") ||
       !Exec(db, "COMMIT")) {
-    error = "写入数据表文件失败：" + SqliteError(db) + "：" + file;
+    error = OnFile("写入数据表文件失败：" + SqliteError(db), file);
     return finish(false);
   }
   finish(true);

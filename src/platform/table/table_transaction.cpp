@@ -30,6 +30,7 @@ void EndTransaction() {
 }  // namespace tabledata
 
 using tabledata::Fail;
+using tabledata::LastFailure;
 using tabledata::State;
 
 bool TableBeginTransaction() {
@@ -48,7 +49,7 @@ bool TableCommit() {
     if (table->data.dirty) changed.push_back(table);
 
   // One SQLite transaction over all of them: every file new, or on failure every file as it was.
-  if (!tabledata::WriteBackTogether(changed)) return Fail("事务没有提交，数据表都保持原样：" + TableLastError());
+  if (!tabledata::WriteBackTogether(changed)) return Fail("事务没有提交，数据表都保持原样：" + LastFailure());
   tabledata::EndTransaction();
   return true;
 }

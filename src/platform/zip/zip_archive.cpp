@@ -20,7 +20,9 @@
 #include "platform/fs/folders.h"
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/system_reason.h"
 #include "platform/text/gbk.h"
+#include "platform/text/quoted_name.h"
 #include "platform/text/text_ops.h"
 #include "platform/zip/deflate_trial.h"
 
@@ -42,19 +44,8 @@ bool Fail(const std::string& text) {
 
 // Reasons name what the user knows: the archive by its own file name, never
 // where it lies, and each entry by its name within the archive.
-std::string Quoted(const std::string& name) { return "“" + name + "”"; }
 std::string ArchiveName(const std::string& archive) {
-  return "压缩文件" + Quoted(fs::path(archive).filename().string());
-}
-
-// What a failed system call means, said for the user with what to do about it.
-std::string SystemReason(int system) {
-  if (system == ENOSPC || system == EDQUOT) return "磁盘已满（请腾出磁盘空间后再试）";
-  if (system == EROFS || system == EACCES || system == EPERM)
-    return "文件或文件夹是只读的或没有访问权限（请换一个可以写入的位置）";
-  if (system == ENOENT) return "文件或文件夹不存在（请检查所选的位置）";
-  if (system == EIO) return "磁盘读写出错（请检查磁盘后再试）";
-  return "读写文件出错（系统错误码 " + std::to_string(system) + "）";
+  return "压缩文件" + QuotedName(fs::path(archive).filename().string());
 }
 
 struct Entry {
@@ -70,7 +61,7 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
     entries.push_back({relative, path});
     return true;
   }
-  const std::string shown = Quoted(relative.empty() ? path.filename().string() : relative);
+  const std::string shown = QuotedName(relative.empty() ? path.filename().string() : relative);
   if (!fs::is_directory(path, ec)) return Fail(shown + "不存在，不能压缩");
   if (!relative.empty()) entries.push_back({relative + "/", {}});
   std::vector<std::string> names;
@@ -328,7 +319,7 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     if (added) return true;
     // A folder may be named twice (its own entry and as the parent of files); a file only once.
     if (it->second && folder) return true;
-    error = "中的" + Quoted(name) + "出现了两次";
+    error = "中的" + QuotedName(name) + "出现了两次";
     return false;
   };
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -340,11 +331,11 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
       return {};
     }
     if (std::string reason = UnsafeReason(raw, target); !reason.empty()) {
-      error = "中的" + Quoted(raw) + reason;
+      error = "中的" + QuotedName(raw) + reason;
       return {};
     }
     if (IsLinkEntry(za, e.index)) {
-      error = "中的" + Quoted(raw) + "是符号链接";
+      error = "中的" + QuotedName(raw) + "是符号链接";
       return {};
     }
     e.folder = raw.back() == '/';
@@ -352,7 +343,7 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     while (!e.name.empty() && e.name.back() == '/') e.name.pop_back();
     if (e.name.empty() || e.name == ".") continue;  // "./": the target itself
     if (std::string why; !EntrySize(za, e.index, archiveSize, e.size, why)) {
-      error = "中的" + Quoted(raw) + why;
+      error = "中的" + QuotedName(raw) + why;
       return {};
     }
     total += e.size;
@@ -374,7 +365,7 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     const bool exists = fs::exists(fs::symlink_status(path, ec));
     if (exists && fs::is_directory(path, ec) != folder) {
       error = (folder ? "：目标文件夹中已有同名的文件，不能放入文件夹" : "：目标文件夹中已有同名的文件夹，不能放入文件") +
-              Quoted(name);
+              QuotedName(name);
       return {};
     }
   }
@@ -394,7 +385,7 @@ class Commit {
     // Parents come first in the plan's order, or through this recursion.
     const std::string parent = fs::path(name).parent_path().generic_string();
     if (!parent.empty() && !Folder(parent)) return false;
-    if (!fs::create_directory(path, ec)) return Fail("文件夹" + Quoted(name) + "不能建立：" + SystemReason(ec.value()));
+    if (!fs::create_directory(path, ec)) return Fail("文件夹" + QuotedName(name) + "不能建立：" + SystemReason(ec.value()));
     made_.push_back(path);
     touched_.insert(FolderOfPath(path));
     return true;
@@ -410,10 +401,10 @@ class Commit {
     if (fs::exists(fs::symlink_status(path))) {
       kept = staging_ + "/old" + std::to_string(moved_.size());
       if (::rename(path.c_str(), kept.c_str()) != 0)
-        return Fail(Quoted(name) + "不能替换：" + SystemReason(errno));
+        return Fail(QuotedName(name) + "不能替换：" + SystemReason(errno));
     }
     if (::rename(staged.c_str(), path.c_str()) != 0) {
-      const std::string text = Quoted(name) + "不能放入目标文件夹：" + SystemReason(errno);
+      const std::string text = QuotedName(name) + "不能放入目标文件夹：" + SystemReason(errno);
       if (!kept.empty()) ::rename(kept.c_str(), path.c_str());
       return Fail(text);
     }
@@ -459,7 +450,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
       while (!relative.empty() && relative.back() == '/') relative.pop_back();
       while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
       if (!UnsafeReason(relative, base.string()).empty())
-        return Fail(Quoted(item) + "不在要压缩的文件夹内");
+        return Fail(QuotedName(item) + "不在要压缩的文件夹内");
       if (!Collect(base, relative, entries)) return false;
     }
   }
@@ -484,7 +475,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
         ok = zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
     }
     if (!ok) {
-      std::string text = Quoted(e.name) + "不能压缩：" + ZipErrorText(za);
+      std::string text = QuotedName(e.name) + "不能压缩：" + ZipErrorText(za);
       zip_discard(za);
       return Fail(text);
     }
@@ -554,13 +545,13 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
     staged[i] = staging + "/new" + std::to_string(i);
     if (!UnpackEntry(za.get(), plan[i].index, plan[i].size, staged[i], why)) {
       cleanUp();
-      return failed(ArchiveName(source) + "中的" + Quoted(plan[i].name) + "不能解压：" + why);
+      return failed(ArchiveName(source) + "中的" + QuotedName(plan[i].name) + "不能解压：" + why);
     }
   }
   if (const int unflushed = FlushStagedFiles(staged); unflushed >= 0) {
     why = FsLastError();
     cleanUp();
-    return failed(ArchiveName(source) + "中的" + Quoted(plan[unflushed].name) + "不能写入磁盘：" + why);
+    return failed(ArchiveName(source) + "中的" + QuotedName(plan[unflushed].name) + "不能写入磁盘：" + why);
   }
   Commit commit(target, staging);
   for (std::size_t i = 0; i < plan.size(); ++i) {

@@ -1,6 +1,8 @@
 #pragma once
-// Moves a copied template set from the table password it was sealed with to
-// the installation's own, so its tables open like the installation's others.
+// The template's staging copy: the template folder copied whole into a
+// staging folder and its tables moved from the table password they were
+// sealed with to the installation's own, so they open like the installation's
+// others.
 #include <functional>
 #include <string>
 
@@ -9,7 +11,8 @@ namespace datamgmt {
 // Gives every table (".edb") in `folder` and its sub-folders the password `to`
 // in place of `from`. Meant for a staged copy that is abandoned whole on
 // failure: false at the first table that cannot be opened or resealed, with
-// the path and the reason in *error.
+// the reason in *error naming the table by its path below `folder`, the
+// folder's own name in front ("ys/hsk/1001/zzkm.edb").
 bool ResealTablesBelow(const std::string& folder, const std::string& from, const std::string& to,
                        std::string* error = nullptr);
 

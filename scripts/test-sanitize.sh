@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Tavrin with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
-# ./build-sanitize, runs every test there, then each fuzz target of tests/fuzz
+# ./build-sanitize, runs every test there (the window tests on X servers, as
+# scripts/test.sh does), then each fuzz target of tests/fuzz
 # for a short while (FUZZ_SECONDS each, default 10). Started by
 # `scripts/test.sh --sanitize`. Every test runs even when some fail; the script
 # fails when a test or a fuzz target did.
-# JOBS sets the number of parallel compile jobs (default: every core).
+# JOBS sets the number of parallel compile jobs and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --sanitize
@@ -17,13 +18,26 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
   -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF -DTAVRIN_UNITY="${UNITY:-ON}" "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
 
-export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # Leak checking is off: Qt and fontconfig keep caches until exit on purpose.
-export ASAN_OPTIONS="detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+asan_options="detect_leaks=0:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="$asan_options:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+jobs="${JOBS:-$(nproc)}"
 status=0
-(cd build-sanitize && ctest -j "$(nproc)" --output-on-failure --timeout 1200) || status=1
+# As scripts/test.sh runs them: everything but the end-to-end tests offscreen,
+# those on a pool of X servers, and the maximise helper on one of them.
+(cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout 1200) ||
+  status=1
+# Without the strict string checks there: on X, libxkbcommon-x11 copies the
+# keymap's names with strndup from buffers that end without a zero byte, as
+# strndup allows, which those checks take for a read past the end.
+source scripts/x-server-pool.sh
+start_x_server_pool "$jobs"
+(cd build-sanitize && ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" \
+  --resource-spec-file "$x_server_pool_spec" --output-on-failure --timeout 1200) || status=1
+DISPLAY=":$x_server_pool_first" ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb build-sanitize/tests/core_tests \
+  --gtest_filter=file:window_helpers_test || status=1
 
 # Each target starts from its seed files and keeps what it finds in a corpus of
 # its own; a crash leaves the input in build-sanitize/fuzz-crashes/.

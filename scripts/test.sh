@@ -20,36 +20,11 @@ QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout
 
 # The window tests on real X servers without a window manager, where placement
 # and focus are the program's own work (an offscreen run cannot show that): the
-# end-to-end tests by their label, side by side, each on an X server of a pool
-# that ctest hands out (tests/support/test_main.cpp takes the display), and the
-# maximise helper.
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "test.sh: Xvfb is missing; the tests on a real X server did not run" >&2
-  exit 1
-fi
-servers=()
-stop_servers() { [ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true; }
-trap stop_servers EXIT
-pool=$(mktemp -d)
-displays=()
-for ((k = 0; k < jobs; k++)); do
-  # The server picks a free display number and writes it to the given descriptor.
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$pool/$k" >/dev/null 2>&1 &
-  servers+=($!)
-done
-for ((k = 0; k < jobs; k++)); do
-  for ((tries = 0; tries < 100; tries++)); do
-    [ -s "$pool/$k" ] && break
-    sleep 0.1
-  done
-  number=$(tr -dc 0-9 <"$pool/$k")
-  [ -n "$number" ] || { echo "test.sh: an X server (Xvfb) did not start" >&2; exit 1; }
-  displays+=("{\"id\": \"d$number\", \"slots\": 1}")
-done
-pool_file=$(IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}]}]}")
-echo "$pool_file" >"$pool/displays.json"
-QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$pool/displays.json" \
+# end-to-end tests by their label, side by side, each on an X server of the pool
+# (scripts/x-server-pool.sh), and the maximise helper.
+source ../scripts/x-server-pool.sh
+start_x_server_pool "$jobs"
+QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_spec" \
   --output-on-failure --timeout 600 || status=1
-first=$(tr -dc 0-9 <"$pool/0")
-DISPLAY=":$first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
+DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

@@ -22,6 +22,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
@@ -69,6 +70,12 @@ void ShowNoRightMessage() {
 MainWindow::MainWindow(MainWindowSetup setup) : setup_(std::move(setup)) {}
 
 MainWindow::~MainWindow() {
+  // The form's handlers, the kit host's callbacks and the data host all reach
+  // this object: a window still open when the object goes ends with it, unasked.
+  if (IsOpen()) {
+    quitting_ = true;
+    platform::forms::CloseFormUnasked(form_);
+  }
   if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 
@@ -392,6 +399,7 @@ void MainWindow::Destroyed() {
   if (Host().IsAttached()) Host().DetachNow();
   Host().SetOnSized({});
   Host().SetOnClick({});
+  Host().SetOnSystemCommand({});
   lock_.reset();
   form_ = nullptr;
   SetDataHost({});

@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/template_folder.h"
+#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "datamgmt/cleanup_window.h"
 #include "datamgmt/transfer_window.h"
@@ -22,6 +25,7 @@
 #include "operators/login_window.h"
 #include "operators/operator_tables.h"
 #include "operators/units.h"
+#include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -36,6 +40,7 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/kit_instance.h"
 #include "uikit/message_box.h"
 
 namespace {
@@ -142,6 +147,46 @@ TEST_F(SignInWindows, LockClosesEveryModuleWindowAndTheNextSignInsWindowsActForI
   LockAndSignInTo("演示单位");
   EXPECT_EQ(core::SignIn().unitCode, "1001");
   EXPECT_FALSE(IsOpen(datamgmt::kCleanupWindowName));
+}
+
+// The windows that kits draw, of every kit group: the main window's and any
+// module window's that is still attached.
+int KitDrawnWindows() {
+  int count = 0;
+  for (int group = 0; group < core::kKitGroupCount; ++group)
+    count += core::Kit(static_cast<core::KitGroup>(group)).Registry.Count();
+  return count;
+}
+
+// Sign-in, 锁定 and sign-in again, round after round in one run: each lock
+// closes what the sign-in before it opened, and nothing of those windows (a
+// form, a kit's drawing of it, the question it would ask at the program's
+// close) is met by the next round or by the end of the program.
+TEST_F(SignInWindows, SignInLockAndSignInAgainRoundAfterRound) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  platform::forms::ProcessEvents();
+  const int mainWindowsDrawing = KitDrawnWindows();
+  for (int round = 1; round <= 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    OpenTheSignInsWindows();
+    main->NavClick(main->Tile(5).GetId(), uikit::KindImageButton);  // 工资管理
+    main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);  // 会计凭证: modal, closed by the driver
+    platform::forms::ProcessEvents();
+    EXPECT_TRUE(IsOpen(personnel::kRosterCaption));
+    EXPECT_TRUE(IsOpen(documents::kTravelWindowName));
+    EXPECT_TRUE(IsOpen(datamgmt::kCleanupWindowName));
+    EXPECT_TRUE(IsOpen(payroll::kPayrollWindowName));
+    EXPECT_GT(KitDrawnWindows(), mainWindowsDrawing);
+
+    LockAndSignInTo("演示单位");
+    ASSERT_TRUE(main->IsOpen());
+    EXPECT_EQ(platform::forms::OpenForms(), std::vector<Form*>{main->Form()});
+    EXPECT_EQ(KitDrawnWindows(), mainWindowsDrawing) << "a closed window is still drawn by its kit";
+  }
+  driver.messages.clear();
+  driver.messageAnswer = uikit::MbYes;
+  EXPECT_TRUE(platform::forms::CloseForm(main->Form()));
+  EXPECT_EQ(driver.messages, std::vector<std::string>{"是否关闭程序?"}) << "only the program's own question";
 }
 
 // The operator may sign in to the demo unit only: a unit added in 核算单位设置

@@ -37,8 +37,11 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
+#include "typed_work_questions.h"
 
 namespace {
+
+using e2e::kCardQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
@@ -46,7 +49,6 @@ using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 namespace editing = personnel::editing;
 
-constexpr const char* kCardQuestion = "是否保存当前卡片？";
 // Cells of the default card (rows and columns from 1).
 constexpr int kNumberRow = 2, kNumberColumn = 2;
 constexpr int kNameRow = 2, kNameColumn = 4;

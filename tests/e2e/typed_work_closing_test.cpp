@@ -34,18 +34,20 @@
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
+#include "typed_work_questions.h"
 
 namespace {
+
+using e2e::kPaySheetQuestion;
+using e2e::kTypedPay;
+using e2e::kClaimQuestion;
+using e2e::kVoucherQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-constexpr const char* kPaySheetQuestion = "是否保存当前工资表？";
-constexpr const char* kClaimQuestion = "是否保存当前差旅费报销单？";
-constexpr const char* kVoucherQuestion = "是否保存当前凭证？";
-constexpr const char* kTypedPay = "135300.01";
 
 bool StillOpen(const char* name) { return platform::forms::FindForm(name) != nullptr; }
 

@@ -35,32 +35,34 @@
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_tables.h"
+#include "typed_work_questions.h"
 
 namespace {
+
+using e2e::kPaySheetQuestion;
+using e2e::kTypedPay;
+using e2e::kDocumentQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-constexpr const char* kPaySheetQuestion = "是否保存当前工资表？";
-constexpr const char* kDocumentQuestion = "是否保存当前单据？";
-constexpr const char* kTypedPay = "135300.01";
 constexpr const char* kTypeBox = "单据类型选择框";
 constexpr const char* kAmountBox = "实际发生金额";
 constexpr const char* kTitleLabel = "标签40";
 constexpr int kGoodsPayment = 4;  // 付货款 in the type box; 职工借款 follows
 
-enum class Switch { PaySet, PayMonth, DocumentType };
+enum class ListSwitch { PaySet, PayMonth, DocumentType };
 
-class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInterface<std::tuple<Switch, int>> {
+class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInterface<std::tuple<ListSwitch, int>> {
  protected:
-  Switch What() const { return std::get<0>(GetParam()); }
+  ListSwitch What() const { return std::get<0>(GetParam()); }
   int Answer() const { return std::get<1>(GetParam()); }
   bool Kept() const { return Answer() == uikit::MbCancel; }
   std::string ShotName(const std::string& what) const {
     const char* answer = Kept() ? "cancel" : Answer() == uikit::MbNo ? "no" : "yes";
-    const char* where = What() == Switch::PaySet ? "pay_set" : What() == Switch::PayMonth ? "pay_month" : "document_type";
+    const char* where = What() == ListSwitch::PaySet ? "pay_set" : What() == ListSwitch::PayMonth ? "pay_month" : "document_type";
     return testsupport::OutputFolder("e2e") + "/typed_work_switch_" + where + "_" + answer + "_" + what + ".png";
   }
 
@@ -149,12 +151,12 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   ASSERT_TRUE(grid->isEditing());
   ASSERT_EQ(platform::GridGetCell(*grid, row, column), before);
 
-  const std::string list = What() == Switch::PaySet ? payroll::kPayrollSetList : payroll::kPayrollMonthList;
+  const std::string list = What() == ListSwitch::PaySet ? payroll::kPayrollSetList : payroll::kPayrollMonthList;
   uikit::DuiList* drawn = payroll::PayrollDrawnList(list);
   ASSERT_NE(drawn, nullptr);
   const int oldRow = form.ListIndex(list);
   ASSERT_GE(oldRow, 0);
-  const int newRow = What() == Switch::PaySet ? 1 : (oldRow + 1) % 12;
+  const int newRow = What() == ListSwitch::PaySet ? 1 : (oldRow + 1) % 12;
   const std::string title = payroll::PayrollInfoTexts().at(2);
   std::string typedWhenAsked;
   {
@@ -176,7 +178,7 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   EXPECT_EQ(form.ListIndex(list), newRow);
   EXPECT_EQ(drawn->SelectedRow(), newRow + 1);
   EXPECT_FALSE(grid->isEditing()) << "no editor of the old sheet over the new one";
-  if (What() == Switch::PaySet) {
+  if (What() == ListSwitch::PaySet) {
     EXPECT_EQ(platform::GridGetCell(*grid, 2, 0), "陈晨");
   } else {
     EXPECT_NE(payroll::PayrollInfoTexts().at(2), title);
@@ -257,21 +259,21 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
 }
 
 TEST_P(TypedWorkAtASwitch, AsksBeforeTheWorkIsReplaced) {
-  if (What() == Switch::DocumentType)
+  if (What() == ListSwitch::DocumentType)
     DocumentTypeSwitch();
   else
     PaySheetSwitch();
 }
 
-std::string CaseName(const testing::TestParamInfo<std::tuple<Switch, int>>& info) {
-  const Switch what = std::get<0>(info.param);
+std::string CaseName(const testing::TestParamInfo<std::tuple<ListSwitch, int>>& info) {
+  const ListSwitch what = std::get<0>(info.param);
   const int answer = std::get<1>(info.param);
-  return std::string(what == Switch::PaySet ? "PayrollSetList" : what == Switch::PayMonth ? "PayrollMonthList" : "DocumentTypeBox") +
+  return std::string(what == ListSwitch::PaySet ? "PayrollSetList" : what == ListSwitch::PayMonth ? "PayrollMonthList" : "DocumentTypeBox") +
          (answer == uikit::MbCancel ? "Cancel" : answer == uikit::MbNo ? "No" : "Yes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, TypedWorkAtASwitch,
-                         testing::Combine(testing::Values(Switch::PaySet, Switch::PayMonth, Switch::DocumentType),
+                         testing::Combine(testing::Values(ListSwitch::PaySet, ListSwitch::PayMonth, ListSwitch::DocumentType),
                                           testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
                          CaseName);
 

@@ -28,21 +28,23 @@
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
+#include "typed_work_questions.h"
 
 namespace {
 
+using e2e::kVoucherQuestion;
+
 using platform::forms::Form;
 
-constexpr const char* kQuestion = "是否保存当前凭证？";
 
-enum class Switch { NumberList, MonthList, NewButton, NewShortcut };
+enum class VoucherMove { NumberList, MonthList, NewButton, NewShortcut };
 
-std::string SwitchName(Switch s) {
+std::string SwitchName(VoucherMove s) {
   switch (s) {
-    case Switch::NumberList: return "NumberList";
-    case Switch::MonthList: return "MonthList";
-    case Switch::NewButton: return "NewButton";
-    case Switch::NewShortcut: return "NewShortcut";
+    case VoucherMove::NumberList: return "NumberList";
+    case VoucherMove::MonthList: return "MonthList";
+    case VoucherMove::NewButton: return "NewButton";
+    case VoucherMove::NewShortcut: return "NewShortcut";
   }
   return {};
 }
@@ -56,7 +58,7 @@ class VoucherSwitchBase : public e2e::ProgramTest {
   // The question answered with `answer` and counted; every other box as the driver answers it.
   platform::forms::ScopedModalHandler AnswerQuestion(int answer) {
     return platform::forms::ScopedModalHandler([this, answer](const platform::forms::ModalRequest& r) {
-      if (r.text != kQuestion) return driver.Answer(r);
+      if (r.text != kVoucherQuestion) return driver.Answer(r);
       ++asked;
       platform::forms::ModalAnswer a;
       a.button = answer;
@@ -94,13 +96,13 @@ class VoucherSwitchBase : public e2e::ProgramTest {
   int asked = 0;
 };
 
-class VoucherSwitch : public VoucherSwitchBase, public testing::WithParamInterface<std::tuple<Switch, int>> {};
+class VoucherSwitch : public VoucherSwitchBase, public testing::WithParamInterface<std::tuple<VoucherMove, int>> {};
 
 INSTANTIATE_TEST_SUITE_P(Switches, VoucherSwitch,
-                         testing::Combine(testing::Values(Switch::NumberList, Switch::MonthList, Switch::NewButton,
-                                                          Switch::NewShortcut),
+                         testing::Combine(testing::Values(VoucherMove::NumberList, VoucherMove::MonthList, VoucherMove::NewButton,
+                                                          VoucherMove::NewShortcut),
                                           testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
-                         [](const testing::TestParamInfo<std::tuple<Switch, int>>& info) {
+                         [](const testing::TestParamInfo<std::tuple<VoucherMove, int>>& info) {
                            return SwitchName(std::get<0>(info.param)) + AnswerName(std::get<1>(info.param));
                          });
 
@@ -125,10 +127,10 @@ TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
     driver.messages.clear();
 
     switch (kind) {
-      case Switch::NumberList: e2e::ClickDrawnListRow(form, vouchers::kNumberList, 0); break;
-      case Switch::MonthList: e2e::ClickDrawnListRow(form, vouchers::kMonthList, OtherMonthRow()); break;
-      case Switch::NewButton: ASSERT_TRUE(vouchers::ClickVoucherButton("新建")); break;
-      case Switch::NewShortcut: e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier); break;
+      case VoucherMove::NumberList: e2e::ClickDrawnListRow(form, vouchers::kNumberList, 0); break;
+      case VoucherMove::MonthList: e2e::ClickDrawnListRow(form, vouchers::kMonthList, OtherMonthRow()); break;
+      case VoucherMove::NewButton: ASSERT_TRUE(vouchers::ClickVoucherButton("新建")); break;
+      case VoucherMove::NewShortcut: e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier); break;
     }
     EXPECT_EQ(asked, 1);
     const auto& grid = Grid(form)->model();
@@ -148,19 +150,19 @@ TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
     }
     EXPECT_EQ(driver.messages, answer == uikit::MbYes ? std::vector<std::string>{"保存成功"} : std::vector<std::string>{});
     switch (kind) {
-      case Switch::NumberList:
+      case VoucherMove::NumberList:
         EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
         EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 0);
         EXPECT_EQ(DrawnChoice(vouchers::kNumberList), 0);
         EXPECT_EQ(grid.rowCount(), 4);
         break;
-      case Switch::MonthList:
+      case VoucherMove::MonthList:
         EXPECT_EQ(form.ListIndex(vouchers::kMonthList), OtherMonthRow());
         EXPECT_EQ(DrawnChoice(vouchers::kMonthList), OtherMonthRow());
         EXPECT_EQ(grid.rowCount(), 2);
         break;
-      case Switch::NewButton:
-      case Switch::NewShortcut:
+      case VoucherMove::NewButton:
+      case VoucherMove::NewShortcut:
         EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), answer == uikit::MbYes ? "4" : "3");
         EXPECT_EQ(grid.rowCount(), 2);
         break;

@@ -15,7 +15,6 @@
 #include "support/key_typing.h"
 #include "uikit/dui_list.h"
 #include "vouchers/voucher_kit_surface.h"
-#include "vouchers/voucher_window.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
 
@@ -65,11 +64,7 @@ void KeyOnWindow(platform::forms::Form& form, int key, const QString& text, Qt::
 void ClickDrawnListRow(platform::forms::Form& form, const std::string& name, int row) {
   uikit::DuiList* list = vouchers::OpenVoucherSurface()->DrawnList(name);
   ASSERT_NE(list, nullptr) << name;
-  list->EnsureRowVisible(row + 1);
-  const uikit::KitRect r = list->GetRect();
-  const int y = int(r.y) + list->HeaderHeight() + (row + 1 - std::max(list->FirstVisibleRow(), 1)) * list->RowHeight() +
-                list->RowHeight() / 2;
-  e2e::ClickWindowAt(form, int(r.x + r.width / 2), y);
+  ClickDrawnRow(form, *list, row);
 }
 
 }  // namespace e2e

@@ -43,15 +43,17 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_window.h"
+#include "typed_work_questions.h"
 
 namespace {
+
+using e2e::kDocumentQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-constexpr const char* kDocumentQuestion = "是否保存当前单据？";
 constexpr const char* kReachPay = "8800.08";
 
 bool OnBareX() { return QGuiApplication::platformName() == "xcb"; }

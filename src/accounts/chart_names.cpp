@@ -26,12 +26,12 @@ std::string CheckNamePart(const std::string& name, const std::string& what, int 
 
 std::string CheckAccountName(const std::string& name) {
   if (name.empty()) return "请填写科目名称";
-  return CheckNamePart(name, "科目名称", core::TextFieldWidth(AccountTableDef().fields, "总账科目"));
+  return CheckNamePart(name, "科目名称", core::TextFieldWidth(AccountTableDef(), "总账科目"));
 }
 
 std::string CheckColumnName(const std::string& name) {
   if (name.empty()) return "请填写明细科目名称";
-  const int width = core::TextFieldWidth(DetailAccountTableDef().fields, "明细科目");
+  const int width = core::TextFieldWidth(DetailAccountTableDef(), "明细科目");
   if (std::string problem = CheckNamePart(name, "明细科目名称", width); !problem.empty()) return problem;
   for (const auto& field : MultiColumnLedgerFixedFields())
     if (field.name == name) return "明细科目名称不能与固定栏目“" + name + "”相同";

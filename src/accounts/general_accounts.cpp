@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
 #include "core/field_width.h"
 #include "core/unit_tables.h"
@@ -138,9 +139,9 @@ std::string CheckGeneralAccountForm(const GeneralAccountForm& form) {
   if (!form.asset && !form.liability) return "请选择资金类型";
   if (form.shortcut.empty()) return "请输入快捷方式";
   if (std::string problem = CheckAccountName(form.name); !problem.empty()) return problem;
-  const auto width = [](const char* field) { return core::TextFieldWidth(AccountTableDef().fields, field); };
-  return core::FirstWidthRefusal(
-      {{"科目编号", form.number, width("编号")}, {"快捷方式", form.shortcut, width("快捷方式")}});
+  const platform::TableDef& accountTable = AccountTableDef();
+  return core::FirstWidthRefusal({{"科目编号", form.number, core::TextFieldWidth(accountTable, "编号")},
+                                  {"快捷方式", form.shortcut, core::TextFieldWidth(accountTable, "快捷方式")}});
 }
 
 GeneralAccount AccountFromForm(const GeneralAccountForm& form) {

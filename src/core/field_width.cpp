@@ -12,6 +12,10 @@ int TextFieldWidth(const std::vector<platform::FieldDef>& fields, std::string_vi
   return 0;
 }
 
+int TextFieldWidth(const platform::TableDef& table, std::string_view field) {
+  return TextFieldWidth(table.fields, field);
+}
+
 std::string TooLongMessage(std::string_view what, int width) {
   return std::string(what) + "太长：最多" + std::to_string(width) + "个字节（" + std::to_string(width / 2) + "个汉字）";
 }

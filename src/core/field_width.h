@@ -4,7 +4,7 @@
 // box and its limit, never quoting the text (a long name would make the
 // message as long as itself):
 //
-//   const int width = core::TextFieldWidth(UnitTableDef().fields, "单位名称");
+//   const int width = core::TextFieldWidth(UnitTableDef(), "单位名称");
 //   if (std::string why = core::WidthRefusal("单位名称", boxes.name, width); !why.empty()) return why;
 //
 // Widths are GBK bytes, as the tables count them: a Chinese character takes 2.
@@ -20,6 +20,8 @@ namespace core {
 // The declared width of the text field `field` among `fields`; 0 when there
 // is no text field of that name.
 int TextFieldWidth(const std::vector<platform::FieldDef>& fields, std::string_view field);
+// The same among the fields of `table`.
+int TextFieldWidth(const platform::TableDef& table, std::string_view field);
 
 // "<what>太长：最多N个字节（M个汉字）".
 std::string TooLongMessage(std::string_view what, int width);

@@ -10,12 +10,6 @@
 
 namespace documents {
 
-namespace {
-
-int Width(const platform::TableDef& def, const char* field) { return core::TextFieldWidth(def.fields, field); }
-
-}  // namespace
-
 std::string CheckDocumentWidths(const DocumentEntry& e, const std::vector<vouchers::VoucherLine>& lines) {
   const platform::TableDef& record = DocumentTableDef();
   const platform::TableDef& rows = ReconciliationTableDef();
@@ -24,13 +18,15 @@ std::string CheckDocumentWidths(const DocumentEntry& e, const std::vector<vouche
   const std::string partyLabel = type ? type->partyLabel : "单位名称";
   if (std::string why = core::FirstWidthRefusal(
           {{"单据编号", e.number,
-            std::min({Width(record, "单据号"), Width(rows, "单据号"), Width(voucher, "单据编号")})},
-           {partyLabel, e.party, std::min(Width(record, "单位名称"), Width(rows, "单位名称"))},
-           {"制单人", e.maker, std::min(Width(rows, "制单人"), Width(voucher, "制单"))}});
+            std::min({core::TextFieldWidth(record, "单据号"), core::TextFieldWidth(rows, "单据号"),
+                      core::TextFieldWidth(voucher, "单据编号")})},
+           {partyLabel, e.party,
+            std::min(core::TextFieldWidth(record, "单位名称"), core::TextFieldWidth(rows, "单位名称"))},
+           {"制单人", e.maker, std::min(core::TextFieldWidth(rows, "制单人"), core::TextFieldWidth(voucher, "制单"))}});
       !why.empty())
     return why;
-  const int detailWidth = Width(voucher, "明细科目");
-  const int narrationWidth = Width(voucher, "摘要");
+  const int detailWidth = core::TextFieldWidth(voucher, "明细科目");
+  const int narrationWidth = core::TextFieldWidth(voucher, "摘要");
   for (const vouchers::VoucherLine& line : lines) {
     const std::pair<std::string, const std::string*> detailBoxes[] = {
         {partyLabel, &e.party}, {"银行账号", &e.bankAccount}, {"费用科目", &e.expenseAccount}};

@@ -116,11 +116,11 @@ std::string CheckUnitBoxes(const UnitBoxes& boxes) {
   if (!IsPlainUnitCode(boxes.code)) return "单位代码只能是数字，不能以0开头，也不能含有空格";
   if (HasListSeparator(boxes.name)) return "单位名称不能含有“|”“&”“!”";
   // Each box by the label the window shows it under; 联系电话 is kept as 单位税号.
-  const auto width = [](const char* field) { return core::TextFieldWidth(UnitTableDef().fields, field); };
-  return core::FirstWidthRefusal({{"单位名称", boxes.name, width("单位名称")},
-                                  {"单位地址", boxes.address, width("单位地址")},
-                                  {"法人代表", boxes.legal, width("法人代表")},
-                                  {"联系电话", boxes.phone, width("单位税号")}});
+  const platform::TableDef& unitTable = UnitTableDef();
+  return core::FirstWidthRefusal({{"单位名称", boxes.name, core::TextFieldWidth(unitTable, "单位名称")},
+                                  {"单位地址", boxes.address, core::TextFieldWidth(unitTable, "单位地址")},
+                                  {"法人代表", boxes.legal, core::TextFieldWidth(unitTable, "法人代表")},
+                                  {"联系电话", boxes.phone, core::TextFieldWidth(unitTable, "单位税号")}});
 }
 
 std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBoxes& boxes, int self) {

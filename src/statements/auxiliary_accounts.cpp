@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "ledgers/posted_lines.h"
-#include "platform/report/number_format.h"
 #include "platform/text/gbk.h"
 
 namespace statements {
 
-std::string AuxiliaryAmountText(core::Money amount) {
-  return amount.IsValid() ? platform::report::FormatNumber(amount.ToDouble(), "#,##0.00") : std::string();
-}
+std::string AuxiliaryAmountText(core::Money amount) { return core::GroupedCentsText(amount); }
 
 std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& accounts) {
   std::vector<std::pair<std::string, std::string>> keyed;  // GBK form, name

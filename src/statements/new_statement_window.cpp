@@ -77,7 +77,7 @@ bool OpenNewStatementWindow(QWidget*, const core::UnitBooks& books, std::string*
     const std::string name = form->Text(kStatementNameBox);
     // The name becomes a file name: refused before anything is written.
     if (!IsUsableStatementName(name)) return SayOver(*form, kUnusableStatementNameMessage);
-    const int width = core::TextFieldWidth(StatementTableDef().fields, "名称");
+    const int width = core::TextFieldWidth(StatementTableDef(), "名称");
     if (std::string why = core::WidthRefusal("报表名称", name, width); !why.empty()) return SayOver(*form, why);
     std::string error;
     switch (AddStatement(books, name, &error)) {

@@ -66,7 +66,7 @@ std::vector<double> SchemeRatios(const core::UnitBooks& place, const std::string
 std::string SaveScheme(const core::UnitBooks& place, const std::string& account, const std::string& name,
                        const SchemeRows& rows) {
   if (name.empty()) return "请填写一个便于识别的方案名称";
-  const int width = core::TextFieldWidth(core::AllocationSchemeTableDef().fields, "方案名称");
+  const int width = core::TextFieldWidth(core::AllocationSchemeTableDef(), "方案名称");
   if (std::string why = core::WidthRefusal("方案名称", name, width); !why.empty()) return why;
   std::vector<double> ratios;
   for (const auto& row : rows) ratios.push_back(row.second);

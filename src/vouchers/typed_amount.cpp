@@ -6,18 +6,9 @@
 
 #include "platform/grid/grid_control.h"
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 
 namespace vouchers {
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 std::optional<core::Money> TypedAmount(const std::string& text) {
   if (text.find_first_not_of(' ') == std::string::npos) return core::Money{};
@@ -35,7 +26,7 @@ std::optional<core::Money> TypedFenAmount(const std::string& text) {
 std::string RefusedCellMessage(int line, const std::string& column, const std::string& text) {
   const std::string cell = "第" + std::to_string(line) + "行" + column + "“" + text + "”";
   double value = 0;
-  if (platform::ParseDecimal(Trimmed(text), -1e300, 1e300, value) &&
+  if (platform::ParseDecimal(platform::Trim(text), -1e300, 1e300, value) &&
       std::fabs(value) > core::kLargestStoredAmount.ToDouble())
     return cell + "超出金额范围（最大" + core::GroupedCentsText(core::kLargestStoredAmount) + "），请改正";
   return cell + "不是有效的金额（最多两位小数），请改正";

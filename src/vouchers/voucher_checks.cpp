@@ -50,13 +50,11 @@ namespace {
 constexpr const char* kDebitColumnName = "借方金额";
 constexpr const char* kCreditColumnName = "贷方金额";
 
-// The most GBK bytes a text field of "pz.edb" holds.
-int FieldWidth(const char* field) { return core::TextFieldWidth(accounts::VoucherTableDef().fields, field); }
-
 }  // namespace
 
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header) {
-  const int narrationWidth = FieldWidth("摘要");
+  const platform::TableDef& voucherTable = accounts::VoucherTableDef();
+  const int narrationWidth = core::TextFieldWidth(voucherTable, "摘要");
   for (std::size_t i = 0; i < lines.size(); ++i)
     for (const auto& [refused, column] :
          {std::pair{&lines[i].refusedDebit, kDebitColumnName}, std::pair{&lines[i].refusedCredit, kCreditColumnName}})
@@ -74,7 +72,8 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
   const std::pair<const char*, const std::string*> signers[] = {
       {"会计主管", &header.chief}, {"出纳", &header.cashier}, {"审核", &header.reviewer}, {"制单", &header.maker}};
   for (const auto& [field, text] : signers)
-    if (std::string why = core::WidthRefusal(field, *text, FieldWidth(field)); !why.empty()) return why;
+    if (std::string why = core::WidthRefusal(field, *text, core::TextFieldWidth(voucherTable, field)); !why.empty())
+      return why;
   return {};
 }
 

@@ -47,6 +47,7 @@ TEST(FieldWidth, TheWidthComesFromTheTextFieldOfThatName) {
   EXPECT_EQ(core::TextFieldWidth(fields, "地址"), 100);
   EXPECT_EQ(core::TextFieldWidth(fields, "代码"), 0) << "not a text field";
   EXPECT_EQ(core::TextFieldWidth(fields, "电话"), 0) << "no such field";
+  EXPECT_EQ(core::TextFieldWidth(platform::TableDef{"dw.edb", fields}, "地址"), 100);
 }
 
 TEST(FieldWidth, TheFirstBoxTooLongIsTheOneNamed) {

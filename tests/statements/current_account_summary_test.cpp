@@ -132,6 +132,29 @@ TEST(AuxiliaryAccounts, ListedOnceEachInAscendingOrder) {
             (std::vector<std::string>{"A", "Z", "其他应收款", "银行存款", "应付账款"}));
 }
 
+// The reports show money as the other windows do, exactly from the cents: the
+// largest amount a table keeps is not rounded up the way its double would be.
+TEST(AuxiliaryAccounts, AmountsShowTwoDecimalsWithThousandsSeparators) {
+  using core::Money;
+  const struct {
+    Money amount;
+    const char* shown;
+  } cases[] = {
+      {Money::Cents(2415050), "24,150.50"},
+      {Money::Yuan(-1000), "-1,000.00"},
+      {Money{}, "0.00"},
+      {Money::Cents(-5), "-0.05"},
+      {Money::FromUnits(-40), "0.00"},  // below half a fen: no "-0.00"
+      {Money::FromUnits(99995), "10.00"},  // a half fen goes away from zero
+      {Money::FromUnits(-1234567891250), "-123,456,789.13"},
+      {Money::Yuan(999999), "999,999.00"},
+      {core::kLargestStoredAmount, "9,999,999,999,999.99"},
+      {-core::kLargestStoredAmount, "-9,999,999,999,999.99"},
+      {Money::Invalid(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(statements::AuxiliaryAmountText(c.amount), c.shown) << c.shown;
+}
+
 TEST(AuxiliaryAccounts, PickAndGiveBack) {
   std::vector<std::string> all{"应付账款", "应收账款", "预付账款"}, picked;
   int current = 0;

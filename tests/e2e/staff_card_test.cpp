@@ -37,7 +37,7 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
-#include "typed_work_questions.h"
+#include "typed_work_steps.h"
 
 namespace {
 

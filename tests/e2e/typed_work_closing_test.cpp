@@ -34,7 +34,7 @@
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_questions.h"
+#include "typed_work_steps.h"
 
 namespace {
 
@@ -87,40 +87,7 @@ class TypedWorkAtClosing : public e2e::ProgramTest {
     platform::forms::ProcessEvents();
   }
 
-  // 工资管理 on the demo set's sheet of this month; its grid, or null.
-  platform::grid::GridControl* OpenPaySheet() {
-    e2e::ClickDrawn(*main->Form(), main->Tile(5));
-    platform::forms::ProcessEvents();
-    if (!payroll::OpenPayrollForm()) return nullptr;
-    payroll::ClickPayrollSetRow(1);
-    payroll::ClickPayrollMonthRow(e2e::Today().month);
-    platform::forms::ProcessEvents();
-    return payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);
-  }
 
-  // 张明's 基本工资 cell (row, column) on the sheet.
-  static std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
-    int row = -1, column = -1;
-    for (int r = 0; r < platform::GridRowCount(grid); ++r)
-      if (platform::GridGetCell(grid, r, 0) == "张明") row = r;
-    for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < platform::GridColumnCount(grid); ++c)
-        if (platform::GridGetCell(grid, r, c) == "基本工资") column = c;
-    return {row, column};
-  }
-
-  // The travel window with claim 12 typed: its number, a purpose and one leg.
-  Form* OpenTypedClaim() {
-    e2e::ClickDrawn(*main->Form(), main->Link(9));
-    platform::forms::ProcessEvents();
-    Form* form = platform::forms::FindForm(documents::kTravelWindowName);
-    if (!form) return nullptr;
-    form->SetText(documents::kClaimNumberBox, "12");
-    form->SetText(documents::kPurposeBox, "客户回访");
-    documents::ClickTravelButton("插入行");
-    testsupport::TypeIntoGridCell(form->Grid(documents::kClaimGrid), 2, 2, "广州");
-    return form;
-  }
 
   std::optional<documents::TravelClaim> StoredClaim12() const {
     documents::TravelClaim claim;
@@ -150,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedWorkAtTheLock, testing::Values(uikit::MbC
 
 TEST_P(TypedWorkAtTheLock, APaySheet) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  platform::grid::GridControl* grid = OpenPaySheet();
+  platform::grid::GridControl* grid = e2e::OpenDemoPaySheet(*main);
   ASSERT_NE(grid, nullptr);
-  const auto [row, column] = BasePayCell(*grid);
+  const auto [row, column] = e2e::BasePayCell(*grid);
   ASSERT_GE(row, 0);
   ASSERT_GE(column, 0);
   const std::string before = platform::GridGetCell(*grid, row, column);
@@ -179,7 +146,7 @@ TEST_P(TypedWorkAtTheLock, APaySheet) {
   EXPECT_FALSE(StillOpen(payroll::kPayrollWindowName));
   EXPECT_EQ(logins, 1);
   EXPECT_NE(core::SignIn().session, session);
-  grid = OpenPaySheet();
+  grid = e2e::OpenDemoPaySheet(*main);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(platform::GridGetCell(*grid, row, column), Answer() == uikit::MbYes ? kTypedPay : before);
   // Nothing typed since: the sheet closes without a question.
@@ -192,7 +159,7 @@ TEST_P(TypedWorkAtTheLock, APaySheet) {
 
 TEST_P(TypedWorkAtTheLock, ATravelClaim) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  Form* form = OpenTypedClaim();
+  Form* form = e2e::OpenTypedClaim(*main);
   ASSERT_NE(form, nullptr);
   const std::uint64_t session = core::SignIn().session;
   logins = 0;
@@ -221,7 +188,7 @@ TEST_P(TypedWorkAtTheLock, ATravelClaim) {
 // and a 取消 there keeps the program with the window.
 TEST_F(TypedWorkAtClosing, EscTheCloseButtonAndTheProgramsCloseAsk) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  Form* form = OpenTypedClaim();
+  Form* form = e2e::OpenTypedClaim(*main);
   ASSERT_NE(form, nullptr);
   {
     const auto answers = AnswerQuestions(uikit::MbCancel, "");

@@ -35,7 +35,7 @@
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_tables.h"
-#include "typed_work_questions.h"
+#include "typed_work_steps.h"
 
 namespace {
 
@@ -99,26 +99,6 @@ class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInt
     ASSERT_TRUE(payroll::SavePayrollSet(place, sales, &error)) << error;
   }
 
-  // 工资管理 on the demo set's sheet of this month.
-  platform::grid::GridControl* OpenPaySheet() {
-    e2e::ClickDrawn(*main->Form(), main->Tile(5));
-    platform::forms::ProcessEvents();
-    if (!payroll::OpenPayrollForm()) return nullptr;
-    payroll::ClickPayrollSetRow(1);
-    payroll::ClickPayrollMonthRow(e2e::Today().month);
-    platform::forms::ProcessEvents();
-    return payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);
-  }
-
-  // 张明's 基本工资 cell (row, column) on the sheet.
-  static std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
-    int row = -1, column = -1;
-    for (int r = 0; r < platform::GridRowCount(grid); ++r)
-      if (platform::GridGetCell(grid, r, 0) == "张明") row = r;
-    for (int c = 0; c < platform::GridColumnCount(grid); ++c)
-      if (platform::GridGetCell(grid, 1, c) == "基本工资") column = c;
-    return {row, column};
-  }
 
   // What the cell holds for the operator: the open editor's text, else the stored one.
   static std::string TypedText(const platform::grid::GridControl& grid, int row, int column) {
@@ -136,10 +116,10 @@ class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInt
 void TypedWorkAtASwitch::PaySheetSwitch() {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(AddSalesSet());
-  platform::grid::GridControl* grid = OpenPaySheet();
+  platform::grid::GridControl* grid = e2e::OpenDemoPaySheet(*main);
   ASSERT_NE(grid, nullptr);
   Form& form = *payroll::OpenPayrollForm();
-  const std::pair<int, int> cell = BasePayCell(*grid);
+  const std::pair<int, int> cell = e2e::BasePayCell(*grid);
   const int row = cell.first, column = cell.second;  // named copies: the lambda below captures them
   ASSERT_GE(row, 0);
   ASSERT_GE(column, 0);

@@ -28,7 +28,7 @@
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_questions.h"
+#include "typed_work_steps.h"
 
 namespace {
 

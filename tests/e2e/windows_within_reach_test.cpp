@@ -43,7 +43,7 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_questions.h"
+#include "typed_work_steps.h"
 
 namespace {
 
@@ -135,18 +135,6 @@ class WindowsWithinReach : public e2e::ProgramTest {
     platform::forms::ProcessEvents();
   }
 
-  // The travel window with claim 12 typed: its number, a purpose and one leg.
-  Form* OpenTypedClaim() {
-    e2e::ClickDrawn(*main->Form(), main->Link(9));
-    platform::forms::ProcessEvents();
-    Form* form = platform::forms::FindForm(documents::kTravelWindowName);
-    if (!form) return nullptr;
-    form->SetText(documents::kClaimNumberBox, "12");
-    form->SetText(documents::kPurposeBox, "客户回访");
-    documents::ClickTravelButton("插入行");
-    testsupport::TypeIntoGridCell(form->Grid(documents::kClaimGrid), 2, 2, "广州");
-    return form;
-  }
 
   void ScreenShot(const e2e::XSession& x, const std::string& name) const {
     x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + ".png");
@@ -282,7 +270,7 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   const e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
-  Form* travel = OpenTypedClaim();
+  Form* travel = e2e::OpenTypedClaim(*main);
   ASSERT_NE(travel, nullptr);
   platform::win::TakeKeyboard(MainWidget());
   ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));

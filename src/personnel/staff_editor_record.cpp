@@ -155,7 +155,7 @@ std::string CardValues(const CardPages& pages, platform::TableHandle table, cons
         if (day.IsEmpty() && !blank) return field + "不是日期：" + kDateExample;
         values.emplace_back(field, day);
       } else if (platform::IsNumericType(type)) {
-        const std::optional<core::Money> number = blank ? core::Money::Yuan(0) : core::Money::Parse(text);
+        const std::optional<core::Money> number = core::ParseFenAmount(text);
         if (!number) return field + "只能填写数字";
         values.emplace_back(field, number->ToDouble());
       } else {

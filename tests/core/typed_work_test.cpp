@@ -41,12 +41,17 @@ struct AskingWindow {
   int saves = 0;
   std::vector<std::string> asked;
 
+  // The window's question: its save is taken or refused as the test says.
+  core::CloseQuestion Question() {
+    return {kQuestion, [this] { return typed.Unsaved(); },
+            [this] {
+              ++saves;
+              if (saveTakes) typed.KeepAsSaved();
+            }};
+  }
+
   void Open() {
-    core::AskBeforeClosing(*form, {kQuestion, [this] { return typed.Unsaved(); },
-                                   [this] {
-                                     ++saves;
-                                     if (saveTakes) typed.KeepAsSaved();
-                                   }});
+    core::AskBeforeClosing(*form, Question());
     EXPECT_TRUE(platform::forms::OpenForm(form, nullptr, false));
     typed.KeepAsSaved();
   }
@@ -104,67 +109,60 @@ TEST(TypedWork, CountsTheTextOfAnOpenCellEditor) {
   grid.cancelEdit();
 }
 
-TEST(MayReplaceTypedWork, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
-  struct Case {
-    const char* name;
-    int answer;
-    bool saveTakes;
-    bool replaces;
-    int saves;
-  };
+// An answer to the question over typed work, and whether the window's work may go after it
+// (the window closes, or the move replaces its work).
+struct AnswerCase {
+  const char* name;
+  int answer;
+  bool saveTakes;
+  bool letsGo;
+  int saves;
+};
+
+std::vector<AnswerCase> AnswerCases() {
   using platform::forms::kResultCancel;
   using platform::forms::kResultNo;
   using platform::forms::kResultYes;
-  for (const Case& c : {Case{"是, saved", kResultYes, true, true, 1},
-                        Case{"是, save refused", kResultYes, false, false, 1}, Case{"否", kResultNo, true, true, 0},
-                        Case{"取消", kResultCancel, true, false, 0}}) {
+  return {{"是, saved", kResultYes, true, true, 1},
+          {"是, save refused", kResultYes, false, false, 1},
+          {"否", kResultNo, true, true, 0},
+          {"取消", kResultCancel, true, false, 0},
+          {"box closed", 0, true, false, 0}};
+}
+
+TEST(MayReplaceTypedWork, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
+  for (const AnswerCase& c : AnswerCases()) {
     SCOPED_TRACE(c.name);
     AskingWindow w;
     w.saveTakes = c.saveTakes;
-    const core::CloseQuestion question{kQuestion, [&w] { return w.typed.Unsaved(); }, [&w] {
-                                         ++w.saves;
-                                         if (w.saveTakes) w.typed.KeepAsSaved();
-                                       }};
     w.form->SetText("金额框", "135300.01");
     {
       const auto answers = w.Answering(c.answer);
-      EXPECT_EQ(core::MayReplaceTypedWork(*w.form, question), c.replaces);
+      EXPECT_EQ(core::MayReplaceTypedWork(*w.form, w.Question()), c.letsGo);
     }
     EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
     EXPECT_EQ(w.saves, c.saves);
     EXPECT_TRUE(w.form->IsOpen());
   }
   AskingWindow untyped;
-  const auto answers = untyped.Answering(kResultCancel);
-  EXPECT_TRUE(core::MayReplaceTypedWork(*untyped.form, {kQuestion, [&untyped] { return untyped.typed.Unsaved(); }}));
+  const auto answers = untyped.Answering(platform::forms::kResultCancel);
+  EXPECT_TRUE(core::MayReplaceTypedWork(*untyped.form, untyped.Question()));
   EXPECT_TRUE(untyped.asked.empty());
 }
 
 TEST(AskBeforeClosing, AnswersDecideWhetherTheWindowGoes) {
-  struct Case {
-    const char* name;
-    int answer;
-    bool saveTakes;
-    bool closes;
-    int saves;
-  };
-  using platform::forms::kResultCancel;
-  using platform::forms::kResultNo;
-  using platform::forms::kResultYes;
-  for (const Case& c : {Case{"是, saved", kResultYes, true, true, 1},
-                        Case{"是, save refused", kResultYes, false, false, 1}, Case{"否", kResultNo, true, true, 0},
-                        Case{"取消", kResultCancel, true, false, 0}, Case{"box closed", 0, true, false, 0}}) {
+  for (const AnswerCase& c : AnswerCases()) {
     SCOPED_TRACE(c.name);
     AskingWindow w;
     w.saveTakes = c.saveTakes;
     w.form->SetText("金额框", "135300.01");
     {
       const auto answers = w.Answering(c.answer);
-      EXPECT_EQ(platform::forms::CloseForm(w.form), c.closes);
+      EXPECT_EQ(platform::forms::CloseForm(w.form), c.letsGo);
     }
     EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
     EXPECT_EQ(w.saves, c.saves);
-    if (!c.closes) EXPECT_EQ(w.form->Text("金额框"), "135300.01");
+    if (!c.letsGo) EXPECT_EQ(w.form->Text("金额框"), "135300.01");
   }
 }
 

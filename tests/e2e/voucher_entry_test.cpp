@@ -551,6 +551,13 @@ bool HasKeyboard(const e2e::XSession& x, QWidget* window) {
   return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
 }
 
+// Gives the window the keyboard and waits until the X server and Qt both say it has it.
+bool GiveKeyboard(const e2e::XSession& x, QWidget* window) {
+  window->raise();
+  window->activateWindow();
+  return WaitUntil([&] { return HasKeyboard(x, window); });
+}
+
 // A box that opens takes the keyboard from the window under it, also on X without a window
 // manager, where the program itself must hand the keyboard over, and also when a cell editor
 // had it; keys pressed on the real keyboard (XTEST, sent to whatever window has the focus)
@@ -563,9 +570,7 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
   Start();
   OpenVouchers([&](Form& form) {
     QWidget* window = form.Window();
-    window->raise();
-    window->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the voucher window never had the keyboard";
+    ASSERT_TRUE(GiveKeyboard(x, window)) << "the voucher window never had the keyboard";
     // Each box: whether it had the keyboard, then the key pressed and whether that closed it.
     struct Box {
       std::string text;
@@ -649,9 +654,7 @@ TEST_F(VoucherEntry, CtrlSOnTheKeyboardRefusesAnUnbalancedVoucher) {
   Start();
   OpenVouchers([&](Form& form) {
     QWidget* window = form.Window();
-    window->raise();
-    window->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the voucher window never had the keyboard";
+    ASSERT_TRUE(GiveKeyboard(x, window)) << "the voucher window never had the keyboard";
     TypeVoucher(form, "90");
     const std::vector<std::string> refusal{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"};
     for (const bool editing : {false, true}) {

@@ -1,7 +1,6 @@
 #include "app/startup_backup.h"
 
 #include "app/first_run.h"
-
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 

@@ -57,7 +57,8 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
   for (const auto& def : TemplateTables()) {
     const std::string path = root + "/" + def.file;
     if (!platform::CreateFolder(ParentOf(path))) return Fail(error, path + ": " + platform::FsLastError());
-    if (!platform::TableCreate(path, def.fields, tablePassword)) return Fail(error, platform::TableErrorText(platform::TableLastReason(), path));
+    if (!platform::TableCreate(path, def.fields, tablePassword))
+      return Fail(error, platform::TableErrorText(platform::TableLastReason(), path));
   }
   core::InstallationSettings sealing;
   sealing.tablePassword = tablePassword;

@@ -240,7 +240,8 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       ok = platform::CreateFolder(c.programFolder + "/lsk") && platform::TableCopyRecords(*lines, copyPath);
       core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
       ok = copy && platform::TableCountsAgree(*copy, *lines);
-      if (!ok) error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
+      if (!ok)
+        error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
     }
     if (ok) {
       const std::set<VoucherKey> vouchers =

@@ -125,7 +125,9 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
                                   {demo.Summaries(), year, month},
                                   {demo.AllocationLedger(core::kTemplateMultiColumnAccount), year, month}};
   std::string failed;
-  const auto note = [&](const std::string& path) { failed += platform::TableErrorText(platform::TableLastReason(), path) + "\n"; };
+  const auto note = [&](const std::string& path) {
+    failed += platform::TableErrorText(platform::TableLastReason(), path) + "\n";
+  };
   for (const Shift& shift : shifts) {
     if (!platform::FileExists(shift.path)) continue;
     if (shift.path != demo.VoucherLines()) {

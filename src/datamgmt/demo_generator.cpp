@@ -106,7 +106,8 @@ class Seeder {
   }
 
   bool Append(platform::TableHandle table, const std::string& path, const std::vector<platform::FieldValue>& values) {
-    return platform::TableAppendRecord(table, values) || Fail(platform::TableErrorText("记录无法追加：" + platform::TableLastReason(), path));
+    return platform::TableAppendRecord(table, values) ||
+           Fail(platform::TableErrorText("记录无法追加：" + platform::TableLastReason(), path));
   }
 
   // Appends a record with the named fields the table has; fields it lacks are
@@ -391,7 +392,8 @@ class Seeder {
     const bool indexed = table && platform::TableIndexCreate(*table, folder + "/dwbh.enx", "单位编号") &&
                          platform::TableIndexCreate(*table, folder + "/dwmc.enx", "单位名称") &&
                          platform::TableIndexCreate(*table, folder + "/qy.enx", "所属区域");
-    return indexed || Fail(platform::TableErrorText("索引无法建立：" + platform::TableLastReason(), folder + "/khsz.edb"));
+    return indexed ||
+           Fail(platform::TableErrorText("索引无法建立：" + platform::TableLastReason(), folder + "/khsz.edb"));
   }
 
   const DemoDataInputs& in_;

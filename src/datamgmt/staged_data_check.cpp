@@ -93,7 +93,8 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
   if (units.empty()) return unitTableName + "中没有核算单位";
   for (const std::string& code : units) {
     const std::string unit = "hsk/" + code;
-    if (KindAt(staged + "/" + unit) != Kind::Folder) return "其中没有核算单位" + code + "的数据" + platform::QuotedName(unit);
+    if (KindAt(staged + "/" + unit) != Kind::Folder)
+      return "其中没有核算单位" + code + "的数据" + platform::QuotedName(unit);
     const std::string vouchers = unit + "/" + core::VoucherTableDef().file;
     if (KindAt(staged + "/" + vouchers) != Kind::File) return "其中没有" + platform::QuotedName(vouchers);
   }

@@ -61,8 +61,7 @@ std::string TableFault(const std::string& path, const std::string& password,
     if (visit) visit(r);
   });
   // A block that could not be read leaves the table refusing every operation.
-  if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1))
-    return platform::TableLastReason();
+  if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1)) return platform::TableLastReason();
   return {};
 }
 

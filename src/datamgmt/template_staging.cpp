@@ -22,8 +22,8 @@ std::string FolderName(std::string folder) {
 }
 
 // ResealTablesBelow over `folder`, named `relative` in messages.
-bool ResealBelow(const std::string& folder, const std::string& relative, const std::string& from,
-                 const std::string& to, std::string* error) {
+bool ResealBelow(const std::string& folder, const std::string& relative, const std::string& from, const std::string& to,
+                 std::string* error) {
   const auto fail = [&](const std::string& name, const std::string& why) {
     return core::Fail(error, platform::QuotedName(name) + why);
   };
@@ -36,7 +36,8 @@ bool ResealBelow(const std::string& folder, const std::string& relative, const s
     core::ScopedTable table(platform::TableOpen(path, from));
     if (!table) return fail(relative + "/" + file, "不能读取：" + platform::TableLastReason());
     const bool sealed = platform::TableSetPassword(*table, to);
-    if (!table.Close() || !sealed) return fail(relative + "/" + file, "不能换用本机的密码：" + platform::TableLastReason());
+    if (!table.Close() || !sealed)
+      return fail(relative + "/" + file, "不能换用本机的密码：" + platform::TableLastReason());
   }
   for (const std::string& sub : folders)
     if (!ResealBelow(folder + "/" + sub, relative + "/" + sub, from, to, error)) return false;

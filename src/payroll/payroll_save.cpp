@@ -105,7 +105,8 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
     core::ScopedTable months = place.books.Open(place.MonthsPath());
     core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
     if (!months || !pz)
-      why = platform::TableErrorText("无法打开：" + platform::TableLastReason(), months ? place.books.VoucherLines() : place.MonthsPath());
+      why = platform::TableErrorText("无法打开：" + platform::TableLastReason(),
+                                     months ? place.books.VoucherLines() : place.MonthsPath());
     else if (!WritePayrollMonth(*months, done.month) ||
              !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close())
       why = platform::TableLastError();

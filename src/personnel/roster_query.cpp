@@ -17,7 +17,8 @@ QueryResult NothingAsked(const std::string& message) { return {false, {}, messag
 QueryResult CopyMatching(const QueryTables& tables, const platform::Condition& matches,
                          const std::string& description) {
   core::ScopedTable staff = tables.books.Open(tables.staffTable);
-  if (!staff) return {false, {}, platform::TableErrorText("无法打开：" + platform::TableLastReason(), tables.staffTable), 16};
+  if (!staff)
+    return {false, {}, platform::TableErrorText("无法打开：" + platform::TableLastReason(), tables.staffTable), 16};
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(tables.resultTable).parent_path(), ec);
   if (!platform::TableCopyRecords(*staff, tables.resultTable, matches))

@@ -1012,9 +1012,12 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
       if (!window->quiet) window->ListClicked(list, window->form->ListIndex(list));
     });
   const std::vector<std::pair<const char*, void (VoucherWindow::*)()>> commands{
-      {"新建", &VoucherWindow::StartNewVoucher}, {"插入行", &VoucherWindow::InsertLine},
-      {"删除行", &VoucherWindow::DeleteLine}, {"凭证号查询", &VoucherWindow::Find},
-      {"保存", &VoucherWindow::Save},       {"修改", &VoucherWindow::Modify},
+      {"新建", &VoucherWindow::StartNewVoucher},
+      {"插入行", &VoucherWindow::InsertLine},
+      {"删除行", &VoucherWindow::DeleteLine},
+      {"凭证号查询", &VoucherWindow::Find},
+      {"保存", &VoucherWindow::Save},
+      {"修改", &VoucherWindow::Modify},
       {"删除", &VoucherWindow::Delete}};
   for (const auto& [button, command] : commands)
     form->On(button, EventKind::Click, [window, command = command](Event&) { ((*window).*command)(); });

@@ -1,7 +1,6 @@
 #include "app/first_run.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,8 +12,8 @@
 #include "app/demo_first_run.h"
 #include "app/sign_in.h"
 #include "app/template_folder.h"
-#include "datamgmt/data_archive.h"
 #include "app_fixture.h"
+#include "datamgmt/data_archive.h"
 #include "operators/login.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"

@@ -1,6 +1,7 @@
+#include "app/startup_backup.h"
+
 #include <gtest/gtest.h>
 
-#include "app/startup_backup.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"

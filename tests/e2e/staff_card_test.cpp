@@ -34,10 +34,10 @@
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
-#include "typed_work_steps.h"
 
 namespace {
 

@@ -29,25 +29,24 @@
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_steps.h"
 
 namespace {
 
+using e2e::kClaimQuestion;
 using e2e::kPaySheetQuestion;
 using e2e::kTypedPay;
-using e2e::kClaimQuestion;
 using e2e::kVoucherQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
-
 
 bool StillOpen(const char* name) { return platform::forms::FindForm(name) != nullptr; }
 
@@ -86,8 +85,6 @@ class TypedWorkAtClosing : public e2e::ProgramTest {
     main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
     platform::forms::ProcessEvents();
   }
-
-
 
   std::optional<documents::TravelClaim> StoredClaim12() const {
     documents::TravelClaim claim;

@@ -31,17 +31,17 @@
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_tables.h"
-#include "typed_work_steps.h"
 
 namespace {
 
+using e2e::kDocumentQuestion;
 using e2e::kPaySheetQuestion;
 using e2e::kTypedPay;
-using e2e::kDocumentQuestion;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
@@ -62,7 +62,9 @@ class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInt
   bool Kept() const { return Answer() == uikit::MbCancel; }
   std::string ShotName(const std::string& what) const {
     const char* answer = Kept() ? "cancel" : Answer() == uikit::MbNo ? "no" : "yes";
-    const char* where = What() == ListSwitch::PaySet ? "pay_set" : What() == ListSwitch::PayMonth ? "pay_month" : "document_type";
+    const char* where = What() == ListSwitch::PaySet     ? "pay_set"
+                        : What() == ListSwitch::PayMonth ? "pay_month"
+                                                         : "document_type";
     return testsupport::OutputFolder("e2e") + "/typed_work_switch_" + where + "_" + answer + "_" + what + ".png";
   }
 
@@ -93,12 +95,16 @@ class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInt
   static void AddSalesSet() {
     const core::UnitBooks& books = core::SignIn().books;
     const payroll::PayrollPlace place{books, books.ProgramFolder() + "/gzk"};
-    const payroll::PayrollSet sales{"销售人员", "陈晨!周敏",  "基本工资!提成", "个人所得税", "",
-                                    payroll::kDefaultAccount, payroll::kDefaultDetailAccount};
+    const payroll::PayrollSet sales{"销售人员",
+                                    "陈晨!周敏",
+                                    "基本工资!提成",
+                                    "个人所得税",
+                                    "",
+                                    payroll::kDefaultAccount,
+                                    payroll::kDefaultDetailAccount};
     std::string error;
     ASSERT_TRUE(payroll::SavePayrollSet(place, sales, &error)) << error;
   }
-
 
   // What the cell holds for the operator: the open editor's text, else the stored one.
   static std::string TypedText(const platform::grid::GridControl& grid, int row, int column) {
@@ -248,12 +254,17 @@ TEST_P(TypedWorkAtASwitch, AsksBeforeTheWorkIsReplaced) {
 std::string CaseName(const testing::TestParamInfo<std::tuple<ListSwitch, int>>& info) {
   const ListSwitch what = std::get<0>(info.param);
   const int answer = std::get<1>(info.param);
-  return std::string(what == ListSwitch::PaySet ? "PayrollSetList" : what == ListSwitch::PayMonth ? "PayrollMonthList" : "DocumentTypeBox") +
-         (answer == uikit::MbCancel ? "Cancel" : answer == uikit::MbNo ? "No" : "Yes");
+  return std::string(what == ListSwitch::PaySet     ? "PayrollSetList"
+                     : what == ListSwitch::PayMonth ? "PayrollMonthList"
+                                                    : "DocumentTypeBox") +
+         (answer == uikit::MbCancel ? "Cancel"
+          : answer == uikit::MbNo   ? "No"
+                                    : "Yes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, TypedWorkAtASwitch,
-                         testing::Combine(testing::Values(ListSwitch::PaySet, ListSwitch::PayMonth, ListSwitch::DocumentType),
+                         testing::Combine(testing::Values(ListSwitch::PaySet, ListSwitch::PayMonth,
+                                                          ListSwitch::DocumentType),
                                           testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
                          CaseName);
 

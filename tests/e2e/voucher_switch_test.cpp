@@ -6,12 +6,11 @@
 // included, and switches. Nothing typed: no question.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <QLineEdit>
 
 #include "core/sign_in_state.h"
 #include "platform/forms/form.h"
@@ -21,6 +20,7 @@
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 #include "voucher_typing.h"
@@ -28,14 +28,12 @@
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_steps.h"
 
 namespace {
 
 using e2e::kVoucherQuestion;
 
 using platform::forms::Form;
-
 
 enum class VoucherMove { NumberList, MonthList, NewButton, NewShortcut };
 
@@ -91,7 +89,9 @@ class VoucherSwitchBase : public e2e::ProgramTest {
     return Grid(form)->model().text(3, vouchers::kCreditColumn);
   }
 
-  static int DrawnChoice(const char* list) { return vouchers::OpenVoucherSurface()->DrawnList(list)->SelectedRow() - 1; }
+  static int DrawnChoice(const char* list) {
+    return vouchers::OpenVoucherSurface()->DrawnList(list)->SelectedRow() - 1;
+  }
 
   int asked = 0;
 };
@@ -99,8 +99,8 @@ class VoucherSwitchBase : public e2e::ProgramTest {
 class VoucherSwitch : public VoucherSwitchBase, public testing::WithParamInterface<std::tuple<VoucherMove, int>> {};
 
 INSTANTIATE_TEST_SUITE_P(Switches, VoucherSwitch,
-                         testing::Combine(testing::Values(VoucherMove::NumberList, VoucherMove::MonthList, VoucherMove::NewButton,
-                                                          VoucherMove::NewShortcut),
+                         testing::Combine(testing::Values(VoucherMove::NumberList, VoucherMove::MonthList,
+                                                          VoucherMove::NewButton, VoucherMove::NewShortcut),
                                           testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
                          [](const testing::TestParamInfo<std::tuple<VoucherMove, int>>& info) {
                            return SwitchName(std::get<0>(info.param)) + AnswerName(std::get<1>(info.param));
@@ -144,11 +144,12 @@ TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
       EXPECT_EQ(DrawnChoice(vouchers::kMonthList), month);
       EXPECT_EQ(DrawnChoice(vouchers::kNumberList), 1);
       EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
-      platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/voucher_switch_" +
-                                                     SwitchName(kind) + "_kept.png");
+      platform::forms::GrabWindow(
+          form.Window(), testsupport::OutputFolder("e2e") + "/voucher_switch_" + SwitchName(kind) + "_kept.png");
       return;
     }
-    EXPECT_EQ(driver.messages, answer == uikit::MbYes ? std::vector<std::string>{"保存成功"} : std::vector<std::string>{});
+    EXPECT_EQ(driver.messages,
+              answer == uikit::MbYes ? std::vector<std::string>{"保存成功"} : std::vector<std::string>{});
     switch (kind) {
       case VoucherMove::NumberList:
         EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");

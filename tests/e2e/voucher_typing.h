@@ -1,9 +1,8 @@
 #pragma once
 // Typing into the voucher window's grid as a user does.
-#include <string>
-
 #include <QString>
 #include <Qt>
+#include <string>
 
 namespace platform::forms {
 class Form;

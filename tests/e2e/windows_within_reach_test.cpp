@@ -39,11 +39,11 @@
 #include "support/test_support.h"
 #include "support/user_reason.h"
 #include "support/window_closing.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_window.h"
-#include "typed_work_steps.h"
 
 namespace {
 
@@ -134,7 +134,6 @@ class WindowsWithinReach : public e2e::ProgramTest {
     form.Click("按钮2");              // 开单
     platform::forms::ProcessEvents();
   }
-
 
   void ScreenShot(const e2e::XSession& x, const std::string& name) const {
     x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + ".png");
@@ -273,7 +272,8 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   Form* travel = e2e::OpenTypedClaim(*main);
   ASSERT_NE(travel, nullptr);
   platform::win::TakeKeyboard(MainWidget());
-  ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
+  ASSERT_TRUE(
+      BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
   {
     const auto answers = AnswerQuestions(uikit::MbCancel);
     if (AtTheProgramsClose()) {

@@ -144,7 +144,7 @@ TEST(AuxiliaryAccounts, AmountsShowTwoDecimalsWithThousandsSeparators) {
       {Money::Yuan(-1000), "-1,000.00"},
       {Money{}, "0.00"},
       {Money::Cents(-5), "-0.05"},
-      {Money::FromUnits(-40), "0.00"},  // below half a fen: no "-0.00"
+      {Money::FromUnits(-40), "0.00"},     // below half a fen: no "-0.00"
       {Money::FromUnits(99995), "10.00"},  // a half fen goes away from zero
       {Money::FromUnits(-1234567891250), "-123,456,789.13"},
       {Money::Yuan(999999), "999,999.00"},

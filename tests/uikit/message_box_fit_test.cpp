@@ -59,8 +59,8 @@ bool Inside(const RECT& area, const RECT& r) {
 TEST_F(MessageBoxFitTest, EveryTextFitsTheWorkAreaWithTheButtonsOnIt) {
   RECT area{};
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0));
-  for (const auto& lookAndGroup : std::vector<std::pair<std::string, KitInstance*>>{{"kit", kit.get()},
-                                                                                     {"documents", documents.get()}}) {
+  for (const auto& lookAndGroup :
+       std::vector<std::pair<std::string, KitInstance*>>{{"kit", kit.get()}, {"documents", documents.get()}}) {
     // Named copies: lambdas below capture them (clang before 16 cannot capture structured bindings).
     const std::string& look = lookAndGroup.first;
     KitInstance* const group = lookAndGroup.second;

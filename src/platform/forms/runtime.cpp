@@ -62,8 +62,10 @@ bool ShowForm(Form* form) {
   // Without a window manager a minimised window is off the screen until this brings it back.
   platform::win::LeaveMinimised(window);
   if (!window->isVisible()) {
-    if (form->impl()->definition.maximized) window->showMaximized();
-    else window->show();
+    if (form->impl()->definition.maximized)
+      window->showMaximized();
+    else
+      window->show();
   }
   platform::win::TakeKeyboard(window);
   return true;

@@ -431,9 +431,12 @@ void GridControl::placeEditor() {
 std::optional<EditorText> GridControl::editorText() const {
   if (!editor_) return std::nullopt;
   EditorText open{editRow_, editColumn_, {}};
-  if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) open.text = combo->currentText().toStdString();
-  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data())) open.text = date->date().toString("yyyy-MM-dd").toStdString();
-  else if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) open.text = line->text().toStdString();
+  if (auto* combo = qobject_cast<QComboBox*>(editor_.data()))
+    open.text = combo->currentText().toStdString();
+  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data()))
+    open.text = date->date().toString("yyyy-MM-dd").toStdString();
+  else if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
+    open.text = line->text().toStdString();
   return open;
 }
 

@@ -58,8 +58,10 @@ bool IsFigure(const GridModel& m, int row, int column, const QString& shown) {
   }
   bool digit = false;
   for (const QChar c : figure) {
-    if (c.isDigit()) digit = true;
-    else if (!QStringLiteral(".,-+ ").contains(c)) return false;
+    if (c.isDigit())
+      digit = true;
+    else if (!QStringLiteral(".,-+ ").contains(c))
+      return false;
   }
   return digit;
 }

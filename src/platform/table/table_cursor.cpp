@@ -244,9 +244,9 @@ bool ResolveNamed(const TableData& data, const std::vector<std::pair<std::string
 bool ResolvePositional(const TableData& data, const std::vector<FieldValue>& values,
                        std::vector<std::pair<int, const FieldValue*>>& out) {
   if (values.size() > data.Fields().size()) {
-    return FailOn("给出" + std::to_string(values.size()) + "个值，数据表只有" +
-                      std::to_string(data.Fields().size()) + "个字段",
-                  data.path);
+    return FailOn(
+        "给出" + std::to_string(values.size()) + "个值，数据表只有" + std::to_string(data.Fields().size()) + "个字段",
+        data.path);
   }
   for (std::size_t i = 0; i < values.size(); ++i) out.emplace_back(static_cast<int>(i), &values[i]);
   return true;

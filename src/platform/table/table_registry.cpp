@@ -186,7 +186,7 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
     }
     // A table already in memory opens only with the password it has.
     if (table->data.password != password) {
-      FailOn(password.empty()                   ? "数据表有密码，未提供密码"
+      FailOn(password.empty()               ? "数据表有密码，未提供密码"
              : table->data.password.empty() ? "数据表应有密码保护，却没有加密"
                                             : "数据表密码错误",
              path);

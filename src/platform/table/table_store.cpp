@@ -252,8 +252,7 @@ class FileBlocks : public BlockReader {
         ok = true;
       }
     } else {
-      error =
-          OnFile(rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换" : "数据表文件不完整或已被改动", path_);
+      error = OnFile(rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换" : "数据表文件不完整或已被改动", path_);
     }
     sqlite3_reset(select.get());
     return ok;

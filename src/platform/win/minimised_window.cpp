@@ -6,9 +6,9 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -364,8 +364,9 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
     const fs::path path = fs::path(target) / name;
     const bool exists = fs::exists(fs::symlink_status(path, ec));
     if (exists && fs::is_directory(path, ec) != folder) {
-      error = (folder ? "：目标文件夹中已有同名的文件，不能放入文件夹" : "：目标文件夹中已有同名的文件夹，不能放入文件") +
-              QuotedName(name);
+      error =
+          (folder ? "：目标文件夹中已有同名的文件，不能放入文件夹" : "：目标文件夹中已有同名的文件夹，不能放入文件") +
+          QuotedName(name);
       return {};
     }
   }
@@ -385,7 +386,8 @@ class Commit {
     // Parents come first in the plan's order, or through this recursion.
     const std::string parent = fs::path(name).parent_path().generic_string();
     if (!parent.empty() && !Folder(parent)) return false;
-    if (!fs::create_directory(path, ec)) return Fail("文件夹" + QuotedName(name) + "不能建立：" + SystemReason(ec.value()));
+    if (!fs::create_directory(path, ec))
+      return Fail("文件夹" + QuotedName(name) + "不能建立：" + SystemReason(ec.value()));
     made_.push_back(path);
     touched_.insert(FolderOfPath(path));
     return true;
@@ -400,8 +402,7 @@ class Commit {
     std::string kept;
     if (fs::exists(fs::symlink_status(path))) {
       kept = staging_ + "/old" + std::to_string(moved_.size());
-      if (::rename(path.c_str(), kept.c_str()) != 0)
-        return Fail(QuotedName(name) + "不能替换：" + SystemReason(errno));
+      if (::rename(path.c_str(), kept.c_str()) != 0) return Fail(QuotedName(name) + "不能替换：" + SystemReason(errno));
     }
     if (::rename(staged.c_str(), path.c_str()) != 0) {
       const std::string text = QuotedName(name) + "不能放入目标文件夹：" + SystemReason(errno);
@@ -449,8 +450,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
       std::string relative = ToNativeSeparators(item);
       while (!relative.empty() && relative.back() == '/') relative.pop_back();
       while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
-      if (!UnsafeReason(relative, base.string()).empty())
-        return Fail(QuotedName(item) + "不在要压缩的文件夹内");
+      if (!UnsafeReason(relative, base.string()).empty()) return Fail(QuotedName(item) + "不在要压缩的文件夹内");
       if (!Collect(base, relative, entries)) return false;
     }
   }

@@ -1,6 +1,8 @@
 // A figure in a cell too narrow for it: drawn whole with a smaller face, or as
 // "###" with the figure shown on hover, never with digits cut. Words are left
 // to the cell's edge as before.
+#include "platform/grid/grid_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/grid/grid_painter.h"
 
 using namespace platform;
 using grid::GridControl;
@@ -62,8 +63,7 @@ TEST_P(FiguresInNarrowCells, AreDrawnWholeOrAsHashes) {
   }
   EXPECT_EQ(drawn.font.pixelSize() < own.pixelSize(), c.smaller) << drawn.font.pixelSize();
   // A figure drawn is inside its cell (the margins left free).
-  if (drawn.figure)
-    EXPECT_LE(QFontMetrics(drawn.font).horizontalAdvance(drawn.text), room);
+  if (drawn.figure) EXPECT_LE(QFontMetrics(drawn.font).horizontalAdvance(drawn.text), room);
 }
 
 INSTANTIATE_TEST_SUITE_P(

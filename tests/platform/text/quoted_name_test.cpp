@@ -14,7 +14,7 @@ TEST(QuotedName, ANameTooLongForALineKeepsItsStartAndItsEndAroundAnEllipsis) {
   } cases[] = {
       {"gzk/gzjl.edb", 60, "gzk/gzjl.edb"},
       {"abcdefghij", 10, "abcdefghij"},
-      {"abcdefghijk", 10, "abc…fghijk"},  // a third before "…", the rest after
+      {"abcdefghijk", 10, "abc…fghijk"},                            // a third before "…", the rest after
       {"核算单位一二三四五六七八九十.edb", 10, "核算单…九十.edb"},  // whole characters only
       {"", 10, ""},
   };

@@ -1,35 +1,51 @@
 # Sourced by scripts/test.sh and scripts/test-sanitize.sh: a pool of X servers
-# (Xvfb) without a window manager, where window placement and focus are the
-# program's own work, for the window tests to run side by side, one server each.
-# ctest hands the servers out as the resource "displays" ("id:d<display number>",
-# read by tests/support/test_main.cpp).
+# (Xvfb) for the window tests to run side by side, one server each. ctest hands
+# them out as two resources ("id:d<display number>", read by
+# tests/support/test_main.cpp):
+#   "displays"  bare servers without a window manager, where window placement and
+#               focus are the program's own work (as scripts/run.sh starts it);
+#   "desktops"  servers with a small standard window manager (openbox) and a task
+#               bar (tint2) at the screen's foot, as a user's desktop runs it.
 #
 #   start_x_server_pool <count>
 #
-# starts the servers and sets x_server_pool_spec (the file for ctest's
-# --resource-spec-file) and x_server_pool_first (the first server's display
-# number). The servers stop when the sourcing script exits. Fails when Xvfb is
-# missing or a server does not start.
+# starts <count> servers of each kind and sets x_server_pool_spec (the file for
+# ctest's --resource-spec-file) and x_server_pool_first (the first bare server's
+# display number). The servers stop when the sourcing script exits. Fails when
+# Xvfb, openbox or tint2 is missing or a server does not start.
 
 x_server_pool_pids=()
 stop_x_server_pool() { [ ${#x_server_pool_pids[@]} -eq 0 ] || kill "${x_server_pool_pids[@]}" 2>/dev/null || true; }
 trap stop_x_server_pool EXIT
 
+# Waits until the root window of display :$1 has the property $2 (at most 10 s).
+x_server_pool_await_property() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    DISPLAY=":$1" xprop -root "$2" 2>/dev/null | grep -qv "not found" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 start_x_server_pool() {
-  local count=$1 k tries number
-  if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "$(basename "$0"): Xvfb is missing; the tests on a real X server did not run" >&2
-    return 1
-  fi
+  local count=$1 k tries number tool
+  for tool in Xvfb xprop openbox tint2; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$(basename "$0"): $tool is missing; the tests on a real X server did not run" >&2
+      return 1
+    fi
+  done
   local pool
   pool=$(mktemp -d)
-  for ((k = 0; k < count; k++)); do
+  # Servers 0..count-1 stay bare; count..2*count-1 get a window manager.
+  for ((k = 0; k < 2 * count; k++)); do
     # The server picks a free display number and writes it to the given descriptor.
     Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$pool/$k" >/dev/null 2>&1 &
     x_server_pool_pids+=($!)
   done
-  local displays=()
-  for ((k = 0; k < count; k++)); do
+  local displays=() desktops=()
+  for ((k = 0; k < 2 * count; k++)); do
     for ((tries = 0; tries < 100; tries++)); do
       [ -s "$pool/$k" ] && break
       sleep 0.1
@@ -39,10 +55,31 @@ start_x_server_pool() {
       echo "$(basename "$0"): an X server (Xvfb) did not start" >&2
       return 1
     fi
-    displays+=("{\"id\": \"d$number\", \"slots\": 1}")
+    if ((k < count)); then
+      displays+=("{\"id\": \"d$number\", \"slots\": 1}")
+      continue
+    fi
+    # The window manager and its task bar keep their caches and settings in the pool's folder.
+    mkdir -p "$pool/home$k"
+    HOME="$pool/home$k" XDG_CONFIG_HOME="$pool/home$k" XDG_CACHE_HOME="$pool/home$k" DISPLAY=":$number" \
+      openbox --sm-disable >/dev/null 2>&1 &
+    x_server_pool_pids+=($!)
+    if ! x_server_pool_await_property "$number" _NET_SUPPORTING_WM_CHECK; then
+      echo "$(basename "$0"): the window manager (openbox) did not start on :$number" >&2
+      return 1
+    fi
+    HOME="$pool/home$k" XDG_CONFIG_HOME="$pool/home$k" XDG_CACHE_HOME="$pool/home$k" DISPLAY=":$number" \
+      tint2 >/dev/null 2>&1 &
+    x_server_pool_pids+=($!)
+    # The task bar is up once the work area leaves room for it.
+    for ((tries = 0; tries < 100; tries++)); do
+      DISPLAY=":$number" xprop -root _NET_WORKAREA 2>/dev/null | grep -qv '1440, 900' && break
+      sleep 0.1
+    done
+    desktops+=("{\"id\": \"d$number\", \"slots\": 1}")
   done
   x_server_pool_first=$(tr -dc 0-9 <"$pool/0")
   x_server_pool_spec="$pool/displays.json"
-  (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}]}]}") \
+  (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}], \"desktops\": [${desktops[*]}]}]}") \
     >"$x_server_pool_spec"
 }

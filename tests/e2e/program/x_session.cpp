@@ -103,6 +103,71 @@ XSession::~XSession() {
   XCloseDisplay(display_);
 }
 
+namespace {
+
+// One window property read whole (up to 4096 items); empty when the window lacks it.
+template <typename Item>
+std::vector<Item> WindowProperty(Display* display, Window window, const char* name, Atom type) {
+  std::vector<Item> items;
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, name, False);
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                         &data) != Success)
+    return items;
+  if (data && format == 32) {
+    // Xlib hands 32-bit items as longs.
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) items.push_back(static_cast<Item>(longs[i]));
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+bool HasProperty(Display* display, Window window, const char* name) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, name, True);
+  if (property == 0) return false;
+  const bool found = XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &actualType, &format,
+                                        &count, &after, &data) == Success &&
+                     actualType != 0;
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+unsigned long XSession::ClientOf(unsigned long topLevel) const {
+  if (!WindowManagerRuns() || HasProperty(display_, topLevel, "WM_STATE")) return topLevel;
+  // A frame holds its client a level or two down.
+  std::vector<Window> level{topLevel};
+  for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+    std::vector<Window> next;
+    for (Window w : level) {
+      Window root = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, w, &root, &parent, &children, &count)) continue;
+      for (unsigned i = 0; i < count; ++i) {
+        if (HasProperty(display_, children[i], "WM_STATE")) {
+          const Window client = children[i];
+          XFree(children);
+          return client;
+        }
+        next.push_back(children[i]);
+      }
+      if (children) XFree(children);
+    }
+    level = std::move(next);
+  }
+  return 0;
+}
+
 std::vector<TopWindow> XSession::Windows() const {
   std::vector<TopWindow> windows;
   if (!display_) return windows;
@@ -114,11 +179,87 @@ std::vector<TopWindow> XSession::Windows() const {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
     if (attributes.override_redirect) continue;  // tooltips, menus, the combo boxes' drop-down lists
-    windows.push_back({children[i], WindowTitle(display_, children[i]), attributes.x, attributes.y, attributes.width,
-                       attributes.height});
+    const Window client = ClientOf(children[i]);
+    if (client == 0) continue;  // the window manager's own windows
+    XWindowAttributes clientAttributes{};
+    if (!XGetWindowAttributes(display_, client, &clientAttributes) || clientAttributes.map_state != IsViewable)
+      continue;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, client, root, 0, 0, &x, &y, &child);
+    windows.push_back({client, WindowTitle(display_, client), x, y, clientAttributes.width, clientAttributes.height});
   }
   if (children) XFree(children);
   return windows;
+}
+
+bool XSession::WindowManagerRuns() const {
+  if (!display_) return false;
+  const auto check = WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return !check.empty() && check.front() != 0;
+}
+
+unsigned long XSession::ActiveWindow() const {
+  if (!display_) return 0;
+  const auto active = WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() ? 0 : active.front();
+}
+
+void XSession::ActivateAsTaskBar(unsigned long window) {
+  if (!display_) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // source: a pager or task bar
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+  std::this_thread::sleep_for(4 * kInputPause);
+}
+
+unsigned long XSession::TransientFor(unsigned long window) const {
+  if (!display_) return 0;
+  Window owner = 0;
+  return XGetTransientForHint(display_, window, &owner) ? owner : 0;
+}
+
+std::vector<std::string> XSession::NetStates(unsigned long window) const {
+  std::vector<std::string> names;
+  if (!display_) return names;
+  for (Atom state : WindowProperty<Atom>(display_, window, "_NET_WM_STATE", XA_ATOM)) {
+    char* name = XGetAtomName(display_, state);
+    if (!name) continue;
+    names.emplace_back(name);
+    XFree(name);
+  }
+  return names;
+}
+
+bool XSession::Iconic(unsigned long window) const {
+  if (!display_) return false;
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const auto state = WindowProperty<unsigned long>(display_, window, "WM_STATE", wmState);
+  return !state.empty() && state.front() == IconicState;
+}
+
+TopWindow XSession::WorkArea() const {
+  TopWindow area;
+  if (!display_) return area;
+  const auto box = WindowProperty<long>(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL);
+  if (WindowManagerRuns() && box.size() >= 4) {
+    area.x = static_cast<int>(box[0]);
+    area.y = static_cast<int>(box[1]);
+    area.width = static_cast<int>(box[2]);
+    area.height = static_cast<int>(box[3]);
+    return area;
+  }
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes);
+  area.width = attributes.width;
+  area.height = attributes.height;
+  return area;
 }
 
 std::optional<TopWindow> XSession::Find(const std::string& title) const {
@@ -155,6 +296,16 @@ void XSession::Click(int x, int y, int button) {
   XSync(display_, False);
   std::this_thread::sleep_for(kInputPause);
   XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::QuickClick(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kHoverPause);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(kInputPause);
 }

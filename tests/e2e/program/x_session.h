@@ -2,6 +2,9 @@
 // The test's own connection to the X server the program runs on: it finds the
 // program's windows from outside (top-level windows, their titles and places),
 // sends real input through the XTEST extension and photographs the screen.
+// Under a window manager a program's window sits inside the manager's frame:
+// the windows listed are then the program's own (the frame's client), placed
+// where they show on the screen, in the frames' stacking order.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -37,8 +40,26 @@ class XSession {
   // The window that has the keyboard focus; 0 when none or the root has it.
   unsigned long FocusedWindow() const;
 
+  // Whether a window manager runs on this display (it announces itself on the root window).
+  bool WindowManagerRuns() const;
+  // The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none or no manager runs.
+  unsigned long ActiveWindow() const;
+  // What a task-bar click does: asks the window manager to activate the window
+  // (_NET_ACTIVE_WINDOW from a pager), which brings a minimised window back.
+  void ActivateAsTaskBar(unsigned long window);
+  // The window a window says it belongs to (WM_TRANSIENT_FOR); 0 when none.
+  unsigned long TransientFor(unsigned long window) const;
+  // The names of the states a window carries (_NET_WM_STATE: "_NET_WM_STATE_HIDDEN", ...).
+  std::vector<std::string> NetStates(unsigned long window) const;
+  // Whether the window is minimised: WM_STATE says Iconic.
+  bool Iconic(unsigned long window) const;
+  // The work area (_NET_WORKAREA of the first desktop); the whole screen without a window manager.
+  TopWindow WorkArea() const;
+
   // Real input: the pointer moved to a screen point and the left button clicked there.
   void Click(int x, int y, int button = 1);
+  // The press and the release of a click sent at once, as a quick hand or a touchpad tap does.
+  void QuickClick(int x, int y);
   void DoubleClick(int x, int y);
   // A key by its keysym (XK_Return, XK_Tab, ...), with Shift or Control held when asked.
   void Key(unsigned long keysym, bool shift = false, bool control = false);
@@ -51,6 +72,9 @@ class XSession {
 
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);
+  // The program's window inside a top-level window: the window itself on a bare
+  // server, the client of a window manager's frame (the one with WM_STATE) else; 0 for none.
+  unsigned long ClientOf(unsigned long topLevel) const;
   unsigned char SpareKeycode();
 
   _XDisplay* display_ = nullptr;

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "datamgmt/demo_books.h"
 #include "demo_books_fixture.h"
@@ -212,13 +214,14 @@ TEST(PaySheetSavedAgain, KeepsItsVoucherNumberAndTheBooksAgreeOnTheCash) {
     EXPECT_EQ(month.Numbers(), expected);
 
     ASSERT_NO_FATAL_FAILURE(month.SummariseTheRest());
-    const Money cash = demoCash + c.cashChange;
-    EXPECT_EQ(month.LedgerCash(true), cash) << "总分类账";
-    EXPECT_EQ(month.LedgerCash(false), cash) << "三栏明细账";
-    EXPECT_EQ(month.CarriedCash(), cash) << "年末结转";
-    const Money money = demoMoney + demoPay - c.pay;
-    EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Summaries), money) << "资产负债表 (汇总)";
-    EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Vouchers), money) << "资产负债表 (凭证)";
+    // Compared as text: a wrong figure reads as one.
+    const std::string cash = (demoCash + c.cashChange).ToText();
+    EXPECT_EQ(month.LedgerCash(true).ToText(), cash) << "总分类账";
+    EXPECT_EQ(month.LedgerCash(false).ToText(), cash) << "三栏明细账";
+    EXPECT_EQ(month.CarriedCash().ToText(), cash) << "年末结转";
+    const std::string money = (demoMoney + demoPay - c.pay).ToText();
+    EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Summaries).ToText(), money) << "资产负债表 (汇总)";
+    EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Vouchers).ToText(), money) << "资产负债表 (凭证)";
   }
 }
 

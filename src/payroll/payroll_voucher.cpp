@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "core/whole_number.h"
 #include "payroll/payroll_tables.h"
@@ -50,17 +51,17 @@ bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* 
   const int numberAt = platform::TableFieldPosition(pz, "号");
   if (setAt == 0 || numberAt == 0) return false;
   // One walk over the month's lines (only the blocks that hold the month are
-  // read): the set's earlier lines, and the largest number of the others,
-  // which is the month's largest once those are deleted.
+  // read): the set's earlier lines and their numbers, and the numbers the
+  // other vouchers of the month hold.
   std::vector<std::size_t> earlier;
-  int largest = 0;
+  std::set<int> earlierNumbers, othersNumbers;
   const bool walked = platform::TableForEachKeyed(pz, {p.year, p.month, std::nullopt}, [&](const platform::Record& r) {
     const int lineNumber = core::ReadWholeNumber(r, numberAt);
     if (r.Text(setAt) == p.set) {
       earlier.push_back(r.Number());
-      if (replaced) replaced->push_back(lineNumber);
+      earlierNumbers.insert(lineNumber);
     } else {
-      largest = std::max(largest, lineNumber);
+      othersNumbers.insert(lineNumber);
     }
     return true;
   });
@@ -68,11 +69,21 @@ bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* 
   for (std::size_t recno : earlier)
     if (!platform::TableGoTo(pz, recno) || !platform::TableDeleteCurrent(pz)) return false;
   if (!earlier.empty() && !platform::TablePurge(pz)) return false;
-  const int next = largest + 1;
+  const int next = PayrollVoucherNumber(earlierNumbers, othersNumbers);
   for (const vouchers::VoucherLine& line : PayrollVoucherLines(p, next))
     if (!platform::TableAppendRecord(pz, vouchers::LineToValues(line))) return false;
   if (number) *number = next;
+  if (replaced) replaced->assign(earlierNumbers.begin(), earlierNumbers.end());
   return true;
+}
+
+int PayrollVoucherNumber(const std::set<int>& earlier, const std::set<int>& others) {
+  // The summaries, the printouts and the month's count all go by the number:
+  // the voucher keeps the one it was first saved under.
+  for (int kept : earlier)
+    if (kept > 0 && !others.contains(kept)) return kept;
+  const int largest = others.empty() ? 0 : std::max(*others.rbegin(), 0);
+  return largest + 1;
 }
 
 }  // namespace payroll

@@ -7,6 +7,7 @@
 //   PayrollPosting p{2024, 5, 20, "行政", set.account, set.detailAccount, amount, "张会计", chart.CashAccount()};
 //   int number = 0;
 //   if (!PostPayrollVoucher(*pzTable, p, &number)) ...;   // inside the save's transaction
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,16 @@ int VoucherDay(int year, int month, int today);
 // The debit and the credit line of the voucher numbered `number`.
 vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& posting, int number);
 // On an open voucher table: deletes the set's earlier lines of that year and
-// month, then appends the two lines under the month's largest number plus 1;
-// the numbers of the deleted lines go to `replaced`. False with the table's
-// reason in platform::TableLastError() when a step fails.
+// month, then appends the two lines under PayrollVoucherNumber; the numbers
+// of the deleted lines go to `replaced`. False with the table's reason in
+// platform::TableLastError() when a step fails.
 bool PostPayrollVoucher(platform::TableHandle voucherTable, const PayrollPosting& posting, int* number = nullptr,
                         std::vector<int>* replaced = nullptr);
+
+// The number of a set's voucher of a month: the number its earlier voucher
+// had (`earlier`, its lines' numbers) when no other voucher of the month holds
+// it, else one more than the largest of the month's other numbers (`others`),
+// 1 in an empty month.
+int PayrollVoucherNumber(const std::set<int>& earlier, const std::set<int>& others);
 
 }  // namespace payroll

@@ -12,6 +12,7 @@
 
 #include "core/field_width.h"
 #include "core/money.h"
+#include "core/stored_amount.h"
 #include "platform/fs/file_io.h"
 #include "platform/text/date_time.h"
 
@@ -155,9 +156,15 @@ std::string CardValues(const CardPages& pages, platform::TableHandle table, cons
         if (day.IsEmpty() && !blank) return field + "不是日期：" + kDateExample;
         values.emplace_back(field, day);
       } else if (platform::IsNumericType(type)) {
-        const std::optional<core::Money> number = core::ParseFenAmount(text);
-        if (!number) return field + "只能填写数字";
-        values.emplace_back(field, number->ToDouble());
+        // The field is a double: only what it keeps to the fen is taken.
+        core::Money number;
+        switch (core::ReadStoredAmount(text, number)) {
+          case core::StoredAmountFault::kNone: break;
+          case core::StoredAmountFault::kNoNumber: return field + "只能填写数字";
+          case core::StoredAmountFault::kTooManyDecimals: return field + "只能填写数字，" + core::kAtMostTwoDecimals;
+          case core::StoredAmountFault::kBeyondLargest: return field + core::BeyondLargestStoredAmount();
+        }
+        values.emplace_back(field, number.ToDouble());
       } else {
         values.emplace_back(field, text);
       }

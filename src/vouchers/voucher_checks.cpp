@@ -4,6 +4,7 @@
 
 #include "accounts/account_tables.h"
 #include "core/field_width.h"
+#include "core/stored_amount.h"
 #include "platform/text/number_text.h"
 #include "vouchers/typed_amount.h"
 
@@ -85,8 +86,7 @@ std::string CheckStoredAmounts(const VoucherLines& lines) {
     for (const auto& [amount, column] :
          {std::pair{line.debit, kDebitColumnName}, std::pair{line.credit, kCreditColumnName}}) {
       if (!core::FitsStoredAmount(amount))
-        return "第" + std::to_string(i + 1) + "行" + column + "超出金额范围（最大" +
-               core::GroupedCentsText(core::kLargestStoredAmount) + "）";
+        return "第" + std::to_string(i + 1) + "行" + column + core::BeyondLargestStoredAmount();
       allZero = allZero && amount == core::Money{};
     }
   }

@@ -8,66 +8,20 @@
 
 #include <set>
 
-#include "core/installation_settings.h"
-#include "core/password_store.h"
-#include "core/unit_tables.h"
-#include "datamgmt/date_shift.h"
-#include "datamgmt/template_staging.h"
+#include "demo_books_fixture.h"
 #include "documents/document_tables.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/file_io.h"
-#include "platform/fs/folders.h"
-#include "platform/grid/grid_file.h"
-#include "platform/table/table.h"
-#include "statements/statement_layout_source.h"
 #include "statements/statement_loading.h"
-#include "support/posting_chart.h"
 #include "support/test_support.h"
 #include "vouchers/summary_tables.h"
 
 namespace {
 
-constexpr const char* kTemplatePassword = "template-secret";
-constexpr const char* kTablePassword = "unit-secret";
-
-core::UnitBooks BooksOf(const std::string& programFolder, const std::string& password) {
-  core::InstallationSettings settings;
-  settings.tablePassword = password;
-  return core::UnitBooks(programFolder + "/hsk/1001", "演示单位", "1001",
-                         core::CopyTablePassword(core::BuildPasswordStore(settings)), programFolder);
-}
-
-// The statement layouts the build lays beside the program.
-void InstallStatementLayouts(const std::string& programFolder) {
-  ASSERT_TRUE(platform::CreateFolder(programFolder + "/grf"));
-  for (const char* source : {"balance_sheet", "income_statement"}) {
-    std::string text, error;
-    ASSERT_TRUE(
-        platform::ReadFileBytes(std::string(TAVRIN_SOURCE_DIR) + "/resources/statements/" + source + ".txt", text));
-    statements::StatementLayout layout;
-    ASSERT_TRUE(statements::ReadStatementLayoutSource(text, layout, &error)) << error;
-    ASSERT_TRUE(platform::grid::SaveGridFile(layout.grid, programFolder + "/grf/" + layout.name + ".egd"));
-  }
-}
-
 class DemoBooks : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The demo unit's tables as the template makes them, sealed with the template's password.
-    const core::UnitBooks books = BooksOf(folder_.path(), kTemplatePassword);
-    ASSERT_TRUE(platform::CreateFolder(books.Folder()));
-    for (const auto* def : {&core::VoucherTableDef(), &core::AccountBalanceTableDef(), &core::DetailBalanceTableDef()})
-      ASSERT_TRUE(platform::TableCreate(books.Path(def->file), def->fields, kTemplatePassword));
-    testsupport::WritePostingChart(books);
-    std::string error;
-    ASSERT_TRUE(datamgmt::WriteDemoBooks(books, datamgmt::kDemoBooksYear, datamgmt::kDemoBooksMonth, &error)) << error;
-    platform::TableCloseAll();
-    // Copied over a program folder: resealed and moved into the current period.
-    ASSERT_TRUE(datamgmt::ResealTablesBelow(folder_.path(), kTemplatePassword, kTablePassword, &error)) << error;
-    EXPECT_EQ(datamgmt::ShiftDemoDataDates(folder_.path(), kTablePassword, kToday), "");
-    InstallStatementLayouts(folder_.path());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(demobooks::LayDemoBooks(folder_.path(), kToday)); }
 
   platform::grid::GridModel Statement(const std::string& name, statements::StatementSource source) {
     platform::grid::GridModel grid;
@@ -83,7 +37,7 @@ class DemoBooks : public ::testing::Test {
 
   const platform::DateTime kToday = platform::MakeDateTime(2027, 1, 9);
   testsupport::ScopedProgramFolder folder_;
-  core::UnitBooks books_ = BooksOf(folder_.path(), kTablePassword);
+  core::UnitBooks books_ = demobooks::BooksOf(folder_.path());
 };
 
 TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {

@@ -131,7 +131,7 @@ TEST_F(PayrollSave, SavingAgainRewritesTheMonthAndReplacesItsVoucher) {
   EXPECT_EQ(PayrollLines("行政")[0].number, 6);
 
   // The stored sheet comes back; changed and saved again, it replaces the
-  // record and the voucher, which takes the number free now.
+  // record and the voucher, which keeps its number.
   Show(1, "2024", 5);
   EXPECT_EQ(platform::GridGetCell(grid_, 2, 1), "1000");
   FillRow(grid_, 2, {"1200"}, 1);
@@ -151,6 +151,8 @@ TEST_F(PayrollSave, SavingAgainRewritesTheMonthAndReplacesItsVoucher) {
   EXPECT_EQ(months[1], "行政|2024|5|1200!1200.00&1200.00!1200.00|甲&基本!|1|1200|0");
 }
 
+// The voucher's number (a first save: the month's largest plus 1; a save
+// again: the number the set's voucher had) and its day.
 TEST_F(PayrollSave, NumberingAndDayOfTheVoucher) {
   struct Case {
     const char* what;
@@ -171,6 +173,38 @@ TEST_F(PayrollSave, NumberingAndDayOfTheVoucher) {
       {"day held to the month's last", {}, "2023", 2, 30, 1, 28},
       {"leap February", {}, "2024", 2, 31, 1, 29},
       {"thirty days", {}, "2024", 4, 31, 1, 30},
+      // Saved again, the set's voucher keeps the number its earlier one had:
+      // summaries, printouts and the month's count go by the number.
+      {"kept below later vouchers",
+       {Line(2024, 5, 1), Line(2024, 5, 4, "行政"), Line(2024, 5, 9)},
+       "2024",
+       5,
+       20,
+       4,
+       20},
+      {"kept when it is the month's last", {Line(2024, 5, 1), Line(2024, 5, 2, "行政")}, "2024", 5, 20, 2, 20},
+      {"given up when another voucher holds it too",
+       {Line(2024, 5, 4, "行政"), Line(2024, 5, 4), Line(2024, 5, 2)},
+       "2024",
+       5,
+       20,
+       5,
+       20},
+      {"the lowest of a pair split over two numbers",
+       {Line(2024, 5, 3, "行政"), Line(2024, 5, 6, "行政")},
+       "2024",
+       5,
+       20,
+       3,
+       20},
+      {"never number 0", {Line(2024, 5, 0, "行政"), Line(2024, 5, 2)}, "2024", 5, 20, 3, 20},
+      {"another set's or month's voucher is none of the set's",
+       {Line(2024, 5, 3, "车间"), Line(2024, 4, 1, "行政"), Line(2023, 5, 1, "行政")},
+       "2024",
+       5,
+       20,
+       4,
+       20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +221,10 @@ TEST_F(PayrollSave, NumberingAndDayOfTheVoucher) {
     const vouchers::VoucherLines lines = StoredLines(place);
     EXPECT_EQ(lines.back().number, c.number);
     EXPECT_EQ(lines.back().day, c.day);
+    std::vector<int> numbers;  // of the set's lines of the month: one pair
+    for (const vouchers::VoucherLine& l : lines)
+      if (l.payrollSet == "行政" && l.year == std::stoi(c.year) && l.month == c.month) numbers.push_back(l.number);
+    EXPECT_EQ(numbers, (std::vector<int>{c.number, c.number}));
   }
 }
 
@@ -342,9 +380,10 @@ TEST_F(PayrollSave, TheVoucherWindowsCopiesFollowEachPosting) {
   ASSERT_TRUE(saveMonth(2, "800"));
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
   ASSERT_TRUE(saveMonth(1, "1000"));
-  ASSERT_TRUE(saveMonth(2, "900"));  // 车间's voucher 3 gives way to 5
+  ASSERT_TRUE(saveMonth(2, "900"));  // 车间's voucher 3 is replaced under its number
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
-  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 5), (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 5), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(PayrollLines("车间")[0].debit, core::Money::Yuan(900));
 
   bool saved = true;
   testsupport::WithFileWritesFailing([&] { saved = saveMonth(1, "1100"); });

@@ -138,7 +138,8 @@ CardPages WithARowFor(CardPages pages, const std::string& field, const std::stri
 // A card the staff table cannot take whole is refused, naming the field, before
 // anything is written: a text longer than its field, a field placed twice whose
 // copies differ, a date or a number that cannot be read (it would be stored as
-// none or as 0). 保存 adds no record, 修改 leaves the record as it was.
+// none or as 0) or kept to the fen. 保存 adds no record, 修改 leaves the record
+// as it was.
 TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
   const std::string tooLongName = "姓名太长：最多20个字节（10个汉字）";
   auto typed = [](int row, int column, std::string text) {
@@ -166,6 +167,13 @@ TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
       {"a birth date that is no date", typed(3, 4, "八月"), "出生年月不是日期：请按“2024-03-05”的样式填写"},
       {"an amount that is no number", onARow("应收款", "6", "12元"), "应收款只能填写数字"},
       {"an amount with a thousands separator", onARow("应收款", "6", "1,234.50"), "", "1234.5"},
+      // The field is a double: what it cannot keep to the fen is refused, never rounded.
+      {"a third decimal", onARow("应收款", "6", "12.345"), "应收款只能填写数字，最多两位小数"},
+      {"zeros after the fen", onARow("应收款", "6", "12.340"), "", "12.34"},
+      {"the largest amount kept to the fen", onARow("应收款", "6", "9999999999999.99"), "", "9999999999999.99"},
+      {"an amount a double keeps one fen off", onARow("应收款", "6", "99999999999999.99"),
+       "应收款超出金额范围（最大9,999,999,999,999.99）"},
+      {"17 digits", onARow("应收款", "6", "12345678901234567"), "应收款超出金额范围（最大9,999,999,999,999.99）"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,29 @@
+#include "core/stored_amount.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
+
+namespace core {
+
+StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount) {
+  const std::optional<Money> fen = ParseFenAmount(text);
+  if (fen && FitsStoredAmount(*fen)) {
+    amount = *fen;
+    return StoredAmountFault::kNone;
+  }
+  // Told apart by size first: a number too large for money itself is still a
+  // number, and its decimals do not matter once it is too large.
+  double value = 0;
+  if (fen || (platform::ParseDecimal(platform::Trim(text), -1e300, 1e300, value) &&
+              std::fabs(value) > kLargestStoredAmount.ToDouble()))
+    return StoredAmountFault::kBeyondLargest;
+  return Money::Parse(text) ? StoredAmountFault::kTooManyDecimals : StoredAmountFault::kNoNumber;
+}
+
+std::string BeyondLargestStoredAmount() { return "超出金额范围（最大" + GroupedCentsText(kLargestStoredAmount) + "）"; }
+
+}  // namespace core

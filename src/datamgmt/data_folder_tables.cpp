@@ -34,13 +34,13 @@ DataFolderTables CollectTables() {
   }
   // What the demo books add to the template: the unit's summaries, the payroll folder's tables.
   tables.unitBooks.push_back(core::SummaryTableDef().file);
-  const payroll::PayrollPlace payroll{{}, "gzk"};
-  tables.folders.push_back(payroll.SetsPath());
-  tables.folders.push_back(payroll.MonthsPath());
+  const payroll::PayrollPlace payrollTables{{}, "gzk"};
+  tables.folders.push_back(payrollTables.SetsPath());
+  tables.folders.push_back(payrollTables.MonthsPath());
   // What the first run writes beside the template: the personnel folder's tree and staff.
-  const personnel::PersonnelFiles personnel = personnel::PersonnelFilesFor("rsk", {}, {});
-  tables.folders.push_back(personnel.Departments());
-  tables.folders.push_back(personnel.StaffTable());
+  const personnel::PersonnelFiles personnelTables = personnel::PersonnelFilesFor("rsk", {}, {});
+  tables.folders.push_back(personnelTables.Departments());
+  tables.folders.push_back(personnelTables.StaffTable());
   return tables;
 }
 

@@ -2,18 +2,17 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
+#include "core/error_out.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
+#include "datamgmt/data_folder_tables.h"
 #include "datamgmt/demo_books.h"
-#include "ledgers/balance_tables.h"
 #include "operators/operator_store.h"
-#include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
-#include "core/error_out.h"
 
 namespace app {
 
@@ -27,14 +26,6 @@ std::string ParentOf(const std::string& path) {
 }
 
 }  // namespace
-
-std::vector<platform::TableDef> TemplateTables() {
-  std::vector<platform::TableDef> tables;
-  for (auto list : {operators::OperatorTemplateTables(), accounts::AccountTemplateTables(),
-                    ledgers::LedgerTemplateTables()})
-    tables.insert(tables.end(), list.begin(), list.end());
-  return tables;
-}
 
 std::string InstalledTemplateFolder(const std::string& programFolder) { return platform::InstalledPath(programFolder, "ys"); }
 
@@ -54,7 +45,7 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
 
   const std::string root = outputFolder + "/ys";
   if (!platform::RemoveFolderTree(root, outputFolder)) return Fail(error, root + ": " + platform::FsLastError());
-  for (const auto& def : TemplateTables()) {
+  for (const auto& def : datamgmt::TemplateTables()) {
     const std::string path = root + "/" + def.file;
     if (!platform::CreateFolder(ParentOf(path))) return Fail(error, path + ": " + platform::FsLastError());
     if (!platform::TableCreate(path, def.fields, tablePassword))

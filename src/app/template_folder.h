@@ -3,15 +3,8 @@
 // and the demo unit "hsk\1001" with its chart and demo books. The build writes it with the
 // program tavrin_make_ys; the first run copies it over the program folder.
 #include <string>
-#include <vector>
-
-#include "platform/table/table_types.h"
 
 namespace app {
-
-// Every table of the template folder, `file` relative to it. A module adds its
-// tables to its own list; a new module adds its list here.
-std::vector<platform::TableDef> TemplateTables();
 
 // The template folder a program folder is set up from: its own "ys" when it has
 // one, else the "ys" beside the executable (a data folder named by TAVRIN_HOME

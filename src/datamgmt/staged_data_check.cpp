@@ -1,10 +1,11 @@
 #include "datamgmt/staged_data_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 
-#include "core/unit_tables.h"
+#include "datamgmt/data_folder_tables.h"
 #include "datamgmt/table_tree_check.h"
 #include "operators/operator_tables.h"
 #include "operators/units.h"
@@ -35,6 +36,34 @@ bool IsEmptyDataMarker(const std::string& path, const std::string& name, const s
   return name == systemFolder + "/" + operators::kDataStem + ".edb" && fs::file_size(path, ec) == 0 && !ec;
 }
 
+// The refusal for the first of `tables` (paths below `staged`) that is not
+// there as a file, else empty.
+std::string FirstTableMissing(const std::string& staged, const std::vector<std::string>& tables) {
+  for (const std::string& table : tables)
+    if (KindAt(staged + "/" + table) != Kind::File) return "其中没有" + platform::QuotedName(table);
+  return {};
+}
+
+// `names` each below `folder`: "cdk" and "pswd.edb" give "cdk/pswd.edb".
+std::vector<std::string> Below(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(folder + "/" + name);
+  return paths;
+}
+
+// The tables outside the units that every data folder holds in the folders the
+// archive brings: a folder it does not bring stays the installation's own.
+std::vector<std::string> FolderTablesOf(const RestoreLayout& layout) {
+  std::vector<std::string> tables;
+  for (const std::string& table : TablesEveryDataFolderHolds().folders) {
+    const std::string top = table.substr(0, table.find('/'));
+    if (top != layout.systemFolder &&
+        std::find(layout.folders.begin(), layout.folders.end(), top) != layout.folders.end())
+      tables.push_back(table);
+  }
+  return tables;
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutTopNames(const RestoreLayout& layout) {
@@ -61,10 +90,11 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
   std::string unitTableName = "本机的" + platform::QuotedName(std::string(operators::kDataStem) + "/" + unitTableFile);
   if (!layout.systemFolder.empty()) {
     const std::string& system = layout.systemFolder;
-    const std::string operatorTable = system + "/" + operators::OperatorTableDef().file;
-    if (KindAt(staged + "/" + operatorTable) != Kind::File) return "其中没有" + platform::QuotedName(operatorTable);
+    // The operators, the units, their groups: without one the data cannot be signed in to or managed.
+    if (std::string missing = FirstTableMissing(staged, Below(system, TablesEveryDataFolderHolds().system));
+        !missing.empty())
+      return missing;
     const std::string unitTable = system + "/" + unitTableFile;
-    if (KindAt(staged + "/" + unitTable) != Kind::File) return "其中没有" + platform::QuotedName(unitTable);
     // Every other table of the system folder (operators, their groups, ...)
     // reads whole; the unit table is read below, once, for its units.
     if (std::string fault = TablesBelowFault(staged + "/" + system, system, password,
@@ -95,9 +125,12 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
     const std::string unit = "hsk/" + code;
     if (KindAt(staged + "/" + unit) != Kind::Folder)
       return "其中没有核算单位" + code + "的数据" + platform::QuotedName(unit);
-    const std::string vouchers = unit + "/" + core::VoucherTableDef().file;
-    if (KindAt(staged + "/" + vouchers) != Kind::File) return "其中没有" + platform::QuotedName(vouchers);
+    if (std::string missing = FirstTableMissing(staged, Below(unit, TablesEveryDataFolderHolds().unitBooks));
+        !missing.empty())
+      return missing;
   }
+  // A table every data folder holds would otherwise be gone after the swap.
+  if (std::string missing = FirstTableMissing(staged, FolderTablesOf(layout)); !missing.empty()) return missing;
   // Every table of every module folder, the units' books among them, reads whole
   // (the system folder's were read above).
   for (const std::string& folder : layout.folders) {

@@ -1,10 +1,13 @@
 #pragma once
 // The check an unpacked archive passes before it may take the place of the
-// data: its folders and files are of the right kind, every unit has its books,
-// and the system tables and every table of every module folder open under the
-// installation's table password and read to their last record. An archive that passes its ZIP checks can
-// still hold nothing usable (an empty "hsk", a table sealed elsewhere, a table
-// file of another format); putting that in place would lose the books.
+// data: its folders and files are of the right kind, every table every data
+// folder holds is there (the system tables, each listed unit's books, the
+// module folders' tables: `TablesEveryDataFolderHolds`), and the system tables
+// and every table of every module folder open under the installation's table
+// password and read to their last record. An archive that passes its ZIP
+// checks can still hold nothing usable (an empty "hsk", a table sealed
+// elsewhere, a table file of another format, a table left out); putting that
+// in place would lose the books.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 #include <vector>
 
 #include "app/demo_first_run.h"
@@ -14,6 +16,8 @@
 #include "app/template_folder.h"
 #include "app_fixture.h"
 #include "datamgmt/data_archive.h"
+#include "datamgmt/data_folder_tables.h"
+#include "datamgmt/staged_data_check.h"
 #include "operators/login.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -259,6 +263,23 @@ TEST_F(FirstRun, EveryTableItPlacesPassesTheRestoresCheck) {
   layout.systemFolder = "cdk";
   layout.tablePassword = settings.tablePassword;
   EXPECT_EQ(datamgmt::StagedDataFault(folder.path(), folder.path(), layout), "");
+
+  // What the check asks of an archive is what a first run places: each table
+  // it places (beside the template "ys" it sets up from) is on the list but for
+  // the empty marker and a year's document table (the check passing above
+  // shows each on the list is placed).
+  const datamgmt::DataFolderTables& every = datamgmt::TablesEveryDataFolderHolds();
+  std::set<std::string> listed(every.folders.begin(), every.folders.end());
+  for (const std::string& name : every.system) listed.insert("cdk/" + name);
+  for (const std::string& book : every.unitBooks)
+    listed.insert("hsk/" + std::string(operators::kDemoUnitCode) + "/" + book);
+  const std::regex yearsDocuments("cwk/[a-z]+cwltt\\.edb");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+    const std::string name = std::filesystem::relative(entry.path(), folder.path()).string();
+    if (!entry.is_regular_file() || entry.path().extension() != ".edb" || name.rfind("ys/", 0) == 0) continue;
+    if (name == "cdk/cdk.edb" || std::regex_match(name, yearsDocuments)) continue;
+    EXPECT_EQ(listed.count(name), 1u) << name << " is placed by the first run but not asked of an archive";
+  }
 }
 
 TEST_F(FirstRun, NeverRunsOverExistingOperatorsOrUnits) {

@@ -1,3 +1,5 @@
+#include "app/template_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -5,8 +7,8 @@
 
 #include "accounts/account_chart.h"
 #include "accounts/default_chart.h"
-#include "app/template_folder.h"
 #include "app_fixture.h"
+#include "datamgmt/data_folder_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
@@ -19,7 +21,7 @@ TEST(TemplateFolder, EveryTableOpensOnlyWithTheTablePassword) {
   testsupport::ScopedProgramFolder folder;
   const auto settings = fixture::CheapSettings();
   fixture::MakeTemplate(folder, settings);
-  for (const auto& def : app::TemplateTables()) {
+  for (const auto& def : datamgmt::TemplateTables()) {
     const std::string path = folder / ("ys/" + def.file);
     EXPECT_EQ(platform::TableOpen(path, "wrong"), 0) << def.file;
     platform::TableHandle h = platform::TableOpen(path, settings.tablePassword);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "datamgmt/data_folder_tables.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -89,6 +90,10 @@ void PutTable(const std::string& path, const std::vector<std::string>& names, co
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }
 
+void PutTableIfMissing(const std::string& path) {
+  if (!fs::exists(path)) PutTable(path, {fs::path(path).filename().string()});
+}
+
 void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes, const std::string& password) {
   const std::string path = operators::UnitTablePath(programFolder);
   fs::create_directories(fs::path(path).parent_path());
@@ -112,6 +117,16 @@ void FillProgramFolder(const std::string& programFolder) {
   PutUnitTable(programFolder, {1001});
   fs::create_directories(programFolder + "/cwk/empty");
   ASSERT_TRUE(datamgmt::WriteDataSetting(PlaceOf(programFolder), "是否开机备份", "1", "0"));
+  // The rest of what every data folder holds, so that an archive of it restores.
+  PutUnitBooks(programFolder, "1001");
+  const datamgmt::DataFolderTables& every = datamgmt::TablesEveryDataFolderHolds();
+  for (const std::string& name : every.system) PutTableIfMissing(operators::SystemFolder(programFolder) + "/" + name);
+  for (const std::string& table : every.folders) PutTableIfMissing(programFolder + "/" + table);
+}
+
+void PutUnitBooks(const std::string& programFolder, const std::string& unitCode) {
+  for (const std::string& name : datamgmt::TablesEveryDataFolderHolds().unitBooks)
+    PutTableIfMissing(programFolder + "/hsk/" + unitCode + "/" + name);
 }
 
 void CopySkins(const std::string& programFolder) {

@@ -33,10 +33,15 @@ datamgmt::DataPlace PlaceOf(const std::string& programFolder);
 // A small sealed table at `path` with one record per text (field "名称").
 void PutTable(const std::string& path, const std::vector<std::string>& names,
               const std::string& password = kArchiveTablePassword);
+// A small sealed table at `path` named after its file, unless something is there.
+void PutTableIfMissing(const std::string& path);
 // The operator and unit tables ("cdk/pswd.edb", "cdk/hsdw.edb" with unit 1001),
 // unit 1001's vouchers and chart, a table each in "hsk", "rsk" and "gzk", a
-// plain file in "gzk", and the settings file.
+// plain file in "gzk", the settings file, and a small table for each other
+// table every data folder holds (datamgmt::TablesEveryDataFolderHolds).
 void FillProgramFolder(const std::string& programFolder);
+// A small table for each book of a unit that is not there yet.
+void PutUnitBooks(const std::string& programFolder, const std::string& unitCode);
 // The unit table "cdk/hsdw.edb" with these unit codes.
 void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes,
                   const std::string& password = kArchiveTablePassword);

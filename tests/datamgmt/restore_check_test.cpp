@@ -13,6 +13,7 @@
 
 #include "datamgmt/backup.h"
 #include "datamgmt/data_archive.h"
+#include "datamgmt/data_folder_tables.h"
 #include "datamgmt/restore_swap.h"
 #include "datamgmt/transfer.h"
 #include "datamgmt_archive_fixture.h"
@@ -55,6 +56,13 @@ struct ArchiveSource {
   }
 };
 
+// An archive spoiled one way, and the part of the refusal it must give.
+struct SpoiledArchive {
+  std::string name;
+  std::function<void(ArchiveSource&)> spoil;
+  std::string reason;
+};
+
 // The installation being restored into: its own books, unit 1001 and 1002.
 class RestoreCheck : public ::testing::Test {
  protected:
@@ -76,17 +84,39 @@ class RestoreCheck : public ::testing::Test {
     return datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, error);
   }
 
+  // Each archive is refused by the restore and by the import, the refusal
+  // naming what is wrong without a machine path, and the data folder is byte
+  // for byte as it was.
+  void ExpectRefused(const std::vector<SpoiledArchive>& cases) {
+    for (const SpoiledArchive& c : cases) {
+      SCOPED_TRACE(c.name);
+      ArchiveSource source;
+      c.spoil(source);
+      ScopedProgramFolder folder;
+      source.PackInto(folder.path());
+      RecordBackup(folder.path());
+      const auto before = TreeHashes(home.path());
+      std::string error;
+      EXPECT_FALSE(Restore(&error));
+      EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
+      EXPECT_EQ(testsupport::ForeignPartOfReason(error, home.path()), "") << error;
+      EXPECT_LT(error.size(), 400u) << "a line or two, whatever the depth";
+      EXPECT_EQ(TreeHashes(home.path()), before);
+      error.clear();
+      EXPECT_FALSE(datamgmt::ImportData(place, folder.path(), &error));
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_EQ(TreeHashes(home.path()), before);
+    }
+  }
+
   ScopedProgramFolder home;
   const datamgmt::DataPlace place = PlaceOf(home.path());
 };
 
 TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
-  struct Case {
-    std::string name;
-    std::function<void(ArchiveSource&)> spoil;
-    std::string reason;  // part of the refusal
-  };
-  std::vector<Case> cases = {
+  std::vector<SpoiledArchive> cases = {
       {"hsk as a file",
        [](ArchiveSource& a) {
          fs::remove_all(a.data / "hsk");
@@ -145,7 +175,7 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
                    "“cwk/2026/2026cwltt.edb”不能读取：不是数据表文件"});
   // The system folder: every table of it, the operator groups among them; the
   // empty marker "cdk/cdk.edb" is the one file by that ending that is no table.
-  const std::vector<Case> system = {
+  const std::vector<SpoiledArchive> system = {
       {"an operator-group table of noise", [](ArchiveSource& a) { PutFile(a.data / "cdk/ztfl.edb", "\x07noise!"); },
        "“cdk/ztfl.edb”不能读取：不是数据表文件"},
       {"an operator-group table sealed elsewhere",
@@ -166,26 +196,56 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
   cases.push_back({"a table of noise far down in cwk",
                    [deep](ArchiveSource& a) { PutFile(a.data / (deep + "/pz.edb"), "\x07noise!"); },
                    "“cwk/层0/层1/层2/层3/层4/…"});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ArchiveSource source;
-    c.spoil(source);
-    ScopedProgramFolder folder;
-    source.PackInto(folder.path());
-    RecordBackup(folder.path());
-    const auto before = TreeHashes(home.path());
+  ExpectRefused(cases);
+}
+
+// An archive that left out a table every data folder holds would drop the
+// installation's own with it: refused, naming the first one missing.
+TEST_F(RestoreCheck, AnArchiveLackingATableEveryDataFolderHoldsIsRefused) {
+  std::vector<SpoiledArchive> cases;
+  const auto lacking = [&cases](const std::string& table) {
+    cases.push_back({"without " + table, [table](ArchiveSource& a) { ASSERT_TRUE(fs::remove(a.data / table)); },
+                     "其中没有“" + table + "”"});
+  };
+  const datamgmt::DataFolderTables& every = datamgmt::TablesEveryDataFolderHolds();
+  for (const std::string& name : every.system) lacking("cdk/" + name);
+  for (const std::string& book : every.unitBooks) lacking("hsk/1001/" + book);
+  for (const std::string& table : every.folders) lacking(table);
+  // Every unit the archive's unit table lists has all its books, not only the first.
+  cases.push_back({"a second unit without its chart",
+                   [](ArchiveSource& a) {
+                     datamgmt_test::PutUnitTable(a.data.path(), {1001, 1002});
+                     datamgmt_test::PutUnitBooks(a.data.path(), "1002");
+                     ASSERT_TRUE(fs::remove(a.data / "hsk/1002/zzkm.edb"));
+                   },
+                   "其中没有“hsk/1002/zzkm.edb”"});
+  // A folder by a table's name holds no table.
+  cases.push_back({"the staff table as a folder",
+                   [](ArchiveSource& a) {
+                     ASSERT_TRUE(fs::remove(a.data / "rsk/hmc.edb"));
+                     fs::create_directories(a.data / "rsk/hmc.edb/old");
+                   },
+                   "其中没有“rsk/hmc.edb”"});
+  ExpectRefused(cases);
+}
+
+// A year's table and a work copy are made when a module first needs them: an
+// archive from before they were made restores and imports, and the data goes
+// back to that time without them.
+TEST_F(RestoreCheck, AnArchiveWithoutTheTablesMadeOnDemandRestores) {
+  const std::vector<std::string> madeOnDemand = {"cwk/bjbgcwltt.edb", "hsk/1001/dnpzxsk.edb", "hsk/1001/wl.edb"};
+  ArchiveSource source;
+  ScopedProgramFolder folder;
+  source.PackInto(folder.path());
+  RecordBackup(folder.path());
+  for (const auto& restore : std::vector<std::function<bool(std::string*)>>{
+           [&](std::string* error) { return Restore(error); },
+           [&](std::string* error) { return datamgmt::ImportData(place, folder.path(), error); }}) {
+    for (const std::string& table : madeOnDemand) PutTable(home / table, {"made since the backup"});
     std::string error;
-    EXPECT_FALSE(Restore(&error));
-    EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
-    EXPECT_EQ(testsupport::ForeignPartOfReason(error, home.path()), "") << error;
-    EXPECT_LT(error.size(), 400u) << "a line or two, whatever the depth";
-    EXPECT_EQ(TreeHashes(home.path()), before);
-    error.clear();
-    EXPECT_FALSE(datamgmt::ImportData(place, folder.path(), &error));
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_EQ(TreeHashes(home.path()), before);
+    ASSERT_TRUE(restore(&error)) << error;
+    for (const std::string& table : madeOnDemand) EXPECT_FALSE(fs::exists(home / table)) << table;
+    EXPECT_EQ(FolderSnapshot(home.path()).at("rsk/hmc.edb"), FolderSnapshot(source.data.path()).at("rsk/hmc.edb"));
   }
 }
 
@@ -265,7 +325,15 @@ TEST_F(RestoreCheck, AnAutomaticBackupMustHoldEveryUnitOfTheInstallation) {
   EXPECT_NE(error.find("hsk/1002"), std::string::npos) << error;
   EXPECT_EQ(TreeHashes(home.path()), before);
 
+  // Its vouchers alone are not its books.
   PutTable(source.data / "hsk/1002/pz.edb", {"1002 as it was"});
+  ASSERT_TRUE(platform::ZipPack(datamgmt::AutoBackupArchive(place, 1), source.data.path()));
+  const auto withThatArchive = TreeHashes(home.path());
+  EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error));
+  EXPECT_EQ(error.rfind("备份文件不能使用：其中没有“hsk/1002/", 0), 0u) << error;
+  EXPECT_EQ(TreeHashes(home.path()), withThatArchive);
+
+  datamgmt_test::PutUnitBooks(source.data.path(), "1002");
   ASSERT_TRUE(platform::ZipPack(datamgmt::AutoBackupArchive(place, 1), source.data.path()));
   ASSERT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error)) << error;
   EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1002/pz.edb"),

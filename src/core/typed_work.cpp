@@ -99,6 +99,13 @@ bool MayReplaceTypedWork(platform::forms::Form& form, const CloseQuestion& quest
   return MayLetGo(form, question);
 }
 
+bool MayLeaveShownChoice(platform::forms::Form& form, const CloseQuestion& question,
+                         const std::function<void()>& showShownChoice) {
+  if (!question.unsaved || !question.unsaved()) return true;
+  if (showShownChoice) showShownChoice();
+  return MayLetGo(form, question);
+}
+
 void AskBeforeClosing(platform::forms::Form& form, CloseQuestion question) {
   std::vector<AskingForm>& forms = AskingForms();
   forms.erase(std::remove_if(forms.begin(), forms.end(), [](const AskingForm& f) { return f.question.expired(); }),

@@ -200,8 +200,10 @@ class DocumentsWindow {
   // another type replaces it.
   core::CloseQuestion DocumentQuestion();
   // A type picked in the type box: over typed work the window asks first, and on 取消
-  // the box shows the document's own type again.
+  // the box shows the document's own type again. A separator changes nothing.
   void TypePicked();
+  // The type box on `row`, chosen by the window.
+  void ShowTypeRow(int row);
   void ChooseType();
   void DrawUp();
   void Save();
@@ -256,16 +258,15 @@ void DocumentsWindow::ReadEntry() {
 }
 
 void DocumentsWindow::ShowEntry() {
-  quiet_ = true;
+  const core::QuietChange quietly(quiet_);
   const DocumentEntry& e = session_.Entry();
   for (const TextBox& box : kTextBoxes)
     if (form_->Text(box.name) != e.*box.text) form_->SetText(box.name, e.*box.text);
   form_->SetDateValue(kDateBox, e.date);
-  quiet_ = false;
 }
 
 void DocumentsWindow::ShowLayout() {
-  quiet_ = true;
+  const core::QuietChange quietly(quiet_);
   const DocumentLayout& l = session_.Layout();
   SetCaption("标签40", l.title);
   SetCaption("标签2", l.partyLabel);
@@ -280,7 +281,6 @@ void DocumentsWindow::ShowLayout() {
   for (const std::string& name : l.partyNames) form_->ListAddItem(kPartyBox, name);
   form_->ListClear(kExpenseAccountBox);
   for (const std::string& name : l.expenseAccounts) form_->ListAddItem(kExpenseAccountBox, name);
-  quiet_ = false;
 }
 
 void DocumentsWindow::ShowForm() {
@@ -300,17 +300,17 @@ core::CloseQuestion DocumentsWindow::DocumentQuestion() {
 
 void DocumentsWindow::TypePicked() {
   const int picked = form_->ListIndex(kTypeBox);
-  if (document_.Unsaved()) {
-    // Asked over the document's own type: a 是 saves the document as it was drawn up.
-    quiet_ = true;
-    form_->SetListIndex(kTypeBox, shownType_);
-    quiet_ = false;
-    if (!core::MayReplaceTypedWork(*form_, DocumentQuestion())) return;
-    quiet_ = true;
-    form_->SetListIndex(kTypeBox, picked);
-    quiet_ = false;
-  }
+  // A row that is no type (a separator) is no choice: the shown type and the work stay.
+  if (!DocumentTypeAt(picked)) return ShowTypeRow(shownType_);
+  // Asked over the document's own type: a 是 saves the document as it was drawn up.
+  if (!core::MayLeaveShownChoice(*form_, DocumentQuestion(), [this] { ShowTypeRow(shownType_); })) return;
+  ShowTypeRow(picked);
   ChooseType();
+}
+
+void DocumentsWindow::ShowTypeRow(int row) {
+  const core::QuietChange quietly(quiet_);
+  form_->SetListIndex(kTypeBox, row);
 }
 
 void DocumentsWindow::ChooseType() {
@@ -318,10 +318,11 @@ void DocumentsWindow::ChooseType() {
   ReadEntry();
   const std::optional<DocumentMessage> refused = session_.ChooseType(form_->ListIndex(kTypeBox));
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kViewer)) platform::ReportViewerStop(*viewer);
-  quiet_ = true;
-  form_->SetListIndex(kFundTypeBox, -1);
-  form_->SetListIndex(kBalanceBox, -1);
-  quiet_ = false;
+  {
+    const core::QuietChange quietly(quiet_);
+    form_->SetListIndex(kFundTypeBox, -1);
+    form_->SetListIndex(kBalanceBox, -1);
+  }
   ShowEntry();
   if (refused) {
     Say(*refused);

@@ -144,12 +144,17 @@ class PayrollWindow {
   int Ask(const std::string& text, int buttons, const std::string& title = "提示：") const;
   void Show(const std::vector<PayrollMessage>& messages) const;
   void ReloadPayrollMonth(int list);
-  // The question over a typed sheet, at the window's close and before a list replaces the sheet.
+  // The question over a typed sheet, at the window's close and before a move replaces the sheet.
   core::CloseQuestion SheetQuestion();
-  // Before the set or month list replaces the sheet: false when the operator keeps the
-  // typed work, and the lists show the sheet's own set and month again.
+  // Before the set or month list, 工资导入 or the sets read again replace the sheet: false
+  // when the operator keeps the typed work. The lists show the sheet's own set and month
+  // while the question is asked, and again after 取消.
   bool MayReplaceSheet();
   void ShowChosenRows();
+  // 工资项目设计 saved sets: they are read again, which puts the sheet away, once the
+  // sheet may go.
+  void SetsSaved();
+  void ReadSets();
   // The year box as typed now: every command reads it.
   void SyncYear() { session_->SetYearText(form_->Text(kYearBox)); }
 
@@ -171,7 +176,8 @@ class PayrollWindow {
   std::vector<std::unique_ptr<uikit::DuiButton>> tools_;
   std::vector<uikit::DuiLabel*> labels_;  // drawn twins of the header's labels 1 to 11
   uikit::DuiLabel* yearLabel_ = nullptr;
-  bool quiet_ = false;  // lists changed by the window, not by the operator
+  bool quiet_ = false;       // lists changed by the window, not by the operator
+  bool setsUnread_ = false;  // 工资项目设计 saved sets the window has not read (the sheet was kept)
 };
 
 // The busy pointer while a command of the window runs (nested commands stack).
@@ -346,11 +352,12 @@ void PayrollWindow::ShowFigures() {
 }
 
 void PayrollWindow::ShowSetRows() {
-  quiet_ = true;
-  form_->ListClear(kSetList);
-  for (const std::string& name : session_->SetNames()) form_->ListAddItem(kSetList, name);
-  form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
-  quiet_ = false;
+  {
+    const core::QuietChange quietly(quiet_);
+    form_->ListClear(kSetList);
+    for (const std::string& name : session_->SetNames()) form_->ListAddItem(kSetList, name);
+    form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
+  }
   if (kit_) kit_->ShowListRows(kSetList);
 }
 
@@ -387,10 +394,11 @@ bool PayrollWindow::Created() {
   for (int n = 2; n <= kInfoLabels; ++n) ShowInfo(n, kInfoTexts[n - 1]);
   session_->SetYearText(std::to_string(Today(0)));
   session_->SelectMonth(Today(1));
-  quiet_ = true;
-  form_->SetText(kYearBox, session_->YearText());
-  form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
-  quiet_ = false;
+  {
+    const core::QuietChange quietly(quiet_);
+    form_->SetText(kYearBox, session_->YearText());
+    form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
+  }
   if (kit_) kit_->ShowListRows(kMonthList);
   ShowInfo(3, session_->SheetTitle());
   if (const std::optional<PayrollMessage> failed = session_->LoadPayrollSets()) Say(failed->text, failed->icon);
@@ -432,41 +440,51 @@ core::CloseQuestion PayrollWindow::SheetQuestion() {
 }
 
 void PayrollWindow::ShowChosenRows() {
-  quiet_ = true;
-  form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
-  form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
-  quiet_ = false;
+  {
+    const core::QuietChange quietly(quiet_);
+    form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
+    form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
+  }
   if (!kit_) return;
   kit_->ShowListRows(kSetList);
   kit_->ShowListRows(kMonthList);
 }
 
 bool PayrollWindow::MayReplaceSheet() {
-  if (!sheet_.Unsaved()) return true;
-  // The question is asked over the sheet's own set and month: a 是 saves them.
-  ShowChosenRows();
-  return core::MayReplaceTypedWork(*form_, SheetQuestion());
+  return core::MayLeaveShownChoice(*form_, SheetQuestion(), [this] { ShowChosenRows(); });
+}
+
+void PayrollWindow::SetsSaved() {
+  // 取消 keeps the sheet as typed, and the set list as it was: the sets are read at the
+  // next list choice that replaces the sheet.
+  setsUnread_ = true;
+  if (MayReplaceSheet()) ReadSets();
+}
+
+void PayrollWindow::ReadSets() {
+  setsUnread_ = false;
+  session_->Grid().cancelEdit();
+  if (const std::optional<PayrollMessage> failed = session_->LoadPayrollSets()) Say(failed->text, failed->icon);
+  ShowSetRows();
+  // The sets read again put the sheet away: no sheet is left to hold typed work.
+  sheet_.KeepAsSaved();
 }
 
 void PayrollWindow::ChooseSet(int row) {
   if (!MayReplaceSheet()) return;
   const BusyPointer busy;
+  if (setsUnread_) ReadSets();
   session_->SelectSetRow(row);
-  quiet_ = true;
-  form_->SetListIndex(kSetList, session_->SelectedSetRow() - 1);
-  quiet_ = false;
-  if (kit_) kit_->ShowListRows(kSetList);
+  ShowChosenRows();
   ReloadPayrollMonth(1);
 }
 
 void PayrollWindow::ChooseMonth(int row) {
   if (!MayReplaceSheet()) return;
   const BusyPointer busy;
+  if (setsUnread_) ReadSets();
   session_->SelectMonth(row);
-  quiet_ = true;
-  form_->SetListIndex(kMonthList, session_->SelectedMonth() - 1);
-  quiet_ = false;
-  if (kit_) kit_->ShowListRows(kMonthList);
+  ShowChosenRows();
   ReloadPayrollMonth(2);
 }
 
@@ -477,6 +495,8 @@ void PayrollWindow::SheetEdited(int row, bool tell) {
 }
 
 void PayrollWindow::Command(int number) {
+  // The import replaces the sheet: over typed work the window asks before it opens.
+  if (number == 2 && !MayReplaceSheet()) return;
   const BusyPointer busy;
   SyncYear();
   switch (number) {
@@ -484,6 +504,7 @@ void PayrollWindow::Command(int number) {
     case 2: {
       const BusyPointer::Lifted normal;  // the operator types into the import window
       OpenPayrollImportWindow(*form_, [this](const std::string& year, const std::string& month) {
+        session_->Grid().cancelEdit();  // what an editor held was saved or given up at the question
         Show(session_->LoadPaySheet(year, month, session_->SelectedSetName()));
         if (session_->SelectedSetRow() > 0) ShowFigures();  // the title keeps the month shown
       });
@@ -561,12 +582,7 @@ void PayrollWindow::PrintPaySheet() {
 void PayrollWindow::OpenSetDesign() {
   SetDesignLinks links;
   links.pickStaff = PayrollWindowHooks().pickStaff;
-  links.setsSaved = [this] {
-    if (const std::optional<PayrollMessage> failed = session_->LoadPayrollSets()) Say(failed->text, failed->icon);
-    ShowSetRows();
-    // The sets read again put the sheet away: no sheet is left to hold typed work.
-    sheet_.KeepAsSaved();
-  };
+  links.setsSaved = [this] { SetsSaved(); };
   links.setDeleted = [this](int position) {
     session_->RemoveSetRow(position + 1);
     ShowSetRows();

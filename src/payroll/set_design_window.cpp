@@ -79,9 +79,10 @@ class SetDesignWindow {
   SetDesignWindow(Form* form, PayrollPlace place, SetDesignLinks links)
       : form_(form), place_(std::move(place)), links_(std::move(links)) {}
   void Wire();
-  // The payroll window hears of saved sets when the window goes.
+  // The payroll window hears of saved sets when the window is closed on its own; going
+  // with the payroll window (unasked, as owned windows go) it leaves no one to hear.
   void Closed() {
-    if (setsChanged_ && links_.setsSaved) links_.setsSaved();
+    if (setsChanged_ && closedOnItsOwn_ && links_.setsSaved) links_.setsSaved();
   }
 
  private:
@@ -101,6 +102,7 @@ class SetDesignWindow {
   PayrollPlace place_;
   SetDesignLinks links_;
   bool setsChanged_ = false;
+  bool closedOnItsOwn_ = false;  // its close was asked for, not forced by its owner's
 };
 
 void SetDesignWindow::Say(const std::string& text) const {
@@ -263,6 +265,7 @@ void SetDesignWindow::AddItem(const char* list, const char* box, int part) {
 
 void SetDesignWindow::Wire() {
   form_->On("", EventKind::Created, [this](Event&) { Created(); });
+  form_->On("", EventKind::QueryClose, [this](Event&) { closedOnItsOwn_ = true; });
   form_->On(kSetNames, EventKind::Click, [this](Event&) { ShowSet(); });
   form_->On("按钮8", EventKind::Click, [this](Event&) { NewSet(); });
   form_->On("按钮5", EventKind::Click, [this](Event&) { SaveSet(); });

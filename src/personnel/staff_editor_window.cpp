@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -115,15 +116,16 @@ struct StaffEditor : CardWindow {
   bool Unsaved() const { return cardTyped->Unsaved() || holders.photoPath != keptPhotoPath; }
 
   // The roster's current row changed: the card follows it, once what was typed
-  // on the card may go; on 取消 the roster selects the card's row again. A row
-  // the card already follows (a double click on it) keeps the typed work.
+  // on the card may go; the roster selects the card's row while the question is
+  // asked, and keeps it on 取消. A row the card already follows (a double click on
+  // it) keeps the typed work.
   void Follow() {
     if (switching) return;
     const int row = SelectedRow();
     if (row == followedRow && Unsaved()) return;
-    const bool replace = MayReplaceCard();
-    Select(replace ? row : followedRow);
-    if (replace) ShowRow();
+    if (!MayReplaceCard([this] { Select(followedRow); })) return;
+    Select(row);
+    ShowRow();
   }
 
   // The card shows the roster's selected row.
@@ -134,12 +136,11 @@ struct StaffEditor : CardWindow {
 
   // Before a move replaces the card: true when nothing typed is left unsaved,
   // on 否, and on 是 once the save is taken. The save selects roster rows of its
-  // own, which the card does not follow.
-  bool MayReplaceCard() {
-    const bool wasSwitching = std::exchange(switching, true);
-    const bool may = core::MayReplaceTypedWork(*form, question);
-    switching = wasSwitching;
-    return may;
+  // own, which the card does not follow; so does `showCardRow`, for a move chosen
+  // in the roster.
+  bool MayReplaceCard(const std::function<void()>& showCardRow = {}) {
+    const core::QuietChange quietly(switching);
+    return core::MayLeaveShownChoice(*form, question, showCardRow);
   }
 
   void SetCell(int row, int column, const std::string& text) {
@@ -157,9 +158,8 @@ struct StaffEditor : CardWindow {
   int RowCount() const { return roster.rowCount ? roster.rowCount() : 0; }
   // The card's own selection, which it does not follow as the roster's.
   void Select(int row) {
-    const bool wasSwitching = std::exchange(switching, true);
+    const core::QuietChange quietly(switching);
     if (roster.selectRow) roster.selectRow(row);
-    switching = wasSwitching;
   }
   void Refresh() {
     if (roster.refresh) roster.refresh();

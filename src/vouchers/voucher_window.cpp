@@ -128,19 +128,25 @@ struct VoucherWindow {
     shownNumberRow = form->ListIndex(kNumberList);
   }
 
-  // Before a switch replaces what the window shows: the close's question over typed work.
-  // Going ahead, a cell's editor still open goes too (its text was saved by a 是, or given up).
-  bool MayReplaceShown() {
-    if (!core::MayReplaceTypedWork(*form, question)) return false;
+  // Before a switch replaces what the window shows: the close's question over typed work,
+  // asked with `list` (the list the switch was chosen in, if any) back on the shown voucher's
+  // row. Going ahead, a cell's editor still open goes too (its text was saved by a 是, or
+  // given up).
+  bool MayReplaceShown(const std::string& list = {}) {
+    const auto showShown = [&] {
+      if (!list.empty()) Choose(list, list == kMonthList ? shownMonthRow : shownNumberRow);
+    };
+    if (!core::MayLeaveShownChoice(*form, question, showShown)) return false;
     form->Grid(kVoucherGrid)->cancelEdit();
     return true;
   }
 
   // The list's row chosen by the window, not the operator; its drawn twin follows.
   void Choose(const std::string& list, int row) {
-    quiet = true;
-    form->SetListIndex(list, row);
-    quiet = false;
+    {
+      const core::QuietChange quietly(quiet);
+      form->SetListIndex(list, row);
+    }
     ShowDrawnList(list);
   }
 
@@ -279,10 +285,11 @@ struct VoucherWindow {
     const std::string why = built ? std::string() : platform::TableLastError();
     numbersListed = built.has_value();
     numbers = built.value_or(std::vector<int>{});
-    quiet = true;
-    form->ListClear(kNumberList);
-    for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
-    quiet = false;
+    {
+      const core::QuietChange quietly(quiet);
+      form->ListClear(kNumberList);
+      for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
+    }
     ShowDrawnList(kNumberList);
     KeepAsShown();
     if (!built) Say("本月的凭证无法列出" + (why.empty() ? std::string() : "：" + why), 0, 16);
@@ -308,26 +315,20 @@ struct VoucherWindow {
   // to the question over typed work, and the list shows the old choice again.
   void ListClicked(const std::string& list, int row) {
     headerBoxes->Close();
-    const bool months = list == kMonthList;
     if (row < 0 || row >= form->ListCount(list)) {
       ShowDrawnList(list);
       return;
     }
     // A 是 saves first, which may add to the number list: the row is found again by its text.
     const std::string chosen = form->ListItemText(list, row);
-    if (!MayReplaceShown()) {
-      Choose(list, months ? shownMonthRow : shownNumberRow);
-      return;
-    }
+    if (!MayReplaceShown(list)) return;
     row = FindNumberRow(core::FormListItems(*form, list), chosen);
     if (row < 0) {
       ShowDrawnList(list);
       return;
     }
-    quiet = true;
-    form->SetListIndex(list, row);
-    quiet = false;
-    if (months) {
+    Choose(list, row);
+    if (list == kMonthList) {
       ShowMonthNumbers();
     } else {
       ShowVoucher();
@@ -361,9 +362,7 @@ struct VoucherWindow {
   }
 
   void SelectNumber(int index) {
-    quiet = true;
-    form->SetListIndex(kNumberList, index);
-    quiet = false;
+    Choose(kNumberList, index);
     ShowVoucher();
   }
 
@@ -414,11 +413,12 @@ struct VoucherWindow {
     }
     shownId = r.written;
     numbers.push_back(r.written.number);
-    quiet = true;
-    form->ListAddItem(kNumberList, std::to_string(r.written.number));
-    form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
-    ShowDrawnList(kNumberList);
-    quiet = false;
+    {
+      const core::QuietChange quietly(quiet);
+      form->ListAddItem(kNumberList, std::to_string(r.written.number));
+      form->SetListIndex(kNumberList, form->ListCount(kNumberList) - 1);
+      ShowDrawnList(kNumberList);
+    }
     KeepAsShown();
   }
 
@@ -466,9 +466,10 @@ struct VoucherWindow {
     shownId.reset();
     const int index = form->ListIndex(kNumberList);
     numbers.erase(numbers.begin() + index);
-    quiet = true;
-    form->ListDeleteItem(kNumberList, index);
-    quiet = false;
+    {
+      const core::QuietChange quietly(quiet);
+      form->ListDeleteItem(kNumberList, index);
+    }
     ShowDrawnList(kNumberList);
     if (numbers.empty()) {
       NewVoucher();
@@ -912,9 +913,10 @@ struct VoucherWindow {
     CreateFolderForWork();
     ShowHeader({std::to_string(context.year), std::to_string(context.month), std::to_string(context.day), "", "", "",
                 "", "", context.operatorName});
-    quiet = true;
-    form->SetListIndex(kMonthList, context.month - 1);
-    quiet = false;
+    {
+      const core::QuietChange quietly(quiet);
+      form->SetListIndex(kMonthList, context.month - 1);
+    }
     ShowMonthNumbers();
     if (!numbers.empty()) SelectNumber(static_cast<int>(numbers.size()) - 1);
   }

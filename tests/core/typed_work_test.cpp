@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -130,24 +132,48 @@ std::vector<AnswerCase> AnswerCases() {
           {"box closed", 0, true, false, 0}};
 }
 
+// A move inside the window asks as the close does and leaves the window open. A move chosen
+// in a list first shows the work's own choice again (so that 是 saves the work under it).
 TEST(MayReplaceTypedWork, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
-  for (const AnswerCase& c : AnswerCases()) {
-    SCOPED_TRACE(c.name);
-    AskingWindow w;
-    w.saveTakes = c.saveTakes;
-    w.form->SetText("金额框", "135300.01");
-    {
-      const auto answers = w.Answering(c.answer);
-      EXPECT_EQ(core::MayReplaceTypedWork(*w.form, w.Question()), c.letsGo);
+  for (const bool fromAList : {false, true}) {
+    const auto mayGo = [fromAList](AskingWindow& w) {
+      if (!fromAList) return core::MayReplaceTypedWork(*w.form, w.Question());
+      return core::MayLeaveShownChoice(*w.form, w.Question(), [&w] { w.asked.push_back("shown choice"); });
+    };
+    const std::vector<std::string> expected =
+        fromAList ? std::vector<std::string>{"shown choice", kQuestion} : std::vector<std::string>{kQuestion};
+    for (const AnswerCase& c : AnswerCases()) {
+      SCOPED_TRACE(std::string(c.name) + (fromAList ? ", from a list" : ""));
+      AskingWindow w;
+      w.saveTakes = c.saveTakes;
+      w.form->SetText("金额框", "135300.01");
+      {
+        const auto answers = w.Answering(c.answer);
+        EXPECT_EQ(mayGo(w), c.letsGo);
+      }
+      EXPECT_EQ(w.asked, expected);
+      EXPECT_EQ(w.saves, c.saves);
+      EXPECT_TRUE(w.form->IsOpen());
     }
-    EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
-    EXPECT_EQ(w.saves, c.saves);
-    EXPECT_TRUE(w.form->IsOpen());
+    AskingWindow untyped;
+    const auto answers = untyped.Answering(platform::forms::kResultCancel);
+    EXPECT_TRUE(mayGo(untyped));
+    EXPECT_TRUE(untyped.asked.empty()) << "nothing typed: the move goes ahead unasked, the list left as chosen";
   }
-  AskingWindow untyped;
-  const auto answers = untyped.Answering(platform::forms::kResultCancel);
-  EXPECT_TRUE(core::MayReplaceTypedWork(*untyped.form, untyped.Question()));
-  EXPECT_TRUE(untyped.asked.empty());
+}
+
+TEST(QuietChange, HoldsTheFlagWhileItLivesAndGivesBackItsFormerValue) {
+  bool quiet = false;
+  {
+    const core::QuietChange outer(quiet);
+    EXPECT_TRUE(quiet);
+    {
+      const core::QuietChange inner(quiet);
+      EXPECT_TRUE(quiet);
+    }
+    EXPECT_TRUE(quiet) << "an inner guard leaves the outer one's flag set";
+  }
+  EXPECT_FALSE(quiet);
 }
 
 TEST(AskBeforeClosing, AnswersDecideWhetherTheWindowGoes) {

@@ -87,9 +87,9 @@ TEST_F(DocumentWindowTest, DrawUpAndPostAPaymentVoucher) {
     EXPECT_EQ(form.Text("年编辑框") + "-" + form.Text("月编辑框") + "-" + form.Text("日编辑框"), "2010-3-5");
     Shot(form, "window_opened");
 
-    form.SetListIndex("单据类型选择框", 3);  // a separator
-    EXPECT_EQ(messages, std::vector<std::string>{"请选择类型名称"});
-    messages.clear();
+    form.SetListIndex("单据类型选择框", 3);  // a separator: no choice, nothing said
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form.ListIndex("单据类型选择框"), -1) << "the box shows no type, as before the pick";
 
     form.SetListIndex("单据类型选择框", 4);
     EXPECT_EQ(form.Text("标签40"), "付款单据");

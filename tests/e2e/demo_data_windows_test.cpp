@@ -31,6 +31,7 @@
 #include "program_fixture.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 
 namespace {
@@ -101,13 +102,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   int signers = 0;
   const auto drawUp = [&](Form& form) {
     signers = form.ListCount("会计框");
-    form.SetListIndex("单据类型选择框", 0);  // 收货款
-    form.SetText("实际发生金额", "300");
-    form.SetText("单位名称框", "华联商场");
-    form.SetText("用途框", "收回货款");
-    form.SetListIndex("组合框6", 0);  // 现金
-    form.Click("按钮2");              // 开单
-    platform::forms::ProcessEvents();
+    e2e::DrawUpReceipt(form);
     const std::string number = form.Text("单据编号框");
     EXPECT_TRUE(number.starts_with("SH") && number.ends_with("t4")) << number;
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");

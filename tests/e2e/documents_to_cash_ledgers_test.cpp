@@ -18,6 +18,7 @@
 #include "platform/fs/folders.h"
 #include "program_fixture.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_tables.h"
@@ -43,13 +44,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
 
   // 收货款 of 1680.32 from 安达公司, paid in cash.
   const auto drawUp = [&](Form& form) {
-    form.SetListIndex("单据类型选择框", 0);  // 收货款
-    form.SetText("实际发生金额", "1680.32");
-    form.SetText("单位名称框", "安达公司");
-    form.SetText("用途框", "三月货款");
-    form.SetListIndex("组合框6", 0);  // 现金
-    form.Click("按钮2");              // 开单
-    platform::forms::ProcessEvents();
+    e2e::DrawUpReceipt(form, "1680.32", "安达公司", "三月货款");
     platform::forms::GrabWindow(form.Window(), out + "/documents_cash_receipt.png");
     form.Click("按钮4");  // 制作凭证
   };

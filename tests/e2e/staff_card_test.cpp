@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "app/main_window.h"
-#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
 #include "form_driver.h"
@@ -44,9 +43,6 @@ namespace {
 using e2e::kCardQuestion;
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 namespace editing = personnel::editing;
 
 // Cells of the default card (rows and columns from 1).
@@ -152,20 +148,10 @@ class StaffCardFromTheRoster : public e2e::ProgramTest {
     return c;  // digits, capitals and the ASCII signs are their own key codes
   }
 
-  // The question "是否保存当前卡片？" answered with `answer` and counted (the first
-  // box grabbed as `shot`); every other box as the driver answers it.
+  // The question "是否保存当前卡片？" answered with `answer` and kept (the first box
+  // grabbed as the screenshot `shot`).
   platform::forms::ScopedModalHandler AnswerQuestions(int answer, const std::string& shot = "") {
-    return platform::forms::ScopedModalHandler([this, answer, shot](const ModalRequest& r) {
-      const bool box = r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox;
-      if (!box || r.text != kCardQuestion) return driver.Answer(r);
-      if (questions.empty() && !shot.empty())
-        if (platform::win::HWND shown = uikit::ActiveMessageBox(core::Kit(core::KitGroup::Personnel)))
-          platform::forms::GrabWindow(shown, Shots() + "/" + shot + ".png");
-      questions.push_back(r.text);
-      ModalAnswer a;
-      a.button = answer;
-      return a;
-    });
+    return e2e::AnswerSaveQuestions(driver, questions, answer, shot.empty() ? "" : Shots() + "/" + shot + ".png");
   }
 
   static constexpr const char* kStaff[3][2] = {{"001", "张三"}, {"002", "李四"}, {"003", "王五"}};

@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_window.h"
@@ -44,9 +43,6 @@ using e2e::kTypedPay;
 using e2e::kVoucherQuestion;
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 bool StillOpen(const char* name) { return platform::forms::FindForm(name) != nullptr; }
 
@@ -59,26 +55,11 @@ class TypedWorkAtClosing : public e2e::ProgramTest {
     });
   }
 
-  // The questions "是否保存…" are answered with `answer` and kept (the first one's box
-  // grabbed as `shot`); every other box and window as the driver answers it.
+  // The questions "是否保存…" answered with `answer` and kept (the first one's box
+  // grabbed as the screenshot `shot`).
   platform::forms::ScopedModalHandler AnswerQuestions(int answer, const std::string& shot) {
-    return platform::forms::ScopedModalHandler([this, answer, shot](const ModalRequest& r) {
-      const bool box = r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox;
-      if (!box || r.text.rfind("是否保存", 0) != 0) return driver.Answer(r);
-      if (questions.empty() && !shot.empty()) GrabActiveBox(shot);
-      questions.push_back(r.text);
-      ModalAnswer a;
-      a.button = answer;
-      return a;
-    });
-  }
-
-  static void GrabActiveBox(const std::string& name) {
-    for (core::KitGroup group : {core::KitGroup::Payroll, core::KitGroup::Travel, core::KitGroup::Ledger})
-      if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(group))) {
-        platform::forms::GrabWindow(box, testsupport::OutputFolder("e2e") + "/" + name + ".png");
-        return;
-      }
+    return e2e::AnswerSaveQuestions(driver, questions, answer,
+                                    shot.empty() ? "" : testsupport::OutputFolder("e2e") + "/" + shot + ".png");
   }
 
   void Lock() {

@@ -2,7 +2,12 @@
 // Typed work from the main window, shared by the tests of the questions a window
 // asks before that work would be lost: the questions as the tests expect to meet
 // them, and the steps that type the work.
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/forms/modal.h"
 
 namespace app {
 class MainWindow;
@@ -15,6 +20,8 @@ class GridControl;
 }
 
 namespace e2e {
+
+class FormDriver;
 
 inline constexpr const char* kVoucherQuestion = "是否保存当前凭证？";
 inline constexpr const char* kPaySheetQuestion = "是否保存当前工资表？";
@@ -31,5 +38,21 @@ platform::grid::GridControl* OpenDemoPaySheet(app::MainWindow& main);
 std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid);
 // 差旅专管 opened by its link, with claim 12 typed: its number, a purpose and one leg.
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main);
+// A receipt drawn up (开单) in 财务单据 and not saved: 收货款 of `amount` from `party`, in
+// cash, for `purpose`.
+void DrawUpReceipt(platform::forms::Form& documents, const std::string& amount = "300",
+                   const std::string& party = "华联商场", const std::string& purpose = "收回货款");
+
+// While the handler lives, every box asking "是否保存…" is answered with `answer` and its
+// text kept in `questions`; the first one's box is grabbed to `shot` (a PNG path) when one
+// is given, and `whileAsked` runs as each comes. Every other box and window is left to
+// `driver`.
+platform::forms::ScopedModalHandler AnswerSaveQuestions(FormDriver& driver, std::vector<std::string>& questions,
+                                                        int answer, const std::string& shot = "",
+                                                        std::function<void()> whileAsked = {});
+// The message box on display, of whichever window asked, saved as the PNG `path`.
+void GrabActiveBox(const std::string& path);
+// What a cell holds for the operator: its open editor's text, else the cell's.
+std::string TextInCell(const platform::grid::GridControl& grid, int row, int column);
 
 }  // namespace e2e

@@ -1,33 +1,34 @@
-// A choice inside a window that would replace typed work asks the window's own
+// A move inside a window that would replace typed work asks the window's own
 // question first: 取消 keeps the work and shows the old choice again, 否 makes the
-// choice and the work is gone, 是 saves and then makes it. 工资管理's set list and
-// month list are clicked on their drawn rows while the typed figure is still in
-// its cell's editor (the click takes the focus, which stores it in the cell);
-// 财务单据's type box moves to the next type by the keyboard over a payment drawn
-// up and not saved. Screenshots go to build/test-output/e2e.
+// move and the work is gone, 是 saves and then makes it. In 工资管理 the typed
+// figure is still in its cell's editor: the set list and month list are clicked on
+// their drawn rows (the click takes the focus, which stores it in the cell),
+// 工资导入 imports the sheet's own month, and 工资项目设计 saves a set and closes,
+// which reads the sets again. 财务单据's type box moves by the keyboard over a
+// payment drawn up and not saved: to the next type, or up to a separator, which is
+// no choice and asks nothing. Screenshots go to build/test-output/e2e.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <functional>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "documents/document_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "payroll/payroll_import_window.h"
 #include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
+#include "payroll/set_design_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/win/win.h"
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
@@ -44,51 +45,44 @@ using e2e::kPaySheetQuestion;
 using e2e::kTypedPay;
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
-using platform::forms::ModalKind;
-using platform::forms::ModalRequest;
 
 constexpr const char* kTypeBox = "单据类型选择框";
 constexpr const char* kAmountBox = "实际发生金额";
 constexpr const char* kTitleLabel = "标签40";
-constexpr int kGoodsPayment = 4;  // 付货款 in the type box; 职工借款 follows
+constexpr int kGoodsPayment = 4;  // 付货款 in the type box; a separator above it, 职工借款 below
+constexpr int kSeparatorRow = 3;
 
-enum class ListSwitch { PaySet, PayMonth, DocumentType };
+enum class Move { PaySet, PayMonth, PayImport, PaySetDesign, DocumentType, DocumentSeparator };
 
-class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInterface<std::tuple<ListSwitch, int>> {
+std::string MoveName(Move move) {
+  switch (move) {
+    case Move::PaySet: return "PayrollSetList";
+    case Move::PayMonth: return "PayrollMonthList";
+    case Move::PayImport: return "PayrollImport";
+    case Move::PaySetDesign: return "PayrollSetDesign";
+    case Move::DocumentType: return "DocumentTypeBox";
+    case Move::DocumentSeparator: return "DocumentSeparator";
+  }
+  return {};
+}
+
+class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInterface<std::tuple<Move, int>> {
  protected:
-  ListSwitch What() const { return std::get<0>(GetParam()); }
+  Move What() const { return std::get<0>(GetParam()); }
   int Answer() const { return std::get<1>(GetParam()); }
-  bool Kept() const { return Answer() == uikit::MbCancel; }
+  // A separator is no move: the work stays, whatever the answer would have been.
+  bool Kept() const { return Answer() == uikit::MbCancel || What() == Move::DocumentSeparator; }
+  bool ListMove() const { return What() == Move::PaySet || What() == Move::PayMonth; }
   std::string ShotName(const std::string& what) const {
-    const char* answer = Kept() ? "cancel" : Answer() == uikit::MbNo ? "no" : "yes";
-    const char* where = What() == ListSwitch::PaySet     ? "pay_set"
-                        : What() == ListSwitch::PayMonth ? "pay_month"
-                                                         : "document_type";
-    return testsupport::OutputFolder("e2e") + "/typed_work_switch_" + where + "_" + answer + "_" + what + ".png";
+    const char* answer = Answer() == uikit::MbCancel ? "cancel" : Answer() == uikit::MbNo ? "no" : "yes";
+    return testsupport::OutputFolder("e2e") + "/typed_work_switch_" + MoveName(What()) + "_" + answer + "_" + what +
+           ".png";
   }
 
-  // The questions "是否保存…" answered with `answer`, `asked` run as each comes (the
-  // first one's box grabbed); every other box and window as the driver answers it.
+  // The questions "是否保存…" answered with the case's answer (the first box grabbed),
+  // `asked` run as each comes.
   platform::forms::ScopedModalHandler AnswerQuestions(int answer, std::function<void()> asked = {}) {
-    return platform::forms::ScopedModalHandler([this, answer, asked](const ModalRequest& r) {
-      const bool box = r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox;
-      if (!box || r.text.rfind("是否保存", 0) != 0) return driver.Answer(r);
-      if (questions.empty()) GrabActiveBox();
-      questions.push_back(r.text);
-      if (asked) asked();
-      ModalAnswer a;
-      a.button = answer;
-      return a;
-    });
-  }
-
-  void GrabActiveBox() const {
-    for (core::KitGroup group : {core::KitGroup::Payroll, core::KitGroup::Documents})
-      if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(group))) {
-        platform::forms::GrabWindow(box, ShotName("question"));
-        return;
-      }
+    return e2e::AnswerSaveQuestions(driver, questions, answer, ShotName("question"), std::move(asked));
   }
 
   // A second payroll set beside the demo's, so that the set list has a row to move to.
@@ -106,17 +100,14 @@ class TypedWorkAtASwitch : public e2e::ProgramTest, public testing::WithParamInt
     ASSERT_TRUE(payroll::SavePayrollSet(place, sales, &error)) << error;
   }
 
-  // What the cell holds for the operator: the open editor's text, else the stored one.
-  static std::string TypedText(const platform::grid::GridControl& grid, int row, int column) {
-    if (const std::optional<platform::grid::EditorText> open = grid.editorText())
-      if (open->row == row && open->column == column) return open->text;
-    return platform::GridGetCell(grid, row, column);
-  }
-
   void PaySheetSwitch();
+  // The move that replaces the sheet, other than a list's.
+  void ImportOwnMonth();
+  void SaveASetInTheDesign();
   void DocumentTypeSwitch();
 
   std::vector<std::string> questions;
+  int imports = 0;  // times 工资导入 opened
 };
 
 void TypedWorkAtASwitch::PaySheetSwitch() {
@@ -137,17 +128,20 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   ASSERT_TRUE(grid->isEditing());
   ASSERT_EQ(platform::GridGetCell(*grid, row, column), before);
 
-  const std::string list = What() == ListSwitch::PaySet ? payroll::kPayrollSetList : payroll::kPayrollMonthList;
+  // The month list for its own move; the set list shows where the other moves leave the sheet.
+  const std::string list = What() == Move::PayMonth ? payroll::kPayrollMonthList : payroll::kPayrollSetList;
   uikit::DuiList* drawn = payroll::PayrollDrawnList(list);
   ASSERT_NE(drawn, nullptr);
   const int oldRow = form.ListIndex(list);
   ASSERT_GE(oldRow, 0);
-  const int newRow = What() == ListSwitch::PaySet ? 1 : (oldRow + 1) % 12;
+  const int newRow = What() == Move::PaySet ? 1 : (oldRow + 1) % 12;
   const std::string title = payroll::PayrollInfoTexts().at(2);
   std::string typedWhenAsked;
   {
-    const auto answers = AnswerQuestions(Answer(), [&] { typedWhenAsked = TypedText(*grid, row, column); });
-    e2e::ClickDrawnRow(form, *drawn, newRow);
+    const auto answers = AnswerQuestions(Answer(), [&] { typedWhenAsked = e2e::TextInCell(*grid, row, column); });
+    if (ListMove()) e2e::ClickDrawnRow(form, *drawn, newRow);
+    if (What() == Move::PayImport) ImportOwnMonth();
+    if (What() == Move::PaySetDesign) SaveASetInTheDesign();
   }
   EXPECT_EQ(questions, std::vector<std::string>{kPaySheetQuestion});
   EXPECT_EQ(typedWhenAsked, kTypedPay);
@@ -155,29 +149,77 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   platform::forms::GrabWindow(form.Window(), ShotName("after"));
 
   if (Kept()) {
+    EXPECT_EQ(imports, 0) << "工资导入 does not open over the kept sheet";
     EXPECT_EQ(form.ListIndex(list), oldRow);
     EXPECT_EQ(drawn->SelectedRow(), oldRow + 1) << "the drawn list shows the sheet's own row again";
     EXPECT_EQ(payroll::PayrollInfoTexts().at(2), title);
-    EXPECT_EQ(TypedText(*grid, row, column), kTypedPay);
+    EXPECT_EQ(e2e::TextInCell(*grid, row, column), kTypedPay);
     return;
   }
-  EXPECT_EQ(form.ListIndex(list), newRow);
-  EXPECT_EQ(drawn->SelectedRow(), newRow + 1);
   EXPECT_FALSE(grid->isEditing()) << "no editor of the old sheet over the new one";
-  if (What() == ListSwitch::PaySet) {
-    EXPECT_EQ(platform::GridGetCell(*grid, 2, 0), "陈晨");
-  } else {
-    EXPECT_NE(payroll::PayrollInfoTexts().at(2), title);
+  const std::string stored = Answer() == uikit::MbYes ? kTypedPay : before;
+  switch (What()) {
+    case Move::PaySet:
+      EXPECT_EQ(form.ListIndex(list), newRow);
+      EXPECT_EQ(drawn->SelectedRow(), newRow + 1);
+      EXPECT_EQ(platform::GridGetCell(*grid, 2, 0), "陈晨");
+      break;
+    case Move::PayMonth:
+      EXPECT_EQ(form.ListIndex(list), newRow);
+      EXPECT_EQ(drawn->SelectedRow(), newRow + 1);
+      EXPECT_NE(payroll::PayrollInfoTexts().at(2), title);
+      break;
+    case Move::PayImport:
+      // The sheet's own month imported: what it stored, which holds the figure only after 是.
+      EXPECT_EQ(imports, 1);
+      EXPECT_EQ(platform::GridGetCell(*grid, row, column), stored);
+      return;
+    case Move::PaySetDesign:
+      EXPECT_EQ(platform::GridRowCount(*grid), 2) << "the sets read again put the sheet away";
+      EXPECT_EQ(payroll::OpenPayrollSession()->SetNames().size(), 3u);
+      break;
+    default: break;
   }
   // Back on the first sheet, without a question: it holds the figure only when 是 saved it.
   questions.clear();
   {
     const auto answers = AnswerQuestions(uikit::MbCancel);
-    e2e::ClickDrawnRow(form, *drawn, oldRow);
+    if (ListMove())
+      e2e::ClickDrawnRow(form, *drawn, oldRow);
+    else
+      payroll::ClickPayrollSetRow(oldRow + 1);
   }
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(payroll::PayrollInfoTexts().at(2), title);
-  EXPECT_EQ(platform::GridGetCell(*grid, row, column), Answer() == uikit::MbYes ? kTypedPay : before);
+  EXPECT_EQ(platform::GridGetCell(*grid, row, column), stored);
+}
+
+void TypedWorkAtASwitch::ImportOwnMonth() {
+  const e2e::Date today = e2e::Today();
+  driver.DriveForm(payroll::kImportWindowName, [&](Form& import) {
+    ++imports;
+    import.SetText("年框", std::to_string(today.year));
+    import.SetText("月框", std::to_string(today.month));
+    import.Click("按钮1");
+    platform::forms::CloseForm(&import);
+  });
+  payroll::ClickPayrollCommand(2);
+  driver.DriveForm(payroll::kImportWindowName, nullptr);
+}
+
+// 工资项目设计 (modeless) saves a third set and closes: the window reads its sets again.
+void TypedWorkAtASwitch::SaveASetInTheDesign() {
+  payroll::ClickPayrollSetButton(1);
+  Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
+  ASSERT_NE(design, nullptr);
+  driver.inputs = {"后勤人员"};  // the new set's name
+  design->Click("按钮8");        // 新建帐套
+  design->SetText("应发框", "基本工资");
+  design->Click("添加发");
+  design->Click("按钮5");  // 保存帐套
+  ASSERT_EQ(driver.messages.back(), "保存完成");
+  platform::forms::CloseForm(design);
+  platform::forms::ProcessEvents();
 }
 
 void TypedWorkAtASwitch::DocumentTypeSwitch() {
@@ -185,8 +227,11 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
   std::string number;
   const auto work = [&](Form& form) {
     form.SetListIndex(kTypeBox, kGoodsPayment);  // nothing typed yet: no question
-    ASSERT_TRUE(questions.empty());
     const std::string paymentTitle = form.Text(kTitleLabel);
+    form.SetListIndex(kTypeBox, kSeparatorRow);  // no choice, with nothing typed too
+    ASSERT_TRUE(questions.empty());
+    EXPECT_EQ(form.ListIndex(kTypeBox), kGoodsPayment);
+    EXPECT_EQ(form.Text(kTitleLabel), paymentTitle);
     form.SetText(kAmountBox, "1680.32");
     form.SetText("单位名称框", "安达公司");
     form.SetText("用途框", "三月货款");
@@ -196,12 +241,16 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
     ASSERT_FALSE(number.empty());
     auto* types = qobject_cast<QComboBox*>(form.Control(kTypeBox));
     ASSERT_NE(types, nullptr);
+    driver.messages.clear();
     {
       const auto answers = AnswerQuestions(Answer());
       types->setFocus();
-      testsupport::SendKey(types, Qt::Key_Down);  // on to 职工借款
+      // Up to the separator, or down to 职工借款.
+      testsupport::SendKey(types, What() == Move::DocumentSeparator ? Qt::Key_Up : Qt::Key_Down);
     }
-    EXPECT_EQ(questions, std::vector<std::string>{kDocumentQuestion});
+    EXPECT_EQ(questions, What() == Move::DocumentSeparator ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{kDocumentQuestion});
+    if (What() == Move::DocumentSeparator) EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
     platform::forms::ProcessEvents();
     platform::forms::GrabWindow(form.Window(), ShotName("after"));
     if (Kept()) {
@@ -219,23 +268,14 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
     EXPECT_EQ(form.Text(kAmountBox), "");
     EXPECT_EQ(form.Text("单据编号框"), "");
   };
-  // The window opens modal or modeless: driven where it opens, or once it is open.
-  bool driven = false;
-  driver.DriveForm(documents::kDocumentsWindowName, [&](Form& form) {
-    driven = true;
-    work(form);
-  });
   e2e::ClickDrawn(*main->Form(), main->Tile(6));
-  if (!driven) {
-    ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
-  }
-  driver.DriveForm(documents::kDocumentsWindowName, nullptr);
+  ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
 
   const e2e::Date today = e2e::Today();
   const core::SignInState& signIn = core::SignIn();
   const vouchers::VoucherLines lines =
       vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, today.month, 1});
-  if (Answer() != uikit::MbYes) {
+  if (Kept() || Answer() == uikit::MbNo) {
     EXPECT_TRUE(lines.empty());
     return;
   }
@@ -245,27 +285,22 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
 }
 
 TEST_P(TypedWorkAtASwitch, AsksBeforeTheWorkIsReplaced) {
-  if (What() == ListSwitch::DocumentType)
+  if (What() == Move::DocumentType || What() == Move::DocumentSeparator)
     DocumentTypeSwitch();
   else
     PaySheetSwitch();
 }
 
-std::string CaseName(const testing::TestParamInfo<std::tuple<ListSwitch, int>>& info) {
-  const ListSwitch what = std::get<0>(info.param);
-  const int answer = std::get<1>(info.param);
-  return std::string(what == ListSwitch::PaySet     ? "PayrollSetList"
-                     : what == ListSwitch::PayMonth ? "PayrollMonthList"
-                                                    : "DocumentTypeBox") +
-         (answer == uikit::MbCancel ? "Cancel"
-          : answer == uikit::MbNo   ? "No"
-                                    : "Yes");
-}
-
-INSTANTIATE_TEST_SUITE_P(Switches, TypedWorkAtASwitch,
-                         testing::Combine(testing::Values(ListSwitch::PaySet, ListSwitch::PayMonth,
-                                                          ListSwitch::DocumentType),
+INSTANTIATE_TEST_SUITE_P(Moves, TypedWorkAtASwitch,
+                         testing::Combine(testing::Values(Move::PaySet, Move::PayMonth, Move::PayImport,
+                                                          Move::PaySetDesign, Move::DocumentType,
+                                                          Move::DocumentSeparator),
                                           testing::Values(uikit::MbCancel, uikit::MbNo, uikit::MbYes)),
-                         CaseName);
+                         [](const testing::TestParamInfo<std::tuple<Move, int>>& info) {
+                           const int answer = std::get<1>(info.param);
+                           return MoveName(std::get<0>(info.param)) + (answer == uikit::MbCancel ? "Cancel"
+                                                                       : answer == uikit::MbNo   ? "No"
+                                                                                                 : "Yes");
+                         });
 
 }  // namespace

@@ -53,15 +53,9 @@ std::string AnswerName(int answer) {
 
 class VoucherSwitchBase : public e2e::ProgramTest {
  protected:
-  // The question answered with `answer` and counted; every other box as the driver answers it.
+  // The question answered with `answer` and kept; every other box as the driver answers it.
   platform::forms::ScopedModalHandler AnswerQuestion(int answer) {
-    return platform::forms::ScopedModalHandler([this, answer](const platform::forms::ModalRequest& r) {
-      if (r.text != kVoucherQuestion) return driver.Answer(r);
-      ++asked;
-      platform::forms::ModalAnswer a;
-      a.button = answer;
-      return a;
-    });
+    return e2e::AnswerSaveQuestions(driver, questions, answer);
   }
 
   // The voucher window from its tile; `work` drives it.
@@ -83,17 +77,13 @@ class VoucherSwitchBase : public e2e::ProgramTest {
   static platform::grid::GridControl* Grid(Form& form) { return form.Grid(vouchers::kVoucherGrid); }
 
   // The credit of line 2 as typed: in its open editor, or in its cell once entered.
-  static std::string TypedCredit(Form& form) {
-    if (const auto open = Grid(form)->editorText(); open && open->row == 3 && open->column == vouchers::kCreditColumn)
-      return open->text;
-    return Grid(form)->model().text(3, vouchers::kCreditColumn);
-  }
+  static std::string TypedCredit(Form& form) { return e2e::TextInCell(*Grid(form), 3, vouchers::kCreditColumn); }
 
   static int DrawnChoice(const char* list) {
     return vouchers::OpenVoucherSurface()->DrawnList(list)->SelectedRow() - 1;
   }
 
-  int asked = 0;
+  std::vector<std::string> questions;
 };
 
 class VoucherSwitch : public VoucherSwitchBase, public testing::WithParamInterface<std::tuple<VoucherMove, int>> {};
@@ -121,7 +111,7 @@ TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
     }
     ASSERT_EQ(driver.messages, std::vector<std::string>(2, "保存成功"));
     ASSERT_NO_FATAL_FAILURE(e2e::TypeNewVoucher(form, "100", true));
-    ASSERT_EQ(asked, 0) << "新建 over a saved voucher asks nothing";
+    ASSERT_TRUE(questions.empty()) << "新建 over a saved voucher asks nothing";
     ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
     ASSERT_EQ(form.ListIndex(vouchers::kNumberList), 1);
     driver.messages.clear();
@@ -132,7 +122,7 @@ TEST_P(VoucherSwitch, AsksBeforeItReplacesATypedVoucher) {
       case VoucherMove::NewButton: ASSERT_TRUE(vouchers::ClickVoucherButton("新建")); break;
       case VoucherMove::NewShortcut: e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier); break;
     }
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(questions, std::vector<std::string>{kVoucherQuestion});
     const auto& grid = Grid(form)->model();
     if (answer == uikit::MbCancel) {
       EXPECT_EQ(grid.rowCount(), 4);
@@ -197,11 +187,11 @@ TEST_F(VoucherSwitchBase, TextStillInACellEditorIsTypedWork) {
       const auto cancel = AnswerQuestion(uikit::MbCancel);
       e2e::KeyOnWindow(form, Qt::Key_N, {}, Qt::ControlModifier);
     }
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(questions, std::vector<std::string>{kVoucherQuestion});
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
     const auto yes = AnswerQuestion(uikit::MbYes);
     ASSERT_TRUE(vouchers::ClickVoucherButton("新建"));
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(questions, std::vector<std::string>(2, kVoucherQuestion));
     EXPECT_EQ(driver.messages, std::vector<std::string>{"修改成功"});
     EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "2");
   });

@@ -50,7 +50,6 @@ namespace {
 using e2e::kDocumentQuestion;
 
 using platform::forms::Form;
-using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
@@ -97,17 +96,9 @@ class WindowsWithinReach : public e2e::ProgramTest {
     });
   }
 
-  // The questions "是否保存…" are answered with `answer` and kept; every other box and
-  // window as the driver answers it.
+  // The questions "是否保存…" answered with `answer` and kept.
   platform::forms::ScopedModalHandler AnswerQuestions(int answer) {
-    return platform::forms::ScopedModalHandler([this, answer](const ModalRequest& r) {
-      const bool box = r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox;
-      if (!box || r.text.rfind("是否保存", 0) != 0) return driver.Answer(r);
-      questions.push_back(r.text);
-      ModalAnswer a;
-      a.button = answer;
-      return a;
-    });
+    return e2e::AnswerSaveQuestions(driver, questions, answer);
   }
 
   QWidget* MainWidget() const { return main->Form()->Window(); }
@@ -122,17 +113,6 @@ class WindowsWithinReach : public e2e::ProgramTest {
     e2e::ClickDrawn(*main->Form(), main->Tile(6));
     platform::forms::ProcessEvents();
     return platform::forms::FindForm(documents::kDocumentsWindowName);
-  }
-
-  // A receipt drawn up (开单) and not saved.
-  static void DrawUpReceipt(Form& form) {
-    form.SetListIndex("单据类型选择框", 0);  // 收货款
-    form.SetText("实际发生金额", "300");
-    form.SetText("单位名称框", "华联商场");
-    form.SetText("用途框", "收回货款");
-    form.SetListIndex("组合框6", 0);  // 现金
-    form.Click("按钮2");              // 开单
-    platform::forms::ProcessEvents();
   }
 
   void ScreenShot(const e2e::XSession& x, const std::string& name) const {
@@ -173,7 +153,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
   // A document drawn up and not saved: the lock asks; 取消 keeps it and the sign-in.
   documents = OpenDocuments();
   ASSERT_NE(documents, nullptr);
-  DrawUpReceipt(*documents);
+  e2e::DrawUpReceipt(*documents);
   const std::string number = documents->Text("单据编号框");
   EXPECT_FALSE(number.empty());
   logins = 0;

@@ -220,7 +220,7 @@ class Steps {
           {"余额初始化", ledgers::kOpeningBalancesWindowName, [&] { Menu("余额初始化"); }, true},
           {"科目设置", accounts::kAccountChartFormName, [&] { Menu("科目设置"); }, true},
           {"单位权限", operators::kPermissionWindowName, [&] { Link(10); }, true},
-          {"单据中心", documents::kDocumentsWindowName, [&] { Tile(6); }, true},
+          {"单据中心", documents::kDocumentsWindowName, [&] { Tile(6); }, false, "documents_second_unit"},
           {"差旅专管", documents::kTravelWindowName, [&] { Link(9); }, false, "travel_second_unit"},
           {"工资管理", payroll::kPayrollWindowName, [&] { Tile(5); }, false, "payroll_second_unit"},
           {"人事档案", personnel::kRosterCaption, [&] { Tile(4); }, false, "roster_second_unit"},
@@ -493,21 +493,21 @@ class Steps {
         });
   }
 
+  // 财务单据 is modeless, as 差旅专管 is.
   void Documents() {
     const std::string w = "单据中心";
-    d_.Modal(
-        w, documents::kDocumentsWindowName, [&] { Tile(6); },
-        [&](Form& form) {
-          form.SetListIndex("单据类型选择框", 4);  // 付货款
-          form.SetText("实际发生金额", "1680.32");
-          form.SetText("单位名称框", "安达公司");
-          form.SetText("用途框", "三月货款");
-          form.SetText("会计框", "李主管");
-          form.SetListIndex("组合框6", 0);  // 现金
-          d_.Command(w, "开单", [&] { form.Click("按钮2"); });
-          d_.Command(w, "制作凭证", [&] { form.Click("按钮4"); });
-          Screenshot(form, "documents");
-        });
+    Form* form = d_.Modeless(w, documents::kDocumentsWindowName, [&] { Tile(6); });
+    if (form == nullptr) return;
+    form->SetListIndex("单据类型选择框", 4);  // 付货款
+    form->SetText("实际发生金额", "1680.32");
+    form->SetText("单位名称框", "安达公司");
+    form->SetText("用途框", "三月货款");
+    form->SetText("会计框", "李主管");
+    form->SetListIndex("组合框6", 0);  // 现金
+    d_.Command(w, "开单", [&] { form->Click("按钮2"); });
+    d_.Command(w, "制作凭证", [&] { form->Click("按钮4"); });
+    Screenshot(*form, "documents");
+    platform::forms::CloseForm(form);
   }
 
   void Travel() {

@@ -16,6 +16,8 @@ MultiColumnRow FromVoucherLine(const PostedLine& line, const std::vector<std::st
                                const std::string& direction) {
   MultiColumnRow row{line.month, line.monthText, line.dayText, line.numberText, line.summary,
                      line.debit, line.credit, std::vector<core::Money>(columnNames.size())};
+  row.number = line.number;
+  row.lineNo = line.lineNo;
   const auto column = std::find(columnNames.begin(), columnNames.end(), line.detail);
   if (column == columnNames.end()) return row;  // not a column of the account: the amount shows in no column
   const bool debitSide = direction == kDebitSide;
@@ -64,8 +66,7 @@ MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std
       ledger.carriedColumns[i] += row.columns[i];
   }
   ledger.carried.balance = BalanceBySide(ledger.carried.debit, ledger.carried.credit, request.direction);
-  std::stable_sort(ledger.rows.begin(), ledger.rows.end(),
-                   [](const MultiColumnRow& a, const MultiColumnRow& b) { return a.month < b.month; });
+  SortInBookOrder(ledger.rows, [](const MultiColumnRow& row) { return row.Place(); });
   if (ledger.rows.empty()) ledger.message = kNoLedgerRecords;
   return ledger;
 }
@@ -141,7 +142,9 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
                r.Text("摘要"),
                core::Money::FromDouble(r.Num("借方金额")),
                core::Money::FromDouble(r.Num("贷方金额")),
-               {}};
+               {},
+               core::ReadWholeNumber(r, "号"),
+               core::ReadWholeNumber(r, "行次")};
     for (std::size_t i = 0; i < columnNames.size(); ++i)
       row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
     ledgerRows.push_back(std::move(row));

@@ -3,13 +3,14 @@
 // rows ("<account>fzpz.edb", amounts already spread over its columns) and the
 // voucher lines whose 核算科目 is the account and whose 明细科目 names one of its
 // columns (the whole amount in that column, the account's own side positive),
-// sorted by month (stable). The carried totals come from the same year's
-// earlier months only.
+// in the voucher book's order (book_order.h). The carried totals come from the
+// same year's earlier months only.
 #include <string>
 #include <vector>
 
 #include "core/account_list.h"
 #include "core/unit_books.h"
+#include "ledgers/book_order.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/running_ledger.h"
 
@@ -26,6 +27,10 @@ struct MultiColumnRow {
   core::Money debit;
   core::Money credit;
   std::vector<core::Money> columns;  // one per column name
+  int number = 0;                    // 号
+  int lineNo = 0;                    // 行次
+
+  BookPlace Place() const { return {month, number, lineNo}; }
 };
 
 struct MultiColumnLedger {

@@ -15,6 +15,7 @@ LinePositions::LinePositions(const platform::Record& r)
       month(r.FieldPosition("月")),
       day(r.FieldPosition("日")),
       number(r.FieldPosition("号")),
+      line(r.FieldPosition("行次")),
       summary(r.FieldPosition("摘要")),
       account(r.FieldPosition("总账科目")),
       carrying(r.FieldPosition("核算科目")),
@@ -40,6 +41,8 @@ std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilte
     PostedLine line;
     line.year = v.year;
     line.month = v.month;
+    line.number = core::WholeNumber(v.record.NumAt(v.at.number));
+    line.lineNo = core::WholeNumber(v.record.NumAt(v.at.line));
     line.monthText = TextOf(v.record, v.at.month);
     line.dayText = TextOf(v.record, v.at.day);
     line.numberText = TextOf(v.record, v.at.number);

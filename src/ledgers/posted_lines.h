@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "ledgers/book_order.h"
 #include "platform/table/table.h"
 
 namespace ledgers {
@@ -16,6 +17,8 @@ namespace ledgers {
 struct PostedLine {
   int year = 0;  // read as whole numbers (core/whole_number.h)
   int month = 0;
+  int number = 0;  // 号
+  int lineNo = 0;  // 行次 (voucher lines only)
   std::string monthText, dayText, numberText;
   std::string summary;          // 摘要
   std::string account;          // 总账科目
@@ -24,12 +27,14 @@ struct PostedLine {
   core::Money debit;
   core::Money credit;
   std::string direction;        // 方向 (voucher lines only)
+
+  BookPlace Place() const { return {month, number, lineNo}; }
 };
 
 // Where a table keeps the fields read (0: it has no such field).
 struct LinePositions {
   explicit LinePositions(const platform::Record& r);
-  int year, month, day, number, summary, account, carrying, detail, debit, credit, direction;
+  int year, month, day, number, line, summary, account, carrying, detail, debit, credit, direction;
 };
 
 // A row as it is scanned: the fields the computations test and add, read in

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ledgers/book_order.h"
 #include "platform/text/text_ops.h"
 
 namespace ledgers {
@@ -46,7 +47,6 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
   core::Money cumulativeCredit = view.carried.credit;
   core::Money balance = view.carried.balance;
   core::Money monthDebit, monthCredit;
-  const PostedLine* previous = nullptr;
   auto closeMonth = [&] {
     cumulativeDebit += monthDebit;
     cumulativeCredit += monthCredit;
@@ -55,18 +55,22 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
         {LedgerRowKind::Cumulative, "", "", "", "", kCumulativeLabel, cumulativeDebit, cumulativeCredit, balance});
     monthDebit = monthCredit = core::Money();
   };
-  for (const PostedLine& line : lines) {
-    // The stored year and months are whole numbers; the typed ones are compared as typed.
-    if (line.year != year || line.month < fromMonth || line.month > toMonth ||
-        !LineOfAccount(line, request.account, detail, selection))
-      continue;
-    if (previous != nullptr && previous->month != line.month) closeMonth();
-    previous = &line;
-    balance += BalanceBySide(line.debit, line.credit, request.direction);
-    monthDebit += line.debit;
-    monthCredit += line.credit;
-    view.rows.push_back({LedgerRowKind::Line, line.monthText, line.dayText, summaries ? "汇" : "", line.numberText,
-                         summaries ? SummaryRangeText(line.summary) : line.summary, line.debit, line.credit,
+  // The stored year and months are whole numbers; the typed ones are compared as typed.
+  std::vector<const PostedLine*> period;
+  for (const PostedLine& line : lines)
+    if (line.year == year && line.month >= fromMonth && line.month <= toMonth &&
+        LineOfAccount(line, request.account, detail, selection))
+      period.push_back(&line);
+  SortInBookOrder(period, [](const PostedLine* line) { return line->Place(); });
+  const PostedLine* previous = nullptr;
+  for (const PostedLine* line : period) {
+    if (previous != nullptr && previous->month != line->month) closeMonth();
+    previous = line;
+    balance += BalanceBySide(line->debit, line->credit, request.direction);
+    monthDebit += line->debit;
+    monthCredit += line->credit;
+    view.rows.push_back({LedgerRowKind::Line, line->monthText, line->dayText, summaries ? "汇" : "", line->numberText,
+                         summaries ? SummaryRangeText(line->summary) : line->summary, line->debit, line->credit,
                          balance});
   }
   if (previous != nullptr) closeMonth();

@@ -1,8 +1,8 @@
 #pragma once
 // The general ledger and the three-column ledger as rows: a carried-forward
-// line, the period's lines in table order with a running balance, and after
-// each month (wherever 月 changes from one line to the next) a month-total
-// line and a cumulative line. Amounts are exact (core::Money).
+// line, the period's lines in the voucher book's order (book_order.h) with a
+// running balance, and after each month a month-total line and a cumulative
+// line, one pair per month. Amounts are exact (core::Money).
 #include <string>
 #include <vector>
 

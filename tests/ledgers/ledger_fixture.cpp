@@ -34,6 +34,7 @@ void Unit::AddLines(const std::vector<Line>& lines) const {
                                  {"月", platform::Value(l.month)},
                                  {"日", platform::Value(l.day)},
                                  {"号", platform::Value(l.number)},
+                                 {"行次", platform::Value(l.lineNo)},
                                  {"摘要", platform::Value(l.summary)},
                                  {"总账科目", platform::Value(l.account)},
                                  {"核算科目", platform::Value(l.carrying)},
@@ -113,6 +114,7 @@ ledgers::PostedLine Posted(int year, int month, const std::string& account, cons
   p.month = month;
   p.monthText = std::to_string(month);
   p.dayText = "28";
+  p.number = 7;
   p.numberText = "7";
   p.summary = summary;
   p.account = account;

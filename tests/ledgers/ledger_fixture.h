@@ -25,6 +25,7 @@ struct Line {  // one voucher line
   double debit, credit;
   std::string direction;
   std::string summary = "";
+  int lineNo = 0;  // 行次
 };
 
 class Unit {

@@ -95,22 +95,20 @@ TEST(GeneralLedger, PeriodBoxesAndDirection) {
   for (const Case& c : cases) ExpectRows(ledgers::BuildGeneralLedger(c.request, kPostings, kDecember), c.expected, c.name);
 }
 
-TEST(GeneralLedger, MonthsSplitInTableOrderAndShortSummaries) {
+TEST(GeneralLedger, AMonthSplitInTheTableIsOneGroupAndShortSummaries) {
   const std::vector<PostedLine> postings{Posting(2026, 5, "现金", 1, 0, "8"), Posting(2026, 6, "现金", 2, 0),
                                          Posting(2026, 5, "现金", 4, 0)};
   const ledgers::LedgerView view = ledgers::BuildGeneralLedger({"2026", "5", "6", "现金", "", "真"}, postings, {});
   ExpectRows(view,
              {{LedgerRowKind::Carried, "上月结转", 0, 0, 0},
               {LedgerRowKind::Line, "从8-号凭证，从-日", 1, 0, 1},
-              {LedgerRowKind::MonthTotal, "本月合计", 1, 0, 1},
-              {LedgerRowKind::Cumulative, "累    计", 1, 0, 1},
-              {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 2, 0, 3},
-              {LedgerRowKind::MonthTotal, "本月合计", 2, 0, 3},
-              {LedgerRowKind::Cumulative, "累    计", 3, 0, 3},
-              {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 4, 0, 7},
-              {LedgerRowKind::MonthTotal, "本月合计", 4, 0, 7},
+              {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 4, 0, 5},
+              {LedgerRowKind::MonthTotal, "本月合计", 5, 0, 5},
+              {LedgerRowKind::Cumulative, "累    计", 5, 0, 5},
+              {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 2, 0, 7},
+              {LedgerRowKind::MonthTotal, "本月合计", 2, 0, 7},
               {LedgerRowKind::Cumulative, "累    计", 7, 0, 7}},
-             "interleaved months");
+             "a month split by another");
 }
 
 TEST(ThreeColumnLedger, DetailRunSelectsByCarryingAccountAndDetail) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
+#include "ledgers/posted_lines.h"
+#include "ledgers/running_ledger.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -170,6 +172,35 @@ TEST_F(VoucherCommands, ModifyKeepingItsNumberRunsNoDuplicateTest) {
   lines[0].narration = "改过";
   ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("1"), lines, {2026, 3, 1}, kOperator).done);
   EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 1}).at(0).narration, "改过");
+}
+
+// 修改 writes the voucher again at the table's end; the ledger still lists it
+// in its number's place, with the running balances the book had.
+TEST_F(VoucherCommands, AModifiedVoucherKeepsItsPlaceInTheLedger) {
+  for (int number = 1; number <= 3; ++number) {
+    VoucherLines lines = TwoLines(number * 1000, number * 1000);
+    lines[1].narration = "第" + std::to_string(number) + "张";
+    ASSERT_TRUE(vouchers::SaveVoucher(place_, Header(std::to_string(number)), lines, kOperator).done);
+  }
+  std::vector<int> stored;  // the voucher numbers in table order
+  const auto cashLedger = [&] {
+    const core::ScopedTable table = place_.Open(place_.VoucherLines());
+    const std::vector<ledgers::PostedLine> lines = ledgers::ReadPostedLines(*table);
+    stored.clear();
+    for (const ledgers::PostedLine& line : lines) stored.push_back(line.number);
+    std::vector<std::string> rows;
+    for (const auto& row : ledgers::BuildThreeColumnLedger({"2026", "3", "3", "银行存款", "", "真"}, lines, {}).rows)
+      rows.push_back(row.number + " " + row.summary + " " + row.balance.ToText());
+    return rows;
+  };
+  const std::vector<std::string> book = cashLedger();
+  EXPECT_EQ(book, (std::vector<std::string>{" 上月结转 0", "1 第1张 -10", "2 第2张 -30", "3 第3张 -60", " 本月合计 -60",
+                                            " 累    计 -60"}));
+
+  VoucherLines again = vouchers::ReadVoucher(place_, {2026, 3, 2});
+  ASSERT_TRUE(vouchers::ModifyVoucher(place_, Header("2"), again, {2026, 3, 2}, kOperator).done);
+  EXPECT_EQ(cashLedger(), book);
+  EXPECT_EQ(stored, (std::vector<int>{1, 1, 3, 3, 2, 2}));
 }
 
 TEST_F(VoucherCommands, AllocationLinesMoveTheirApportioningAndADeleteRemovesIt) {

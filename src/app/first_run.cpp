@@ -10,10 +10,10 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
-#include "platform/text/quoted_name.h"
 
 namespace app {
 
@@ -69,21 +69,15 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   if (!log.Check(!HoldsOperatorsOrUnits(folder), [] { return std::string("程序文件夹中已有操作员或核算单位"); }))
     return false;
   // Without the template there is nothing to set up from.
-  if (!log.Check(platform::IsDirectory(templateRoot), [&] {
-        return "模板文件夹" + platform::QuotedName(platform::PathWithinProgramFolder(templateRoot)) + "不存在";
-      }))
+  if (!log.Check(platform::IsDirectory(templateRoot),
+                 [&] { return "模板文件夹" + platform::QuotedPlace(templateRoot) + "不存在"; }))
     return false;
 
   // Everything is made in a staging folder first and moved in only when complete.
   const std::string staging = folder + "/" + kFirstRunStagingFolder;
-  // Named within the program folder; the file layer's own text would show where it lies.
-  const auto fsError = [](const std::string& path) {
-    return [path] {
-      return platform::QuotedName(platform::PathWithinProgramFolder(path)) + "不能写入（请让程序文件夹可以写入后再试）";
-    };
-  };
-  if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::CreateFolder(staging), fsError(staging)))
-    return false;
+  // A file of the staging folder is named as the file it becomes in the program folder.
+  const auto fsError = [&] { return platform::FsLastErrorInStaging(staging); };
+  if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::CreateFolder(staging), fsError)) return false;
   StagedMoveIn moveIn(staging, folder, staging + "-replaced");
 
   // The template is taken whole or not at all: a link the copy would pass over
@@ -93,7 +87,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
                                         tablePassword, {}, &templateError),
             [&] { return templateError; });
   for (const std::string& sub : {staging + "/lsk", staging + "/bfk", operators::SystemFolder(staging)})
-    log.Check(platform::CreateFolder(sub), fsError(sub));
+    log.Check(platform::CreateFolder(sub), fsError);
 
   // The operator table starts empty and without a password; the default operators fill and protect it.
   log.Check(platform::TableCreate(operators::OperatorTablePath(staging), operators::OperatorTableDef().fields),
@@ -104,9 +98,9 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
 
   const std::string markPath = operators::SystemFolder(staging) + "/" + operators::kDataStem + ".ini";
-  log.Check(platform::WriteEncryptedIni(markPath, core::RevealPassword(inputs.passwords, core::kSettingsPasswordIndex), "开始",
-                                        "打开", "1"),
-            fsError(markPath));
+  log.Check(platform::WriteEncryptedIni(markPath, core::RevealPassword(inputs.passwords, core::kSettingsPasswordIndex),
+                                        "开始", "打开", "1"),
+            fsError);
   if (!log.ok()) return false;
 
   std::string moveError;
@@ -116,7 +110,7 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
     inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
                              core::kProductLineCode);
   // The marker last: a set-up that did not reach it is taken back whole and runs again.
-  if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError(MarkerPath(folder)))) return false;
+  if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError)) return false;
   moveIn.Commit();
   return true;
 }

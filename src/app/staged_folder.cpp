@@ -4,7 +4,6 @@
 
 #include "platform/fs/program_folder.h"
 #include "platform/fs/system_reason.h"
-#include "platform/text/quoted_name.h"
 
 namespace app {
 
@@ -13,9 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Why `path` could not be placed, naming it within the program folder.
-std::string Refusal(const fs::path& path, const std::string& why) {
-  return platform::QuotedName(platform::PathWithinProgramFolder(path.string())) + why;
-}
+std::string Refusal(const fs::path& path, const std::string& why) { return platform::QuotedPlace(path.string()) + why; }
 
 }  // namespace
 

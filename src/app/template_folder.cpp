@@ -10,6 +10,7 @@
 #include "operators/operator_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
@@ -37,17 +38,18 @@ bool MakeTemplateFolder(const std::string& outputFolder, const std::string& char
                         const std::string& tablePassword, std::string* error) {
   std::string source;
   std::string gbk;
-  if (!platform::ReadFileBytes(chartSourcePath, source)) return Fail(error, chartSourcePath + ": " + platform::FsLastError());
-  if (!platform::Utf8ToGbk(source, gbk)) return Fail(error, chartSourcePath + ": no GBK form");
+  if (!platform::ReadFileBytes(chartSourcePath, source)) return Fail(error, platform::FsLastError());
+  if (!platform::Utf8ToGbk(source, gbk))
+    return Fail(error, platform::QuotedPlace(chartSourcePath) + "中有不能用 GBK 写出的字");
   const std::string chartPath = outputFolder + "/cspz.ini";
   if (!platform::CreateFolder(outputFolder) || !platform::WriteFileBytes(chartPath, gbk))
-    return Fail(error, chartPath + ": " + platform::FsLastError());
+    return Fail(error, platform::FsLastError());
 
   const std::string root = outputFolder + "/ys";
-  if (!platform::RemoveFolderTree(root, outputFolder)) return Fail(error, root + ": " + platform::FsLastError());
+  if (!platform::RemoveFolderTree(root, outputFolder)) return Fail(error, platform::FsLastError());
   for (const auto& def : datamgmt::TemplateTables()) {
     const std::string path = root + "/" + def.file;
-    if (!platform::CreateFolder(ParentOf(path))) return Fail(error, path + ": " + platform::FsLastError());
+    if (!platform::CreateFolder(ParentOf(path))) return Fail(error, platform::FsLastError());
     if (!platform::TableCreate(path, def.fields, tablePassword))
       return Fail(error, platform::TableErrorText(platform::TableLastReason(), path));
   }

@@ -3,6 +3,7 @@
 #include "datamgmt/data_archive.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/ini/encrypted_ini.h"
 
 namespace datamgmt {
@@ -43,7 +44,8 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
     return false;
   }
   if (!platform::IsDirectory(folder) && !platform::CreateFolder(folder)) {
-    if (error) *error = "备份目录无法建立：" + folder;
+    if (error)
+      *error = "备份目录" + platform::FsErrorText(platform::FsLastReason(), platform::FsLastErrorFile(), folder);
     return false;
   }
   ArchiveContent content;

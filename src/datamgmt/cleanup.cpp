@@ -17,6 +17,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
@@ -86,8 +87,12 @@ void PutBackSavedCopy(const CleanupContext& c, const std::string& what, const st
 // Copies the template into `staging` and gives its tables the table password.
 bool StageTemplate(const CleanupContext& c, const std::string& templateFolder, const std::string& staging,
                    std::string* error) {
-  if (!platform::IsDirectory(templateFolder) || !platform::RemoveFolderTree(staging, c.programFolder)) {
-    *error = templateFolder + "：" + platform::FsLastError();
+  if (!platform::IsDirectory(templateFolder)) {
+    *error = "模板文件夹" + platform::QuotedPlace(templateFolder) + "不存在";
+    return false;
+  }
+  if (!platform::RemoveFolderTree(staging, c.programFolder)) {
+    *error = platform::FsLastError();
     return false;
   }
   return StageTemplateCopy(templateFolder, staging, c.templatePassword.value_or(c.tablePassword), c.tablePassword,
@@ -132,10 +137,10 @@ void LoadDemoData(const CleanupContext& c) {
     return;
   }
   const bool copied = platform::CopyFolderTree(staging, c.programFolder, c.onStep);
-  const std::string copyError = platform::FsLastError();
+  const std::string copyError = platform::FsLastErrorInStaging(staging);
   platform::RemoveFolderTree(staging, c.programFolder);
   if (!copied) {
-    PutBackSavedCopy(c, "演示数据无法复制", templateFolder + "：" + copyError);
+    PutBackSavedCopy(c, "演示数据无法复制", copyError);
     return;
   }
   // Told as the first run tells it: the load goes on, the tables named stay as the template had them.

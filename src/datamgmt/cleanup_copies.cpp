@@ -6,6 +6,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
 
 namespace datamgmt {
@@ -54,13 +55,14 @@ bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std:
                         const std::function<void()>& onStep) {
   const std::string fresh = targetRoot + ".new";
   if (!platform::RemoveFolderTree(fresh, programFolder) || !platform::CreateFolder(fresh))
-    return Fail(error, fresh + "：" + platform::FsLastError());
+    return Fail(error, platform::FsLastErrorInStaging(fresh));
   for (const std::string& name : names) {
     const std::string source = sourceRoot + "/" + name;
     if (!platform::IsDirectory(source)) continue;
-    if (!platform::CopyFolderTree(source, fresh + "/" + name, onStep) ||
-        !SameFolderContent(source, fresh + "/" + name)) {
-      const std::string reason = platform::FsLastError();
+    const bool copied = platform::CopyFolderTree(source, fresh + "/" + name, onStep);
+    if (!copied || !SameFolderContent(source, fresh + "/" + name)) {
+      // The working copy's files are named as the ones they become.
+      const std::string reason = copied ? "复制后的内容与原来的不同" : platform::FsLastErrorInStaging(fresh);
       platform::RemoveFolderTree(fresh, programFolder);
       return Fail(error, name + " 复制不完整：" + reason);
     }
@@ -72,7 +74,7 @@ bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std:
     const std::string reason = platform::FsLastError();
     if (hadTarget && !platform::IsDirectory(targetRoot)) platform::RenameFileTo(old, targetRoot);
     platform::RemoveFolderTree(fresh, programFolder);
-    return Fail(error, targetRoot + "：" + reason);
+    return Fail(error, reason);
   }
   platform::RemoveFolderTree(old, programFolder);
   return true;
@@ -84,7 +86,7 @@ bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std:
   const std::string outgoing = programFolder + "/.outgoing";
   if (!CopyFoldersChecked(programFolder, names, copyRoot, incoming, error, onStep)) return false;
   if (!platform::RemoveFolderTree(outgoing, programFolder) || !platform::CreateFolder(outgoing))
-    return Fail(error, outgoing + "：" + platform::FsLastError());
+    return Fail(error, platform::FsLastError());
   // Each step is a rename; on a failure the steps made so far are taken back.
   std::vector<std::pair<std::string, std::string>> done;
   const auto move = [&](const std::string& from, const std::string& to) {
@@ -99,7 +101,7 @@ bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std:
       const std::string reason = platform::FsLastError();
       for (auto it = done.rbegin(); it != done.rend(); ++it) platform::RenameFileTo(it->second, it->first);
       platform::RemoveFolderTree(incoming, programFolder);
-      return Fail(error, live + "：" + reason);
+      return Fail(error, reason);
     }
   }
   platform::RemoveFolderTree(incoming, programFolder);

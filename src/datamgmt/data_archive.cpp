@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -14,6 +13,8 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/table/table_journals.h"
 #include "platform/zip/zip_archive.h"
@@ -49,19 +50,21 @@ std::string SystemFolder(const std::string& stem) { return stem; }
 std::string SettingsFileName(const std::string& stem) { return stem + ".ini"; }
 
 std::string MakeOwnStagingFolder(const std::string& parent, const std::string& stem, std::string* error) {
+  // `parent` is the user's own folder or one of the data folder: named as such.
   if (!platform::CreateFolder(parent)) {
-    Fail(error, platform::FsLastError());
+    Fail(error, platform::FsErrorText(platform::FsLastReason(), platform::FsLastErrorFile(), parent));
     return {};
   }
   for (int n = 0; n < 1000; ++n) {
     const std::string path = parent + "/" + stem + (n == 0 ? std::string() : std::to_string(n));
     if (::mkdir(path.c_str(), 0777) == 0) return path;
     if (errno != EEXIST) {
-      Fail(error, path + ": " + std::strerror(errno));
+      platform::FailOnFile("不能建立", path, errno);
+      Fail(error, platform::FsLastErrorInStaging(path, parent));
       return {};
     }
   }
-  Fail(error, parent + ": 无法建立临时文件夹");
+  Fail(error, platform::QuotedPlace(parent, parent) + "中无法建立临时文件夹");
   return {};
 }
 
@@ -75,10 +78,18 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     if (!platform::TableSettleFolder(programFolder + "/" + folder))
       return Fail(error, "备份失败：" + platform::TableLastError());
   }
-  const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, error);
-  if (staging.empty()) return false;
+  std::string stagingError;
+  const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, &stagingError);
+  if (staging.empty()) return Fail(error, "备份失败：" + stagingError);
   // Only the folder made above is ever removed, whatever else lies beside it.
   auto removeStaging = [&] { platform::RemoveFolderTree(staging, stagingParent); };
+  // A staging copy that cannot be written is the target folder's failure (its
+  // disk is full or read-only): named as the caller gave that folder.
+  auto copyFailure = [&] {
+    const std::string& file = platform::FsLastErrorFile();
+    const bool staged = !file.empty() && platform::IsInsideFolder(file, staging);
+    return platform::FsErrorText(platform::FsLastReason(), staged ? stagingParent : file, stagingParent);
+  };
   for (const std::string& folder : content.folders) {
     const std::string source = programFolder + "/" + folder;
     // The staging copy is removed once packed: it is not flushed to disk (the
@@ -91,7 +102,7 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                                                        platform::CopyDurability::Scratch, core::IsVoucherCopyFile)
                             : platform::CreateFolder(staging + "/" + folder);
     if (!copied) {
-      const std::string why = platform::FsLastError();
+      const std::string why = copyFailure();
       removeStaging();
       return Fail(error, "备份失败：" + why);
     }
@@ -99,7 +110,7 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   }
   for (const std::string& file : content.files) {
     if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch)) {
-      const std::string why = platform::FsLastError();
+      const std::string why = copyFailure();
       removeStaging();
       return Fail(error, "备份失败：" + why);
     }
@@ -129,10 +140,10 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
 
   std::string why;
   const std::string staging = MakeOwnStagingFolder(programFolder, kRestoreStagingStem, &why);
-  if (staging.empty()) return Fail(error, why);
+  if (staging.empty()) return Fail(error, "恢复失败：" + why);
   auto removeStaging = [&] { platform::RemoveFolderTree(staging, programFolder); };
   if (!platform::ZipUnpack(archive, staging + "/new")) {
-    why = platform::FsLastError();
+    why = platform::FsLastErrorInStaging(staging + "/new");
     removeStaging();
     return Fail(error, "恢复失败：" + why);
   }
@@ -142,7 +153,7 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
     std::error_code ec;
     if (fs::exists(fs::symlink_status(staging + "/new/" + folder, ec))) continue;
     if (!platform::CreateFolder(staging + "/new/" + folder)) {
-      why = platform::FsLastError();
+      why = platform::FsLastErrorInStaging(staging + "/new");
       removeStaging();
       return Fail(error, "恢复失败：" + why);
     }

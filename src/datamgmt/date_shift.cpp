@@ -17,7 +17,6 @@
 #include "platform/fs/file_ops.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
-#include "platform/text/quoted_name.h"
 
 namespace datamgmt {
 
@@ -105,7 +104,7 @@ std::string ShiftDocuments(const std::string& programFolder, const std::string& 
       return platform::TableErrorText(platform::TableLastReason(), from);
   }
   if (from != to && !platform::RenameFileTo(from, to))
-    return platform::QuotedName(platform::PathWithinProgramFolder(from)) + "不能改名（请让程序文件夹可以写入后再试）";
+    return platform::QuotedPlace(from) + "不能改名（请让程序文件夹可以写入后再试）";
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/grid/grid_operations.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
@@ -126,8 +127,7 @@ std::vector<VoucherLines> DemoVouchers() {
 }
 
 bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  if (!platform::CreateFolder(unit.AllocationWorkFolder()))
-    return Fail(error, unit.AllocationWorkFolder() + "：" + platform::FsLastError());
+  if (!platform::CreateFolder(unit.AllocationWorkFolder())) return Fail(error, platform::FsLastError());
   if (!vouchers::BuildVoucherStore(unit, year) || !vouchers::BuildMonthTable(unit, month))
     return Fail(error, platform::TableErrorText(platform::TableLastReason(), unit.VoucherLines()));
   int number = 0;
@@ -159,8 +159,7 @@ bool WritePayroll(const core::UnitBooks& unit, int year, int month, std::string*
                                 "",
                                 payroll::kDefaultAccount,
                                 payroll::kDefaultDetailAccount};
-  if (!platform::CreateFolder(place.payrollFolder))
-    return Fail(error, place.payrollFolder + "：" + platform::FsLastError());
+  if (!platform::CreateFolder(place.payrollFolder)) return Fail(error, platform::FsLastError());
   std::string setError;
   if (!payroll::SavePayrollSet(place, set, &setError)) return Fail(error, setError);
   const std::vector<std::vector<const char*>> pay{{"5000", "1200", "800", "400", "85"},
@@ -251,10 +250,9 @@ bool WriteDemoBooks(const core::UnitBooks& unit, int year, int month, std::strin
   // The voucher window's work copies are made afresh from the voucher lines
   // wherever the books are opened; they are no part of the books.
   for (const std::string& work : {unit.VoucherYearStore(), unit.VoucherMonthTable()})
-    if (platform::FileExists(work) && !platform::DeleteFileAt(work))
-      return Fail(error, work + "：" + platform::FsLastError());
+    if (platform::FileExists(work) && !platform::DeleteFileAt(work)) return Fail(error, platform::FsLastError());
   if (!hadWorkFolder && !platform::RemoveFolderTree(unit.AllocationWorkFolder(), unit.ProgramFolder()))
-    return Fail(error, unit.AllocationWorkFolder() + "：" + platform::FsLastError());
+    return Fail(error, platform::FsLastError());
   return true;
 }
 

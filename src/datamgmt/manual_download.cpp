@@ -5,6 +5,7 @@
 #include "core/installation_settings.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/net/http_get.h"
 #include "platform/zip/zip_archive.h"
 

@@ -8,6 +8,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -211,7 +212,7 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
     std::string gbk;
     if (!platform::Utf8ToGbk(entry, gbk)) gbk = entry;
     if (!platform::AppendFileBytes(programFolder + "/" + kRepairLogFile, gbk))
-      problem(std::string(kRepairLogFile) + "无法写入：" + platform::FsLastError());
+      problem("修复记录无法写入：" + platform::FsLastError());
   } else if (!platform::FileExists(programFolder + "/" + kRepairLogFile)) {
     platform::AppendFileBytes(programFolder + "/" + kRepairLogFile, "");
   }

@@ -5,6 +5,8 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/text/text_ops.h"
 
 namespace datamgmt {
@@ -126,7 +128,7 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
                     std::string* error) {
   SwapPlan plan{programFolder, fs::path(staging).filename().string(), tops};
   if (plan.Staging() != staging || !IsStagingName(plan.stagingName)) {
-    if (error) *error = staging + ": 不是恢复用的临时文件夹";
+    if (error) *error = platform::QuotedPlace(staging) + "不是恢复用的临时文件夹";
     return false;
   }
   int step = -1;

@@ -6,8 +6,8 @@
 #include "core/error_out.h"
 #include "core/scoped_table.h"
 #include "datamgmt/table_tree_check.h"
-#include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
 #include "platform/text/quoted_name.h"
 
@@ -57,7 +57,7 @@ bool StageTemplateCopy(const std::string& templateFolder, const std::string& sta
   if (std::string fault = UncopiedEntryBelow(templateFolder, name); !fault.empty())
     return core::Fail(error, "模板不能使用：" + fault);
   if (!platform::CopyFolderTree(templateFolder, staging, onStep))
-    return core::Fail(error, "模板复制失败：" + platform::FsLastError());
+    return core::Fail(error, "模板复制失败：" + platform::FsLastErrorInStaging(staging));
   // The copy is read, not the template: what is checked is what will be placed.
   if (std::string fault = TablesBelowFault(staging, name, from); !fault.empty())
     return core::Fail(error, "模板不能使用：" + fault);

@@ -5,6 +5,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/ini/ini_file.h"
 
 namespace datamgmt {
@@ -21,7 +22,7 @@ bool CheckForUpdate(const std::string& programFolder, std::string* error) {
   const bool written = platform::IniWrite(ini, "更新", "名称", core::kProgramTitle) &&
                        platform::IniWrite(ini, "更新", "更新地址", UpdateArchiveAddress(programFolder)) &&
                        platform::IniWrite(ini, "更新", "当前版本", core::kVersionText);
-  if (!written && error) *error = "updata.ini无法写入：" + platform::FsLastError();
+  if (!written && error) *error = "更新信息无法写入：" + platform::FsLastError();
   return written;
 }
 

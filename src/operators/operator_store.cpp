@@ -5,6 +5,7 @@
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
 
@@ -30,7 +31,8 @@ bool SameGroup(const platform::Record& r, const std::string& group) { return r.T
 bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
   const std::string target = OperatorGroupTablePath(setup.programFolder);
   if (!platform::CopyFileTo(GroupTemplatePath(setup.templateRoot), target)) {
-    NoteError(error, "分组表: " + platform::FsLastError());
+    // The first run fills a staging folder: its files are named as the ones they become.
+    NoteError(error, "分组表不能复制：" + platform::FsLastErrorInStaging(setup.programFolder));
     return false;
   }
   // The first run's tables are made in a staging folder that a failure abandons whole.

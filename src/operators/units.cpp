@@ -12,6 +12,8 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
 
@@ -146,7 +148,7 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
     const bool ok = table && platform::TableClear(*table);
     const std::string reason = platform::TableLastError();
     if (!table.Close()) return Fail(error, platform::TableErrorText(platform::TableLastReason(), path));
-    if (!ok) return Fail(error, path + ": " + reason);
+    if (!ok) return Fail(error, reason);
   }
   return true;
 }
@@ -160,7 +162,8 @@ UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   if (std::string problem = DuplicateUnitRefusal(units, boxes, -1); !problem.empty()) return Refused(problem);
   if (!IsUnitFolder(setup, boxes.code)) return Refused("添加失败", true);
   const std::string folder = FolderOf(setup, boxes.code);
-  if (platform::IsDirectory(folder)) return Refused("单位目录已存在，请换一个单位代码：" + folder, true);
+  if (platform::IsDirectory(folder))
+    return Refused("单位目录" + platform::QuotedPlace(folder) + "已存在，请换一个单位代码", true);
 
   // The folder first: a unit whose books could not be laid down is not added.
   bool ok = platform::CopyFolderTree(setup.templateUnitFolder, folder);
@@ -198,7 +201,8 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
   const std::string newFolder = FolderOf(setup, boxes.code);
   if (recoded) {
     if (!IsUnitFolder(setup, rowCode) || !IsUnitFolder(setup, boxes.code)) return Refused("修改失败", true);
-    if (platform::IsDirectory(newFolder)) return Refused("单位目录已存在，请换一个单位代码：" + newFolder, true);
+    if (platform::IsDirectory(newFolder))
+      return Refused("单位目录" + platform::QuotedPlace(newFolder) + "已存在，请换一个单位代码", true);
     if (!platform::CopyFolderTree(oldFolder, newFolder)) {
       reason = platform::FsLastError();
       platform::RemoveFolderTree(newFolder, UnitsRoot(setup));

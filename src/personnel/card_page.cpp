@@ -105,7 +105,7 @@ bool LoadPage(const std::string& path, GridModel& page, std::string* error) {
   }
   GridModel loaded;
   if (!platform::grid::LoadGridFile(loaded, path)) {
-    Say(error, "无法读取" + path + "：" + platform::grid::GridFileLastError());
+    Say(error, platform::grid::GridFileLastError());
     return false;
   }
   page.assignContent(std::move(loaded));
@@ -167,7 +167,7 @@ bool SaveCardPages(const std::string& programFolder, const CardPages& pages, std
                                                             {&pages.reference, ReferenceFilePath(programFolder)}};
   for (const auto& [page, path] : files) {
     if (!platform::grid::SaveGridFile(*page, path)) {
-      Say(error, "无法保存" + path + "：" + platform::grid::GridFileLastError());
+      Say(error, platform::grid::GridFileLastError());
       return false;
     }
   }

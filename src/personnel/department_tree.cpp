@@ -8,6 +8,7 @@
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
 
 namespace personnel {

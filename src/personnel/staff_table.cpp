@@ -9,6 +9,7 @@
 #include "core/scoped_table.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/fs_error.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"

@@ -10,6 +10,8 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -77,7 +79,7 @@ bool SaveDesignedStatement(const platform::grid::GridControl& grid, const core::
   if (!IsUsableStatementName(name)) return Fail(error, "报表名称“" + name + "”不能用作文件名");
   const std::string path = DesignerGridFile(books.ProgramFolder(), name);
   if (!platform::IsDirectory(platform::FolderOfPath(path)))
-    return Fail(error, "没有报表格式文件夹" + platform::FolderOfPath(path));
+    return Fail(error, "没有报表格式文件夹" + platform::QuotedPlace(platform::FolderOfPath(path)));
   std::string oldData;
   if (!ReadStatementData(books, name, &oldData)) return Fail(error, TableFailure("报表目录无法读取"));
 
@@ -143,7 +145,7 @@ LayoutShown LoadDesignedStatement(platform::grid::GridControl& grid, const core:
   }
   platform::GridClear(grid);
   if (!platform::GridLoadFile(grid, path)) {
-    Fail(error, "报表格式文件" + path + "无法读取：" + platform::GridFileError());
+    Fail(error, "报表格式文件无法读取：" + platform::GridFileError());
     EmptyGrid(grid);
     return LayoutShown::Damaged;
   }

@@ -73,7 +73,7 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
     MakeEmpty(grid);
   } else if (!platform::grid::LoadGridFile(grid, file)) {
     MakeEmpty(grid);
-    if (error != nullptr) *error = file + ": " + platform::grid::GridFileLastError();
+    if (error != nullptr) *error = platform::grid::GridFileLastError();
     return false;
   }
   grid.setColumnWidth(0, 0);

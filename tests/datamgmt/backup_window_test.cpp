@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "datamgmt_archive_fixture.h"
@@ -10,9 +11,12 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
+#include "support/user_reason.h"
 
 namespace {
 
@@ -132,6 +136,31 @@ TEST_F(BackupWindowTest, ManualBackupThenRestore) {
   EXPECT_EQ(replaced, 1);
   // Its times and folder were read from the settings just replaced: it closes for the new sign-in.
   EXPECT_FALSE(platform::forms::FindForm(datamgmt::kBackupWindowName));
+}
+
+// A target the user may not write into: the backup says so in Chinese, names
+// the folder as the user typed it (never the data folder's path), and neither
+// an archive nor a backup time is recorded.
+TEST_F(BackupWindowTest, ABackupIntoAReadOnlyFolderSaysSoAndRecordsNothing) {
+  setenv("TAVRIN_HOME", home.path().c_str(), 1);  // the data folder, as the program runs
+  platform::TableCloseAll();
+  // Whoever runs the backup may read the data; only the target refuses.
+  std::filesystem::permissions(home.path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  const std::string typed = target.path() + "/";
+  form->SetText(datamgmt::kBackupFolderEdit, typed);
+  const std::string said = testsupport::InReadOnlyFolderHere(target.path(), [&] {
+    Click(datamgmt::kBackupButton);
+    return messages.empty() ? std::string() : messages.back();
+  });
+  EXPECT_EQ(said.rfind("备份失败：“" + target.path() + "”", 0), 0u) << said;
+  EXPECT_NE(said.find("没有权限"), std::string::npos) << said;
+  EXPECT_EQ(testsupport::ForeignPartOfReason(said, home.path()), "") << said;
+  EXPECT_TRUE(form->Enabled(datamgmt::kBackupButton));
+  platform::forms::GrabWindow(form->Window(),
+                              testsupport::OutputFolder("datamgmt") + "/backup_into_read_only_folder.png");
+  EXPECT_FALSE(platform::FileExists(target / "main.fg"));
+  EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "备份目录", "备份时间"), "");
 }
 
 // The test folder has no manual: F1 says so instead of opening it.

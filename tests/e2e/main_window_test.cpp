@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/module_entries.h"
 #include "core/program_lifetime.h"
@@ -32,6 +33,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win.h"
+#include "support/failing_writes.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
 #include "uikit/dui_button.h"
@@ -267,6 +269,23 @@ TEST_F(MainWindowFlow, AFirstRunOverADamagedTemplateNamesTheFile) {
   EXPECT_EQ(driver->messages[0].rfind("首次运行设置失败", 0), 0u) << driver->messages[0];
   EXPECT_NE(driver->messages[0].find("“ys/hsk/1001/zzkm.edb”不能读取"), std::string::npos) << driver->messages[0];
   EXPECT_EQ(testsupport::ForeignPartOfReason(driver->messages[0], folder.path()), "") << driver->messages[0];
+  EXPECT_EQ(logins, 0);
+  EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
+}
+
+// A disk that refuses the first run's writes: the message names the file that
+// could not be written as it would lie in the data folder (never a temporary
+// copy or the staging folder), in Chinese, and the folder stays as it was.
+TEST_F(MainWindowFlow, AFirstRunOnAFullDiskNamesTheFileItCouldNotWrite) {
+  const QStringList before = FolderEntriesButTheLock(folder.path());
+  testsupport::WithFileWritesFailing([&] { Start(false); }, 4096);
+  ASSERT_EQ(driver->messages.size(), 1u);
+  const std::string& said = driver->messages[0];
+  EXPECT_EQ(said.rfind("首次运行设置失败", 0), 0u) << said;
+  EXPECT_NE(said.find("”不能写入："), std::string::npos) << said;
+  EXPECT_EQ(said.find(".tmp"), std::string::npos) << said;
+  EXPECT_EQ(said.find(app::kFirstRunStagingFolder), std::string::npos) << said;
+  EXPECT_EQ(testsupport::ForeignPartOfReason(said, folder.path()), "") << said;
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(FolderEntriesButTheLock(folder.path()), before);
 }

@@ -1,5 +1,6 @@
 #include "support/read_only_folder.h"
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,30 @@ std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::nullopt;
   return said;
+}
+
+std::string InReadOnlyFolderHere(const std::string& folder, const std::function<std::string()>& work) {
+  ReadOnlyTree readOnly(folder);
+  // The file system identity is the calling thread's own: the other threads run on as they were.
+  class AsNobody {
+   public:
+    AsNobody() : root_(::geteuid() == 0) {
+      if (!root_) return;
+      ::setfsgid(kNobody);
+      ::setfsuid(kNobody);
+    }
+    ~AsNobody() {
+      if (!root_) return;
+      ::setfsuid(0);
+      ::setfsgid(0);
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+   private:
+    bool root_;
+  } asNobody;
+  return work();
 }
 
 }  // namespace testsupport

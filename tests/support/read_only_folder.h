@@ -14,4 +14,10 @@ namespace testsupport {
 // Close the tables the parent holds first: the child inherits them otherwise.
 std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work);
 
+// The same in this process, for `work` that a child cannot do (one that draws
+// windows: the paint engine's threads do not survive a fork). Under root the
+// calling thread meets files as "nobody" meanwhile (its file system identity);
+// the other threads of the process go on as they were.
+std::string InReadOnlyFolderHere(const std::string& folder, const std::function<std::string()>& work);
+
 }  // namespace testsupport

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <random>
 
@@ -15,12 +14,7 @@
 namespace platform {
 namespace {
 
-thread_local std::string g_lastError;
-
-bool Fail(const std::string& what, const std::string& path) {
-  g_lastError = what + " " + path + ": " + std::strerror(errno);
-  return false;
-}
+bool Fail(std::string_view action, const std::string& path) { return FailOnFile(action, path, errno); }
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -38,7 +32,7 @@ bool ReplacedFile(const std::string& path, std::string& target) {
     return true;
   }
   std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
-  if (!resolved) return Fail("cannot follow the link", path);
+  if (!resolved) return Fail("是链接，它指向的文件不能打开", path);
   target = resolved.get();
   return true;
 }
@@ -60,9 +54,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-const std::string& FsLastError() { return g_lastError; }
-void SetFsLastError(std::string text) { g_lastError = std::move(text); }
-
 std::string FolderOfPath(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -81,12 +72,12 @@ void SyncFolder(const std::string& folder) {
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail("cannot open", path);
+  if (fd < 0) return Fail("不能打开", path);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
-    return Fail("cannot read", path);
+    return Fail("不能读取", path);
   }
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[1 << 16];
@@ -98,7 +89,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
       ::close(fd);
       bytes.clear();
       errno = saved;
-      return Fail("cannot read", path);
+      return Fail("不能读取", path);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -118,7 +109,7 @@ bool WriteScratchFile(const std::string& path, std::string_view bytes) {
 bool WriteScratchByPieces(const std::string& path, const FileProducer& produce) {
   if (!SettleJournalOf(path)) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return Fail("cannot create", path);
+  if (fd < 0) return Fail("不能建立", path);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
   const bool written = produce([&](std::string_view piece) {
     if (WriteAll(fd, piece)) return true;
@@ -128,7 +119,7 @@ bool WriteScratchByPieces(const std::string& path, const FileProducer& produce) 
   const int saved = written ? 0 : (writeError != 0 ? writeError : (errno != 0 ? errno : EIO));
   if (::close(fd) != 0 || !written) {
     if (saved != 0) errno = saved;
-    const bool failed = Fail("cannot write", path);
+    const bool failed = Fail("不能写入", path);
     ::unlink(path.c_str());
     return failed;
   }
@@ -146,7 +137,7 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
   std::random_device rd;
   out.temp = out.target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd());
   int fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail("cannot create", out.temp);
+  if (fd < 0) return Fail("不能建立", path);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
   // The new file keeps the permissions (and as root the owner) of the one it replaces.
   struct stat old {};
@@ -166,13 +157,13 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
     ::close(fd);
     ::unlink(out.temp.c_str());
     errno = saved;
-    return Fail("cannot write", out.temp);
+    return Fail("不能写入", path);
   }
   if (::close(fd) != 0) {
     int saved = errno;
     ::unlink(out.temp.c_str());
     errno = saved;
-    return Fail("cannot write", out.temp);
+    return Fail("不能写入", path);
   }
   return true;
 }
@@ -187,7 +178,7 @@ bool CommitReplacement(const PreparedReplacement& prepared) {
     int saved = errno;
     ::unlink(prepared.temp.c_str());
     errno = saved;
-    return Fail("cannot replace", prepared.target);
+    return Fail("不能替换", prepared.target);
   }
   SyncFolder(FolderOfPath(prepared.target));
   return true;

@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes. Paths are native paths
-// (see NativePath). Failures return false and leave a text in FsLastError().
+// (see NativePath). Failures return false and leave the reason and the file in
+// FsLastReason() and FsLastErrorFile() (fs_error.h); a failure of a temporary
+// file names the file it stands for.
 //
 // An atomic write goes to a temporary file "<file>.tmp<pid>_<n>" beside the
 // target, is flushed to disk and then renamed over the target. The replaced
@@ -10,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/fs_error.h"
 
 namespace platform {
 
@@ -62,9 +66,5 @@ void SyncFolder(const std::string& folder);
 std::string FolderOfPath(const std::string& path);
 
 bool FileExists(const std::string& path);
-
-// The reason for the last failure of a file operation on this thread.
-const std::string& FsLastError();
-void SetFsLastError(std::string text);
 
 }  // namespace platform

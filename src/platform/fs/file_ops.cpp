@@ -7,17 +7,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string_view>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
+#include "platform/fs/program_folder.h"
 
 namespace platform {
 namespace {
 
-bool Fail(const std::string& what, const std::string& path, int error) {
-  SetFsLastError(what + " " + path + ": " + std::strerror(error));
-  return false;
+bool Fail(std::string_view action, const std::string& path, int error) { return FailOnFile(action, path, error); }
+
+// A rename names the file that stays where it was, and the name it was to take
+// only when that name is taken (a working name means nothing to the user).
+bool FailRename(const std::string& from, const std::string& to, int error) {
+  if (error == EEXIST) {
+    SetFsLastError("不能改名：" + QuotedPlace(to) + "已经存在", from);
+    return false;
+  }
+  return Fail("不能改名", from, error);
 }
 
 OpenFileHooks& Hooks() {
@@ -26,7 +35,7 @@ OpenFileHooks& Hooks() {
 }
 
 bool RefuseLocked(const std::string& path) {
-  SetFsLastError("file is in use by another program: " + path);
+  SetFsLastError("正在被其他程序使用（请关闭其他程序后再试）", path);
   return false;
 }
 
@@ -34,7 +43,7 @@ bool RefuseLocked(const std::string& path) {
 // replacement, or a scratch file that is not flushed.
 bool CopyFileBytes(const std::string& from, const std::string& to, CopyDurability durability) {
   const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail("cannot open", from, errno);
+  if (fd < 0) return Fail("不能打开", from, errno);
   int readError = 0;
   const FileProducer copy = [&](const FilePieceWriter& put) {
     char buffer[1 << 16];
@@ -52,7 +61,7 @@ bool CopyFileBytes(const std::string& from, const std::string& to, CopyDurabilit
   const bool written =
       durability == CopyDurability::Scratch ? WriteScratchByPieces(to, copy) : WriteFileByPieces(to, copy);
   ::close(fd);
-  if (readError != 0) return Fail("cannot read", from, readError);
+  if (readError != 0) return Fail("不能读取", from, readError);
   return written;
 }
 
@@ -82,11 +91,11 @@ bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability d
   {
     // The source must be there and readable before an open target is touched.
     const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open", from, errno);
+    if (fd < 0) return Fail("不能打开", from, errno);
     struct stat st {};
     const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     ::close(fd);
-    if (folder) return Fail("cannot read", from, EISDIR);
+    if (folder) return Fail("不能读取", from, EISDIR);
   }
   OpenFileCopy target = hooks.replaceOpen ? hooks.replaceOpen(to, from) : OpenFileCopy::NotOpen;
   if (target != OpenFileCopy::NotOpen) return target == OpenFileCopy::Done;
@@ -96,9 +105,9 @@ bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability d
 
 bool DeleteFileAt(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Fail("cannot delete", path, errno);
-  if (S_ISDIR(st.st_mode)) return Fail("cannot delete", path, EISDIR);
-  if (::unlink(path.c_str()) != 0) return Fail("cannot delete", path, errno);
+  if (::lstat(path.c_str(), &st) != 0) return Fail("不能删除", path, errno);
+  if (S_ISDIR(st.st_mode)) return Fail("不能删除", path, EISDIR);
+  if (::unlink(path.c_str()) != 0) return Fail("不能删除", path, errno);
   // A journal of the removed file would be played into the next file of its name.
   SettleJournalOf(path);
   return true;
@@ -108,23 +117,23 @@ bool RenameFileTo(const std::string& from, const std::string& to) {
   // A journal stays where it is: the file leaves it settled, and none waits for the new name.
   if (!SettleJournalOf(from) || !SettleJournalOf(to)) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return Fail("cannot rename " + from + " to", to, errno);
+  if (errno != EINVAL && errno != ENOSYS) return FailRename(from, to, errno);
   // File systems without RENAME_NOREPLACE: check, then rename.
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) return Fail("cannot rename " + from + " to", to, EEXIST);
-  if (::rename(from.c_str(), to.c_str()) != 0) return Fail("cannot rename " + from + " to", to, errno);
+  if (::lstat(to.c_str(), &st) == 0) return FailRename(from, to, EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) return FailRename(from, to, errno);
   return true;
 }
 
 bool AppendFileBytes(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail("cannot open", path, errno);
+  if (fd < 0) return Fail("不能打开", path, errno);
   if (!WriteAll(fd, bytes)) {
     const int saved = errno;
     ::close(fd);
-    return Fail("cannot append to", path, saved);
+    return Fail("不能写入", path, saved);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return Fail("cannot append to", path, errno);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) return Fail("不能写入", path, errno);
   return true;
 }
 

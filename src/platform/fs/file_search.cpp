@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 
 namespace platform {
 
@@ -57,13 +57,13 @@ bool Search(const fs::path& folder, const std::vector<std::string>& patterns, bo
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
-    SetFsLastError(folder.string() + ": " + ec.message());
+    FailOnFile("中的文件不能列出", folder.string(), ec.value());
     return false;
   }
   std::vector<fs::path> subFolders;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) {
-      SetFsLastError(folder.string() + ": " + ec.message());
+      FailOnFile("中的文件不能列出", folder.string(), ec.value());
       return false;
     }
     const fs::file_status link = it->symlink_status(ec);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
 
@@ -14,9 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Fail(const std::string& what, const std::string& path, const std::error_code& ec) {
-  SetFsLastError(what + " " + path + ": " + ec.message());
-  return false;
+bool Fail(std::string_view action, const std::string& path, const std::error_code& ec) {
+  return FailOnFile(action, path, ec.value());
 }
 
 enum class EntryKind { kFile, kFolder };
@@ -25,13 +26,13 @@ bool List(const std::string& folder, EntryKind kind, std::vector<std::string>& n
   names.clear();
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return Fail("cannot list", folder, ec);
+  if (ec) return Fail("中的文件不能列出", folder, ec);
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     // Folders count only when real (a linked folder could loop); files may be linked.
     bool wanted = kind == EntryKind::kFolder ? it->is_directory(ec) && !it->is_symlink(ec) : it->is_regular_file(ec);
     if (wanted) names.push_back(it->path().filename().string());
   }
-  if (ec) return Fail("cannot list", folder, ec);
+  if (ec) return Fail("中的文件不能列出", folder, ec);
   std::sort(names.begin(), names.end());
   return true;
 }
@@ -51,7 +52,10 @@ bool CreateFolder(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (IsDirectory(path)) return true;
-  return Fail("cannot create folder", path, ec ? ec : std::make_error_code(std::errc::file_exists));
+  // A file in the folder's place: that file is named, not a folder that cannot exist.
+  if (!ec || ec == std::errc::file_exists)
+    return Fail("不能建立", path, std::make_error_code(std::errc::not_a_directory));
+  return Fail("不能建立", path, ec);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -87,18 +91,18 @@ bool IsInsideFolder(const std::string& path, const std::string& root) {
 
 bool RemoveFolderTree(const std::string& path, const std::string& allowedRoot) {
   if (!IsInsideFolder(path, allowedRoot)) {
-    SetFsLastError("refused to remove " + path + ": not inside " + allowedRoot);
+    SetFsLastError("不在可以删除的文件夹" + QuotedPlace(allowedRoot) + "之中，不能删除", path);
     return false;
   }
   std::error_code ec;
   fs::file_status status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found) return true;
   if (status.type() != fs::file_type::directory) {
-    SetFsLastError("refused to remove " + path + ": not a folder");
+    SetFsLastError("不是文件夹，不能删除", path);
     return false;
   }
   fs::remove_all(path, ec);
-  if (ec) return Fail("cannot remove", path, ec);
+  if (ec) return Fail("不能删除", path, ec);
   return true;
 }
 
@@ -106,15 +110,20 @@ bool RemoveFolderTree(const std::string& path) { return RemoveFolderTree(path, P
 
 namespace {
 
+struct CopyFailure {
+  std::string reason;
+  std::string file;
+};
+
 // One level of CopyFolderTree; failures are collected in `firstError`.
 void CopyTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
               CopyDurability durability, const std::function<bool(const std::string&)>& leaveOut, bool& ok,
-              std::string& firstError) {
+              CopyFailure& firstError) {
   if (onStep) onStep();
   auto note = [&](bool stepOk) {
     if (!stepOk && ok) {
       ok = false;
-      firstError = FsLastError();
+      firstError = {FsLastReason(), FsLastErrorFile()};
     }
   };
   std::vector<std::string> files;
@@ -142,13 +151,13 @@ bool CopyFolderTree(const std::string& source, const std::string& destination, c
   // A destination inside the source would be copied into itself without end.
   std::error_code ec;
   if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {
-    SetFsLastError("refused to copy " + source + " into " + destination + ": the target lies inside the source");
+    SetFsLastError("在要复制的文件夹" + QuotedPlace(source) + "之中，不能复制到那里", destination);
     return false;
   }
   bool ok = true;
-  std::string firstError;
+  CopyFailure firstError;
   CopyTree(source, destination, onStep, durability, leaveOut, ok, firstError);
-  if (!ok) SetFsLastError(firstError);
+  if (!ok) SetFsLastError(firstError.reason, firstError.file);
   return ok;
 }
 

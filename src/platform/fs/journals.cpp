@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 
 namespace platform {
 namespace {
@@ -43,7 +43,7 @@ bool SettleJournalOf(const std::string& path) {
   struct stat st {};
   if (::lstat(JournalPathOf(path).c_str(), &st) != 0) return true;
   if (!Settler()) {
-    SetFsLastError("数据表上次保存中断，尚未整理：" + path);
+    SetFsLastError("数据表上次保存中断，尚未整理", path);
     return false;
   }
   return Settler()(path);

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+
+#include "platform/text/quoted_name.h"
 
 namespace platform {
 
@@ -59,17 +62,47 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
   return ec ? path : resolved;
 }
 
+// The part of `path` below `folder`: as given first, then with links resolved (a
+// data folder reached through a link); empty when it lies elsewhere.
+std::string WithinFolder(const std::filesystem::path& file, const std::string& folder) {
+  const std::filesystem::path base = Normal(folder);
+  if (std::string within = Below(file, base); !within.empty()) return within;
+  return Below(Resolved(file), Resolved(base));
+}
+
+std::optional<std::string> WithinProgramFolders(const std::filesystem::path& file) {
+  for (const std::string& folder : {ProgramFolder(), ExecutableFolder()})
+    if (std::string within = WithinFolder(file, folder); !within.empty()) return within;
+  return std::nullopt;
+}
+
+bool IsProgramFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = Normal(ProgramFolder());
+  return file == folder || Resolved(file) == Resolved(folder);
+}
+
+std::string OwnName(const std::filesystem::path& file) {
+  return (file.has_filename() ? file : file.parent_path()).filename().string();
+}
+
 }  // namespace
 
 std::string PathWithinProgramFolder(const std::string& path) {
   const std::filesystem::path file = Normal(path);
-  for (const std::string& folder : {ProgramFolder(), ExecutableFolder()}) {
-    const std::filesystem::path base = Normal(folder);
-    // As given first; then with links resolved (a data folder reached through a link).
-    if (std::string within = Below(file, base); !within.empty()) return within;
-    if (std::string within = Below(Resolved(file), Resolved(base)); !within.empty()) return within;
+  return WithinProgramFolders(file).value_or(OwnName(file));
+}
+
+std::string QuotedPlace(const std::string& path, const std::string& chosenPlace) {
+  const std::filesystem::path file = Normal(path);
+  if (std::optional<std::string> within = WithinProgramFolders(file)) return QuotedName(*within);
+  if (!chosenPlace.empty() && !IsProgramFolder(file)) {
+    std::string typed = chosenPlace;
+    while (typed.size() > 1 && typed.back() == '/') typed.pop_back();
+    if (file == Normal(chosenPlace) || Resolved(file) == Resolved(Normal(chosenPlace))) return QuotedName(typed);
+    if (std::string below = WithinFolder(file, chosenPlace); !below.empty())
+      return QuotedName(typed == "/" ? "/" + below : typed + "/" + below);
   }
-  return (file.has_filename() ? file : file.parent_path()).filename().string();
+  return QuotedName(OwnName(file));
 }
 
 std::string ToNativeSeparators(std::string_view path) {

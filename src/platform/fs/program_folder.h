@@ -24,6 +24,13 @@ std::string InstalledPath(const std::string& programFolder, std::string_view rel
 // Never where the folder lies on this machine.
 std::string PathWithinProgramFolder(const std::string& path);
 
+// How a message names a file or folder: “gzk/gzjl.edb”, its path within the
+// program folder in quotes (QuotedName). Outside the program folder, the place
+// the user typed (`chosenPlace`: a backup's target folder, an export's file)
+// and anything below it are named as the user typed it; anything else by its
+// own name.
+std::string QuotedPlace(const std::string& path, const std::string& chosenPlace = {});
+
 // Turns backslashes into native separators.
 std::string ToNativeSeparators(std::string_view path);
 

@@ -46,6 +46,8 @@
 #include <string_view>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/text/number_text.h"
 
 namespace platform::grid {
@@ -492,15 +494,16 @@ bool ReadGridFileText(const std::string& text, GridModel& model) {
 }
 
 bool SaveGridFile(const GridModel& model, const std::string& path) {
-  if (!WriteFileBytes(path, GridFileText(model))) return Fail("不能保存表格文件" + path + "：" + FsLastError());
+  if (!WriteFileBytes(path, GridFileText(model))) return Fail("不能保存表格文件：" + FsLastError());
   lastError.clear();
   return true;
 }
 
 bool LoadGridFile(GridModel& model, const std::string& path) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return Fail("不能读取表格文件" + path + "：" + FsLastError());
-  return ReadGridFileText(bytes, model);
+  if (!ReadFileBytes(path, bytes)) return Fail("不能读取表格文件：" + FsLastError());
+  if (!ReadGridFileText(bytes, model)) return Fail("不能读取表格文件" + QuotedPlace(path) + "：" + lastError);
+  return true;
 }
 
 }  // namespace platform::grid

@@ -5,6 +5,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/text_lines.h"
 #include "platform/text/gbk.h"
@@ -23,11 +24,11 @@ bool FileOpenEncrypted(const std::string& path, EncryptedOpenMode mode, const st
     std::string sealed;
     if (!ReadFileBytes(native, sealed)) return false;
     if (!DecryptBytes(sealed, password, plain)) {
-      SetFsLastError("cannot open " + native + ": damaged, not encrypted, or a wrong password");
+      SetFsLastError("不能打开：文件已损坏、没有加密或密码不对", native);
       return false;
     }
   } else if (mode == EncryptedOpenMode::kRead) {
-    SetFsLastError("cannot open " + native + ": no such file");
+    SetFsLastError("不能打开：文件不存在", native);
     return false;
   }
   file.path_ = native;

@@ -4,6 +4,7 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/text_lines.h"
 #include "platform/text/text_ops.h"
@@ -49,8 +50,9 @@ bool LoadText(const std::string& path, IniEncoding encoding, ini_detail::Setting
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return false;
   if (!ini_detail::ParseSettingsText(bytes, encoding == IniEncoding::Utf8, text)) {
-    SetFsLastError(path + " is not a readable settings file: its text is not valid " +
-                   (encoding == IniEncoding::Utf8 ? "UTF-8" : "UTF-8 after a UTF-8 byte-order mark"));
+    SetFsLastError(std::string("不是可以读取的设置文件：其中的文字不是有效的 ") +
+                       (encoding == IniEncoding::Utf8 ? "UTF-8" : "UTF-8（文件以 UTF-8 标记开头）"),
+                   path);
     return false;
   }
   return true;
@@ -60,12 +62,12 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 // Why an entry could not be read back once written, or empty when it can.
 std::string UnreadableReason(std::string_view section, std::string_view key, std::string_view value) {
-  if (Trim(section).empty() || Trim(key).empty()) return "a blank section or key";
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return "a line break";
-  if (section.find(']') != std::string_view::npos) return "\"]\" in the section";
-  if (key.find('=') != std::string_view::npos) return "\"=\" in the key";
+  if (Trim(section).empty() || Trim(key).empty()) return "节名或项名是空的";
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return "含有换行";
+  if (section.find(']') != std::string_view::npos) return "节名中有“]”";
+  if (key.find('=') != std::string_view::npos) return "项名中有“=”";
   const std::string trimmedKey = TrimLeft(key);
-  if (trimmedKey.front() == '[' || trimmedKey.front() == ';') return "a key that reads as a section or a comment";
+  if (trimmedKey.front() == '[' || trimmedKey.front() == ';') return "项名会被读成节名或注释";
   return {};
 }
 
@@ -92,19 +94,19 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
               IniEncoding encoding) {
+  const std::string native = ToNativeSeparators(path);
   if (std::string why = UnreadableReason(section, key, value); !why.empty()) {
-    SetFsLastError("refused to write an ini entry with " + why + ": [" + std::string(section) + "] " +
-                   std::string(key));
+    SetFsLastError("中的设置项[" + std::string(section) + "] " + std::string(key) + "不能写入：" + why, native);
     return false;
   }
-  const std::string native = ToNativeSeparators(path);
   ini_detail::SettingsText text;
   if (!LoadText(native, encoding, text)) return false;
   std::string sectionLine, entryLine;
   if (!text.Encode("[" + std::string(section) + "]", sectionLine) ||
       !text.Encode(std::string(key) + "=" + std::string(value), entryLine)) {
-    SetFsLastError(std::string("ini entry has characters without a ") + (text.utf8 ? "UTF-8" : "GBK") +
-                   " form: [" + std::string(section) + "] " + std::string(key));
+    SetFsLastError("中的设置项[" + std::string(section) + "] " + std::string(key) + "有不能用 " +
+                       (text.utf8 ? "UTF-8" : "GBK") + " 写出的字",
+                   native);
     return false;
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/report/number_format.h"
 #include "platform/report/report_hooks.h"
 #include "platform/report/report_stream.h"
@@ -28,11 +30,11 @@ bool Report::LoadFromText(std::string_view text) {
 bool Report::LoadFromFile(const std::string& path) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) {
-    lastError_ = "cannot read template " + path + ": " + FsLastError();
+    lastError_ = "报表模板" + FsLastError();
     return false;
   }
   if (!LoadFromText(bytes)) {
-    lastError_ = path + ": " + lastError_;
+    lastError_ = "报表模板" + QuotedPlace(path) + "不能使用：" + lastError_;
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 #include "platform/report/report_api.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
@@ -292,7 +293,7 @@ bool ReportViewer::Export(const std::string& format, const std::string& path, st
                             : format == "html" ? ReportHtml(*report_)
                                                : ReportTabText(*report_);
   if (!platform::WriteFileBytes(path, bytes)) {
-    if (error) *error = platform::FsLastError();
+    if (error) *error = platform::FsErrorText(platform::FsLastReason(), platform::FsLastErrorFile(), path);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/fs/system_reason.h"
 #include "platform/table/table_failure.h"
 
 namespace platform::tabledata {
@@ -20,19 +21,16 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      error =
-          OnFile(errno == ENOENT ? std::string("数据表文件不存在")
-                 : errno == EACCES || errno == EPERM ? "没有访问权限，不能打开数据表文件（请检查数据文件夹的访问权限）"
-                                                     : "不能打开数据表文件（系统错误码 " + std::to_string(errno) + "）",
-                 path);
+      error = OnFile(errno == ENOENT ? std::string("数据表文件不存在") : "不能打开数据表文件：" + SystemReason(errno),
+                     path);
       return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int saved = errno;
       ::close(fd);
-      error = OnFile(saved == EWOULDBLOCK ? std::string("数据表正在被其他程序使用")
-                                          : "不能锁定数据表文件（系统错误码 " + std::to_string(saved) + "）",
-                     path);
+      error = OnFile(
+          saved == EWOULDBLOCK ? std::string("数据表正在被其他程序使用") : "不能锁定数据表文件：" + SystemReason(saved),
+          path);
       return false;
     }
     struct stat locked {}, current {};

@@ -7,7 +7,6 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/program_folder.h"
-#include "platform/text/quoted_name.h"
 
 namespace platform {
 namespace tabledata {
@@ -159,7 +158,7 @@ const std::string& TableLastErrorFile() { return State().lastFile; }
 std::string TableLastError() { return TableErrorText(State().lastReason, State().lastFile); }
 
 std::string TableErrorText(const std::string& reason, const std::string& file) {
-  return file.empty() ? reason : reason + "：" + QuotedName(PathWithinProgramFolder(file));
+  return file.empty() ? reason : reason + "：" + QuotedPlace(file);
 }
 
 bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password) {

@@ -651,7 +651,7 @@ std::string SqliteReason(sqlite3* db, int rc) {
   const int code = db ? sqlite3_extended_errcode(db) : rc;
   switch (code & 0xff) {
     case SQLITE_READONLY: return "文件或文件夹是只读的，不能写入（请让数据文件夹可以写入后再试）";
-    case SQLITE_FULL: return "磁盘已满（请腾出磁盘空间后再试）";
+    case SQLITE_FULL: return "磁盘空间不足（请腾出磁盘空间后再试）";
     case SQLITE_IOERR:
       return code == SQLITE_IOERR_NOMEM ? "内存不足（请关闭其他程序后再试）"
                                         : "读写磁盘出错（请检查磁盘或存储设备后再试）";

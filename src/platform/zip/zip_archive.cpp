@@ -18,9 +18,11 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
 #include "platform/fs/system_reason.h"
+#include "platform/text/disk_space_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/quoted_name.h"
 #include "platform/text/text_ops.h"
@@ -242,7 +244,7 @@ bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
 }
 
 // Flushes the staged files to disk before any of them is moved into place;
-// the number of the one that could not be flushed (the reason in FsLastError),
+// the number of the one that could not be flushed (the reason in FsLastReason),
 // or -1.
 int FlushStagedFiles(const std::vector<std::string>& staged) {
   for (std::size_t i = 0; i < staged.size(); ++i) {
@@ -291,7 +293,7 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, const std::st
     zip_error_t* reason = zip_file_get_error(file.get());
     error = zip_error_code_zip(reason) != ZIP_ER_OK ? ZipReason(reason) : "其中的数据比记录的大小多（压缩文件已损坏）";
   } else if (!written) {
-    error = FsLastError();
+    error = FsLastReason();  // the staged file's own name means nothing to the user
   }
   return written && !readFailed;
 }
@@ -306,9 +308,9 @@ struct PlannedEntry {
 
 // The names, sizes and places of every entry of an archive of `archiveSize`
 // bytes, checked before anything is written; empty `error` when the archive may
-// be unpacked into `target`, whose disk has `room` bytes to spare (else what
-// follows the archive's name in the refusal).
-std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target, zip_uint64_t room,
+// be unpacked into `target`, whose disk has `free` bytes free and keeps
+// kRoomKept of them (else what follows the archive's name in the refusal).
+std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const std::string& target, zip_uint64_t free,
                                      std::string& error) {
   const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(za, 0), 0);
   std::vector<PlannedEntry> plan;
@@ -347,9 +349,10 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
       return {};
     }
     total += e.size;
-    if (total > room) {
-      error = "：解压需要 " + std::to_string(total >> 20) + " MB 磁盘空间，目标磁盘只有 " + std::to_string(room >> 20) +
-              " MB 可用（请腾出磁盘空间后再试）";
+    if (total > free || free - total < kRoomKept) {
+      error = "：解压需要 " + DiskSpaceText(total, SpaceRounding::Up) + " 磁盘空间，另要留出 " +
+              DiskSpaceText(kRoomKept, SpaceRounding::Up) + "，目标磁盘只有 " +
+              DiskSpaceText(free, SpaceRounding::Down) + " 可用（请腾出磁盘空间后再试）";
       return {};
     }
     for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
@@ -525,9 +528,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   };
 
   std::string why;
-  const zip_uint64_t free = FreeRoom(target);
-  const std::vector<PlannedEntry> plan =
-      PlanUnpack(za.get(), ArchiveSize(source), target, free > kRoomKept ? free - kRoomKept : 0, why);
+  const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), target, FreeRoom(target), why);
   if (!why.empty()) return failed(ArchiveName(source) + why);
 
   // Every file is unpacked into a staging folder inside the target (so on the
@@ -549,7 +550,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
     }
   }
   if (const int unflushed = FlushStagedFiles(staged); unflushed >= 0) {
-    why = FsLastError();
+    why = FsLastReason();
     cleanUp();
     return failed(ArchiveName(source) + "中的" + QuotedName(plan[unflushed].name) + "不能写入磁盘：" + why);
   }

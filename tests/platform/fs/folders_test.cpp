@@ -80,7 +80,7 @@ TEST(Folders, RemoveFolderTreeStaysInsideItsRoot) {
   EXPECT_FALSE(platform::RemoveFolderTree(home / "ftk/../..", home.path()));
   EXPECT_FALSE(platform::RemoveFolderTree(home.path(), home.path()));
   EXPECT_FALSE(platform::RemoveFolderTree(outside.path(), home.path()));
-  EXPECT_NE(platform::FsLastError().find("refused"), std::string::npos);
+  EXPECT_NE(platform::FsLastError().find("不能删除"), std::string::npos) << platform::FsLastError();
   EXPECT_FALSE(platform::RemoveFolderTree(home / "ftk/1001lspz.edb", home.path()));  // not a folder
 
   EXPECT_TRUE(platform::RemoveFolderTree(home / "ftk"));  // program folder as the root
@@ -144,7 +144,7 @@ TEST(Folders, ScratchCopyHasTheBytesAndRefusesLockedFiles) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another open of the file holds it, as another program would
   EXPECT_FALSE(platform::CopyFileTo(home / "hsk/1001/pz.edb", home / "bf2/pz.edb", platform::CopyDurability::Scratch));
-  EXPECT_NE(platform::FsLastError().find("in use"), std::string::npos) << platform::FsLastError();
+  EXPECT_NE(platform::FsLastError().find("正在被其他程序使用"), std::string::npos) << platform::FsLastError();
   EXPECT_FALSE(fs::exists(home / "bf2/pz.edb"));
   ::close(fd);
 }

@@ -168,7 +168,7 @@ TEST(ReportTemplateLoad, FromFileReportsAMissingFile) {
   EXPECT_NE(report.LastError().find("none.rpt"), std::string::npos);
   ASSERT_TRUE(platform::WriteFileBytes(folder / "bad.rpt", "Report\n  Oops\n"));
   EXPECT_FALSE(report.LoadFromFile(folder / "bad.rpt"));
-  EXPECT_NE(report.LastError().find("bad.rpt: line 2"), std::string::npos) << report.LastError();
+  EXPECT_NE(report.LastError().find("“bad.rpt”不能使用：line 2"), std::string::npos) << report.LastError();
   EXPECT_TRUE(report.LoadFromFile(reporttest::TravelClaimTemplatePath())) << report.LastError();
 }
 

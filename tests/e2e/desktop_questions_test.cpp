@@ -293,16 +293,22 @@ TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
 
     // A click on the main window beside it: the voucher window stays in front with the
     // keyboard, and nothing opens.
-    for (int tile : {2, 4, 5}) {
-      const uikit::KitRect r = main->Tile(tile).GetRect();
+    logins = 0;
+    int clicked = 0;
+    const std::vector<const uikit::DuiControl*> beside = {&main->Tile(2), &main->Tile(4), &main->Tile(5),
+                                                          &main->Tool(2) /* 锁定 */};
+    for (const uikit::DuiControl* drawn : beside) {
+      const uikit::KitRect r = drawn->GetRect();
       const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
       if (window->frameGeometry().contains(at)) continue;  // under the voucher window
-      SCOPED_TRACE(tile);
+      ++clicked;
       x.Click(at.x(), at.y());
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
       platform::forms::Delay(300);
-      EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a tile opened a window";
+      EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "the main window opened a window";
+      EXPECT_EQ(logins, 0) << "the main window locked the program";
     }
+    EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
     EXPECT_EQ(vouchersOpened, 1);
     ScreenShot("questions_voucher_after_main_window_clicks");
   };

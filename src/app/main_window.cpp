@@ -351,10 +351,13 @@ void MainWindow::LayOut(int width, int height) {
 
 bool MainWindow::QueryClose() {
   if (quitting_) return true;
-  // The windows holding typed work first: one kept open with its work keeps the program.
-  if (!core::AskAboutTypedWork()) return false;
+  // The program's own question first: 否 leaves every window as it was, its work unasked.
   const int answer = uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
   if (answer == uikit::MbNo) return false;
+  // Then each window holding typed work, over that window: one kept open with its work
+  // keeps the program.
+  if (!core::AskAboutTypedWork()) return false;
+  // Last the shutdown backup, which then holds what those questions saved.
   if (ShutdownBackupCheck(setup_.programFolder, core::SignIn().passwords)) RunAutoBackup(2);
   return true;
 }

@@ -9,7 +9,6 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
-#include "platform/win/keyboard_place.h"
 #include "uikit/message_box.h"
 
 namespace core {
@@ -23,9 +22,10 @@ constexpr char kControlEnd = '\x1e';
 // 是, 否 or 取消 (uikit::MbYes, MbNo, MbCancel); a box closed otherwise is 取消.
 int AskYesNoCancel(platform::forms::Form& form, const CloseQuestion& question) {
   namespace forms = platform::forms;
-  // The window asking comes to the front with the keyboard: the lock, a restore or the end
-  // of the program asks from elsewhere, and the box shows over the work it asks about.
-  platform::win::TakeKeyboard(form.Window());
+  // The window asking comes back to the front with the keyboard (also from minimised): the
+  // lock, a restore or the end of the program asks from elsewhere, and the box shows over
+  // the work it asks about.
+  forms::ShowForm(&form);
   if (!GlobalsExist()) {
     const int answer = forms::RuntimeMessageBox(question.question, forms::kButtonsYesNoCancel + forms::kIconQuestion,
                                                 question.title, form.Window());
@@ -47,7 +47,7 @@ bool MayLetGo(platform::forms::Form& form, const CloseQuestion& question) {
   // Kept with its work. The box gave the keyboard back to the window that had it when
   // the box opened (at the program's close, the main window, which came up over this
   // one): the window kept is the one in front, with the keyboard.
-  if (form.IsOpen()) platform::win::TakeKeyboard(form.Window());
+  if (form.IsOpen()) platform::forms::ShowForm(&form);
   return false;
 }
 

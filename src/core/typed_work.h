@@ -82,13 +82,14 @@ class QuietChange {
 // `save` and the form closes only when nothing is left unsaved after it; 否
 // closes without saving; 取消, or the box closed without an answer, keeps the
 // form open with its work (and the lock, the restore or the end of the program
-// that asked does not happen). Nothing unsaved: the form closes unasked. This
-// is the form's QueryClose handler.
+// that asked does not happen). Nothing unsaved: the form closes unasked. The
+// form is brought back (shown, restored, raised) before it asks, and is in front
+// with the keyboard when it is kept. This is the form's QueryClose handler.
 void AskBeforeClosing(platform::forms::Form& form, CloseQuestion question);
 
 // Asks every open form that holds typed work its question, the newest first,
-// as its close would, without closing any (the end of the program asks before
-// its own question): false when one was kept open with its work.
+// as its close would, without closing any (the end of the program, once its own
+// question was answered 是): false when one was kept open with its work.
 bool AskAboutTypedWork();
 
 }  // namespace core

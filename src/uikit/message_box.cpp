@@ -7,6 +7,7 @@
 
 #include "platform/forms/modal.h"
 #include "platform/win/keyboard_place.h"
+#include "platform/win/modal_front.h"
 #include "uikit/draw_primitives.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_label.h"
@@ -305,8 +306,12 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   SetForegroundWindow(box);
 
   OpenBoxes().push_back(OpenBox{&kit, box});
-  AskHandler(s, text, title, buttonSet);
-  RunModalLoop(s);
+  {
+    // Not only its owner: the whole program waits for the answer.
+    const ModalInFront front(WidgetFromWindow(box));
+    AskHandler(s, text, title, buttonSet);
+    RunModalLoop(s);
+  }
   auto& boxes = OpenBoxes();
   boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const OpenBox& b) { return b.box == box; }),
               boxes.end());

@@ -162,8 +162,8 @@ TEST_P(TypedWorkAtTheLock, ATravelClaim) {
   if (stored) EXPECT_EQ(stored->header.purpose, "客户回访");
 }
 
-// Esc and the close button ask as the lock does; the end of the program asks first,
-// and a 取消 there keeps the program with the window.
+// Esc and the close button ask as the lock does; the end of the program asks its own
+// question first and then the window's, where a 取消 keeps the program with the window.
 TEST_F(TypedWorkAtClosing, EscTheCloseButtonAndTheProgramsCloseAsk) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* form = e2e::OpenTypedClaim(*main);
@@ -180,8 +180,8 @@ TEST_F(TypedWorkAtClosing, EscTheCloseButtonAndTheProgramsCloseAsk) {
     EXPECT_TRUE(StillOpen(documents::kTravelWindowName));
   }
   EXPECT_EQ(questions, std::vector<std::string>(3, kClaimQuestion));
-  EXPECT_TRUE(std::find(driver.messages.begin(), driver.messages.end(), "是否关闭程序?") == driver.messages.end())
-      << "the program's own question comes after the windows'";
+  EXPECT_TRUE(std::find(driver.messages.begin(), driver.messages.end(), "是否关闭程序?") != driver.messages.end())
+      << "the program's own question, answered before the window's";
   {
     const auto answers = AnswerQuestions(uikit::MbNo, "");
     testsupport::PressEscape(form->Window());

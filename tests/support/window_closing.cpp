@@ -68,6 +68,13 @@ bool ClickMinimiseButton(QWidget* window) {
   return true;
 }
 
+std::optional<QPoint> MinimiseButtonPlace(QWidget* window) {
+  const uikit::DuiCaptionButton* drawn = window ? KitCaptionButton(window, uikit::CaptionMinimize) : nullptr;
+  if (drawn == nullptr) return std::nullopt;
+  const uikit::KitRect r = drawn->GetRect();
+  return QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));
+}
+
 void PressEscape(QWidget* window) {
   if (window == nullptr) return;
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;

@@ -3,6 +3,9 @@
 // button on the window's caption, or its minimise button. Every test that looks
 // for "the close button" of a window finds it here, whoever draws the caption:
 // the form layer's own title bar, or the kit's drawn caption over a kit host window.
+#include <QPoint>
+#include <optional>
+
 class QWidget;
 
 namespace testsupport {
@@ -14,6 +17,9 @@ bool ClickCloseButton(QWidget* window);
 // Clicks the minimise button the kit draws on the window's caption, then lets the
 // minimising run; false when the window shows none.
 bool ClickMinimiseButton(QWidget* window);
+// The middle of that minimise button in the window's own coordinates, for a real click
+// on the screen; nothing when the window shows none.
+std::optional<QPoint> MinimiseButtonPlace(QWidget* window);
 // Esc typed into the window (to its focused widget, or to the window itself),
 // then the events it posted run.
 void PressEscape(QWidget* window);

@@ -21,7 +21,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/unasked_close.h"
 #include "platform/win/keyboard_place.h"
-#include "platform/win/minimised_window.h"
+#include "platform/win/modal_front.h"
 
 namespace platform::forms {
 namespace {
@@ -59,15 +59,10 @@ bool LoadFormHidden(Form* form, Form* owner) { return OpenFormWindow(form, owner
 bool ShowForm(Form* form) {
   if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
   QWidget* window = form->Window();
-  // Without a window manager a minimised window is off the screen until this brings it back.
-  platform::win::LeaveMinimised(window);
-  if (!window->isVisible()) {
-    if (form->impl()->definition.maximized)
-      window->showMaximized();
-    else
-      window->show();
-  }
-  platform::win::TakeKeyboard(window);
+  // A form loaded hidden shows for the first time as its definition places it.
+  if (!window->isVisible() && form->impl()->definition.maximized)
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  platform::win::BringBack(window);
   return true;
 }
 
@@ -114,6 +109,8 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   request.title = form->Caption();
   request.owner = owner ? owner->Window() : nullptr;
   const QPointer<QWidget> alive = window;  // the form goes with its window
+  // The rest of the program waits with it, also while it is minimised.
+  const platform::win::ModalInFront front(window);
   if (AskModalHandler(request)) {
     // The answer may have closed the form and run the events that delete it.
     if (alive && impl->open) {

@@ -1,0 +1,197 @@
+#include "platform/win/modal_front.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/win/keyboard_place.h"
+#include "platform/win/minimised_window.h"
+#include "platform/win/window_object.h"
+
+namespace platform::win {
+namespace {
+
+struct Waiting {
+  int id = 0;
+  QPointer<QWidget> window;
+  std::vector<QPointer<QWidget>> takenDown;  // the windows its minimise took down with it
+};
+
+// The modal windows waiting, the newest (the one in front) last.
+std::vector<Waiting>& Stack() {
+  static std::vector<Waiting> waiting;
+  return waiting;
+}
+
+Waiting* Front() {
+  std::vector<Waiting>& stack = Stack();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (it->window) return &*it;
+  return nullptr;
+}
+
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+  }
+}
+
+// The windows that take input while `modal` waits: itself and the windows it owns, the
+// popups and tooltips of the moment, and dialogs, which their own modality rules.
+bool MayTakeInput(const QWidget* top, const QWidget* modal) {
+  if (top == modal) return true;
+  const Qt::WindowType type = top->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip || qobject_cast<const QDialog*>(top)) return true;
+  for (const QWidget* owner = top->parentWidget(); owner; owner = owner->parentWidget())
+    if (owner == modal) return true;
+  const QWindow* modalHandle = modal->windowHandle();
+  for (const QWindow* handle = top->windowHandle(); handle && modalHandle; handle = handle->transientParent())
+    if (handle == modalHandle) return true;
+  return false;
+}
+
+QWidget* TopLevelOf(const QWindow* handle) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == handle) return top;
+  return nullptr;
+}
+
+// Under a window manager, which keeps them on its task bar, the program's other windows go
+// down with the modal window, so that one of them brought back is a way back to it.
+void TakeDownTheOthers(Waiting& waiting) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = top->windowType();
+    if (top == waiting.window || !top->isVisible() || top->isMinimized() || type == Qt::Popup || type == Qt::ToolTip)
+      continue;
+    waiting.takenDown.push_back(top);
+    top->showMinimized();
+  }
+}
+
+void BringAllBack() {
+  Waiting* waiting = Front();
+  if (waiting == nullptr) return;
+  // A copy: bringing a window back may run events that change the list.
+  const std::vector<QPointer<QWidget>> takenDown = std::exchange(waiting->takenDown, {});
+  for (const QPointer<QWidget>& window : takenDown)
+    if (window) LeaveMinimised(window);
+  BringBack(Front() ? Front()->window.data() : nullptr);
+}
+
+bool g_bringingSoon = false;
+
+// After the event at hand: the window system finishes the activation it is in first.
+void BringAllBackSoon() {
+  if (g_bringingSoon) return;
+  g_bringingSoon = true;
+  QTimer::singleShot(0, qApp, [] {
+    g_bringingSoon = false;
+    BringAllBack();
+  });
+}
+
+// Watches every event of the program while a modal window waits.
+class Guard : public QObject {
+ public:
+  Guard() {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* now) { Activated(now); });
+  }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!object->isWidgetType()) return false;
+    Waiting* waiting = Front();
+    if (waiting == nullptr) return false;
+    auto* widget = static_cast<QWidget*>(object);
+    if (event->type() == QEvent::WindowStateChange) {
+      StateChanged(*waiting, widget);
+      return false;
+    }
+    // The user's input only: what the program sends itself goes where it is sent.
+    if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
+      return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) BringAllBackSoon();
+    event->accept();  // a shortcut override taken here keeps the key from any shortcut
+    return true;
+  }
+
+ private:
+  static void StateChanged(Waiting& waiting, const QWidget* widget) {
+    if (widget == waiting.window && widget->isMinimized()) {
+      if (WindowManagerPresent() && waiting.takenDown.empty()) TakeDownTheOthers(waiting);
+      return;
+    }
+    // One of them brought back (from the task bar): the others come with it.
+    const bool oneOfThem = widget == waiting.window || std::find(waiting.takenDown.begin(), waiting.takenDown.end(),
+                                                                 widget) != waiting.takenDown.end();
+    if (oneOfThem && !widget->isMinimized() && !waiting.takenDown.empty()) BringAllBackSoon();
+  }
+
+  static void Activated(QWindow* now) {
+    Waiting* waiting = Front();
+    if (now == nullptr || waiting == nullptr) return;
+    const QWidget* top = TopLevelOf(now);
+    if (top == nullptr) return;
+    // The window manager hands the focus on to a window on its way down.
+    if (top->isMinimized()) return;
+    if (MayTakeInput(top, waiting->window) && (top != waiting->window || waiting->takenDown.empty())) return;
+    BringAllBackSoon();
+  }
+};
+
+void Guarding(bool on) {
+  static Guard* guard = nullptr;
+  if (on && guard == nullptr && qApp) guard = new Guard;
+  if (!on && guard) {
+    delete guard;
+    guard = nullptr;
+  }
+}
+
+}  // namespace
+
+ModalInFront::ModalInFront(QWidget* window) {
+  if (window == nullptr) return;
+  static int lastId = 0;
+  id_ = ++lastId;
+  Stack().push_back({id_, window->window(), {}});
+  Guarding(true);
+}
+
+ModalInFront::~ModalInFront() {
+  std::vector<Waiting>& stack = Stack();
+  const auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Waiting& w) { return w.id == id_; });
+  if (it == stack.rend()) return;
+  // The windows it took down come back with the program when it goes.
+  const std::vector<QPointer<QWidget>> takenDown = it->takenDown;
+  stack.erase(std::next(it).base());
+  for (const QPointer<QWidget>& window : takenDown)
+    if (window) LeaveMinimised(window);
+  if (stack.empty()) Guarding(false);
+}
+
+void BringBack(QWidget* window) {
+  if (window == nullptr) return;
+  window = window->window();
+  // Without a window manager a minimised window is off the screen until this brings it back.
+  LeaveMinimised(window);
+  if (!window->isVisible()) window->show();
+  TakeKeyboard(window);
+}
+
+}  // namespace platform::win

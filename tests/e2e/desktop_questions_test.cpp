@@ -1,0 +1,323 @@
+// A question about a window is asked over that window, and the program waits for it: at 锁定
+// and at the program's close a minimised 工资管理 holding a typed figure comes back in front
+// before "是否保存当前工资表？" shows; a tile clicked meanwhile opens nothing; the box takes the
+// keyboard back when the program is activated again; after 取消 the pay sheet is in front
+// with the keyboard. The program's close asks "是否关闭程序?" first, and 否 leaves every window
+// as it was. The modal voucher window, minimised, is never out of reach: the main window
+// brings it back on top (a click on it without a window manager, its task-bar entry under
+// one), and a click on the main window while it is open opens nothing. Each test runs on a
+// bare X server and on a desktop with a window manager and a task bar; real pointer and key
+// events at the drawn places. Screenshots into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/program_lifetime.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "operators/login_window.h"
+#include "payroll/payroll_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/win/win.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "screen_checks.h"
+#include "support/key_typing.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "typed_work_steps.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/message_box.h"
+#include "vouchers/voucher_window.h"
+
+namespace {
+
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+constexpr const char* kCloseQuestion = "是否关闭程序?";
+
+using e2e::BecomesTrue;
+using e2e::KeyboardIn;
+using e2e::MappedAbove;
+using e2e::StackPlace;
+
+// The message box on the screen now, of whichever kit group; null when none.
+QWidget* OpenMessageBox() {
+  for (int group = 0; group < core::kKitGroupCount; ++group)
+    if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(core::KitGroup(group))))
+      return platform::win::WidgetFromWindow(box);
+  return nullptr;
+}
+
+class DesktopQuestions : public e2e::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
+      ++logins;
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    });
+    driver.DriveForm(vouchers::kVoucherWindowName, [this](Form& form) {
+      ++vouchersOpened;
+      if (voucherWork) voucherWork(form);
+    });
+  }
+
+  QWidget* MainWidget() const { return main->Form()->Window(); }
+
+  // A real click at the middle of a control drawn on the main window.
+  void ClickOnMainWindow(const uikit::DuiControl& drawn) {
+    const uikit::KitRect r = drawn.GetRect();
+    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    x.Click(at.x(), at.y());
+  }
+
+  // 工资管理 on the demo sheet with a figure typed over 张明's 基本工资; its window, or null.
+  QWidget* OpenTypedPaySheet() {
+    platform::grid::GridControl* grid = e2e::OpenDemoPaySheet(*main);
+    if (grid == nullptr) return nullptr;
+    const auto [row, column] = e2e::BasePayCell(*grid);
+    if (row < 0 || column < 0) return nullptr;
+    testsupport::TypeIntoGridCell(grid, row, column, e2e::kTypedPay);
+    pay = {row, column};
+    return payroll::OpenPayrollForm()->Window();
+  }
+
+  std::string TypedPay() const {
+    Form* form = payroll::OpenPayrollForm();
+    return form ? platform::GridGetCell(*form->Grid(payroll::kPayGrid), pay.first, pay.second) : std::string();
+  }
+
+  // Whether the window is minimised as the screen shows it: off the screen without a
+  // window manager, iconic under one.
+  bool Minimised(const QWidget* window) const {
+    return x.WindowManagerRuns() ? x.Iconic(window->winId()) && StackPlace(x, window) < 0 : StackPlace(x, window) < 0;
+  }
+
+  // A real click on the window's drawn minimise button; true once it is minimised.
+  bool Minimise(QWidget* window) {
+    const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
+    if (!button) return false;
+    const QPoint at = window->mapToGlobal(*button);
+    x.Click(at.x(), at.y());
+    return BecomesTrue([&] { return Minimised(window); });
+  }
+
+  // What brings the program back: a task-bar click on the main window's entry under a window
+  // manager, a click on the main window (its 人事管理 tile) without one.
+  void ActivateTheProgram() {
+    if (x.WindowManagerRuns())
+      x.ActivateAsTaskBar(MainWidget()->winId());
+    else
+      ClickOnMainWindow(main->Tile(4));
+  }
+
+  void ScreenShot(const std::string& name) const {
+    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + (x.WindowManagerRuns() ? "_desktop" : "_bare") +
+                 ".png");
+  }
+
+  e2e::XSession x;
+  int logins = 0;
+  int vouchersOpened = 0;
+  std::function<void(Form&)> voucherWork;  // what the test does while the voucher window is open
+  std::pair<int, int> pay{-1, -1};
+};
+
+// Where the question over the pay sheet comes from: the program's close or 锁定.
+class AQuestionOverAMinimisedWindow : public DesktopQuestions, public testing::WithParamInterface<bool> {
+ protected:
+  bool AtTheProgramsClose() const { return GetParam(); }
+  std::string Where() const { return AtTheProgramsClose() ? "close" : "lock"; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Asking, AQuestionOverAMinimisedWindow, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AtTheProgramsClose" : "AtTheLock");
+                         });
+
+// The pay sheet comes back in front before its question shows; while the question waits a
+// tile opens nothing, and the box takes the keyboard back when the program is activated
+// again; Esc (取消) leaves the pay sheet in front with the keyboard and its figure.
+TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QPointer<QWidget> sheet = OpenTypedPaySheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()); }));
+  ASSERT_TRUE(Minimise(sheet)) << "the drawn minimise button";
+  ScreenShot("questions_pay_sheet_minimised_" + Where());
+
+  const std::size_t formsOpen = platform::forms::OpenForms().size();
+  logins = 0;
+  std::vector<std::string> asked;
+  bool boxChecked = false;
+  const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
+    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
+    asked.push_back(r.text);
+    ModalAnswer answer;
+    answer.button = r.text == kCloseQuestion ? uikit::MbYes : uikit::MbCancel;
+    if (r.text != e2e::kPaySheetQuestion) return answer;
+    boxChecked = true;
+    const QPointer<QWidget> box = OpenMessageBox();
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(BecomesTrue([&] { return !Minimised(sheet) && MappedAbove(x, sheet, MainWidget()); }))
+        << "the pay sheet is brought back before its question";
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
+        << "the question over it, with the keyboard";
+    ScreenShot("questions_pay_sheet_asked_" + Where());
+
+    ClickOnMainWindow(main->Tile(1));  // 会计凭证
+    platform::forms::Delay(500);
+    EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
+    EXPECT_TRUE(box && box->isVisible());
+
+    ActivateTheProgram();
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); })) << "the box takes the keyboard back";
+    EXPECT_EQ(vouchersOpened, 0);
+    EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a click on the main window opened a window";
+    ScreenShot("questions_pay_sheet_asked_after_activation_" + Where());
+    // Esc is 取消, and reaches the box only when it has the keyboard.
+    x.Key(XK_Escape);
+    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "Esc reached the box";
+    return answer;
+  });
+
+  if (AtTheProgramsClose()) {
+    platform::forms::CloseForm(main->Form());
+  } else {
+    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定
+  }
+  platform::forms::ProcessEvents();
+
+  EXPECT_TRUE(boxChecked);
+  const std::vector<std::string> expected = AtTheProgramsClose()
+                                                ? std::vector<std::string>{kCloseQuestion, e2e::kPaySheetQuestion}
+                                                : std::vector<std::string>{e2e::kPaySheetQuestion};
+  EXPECT_EQ(asked, expected);
+  ASSERT_TRUE(main->IsOpen());
+  EXPECT_EQ(logins, 0) << "the lock stopped";
+  ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
+  EXPECT_EQ(TypedPay(), e2e::kTypedPay);
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
+      << "after 取消 the pay sheet is in front with the keyboard";
+  EXPECT_EQ(vouchersOpened, 0);
+  ScreenShot("questions_pay_sheet_kept_" + Where());
+}
+
+// "是否关闭程序?" comes first: 否 asks nothing more and leaves the pay sheet as it was, in front
+// with its figure; 是 then asks over the pay sheet, and its 否 ends the program.
+TEST_F(DesktopQuestions, TheProgramsCloseAsksItsOwnQuestionFirst) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QPointer<QWidget> sheet = OpenTypedPaySheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
+
+  struct Round {
+    int toTheClose;
+    std::vector<std::string> asked;
+    bool ends;
+  };
+  for (const Round& round : {Round{uikit::MbNo, {kCloseQuestion}, false},
+                             Round{uikit::MbYes, {kCloseQuestion, e2e::kPaySheetQuestion}, true}}) {
+    SCOPED_TRACE(round.toTheClose == uikit::MbNo ? "否 to the close" : "是 to the close, 否 to the pay sheet");
+    std::vector<std::string> asked;
+    {
+      const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
+        if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
+        asked.push_back(r.text);
+        ModalAnswer answer;
+        answer.button = r.text == kCloseQuestion ? round.toTheClose : uikit::MbNo;
+        return answer;
+      });
+      platform::forms::CloseForm(main->Form());
+      platform::forms::ProcessEvents();
+    }
+    EXPECT_EQ(asked, round.asked);
+    EXPECT_EQ(main->IsOpen(), !round.ends);
+    if (round.ends) break;
+    ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
+    EXPECT_EQ(TypedPay(), e2e::kTypedPay);
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
+        << "否 leaves the pay sheet in front with the keyboard";
+    ScreenShot("questions_close_answered_no");
+  }
+}
+
+// The voucher window (modal) minimised by its drawn button: the main window takes no work
+// meanwhile, and brings it back on top with the keyboard (without a window manager a click
+// on the main window; under one the main window, which went down with it, from the task
+// bar). While it shows, a click on the main window brings it up and opens nothing.
+TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool checked = false;
+  voucherWork = [&](Form& voucher) {
+    checked = true;
+    QWidget* window = voucher.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
+    const std::size_t formsOpen = platform::forms::OpenForms().size();
+    ASSERT_TRUE(Minimise(window)) << "the drawn minimise button";
+    if (x.WindowManagerRuns())
+      EXPECT_TRUE(BecomesTrue([&] { return Minimised(MainWidget()); })) << "the program goes down with it";
+    ScreenShot("questions_voucher_minimised");
+
+    if (x.WindowManagerRuns()) {
+      x.ActivateAsTaskBar(MainWidget()->winId());
+    } else {
+      ClickOnMainWindow(main->Tile(5));  // 工资管理
+    }
+    EXPECT_TRUE(BecomesTrue([&] {
+      return !Minimised(window) && MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window);
+    })) << "back on top of the main window, with the keyboard";
+    EXPECT_FALSE(Minimised(MainWidget()));
+    EXPECT_EQ(payroll::OpenPayrollForm(), nullptr) << "the click brought the voucher window back, and did no more";
+    ScreenShot("questions_voucher_brought_back");
+
+    // A click on the main window beside it: the voucher window stays in front with the
+    // keyboard, and nothing opens.
+    logins = 0;
+    int clicked = 0;
+    const std::vector<const uikit::DuiControl*> beside = {&main->Tile(2), &main->Tile(4), &main->Tile(5),
+                                                          &main->Tool(2) /* 锁定 */};
+    for (const uikit::DuiControl* drawn : beside) {
+      const uikit::KitRect r = drawn->GetRect();
+      const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+      if (window->frameGeometry().contains(at)) continue;  // under the voucher window
+      ++clicked;
+      x.Click(at.x(), at.y());
+      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
+      platform::forms::Delay(300);
+      EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "the main window opened a window";
+      EXPECT_EQ(logins, 0) << "the main window locked the program";
+    }
+    EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
+    EXPECT_EQ(vouchersOpened, 1);
+    ScreenShot("questions_voucher_after_main_window_clicks");
+  };
+  ClickOnMainWindow(main->Tile(1));  // 会计凭证
+  EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "the voucher window did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return !platform::forms::FormIsLoaded(vouchers::kVoucherWindowName); }));
+  // Closed, it leaves the main window at work.
+  ClickOnMainWindow(main->Tile(5));
+  EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
+}
+
+}  // namespace

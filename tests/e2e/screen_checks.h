@@ -1,0 +1,24 @@
+#pragma once
+// What a window test reads off the X server while the program runs: where a window is in
+// the stacking, which window has the keyboard, and a wait for either to come true.
+#include <functional>
+
+class QWidget;
+
+namespace e2e {
+
+class XSession;
+
+// Lets the window events run until `done`, or until three seconds have gone by.
+bool BecomesTrue(const std::function<bool()>& done);
+
+// The window's place in the X server's stacking of mapped top-level windows, the bottom
+// one 0; -1 when it is not mapped.
+int StackPlace(const XSession& x, const QWidget* window);
+
+bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
+
+// The X server and Qt both give the keyboard to that top-level window.
+bool KeyboardIn(const XSession& x, const QWidget* window);
+
+}  // namespace e2e

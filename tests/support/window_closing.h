@@ -5,6 +5,10 @@
 // the form layer's own title bar, or the kit's drawn caption over a kit host window.
 class QWidget;
 
+namespace uikit {
+class DuiCaptionButton;
+}
+
 namespace testsupport {
 
 // Whether the window's caption shows a close button.
@@ -14,6 +18,9 @@ bool ClickCloseButton(QWidget* window);
 // Clicks the minimise button the kit draws on the window's caption, then lets the
 // minimising run; false when the window shows none.
 bool ClickMinimiseButton(QWidget* window);
+// The button of that style (uikit::CaptionClose, CaptionMinimize, ...) the kit draws on the
+// window's caption, for a click at its drawn place; null when the kit draws none there.
+const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style);
 // Esc typed into the window (to its focused widget, or to the window itself),
 // then the events it posted run.
 void PressEscape(QWidget* window);

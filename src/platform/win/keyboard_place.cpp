@@ -36,8 +36,20 @@ bool OnScreen(const QWidget* window) {
   return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
+// Without a window manager a window raised goes over the windows it owns (its child
+// windows); they are raised after it, as a manager keeps them above their owner.
+void RaiseOwnedOnBareX(QWidget* window) {
+  if (WindowManagerPresent()) return;
+  for (QWidget* owned : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (owned->isWindow() && owned->isVisible() && !owned->isMinimized()) {
+      owned->raise();
+      RaiseOwnedOnBareX(owned);
+    }
+}
+
 void Activate(QWidget* window) {
   window->raise();
+  RaiseOwnedOnBareX(window);
   window->activateWindow();
   FocusOnBareX(window);
 }

@@ -131,7 +131,8 @@ class OwnedWindows : public e2e::ProgramTest {
   }
 
  protected:
-  // The main window in front with the keyboard, as after a click on it.
+  // The main window in front with the keyboard, as after a click on it (and settled where the
+  // window manager put it, so that clicks land where its controls are drawn).
   void MainWindowWorks() {
     platform::win::TakeKeyboard(MainWidget());
     ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }));
@@ -150,6 +151,7 @@ class OwnedWindows : public e2e::ProgramTest {
 // inside the work area. It says it belongs to the main window, shows above it and has the keyboard.
 TEST_F(OwnedWindows, TheDocumentsWindowOpensAtItsOwnSizeOwnedByTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
   Form* documents = OpenDocuments();
   ASSERT_NE(documents, nullptr) << "单据中心 showed no window";
   QWidget* window = documents->Window();
@@ -176,6 +178,7 @@ TEST_F(OwnedWindows, TheDocumentsWindowOpensAtItsOwnSizeOwnedByTheMainWindow) {
 // keyboard), and 锁定 closes 财务单据 (nothing typed) and signs in anew.
 TEST_F(OwnedWindows, TheMainWindowAnswersClicksBesideTheDocumentsWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
   Form* documents = OpenDocuments();
   ASSERT_NE(documents, nullptr);
   const std::optional<e2e::TopWindow> shown = Shown(documents->Window());
@@ -203,6 +206,7 @@ TEST_F(OwnedWindows, TheMainWindowAnswersClicksBesideTheDocumentsWindow) {
 // task bar, or where no manager runs as the program brings it back) 财务单据 shows above it again.
 TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
   Form* documents = OpenDocuments();
   ASSERT_NE(documents, nullptr);
   QWidget* window = documents->Window();
@@ -262,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFollowsTheWork,
 // 金额 column; Shift+Tab goes back over it to 标准, whose new rate the 金额 shows.
 TEST_F(OwnedWindows, TabAndShiftTabMoveBetweenTheTravelGridsCells) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
   Form* travel = OpenTravel();
   ASSERT_NE(travel, nullptr);
   ASSERT_TRUE(documents::ClickTravelButton("插入行"));
@@ -300,6 +305,7 @@ TEST_F(OwnedWindows, TabAndShiftTabMoveBetweenTheTravelGridsCells) {
 // A sub-window opened again comes back through the runtime: in front, with the keyboard.
 TEST_F(OwnedWindows, TheTravelQueryOpenedAgainComesBackWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
   Form* travel = OpenTravel();
   ASSERT_NE(travel, nullptr);
   ASSERT_TRUE(documents::ClickTravelButton("查询"));

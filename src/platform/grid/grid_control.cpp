@@ -468,10 +468,12 @@ bool GridControl::commitEdit() {
 void GridControl::stepToNextCell(bool forwards) {
   const int r = model_.currentRow(), c = model_.currentColumn();
   if (r < 0) return;
-  // A cell one can type into: shown, not read-only, and the first cell of its merged range.
+  // Hidden columns, the cells a column formula computes and the inner cells of merged ranges
+  // are passed over (a read-only cell may still be typed into through a window's own editor).
   auto typeable = [this](int row, int column) {
     const CellRange span = model_.spanAt(row, column);
-    return model_.columnWidth(column) > 0 && !model_.isReadOnly(row, column) && span.top == row && span.left == column;
+    return model_.columnWidth(column) > 0 && model_.columnFormat(column).formula.op == 0 && span.top == row &&
+           span.left == column;
   };
   const int first = model_.fixedColumns(), last = model_.columnCount() - 1;
   int column = forwards ? model_.spanAt(r, c).right + 1 : c - 1;

@@ -83,9 +83,9 @@ class GridControl : public QAbstractScrollArea {
   // edits the cell with an editor of its own, and the grid opens none.
   std::function<bool(int row, int column, const QRect& cell, const QString& typed)> editHook;
 
-  // Enter and Tab, in the editor or on a cell, go on to the next cell one can type
-  // into (rightwards, then on the rows below; hidden columns and read-only cells
-  // are passed over) and Shift+Tab back to the one before, as in a data-entry grid;
+  // Enter and Tab, in the editor or on a cell, go on to the next cell (rightwards,
+  // then on the rows below; hidden columns and the cells of formula columns are
+  // passed over) and Shift+Tab back to the one before, as in a data-entry grid;
   // off by default: Enter opens the editor and Tab (Shift+Tab) moves one column
   // right (left).
   void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
@@ -138,7 +138,7 @@ class GridControl : public QAbstractScrollArea {
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;
   void placeEditor();
-  // The next (or, backwards, the previous) cell one can type into, in reading order.
+  // The next (or, backwards, the previous) cell of the data-entry order.
   void stepToNextCell(bool forwards = true);
 
   GridModel model_;

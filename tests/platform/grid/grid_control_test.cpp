@@ -298,12 +298,12 @@ TEST_F(GridUser, TabMovesToTheNextCell) {
   EXPECT_EQ(GridCurrentColumn(g), 1);
 }
 
-// In a data-entry grid Tab passes over read-only cells (a computed column) to the next cell one
-// can type into, across rows, and Shift+Tab (Backtab) goes back the same way, from the editor too;
-// elsewhere Shift+Tab moves one column left.
-TEST_F(GridUser, TabAndShiftTabPassOverReadOnlyCellsWhenTypingIsOn) {
+// In a data-entry grid Tab passes over a computed (formula) column to the next cell, across rows,
+// and Shift+Tab (Backtab) goes back the same way, from the editor too; elsewhere Shift+Tab moves
+// one column left.
+TEST_F(GridUser, TabAndShiftTabPassOverAComputedColumnWhenTypingIsOn) {
   g.setEnterMovesToNextCell(true);
-  GridRangeReadOnly(g, 1, 2, 4, 2, true);
+  GridColumnFormula(g, 2, 0, 1, 1);
   struct Step {
     int key;
     QString typed;  // typed before the key, opening the editor

@@ -7,7 +7,6 @@
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/typed_work.h"
-#include "core/window_helpers.h"
 #include "documents/document_print.h"
 #include "documents/document_types.h"
 #include "platform/forms/control_adder.h"
@@ -104,6 +103,8 @@ platform::forms::FormDefinition DocumentWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kDocumentsWindowName;
   d.caption = kDocumentsWindowName;
+  d.x = 50;
+  d.y = 50;
   d.width = 1024;
   d.height = 566;
   const ControlAdder add(d);
@@ -484,8 +485,6 @@ bool DocumentsWindow::Created() {
   session_.ChooseType(4);
   ShowLayout();
   form_->SetListIndex(kTypeBox, -1);
-  // Sized through the kit, as the other module windows, so that the skin covers the window.
-  if (kit_) core::ToggleMaximizeToWorkArea(*form_);
   // The empty payment voucher in the viewer; the preview waits for 打印.
   LoadEmptyPaymentVoucher();
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kViewer)) {

@@ -82,7 +82,7 @@ platform::forms::FormDefinition TravelQueryWindowDefinition() {
 
 void OpenTravelQueryWindow(const core::UnitBooks& books, std::function<void(const TravelClaim&)> load) {
   if (Form* open = platform::forms::FindForm(kTravelQueryName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return;
   }
   auto* form = new Form(TravelQueryWindowDefinition());

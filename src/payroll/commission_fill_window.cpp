@@ -140,7 +140,7 @@ platform::forms::FormDefinition CommissionFillWindowDefinition() {
 
 Form* OpenCommissionFillWindow(CommissionFillContext context) {
   if (Form* open = platform::forms::FindForm(kCommissionFillName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return open;
   }
   auto* form = new Form(CommissionFillWindowDefinition());

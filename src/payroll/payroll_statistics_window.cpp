@@ -179,7 +179,7 @@ const StatisticsHeading& LastStatisticsHeading() { return Heading(); }
 
 Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   if (Form* open = platform::forms::FindForm(kStatisticsName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return open;
   }
   auto* form = new Form(PayrollStatisticsWindowDefinition());

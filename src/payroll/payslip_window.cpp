@@ -50,7 +50,7 @@ Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridMode
   platform::report::ReportHandle report = BuildPayslipReport(title, sheet);
   if (Form* open = platform::forms::FindForm(kPayslipWindowName)) {
     Show(*open, report);
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return open;
   }
   auto* form = new Form(PayslipWindowDefinition());

@@ -216,7 +216,7 @@ bool OpenStaffPicker(const PayrollFolders& folders, std::vector<std::string>& na
 
 Form* OpenStaffAdder(StaffAdderContext context) {
   if (Form* open = platform::forms::FindForm(kStaffFilterName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return open;
   }
   auto* form = new Form(AdderDefinition());

@@ -116,7 +116,7 @@ BirthdayWindow*& BirthdayWindowSlot() {
 bool OpenBirthdayReminder(const core::UnitBooks& books, const std::string& programFolder, Form* owner,
                           const platform::DateTime& today) {
   if (Form* open = platform::forms::FindForm(kBirthdayWindowName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return false;
   }
   platform::forms::FormDefinition d;

@@ -202,7 +202,7 @@ platform::forms::FormDefinition CardDesignerDefinition(const std::string& progra
 
 bool OpenCardDesigner(const core::UnitBooks& books, const std::string& programFolder, const std::string& staffTable,
                       Form* owner, bool modal) {
-  if (RaiseCardWindow(kCardDesignerName)) return false;
+  if (BringBackCardWindow(kCardDesignerName)) return false;
   auto* form = new Form(CardDesignerDefinition(programFolder, owner));
   auto designer = std::make_shared<CardDesigner>();
   designer->form = form;

@@ -69,10 +69,10 @@ platform::forms::FormDefinition CardWindowDefinition(const std::string& programF
   return d;
 }
 
-bool RaiseCardWindow(const std::string& caption) {
+bool BringBackCardWindow(const std::string& caption) {
   platform::forms::Form* open = platform::forms::FindForm(caption);
   if (!open) return false;
-  open->Window()->raise();
+  platform::forms::ShowForm(open);
   return true;
 }
 

@@ -54,8 +54,8 @@ struct CardWindow {
 platform::forms::FormDefinition CardWindowDefinition(const std::string& programFolder, const std::string& caption,
                                                      platform::forms::Form* owner, int rightGap);
 
-// True when a window with `caption` is open already; it comes to the front.
-bool RaiseCardWindow(const std::string& caption);
+// True when a window with `caption` is open already; it comes back (restored, in front, with the keyboard).
+bool BringBackCardWindow(const std::string& caption);
 // The card window open under `caption`, or null.
 CardWindow* OpenCardWindow(const std::string& caption);
 // Opens the window's form (set beforehand), owned by `owner`: a resize without the drawn

@@ -131,7 +131,7 @@ platform::forms::FormDefinition OptionListWindowDefinition() {
 
 bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& programFolder, Form* owner, bool modal) {
   if (Form* open = platform::forms::FindForm(kOptionWindowName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return false;
   }
   auto* form = new Form(OptionListWindowDefinition());

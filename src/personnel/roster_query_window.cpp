@@ -103,7 +103,7 @@ platform::forms::FormDefinition RosterQueryDefinition(Form* roster) {
 bool OpenRosterQueryWindow(const QueryTables& tables, const std::string& programFolder, Form* roster,
                            ShowQueryResult show) {
   if (Form* open = platform::forms::FindForm(kQueryWindowName)) {
-    open->Window()->raise();
+    platform::forms::ShowForm(open);
     return false;
   }
   auto* form = new Form(RosterQueryDefinition(roster));

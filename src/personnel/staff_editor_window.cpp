@@ -439,7 +439,7 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
 
 bool OpenStaffEditor(const core::UnitBooks& books, const std::string& programFolder, RosterLink roster, bool newRecord,
                      Form* owner) {
-  if (RaiseCardWindow(kStaffEditorName)) return false;
+  if (BringBackCardWindow(kStaffEditorName)) return false;
   auto* form = new Form(StaffEditorDefinition(programFolder, owner));
   auto editor = std::make_shared<StaffEditor>();
   editor->form = form;

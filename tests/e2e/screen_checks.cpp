@@ -11,11 +11,11 @@
 
 namespace e2e {
 
-bool BecomesTrue(const std::function<bool()>& done) {
+bool BecomesTrue(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
-    if (clock.elapsed() > 3000) return false;
+    if (clock.elapsed() > ms) return false;
     platform::forms::Delay(10);
   }
   return true;

@@ -9,8 +9,8 @@ namespace e2e {
 
 class XSession;
 
-// Lets the window events run until `done`, or until three seconds have gone by.
-bool BecomesTrue(const std::function<bool()>& done);
+// Lets the window events run until `done`, or until `ms` milliseconds (three seconds) have gone by.
+bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
 
 // The window's place in the X server's stacking of mapped top-level windows, the bottom
 // one 0; -1 when it is not mapped.

@@ -7,12 +7,10 @@
 // window still answers a click. Screenshots of the whole screen into build/test-output/e2e.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +46,11 @@
 
 namespace {
 
+using e2e::BecomesTrue;
 using e2e::kDocumentQuestion;
+using e2e::KeyboardIn;
+using e2e::MappedAbove;
+using e2e::StackPlace;
 
 using platform::forms::Form;
 using platform::forms::ModalKind;
@@ -57,11 +59,6 @@ using platform::forms::ModalRequest;
 constexpr const char* kReachPay = "8800.08";
 
 bool OnBareX() { return QGuiApplication::platformName() == "xcb"; }
-
-using e2e::BecomesTrue;
-using e2e::KeyboardIn;
-using e2e::MappedAbove;
-using e2e::StackPlace;
 
 class WindowsWithinReach : public e2e::ProgramTest {
  protected:

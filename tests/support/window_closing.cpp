@@ -26,9 +26,9 @@ QAbstractButton* FormCaptionClose(QWidget* window) {
   return button != nullptr && button->isVisible() ? button : nullptr;
 }
 
-// The caption button of that style (uikit::CaptionClose, CaptionMinimize) the kit draws on
-// the caption of the host attached to `window`.
-const uikit::DuiCaptionButton* KitCaptionButton(QWidget* window, int style) {
+}  // namespace
+
+const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style) {
   const std::optional<core::KitGroup> group = KitGroupOfWindow(window);
   if (!group) return nullptr;
   const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
@@ -40,18 +40,16 @@ const uikit::DuiCaptionButton* KitCaptionButton(QWidget* window, int style) {
   return nullptr;
 }
 
-}  // namespace
-
 bool HasCloseButton(QWidget* window) {
   return window != nullptr &&
-         (FormCaptionClose(window) != nullptr || KitCaptionButton(window, uikit::CaptionClose) != nullptr);
+         (FormCaptionClose(window) != nullptr || DrawnCaptionButton(window, uikit::CaptionClose) != nullptr);
 }
 
 bool ClickCloseButton(QWidget* window) {
   if (window == nullptr) return false;
   if (QAbstractButton* button = FormCaptionClose(window)) {
     button->click();
-  } else if (const uikit::DuiCaptionButton* drawn = KitCaptionButton(window, uikit::CaptionClose)) {
+  } else if (const uikit::DuiCaptionButton* drawn = DrawnCaptionButton(window, uikit::CaptionClose)) {
     uikit::SimulateClick(*drawn);
   } else {
     return false;
@@ -61,7 +59,7 @@ bool ClickCloseButton(QWidget* window) {
 }
 
 bool ClickMinimiseButton(QWidget* window) {
-  const uikit::DuiCaptionButton* drawn = window ? KitCaptionButton(window, uikit::CaptionMinimize) : nullptr;
+  const uikit::DuiCaptionButton* drawn = window ? DrawnCaptionButton(window, uikit::CaptionMinimize) : nullptr;
   if (drawn == nullptr) return false;
   uikit::SimulateClick(*drawn);
   platform::forms::ProcessEvents();

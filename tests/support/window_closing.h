@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace uikit {
+class DuiCaptionButton;
+}
+
 namespace testsupport {
 
 // Whether the window's caption shows a close button.
@@ -20,6 +24,9 @@ bool ClickMinimiseButton(QWidget* window);
 // The middle of that minimise button in the window's own coordinates, for a real click
 // on the screen; nothing when the window shows none.
 std::optional<QPoint> MinimiseButtonPlace(QWidget* window);
+// The button of that style (uikit::CaptionClose, CaptionMinimize, ...) the kit draws on the
+// window's caption, for a click at its drawn place; null when the kit draws none there.
+const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style);
 // Esc typed into the window (to its focused widget, or to the window itself),
 // then the events it posted run.
 void PressEscape(QWidget* window);

@@ -2,8 +2,8 @@
 // controls by name.
 #include "platform/forms/form.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,9 +21,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTreeWidget>
 #include <QThread>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <optional>
 
 #include "platform/colour/colour.h"
@@ -106,6 +107,13 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// Which open window had the keyboard last decides where it goes when a window closes.
+void FormWindow::changeEvent(QEvent* event) {
+  static std::uint64_t activations = 0;
+  if (event->type() == QEvent::ActivationChange && form_ && isActiveWindow()) form_->impl()->activated = ++activations;
+  QWidget::changeEvent(event);
 }
 
 FormWindow::~FormWindow() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <cstdint>
 #include <map>
 
 #include "platform/forms/form.h"
@@ -47,6 +48,7 @@ class FormWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Shows or hides the form's own title bar, the client area keeping its size.
@@ -79,6 +81,7 @@ struct Form::Impl {
   QObject* controlEvents = nullptr;
   int wheelRemainder = 0;  // the form's own wheel notches
   int pointer = 0;         // the form's own mouse pointer (kPointer*)
+  std::uint64_t activated = 0;  // when its window last took the keyboard, counted over all forms
 
   ControlEntry* Find(const std::string& name);
   const ControlEntry* Find(const std::string& name) const;

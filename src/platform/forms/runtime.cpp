@@ -19,6 +19,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/owned_windows.h"
 #include "platform/forms/unasked_close.h"
 #include "platform/win/keyboard_place.h"
 #include "platform/win/modal_front.h"
@@ -46,6 +47,23 @@ void RunEndRoutineOnce() {
 
 void DeleteLater(Form* form) {
   QTimer::singleShot(0, qApp, [form] { delete form; });
+}
+
+bool Shown(const Form* form) {
+  const QWidget* window = form->Window();
+  return window && form->IsOpen() && !form->impl()->closing && window->isVisible() && !window->isMinimized();
+}
+
+// The window below one that closes with the keyboard: its owner, else the open window
+// that had the keyboard last. Without a window manager nobody else would give it on.
+void GiveKeyboardBelow(const Form* closing) {
+  const Form* owner = closing->impl()->owner;
+  const Form* below = owner && Shown(owner) ? owner : nullptr;
+  if (below == nullptr)
+    for (const Form* form : Open())
+      if (form != closing && Shown(form) && (below == nullptr || form->impl()->activated > below->impl()->activated))
+        below = form;
+  if (below) platform::win::TakeKeyboard(below->Window());
 }
 
 }  // namespace
@@ -81,10 +99,8 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   impl->open = true;
   Open().push_back(form);
   QWidget* window = form->Window();
-  if (impl->owner) {
-    // Owned: above its owner and closed with it.
-    window->setParent(impl->owner->Window(), window->windowFlags() | Qt::Window);
-  }
+  // Owned: above its owner, minimised with it and closed with it.
+  if (impl->owner) MakeOwnedWindow(window, impl->owner->Window());
   if (modal) window->setWindowModality(Qt::ApplicationModal);
 
   const FormDefinition& definition = impl->definition;
@@ -101,6 +117,8 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   if (!show) return true;
   if (definition.maximized) window->showMaximized();
   else window->show();
+  // The window opened is where the user works next.
+  platform::win::TakeKeyboard(window);
 
   if (!modal) return true;
   ModalRequest request;
@@ -162,10 +180,12 @@ void FinishClose(Form* form) {
   }
   impl->open = false;
   ForgetForm(form);
+  const bool hadKeyboard = impl->window && impl->window->isActiveWindow();
   Event destroyed;
   destroyed.kind = EventKind::Destroyed;
   form->Fire(destroyed);
   if (impl->window) impl->window->hide();
+  if (hadKeyboard) GiveKeyboardBelow(form);
   if (impl->handleMade && impl->window) {
     // The window's procedure (the UI kit, when attached) hears WM_DESTROY.
     platform::win::DestroyWindow(platform::win::WindowFromWidget(impl->window));

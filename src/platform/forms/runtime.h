@@ -15,7 +15,9 @@ namespace platform::forms {
 // The Created event runs first, and may close the form (then nothing is shown).
 // Modal: returns when the form has closed (a modal handler, if installed,
 // drives it instead of the user). Modeless: returns at once. An owned form
-// stays above its owner and closes with it. Returns false when the form could
+// stays above its owner, goes and comes back with it and closes with it. The
+// form opened takes the keyboard; a form that closes with the keyboard gives it
+// to its owner, else to the open window that had it last. Returns false when the form could
 // not be opened (a null form, or a form of that name already open); the form
 // then stays the caller's.
 bool OpenForm(Form* form, Form* owner, bool modal);

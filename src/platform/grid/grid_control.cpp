@@ -20,7 +20,12 @@ namespace platform::grid {
 
 namespace {
 constexpr int kResizeGrip = 3;  // pixels either side of a border that start a resize
+
+// Shift+Tab, which most keyboards deliver as Backtab.
+bool IsBackTab(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier));
 }
+}  // namespace
 
 int GridEventNumber(GridEventScheme scheme, int code) {
   switch (scheme) {
@@ -256,7 +261,7 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
   if (const int virtualKey = platform::win::VirtualKeyFromQtKey(event->key())) emit keyPressed(virtualKey);
   const int r = model_.currentRow(), c = model_.currentColumn();
   const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-  auto step = [&](int dr, int dc) {
+  auto step = [&](int dr, int dc, bool select) {
     if (r < 0) {
       moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
       return;
@@ -265,18 +270,19 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     const CellRange s = model_.spanAt(r, c);
     int nr = dr > 0 ? s.bottom + 1 : dr < 0 ? r - 1 : r;
     int nc = dc > 0 ? s.right + 1 : dc < 0 ? c - 1 : c;
-    if (model_.isValid(nr, nc)) moveCurrent(nr, nc, extend);
+    if (model_.isValid(nr, nc)) moveCurrent(nr, nc, select);
   };
   switch (event->key()) {
-    case Qt::Key_Up: step(-1, 0); return;
-    case Qt::Key_Down: step(1, 0); return;
-    case Qt::Key_Left: step(0, -1); return;
-    case Qt::Key_Right: step(0, 1); return;
+    case Qt::Key_Up: step(-1, 0, extend); return;
+    case Qt::Key_Down: step(1, 0, extend); return;
+    case Qt::Key_Left: step(0, -1, extend); return;
+    case Qt::Key_Right: step(0, 1, extend); return;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
       if (enterMovesToNextCell_)
-        stepToNextCell();
+        stepToNextCell(!IsBackTab(*event));
       else
-        step(0, 1);
+        step(0, IsBackTab(*event) ? -1 : 1, false);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
@@ -459,16 +465,23 @@ bool GridControl::commitEdit() {
   return accepted;
 }
 
-void GridControl::stepToNextCell() {
+void GridControl::stepToNextCell(bool forwards) {
   const int r = model_.currentRow(), c = model_.currentColumn();
   if (r < 0) return;
-  // Hidden (zero-width) columns are passed over.
-  const int from = model_.spanAt(r, c).right + 1;
-  for (int column = from; column < model_.columnCount(); ++column)
-    if (model_.columnWidth(column) > 0) return moveCurrent(r, column, false);
-  if (r + 1 >= model_.rowCount()) return;
-  for (int column = model_.fixedColumns(); column < model_.columnCount(); ++column)
-    if (model_.columnWidth(column) > 0) return moveCurrent(r + 1, column, false);
+  // Hidden columns, the cells a column formula computes and the inner cells of merged ranges
+  // are passed over (a read-only cell may still be typed into through a window's own editor).
+  auto typeable = [this](int row, int column) {
+    const CellRange span = model_.spanAt(row, column);
+    return model_.columnWidth(column) > 0 && model_.columnFormat(column).formula.op == 0 && span.top == row &&
+           span.left == column;
+  };
+  const int first = model_.fixedColumns(), last = model_.columnCount() - 1;
+  int column = forwards ? model_.spanAt(r, c).right + 1 : c - 1;
+  for (int row = r; row >= model_.fixedRows() && row < model_.rowCount(); row += forwards ? 1 : -1) {
+    for (; column >= first && column <= last; column += forwards ? 1 : -1)
+      if (typeable(row, column)) return moveCurrent(row, column, false);
+    column = forwards ? first : last;
+  }
 }
 
 void GridControl::cancelEdit() {
@@ -488,7 +501,8 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Tab:
-        if (commitEdit() && enterMovesToNextCell_) stepToNextCell();
+      case Qt::Key_Backtab:
+        if (commitEdit() && enterMovesToNextCell_) stepToNextCell(!IsBackTab(*key));
         return true;
       case Qt::Key_Escape:
         cancelEdit();

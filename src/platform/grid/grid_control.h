@@ -83,9 +83,11 @@ class GridControl : public QAbstractScrollArea {
   // edits the cell with an editor of its own, and the grid opens none.
   std::function<bool(int row, int column, const QRect& cell, const QString& typed)> editHook;
 
-  // Enter and Tab, in the editor or on a cell, go on to the next visible cell
-  // (rightwards, then the next row's first) as in a data-entry grid; off by
-  // default: Enter opens the editor and Tab moves one column right.
+  // Enter and Tab, in the editor or on a cell, go on to the next cell (rightwards,
+  // then on the rows below; hidden columns and the cells of formula columns are
+  // passed over) and Shift+Tab back to the one before, as in a data-entry grid;
+  // off by default: Enter opens the editor and Tab (Shift+Tab) moves one column
+  // right (left).
   void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
 
   // The mouse pointer over the cells (the resize arrows still show over borders).
@@ -136,7 +138,8 @@ class GridControl : public QAbstractScrollArea {
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;
   void placeEditor();
-  void stepToNextCell();
+  // The next (or, backwards, the previous) cell of the data-entry order.
+  void stepToNextCell(bool forwards = true);
 
   GridModel model_;
   QPointer<QWidget> editor_;

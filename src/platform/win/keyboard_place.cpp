@@ -36,34 +36,63 @@ bool OnScreen(const QWidget* window) {
   return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
+// Without a window manager a window raised goes over the windows it owns (its child
+// windows); they are raised after it, as a manager keeps them above their owner.
+void RaiseOwnedOnBareX(QWidget* window) {
+  if (WindowManagerPresent()) return;
+  for (QWidget* owned : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (owned->isWindow() && owned->isVisible() && !owned->isMinimized()) {
+      owned->raise();
+      RaiseOwnedOnBareX(owned);
+    }
+}
+
 void Activate(QWidget* window) {
   window->raise();
+  RaiseOwnedOnBareX(window);
   window->activateWindow();
   FocusOnBareX(window);
 }
 
-// Activates a window that is not on the screen yet once it gets there. Found
-// by its name: a class without Q_OBJECT cannot be told apart by findChild.
-constexpr char kActivateWhenExposed[] = "ActivateWhenExposed";
-
+// Activates a window that is not on the screen yet once it gets there.
 class ActivateWhenExposed : public QObject {
  public:
   explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) {
-    setObjectName(kActivateWhenExposed);
     window->windowHandle()->installEventFilter(this);
   }
 
+  bool Awaits(const QWidget* window) const { return !cancelled_ && window_ == window; }
+
+  // Another window took the keyboard since: this one no longer does when it shows.
+  void Cancel() {
+    cancelled_ = true;
+    deleteLater();
+  }
+
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_ && OnScreen(window_)) {
-      Activate(window_);
+    if (!cancelled_ && event->type() == QEvent::Expose && window_ && OnScreen(window_)) {
+      cancelled_ = true;
       deleteLater();
+      Activate(window_);
     }
     return false;
   }
 
  private:
   QPointer<QWidget> window_;
+  bool cancelled_ = false;
 };
+
+// The window asked for last gets the keyboard: one asked for earlier that is still
+// awaiting the screen gives up.
+QPointer<ActivateWhenExposed>& Awaiting() {
+  static QPointer<ActivateWhenExposed> awaiting;
+  return awaiting;
+}
+
+void CancelAwaiting(const QWidget* except) {
+  if (Awaiting() && !Awaiting()->Awaits(except)) Awaiting()->Cancel();
+}
 
 class KeyboardWhileShown : public QObject {
  public:
@@ -104,10 +133,10 @@ bool KeyboardPlace::GiveBack() const {
 void TakeKeyboard(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
+  CancelAwaiting(window);
   if (OnScreen(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
-  if (window->findChild<QObject*>(kActivateWhenExposed, Qt::FindDirectChildrenOnly) == nullptr)
-    new ActivateWhenExposed(window);
+  if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }
 
 void TakeKeyboardWhileShown(QWidget* window) {

@@ -378,4 +378,26 @@ bool XSession::Screenshot(const std::string& pngPath) const {
   return picture.save(QString::fromStdString(pngPath), "PNG");
 }
 
+void XSession::Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile) {
+  XTestFakeMotionEvent(display_, -1, fromX, fromY, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kHoverPause);
+  meanwhile();
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  meanwhile();
+  constexpr int kSteps = 8;
+  for (int k = 1; k <= kSteps; ++k) {
+    XTestFakeMotionEvent(display_, -1, fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps,
+                         CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kInputPause);
+    meanwhile();
+  }
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+  meanwhile();
+}
+
 }  // namespace e2e

@@ -70,6 +70,10 @@ class XSession {
   // The whole screen as a PNG file; false when it could not be read or written.
   bool Screenshot(const std::string& pngPath) const;
 
+  // A drag with the left button: pressed at the first point, moved in steps to the second
+  // and released there; `meanwhile` runs between the steps (the program takes in each one).
+  void Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile);
+
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);
   // The program's window inside a top-level window: the window itself on a bare

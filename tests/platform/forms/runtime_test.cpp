@@ -176,6 +176,53 @@ TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
   EXPECT_FALSE(ownedAsked) << "owned windows go with their owner unasked";
 }
 
+// A form takes the keyboard when it opens; one closing with it gives it to its owner, else
+// to the open window that had it last. A form closed without the keyboard leaves it be.
+TEST_F(FormRuntime, TheKeyboardGoesToAnOpenedFormAndBackBelowWhenItCloses) {
+  auto active = [](Form* form) {
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != form->Window() && t.elapsed() < 2000) PumpFor(10);
+    return QApplication::activeWindow() == form->Window();
+  };
+  auto* main = new Form(formtest::SampleFormDefinition("主窗口"));
+  auto* other = new Form(formtest::SampleFormDefinition("差旅费专项管理"));
+  auto* owned = new Form(formtest::SampleFormDefinition("财务单据"));
+  ASSERT_TRUE(OpenForm(main, nullptr, false));
+  EXPECT_TRUE(active(main));
+  ASSERT_TRUE(OpenForm(owned, main, false));
+  EXPECT_TRUE(active(owned));
+  ASSERT_TRUE(OpenForm(other, nullptr, false));
+  EXPECT_TRUE(active(other)) << "opened without the keyboard";
+
+  // The owned window had it last but one: its owner, not the window with it before, takes it.
+  platform::win::SetForegroundWindow(owned->Handle());
+  ASSERT_TRUE(active(owned));
+  CloseForm(owned);
+  EXPECT_TRUE(active(main)) << "not given to the owner";
+
+  // Without an owner: the one that had it before.
+  platform::win::SetForegroundWindow(other->Handle());
+  ASSERT_TRUE(active(other));
+  platform::win::SetForegroundWindow(main->Handle());
+  ASSERT_TRUE(active(main));
+  platform::win::SetForegroundWindow(other->Handle());
+  ASSERT_TRUE(active(other));
+  auto* last = new Form(formtest::SampleFormDefinition("数据备份与恢复"));
+  ASSERT_TRUE(OpenForm(last, nullptr, false));
+  ASSERT_TRUE(active(last));
+  CloseForm(last);
+  EXPECT_TRUE(active(other)) << "not given to the window that had it last";
+
+  // Closed without the keyboard: it stays where it is.
+  platform::win::SetForegroundWindow(main->Handle());
+  ASSERT_TRUE(active(main));
+  CloseForm(other);
+  PumpFor(50);
+  EXPECT_TRUE(active(main));
+  CloseForm(main);
+}
+
 TEST_F(FormRuntime, TimerControlRunsWhileItsIntervalIsNotZero) {
   auto* form = new Form(formtest::SampleFormDefinition("忙"));
   int ticks = 0;

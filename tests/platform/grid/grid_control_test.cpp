@@ -298,6 +298,43 @@ TEST_F(GridUser, TabMovesToTheNextCell) {
   EXPECT_EQ(GridCurrentColumn(g), 1);
 }
 
+// In a data-entry grid Tab passes over a computed (formula) column to the next cell, across rows,
+// and Shift+Tab (Backtab) goes back the same way, from the editor too; elsewhere Shift+Tab moves
+// one column left.
+TEST_F(GridUser, TabAndShiftTabPassOverAComputedColumnWhenTypingIsOn) {
+  g.setEnterMovesToNextCell(true);
+  GridColumnFormula(g, 2, 0, 1, 1);
+  struct Step {
+    int key;
+    QString typed;  // typed before the key, opening the editor
+    int row, column;
+  };
+  const Step steps[] = {
+      {Qt::Key_Tab, "a", 1, 1},    {Qt::Key_Tab, "b", 1, 3},    {Qt::Key_Tab, "c", 2, 0},
+      {Qt::Key_Backtab, "", 1, 3}, {Qt::Key_Backtab, "", 1, 1}, {Qt::Key_Backtab, "B", 1, 0},
+      {Qt::Key_Backtab, "", 1, 0},  // the first cell: stays
+  };
+  GridSetCurrentCell(g, 1, 0);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
+    type(step.typed);
+    key(step.key);
+    EXPECT_FALSE(g.isEditing());
+    EXPECT_EQ(GridCurrentRow(g), step.row);
+    EXPECT_EQ(GridCurrentColumn(g), step.column);
+  }
+  EXPECT_EQ(GridGetCell(g, 1, 0), "a");
+  EXPECT_EQ(GridGetCell(g, 1, 1), "B");
+  EXPECT_EQ(GridGetCell(g, 1, 3), "c");
+  EXPECT_EQ(GridGetCell(g, 2, 0), "");
+
+  g.setEnterMovesToNextCell(false);
+  GridSetCurrentCell(g, 3, 3);
+  key(Qt::Key_Backtab);
+  EXPECT_EQ(GridCurrentColumn(g), 2);
+  EXPECT_EQ(GridCurrentRow(g), 3);
+}
+
 TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {
   GridSetCurrentCell(g, 2, 1);
   ASSERT_TRUE(g.beginEdit("typed"));

@@ -1,0 +1,79 @@
+#include "platform/forms/owned_windows.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "platform/forms/form_impl.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/window_object.h"
+
+namespace platform::forms {
+namespace {
+
+// The shown windows of the forms `owner` owns, and of the forms those own.
+void CollectShownOwned(const QWidget* owner, std::vector<QPointer<QWidget>>& into) {
+  for (Form* form : OpenForms()) {
+    const Form* by = form->impl()->owner;
+    QWidget* window = form->Window();
+    if (by == nullptr || by->Window() != owner || window == nullptr || !window->isVisible()) continue;
+    into.emplace_back(window);
+    CollectShownOwned(window, into);
+  }
+}
+
+bool StillOpen(const QWidget* window) {
+  const auto* formWindow = dynamic_cast<const FormWindow*>(window);
+  return formWindow && formWindow->form() && formWindow->form()->IsOpen();
+}
+
+// Found by its name, as one per owner: a class without Q_OBJECT cannot be told apart by findChild.
+constexpr char kOwnedFollowOwner[] = "OwnedFollowOwner";
+
+class OwnedFollowOwner : public QObject {
+ public:
+  explicit OwnedFollowOwner(QWidget* owner) : QObject(owner), owner_(owner) {
+    setObjectName(kOwnedFollowOwner);
+    owner->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != owner_ || event->type() != QEvent::WindowStateChange) return false;
+    if (owner_->isMinimized()) {
+      if (platform::win::WindowManagerPresent()) return false;  // the manager takes them along itself
+      CollectShownOwned(owner_, taken_);
+      for (const QPointer<QWidget>& window : taken_) window->hide();
+    } else if (!taken_.empty()) {
+      // Once the owner is back on the screen, so that they map above it.
+      QTimer::singleShot(0, this, [this] { BringBack(); });
+    }
+    return false;
+  }
+
+ private:
+  void BringBack() {
+    const std::vector<QPointer<QWidget>> taken = std::move(taken_);
+    taken_.clear();
+    if (!owner_ || owner_->isMinimized() || !owner_->isVisible()) return;
+    for (const QPointer<QWidget>& window : taken) {
+      if (!window || !StillOpen(window)) continue;
+      window->show();
+      window->raise();
+    }
+  }
+
+  QPointer<QWidget> owner_;
+  std::vector<QPointer<QWidget>> taken_;
+};
+
+}  // namespace
+
+void MakeOwnedWindow(QWidget* window, QWidget* owner) {
+  if (window == nullptr || owner == nullptr) return;
+  window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  if (owner->findChild<QObject*>(kOwnedFollowOwner, Qt::FindDirectChildrenOnly) == nullptr) new OwnedFollowOwner(owner);
+}
+
+}  // namespace platform::forms

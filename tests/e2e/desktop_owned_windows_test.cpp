@@ -1,0 +1,324 @@
+// Windows over the main window, driven by real pointer and key events at their drawn places,
+// on a bare X server and under a window manager with a task bar. 财务单据 opens at its own
+// size and place, owned by the main window: the window manager knows its owner, the main
+// window answers clicks beside it, and it goes and comes back with the main window. Each
+// window takes the keyboard when it opens and gives it back to the window below when it
+// closes. Tab and Shift+Tab move between the cells of the travel claim's grid. Screenshots of
+// the whole screen go into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <QWindow>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "datamgmt/backup_window.h"
+#include "documents/document_window.h"
+#include "documents/travel_query_window.h"
+#include "documents/travel_window.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
+#include "platform/win/keyboard_place.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_control.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window.h"
+#include "screen_checks.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+// The main window's caption button that opens the tools menu (数据管理 among them).
+constexpr int kToolsCaptionButton = 32;
+
+class OwnedWindows : public e2e::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
+      ++logins;
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    });
+  }
+
+  QWidget* MainWidget() const { return main->Form()->Window(); }
+
+  // The window as the X server shows it (under a window manager: the client in its frame).
+  std::optional<e2e::TopWindow> Shown(const QWidget* window) const {
+    for (const e2e::TopWindow& shown : x.Windows())
+      if (window && shown.id == window->winId()) return shown;
+    return std::nullopt;
+  }
+
+  int StackPlace(const QWidget* window) const { return e2e::StackPlace(x, window); }
+  bool MappedAbove(const QWidget* upper, const QWidget* lower) const { return e2e::MappedAbove(x, upper, lower); }
+  bool KeyboardIn(const QWidget* window) const { return e2e::KeyboardIn(x, window); }
+
+  // A drawn control's rectangle on the screen.
+  static QRect OnScreen(const QWidget* window, const uikit::DuiControl& drawn) {
+    const uikit::KitRect r = drawn.GetRect();
+    return QRect(window->mapToGlobal(QPoint(int(r.x), int(r.y))), QSize(int(r.width), int(r.height)));
+  }
+
+  // A real click on the middle of a drawn control.
+  void ClickOn(const QWidget* window, const uikit::DuiControl& drawn) {
+    const QPoint centre = OnScreen(window, drawn).center();
+    x.Click(centre.x(), centre.y());
+  }
+
+  // The form of that name once its window shows (a loaded machine may take a while to build
+  // one); null when none does.
+  Form* OpenedWindow(const std::string& name) {
+    Form* form = nullptr;
+    BecomesTrue(
+        [&] {
+          form = platform::forms::FindForm(name);
+          return form && StackPlace(form->Window()) >= 0;
+        },
+        10000);
+    return form && StackPlace(form->Window()) >= 0 ? form : nullptr;
+  }
+
+ public:  // the openers are the parameters of the keyboard cases
+  // 单据中心 clicked on the screen: the documents window, or null.
+  Form* OpenDocuments() {
+    ClickOn(MainWidget(), main->Tile(6));
+    return OpenedWindow(documents::kDocumentsWindowName);
+  }
+
+  // 差旅专管 clicked on the screen: the travel window, or null.
+  Form* OpenTravel() {
+    ClickOn(MainWidget(), main->Link(9));
+    return OpenedWindow(documents::kTravelWindowName);
+  }
+
+  // The tools button on the main window's caption clicked, 数据备份 picked from its menu.
+  Form* OpenBackup() {
+    const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), kToolsCaptionButton);
+    if (tools == nullptr) return nullptr;
+    const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
+      if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+      ModalAnswer a;
+      a.text = "数据备份";
+      return a;
+    });
+    ClickOn(MainWidget(), *tools);
+    return OpenedWindow(datamgmt::kBackupWindowName);
+  }
+
+ protected:
+  // The main window in front with the keyboard, as after a click on it (and settled where the
+  // window manager put it, so that clicks land where its controls are drawn).
+  void MainWindowWorks() {
+    platform::win::TakeKeyboard(MainWidget());
+    ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }));
+  }
+
+  void ScreenShot(const std::string& name) const {
+    const std::string kind = x.WindowManagerRuns() ? "_desktop" : "_bare";
+    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
+  }
+
+  e2e::XSession x;
+  int logins = 0;
+};
+
+// 1024 x 566 at (50, 50) where nothing places windows; under a window manager at that size
+// inside the work area. It says it belongs to the main window, shows above it and has the keyboard.
+TEST_F(OwnedWindows, TheDocumentsWindowOpensAtItsOwnSizeOwnedByTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* documents = OpenDocuments();
+  ASSERT_NE(documents, nullptr) << "单据中心 showed no window";
+  QWidget* window = documents->Window();
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "above the main window";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(window); })) << "with the keyboard";
+  const std::optional<e2e::TopWindow> shown = Shown(window);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 1024);
+  EXPECT_EQ(shown->height, 566);
+  if (x.WindowManagerRuns()) {
+    const e2e::TopWindow area = x.WorkArea();
+    EXPECT_TRUE(
+        QRect(area.x, area.y, area.width, area.height).contains(QRect(shown->x, shown->y, shown->width, shown->height)))
+        << "at " << shown->x << "," << shown->y;
+  } else {
+    EXPECT_EQ(shown->x, 50);
+    EXPECT_EQ(shown->y, 50);
+  }
+  EXPECT_EQ(x.TransientFor(window->winId()), MainWidget()->winId()) << "WM_TRANSIENT_FOR names the main window";
+  ScreenShot("owned_documents_open");
+}
+
+// With 财务单据 open, a link it does not cover opens its window (差旅专管, above both, with the
+// keyboard), and 锁定 closes 财务单据 (nothing typed) and signs in anew.
+TEST_F(OwnedWindows, TheMainWindowAnswersClicksBesideTheDocumentsWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* documents = OpenDocuments();
+  ASSERT_NE(documents, nullptr);
+  const std::optional<e2e::TopWindow> shown = Shown(documents->Window());
+  ASSERT_TRUE(shown);
+  const QRect covered(shown->x, shown->y, shown->width, shown->height);
+  ASSERT_FALSE(covered.intersects(OnScreen(MainWidget(), main->Link(9)))) << "差旅专管 lies under 财务单据";
+  ASSERT_FALSE(covered.intersects(OnScreen(MainWidget(), main->Tool(2)))) << "锁定 lies under 财务单据";
+
+  Form* travel = OpenTravel();
+  ASSERT_NE(travel, nullptr) << "差旅专管 beside 财务单据 took no click";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(travel->Window()); }));
+  EXPECT_TRUE(MappedAbove(travel->Window(), documents->Window()));
+  ScreenShot("owned_documents_beside_travel");
+  platform::forms::CloseForm(travel);
+  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) == nullptr; }));
+
+  logins = 0;
+  ClickOn(MainWidget(), main->Tool(2));
+  EXPECT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 beside 财务单据 took no click";
+  EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), nullptr);
+  EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) >= 0; }));
+}
+
+// The main window minimised by its drawn button takes 财务单据 along; brought back (from the
+// task bar, or where no manager runs as the program brings it back) 财务单据 shows above it again.
+TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* documents = OpenDocuments();
+  ASSERT_NE(documents, nullptr);
+  QWidget* window = documents->Window();
+  const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(MainWidget(), uikit::CaptionMinimize);
+  ASSERT_NE(minimise, nullptr);
+  ClickOn(MainWidget(), *minimise);
+  EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) < 0; })) << "the main window minimised";
+  EXPECT_TRUE(BecomesTrue([&] { return StackPlace(window) < 0; })) << "财务单据 went with it";
+  if (x.WindowManagerRuns()) EXPECT_TRUE(BecomesTrue([&] { return x.Iconic(window->winId()); }));
+  ScreenShot("owned_documents_minimised_with_the_main_window");
+
+  if (x.WindowManagerRuns())
+    x.ActivateAsTaskBar(MainWidget()->winId());
+  else
+    platform::forms::ShowForm(main->Form());
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "back above the main window";
+  EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
+  ScreenShot("owned_documents_back_with_the_main_window");
+}
+
+// Each window takes the keyboard from the main window when it opens and gives it back
+// when its drawn × closes it.
+struct KeyboardCase {
+  const char* name;
+  Form* (OwnedWindows::*open)();
+};
+
+void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyboardFollowsTheWork : public OwnedWindows, public testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(KeyboardFollowsTheWork, AWindowTakesTheKeyboardAndGivesItBack) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* form = (this->*GetParam().open)();
+  ASSERT_NE(form, nullptr);
+  QWidget* window = form->Window();
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(window); })) << "opened without the keyboard";
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); }));
+  ScreenShot(std::string("owned_keyboard_opened_") + GetParam().name);
+
+  const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
+  ASSERT_NE(close, nullptr);
+  const std::string name = form->Name();
+  ClickOn(window, *close);
+  ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(name) == nullptr; })) << "× did not close it";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); })) << "the keyboard went nowhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFollowsTheWork,
+                         testing::Values(KeyboardCase{"Documents", &OwnedWindows::OpenDocuments},
+                                         KeyboardCase{"Travel", &OwnedWindows::OpenTravel},
+                                         KeyboardCase{"Backup", &OwnedWindows::OpenBackup}),
+                         [](const testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
+
+// Ten values typed with Tab after each land in ten cells of a claim's leg, past the computed
+// 金额 column; Shift+Tab goes back over it to 标准, whose new rate the 金额 shows.
+TEST_F(OwnedWindows, TabAndShiftTabMoveBetweenTheTravelGridsCells) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* travel = OpenTravel();
+  ASSERT_NE(travel, nullptr);
+  ASSERT_TRUE(documents::ClickTravelButton("插入行"));
+  platform::grid::GridControl* grid = travel->Grid(documents::kClaimGrid);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(travel->Window()); }));
+  const QRect first = grid->cellRect(2, 0);
+  const QPoint at = grid->viewport()->mapToGlobal(first.center());
+  x.Click(at.x(), at.y());
+  ASSERT_TRUE(BecomesTrue([&] { return platform::GridCurrentRow(*grid) == 2 && grid->hasFocus(); }));
+
+  const std::vector<std::string> typed = {"3", "14", "bj", "sh", "880", "260", "35", "2", "40", "3"};
+  for (const std::string& value : typed) {
+    x.Type(value);
+    x.Key(XK_Tab);
+  }
+  platform::forms::Delay(100);
+  const int columns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+  std::vector<std::string> landed;
+  for (int column : columns) landed.push_back(platform::GridGetCell(*grid, 2, column));
+  EXPECT_EQ(landed, typed);
+  EXPECT_EQ(platform::GridCurrentColumn(*grid), 11);
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 9), "80.00") << "途中补助 金额 = 2 × 40";
+
+  x.Key(XK_Tab, true);  // back to 住勤补助 天数
+  x.Key(XK_Tab, true);  // over the computed 金额 to 途中补助 标准
+  ASSERT_TRUE(BecomesTrue([&] { return platform::GridCurrentColumn(*grid) == 8; }));
+  x.Type("45");
+  x.Key(XK_Tab, true);
+  EXPECT_TRUE(BecomesTrue([&] { return platform::GridGetCell(*grid, 2, 8) == "45"; }));
+  EXPECT_EQ(platform::GridCurrentColumn(*grid), 7);
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 9), "90.00");
+  ScreenShot("owned_travel_grid_typed_with_tab");
+}
+
+// A sub-window opened again comes back through the runtime: in front, with the keyboard.
+TEST_F(OwnedWindows, TheTravelQueryOpenedAgainComesBackWithTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* travel = OpenTravel();
+  ASSERT_NE(travel, nullptr);
+  ASSERT_TRUE(documents::ClickTravelButton("查询"));
+  Form* query = OpenedWindow(documents::kTravelQueryName);
+  ASSERT_NE(query, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(query->Window()); })) << "opened without the keyboard";
+  platform::win::TakeKeyboard(travel->Window());
+  ASSERT_TRUE(
+      BecomesTrue([&] { return KeyboardIn(travel->Window()) && MappedAbove(travel->Window(), query->Window()); }));
+  ASSERT_TRUE(documents::ClickTravelButton("查询"));
+  EXPECT_EQ(platform::forms::FindForm(documents::kTravelQueryName), query) << "the open one, not a new one";
+  EXPECT_TRUE(
+      BecomesTrue([&] { return MappedAbove(query->Window(), travel->Window()) && KeyboardIn(query->Window()); }));
+}
+
+}  // namespace

@@ -7,7 +7,6 @@
 // window still answers a click. Screenshots of the whole screen into build/test-output/e2e.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +33,7 @@
 #include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
+#include "screen_state.h"
 #include "support/key_typing.h"
 #include "support/table_damage.h"
 #include "support/test_support.h"
@@ -47,7 +47,11 @@
 
 namespace {
 
+using e2e::BecomesTrue;
 using e2e::kDocumentQuestion;
+using e2e::KeyboardIn;
+using e2e::MappedAbove;
+using e2e::StackPlace;
 
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
@@ -57,36 +61,6 @@ using platform::forms::ModalRequest;
 constexpr const char* kReachPay = "8800.08";
 
 bool OnBareX() { return QGuiApplication::platformName() == "xcb"; }
-
-// Lets the window events run until `done`, or until three seconds have gone by.
-bool BecomesTrue(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 3000) return false;
-    platform::forms::Delay(10);
-  }
-  return true;
-}
-
-// The window's place in the X server's stacking of mapped top-level windows, the bottom
-// one 0; -1 when it is not mapped.
-int StackPlace(const e2e::XSession& x, QWidget* window) {
-  const std::vector<e2e::TopWindow> windows = x.Windows();
-  for (std::size_t i = 0; i < windows.size(); ++i)
-    if (window && windows[i].id == window->winId()) return static_cast<int>(i);
-  return -1;
-}
-
-bool MappedAbove(const e2e::XSession& x, QWidget* upper, QWidget* lower) {
-  const int up = StackPlace(x, upper), low = StackPlace(x, lower);
-  return up >= 0 && low >= 0 && up > low;
-}
-
-// The X server and Qt both give the keyboard to that top-level window.
-bool KeyboardIn(const e2e::XSession& x, QWidget* window) {
-  return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
-}
 
 class WindowsWithinReach : public e2e::ProgramTest {
  protected:

@@ -42,6 +42,10 @@ const uikit::DuiCaptionButton* KitCaptionButton(QWidget* window, int style) {
 
 }  // namespace
 
+const uikit::DuiCaptionButton* KitCaptionButtonOf(QWidget* window, int style) {
+  return window ? KitCaptionButton(window, style) : nullptr;
+}
+
 bool HasCloseButton(QWidget* window) {
   return window != nullptr &&
          (FormCaptionClose(window) != nullptr || KitCaptionButton(window, uikit::CaptionClose) != nullptr);

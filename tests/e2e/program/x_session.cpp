@@ -378,4 +378,10 @@ bool XSession::Screenshot(const std::string& pngPath) const {
   return picture.save(QString::fromStdString(pngPath), "PNG");
 }
 
+void XSession::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
 }  // namespace e2e

@@ -70,6 +70,9 @@ class XSession {
   // The whole screen as a PNG file; false when it could not be read or written.
   bool Screenshot(const std::string& pngPath) const;
 
+  // The pointer moved to a screen point, no button pressed.
+  void MovePointer(int x, int y);
+
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);
   // The program's window inside a top-level window: the window itself on a bare

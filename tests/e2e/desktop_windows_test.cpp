@@ -98,6 +98,7 @@ class DesktopWindows : public e2e::ProgramTest {
   void ClickCaptionButton(QWidget* window, int style) {
     const uikit::DuiCaptionButton* button = testsupport::KitCaptionButtonOf(window, style);
     ASSERT_NE(button, nullptr) << "no caption button " << style;
+    platform::forms::Delay(300);  // the program has heard of the size the manager gave the window
     const QPoint at = DeskMiddleOf(window, button->GetRect());
     x.Click(at.x(), at.y());
   }

@@ -104,14 +104,10 @@ bool KeyboardPlace::GiveBack() const {
 void TakeKeyboard(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
-  // The latest window to ask has the keyboard: one still waiting to get on the screen must
-  // not take it (and rise over this one) when it gets there later.
-  static QPointer<QObject> waiting;
-  if (waiting && waiting->parent() != window) delete waiting;
   if (OnScreen(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
   if (window->findChild<QObject*>(kActivateWhenExposed, Qt::FindDirectChildrenOnly) == nullptr)
-    waiting = new ActivateWhenExposed(window);
+    new ActivateWhenExposed(window);
 }
 
 void TakeKeyboardWhileShown(QWidget* window) {

@@ -26,11 +26,14 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
+#include "platform/instance/front_request.h"
 #include "platform/instance/single_instance.h"
 #include "platform/table/table.h"
 #include "platform/table/table_journals.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/date_time.h"
+#include "platform/win/keyboard_place.h"
+#include "platform/win/minimised_window.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
@@ -124,10 +127,14 @@ bool MainWindow::Start() {
   // on that folder meets it, whatever its runtime folder or path to it.
   lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
+    // The running copy's windows come to the front behind the message.
+    platform::AskRunningCopyToFront(*lock_);
     lock_.reset();
     uikit::ShowMessageBox(kit, window, "系统正在运行！不能重复启动");
     return false;
   }
+  frontRequests_ =
+      std::make_unique<platform::FrontRequestListener>(*lock_, [] { platform::forms::BringShownFormsToFront(); });
   // A restore or an import that a crash interrupted is finished or undone
   // before anything reads the data.
   std::string restoreMessage;
@@ -192,7 +199,7 @@ bool MainWindow::Start() {
 
   if (!SignInThroughLogin(false)) return false;
   // Maximised once the window shows: showing it would otherwise restore it.
-  QTimer::singleShot(0, form_->Window(), [this] { ShowMaximised(); });
+  QTimer::singleShot(0, form_->Window(), [this] { ShowSignedIn(); });
   return true;
 }
 
@@ -208,6 +215,15 @@ void MainWindow::ShowMaximised() {
   LayOutNow();
 }
 
+void MainWindow::ShowSignedIn() {
+  const uikit::KitWindowRef window = Handle();
+  if (!window) return;
+  // Minimised before the lock (and hidden since) it would come back minimised.
+  platform::win::LeaveMinimised(window.Widget());
+  ShowMaximised();
+  if (Handle()) platform::win::TakeKeyboard(window.Widget());
+}
+
 void MainWindow::LayOutNow() {
   const uikit::KitWindowRef window = Handle();
   if (!window) return;
@@ -215,10 +231,13 @@ void MainWindow::LayOutNow() {
   Host().RedrawControls(std::nullopt, 1);
 }
 
-// The caption's maximise button, a double click on the caption and the window
-// menu all come here, so that the window fills the work area (and is laid out
+// The caption's maximise and minimise buttons, a double click on the caption and
+// the window menu all come here, so that the window fills the work area (and is laid out
 // again) also where no window manager does it.
 bool MainWindow::TogglePlacement(uikit::KitSystemCommand command) {
+  // Without a window manager nothing could bring the main window back from minimised (no
+  // task bar, no icon; the tiles that bring the other windows back are on it): it stays.
+  if (command == uikit::KitSystemCommand::Minimize) return !platform::win::MinimisedWindowsStayInReach();
   const uikit::KitWindowRef window = Handle();
   if (togglingPlacement_ || !window || window.IsMinimized()) return false;
   const bool zoomed = window.IsMaximized();
@@ -369,21 +388,13 @@ void MainWindow::SwitchOperator(bool dataReplaced) {
     DropModuleWindows({form_});
   else if (!CloseModuleWindows({form_}))
     return;
-  const uikit::KitWindowRef window = Handle();
-  const bool wasMaximised = window.IsMaximized();
-  window.Hide();
+  Handle().Hide();
   core::BeginOperatorSwitch(core::SignIn());
   if (!SignInThroughLogin(true)) {
     Quit();
     return;
   }
-  // Back as it was before the lock, never minimised, laid out and painted anew.
-  if (wasMaximised) {
-    ShowMaximised();
-  } else {
-    window.ShowNormal();
-    LayOutNow();
-  }
+  ShowSignedIn();
 }
 
 void MainWindow::Quit() {
@@ -403,6 +414,7 @@ void MainWindow::Destroyed() {
   Host().SetOnSized({});
   Host().SetOnClick({});
   Host().SetOnSystemCommand({});
+  frontRequests_.reset();
   lock_.reset();
   form_ = nullptr;
   SetDataHost({});

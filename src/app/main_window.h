@@ -13,6 +13,7 @@
 
 namespace platform {
 class SingleInstanceLock;
+class FrontRequestListener;
 namespace forms {
 class Form;
 }
@@ -81,9 +82,11 @@ class MainWindow {
   // Shows the login modally and takes it over; false when 退出 was chosen.
   bool SignInThroughLogin(bool relogin);
   void ShowSignInLabels();
-  // Maximised to the work area, shown and laid out: after the login at the
-  // start and after the login of 锁定.
+  // Maximised to the work area, shown and laid out.
   void ShowMaximised();
+  // After every sign-in (the start and 锁定): on the screen, also when it was
+  // minimised before the lock, maximised to the work area and active.
+  void ShowSignedIn();
   // Lays the navigation out for the window's present size and repaints it.
   void LayOutNow();
   // Maximise or restore through ToggleMaximizeToWorkArea; false when the
@@ -97,6 +100,7 @@ class MainWindow {
   MainWindowSetup setup_;
   platform::forms::Form* form_ = nullptr;  // owned by the form runtime while open
   std::unique_ptr<platform::SingleInstanceLock> lock_;
+  std::unique_ptr<platform::FrontRequestListener> frontRequests_;  // a second start's request
   std::array<std::unique_ptr<uikit::DuiImageButton>, 6> tiles_;
   std::array<std::unique_ptr<uikit::DuiButton>, 10> links_;
   std::array<std::unique_ptr<uikit::DuiButton>, 2> tools_;

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/win/win.h"
+
 namespace core {
 
 namespace {
@@ -24,8 +26,8 @@ void FitToArea(QWidget* widget, const QRect& area) {
 }  // namespace
 
 // A window manager fits a maximised window to the work area by itself; without
-// one (a bare X server) nothing does, so the window is sized here in every case,
-// and put back at its former place when it is restored.
+// one (a bare X server) nothing does, so the window is sized here, and put back
+// at its former place when it is restored.
 void ToggleMaximizeToWorkArea(uikit::KitWindowRef window) {
   QWidget* widget = window.Widget();
   if (widget == nullptr) return;
@@ -42,6 +44,9 @@ void ToggleMaximizeToWorkArea(uikit::KitWindowRef window) {
   window.Maximize();
   if (window.Widget() == nullptr || !window.IsMaximized()) return;
   widget->setProperty(kRestoredPlace, before);
+  // A window manager fits the window to the work area itself; a size asked of it now would
+  // end the maximised state it knows (its restore button and caption would not restore it).
+  if (platform::win::WindowManagerPresent()) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();

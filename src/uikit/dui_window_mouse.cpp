@@ -1,5 +1,7 @@
 // Mouse routing of a kit window: hover, capture and click, focus on press,
 // cursors, tooltips and the background drag.
+#include "platform/win/keyboard_place.h"
+#include "platform/win/win.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_window.h"
 #include "uikit/kit_instance.h"
@@ -60,11 +62,14 @@ void DuiWindow::RouteMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (hit > 0) {
     DuiControlRecord* control = kit_.Registry.ControlAt(WindowIndex, hit);
     if (message == WM_LBUTTONDOWN) {
-      if (IsCaptionIcon(hit)) {
-        // The icon takes no focus but is pressed like a button: its click opens the system menu.
+      if (IsCaptionIcon(hit) || (control->Kind == KindCaptionButton && control->Object->UserData() == 0)) {
+        // The icon and the caption buttons take no focus but are pressed like buttons. A window
+        // brought back keeps the keyboard on the control that had it: a Return typed there then
+        // never minimises or closes the window again.
         Capturing = 1;
         PressedIndex = hit;
         SetCapture(hwnd);
+        platform::win::KeepFocusAtPress(WidgetFromWindow(hwnd));
       } else if (control->Focusable != 0 && control->Object->UserData() == 0) {
         FocusMarks = 0;
         Capturing = 1;

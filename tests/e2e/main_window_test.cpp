@@ -32,6 +32,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
+#include "platform/win/minimised_window.h"
 #include "platform/win/win.h"
 #include "support/failing_writes.h"
 #include "support/test_support.h"
@@ -246,6 +247,19 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
   ExpectLaidOut(window);
   EXPECT_TRUE(platform::forms::GrabWindow(window.Form()->Window(),
                                           testsupport::OutputFolder("e2e") + "/main_window_maximised_again.png"));
+}
+
+// Where no window manager runs (offscreen, a bare X server) nothing could bring the main window
+// back from minimised: its minimise leaves it on the screen, maximised as it was.
+TEST_F(MainWindowFlow, WithoutAWindowManagerTheMainWindowDoesNotMinimise) {
+  app::MainWindow& window = Start();
+  if (platform::win::MinimisedWindowsStayInReach()) GTEST_SKIP() << "a window manager runs";
+  const platform::win::HWND hwnd = window.Handle();
+  platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MINIMIZE, 0);
+  WaitFor([] { return false; }, 200);
+  EXPECT_FALSE(platform::win::IsIconic(hwnd));
+  EXPECT_TRUE(window.Form()->Window()->isVisible());
+  EXPECT_TRUE(FillsTheWorkArea(window));
 }
 
 TEST_F(MainWindowFlow, AFailedFirstRunIsReportedAndChangesNothing) {

@@ -29,6 +29,7 @@ QAbstractButton* FormCaptionClose(QWidget* window) {
 }  // namespace
 
 const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style) {
+  if (window == nullptr) return nullptr;
   const std::optional<core::KitGroup> group = KitGroupOfWindow(window);
   if (!group) return nullptr;
   const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;

@@ -112,6 +112,31 @@ TEST_F(CaptionButtonTest, DefaultActionsOfCloseMaximiseAndMinimise) {
   EXPECT_EQ(commands, (std::vector<int>{int(SC_MAXIMIZE), int(SC_MINIMIZE), -1}));
 }
 
+// A caption button takes no keyboard: after its click the focus is where it was, so Return and
+// Space go to that control and never press the caption button again.
+TEST_F(CaptionButtonTest, ACaptionButtonLeavesTheFocusWhereItWas) {
+  DuiWindow& window = AttachedWindow();
+  const HWND hwnd = window.Record()->Hwnd;
+  RecordCommands(window);
+  ShowWindow(hwnd, SW_SHOW);
+  TestControl& field = AddControl(window, "field", 20, 60, 80, 20);
+  Click(window, field);
+  const int fieldIndex = window.FocusIndex;
+  ASSERT_NE(fieldIndex, 0);
+  for (const int style : {16, 8}) {
+    Click(window, *ButtonOfStyle(window, style));
+    EXPECT_EQ(window.FocusIndex, fieldIndex) << "style " << style;
+  }
+  Pump(20);
+  commands.clear();
+  for (const WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_SPACE)}) {
+    Send(window, WM_KEYDOWN, key, 0);
+    Send(window, WM_KEYUP, key, 0);
+  }
+  Pump(20);
+  EXPECT_TRUE(commands.empty()) << "a key reached a caption button";
+}
+
 TEST_F(CaptionButtonTest, MaximisedWindowRestoresAndIconicWindowIgnoresMinimise) {
   DuiWindow& window = AttachedWindow();
   const HWND hwnd = window.Record()->Hwnd;

@@ -84,6 +84,23 @@ bool ShowForm(Form* form) {
   return true;
 }
 
+void BringShownFormsToFront() {
+  // A copy: bringing a window back runs events, which may close forms.
+  const std::vector<QPointer<QWidget>> windows = [] {
+    std::vector<QPointer<QWidget>> shown;
+    for (Form* form : Open())
+      if (form->Window() && platform::win::IsWindowVisible(form->Handle())) shown.emplace_back(form->Window());
+    return shown;
+  }();
+  for (const QPointer<QWidget>& window : windows) {
+    if (!window) continue;
+    platform::win::LeaveMinimised(window);
+    window->show();
+    platform::win::TakeKeyboard(window);
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) platform::win::TakeKeyboard(modal);
+}
+
 bool HideForm(Form* form) {
   if (form == nullptr || !form->IsOpen() || !form->Window()) return false;
   form->Window()->hide();

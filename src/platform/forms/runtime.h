@@ -30,6 +30,9 @@ bool LoadFormHidden(Form* form, Form* owner);
 // given the keyboard. False for a form that is not open.
 bool ShowForm(Form* form);
 bool HideForm(Form* form);
+// Every open form that is shown or minimised, in the order they opened, brought back as
+// ShowForm does; then the modal window on top of them, which keeps the keyboard.
+void BringShownFormsToFront();
 // Asks the form to close: QueryClose may refuse (false).
 bool CloseForm(Form* form);
 Form* FindForm(const std::string& name);

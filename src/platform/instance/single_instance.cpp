@@ -10,30 +10,26 @@
 #include <cstdio>
 
 namespace platform {
-namespace {
 
-// A stable file name for any title (titles hold Chinese and may hold "/").
-std::string LockFileName(std::string_view title) {
+std::string StableFileName(std::string_view prefix, std::string_view key, std::string_view suffix) {
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : title) {
+  for (unsigned char c : key) {
     hash ^= c;
     hash *= 1099511628211ull;
   }
-  char name[64];
-  std::snprintf(name, sizeof name, "tavrin-instance-%016llx.lock", static_cast<unsigned long long>(hash));
-  return name;
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(prefix) + "-" + digits + std::string(suffix);
 }
 
-std::string RuntimeFolder() {
+std::string UserRuntimeFolder() {
   // $XDG_RUNTIME_DIR, or a private folder that Qt creates with mode 0700.
   return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
 }
 
-}  // namespace
-
 SingleInstanceLock::SingleInstanceLock(std::string_view title, std::string folder) {
-  if (folder.empty()) folder = RuntimeFolder();
-  path_ = folder + "/" + LockFileName(title);
+  if (folder.empty()) folder = UserRuntimeFolder();
+  path_ = folder + "/" + StableFileName("tavrin-instance", title, ".lock");
 }
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }

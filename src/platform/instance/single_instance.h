@@ -10,6 +10,12 @@
 
 namespace platform {
 
+// A stable file name for any key, "<prefix>-<16 hex digits><suffix>" (keys such
+// as titles and paths hold Chinese and "/").
+std::string StableFileName(std::string_view prefix, std::string_view key, std::string_view suffix);
+// The user's own runtime folder ($XDG_RUNTIME_DIR, or a private folder of mode 0700).
+std::string UserRuntimeFolder();
+
 class SingleInstanceLock {
  public:
   // `folder` is where the lock file lives; empty means the user's runtime folder.

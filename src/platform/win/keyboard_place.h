@@ -30,6 +30,13 @@ void TakeKeyboard(QWidget* window);
 // back where it was when it hides (previews, which run beside their window).
 void TakeKeyboardWhileShown(QWidget* window);
 
+// A press on a part of a window that takes no keyboard (a caption button): the
+// keyboard goes back to the widget of that window that had it before the press
+// gave it to the window itself. NoteFocusChanges starts the bookkeeping (once,
+// for every window) and must run before such a press.
+void NoteFocusChanges();
+void KeepFocusAtPress(QWidget* window);
+
 // Runs a modal dialog that takes the keyboard when it shows and gives it back
 // where it was when it closes; the dialog's result.
 int RunDialog(QDialog& dialog);

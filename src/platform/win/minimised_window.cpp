@@ -50,4 +50,6 @@ void LeaveMinimised(QWidget* window) {
   window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
+bool MinimisedWindowsStayInReach() { return WindowManagerPresent(); }
+
 }  // namespace platform::win

@@ -391,25 +391,26 @@ int SizeCodeFromHitTest(int ht) {
   }
 }
 
-// The window manager moves or sizes the window; without one the window
-// follows the mouse itself until the button goes up.
-void StartSystemDrag(WindowObject* window, Qt::Edges edges) {
-  QWidget* top = window->widget ? window->widget->window() : nullptr;
-  if (top == nullptr) return;
-  QWindow* handle = top->windowHandle();
-  if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
-  window->drag = WindowObject::ManualDrag{true, edges, LastMousePosition(), top->geometry()};
-}
-
-void StartSystemMove(WindowObject* window) { StartSystemDrag(window, {}); }
+void StartSystemMove(WindowObject* window) { StartSystemDrag(window, {}, LastMousePosition()); }
 
 // Code 0 (the system menu's "大小") sizes with the keyboard.
 void StartSystemResize(WindowObject* window, int sizeCode) {
-  if (Qt::Edges edges = EdgesFromSizeCode(sizeCode)) StartSystemDrag(window, edges);
+  if (Qt::Edges edges = EdgesFromSizeCode(sizeCode))
+    StartSystemDrag(window, edges, LastMousePosition());
   else if (sizeCode == 0) StartKeyboardSizing(window);
 }
 
 }  // namespace
+
+void StartSystemDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
+  QWidget* top = window->widget ? window->widget->window() : nullptr;
+  if (top == nullptr) return;
+  QWindow* handle = top->windowHandle();
+  if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
+  window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry()};
+}
+
+Qt::Edges EdgesFromHitTest(int hitTest) { return EdgesFromSizeCode(SizeCodeFromHitTest(hitTest)); }
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowObject* window = Live(hwnd);
@@ -457,12 +458,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       MarkPassedOn(window, msg);
       return 0;
-    case WM_NCLBUTTONDOWN: {
-      int ht = static_cast<int>(wParam);
-      if (ht == HTCAPTION) StartSystemMove(window);
-      else if (int code = SizeCodeFromHitTest(ht)) StartSystemResize(window, code);
+    case WM_NCLBUTTONDOWN:
+      // The move or size starts once the mouse moves with the button still down.
+      ArmDrag(window, static_cast<int>(wParam));
       return 0;
-    }
     case WM_GETICON: {
       if (window->widget == nullptr) return 0;
       QIcon qicon = window->widget->windowIcon();

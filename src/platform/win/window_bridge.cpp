@@ -5,11 +5,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include "platform/text/gbk.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::win {
 namespace {
@@ -91,6 +92,7 @@ void HostWidget::paintEvent(QPaintEvent*) {}
 
 WindowBridge::WindowBridge(WindowObject* window, QWidget* widget) : QObject(widget), window_(window) {
   widget->installEventFilter(this);
+  NoteFocusChanges();  // a caption button's press gives the keyboard back (KeepFocusAtPress)
 }
 
 bool WindowBridge::Consume(bool passedOn) const { return !(window_->adopted && passedOn); }
@@ -217,6 +219,10 @@ bool WindowBridge::Mouse(QEvent* event) {
         FollowDrag(w, me->globalPosition().toPoint());
         return true;
       }
+      if (FollowArmedDrag(w, me->globalPosition().toPoint(), me->buttons())) {
+        if (w->drag.active && w->widget) FollowDrag(w, me->globalPosition().toPoint());
+        return true;
+      }
       msg = WM_MOUSEMOVE;
       break;
     case QEvent::MouseButtonPress:
@@ -233,6 +239,7 @@ bool WindowBridge::Mouse(QEvent* event) {
       break;
     }
     case QEvent::MouseButtonRelease:
+      if (me->button() == Qt::LeftButton) DisarmDrag(w);
       if (w->drag.active && me->button() == Qt::LeftButton) {
         w->drag.active = false;
         DispatchFromEvent(w, WM_EXITSIZEMOVE, 0, 0);

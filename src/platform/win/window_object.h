@@ -93,6 +93,14 @@ struct WindowObject {
     QPoint cursor;
     QRect geometry;
   } drag;
+  // A press on the caption or a border (WM_NCLBUTTONDOWN) waits here for the
+  // first motion past the drag distance with the button still down; only
+  // then does the move or size start (armed_drag.cpp).
+  struct ArmedDrag {
+    bool armed = false;
+    int hitTest = 0;
+    QPoint press;  // screen point of the press
+  } armedDrag;
   // Sizing with the keyboard; the geometry to go back to on Esc.
   struct KeyboardSizing {
     bool active = false;
@@ -139,6 +147,18 @@ bool CompositionAvailable();
 // False on the offscreen platform and on X11 without a window manager: there
 // the window layer keeps a minimised window hidden itself.
 bool WindowManagerPresent();
+
+// A move or size asked for by a press (armed_drag.cpp): ArmDrag keeps it,
+// FollowArmedDrag starts it at a motion of the left button past the drag
+// distance while the button is really down (true then: the motion is taken),
+// DisarmDrag drops it at the release.
+void ArmDrag(WindowObject* window, int hitTest);
+bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons buttons);
+void DisarmDrag(WindowObject* window);
+// The window manager moves or sizes the window (no edges: a move); without one
+// the window follows the mouse from `from` until the button goes up.
+void StartSystemDrag(WindowObject* window, Qt::Edges edges, QPoint from);
+Qt::Edges EdgesFromHitTest(int hitTest);
 
 // Sizing with the arrow keys (keyboard_sizing.cpp): a key handled while
 // sizing answers true; a mouse press ends the sizing, keeping the size.

@@ -400,4 +400,10 @@ void XSession::Drag(int fromX, int fromY, int toX, int toY, const std::function<
   meanwhile();
 }
 
+void XSession::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
 }  // namespace e2e

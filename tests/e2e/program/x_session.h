@@ -73,6 +73,8 @@ class XSession {
   // A drag with the left button: pressed at the first point, moved in steps to the second
   // and released there; `meanwhile` runs between the steps (the program takes in each one).
   void Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile);
+  // The pointer moved to a screen point, no button pressed.
+  void MovePointer(int x, int y);
 
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <thread>
+#include <vector>
 
 #include "recorder.h"
 
@@ -338,6 +339,42 @@ TEST_F(WindowProcedures, CaptionDragMovesTheWindowWhereTheSystemCannot) {
   EXPECT_EQ(after.left - before.left, 30);
   EXPECT_EQ(after.top - before.top, 20);
   EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), 1u);
+}
+
+// A press on the caption asks for a move; it starts only at a motion past the drag distance
+// with the button still down, never at the press: a quick click (press and release together)
+// and a tremor under the drag distance move nothing, nor does a motion after the release.
+TEST_F(WindowProcedures, ACaptionPressMovesOnlyOnceTheHeldButtonMoves) {
+  struct Step {
+    enum { Motion, HeldMotion, Up } kind;
+    QPoint at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    QPoint moved;
+  } cases[] = {
+      {"a quick click", {{Step::Up, {10, 10}}, {Step::Motion, {60, 50}}}, {0, 0}},
+      {"a tremor", {{Step::HeldMotion, {11, 11}}, {Step::Up, {11, 11}}, {Step::Motion, {60, 50}}}, {0, 0}},
+      {"a drag", {{Step::HeldMotion, {12, 11}}, {Step::HeldMotion, {40, 30}}, {Step::Up, {40, 30}}}, {30, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+    QWidget* w = WidgetFromWindow(hwnd);
+    w->move(100, 100);
+    Press(w, Qt::LeftButton, QPoint(10, 10));
+    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    for (const Step& step : c.steps) {
+      if (step.kind == Step::Up)
+        Release(w, Qt::LeftButton, step.at);
+      else
+        Move(w, step.at, step.kind == Step::HeldMotion ? Qt::LeftButton : Qt::NoButton);
+    }
+    EXPECT_EQ(w->pos() - QPoint(100, 100), c.moved);
+    DestroyWindow(hwnd);
+    Log().clear();
+  }
 }
 
 TEST_F(WindowProcedures, SizingBorderDragResizesWhereTheSystemCannot) {

@@ -1,0 +1,303 @@
+// The program's windows on a user's screen, with a window manager and a task bar and on a
+// bare X server, driven by real input at the drawn places. A window minimised by its drawn
+// button and brought back keeps the keyboard where it was, so Return or Space cannot minimise
+// it again; after every sign-in the main window is on the screen, maximised and active; a
+// quick click on a box does not start a move; a second start brings the running copy to the
+// front; a maximised window's restore button and a double click on its caption do what they
+// show. Without a window manager nothing could bring the main window back from minimised:
+// its minimise leaves it on the screen. Screenshots into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPoint>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/program_lifetime.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "operators/login_window.h"
+#include "payroll/payroll_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/win/win.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "screen_checks.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window.h"
+#include "uikit/message_box.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+using e2e::KeyboardIn;
+using e2e::MappedAbove;
+using e2e::StackPlace;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+// The screen point of a drawn control's middle.
+QPoint DeskMiddleOf(QWidget* window, const uikit::KitRect& r) {
+  return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+}
+
+bool DeskFillsWorkArea(const e2e::XSession& x, QWidget* window) {
+  e2e::TopWindow known;
+  known.id = window->winId();
+  const std::optional<e2e::TopWindow> now = x.Current(known);
+  const e2e::TopWindow area = x.WorkArea();
+  return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
+}
+
+bool DeskMaximisedForTheManager(const e2e::XSession& x, QWidget* window) {
+  const std::vector<std::string> states = x.NetStates(window->winId());
+  auto has = [&](const char* name) { return std::find(states.begin(), states.end(), name) != states.end(); };
+  return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+class DesktopWindows : public e2e::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
+      ++logins;
+      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
+    });
+  }
+
+  QWidget* MainWidget() const { return main->Form()->Window(); }
+  bool Manager() const { return x.WindowManagerRuns(); }
+
+  // On the screen (mapped, not minimised) and holding the keyboard, as the manager has it too.
+  bool UpWithTheKeyboard(QWidget* window) const {
+    if (StackPlace(x, window) < 0 || x.Iconic(window->winId()) || window->isMinimized()) return false;
+    if (Manager() && x.ActiveWindow() != window->winId()) return false;
+    return KeyboardIn(x, window);
+  }
+  bool Minimised(QWidget* window) const { return Manager() ? x.Iconic(window->winId()) : StackPlace(x, window) < 0; }
+
+  void ClickCaptionButton(QWidget* window, int style) {
+    const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, style);
+    ASSERT_NE(button, nullptr) << "no caption button " << style;
+    platform::forms::Delay(300);  // the program has heard of the size the manager gave the window
+    const QPoint at = DeskMiddleOf(window, button->GetRect());
+    x.Click(at.x(), at.y());
+  }
+  void ClickDrawnOnScreen(const uikit::DuiControl& drawn) {
+    const QPoint at = DeskMiddleOf(MainWidget(), drawn.GetRect());
+    x.Click(at.x(), at.y());
+  }
+
+  void Shot(const std::string& name) const {
+    x.Screenshot(testsupport::OutputFolder("e2e") + "/desk_" + name + (Manager() ? "_desktop" : "_bare") + ".png");
+  }
+
+  e2e::XSession x;
+  int logins = 0;
+};
+
+// Which window is minimised by its drawn button and brought back.
+struct ComingBack {
+  const char* name;
+  bool payroll;
+};
+
+void PrintTo(const ComingBack& comingBack, std::ostream* out) { *out << comingBack.name; }
+
+class ComingBackWithTheKeyboard : public DesktopWindows, public testing::WithParamInterface<ComingBack> {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ComingBackWithTheKeyboard,
+                         testing::Values(ComingBack{"PayrollWindow", true}, ComingBack{"MainWindow", false}),
+                         [](const testing::TestParamInfo<ComingBack>& info) { return std::string(info.param.name); });
+
+// Minimised by the drawn button and brought back (a task-bar click under a window manager, the
+// tile without one): the keyboard is where it was, and Return and Space leave the window up.
+// The main window without a window manager is never minimised: nothing could bring it back.
+TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(MainWidget()); }));
+  QWidget* window = MainWidget();
+  QWidget* focusBefore = nullptr;
+  if (GetParam().payroll) {
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));  // 工资管理 (how a window opens is not the point here)
+    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
+    Form* payroll = payroll::OpenPayrollForm();
+    payroll::ClickPayrollSetRow(1);
+    payroll::ClickPayrollMonthRow(e2e::Today().month);
+    window = payroll->Window();
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+    focusBefore = payroll->Grid(payroll::kPayGrid);
+    ASSERT_NE(focusBefore, nullptr);
+    focusBefore->setFocus();
+  }
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+  focusBefore = QApplication::focusWidget();
+
+  ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
+  if (!GetParam().payroll && !Manager()) {
+    platform::forms::Delay(300);
+    EXPECT_TRUE(UpWithTheKeyboard(window)) << "the main window stays on a screen without a task bar";
+    Shot("main_window_minimise_without_a_manager");
+  } else {
+    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); })) << "the drawn minimise button minimised nothing";
+    Shot(std::string(GetParam().name) + "_minimised");
+    if (Manager())
+      x.ActivateAsTaskBar(window->winId());
+    else
+      ClickDrawnOnScreen(main->Tile(5));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "not brought back";
+  }
+  EXPECT_EQ(QApplication::focusWidget(), focusBefore) << "the keyboard is not where it was";
+
+  for (const unsigned long key : {XK_Return, XK_space}) {
+    x.Key(key);
+    platform::forms::Delay(300);
+    EXPECT_TRUE(UpWithTheKeyboard(window)) << "the key " << key << " took the window down";
+  }
+  Shot(std::string(GetParam().name) + "_after_return_and_space");
+}
+
+// 锁定 and a sign-in after the main window was minimised and brought back from the task bar,
+// and 锁定 while it is minimised: each time it is on the screen, filling the work area, active.
+TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
+      << "after the first sign-in";
+  if (Manager()) {
+    ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
+    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+    x.ActivateAsTaskBar(window->winId());
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+  }
+  logins = 0;
+  ClickDrawnOnScreen(main->Tool(2));  // 锁定
+  ASSERT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 showed no login";
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
+      << "after the sign-in of 锁定";
+  Shot("signed_in_after_the_lock");
+
+  if (!Manager()) return;  // without one the main window is never minimised
+  ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
+  ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+  main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定 from the menu while minimised
+  EXPECT_EQ(logins, 2);
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
+      << "after a lock while minimised";
+  Shot("signed_in_after_a_lock_while_minimised");
+}
+
+// Quick clicks (press and release at once) on a box's background and on its caption, then
+// the pointer goes elsewhere: the box has not moved, nor does it follow the pointer.
+TEST_F(DesktopWindows, AQuickClickOnABoxDoesNotMoveIt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::vector<e2e::TopWindow> places;
+  const platform::forms::ScopedModalHandler clicks([&](const ModalRequest& r) {
+    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
+    QWidget* box = platform::win::WidgetFromWindow(uikit::ActiveMessageBox(core::Kit(core::KitGroup::MainWindow)));
+    if (box == nullptr || !BecomesTrue([&] { return StackPlace(x, box) >= 0; })) return driver.Answer(r);
+    const std::optional<e2e::TopWindow> before = x.Find(box->windowTitle().toStdString());
+    if (!before) return driver.Answer(r);
+    places.push_back(*before);
+    const QPoint background = box->mapToGlobal(QPoint(12, box->height() - 12));
+    const QPoint caption = box->mapToGlobal(QPoint(box->width() / 3, 12));
+    for (int i = 0; i < 7; ++i) {
+      const QPoint at = i % 2 ? caption : background;
+      x.QuickClick(at.x(), at.y());
+      platform::forms::Delay(40);
+    }
+    x.MovePointer(before->x + before->width + 120, before->y + 80);
+    platform::forms::Delay(150);
+    x.MovePointer(before->x + before->width + 200, before->y + 160);
+    platform::forms::Delay(300);
+    if (const std::optional<e2e::TopWindow> after = x.Current(*before)) places.push_back(*after);
+    Shot("box_after_quick_clicks");
+    ModalAnswer a;
+    a.button = uikit::MbConfirm;
+    return a;
+  });
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), main->Handle(), "快速点击不移动提示框");
+  ASSERT_EQ(places.size(), 2u) << "the box was not on the screen";
+  EXPECT_EQ(places[1].x, places[0].x);
+  EXPECT_EQ(places[1].y, places[0].y);
+}
+
+// A second start says "系统正在运行！不能重复启动" and brings the running copy's main window
+// to the front: from minimised under a window manager, from under another window without.
+TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+  QWidget cover;  // another program's window over it
+  cover.setWindowTitle("另一个程序");
+  cover.setGeometry(x.WorkArea().x + 40, x.WorkArea().y + 40, 600, 400);
+  cover.show();
+  cover.raise();
+  cover.activateWindow();
+  if (Manager()) {
+    ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
+    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+  }
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, &cover, window) || Minimised(window); }));
+  driver.messages.clear();
+  const std::unique_ptr<app::MainWindow> second = e2e::LoadMainWindow(folder, settings);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(driver.messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, &cover); }))
+      << "the running copy stayed behind";
+  EXPECT_EQ(logins, 1);
+  Shot("running_copy_brought_to_the_front");
+}
+
+// The maximised main window: its restore button and a double click on its caption restore it,
+// and both maximise it again; under a window manager the manager knows it maximised.
+TEST_F(DesktopWindows, TheRestoreButtonAndTheCaptionDoWhatTheyShow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  auto maximised = [&] {
+    return DeskFillsWorkArea(x, window) && (!Manager() || DeskMaximisedForTheManager(x, window));
+  };
+  auto restored = [&] {
+    e2e::TopWindow known;
+    known.id = window->winId();
+    const std::optional<e2e::TopWindow> now = x.Current(known);
+    return now && now->width < x.WorkArea().width && (!Manager() || !DeskMaximisedForTheManager(x, window));
+  };
+  ASSERT_TRUE(BecomesTrue(maximised)) << "not maximised after the sign-in";
+  for (const bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "the button" : "a double click on the caption");
+    for (const bool toRestore : {true, false}) {
+      if (byButton) {
+        ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
+      } else {
+        const QPoint at = window->mapToGlobal(QPoint(window->width() / 2, 12));
+        x.DoubleClick(at.x(), at.y());
+      }
+      EXPECT_TRUE(BecomesTrue(toRestore ? std::function<bool()>(restored) : std::function<bool()>(maximised)))
+          << (toRestore ? "not restored" : "not maximised again");
+      platform::forms::Delay(200);
+      Shot(std::string(byButton ? "button" : "double_click") + (toRestore ? "_restored" : "_maximised"));
+    }
+  }
+}
+
+}  // namespace

@@ -68,7 +68,7 @@ bool ClickMinimiseButton(QWidget* window) {
 }
 
 std::optional<QPoint> MinimiseButtonPlace(QWidget* window) {
-  const uikit::DuiCaptionButton* drawn = window ? KitCaptionButton(window, uikit::CaptionMinimize) : nullptr;
+  const uikit::DuiCaptionButton* drawn = window ? DrawnCaptionButton(window, uikit::CaptionMinimize) : nullptr;
   if (drawn == nullptr) return std::nullopt;
   const uikit::KitRect r = drawn->GetRect();
   return QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));

@@ -92,12 +92,8 @@ void BringShownFormsToFront() {
       if (form->Window() && platform::win::IsWindowVisible(form->Handle())) shown.emplace_back(form->Window());
     return shown;
   }();
-  for (const QPointer<QWidget>& window : windows) {
-    if (!window) continue;
-    platform::win::LeaveMinimised(window);
-    window->show();
-    platform::win::TakeKeyboard(window);
-  }
+  for (const QPointer<QWidget>& window : windows)
+    if (window) platform::win::BringBack(window);
   if (QWidget* modal = QApplication::activeModalWidget()) platform::win::TakeKeyboard(modal);
 }
 

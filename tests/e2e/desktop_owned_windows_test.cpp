@@ -202,8 +202,9 @@ TEST_F(OwnedWindows, TheMainWindowAnswersClicksBesideTheDocumentsWindow) {
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) >= 0; }));
 }
 
-// The main window minimised by its drawn button takes 财务单据 along; brought back (from the
-// task bar, or where no manager runs as the program brings it back) 财务单据 shows above it again.
+// The main window minimised by its drawn button takes 财务单据 along; brought back from the
+// task bar 财务单据 shows above it again. Without a window manager the main window does not
+// minimise (nothing could bring it back there): both stay, 财务单据 above.
 TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
@@ -213,15 +214,19 @@ TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(MainWidget(), uikit::CaptionMinimize);
   ASSERT_NE(minimise, nullptr);
   ClickOn(MainWidget(), *minimise);
+  if (!x.WindowManagerRuns()) {
+    platform::forms::Delay(300);
+    EXPECT_GE(StackPlace(MainWidget()), 0) << "the main window stays on a bare server";
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "财务单据 stays above it";
+    ScreenShot("owned_documents_main_window_kept_on_a_bare_server");
+    return;
+  }
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) < 0; })) << "the main window minimised";
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(window) < 0; })) << "财务单据 went with it";
-  if (x.WindowManagerRuns()) EXPECT_TRUE(BecomesTrue([&] { return x.Iconic(window->winId()); }));
+  EXPECT_TRUE(BecomesTrue([&] { return x.Iconic(window->winId()); }));
   ScreenShot("owned_documents_minimised_with_the_main_window");
 
-  if (x.WindowManagerRuns())
-    x.ActivateAsTaskBar(MainWidget()->winId());
-  else
-    platform::forms::ShowForm(main->Form());
+  x.ActivateAsTaskBar(MainWidget()->winId());
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "back above the main window";
   EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
   ScreenShot("owned_documents_back_with_the_main_window");

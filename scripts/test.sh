@@ -18,10 +18,11 @@ status=0
 # Everything but the end-to-end tests, on the offscreen platform.
 QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout 600 || status=1
 
-# The window tests on real X servers without a window manager, where placement
-# and focus are the program's own work (an offscreen run cannot show that): the
-# end-to-end tests by their label, side by side, each on an X server of the pool
-# (scripts/x-server-pool.sh), and the maximise helper.
+# The window tests on real X servers (an offscreen run cannot show placement and
+# focus): the end-to-end tests by their label, side by side, each on an X server
+# of the pool (scripts/x-server-pool.sh), bare ones where placement and focus are
+# the program's own work, and for the tests labelled e2e_desktop ones with a
+# window manager and a task bar; then the maximise helper.
 source ../scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
 QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_spec" \

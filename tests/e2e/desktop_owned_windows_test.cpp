@@ -34,6 +34,7 @@
 #include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -41,7 +42,6 @@
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
-#include "screen_checks.h"
 
 namespace {
 

@@ -195,7 +195,8 @@ std::vector<TopWindow> XSession::Windows() const {
 
 bool XSession::WindowManagerRuns() const {
   if (!display_) return false;
-  const auto check = WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  const auto check =
+      WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   return !check.empty() && check.front() != 0;
 }
 

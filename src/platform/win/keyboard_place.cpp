@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QWindow>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/win/window_object.h"
 
@@ -179,9 +180,7 @@ void TakeKeyboard(QWidget* window) {
   window = window->window();
   LastAsked() = window;
   CancelAwaiting(window);
-  // A minimised window under a window manager comes back through the activation.
-  if (OnScreen(window) || (window->isVisible() && window->isMinimized() && WindowManagerPresent()))
-    return Activate(window);
+  if (OnScreen(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
   if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }

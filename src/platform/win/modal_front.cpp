@@ -188,9 +188,6 @@ ModalInFront::~ModalInFront() {
 void BringBack(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
-  // A window manager brings a minimised window back itself when asked to activate it:
-  // one mapped anew instead would be placed under the active window.
-  if (window->isMinimized() && WindowManagerPresent()) return TakeKeyboard(window);
   // Without a window manager a minimised window is off the screen until this brings it back.
   LeaveMinimised(window);
   if (!window->isVisible()) window->show();

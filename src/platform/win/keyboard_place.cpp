@@ -43,6 +43,8 @@ void FocusOnBareX(QWidget* window) {
 // back), so it asks as a task bar does, which the manager follows.
 void ActivateUnderManager(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
+  // The manager follows such a request on a minimised window too: it would come back.
+  if (window->isMinimized()) return;
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return;

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/win/window_object.h"
 
@@ -32,6 +36,40 @@ void FocusOnBareX(QWidget* window) {
 #endif
 }
 
+// Under a window manager Qt's request to activate is stamped with the time of the
+// last input the program read; a manager that keeps programs from stealing the focus
+// refuses it once the user worked in another window since. The program asks for the
+// keyboard only where the user's own step leads (a sign-in, a window opened or brought
+// back), so it asks as a task bar does, which the manager follows.
+void ActivateUnderManager(QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  // The manager follows such a request on a minimised window too: it would come back.
+  if (window->isMinimized()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  constexpr char kName[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(kName)), kName), nullptr);
+  if (atom == nullptr) return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(window->winId());
+  message.type = atom->atom;
+  message.data.data32[0] = 2;  // the request's source: a task bar
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  std::free(atom);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+#else
+  (void)window;
+#endif
+}
+
 bool OnScreen(const QWidget* window) {
   return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
@@ -51,6 +89,7 @@ void Activate(QWidget* window) {
   window->raise();
   RaiseOwnedOnBareX(window);
   window->activateWindow();
+  ActivateUnderManager(window);
   FocusOnBareX(window);
 }
 
@@ -94,6 +133,13 @@ void CancelAwaiting(const QWidget* except) {
   if (Awaiting() && !Awaiting()->Awaits(except)) Awaiting()->Cancel();
 }
 
+// The window that asked for the keyboard last; a window still showing that asked after
+// a box or dialog opened keeps it when that one closes.
+QPointer<QWidget>& LastAsked() {
+  static QPointer<QWidget> last;
+  return last;
+}
+
 class KeyboardWhileShown : public QObject {
  public:
   explicit KeyboardWhileShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -124,6 +170,7 @@ KeyboardPlace KeyboardPlace::Now() {
 
 bool KeyboardPlace::GiveBack() const {
   if (!window_ || !window_->isVisible()) return false;
+  if (LastAsked() && LastAsked() != window_ && LastAsked()->isVisible()) return true;
   TakeKeyboard(window_);
   if (widget_ && widget_->window() == window_ && widget_->isVisible() && widget_->isEnabled())
     widget_->setFocus(Qt::ActiveWindowFocusReason);
@@ -133,6 +180,7 @@ bool KeyboardPlace::GiveBack() const {
 void TakeKeyboard(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
+  LastAsked() = window;
   CancelAwaiting(window);
   if (OnScreen(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited

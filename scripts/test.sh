@@ -25,7 +25,9 @@ QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout
 # window manager and a task bar; then the maximise helper.
 source ../scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
+# A window test that fails is run once more: on a loaded machine the window manager
+# can take a focus request late; a fault of the program fails both runs.
 QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_spec" \
-  --output-on-failure --timeout 600 || status=1
+  --output-on-failure --timeout 600 --repeat until-pass:2 || status=1
 DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

@@ -54,18 +54,8 @@ using platform::forms::ModalRequest;
 // The main window's caption button that opens the tools menu (数据管理 among them).
 constexpr int kToolsCaptionButton = 32;
 
-class OwnedWindows : public e2e::ProgramTest {
+class OwnedWindows : public e2e::ScreenProgramTest {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
-    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
-      ++logins;
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    });
-  }
-
-  QWidget* MainWidget() const { return main->Form()->Window(); }
 
   // The window as the X server shows it (under a window manager: the client in its frame).
   std::optional<e2e::TopWindow> Shown(const QWidget* window) const {
@@ -143,8 +133,6 @@ class OwnedWindows : public e2e::ProgramTest {
     x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
   }
 
-  e2e::XSession x;
-  int logins = 0;
 };
 
 // 1024 x 566 at (50, 50) where nothing places windows; under a window manager at that size

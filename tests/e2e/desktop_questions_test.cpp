@@ -67,22 +67,17 @@ QWidget* OpenMessageBox() {
   return nullptr;
 }
 
-class DesktopQuestions : public e2e::ProgramTest {
+class DesktopQuestions : public e2e::ScreenProgramTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
-    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
-      ++logins;
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    });
+    e2e::ScreenProgramTest::SetUp();
+    if (IsSkipped()) return;
     driver.DriveForm(vouchers::kVoucherWindowName, [this](Form& form) {
       ++vouchersOpened;
       if (voucherWork) voucherWork(form);
     });
   }
 
-  QWidget* MainWidget() const { return main->Form()->Window(); }
 
   // A real click at the middle of a control drawn on the main window.
   void ClickOnMainWindow(const uikit::DuiControl& drawn) {
@@ -136,8 +131,6 @@ class DesktopQuestions : public e2e::ProgramTest {
                  ".png");
   }
 
-  e2e::XSession x;
-  int logins = 0;
   int vouchersOpened = 0;
   std::function<void(Form&)> voucherWork;  // what the test does while the voucher window is open
   std::pair<int, int> pay{-1, -1};

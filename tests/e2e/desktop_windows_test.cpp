@@ -73,18 +73,8 @@ bool DeskMaximisedForTheManager(const e2e::XSession& x, QWidget* window) {
   return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-class DesktopWindows : public e2e::ProgramTest {
+class DesktopWindows : public e2e::ScreenProgramTest {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
-    driver.DriveForm(operators::kLoginWindowName, [this](Form&) {
-      ++logins;
-      e2e::SignInFirstOperator(settings.defaultOperatorPassword);
-    });
-  }
-
-  QWidget* MainWidget() const { return main->Form()->Window(); }
   bool Manager() const { return x.WindowManagerRuns(); }
 
   // On the screen (mapped, not minimised) and holding the keyboard, as the manager has it too.
@@ -111,8 +101,6 @@ class DesktopWindows : public e2e::ProgramTest {
     x.Screenshot(testsupport::OutputFolder("e2e") + "/desk_" + name + (Manager() ? "_desktop" : "_bare") + ".png");
   }
 
-  e2e::XSession x;
-  int logins = 0;
 };
 
 // Which window is minimised by its drawn button and brought back.

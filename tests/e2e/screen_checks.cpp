@@ -6,10 +6,26 @@
 #include <cstddef>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "e2e_program.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "program/x_session.h"
 
 namespace e2e {
+
+void ScreenProgramTest::SetUp() {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form&) {
+    ++logins;
+    SignInFirstOperator(settings.defaultOperatorPassword);
+  });
+}
+
+QWidget* ScreenProgramTest::MainWidget() const { return main->Form()->Window(); }
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;

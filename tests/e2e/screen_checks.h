@@ -3,11 +3,23 @@
 // the stacking, which window has the keyboard, and a wait for either to come true.
 #include <functional>
 
+#include "program/x_session.h"
+#include "program_fixture.h"
+
 class QWidget;
 
 namespace e2e {
 
-class XSession;
+// A whole-program test read and driven from outside on a real X server (skipped on any
+// other platform): the sign-in it meets is answered with the first operator and counted.
+class ScreenProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override;
+  QWidget* MainWidget() const;
+
+  XSession x;
+  int logins = 0;
+};
 
 // Lets the window events run until `done`, or until `ms` milliseconds (three seconds) have gone by.
 bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,6 +35,7 @@
 #include "platform/table/table.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_edit.h"
@@ -535,27 +535,12 @@ TEST_F(VoucherEntry, AnOpenAccountLineIsNamedAndTheBoxesAreModal) {
   });
 }
 
-// Events handled until `done` holds; false when it still does not after `ms` milliseconds.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    platform::forms::Delay(10);
-  }
-  return true;
-}
-
-// True when the X server and Qt both give the keyboard to this top-level widget.
-bool HasKeyboard(const e2e::XSession& x, QWidget* window) {
-  return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
-}
 
 // Gives the window the keyboard and waits until the X server and Qt both say it has it.
 bool GiveKeyboard(const e2e::XSession& x, QWidget* window) {
   window->raise();
   window->activateWindow();
-  return WaitUntil([&] { return HasKeyboard(x, window); });
+  return e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); });
 }
 
 // A box that opens takes the keyboard from the window under it, also on X without a window
@@ -584,11 +569,11 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       Box box{request.text};
       const platform::win::HWND handle = uikit::ActiveMessageBox(core::Kit(core::KitGroup::Ledger));
       QWidget* shown = platform::win::WidgetFromWindow(handle);
-      box.hadKeyboard = WaitUntil([&] { return HasKeyboard(x, shown); });
+      box.hadKeyboard = e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, shown); });
       platform::forms::GrabWindow(shown, testsupport::OutputFolder("vouchers") + "/e2e_box_" +
                                              std::to_string(boxes.size()) + ".png");
       x.Key(nextKey);
-      box.closedByKey = WaitUntil([&] { return !platform::win::IsWindow(handle); });
+      box.closedByKey = e2e::BecomesTrue([&] { return !platform::win::IsWindow(handle); });
       boxes.push_back(box);
       platform::forms::ModalAnswer none;
       none.button = -1;  // no button: a box still open closes as its close button closes it
@@ -612,15 +597,15 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
         testsupport::SendKey(Grid(form), 0, "取");
         ASSERT_NE(Grid(form)->editor(), nullptr);
       }
-      ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); }));
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
       const std::string number = form.Text(vouchers::kHeaderBoxes[3]);
       nextKey = XK_Return;
       clickImageButton(1);  // 保存
-      ASSERT_TRUE(WaitUntil([&] { return !boxes.empty(); })) << "no box after 保存";
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return !boxes.empty(); })) << "no box after 保存";
       EXPECT_EQ(boxes[0].text, "保存成功");
       EXPECT_TRUE(boxes[0].hadKeyboard) << "the box did not take the keyboard";
       EXPECT_TRUE(boxes[0].closedByKey) << "Return did not close the box";
-      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
       // The click on the drawn 保存 gave the window itself the focus, and it has it again;
       // an editor open then ended its edit when the box took the keyboard: its grid has it.
       QWidget* const hadKeyboard = editing ? static_cast<QWidget*>(Grid(form)) : window;
@@ -634,11 +619,11 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_TRUE(boxes[1].hadKeyboard) << "the question did not take the keyboard";
       EXPECT_TRUE(boxes[1].closedByKey) << "Esc did not close the question";
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1) << "Esc deleted the voucher";
-      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
 
       x.Key(XK_n, false, true);  // Ctrl+N on the real keyboard: a new voucher
       const std::string next = std::to_string(std::stoi(number) + 1);
-      EXPECT_TRUE(WaitUntil([&] { return form.Text(vouchers::kHeaderBoxes[3]) == next; }))
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return form.Text(vouchers::kHeaderBoxes[3]) == next; }))
           << "Ctrl+N did not reach the voucher window";
     }
   });
@@ -666,13 +651,13 @@ TEST_F(VoucherEntry, CtrlSOnTheKeyboardRefusesAnUnbalancedVoucher) {
         testsupport::SendKey(Grid(form), 0, "取");
         ASSERT_TRUE(Grid(form)->isEditing());
       }
-      ASSERT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); }));
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
       x.Key(XK_s, false, true);
-      EXPECT_TRUE(WaitUntil([&] { return messages.size() >= 2; })) << "Ctrl+S did not reach the voucher window";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return messages.size() >= 2; })) << "Ctrl+S did not reach the voucher window";
       EXPECT_EQ(messages, refusal);
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
       if (editing) EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "取");
-      EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
     }
   });
 }

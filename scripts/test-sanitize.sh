@@ -35,7 +35,7 @@ status=0
 source scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
 (cd build-sanitize && ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" \
-  --resource-spec-file "$x_server_pool_spec" --output-on-failure --timeout 1200) || status=1
+  --resource-spec-file "$x_server_pool_resources" --output-on-failure --timeout 1200) || status=1
 DISPLAY=":$x_server_pool_first" ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb build-sanitize/tests/core_tests \
   --gtest_filter=file:window_helpers_test || status=1
 

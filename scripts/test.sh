@@ -27,7 +27,7 @@ source ../scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
 # A window test that fails is run once more: on a loaded machine the window manager
 # can take a focus request late; a fault of the program fails both runs.
-QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_spec" \
+QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_resources" \
   --output-on-failure --timeout 600 --repeat until-pass:2 || status=1
 DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

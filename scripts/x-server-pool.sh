@@ -9,7 +9,7 @@
 #
 #   start_x_server_pool <count>
 #
-# starts <count> servers of each kind and sets x_server_pool_spec (the file for
+# starts <count> servers of each kind and sets x_server_pool_resources (the file for
 # ctest's --resource-spec-file) and x_server_pool_first (the first bare server's
 # display number). The servers stop when the sourcing script exits. Fails when
 # Xvfb, openbox or tint2 is missing or a server does not start.
@@ -79,7 +79,7 @@ start_x_server_pool() {
     desktops+=("{\"id\": \"d$number\", \"slots\": 1}")
   done
   x_server_pool_first=$(tr -dc 0-9 <"$pool/0")
-  x_server_pool_spec="$pool/displays.json"
+  x_server_pool_resources="$pool/displays.json"
   (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${displays[*]}], \"desktops\": [${desktops[*]}]}]}") \
-    >"$x_server_pool_spec"
+    >"$x_server_pool_resources"
 }

@@ -10,8 +10,7 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "platform/win/x11_connection.h"
 
 #include <cstdlib>
 #endif
@@ -24,8 +23,7 @@ namespace {
 std::optional<bool> LeftButtonHeldNow() {
 #ifdef TAVRIN_HAVE_XCB
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = X11Connection();
   const xcb_setup_t* setup = c ? xcb_get_setup(c) : nullptr;
   if (setup == nullptr) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;

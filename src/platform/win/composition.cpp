@@ -6,12 +6,8 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdint>
+#include "platform/win/x11_connection.h"
 #include <cstdlib>
-#include <cstring>
 #endif
 
 namespace platform::win {
@@ -21,17 +17,13 @@ namespace {
 // a window manager "WM_S0"); true when X11 cannot be asked.
 bool X11SelectionOwned(const char* selection) {
 #ifdef TAVRIN_HAVE_XCB
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 == nullptr || x11->connection() == nullptr) return true;
-  xcb_connection_t* c = x11->connection();
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(selection)), selection), nullptr);
-  if (atom == nullptr) return false;
-  xcb_get_selection_owner_reply_t* owner =
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return true;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, selection);
+  if (!atom) return false;
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, *atom), nullptr);
   bool owned = owner != nullptr && owner->owner != XCB_NONE;
   std::free(owner);
-  std::free(atom);
   return owned;
 #else
   (void)selection;

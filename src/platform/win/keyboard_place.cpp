@@ -12,9 +12,7 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
+#include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
@@ -27,10 +25,10 @@ namespace {
 void FocusOnBareX(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
   if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowManagerPresent()) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
-  xcb_flush(x11->connection());
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+  xcb_flush(c);
 #else
   (void)window;
 #endif
@@ -46,21 +44,17 @@ void ActivateUnderManager(QWidget* window) {
   // The manager follows such a request on a minimised window too: it would come back.
   if (window->isMinimized()) return;
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_connection_t* c = x11->connection();
-  constexpr char kName[] = "_NET_ACTIVE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(kName)), kName), nullptr);
-  if (atom == nullptr) return;
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_ACTIVE_WINDOW");
+  if (!atom) return;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = xcb_window_t(window->winId());
-  message.type = atom->atom;
+  message.type = *atom;
   message.data.data32[0] = 2;  // the request's source: a task bar
   message.data.data32[1] = XCB_CURRENT_TIME;
-  std::free(atom);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));

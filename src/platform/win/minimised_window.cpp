@@ -6,12 +6,8 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
+#include "platform/win/x11_connection.h"
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #endif
 
 namespace platform::win {
@@ -24,18 +20,14 @@ namespace {
 void MarkNormalOnBareX(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
   if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowManagerPresent()) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_connection_t* c = x11->connection();
-  constexpr char kName[] = "WM_STATE";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(kName)), kName), nullptr);
-  if (atom == nullptr) return;
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, "WM_STATE");
+  if (!atom) return;
   constexpr std::uint32_t kNormalState = 1;
   const std::uint32_t state[2] = {kNormalState, XCB_NONE};  // the state, and no icon window
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32, 2, state);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), *atom, *atom, 32, 2, state);
   xcb_flush(c);
-  std::free(atom);
 #else
   (void)window;
 #endif

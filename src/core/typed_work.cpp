@@ -95,10 +95,6 @@ std::string TypedWork::Texts() const {
   return texts;
 }
 
-bool MayReplaceTypedWork(platform::forms::Form& form, const CloseQuestion& question) {
-  return MayLetGo(form, question);
-}
-
 bool MayLeaveShownChoice(platform::forms::Form& form, const CloseQuestion& question,
                          const std::function<void()>& showShownChoice) {
   if (!question.unsaved || !question.unsaved()) return true;

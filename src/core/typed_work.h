@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/program_lifetime.h"
@@ -50,33 +49,15 @@ struct CloseQuestion {
   std::string title = "提示：";
 };
 
-// Before a move inside the window replaces what it shows (another voucher, month,
-// card, set or type): true when the move may go ahead (nothing unsaved, 否, or 是
-// and the save taken); false on 取消, and the caller shows its old choice again.
-bool MayReplaceTypedWork(platform::forms::Form& form, const CloseQuestion& question);
-
 // A move the operator chose in a list (a month, a voucher number, a set, a type, a roster
 // row) that would replace typed work, in the one order every window keeps: over typed work
 // `showShownChoice` first puts the list back on the choice of the work on display (so that a
 // 是 saves the work where it belongs, and a 取消 leaves window and list as they were), then
 // the question. True when the move may go ahead; the caller then shows the operator's choice
-// (after a 是, found again: a save can change the list).
+// (after a 是, found again: a save can change the list). A move that is not a list's choice
+// (a button, a reload) passes no `showShownChoice`.
 bool MayLeaveShownChoice(platform::forms::Form& form, const CloseQuestion& question,
                          const std::function<void()>& showShownChoice);
-
-// While it lives, `quiet` is true: a list or box the window changes itself raises no move
-// of the operator's. The flag's former value comes back, so guards may nest.
-class QuietChange {
- public:
-  explicit QuietChange(bool& quiet) : quiet_(quiet), before_(std::exchange(quiet, true)) {}
-  ~QuietChange() { quiet_ = before_; }
-  QuietChange(const QuietChange&) = delete;
-  QuietChange& operator=(const QuietChange&) = delete;
-
- private:
-  bool& quiet_;
-  bool before_;
-};
 
 // While `unsaved` answers true, closing the form asks the question: 是 runs
 // `save` and the form closes only when nothing is left unsaved after it; 否

@@ -6,6 +6,7 @@
 #include "core/kit_form_surface.h"
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
+#include "core/quiet_change.h"
 #include "core/typed_work.h"
 #include "documents/document_print.h"
 #include "documents/document_types.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "core/quiet_change.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_messages.h"
 #include "platform/forms/escape_closing.h"
@@ -43,11 +44,10 @@ struct TravelQueryWindow {
     }
     year = day.year;
     month = day.month;
-    quiet = true;
+    const core::QuietChange quietly(quiet);
     form->ListClear(kQueryList);
     for (const std::int32_t n : numbers) form->ListAddItem(kQueryList, platform::ToText(n));
     form->SetListIndex(kQueryList, -1);
-    quiet = false;
   }
 
   void Chosen(int index) {

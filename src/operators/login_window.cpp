@@ -1,5 +1,6 @@
 #include "login_window.h"
 
+#include "core/quiet_change.h"
 #include "operators/keyboard_order.h"
 #include "operators/login_banner.h"
 #include "operators/password_change_window.h"
@@ -191,16 +192,17 @@ void LoginWindow::LoadOperators() {
   // A table that cannot be read (damaged, wrong password) is said, not shown as an empty list.
   if (!ReadOperatorRecords(setup_.operatorTablePath, setup_.tablePassword(), records_, &error))
     Message(error, kIconError);
-  filling_ = true;
-  for (const std::string& shown : GroupDisplayNames(records_)) form_->ListAddItem(kGroupBox, shown);
-  form_->SetListIndex(kGroupBox, -1);
-  filling_ = false;
+  {
+    const core::QuietChange quietly(filling_);
+    for (const std::string& shown : GroupDisplayNames(records_)) form_->ListAddItem(kGroupBox, shown);
+    form_->SetListIndex(kGroupBox, -1);
+  }
   if (!records_.empty()) form_->Focus(kGroupBox);
 }
 
 void LoginWindow::GroupChanged() {
   // Filling a box chooses its first item by itself: no name is chosen yet.
-  filling_ = true;
+  const core::QuietChange quietly(filling_);
   form_->ListClear(kNameBox);
   if (!setup_.withoutUnit) form_->ListClear(kUnitListsBox);
   const int group = form_->ListIndex(kGroupBox);
@@ -213,7 +215,6 @@ void LoginWindow::GroupChanged() {
     }
   }
   form_->SetListIndex(kNameBox, -1);
-  filling_ = false;
   // 单位组合框 keeps the previous name's units until a name is chosen.
 }
 

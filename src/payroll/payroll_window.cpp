@@ -10,6 +10,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
+#include "core/quiet_change.h"
 #include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "payroll/payroll_import_window.h"

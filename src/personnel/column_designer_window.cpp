@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/form_lists.h"
+#include "core/quiet_change.h"
 #include "personnel/personnel_dialogs.h"
 #include "personnel/staff_columns.h"
 #include "personnel/staff_table.h"
@@ -95,15 +96,16 @@ void ColumnDesigner::Created() {
   });
   grid.updateColumnFormat(2, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kNumber; });
   const ColumnDesign design = ReadColumnDesign(files_.Settings());
-  quiet_ = true;
-  for (const DesignedColumn& c : design.columns) {
-    const int row = grid.rowCount();
-    grid.insertRows(row);
-    grid.setText(row, 0, c.name);
-    grid.setText(row, 1, c.isDate ? kDateTypeName : kTextTypeName);
-    grid.setText(row, 2, c.length);
+  {
+    const core::QuietChange quietly(quiet_);
+    for (const DesignedColumn& c : design.columns) {
+      const int row = grid.rowCount();
+      grid.insertRows(row);
+      grid.setText(row, 0, c.name);
+      grid.setText(row, 1, c.isDate ? kDateTypeName : kTextTypeName);
+      grid.setText(row, 2, c.length);
+    }
   }
-  quiet_ = false;
   KeepNames();
   for (const std::string& clause : design.clauses) form_->ListAddItem(kClauseList, clause);
 }
@@ -133,9 +135,8 @@ void ColumnDesigner::RefuseDuplicate(int row, int column) {
   const bool fixedOrClause = IsColumnNameTaken(ColumnDesign{{}, design.clauses}, typed);
   if (IsColumnNameTaken(design, typed, row - 1) && !fixedOrClause) {
     Say(kDuplicateNameMessage);
-    quiet_ = true;
+    const core::QuietChange quietly(quiet_);
     grid.setText(row, 0, row - 1 < static_cast<int>(names_.size()) ? names_[row - 1] : "");
-    quiet_ = false;
   } else if (fixedOrClause) {
     Say(kDuplicateNameMessage);
   }
@@ -146,11 +147,12 @@ void ColumnDesigner::AddRow() {
   platform::grid::GridModel& grid = Grid()->model();
   const int current = grid.currentRow();
   const int row = current >= 1 ? current + 1 : grid.rowCount();
-  quiet_ = true;
-  grid.insertRows(row);
-  grid.setText(row, 1, kTextTypeName);
-  grid.setText(row, 2, "10");
-  quiet_ = false;
+  {
+    const core::QuietChange quietly(quiet_);
+    grid.insertRows(row);
+    grid.setText(row, 1, kTextTypeName);
+    grid.setText(row, 2, "10");
+  }
   grid.setCurrent(row, 0);
   KeepNames();
 }

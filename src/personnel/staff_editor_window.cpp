@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/kit_image_buttons.h"
+#include "core/quiet_change.h"
 #include "core/tree_loading.h"
 #include "core/typed_work.h"
 #include "personnel/card_editor_keys.h"

@@ -7,6 +7,7 @@
 
 #include "core/help_manual.h"
 #include "core/program_lifetime.h"
+#include "core/quiet_change.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -147,13 +148,12 @@ class AuxiliaryReportsWindow {
 
     std::string error;
     if (!ReadCurrentAccounts(context_.books, &unpicked_, &error)) Say(error);
-    filling_ = true;
+    const core::QuietChange quietly(filling_);
     for (const std::string& account : unpicked_) {
       form_->ListAddItem(kUnpickedList, account);
       form_->ListAddItem(kAccountCombo, account);
     }
     form_->SetListIndex(kAccountCombo, -1);
-    filling_ = false;
   }
 
   void ResizeBalanceColumns() {
@@ -187,9 +187,8 @@ class AuxiliaryReportsWindow {
   }
 
   void ChooseInCombo(const std::string& account) {
-    filling_ = true;
+    const core::QuietChange quietly(filling_);
     form_->SetText(kAccountCombo, account);
-    filling_ = false;
   }
 
   void ShowAccountDetail(const std::string& account) {

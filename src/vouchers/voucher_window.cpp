@@ -12,6 +12,7 @@
 #include "core/form_lists.h"
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
+#include "core/quiet_change.h"
 #include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"

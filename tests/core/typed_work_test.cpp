@@ -134,10 +134,10 @@ std::vector<AnswerCase> AnswerCases() {
 
 // A move inside the window asks as the close does and leaves the window open. A move chosen
 // in a list first shows the work's own choice again (so that 是 saves the work under it).
-TEST(MayReplaceTypedWork, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
+TEST(MayLeaveShownChoice, AsksTheWindowsQuestionAndLeavesTheWindowOpen) {
   for (const bool fromAList : {false, true}) {
     const auto mayGo = [fromAList](AskingWindow& w) {
-      if (!fromAList) return core::MayReplaceTypedWork(*w.form, w.Question());
+      if (!fromAList) return core::MayLeaveShownChoice(*w.form, w.Question(), {});
       return core::MayLeaveShownChoice(*w.form, w.Question(), [&w] { w.asked.push_back("shown choice"); });
     };
     const std::vector<std::string> expected =

@@ -1,6 +1,9 @@
 #pragma once
-// Leaving a window as a user does without a window manager: Esc, the close
-// button on the window's caption, or its minimise button. Every test that looks
+// Leaving a window by what the program itself answers: Esc, or the close or minimise
+// button the program draws on the window's caption (with or without a window manager).
+// The clicks here are Qt events sent to the drawn place, for offscreen tests; a window
+// test that clicks for real finds the place here (MinimiseButtonPlace,
+// DrawnCaptionButton) and clicks it through the X server. Every test that looks
 // for "the close button" of a window finds it here, whoever draws the caption:
 // the form layer's own title bar, or the kit's drawn caption over a kit host window.
 #include <QPoint>

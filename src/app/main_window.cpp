@@ -34,6 +34,7 @@
 #include "platform/text/date_time.h"
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
+#include "platform/win/window_manager.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
@@ -237,7 +238,7 @@ void MainWindow::LayOutNow() {
 bool MainWindow::TogglePlacement(uikit::KitSystemCommand command) {
   // Without a window manager nothing could bring the main window back from minimised (no
   // task bar, no icon; the tiles that bring the other windows back are on it): it stays.
-  if (command == uikit::KitSystemCommand::Minimize) return !platform::win::MinimisedWindowsStayInReach();
+  if (command == uikit::KitSystemCommand::Minimize) return !platform::win::WindowManagerPresent();
   const uikit::KitWindowRef window = Handle();
   if (togglingPlacement_ || !window || window.IsMinimized()) return false;
   const bool zoomed = window.IsMaximized();

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/win/win.h"
+#include "platform/win/window_manager.h"
 
 namespace core {
 

@@ -32,8 +32,8 @@
 #include "platform/grid/grid_control.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
-#include "platform/win/minimised_window.h"
 #include "platform/win/win.h"
+#include "platform/win/window_manager.h"
 #include "support/failing_writes.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
@@ -253,7 +253,7 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
 // back from minimised: its minimise leaves it on the screen, maximised as it was.
 TEST_F(MainWindowFlow, WithoutAWindowManagerTheMainWindowDoesNotMinimise) {
   app::MainWindow& window = Start();
-  if (platform::win::MinimisedWindowsStayInReach()) GTEST_SKIP() << "a window manager runs";
+  if (platform::win::WindowManagerPresent()) GTEST_SKIP() << "a window manager runs";
   const platform::win::HWND hwnd = window.Handle();
   platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MINIMIZE, 0);
   WaitFor([] { return false; }, 200);

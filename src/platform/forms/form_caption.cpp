@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 namespace platform::forms {

@@ -8,6 +8,7 @@
 
 #include "platform/forms/form_impl.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 namespace platform::forms {

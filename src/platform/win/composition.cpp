@@ -3,6 +3,7 @@
 // a window manager runs, which keeps minimised windows.
 #include <QGuiApplication>
 
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
@@ -41,7 +42,5 @@ void LeaveMinimised(QWidget* window) {
   MarkNormalOnBareX(window);
   window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
-
-bool MinimisedWindowsStayInReach() { return WindowManagerPresent(); }
 
 }  // namespace platform::win

@@ -11,9 +11,4 @@ namespace platform::win {
 // that is not minimised.
 void LeaveMinimised(QWidget* window);
 
-// Whether a user can bring a minimised window back by the desktop's own means
-// (a window manager runs: it keeps a task-bar entry or an icon). False on a
-// bare X server and on the offscreen platform.
-bool MinimisedWindowsStayInReach();
-
 }  // namespace platform::win

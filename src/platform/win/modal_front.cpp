@@ -13,6 +13,7 @@
 
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 namespace platform::win {

@@ -619,8 +619,6 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC hdcDst, const POINT* dstPos, const SIZE*
 // FALSE when translucent windows cannot be shown (X11 without a compositing
 // manager). Layered windows are then shown opaque, cut to the pixels of the
 // presented bitmap whose alpha is at least 128.
-// Whether a window manager runs (false offscreen and on a bare X server).
-bool WindowManagerPresent();
 HRESULT DwmIsCompositionEnabled(BOOL* enabled);
 // The window takes ownership of the region; null removes the shape.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);

@@ -144,9 +144,6 @@ QRect CaretRectOf(HWND hwnd);
 
 // True unless X11 runs without a compositing manager (composition.cpp).
 bool CompositionAvailable();
-// False on the offscreen platform and on X11 without a window manager: there
-// the window layer keeps a minimised window hidden itself.
-bool WindowManagerPresent();
 
 // A move or size asked for by a press (armed_drag.cpp): ArmDrag keeps it,
 // FollowArmedDrag starts it at a motion of the left button past the drag

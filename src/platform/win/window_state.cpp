@@ -11,6 +11,7 @@
 
 #include "platform/win/keyboard_place.h"
 #include "platform/win/window_bridge.h"
+#include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 
 namespace platform::win {

@@ -203,7 +203,9 @@ TEST(FrontRequestWithoutARuntimeFolder, ListensBesideTheLockOrNowhere) {
     EXPECT_EQ(listener.IsListening(), c.listens);
     const std::string socket = platform::FrontRequestSocketPath(running);
     EXPECT_EQ(socket.empty(), !c.listens);
-    if (c.listens) EXPECT_EQ(std::filesystem::path(socket).parent_path(), std::filesystem::path(c.dataFolder));
+    if (c.listens) {
+      EXPECT_EQ(std::filesystem::path(socket).parent_path(), std::filesystem::path(c.dataFolder));
+    }
     platform::SingleInstanceLock second(kProgramTitleKey, c.dataFolder);
     EXPECT_EQ(platform::AskRunningCopyToFront(second), c.listens);
     RunEventsUntil(requests, 1, c.listens ? 500 : 50);

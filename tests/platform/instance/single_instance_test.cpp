@@ -24,7 +24,8 @@ constexpr uid_t kNobody = 65534;
 constexpr uid_t kOtherUser = 4242;  // no account: the kernel checks the id alone
 
 // A copy of the program in a child process running as `uid` under `mask`: it
-// takes the lock on `folder` and holds it until this object goes.
+// takes the lock on `folder` and holds it until this object goes, which kills
+// it (no clean-up runs).
 class CopyAs {
  public:
   CopyAs(uid_t uid, const std::string& folder, mode_t mask = 022) {
@@ -35,7 +36,7 @@ class CopyAs {
       ::close(ready[0]);
       ::umask(mask);
       char held = 'x';
-      if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) {
+      if (uid == ::geteuid() || (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0)) {
         platform::SingleInstanceLock lock(kTitle, folder);
         held = lock.TryAcquire() ? '1' : '0';
         (void)!::write(ready[1], &held, 1);
@@ -84,28 +85,12 @@ TEST(SingleInstance, SecondHolderRefusedWhileFirstLives) {
 
 TEST(SingleInstance, KilledHolderReleasesTheLock) {
   testsupport::ScopedProgramFolder folder;
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    platform::SingleInstanceLock lock(kTitle, folder.path());
-    char held = lock.TryAcquire() ? '1' : '0';
-    (void)!::write(ready[1], &held, 1);
-    for (;;) ::pause();  // holds the lock until killed
-  }
-  ::close(ready[1]);
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ::close(ready[0]);
-  ASSERT_EQ(held, '1');
-
   platform::SingleInstanceLock lock(kTitle, folder.path());
-  EXPECT_FALSE(lock.TryAcquire());  // the child holds it
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
+  {
+    const CopyAs child(::geteuid(), folder.path());
+    ASSERT_TRUE(child.Held());
+    EXPECT_FALSE(lock.TryAcquire());  // the child holds it
+  }
   EXPECT_TRUE(lock.TryAcquire());  // no clean-up ran, yet the lock is free
 }
 
@@ -145,7 +130,9 @@ TEST(SingleInstance, CopiesOfDifferentUsersMeetTheOneLock) {
       const CopyAs second(c.second, folder.path());
       ASSERT_TRUE(second.Started());
       EXPECT_FALSE(second.Held()) << "a second copy on the same books";
-      if (std::filesystem::exists(lockPath)) EXPECT_EQ(ModeOf(lockPath) & 0444, 0444u) << "others cannot open it";
+      if (std::filesystem::exists(lockPath)) {
+        EXPECT_EQ(ModeOf(lockPath) & 0444, 0444u) << "others cannot open it";
+      }
     }
     EXPECT_TRUE(CopyAs(c.second, folder.path()).Held()) << "the lock outlived its copy";
   }

@@ -125,7 +125,8 @@ bool MainWindow::Start() {
   uikit::KitInstance& kit = core::Kit(core::KitGroup::MainWindow);
 
   // One copy per data folder: the lock lives in it, so every copy that works
-  // on that folder meets it, whatever its runtime folder or path to it.
+  // on that folder meets it, whoever runs it, whatever its runtime folder or
+  // path to it.
   lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
     // The running copy's windows come to the front behind the message.

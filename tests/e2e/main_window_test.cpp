@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include "platform/win/win.h"
 #include "platform/win/window_manager.h"
 #include "support/failing_writes.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
 #include "uikit/dui_button.h"
@@ -225,6 +228,30 @@ TEST_F(MainWindowFlow, ACopyWithAnotherRuntimeFolderIsRefused) {
   EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(logins, 1);
+}
+
+// Another user's start on the same books meets the lock as well: in a folder
+// both may write, and in one where the other user may only read, whatever the
+// umask the running copy made its files under.
+TEST_F(MainWindowFlow, AnotherUsersStartIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting as another user needs root";
+  const mode_t umaskBefore = ::umask(077);
+  Start();
+  ::umask(umaskBefore);
+  ASSERT_EQ(logins, 1);
+  const auto startAsNobody = [&] {
+    driver->messages.clear();
+    const testsupport::FilesAsNobody asNobody;
+    return Start(false).IsOpen();
+  };
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  EXPECT_FALSE(startAsNobody()) << "in a folder both may write";
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  EXPECT_FALSE(startAsNobody()) << "in a folder the other user may only read";
+  EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(logins, 1) << "the other user's copy shows no login";
+  EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
 }
 
 TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {

@@ -52,6 +52,18 @@ class ReadOnlyTree {
 
 }  // namespace
 
+FilesAsNobody::FilesAsNobody() : root_(::geteuid() == 0) {
+  if (!root_) return;
+  ::setfsgid(kNobody);
+  ::setfsuid(kNobody);
+}
+
+FilesAsNobody::~FilesAsNobody() {
+  if (!root_) return;
+  ::setfsuid(0);
+  ::setfsgid(0);
+}
+
 std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work) {
   ReadOnlyTree readOnly(folder);
   int pipeEnds[2];
@@ -83,25 +95,7 @@ std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std
 
 std::string InReadOnlyFolderHere(const std::string& folder, const std::function<std::string()>& work) {
   ReadOnlyTree readOnly(folder);
-  // The file system identity is the calling thread's own: the other threads run on as they were.
-  class AsNobody {
-   public:
-    AsNobody() : root_(::geteuid() == 0) {
-      if (!root_) return;
-      ::setfsgid(kNobody);
-      ::setfsuid(kNobody);
-    }
-    ~AsNobody() {
-      if (!root_) return;
-      ::setfsuid(0);
-      ::setfsgid(0);
-    }
-    AsNobody(const AsNobody&) = delete;
-    AsNobody& operator=(const AsNobody&) = delete;
-
-   private:
-    bool root_;
-  } asNobody;
+  const FilesAsNobody asNobody;
   return work();
 }
 

@@ -14,6 +14,20 @@ namespace testsupport {
 // Close the tables the parent holds first: the child inherits them otherwise.
 std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work);
 
+// While it lives, the calling thread meets files as the user "nobody" (its
+// file system identity) when the process runs as root; the other threads of
+// the process go on as they were. Without root it changes nothing.
+class FilesAsNobody {
+ public:
+  FilesAsNobody();
+  ~FilesAsNobody();
+  FilesAsNobody(const FilesAsNobody&) = delete;
+  FilesAsNobody& operator=(const FilesAsNobody&) = delete;
+
+ private:
+  bool root_;
+};
+
 // The same in this process, for `work` that a child cannot do (one that draws
 // windows: the paint engine's threads do not survive a fork). Under root the
 // calling thread meets files as "nobody" meanwhile (its file system identity);

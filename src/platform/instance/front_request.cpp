@@ -28,23 +28,32 @@ bool SameUser(const QLocalSocket& socket) {
   return peer.uid == ::geteuid();
 }
 
+// A socket's path has to fit sockaddr_un (with its terminating zero).
+bool FitsASocket(const std::string& path) { return path.size() < sizeof(sockaddr_un{}.sun_path); }
+
 }  // namespace
 
 std::string FrontRequestSocketPath(const SingleInstanceLock& lock) {
   std::string path = lock.LockPath();
+  if (path.empty()) return {};
   const std::string suffix = ".lock";
   if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
     path.resize(path.size() - suffix.size());
   path += ".sock";
-  // A socket's path has to fit sockaddr_un (with its terminating zero).
-  if (path.size() < sizeof(sockaddr_un{}.sun_path)) return path;
-  return UserRuntimeFolder() + "/" + StableFileName("tavrin-front", path, ".sock");
+  if (FitsASocket(path)) return path;
+  // Without a runtime folder of its own the copy listens nowhere rather than
+  // at the file system's root or in a folder others share.
+  const std::string runtime = UserRuntimeFolder();
+  if (runtime.empty()) return {};
+  path = runtime + "/" + StableFileName("tavrin-front", path, ".sock");
+  return FitsASocket(path) ? path : std::string();
 }
 
 FrontRequestListener::FrontRequestListener(const SingleInstanceLock& lock, std::function<void()> bringToFront)
     : server_(std::make_unique<QLocalServer>()), bringToFront_(std::move(bringToFront)) {
-  if (!lock.IsHeld()) return;
-  const QString path = QString::fromStdString(FrontRequestSocketPath(lock));
+  const std::string socketPath = FrontRequestSocketPath(lock);
+  if (!lock.IsHeld() || socketPath.empty()) return;
+  const QString path = QString::fromStdString(socketPath);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   // A socket left by a copy that crashed: this copy holds the lock, so no live copy listens there.
   QLocalServer::removeServer(path);
@@ -75,8 +84,10 @@ FrontRequestListener::~FrontRequestListener() = default;
 bool FrontRequestListener::IsListening() const { return server_ && server_->isListening(); }
 
 bool AskRunningCopyToFront(const SingleInstanceLock& lock) {
+  const std::string path = FrontRequestSocketPath(lock);
+  if (path.empty()) return false;
   QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(FrontRequestSocketPath(lock)));
+  socket.connectToServer(QString::fromStdString(path));
   if (!socket.waitForConnected(kWaitMs)) return false;
   socket.write(kRequest, kRequestSize);
   const bool sent = socket.waitForBytesWritten(kWaitMs) || socket.bytesToWrite() == 0;

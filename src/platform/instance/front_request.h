@@ -1,11 +1,13 @@
 #pragma once
 // A second start asks the running copy to bring its windows to the front. The
 // running copy listens on a local socket beside its lock (in the data folder,
-// or in the user's runtime folder when that path is too long for a socket);
-// only a connection of the same user counts, and the only request is one fixed
-// word: nothing read from the socket is used for anything else.
+// or in the user's runtime folder when that path is too long for a socket, and
+// nowhere without one); the socket is the user's alone, only a connection of
+// the same user counts, and the only request is one fixed word: nothing read
+// from the socket is used for anything else.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/instance/single_instance.h"
 
@@ -17,7 +19,7 @@ class FrontRequestListener {
  public:
   // Listens for the copy that holds `lock`; `bringToFront` runs on the event
   // loop at each request. Listening that fails (a folder where no socket can
-  // be made) leaves the copy running, deaf.
+  // be made, or no place for it) leaves the copy running, deaf.
   FrontRequestListener(const SingleInstanceLock& lock, std::function<void()> bringToFront);
   ~FrontRequestListener();
   FrontRequestListener(const FrontRequestListener&) = delete;
@@ -34,7 +36,7 @@ class FrontRequestListener {
 // when no copy took the request.
 bool AskRunningCopyToFront(const SingleInstanceLock& lock);
 
-// Where the request socket of that lock lives (for tests).
+// Where the request socket of that lock lives (for tests); empty when nowhere.
 std::string FrontRequestSocketPath(const SingleInstanceLock& lock);
 
 }  // namespace platform

@@ -2,16 +2,25 @@
 // connection of this user, at the socket beside the lock.
 #include "platform/instance/front_request.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/instance/single_instance.h"
 #include "support/test_support.h"
@@ -95,6 +104,114 @@ TEST_F(FrontRequest, ALeftoverSocketIsReplacedAndNobodyListeningAnswersFalse) {
   EXPECT_TRUE(platform::AskRunningCopyToFront(first));
   RunEventsUntil(requests, 1);
   EXPECT_EQ(requests, 1);
+}
+
+// A child process of the user "nobody" asks the copy holding `lock` to come to
+// the front: whether the request went out.
+bool AskAsNobody(const platform::SingleInstanceLock& lock) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobodyId = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyId) != 0 || ::setuid(kNobodyId) != 0) ::_exit(2);
+    ::_exit(platform::AskRunningCopyToFront(lock) ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The socket is this user's alone, even in a data folder every user may write;
+// another user's request, where it gets through, is not taken.
+TEST_F(FrontRequest, AnotherUserReachesNothing) {
+  const std::string socket = platform::FrontRequestSocketPath(first);
+  struct stat st {};
+  ASSERT_EQ(::lstat(socket.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & 077, 0u) << "group or others may connect";
+  if (::geteuid() != 0) GTEST_SKIP() << "asking as another user needs root";
+
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  EXPECT_FALSE(AskAsNobody(first)) << "the socket let another user connect";
+  ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);  // as if it were open to all
+  EXPECT_TRUE(AskAsNobody(first));
+  RunEventsUntil(requests, 1);
+  EXPECT_EQ(requests, 0) << "another user's request was taken";
+  EXPECT_TRUE(platform::AskRunningCopyToFront(first));
+  RunEventsUntil(requests, 1);
+  EXPECT_EQ(requests, 1);
+}
+
+// Points $XDG_RUNTIME_DIR and $TMPDIR (where the fallback runtime folder goes)
+// at a plain file for as long as it lives, so that no runtime folder is fit.
+class NoRuntimeFolder {
+ public:
+  explicit NoRuntimeFolder(const std::string& plainFile) {
+    std::ofstream(plainFile).put('x');
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+      ::setenv(name, plainFile.c_str(), 1);
+    }
+  }
+  ~NoRuntimeFolder() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
+  }
+  NoRuntimeFolder(const NoRuntimeFolder&) = delete;
+  NoRuntimeFolder& operator=(const NoRuntimeFolder&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// Names at the file system's root that a lock or a socket could have left.
+std::vector<std::string> TavrinNamesAtTheRoot() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/", ec))
+    if (entry.path().filename().string().rfind("tavrin-", 0) == 0) names.push_back(entry.path().string());
+  return names;
+}
+
+// Without a runtime folder the copy listens beside its lock when the socket's
+// path fits there, and nowhere otherwise: never at the file system's root.
+TEST(FrontRequestWithoutARuntimeFolder, ListensBesideTheLockOrNowhere) {
+  testsupport::ScopedProgramFolder folder;
+  const std::string deep = folder.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b');
+  std::filesystem::create_directories(deep);
+  const std::vector<std::string> atTheRootBefore = TavrinNamesAtTheRoot();
+  const NoRuntimeFolder noRuntime(folder / "not-a-folder");
+  ASSERT_EQ(platform::UserRuntimeFolder(), "");
+
+  platform::SingleInstanceLock folderless(kProgramTitleKey);
+  EXPECT_EQ(folderless.LockPath(), "");
+  EXPECT_FALSE(folderless.TryAcquire());
+
+  struct Case {
+    std::string dataFolder;
+    bool listens;
+  };
+  for (const Case& c : {Case{folder.path(), true}, Case{deep, false}}) {
+    SCOPED_TRACE(c.dataFolder);
+    platform::SingleInstanceLock running(kProgramTitleKey, c.dataFolder);
+    ASSERT_TRUE(running.TryAcquire());
+    int requests = 0;
+    const platform::FrontRequestListener listener(running, [&] { ++requests; });
+    EXPECT_EQ(listener.IsListening(), c.listens);
+    const std::string socket = platform::FrontRequestSocketPath(running);
+    EXPECT_EQ(socket.empty(), !c.listens);
+    if (c.listens) {
+      EXPECT_EQ(std::filesystem::path(socket).parent_path(), std::filesystem::path(c.dataFolder));
+    }
+    platform::SingleInstanceLock second(kProgramTitleKey, c.dataFolder);
+    EXPECT_EQ(platform::AskRunningCopyToFront(second), c.listens);
+    RunEventsUntil(requests, 1, c.listens ? 500 : 50);
+    EXPECT_EQ(requests, c.listens ? 1 : 0);
+  }
+  EXPECT_EQ(TavrinNamesAtTheRoot(), atTheRootBefore);
 }
 
 // A data folder whose path is too long for a socket: the socket lives in the runtime folder.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/quiet_change.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"

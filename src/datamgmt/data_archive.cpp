@@ -73,9 +73,9 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step) {
   if (!SettleTables(error)) return false;
+  const std::string failed = content.failure + "：";
   // A save that a crash interrupted is finished at the tables' own place
   // first: the archive holds whole tables and no journal.
-  const std::string failed = content.failure + "：";
   for (const std::string& folder : content.folders) {
     if (!platform::TableSettleFolder(programFolder + "/" + folder))
       return Fail(error, failed + platform::TableLastError());

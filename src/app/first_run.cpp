@@ -4,6 +4,8 @@
 #include "app/template_folder.h"
 #include "core/program_identity.h"
 #include "core/unit_tables.h"
+#include "datamgmt/backup.h"
+#include "datamgmt/on_demand_tables.h"
 #include "datamgmt/template_staging.h"
 #include "operators/operator_store.h"
 #include "operators/operator_tables.h"
@@ -96,6 +98,17 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
                                          inputs.hashCost, core::kEditionCode, inputs.message};
   std::string operatorsError;
   log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
+  // The tables the modules make when first needed are placed now, empty, so
+  // that the folder is whole (and its backup restores) even when the demo data
+  // that fills some of them cannot be generated.
+  datamgmt::DataPlace staged;
+  staged.programFolder = staging;
+  staged.tablePassword = [&tablePassword] { return tablePassword; };
+  std::string tablesError;
+  if (log.ok())
+    log.Check(datamgmt::MakeTablesMadeOnDemand(staging, datamgmt::RestoreLayoutOf(staged, datamgmt::kManualRow),
+                                               datamgmt::UnmadeTable::Pass, &tablesError),
+              [&] { return tablesError; });
 
   const std::string markPath = operators::SystemFolder(staging) + "/" + operators::kDataStem + ".ini";
   log.Check(platform::WriteEncryptedIni(markPath, core::RevealPassword(inputs.passwords, core::kSettingsPasswordIndex),

@@ -180,8 +180,6 @@ bool MainWindow::Start() {
                                            "\n请让数据文件夹可以写入（或关闭使用它的其他程序）后重新启动本程序。",
                                        48, "", form_->Window());
   }
-  if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
-
   if (NeedsFirstRun(setup_.programFolder)) {
     FirstRunInputs inputs;
     inputs.programFolder = setup_.programFolder;
@@ -198,6 +196,8 @@ bool MainWindow::Start() {
       return false;
     }
   }
+  // After the first run: a folder not set up yet holds nothing a restore could take back.
+  if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 
   if (!SignInThroughLogin(false)) return false;
   // Maximised once the window shows: showing it would otherwise restore it.

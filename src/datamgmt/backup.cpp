@@ -54,6 +54,7 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
   content.files = {SettingsFileName(place.stem)};
   // Until a setting is first written there is no settings file to take along.
   if (!platform::FileExists(EncryptedSettingsPath(place))) content.files.clear();
+  content.restoredAs = RestoreLayoutOf(place, kManualRow);
   if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step)) return false;
   // The folder and the time are recorded together and only for an archive that
   // was made: the row "上次手动备份" must never pair one backup's folder with
@@ -77,6 +78,7 @@ bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now,
   if (kind != 1 && kind != 2) return false;
   ArchiveContent content;
   content.folders = ModuleFolders();
+  content.restoredAs = RestoreLayoutOf(place, kind == 1 ? kStartOfDayRow : kShutdownRow);
   if (!PackArchive(place.programFolder, content, AutoBackupFolder(place), "bf", AutoBackupArchive(place, kind), error))
     return false;
   if (!WriteDataSetting(place, kAutoSection, "备份时间" + std::to_string(kind), platform::DateTimeToText(now))) {

@@ -9,6 +9,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/fs_error.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_types.h"
 #include "platform/text/number_text.h"
@@ -98,12 +99,15 @@ class BackupWindow {
     Grid().setText(kManualRow, kTimeColumn, ReadDataSetting(place, "备份目录", "备份时间"));
     Grid().setText(kStartOfDayRow, kTimeColumn, ReadDataSetting(place, "自动备份", "备份时间1"));
     Grid().setText(kShutdownRow, kTimeColumn, ReadDataSetting(place, "自动备份", "备份时间2"));
+    for (int i = 0; i < 2; ++i) ShowStoredSwitch(i);
+  }
+
+  // The switch as the settings file holds it: "0" on, "1" off; anything else
+  // read from the file counts as off.
+  void ShowStoredSwitch(int which) {
+    const std::string value = ReadDataSetting(setup_.place, kSwitchSections[which], "1", "1");
     loading_ = true;
-    for (int i = 0; i < 2; ++i) {
-      // "0" on, "1" off; anything else read from the file counts as off.
-      const std::string value = ReadDataSetting(place, kSwitchSections[i], "1", "1");
-      form_->SetListIndex(kSwitches[i], value == "0" ? 0 : 1);
-    }
+    form_->SetListIndex(kSwitches[which], value == "0" ? 0 : 1);
     loading_ = false;
   }
 
@@ -184,8 +188,12 @@ class BackupWindow {
   void SwitchChanged(int which) {
     const int index = form_->ListIndex(kSwitches[which]);
     if (index < 0) return;
-    if (!WriteDataSetting(setup_.place, kSwitchSections[which], "1", std::to_string(index)))
-      DataMessage(*form_, "设置无法保存", 16);
+    platform::SetFsLastError({});
+    if (WriteDataSetting(setup_.place, kSwitchSections[which], "1", std::to_string(index))) return;
+    const std::string why = platform::FsLastReason().empty() ? std::string() : "：" + platform::FsLastError();
+    // The switch goes back to what stays stored, which the next start acts on.
+    ShowStoredSwitch(which);
+    DataMessage(*form_, "设置无法保存" + why, 16);
   }
 
   void Restore() {

@@ -9,6 +9,7 @@
 
 #include "core/error_out.h"
 #include "core/voucher_copies.h"
+#include "datamgmt/on_demand_tables.h"
 #include "datamgmt/restore_swap.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -72,15 +73,20 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step) {
   if (!SettleTables(error)) return false;
+  const std::string failed = content.failure + "：";
   // A save that a crash interrupted is finished at the tables' own place
   // first: the archive holds whole tables and no journal.
   for (const std::string& folder : content.folders) {
     if (!platform::TableSettleFolder(programFolder + "/" + folder))
-      return Fail(error, "备份失败：" + platform::TableLastError());
+      return Fail(error, failed + platform::TableLastError());
   }
+  // What the program calls made must restore: a table a module makes on
+  // demand and has not made yet is made now, before anything is written.
+  if (std::string why; !MakeTablesMadeOnDemand(programFolder, content.restoredAs, UnmadeTable::Refuse, &why))
+    return Fail(error, failed + why);
   std::string stagingError;
   const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, &stagingError);
-  if (staging.empty()) return Fail(error, "备份失败：" + stagingError);
+  if (staging.empty()) return Fail(error, failed + stagingError);
   // Only the folder made above is ever removed, whatever else lies beside it.
   auto removeStaging = [&] { platform::RemoveFolderTree(staging, stagingParent); };
   // A staging copy that cannot be written is the target folder's failure (its
@@ -104,7 +110,7 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     if (!copied) {
       const std::string why = copyFailure();
       removeStaging();
-      return Fail(error, "备份失败：" + why);
+      return Fail(error, failed + why);
     }
     if (step) step();
   }
@@ -112,7 +118,7 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch)) {
       const std::string why = copyFailure();
       removeStaging();
-      return Fail(error, "备份失败：" + why);
+      return Fail(error, failed + why);
     }
   }
   const bool packed = platform::ZipPack(archive, staging);

@@ -21,13 +21,21 @@ std::string SettingsFileName(const std::string& stem);
 struct ArchiveContent {
   std::vector<std::string> folders;
   std::vector<std::string> files;
+  // How the archive is checked when it is put back: every table that check
+  // asks for must be in the data before it is packed (MakeTablesMadeOnDemand).
+  RestoreLayout restoredAs;
+  // What a failure is called: "备份失败", "导出失败".
+  std::string failure = "备份失败";
 };
 
 // Makes a new folder `parent`/`stem` (or `stem`1, `stem`2, ... when that name
 // is taken), so that the caller removes only what it made. Empty on failure.
 std::string MakeOwnStagingFolder(const std::string& parent, const std::string& stem, std::string* error);
 
-// Copies the content into a staging folder of its own inside `stagingParent`,
+// Makes the tables the content's restore asks for that a module makes on
+// demand (a table that cannot be made, or is missing and made by none, stops
+// the pack with its reason), then copies the content into a staging folder of
+// its own inside `stagingParent`,
 // packs it into `archive` (replacing an older one only once the new one is
 // whole) and removes the staging folder. Refused while a save of several tables
 // runs; every open table is written back and closed first, so no copy sees a

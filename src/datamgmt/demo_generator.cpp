@@ -184,7 +184,7 @@ class Seeder {
         in_.programFolder + "/rsk", SealedTablePassword(in_.tablePassword), in_.programFolder);
     const std::string path = files.StaffTable();
     std::string staffError;
-    if (!personnel::EnsureStaffTable(files, &staffError)) return Fail(path + "：" + staffError);
+    if (!personnel::EnsureStaffTable(files, &staffError)) return Fail(staffError);  // it names the table by its place
     core::ScopedTable table = Emptied(core::ScopedTable(platform::TableOpen(path, in_.tablePassword)), path);
     if (!table) return false;
     const DemoPools& pools = Pools();

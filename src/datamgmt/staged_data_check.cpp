@@ -64,7 +64,43 @@ std::vector<std::string> FolderTablesOf(const RestoreLayout& layout) {
   return tables;
 }
 
+// A unit's folder below the data folder and the books every unit holds there.
+std::string UnitFolder(const std::string& code) { return "hsk/" + code; }
+std::vector<std::string> UnitBooksOf(const std::string& code) {
+  return Below(UnitFolder(code), TablesEveryDataFolderHolds().unitBooks);
+}
+
 }  // namespace
+
+std::string UnitsListedIn(const std::string& path, const std::string& password, std::vector<std::string>* units) {
+  std::vector<std::string> codes;
+  bool plainCodes = true;
+  const std::string why = TableFault(path, password, [&](const platform::Record& r) {
+    // A folder name is made of the code: only whole numbers of up to nine digits.
+    const double code = r.Num("单位代码");
+    if (r.FieldPosition("单位代码") == 0 || !(code >= 1 && code < 1e9) || code != std::floor(code))
+      plainCodes = false;
+    else
+      codes.push_back(operators::UnitCodeText(static_cast<std::int64_t>(code)));
+  });
+  if (!why.empty()) return "不能读取：" + why;
+  if (!plainCodes) return "中有不正确的单位代码";
+  if (codes.empty()) return "中没有核算单位";
+  *units = std::move(codes);
+  return {};
+}
+
+std::vector<std::string> TablesAskedFor(const RestoreLayout& layout, const std::vector<std::string>& units) {
+  std::vector<std::string> tables;
+  if (!layout.systemFolder.empty()) tables = Below(layout.systemFolder, TablesEveryDataFolderHolds().system);
+  for (const std::string& code : units) {
+    const std::vector<std::string> books = UnitBooksOf(code);
+    tables.insert(tables.end(), books.begin(), books.end());
+  }
+  const std::vector<std::string> folderTables = FolderTablesOf(layout);
+  tables.insert(tables.end(), folderTables.begin(), folderTables.end());
+  return tables;
+}
 
 std::vector<std::string> LayoutTopNames(const RestoreLayout& layout) {
   std::vector<std::string> names = layout.folders;
@@ -109,25 +145,12 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
 
   // The units the data will be signed in with: each needs its folder and books.
   std::vector<std::string> units;
-  bool plainCodes = true;
-  const std::string why = TableFault(unitTablePath, password, [&](const platform::Record& r) {
-    // A folder name is made of the code: only whole numbers of up to nine digits.
-    const double code = r.Num("单位代码");
-    if (r.FieldPosition("单位代码") == 0 || !(code >= 1 && code < 1e9) || code != std::floor(code))
-      plainCodes = false;
-    else
-      units.push_back(operators::UnitCodeText(static_cast<std::int64_t>(code)));
-  });
-  if (!why.empty()) return unitTableName + "不能读取：" + why;
-  if (!plainCodes) return unitTableName + "中有不正确的单位代码";
-  if (units.empty()) return unitTableName + "中没有核算单位";
+  if (const std::string why = UnitsListedIn(unitTablePath, password, &units); !why.empty()) return unitTableName + why;
   for (const std::string& code : units) {
-    const std::string unit = "hsk/" + code;
+    const std::string unit = UnitFolder(code);
     if (KindAt(staged + "/" + unit) != Kind::Folder)
       return "其中没有核算单位" + code + "的数据" + platform::QuotedName(unit);
-    if (std::string missing = FirstTableMissing(staged, Below(unit, TablesEveryDataFolderHolds().unitBooks));
-        !missing.empty())
-      return missing;
+    if (std::string missing = FirstTableMissing(staged, UnitBooksOf(code)); !missing.empty()) return missing;
   }
   // A table every data folder holds would otherwise be gone after the swap.
   if (std::string missing = FirstTableMissing(staged, FolderTablesOf(layout)); !missing.empty()) return missing;

@@ -26,6 +26,16 @@ struct RestoreLayout {
 // The names an archive of that layout may hold at its top level.
 std::vector<std::string> LayoutTopNames(const RestoreLayout& layout);
 
+// The unit codes ("1001") of the unit table at `path`, as the data will be
+// signed in with them; empty when they can be had, else why not, to follow the
+// table's name ("不能读取：…", "中没有核算单位").
+std::string UnitsListedIn(const std::string& path, const std::string& password, std::vector<std::string>* units);
+
+// Every table the check of that layout asks for in a data folder with those
+// units, below the folder ("cdk/pswd.edb", "hsk/1001/zzk.edb", "rsk/hmc.edb"),
+// in the order it asks.
+std::vector<std::string> TablesAskedFor(const RestoreLayout& layout, const std::vector<std::string>& units);
+
 // Empty when the unpacked copy `staged` holds whole, readable data; otherwise
 // why not, naming the file (relative to the archive). `programFolder` gives
 // the installation's unit table when the archive has no system folder. Every

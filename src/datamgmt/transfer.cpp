@@ -28,6 +28,9 @@ bool ExportData(const DataPlace& place, const std::string& folder, std::string* 
   ArchiveContent content = TransferContent(place.stem);
   // A settings file that was never written is simply not there to take along.
   if (!platform::FileExists(place.programFolder + "/" + SettingsFileName(place.stem))) content.files.clear();
+  // It is imported as a manual backup is restored.
+  content.restoredAs = RestoreLayoutOf(place, kManualRow);
+  content.failure = "导出失败";
   const bool done =
       PackArchive(place.programFolder, content, folder, "zc", folder + "/" + kTransferArchiveName, &error);
   if (message) *message = "数据导出到" + folder + (done ? "成功" : "失败\n" + error);

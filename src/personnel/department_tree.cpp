@@ -8,6 +8,7 @@
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
 
@@ -36,6 +37,14 @@ const std::vector<platform::FieldDef>& TreeRowFields() {
                                                       {kFlagField, FieldType::Integer, 0},
                                                       {core::kTreeLevelField, FieldType::Integer, 0}};
   return fields;
+}
+
+bool EnsureDepartmentTable(const PersonnelFiles& files, std::string* error) {
+  if (platform::FileExists(files.Departments())) return true;
+  if (!platform::CreateFolder(files.Folder())) return Fail(error, "无法建立部门表：" + platform::FsLastError());
+  if (!files.books.Create(files.Departments(), TreeRowFields()))
+    return Fail(error, "无法建立部门表：" + platform::TableLastError());
+  return true;
 }
 
 bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileEntry>* tree, std::string* error) {
@@ -71,8 +80,7 @@ std::string ValidateDepartmentTree(const std::vector<core::TreeFileEntry>& tree)
 
 bool SaveDepartmentTree(const PersonnelFiles& files, const std::vector<core::TreeFileEntry>& tree, std::string* error) {
   if (std::string why = ValidateDepartmentTree(tree); !why.empty()) return Fail(error, why);
-  if (!platform::FileExists(files.Departments()) && !files.books.Create(files.Departments(), TreeRowFields()))
-    return Fail(error, "无法建立部门表：" + platform::TableLastError());
+  if (!EnsureDepartmentTable(files, error)) return false;
 
   core::TableTransaction save;
   if (!save.Began()) return Fail(error, "无法保存部门：" + save.Error());

@@ -25,6 +25,9 @@ inline constexpr char kDepartmentSeparator[] = "\\";
 // "标志", "层次"); the numbers are four-byte integers.
 const std::vector<platform::FieldDef>& TreeRowFields();
 
+// Creates an empty "rsbm.edb" (and the personnel folder) when there is none yet.
+bool EnsureDepartmentTable(const PersonnelFiles& files, std::string* error);
+
 // The departments in table order; a missing table is an empty tree.
 bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileEntry>* tree, std::string* error);
 

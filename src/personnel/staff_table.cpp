@@ -10,6 +10,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/fs_error.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
@@ -166,7 +167,7 @@ bool LoadRosterColumns(const PersonnelFiles& files, core::TextTable* rows, std::
     if (!files.books.ReadIfPresent(
             files.StaffTable(), [&](platform::TableHandle h) { fields = platform::TableFields(h); }, error))
       return false;
-    if (fields.empty()) return Fail(error, "职工表“" + files.StaffTable() + "”不存在");
+    if (fields.empty()) return Fail(error, "职工表" + platform::QuotedPlace(files.StaffTable()) + "不存在");
     text = core::JoinFrom2D(DefaultRosterColumns(fields), "&", "!");
     // The derived list serves even when it cannot be kept; it is derived again next time.
     platform::IniWrite(files.Settings(), kDesignSection, kRosterColumnsKey, text);

@@ -15,6 +15,7 @@
 #include "app/sign_in.h"
 #include "app/template_folder.h"
 #include "app_fixture.h"
+#include "datamgmt/backup.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/data_folder_tables.h"
 #include "datamgmt/staged_data_check.h"
@@ -27,6 +28,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
+#include "support/failing_writes.h"
 #include "support/user_reason.h"
 
 namespace {
@@ -280,6 +282,42 @@ TEST_F(FirstRun, EveryTableItPlacesPassesTheRestoresCheck) {
     if (name == "cdk/cdk.edb" || std::regex_match(name, yearsDocuments)) continue;
     EXPECT_EQ(listed.count(name), 1u) << name << " is placed by the first run but not asked of an archive";
   }
+}
+
+// Demo data that cannot be generated leaves the tables it would have filled
+// placed and empty: the fresh folder's backup restores.
+TEST_F(FirstRun, WhenTheDemoDataFailsTheFolderStillBacksUpAndRestores) {
+  fixture::MakeTemplate(folder, settings);
+  auto in = Inputs();
+  std::vector<std::string> messages;
+  in.demoData =
+      app::FirstRunDemoSteps(folder.path(), in.passwords, [&](const std::string& text) { messages.push_back(text); });
+  // The demo generation's writes stop early, as on a full disk: its one save is taken back.
+  const auto generate = in.demoData.generate;
+  in.demoData.generate = [&](const std::string& password, const std::string& gyk, const std::string& hsk,
+                             const std::string& khk, const std::string& spk, int mode) {
+    testsupport::WithFileWritesFailing([&] { generate(password, gyk, hsk, khk, spk, mode); }, 8192);
+  };
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(in, &error)) << error;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("演示数据未能生成", 0), 0u) << messages[0];
+  for (const char* table : {"rsk/rsbm.edb", "rsk/hmc.edb"}) {
+    const platform::TableHandle h = platform::TableOpen(folder / table, settings.tablePassword);
+    ASSERT_NE(h, 0) << table << ": " << platform::TableLastError();
+    EXPECT_EQ(platform::TableRecordCount(h), 0u) << table;
+    platform::TableClose(h);
+  }
+
+  datamgmt::DataPlace place;
+  place.programFolder = folder.path();
+  place.settingsPassword = [&] { return core::RevealPassword(in.passwords, core::kSettingsPasswordIndex); };
+  place.tablePassword = [&] { return settings.tablePassword; };
+  testsupport::ScopedProgramFolder target;
+  std::string time;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), platform::CurrentTime(), &time, &error)) << error;
+  const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+  EXPECT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error)) << error;
 }
 
 TEST_F(FirstRun, NeverRunsOverExistingOperatorsOrUnits) {

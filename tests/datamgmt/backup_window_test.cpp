@@ -12,6 +12,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "support/failing_writes.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/read_only_folder.h"
@@ -92,6 +93,27 @@ TEST_F(BackupWindowTest, ShowsTheRowsTimesAndSwitches) {
   form->SetListIndex(datamgmt::kStartSwitch, 1);
   EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "是否开机备份", "1"), "1");
   platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("datamgmt") + "/backup_window.png");
+}
+
+// A switch the settings file cannot take (its disk refuses the write) says
+// why, and shows again what stays stored: the next start acts on that.
+TEST_F(BackupWindowTest, ASwitchThatCannotBeSavedSaysWhyAndShowsWhatIsStored) {
+  setenv("TAVRIN_HOME", home.path().c_str(), 1);  // the data folder, as the program runs
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+    messages.push_back(request.text);
+    return ModalAnswer{};
+  });
+  testsupport::WithFileWritesFailing([&] { form->SetListIndex(datamgmt::kShutdownSwitch, 0); }, 16);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("设置无法保存：“cdk.ini”", 0), 0u) << messages[0];
+  EXPECT_EQ(testsupport::ForeignPartOfReason(messages[0], home.path()), "") << messages[0];
+  EXPECT_EQ(form->ListIndex(datamgmt::kShutdownSwitch), 1);
+  EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "是否关机备份", "1", "1"), "1");
+  // Once the disk takes it, the change is kept without a word.
+  messages.clear();
+  form->SetListIndex(datamgmt::kShutdownSwitch, 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(datamgmt::ReadDataSetting(setup.place, "是否关机备份", "1"), "0");
 }
 
 TEST_F(BackupWindowTest, ManualBackupThenRestore) {

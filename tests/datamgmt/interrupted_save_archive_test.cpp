@@ -98,9 +98,12 @@ int GenerationOf(const std::string& path) {
 
 TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEveryTable) {
   testsupport::ScopedProgramFolder program;
+  // A whole data folder (a backup of anything less is refused), the three tables replaced.
+  datamgmt_test::FillProgramFolder(program.path());
   const std::vector<FieldDef> fields = {{"号", FieldType::Integer, 0}, {"摘要", FieldType::Text, 20}};
   for (const char* name : kTables) {
     const std::string path = program / name;
+    std::filesystem::remove(path);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(TableCreate(path, fields, kArchivePassword)) << TableLastError();
     TableHandle h = TableOpen(path, kArchivePassword);

@@ -263,9 +263,12 @@ TEST_F(RestoreCheck, ATruncatedArchiveIsRefusedAndAWholeOneAccepted) {
   const auto before = TreeHashes(home.path());
   std::string error;
   EXPECT_FALSE(Restore(&error));
-  EXPECT_FALSE(error.empty());
+  // Said as a broken backup, not as a file of another kind.
+  EXPECT_NE(error.find("备份文件不完整或已损坏"), std::string::npos) << error;
   EXPECT_EQ(TreeHashes(home.path()), before);
+  error.clear();
   EXPECT_FALSE(datamgmt::ImportData(place, cut.path(), &error));
+  EXPECT_NE(error.find("备份文件不完整或已损坏"), std::string::npos) << error;
   EXPECT_EQ(TreeHashes(home.path()), before);
 
   RecordBackup(folder.path());

@@ -180,7 +180,8 @@ TEST(RosterColumns, WithoutAStaffTableTheLoadSaysSoAndKeepsTheRows) {
   core::TextTable rows{{"kept"}};
   std::string why;
   EXPECT_FALSE(personnel::LoadRosterColumns(folder.Files(), &rows, &why));
-  EXPECT_FALSE(why.empty());
+  // Named by its place in the data folder, never where that folder lies.
+  EXPECT_EQ(why, "职工表“rsk/hmc.edb”不存在");
   EXPECT_EQ(rows, (core::TextTable{{"kept"}}));
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "platform/fs/file_io.h"
@@ -115,6 +116,26 @@ std::string ZipCodeReason(int code) {
   std::string text = ZipReason(&error);
   zip_error_fini(&error);
   return text;
+}
+
+// Whether the file starts as a ZIP archive does, with a local entry header.
+bool BeginsAsZip(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[4] = {};
+  const bool read = ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  return read && std::string_view(head, sizeof head) == std::string_view("PK\3\4", 4);
+}
+
+// Why an archive could not be opened for reading. One that begins as a ZIP
+// archive yet has no directory at its end was cut short or spoiled (a copy
+// broken off, a disk that filled): it is no foreign file.
+std::string OpenFailure(const std::string& source, int code) {
+  const std::string reason = code == ZIP_ER_NOZIP && BeginsAsZip(source)
+                                 ? "备份文件不完整或已损坏（请换一个完好的备份文件）"
+                                 : ZipCodeReason(code);
+  return ArchiveName(source) + "打不开：" + reason;
 }
 
 // The entry's name as UTF-8 with "/" separators; false when it is neither UTF-8 nor GBK.
@@ -348,17 +369,20 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
       error = "中的" + QuotedName(raw) + why;
       return {};
     }
-    total += e.size;
-    if (total > free || free - total < kRoomKept) {
-      error = "：解压需要 " + DiskSpaceText(total, SpaceRounding::Up) + " 磁盘空间，另要留出 " +
-              DiskSpaceText(kRoomKept, SpaceRounding::Up) + "，目标磁盘只有 " +
-              DiskSpaceText(free, SpaceRounding::Down) + " 可用（请腾出磁盘空间后再试）";
-      return {};
-    }
+    // Entries claiming more than any disk holds stop the sum at the largest number, never wrap it.
+    total = e.size > std::numeric_limits<zip_uint64_t>::max() - total ? std::numeric_limits<zip_uint64_t>::max()
+                                                                      : total + e.size;
     for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
       if (!claim(e.name.substr(0, slash), true)) return {};
     if (!claim(e.name, e.folder)) return {};
     plan.push_back(std::move(e));
+  }
+  // The archive's whole need, told once before anything is unpacked.
+  if (total > free || free - total < kRoomKept) {
+    error = "：解压需要 " + DiskSpaceText(total, SpaceRounding::Up) + " 磁盘空间，另要留出 " +
+            DiskSpaceText(kRoomKept, SpaceRounding::Up) + "，目标磁盘只有 " + DiskSpaceText(free, SpaceRounding::Down) +
+            " 可用（请腾出磁盘空间后再试）";
+    return {};
   }
   // What is already in the target must agree: no file where a folder goes, no
   // folder where a file goes.
@@ -502,7 +526,7 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   const std::string source = ToNativeSeparators(archive);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail(ArchiveName(source) + "打不开：" + ZipCodeReason(error));
+  if (!za) return Fail(OpenFailure(source, error));
   // The checks of an unpack into a folder that does not exist: names alone decide.
   std::string why;
   const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target",
@@ -518,7 +542,7 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
-  if (!za) return Fail(ArchiveName(source) + "打不开：" + ZipCodeReason(error));
+  if (!za) return Fail(OpenFailure(source, error));
   const bool targetExisted = IsDirectory(target);
   if (!CreateFolder(target)) return Fail("解压的目标文件夹不能建立（请换一个可以写入的位置）");
   // On failure the target is left as it was: a folder this call made goes again.

@@ -170,10 +170,15 @@ TEST(ZipArchive, UnpackOfMissingOrDamagedArchiveFails) {
   ASSERT_TRUE(platform::ReadFileBytes(home / "a.zip", bytes));
   Put(home / "cut.zip", bytes.substr(0, bytes.size() / 2));
   Put(home / "notzip.zip", "plain text");
-  for (const std::string name : {"missing.zip", "cut.zip", "notzip.zip"}) {
-    EXPECT_FALSE(platform::ZipUnpack(home / name, home / "out")) << name;
-    EXPECT_EQ(platform::FsLastError().rfind("压缩文件“" + name + "”", 0), 0u) << platform::FsLastError();
-    EXPECT_EQ(testsupport::ForeignPartOfReason(platform::FsLastError(), home.path()), "") << platform::FsLastError();
+  // A file cut short is told apart from one that was never an archive.
+  const struct {
+    std::string name, reason;
+  } cases[] = {{"missing.zip", "文件不存在"}, {"cut.zip", "备份文件不完整或已损坏"}, {"notzip.zip", "不是ZIP压缩文件"}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(platform::ZipUnpack(home / c.name, home / "out")) << c.name;
+    const std::string said = platform::FsLastError();
+    EXPECT_EQ(said.rfind("压缩文件“" + c.name + "”打不开：" + c.reason, 0), 0u) << said;
+    EXPECT_EQ(testsupport::ForeignPartOfReason(said, home.path()), "") << said;
   }
   EXPECT_FALSE(platform::FileExists(home / "out/a.txt"));
 

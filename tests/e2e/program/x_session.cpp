@@ -407,4 +407,17 @@ void XSession::MovePointer(int x, int y) {
   std::this_thread::sleep_for(kInputPause);
 }
 
+void XSession::Press() {
+  std::this_thread::sleep_for(kHoverPause);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::Release() {
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
 }  // namespace e2e

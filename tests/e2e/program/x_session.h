@@ -73,8 +73,11 @@ class XSession {
   // A drag with the left button: pressed at the first point, moved in steps to the second
   // and released there; `meanwhile` runs between the steps (the program takes in each one).
   void Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile);
-  // The pointer moved to a screen point, no button pressed.
+  // The pointer moved to a screen point (a held button stays held: a step of a drag).
   void MovePointer(int x, int y);
+  // The left button pressed where the pointer rests, after a rest there, and held until Release.
+  void Press();
+  void Release();
 
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);

@@ -3,6 +3,7 @@
 // pointer's motion from that drag's own press, follows the pointer from the moment the move
 // starts, and a window opened by a click on a tile in between leaves nothing behind for the
 // next drag. Screenshots into build/test-output/e2e.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QPoint>
@@ -13,9 +14,12 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "core/program_lifetime.h"
 #include "documents/document_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/win.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "support/test_support.h"
@@ -23,6 +27,7 @@
 #include "uikit/caption_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
+#include "uikit/message_box.h"
 
 namespace {
 
@@ -128,6 +133,55 @@ TEST_F(WindowDrag, TheCaptionMovesTheWindowByThePointersMotion) {
 
   DragCaptionBy(QPoint(60, 40), "after_documents");
   DragCaptionBy(QPoint(-60, -40), "back_after_documents");
+}
+
+// The caption pressed and held while Alt+F4 asks "是否关闭程序?": the hand lets go while the
+// question shows, so the release never reaches the main window, and the question is answered
+// 否. A later press on a tile dragged off it is no move of the window, and the next caption
+// drag moves it by its own motion.
+TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return Corner().has_value() && window->isActiveWindow(); }));
+  ASSERT_NO_FATAL_FAILURE(RestoreMainWindow());
+  bool asked = false, releasedOverTheQuestion = false;
+  const platform::forms::ScopedModalHandler question([&](const platform::forms::ModalRequest& r) {
+    if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text != "是否关闭程序?") return driver.Answer(r);
+    asked = true;
+    QWidget* box =
+        platform::win::WidgetFromWindow(uikit::ActiveMessageBox(core::Kit(core::KitGroup::MainWindow)));
+    releasedOverTheQuestion = box != nullptr && BecomesTrue([&] { return e2e::StackPlace(x, box) >= 0; });
+    x.Release();
+    platform::forms::Delay(300);
+    platform::forms::ModalAnswer no;
+    no.button = uikit::MbNo;
+    return no;
+  });
+  const std::optional<QPoint> start = Corner();
+  ASSERT_TRUE(start);
+  const QPoint press = CaptionPoint();
+  x.MovePointer(press.x(), press.y());
+  x.Press();
+  x.AltKey(XK_F4);
+  ASSERT_TRUE(BecomesTrue([&] { return asked; })) << "Alt+F4 asked nothing";
+  EXPECT_TRUE(releasedOverTheQuestion) << "the question was not on the screen when the button went up";
+  ASSERT_TRUE(BecomesTrue([&] { return window->isVisible() && window->isActiveWindow(); }));
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start) << "the press moved the window";
+
+  const uikit::KitRect tile = main->Tile(6).GetRect();
+  const QPoint onTile = window->mapToGlobal(QPoint(int(tile.x + tile.width / 2), int(tile.y + tile.height / 2)));
+  x.MovePointer(onTile.x(), onTile.y());
+  x.Press();
+  for (int k = 1; k <= 6; ++k) x.MovePointer(onTile.x() + 10 * k, onTile.y() + 7 * k);
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start) << "a drag from a tile moved the window by the caption press before it";
+  x.Release();
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start);
+  EXPECT_EQ(documents::OpenDocumentsForm(), nullptr) << "a press dragged off the tile clicked it";
+
+  DragCaptionBy(QPoint(60, 40), "after_a_release_over_the_question");
 }
 
 }  // namespace

@@ -359,6 +359,18 @@ void XSession::Key(unsigned long keysym, bool shift, bool control) {
   PressKeycode(code, shift, control);
 }
 
+void XSession::AltKey(unsigned long keysym) {
+  const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (alt == 0 || code == 0) return;
+  XTestFakeKeyEvent(display_, alt, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
 void XSession::Type(const std::string& utf8) {
   for (unsigned point : CodePoints(utf8)) Key(KeysymOf(point));
 }

@@ -63,6 +63,8 @@ class XSession {
   void DoubleClick(int x, int y);
   // A key by its keysym (XK_Return, XK_Tab, ...), with Shift or Control held when asked.
   void Key(unsigned long keysym, bool shift = false, bool control = false);
+  // A key by its keysym with the left Alt held (Alt+F4).
+  void AltKey(unsigned long keysym);
   // UTF-8 text typed key by key; characters without a key on the keyboard are
   // put on a spare keycode for the moment of their press.
   void Type(const std::string& utf8);

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 #include <optional>
 
 #include "platform/win/window_object.h"

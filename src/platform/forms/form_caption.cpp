@@ -44,8 +44,10 @@ bool FormCaption::Wanted(const QWidget* window) {
 }
 
 bool FormCaption::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange)
-    title_->setText(parentWidget()->windowTitle());
+  if (watched != parentWidget()) return false;
+  if (event->type() == QEvent::WindowTitleChange) title_->setText(parentWidget()->windowTitle());
+  // A press whose release went to another window moves nothing later.
+  if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide) grab_.reset();
   return false;
 }
 
@@ -53,8 +55,15 @@ void FormCaption::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) grab_ = event->globalPosition().toPoint() - window()->pos();
 }
 
+void FormCaption::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) grab_.reset();
+}
+
+// Only the held button of this caption's own press moves the window: a motion
+// that Qt hands over from a press elsewhere (its widget gone meanwhile) does not.
 void FormCaption::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) window()->move(event->globalPosition().toPoint() - grab_);
+  if (!(event->buttons() & Qt::LeftButton)) grab_.reset();
+  if (grab_) window()->move(event->globalPosition().toPoint() - *grab_);
 }
 
 }  // namespace platform::forms

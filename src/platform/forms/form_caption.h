@@ -5,6 +5,7 @@
 // while it is frameless (the UI kit then draws its own caption).
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -23,12 +24,13 @@ class FormCaption : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QLabel* title_;
   QToolButton* close_;
-  QPoint grab_;  // the press position relative to the window's corner
+  std::optional<QPoint> grab_;  // the held press's position relative to the window's corner
 };
 
 }  // namespace platform::forms

@@ -1,9 +1,13 @@
-// A move or size by the mouse starts only while the button is held. A press
-// and its release can reach the program together (a quick tap): a window
-// manager asked to move the window at the press would find the button already
-// up and move it with the pointer until the next click.
+// A move or size by the mouse belongs to one press of the left button: it starts
+// only at a motion past the drag distance while that press is still held, and
+// moves the window by the pointer's motion from that press. A press and its
+// release can reach the program together (a quick tap), and the release of a
+// press that opened another window reaches that window (or none, behind a modal
+// one): neither may leave a move waiting for the next drag.
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <optional>
 
@@ -37,30 +41,111 @@ std::optional<bool> LeftButtonHeldNow() {
 #endif
 }
 
+// Where the program places its own windows (X11, with or without a window
+// manager, and the offscreen platform), it moves them itself: the press point
+// stays under the pointer from the first motion on, whatever the manager would
+// take as the move's start. Elsewhere only the window system can move a window.
+bool ProgramMovesWindows() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+}
+
+// The one press that asked for a move, until it starts, is released or another press comes.
+struct Armed {
+  HWND window = nullptr;
+  int hitTest = 0;
+  QPoint press;  // screen point of the press
+};
+Armed g_armed;
+
+// The window a held drag moves, until its button goes up wherever the release lands.
+HWND g_dragged = nullptr;
+
+void EndHeldDrag() {
+  WindowObject* window = Live(g_dragged);
+  g_dragged = nullptr;
+  if (window == nullptr || !window->drag.active) return;
+  window->drag.active = false;
+  DispatchFromEvent(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+bool IsArmedTopLevel(QObject* watched) {
+  const QWidget* widget = LiveWidget(g_armed.window);
+  return widget != nullptr && watched == widget->window();
+}
+
+// Sees every press and release of the left button in the program before the
+// window it reaches does, and the armed window losing the keyboard or the screen.
+class PressWatch final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          g_armed = {};
+          if (event->type() == QEvent::MouseButtonRelease) EndHeldDrag();
+        }
+        break;
+      case QEvent::WindowDeactivate:
+      case QEvent::Hide:
+        if (IsArmedTopLevel(watched)) g_armed = {};
+        break;
+      default: break;
+    }
+    return false;
+  }
+};
+
+void WatchPresses() {
+  static PressWatch* watch = nullptr;
+  if (watch != nullptr || QCoreApplication::instance() == nullptr) return;
+  watch = new PressWatch;
+  watch->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(watch);
+}
+
 }  // namespace
 
 void ArmDrag(WindowObject* window, int hitTest) {
   if (window == nullptr) return;
   if (hitTest != HTCAPTION && !EdgesFromHitTest(hitTest)) return;
-  window->armedDrag = WindowObject::ArmedDrag{true, hitTest, LastMousePosition()};
+  WatchPresses();
+  g_armed = Armed{window, hitTest, LastMousePosition()};
 }
 
 bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons buttons) {
-  WindowObject::ArmedDrag& armed = window->armedDrag;
-  if (!armed.armed) return false;
-  if (!(buttons & Qt::LeftButton)) {
-    armed.armed = false;
+  if (window == nullptr || g_armed.window != window) return false;
+  const QWidget* widget = window->widget;
+  if (!(buttons & Qt::LeftButton) || widget == nullptr || !widget->isEnabled()) {
+    g_armed = {};
     return false;
   }
-  if ((cursor - armed.press).manhattanLength() < QApplication::startDragDistance()) return false;
-  armed.armed = false;
+  if ((cursor - g_armed.press).manhattanLength() < QApplication::startDragDistance()) return false;
+  const Armed armed = g_armed;
+  g_armed = {};
   if (!LeftButtonHeldNow().value_or(true)) return false;  // released already: a quick click
-  StartSystemDrag(window, armed.hitTest == HTCAPTION ? Qt::Edges{} : EdgesFromHitTest(armed.hitTest), armed.press);
+  const Qt::Edges edges = armed.hitTest == HTCAPTION ? Qt::Edges{} : EdgesFromHitTest(armed.hitTest);
+  if (!ProgramMovesWindows()) {
+    StartSystemDrag(window, edges, armed.press);
+    return true;
+  }
+  EndHeldDrag();
+  QWidget* top = widget->window();
+  window->drag = WindowObject::ManualDrag{true, edges, armed.press, top->geometry(), top->pos()};
+  g_dragged = window;
+  return true;
+}
+
+bool HeldDragWithoutButton(WindowObject* window, Qt::MouseButtons buttons) {
+  if (window == nullptr || g_dragged != window || (buttons & Qt::LeftButton)) return false;
+  EndHeldDrag();
   return true;
 }
 
 void DisarmDrag(WindowObject* window) {
-  if (window) window->armedDrag.armed = false;
+  if (window != nullptr && g_armed.window == window) g_armed = {};
 }
 
 }  // namespace platform::win

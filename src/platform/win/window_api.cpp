@@ -407,7 +407,7 @@ void StartSystemDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
   if (top == nullptr) return;
   QWindow* handle = top->windowHandle();
   if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
-  window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry()};
+  window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry(), top->pos()};
 }
 
 Qt::Edges EdgesFromHitTest(int hitTest) { return EdgesFromSizeCode(SizeCodeFromHitTest(hitTest)); }

@@ -54,7 +54,7 @@ void FollowDrag(WindowObject* w, QPoint cursor) {
   const WindowObject::ManualDrag& d = w->drag;
   QPoint delta = cursor - d.cursor;
   if (!d.edges) {
-    top->move(d.geometry.topLeft() + delta);
+    top->move(d.corner + delta);
     return;
   }
   QRect r = d.geometry;
@@ -215,10 +215,11 @@ bool WindowBridge::Mouse(QEvent* event) {
   UINT msg = WM_NULL;
   switch (event->type()) {
     case QEvent::MouseMove:
-      if (w->drag.active && w->widget) {
+      if (w->drag.active && w->widget && !HeldDragWithoutButton(w, me->buttons())) {
         FollowDrag(w, me->globalPosition().toPoint());
         return true;
       }
+      if (!Live(w)) return true;
       if (FollowArmedDrag(w, me->globalPosition().toPoint(), me->buttons())) {
         if (w->drag.active && w->widget) FollowDrag(w, me->globalPosition().toPoint());
         return true;

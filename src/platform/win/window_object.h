@@ -85,22 +85,15 @@ struct WindowObject {
   QPoint lastPos{INT32_MIN, INT32_MIN};
   QRect paintRect;          // rectangle of the WM_PAINT being handled
   QRegion invalid;          // InvalidateRect not yet painted
-  // Moving or sizing with the mouse where the window manager cannot (no
-  // edges: a move); the top-level geometry and cursor where it started.
+  // Moving or sizing with the mouse by the program itself (no edges: a move);
+  // the cursor, the top-level geometry and its frame's corner where it started.
   struct ManualDrag {
     bool active = false;
     Qt::Edges edges;
     QPoint cursor;
     QRect geometry;
+    QPoint corner;
   } drag;
-  // A press on the caption or a border (WM_NCLBUTTONDOWN) waits here for the
-  // first motion past the drag distance with the button still down; only
-  // then does the move or size start (armed_drag.cpp).
-  struct ArmedDrag {
-    bool armed = false;
-    int hitTest = 0;
-    QPoint press;  // screen point of the press
-  } armedDrag;
   // Sizing with the keyboard; the geometry to go back to on Esc.
   struct KeyboardSizing {
     bool active = false;
@@ -145,12 +138,16 @@ QRect CaretRectOf(HWND hwnd);
 // True unless X11 runs without a compositing manager (composition.cpp).
 bool CompositionAvailable();
 
-// A move or size asked for by a press (armed_drag.cpp): ArmDrag keeps it,
+// A move or size asked for by a press (armed_drag.cpp): ArmDrag keeps it until
+// any other press or release of the left button, or the window's deactivation;
 // FollowArmedDrag starts it at a motion of the left button past the drag
 // distance while the button is really down (true then: the motion is taken),
-// DisarmDrag drops it at the release.
+// moving the window from the press point; DisarmDrag drops it at the release.
+// A move so started ends with the release of its button wherever that lands;
+// HeldDragWithoutButton ends it at a motion without the button (true then).
 void ArmDrag(WindowObject* window, int hitTest);
 bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons buttons);
+bool HeldDragWithoutButton(WindowObject* window, Qt::MouseButtons buttons);
 void DisarmDrag(WindowObject* window);
 // The window manager moves or sizes the window (no edges: a move); without one
 // the window follows the mouse from `from` until the button goes up.

@@ -359,6 +359,18 @@ void XSession::Key(unsigned long keysym, bool shift, bool control) {
   PressKeycode(code, shift, control);
 }
 
+void XSession::AltKey(unsigned long keysym) {
+  const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (alt == 0 || code == 0) return;
+  XTestFakeKeyEvent(display_, alt, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
 void XSession::Type(const std::string& utf8) {
   for (unsigned point : CodePoints(utf8)) Key(KeysymOf(point));
 }
@@ -403,6 +415,19 @@ void XSession::Drag(int fromX, int fromY, int toX, int toY, const std::function<
 
 void XSession::MovePointer(int x, int y) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::Press() {
+  std::this_thread::sleep_for(kHoverPause);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(kInputPause);
+}
+
+void XSession::Release() {
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(kInputPause);
 }

@@ -63,6 +63,8 @@ class XSession {
   void DoubleClick(int x, int y);
   // A key by its keysym (XK_Return, XK_Tab, ...), with Shift or Control held when asked.
   void Key(unsigned long keysym, bool shift = false, bool control = false);
+  // A key by its keysym with the left Alt held (Alt+F4).
+  void AltKey(unsigned long keysym);
   // UTF-8 text typed key by key; characters without a key on the keyboard are
   // put on a spare keycode for the moment of their press.
   void Type(const std::string& utf8);
@@ -73,8 +75,11 @@ class XSession {
   // A drag with the left button: pressed at the first point, moved in steps to the second
   // and released there; `meanwhile` runs between the steps (the program takes in each one).
   void Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile);
-  // The pointer moved to a screen point, no button pressed.
+  // The pointer moved to a screen point (a held button stays held: a step of a drag).
   void MovePointer(int x, int y);
+  // The left button pressed where the pointer rests, after a rest there, and held until Release.
+  void Press();
+  void Release();
 
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);

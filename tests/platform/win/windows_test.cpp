@@ -377,6 +377,60 @@ TEST_F(WindowProcedures, ACaptionPressMovesOnlyOnceTheHeldButtonMoves) {
   }
 }
 
+// A caption press belongs to its own button: a press or release elsewhere, or the window
+// losing activation to another one (a window the press opened), leaves nothing that a later
+// held motion over the window (a press on a control dragged along) would take as a move. A
+// move started by a held press ends with that button, wherever its release lands.
+TEST_F(WindowProcedures, ACaptionPressLeavesNothingArmedOnceItsButtonWentElsewhere) {
+  enum class Then { ReleaseElsewhere, PressElsewhere, Deactivated, DragThenReleaseElsewhere };
+  struct Case {
+    const char* name;
+    Then then;
+    QPoint moved;  // by the drag before the button went elsewhere
+  } cases[] = {
+      {"its release reaches another window", Then::ReleaseElsewhere, {0, 0}},
+      {"another window takes a press", Then::PressElsewhere, {0, 0}},
+      {"another window takes the activation", Then::Deactivated, {0, 0}},
+      {"a move's release reaches another window", Then::DragThenReleaseElsewhere, {20, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+    QWidget* w = WidgetFromWindow(hwnd);
+    w->move(100, 100);
+    QWidget other;
+    other.setGeometry(400, 100, 50, 50);
+    other.show();
+    Press(w, Qt::LeftButton, QPoint(10, 10));
+    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    switch (c.then) {
+      case Then::ReleaseElsewhere: Release(&other, Qt::LeftButton, QPoint(5, 5)); break;
+      case Then::PressElsewhere:
+        Press(&other, Qt::LeftButton, QPoint(5, 5));
+        Release(&other, Qt::LeftButton, QPoint(5, 5));
+        break;
+      case Then::Deactivated: {
+        QEvent deactivated(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(w, &deactivated);
+        break;
+      }
+      case Then::DragThenReleaseElsewhere:
+        Move(w, QPoint(30, 25), Qt::LeftButton);
+        Release(&other, Qt::LeftButton, QPoint(5, 5));
+        break;
+    }
+    EXPECT_EQ(w->pos() - QPoint(100, 100), c.moved);
+    Log().clear();
+    // A later press on a control of the window, dragged along, and a motion without a button.
+    Move(w, QPoint(70, 60), Qt::LeftButton);
+    Move(w, QPoint(80, 70), Qt::NoButton);
+    EXPECT_EQ(w->pos() - QPoint(100, 100), c.moved) << "the window moved by a press that was over";
+    EXPECT_EQ(Only({WM_MOUSEMOVE}).size(), 2u) << "the motions reach the window as motions";
+    DestroyWindow(hwnd);
+    Log().clear();
+  }
+}
+
 TEST_F(WindowProcedures, SizingBorderDragResizesWhereTheSystemCannot) {
   struct Case {
     WPARAM command;

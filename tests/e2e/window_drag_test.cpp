@@ -1,0 +1,187 @@
+// Moving the main window by its drawn caption with a held drag of the real pointer, on a bare X
+// server (the program moves the window) and under a window manager: the window moves by the
+// pointer's motion from that drag's own press, follows the pointer from the moment the move
+// starts, and a window opened by a click on a tile in between leaves nothing behind for the
+// next drag. Screenshots into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/main_window.h"
+#include "core/program_lifetime.h"
+#include "documents/document_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
+#include "program/x_session.h"
+#include "screen_checks.h"
+#include "support/test_support.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window.h"
+#include "uikit/message_box.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+
+class WindowDrag : public e2e::ScreenProgramTest {
+ protected:
+  bool Manager() const { return x.WindowManagerRuns(); }
+
+  // Where the X server shows the main window's corner.
+  std::optional<QPoint> Corner() const {
+    e2e::TopWindow known;
+    known.id = MainWidget()->winId();
+    const std::optional<e2e::TopWindow> now = x.Current(known);
+    if (!now) return std::nullopt;
+    return QPoint(now->x, now->y);
+  }
+
+  bool CornerBecomes(QPoint expected) const {
+    return BecomesTrue([&] { return Corner() == expected; }, 1500);
+  }
+
+  // A real click at the middle of a control drawn on a window.
+  void ClickDrawnOnScreen(QWidget* window, const uikit::KitRect& r) {
+    const QPoint at = window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    x.Click(at.x(), at.y());
+  }
+
+  // The main window out of its maximised state, smaller than the work area with room around
+  // it, as a user drags it.
+  void RestoreMainWindow() {
+    QWidget* window = MainWidget();
+    const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
+    ASSERT_NE(button, nullptr) << "no maximise button";
+    platform::forms::Delay(300);
+    ClickDrawnOnScreen(window, button->GetRect());
+    ASSERT_TRUE(BecomesTrue([&] {
+      const std::optional<QPoint> corner = Corner();
+      return corner && window->width() < x.WorkArea().width;
+    })) << "not restored";
+    platform::forms::Delay(300);
+  }
+
+  // A point of the main window's drawn caption that no control covers.
+  QPoint CaptionPoint() const { return MainWidget()->mapToGlobal(QPoint(MainWidget()->width() / 3, 12)); }
+
+  // Presses the caption, moves the held pointer by `motion` in steps of at most 8 pixels and
+  // releases it; once the pointer has gone past the drag distance the window's corner must be
+  // where the press point under the pointer puts it, at every step.
+  void DragCaptionBy(QPoint motion, const std::string& when) {
+    SCOPED_TRACE(when);
+    const std::optional<QPoint> start = Corner();
+    ASSERT_TRUE(start);
+    const QPoint press = CaptionPoint();
+    x.MovePointer(press.x(), press.y());
+    x.Press();
+    const int steps = std::max(std::abs(motion.x()), std::abs(motion.y())) / 8 + 1;
+    bool moving = false;
+    for (int k = 1; k <= steps; ++k) {
+      const QPoint moved(motion.x() * k / steps, motion.y() * k / steps);
+      x.MovePointer(press.x() + moved.x(), press.y() + moved.y());
+      moving = moving || moved.manhattanLength() >= 20;  // well past any drag distance
+      if (moving)
+        EXPECT_TRUE(CornerBecomes(*start + moved))
+            << "the window does not follow the pointer at " << moved.x() << "," << moved.y() << ": its corner is at "
+            << Corner().value_or(QPoint()).x() - start->x() << "," << Corner().value_or(QPoint()).y() - start->y();
+      else
+        platform::forms::Delay(30);
+    }
+    x.Release();
+    EXPECT_TRUE(CornerBecomes(*start + motion)) << "moved by " << Corner().value_or(QPoint()).x() - start->x() << ","
+                                                << Corner().value_or(QPoint()).y() - start->y();
+    // The released pointer goes on: the window stays.
+    x.MovePointer(press.x() + motion.x() + 50, press.y() + motion.y() + 30);
+    platform::forms::Delay(300);
+    EXPECT_EQ(Corner(), *start + motion) << "the window went on with the pointer after the release";
+    x.Screenshot(testsupport::OutputFolder("e2e") + "/drag_" + when + (Manager() ? "_desktop" : "_bare") + ".png");
+  }
+};
+
+// A drag of (60, 40) moves the window by (60, 40), before and after 财务单据 was opened by a
+// click on its tile and closed; a longer drag follows the pointer all the way.
+TEST_F(WindowDrag, TheCaptionMovesTheWindowByThePointersMotion) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return Corner().has_value() && window->isActiveWindow(); }));
+  ASSERT_NO_FATAL_FAILURE(RestoreMainWindow());
+  DragCaptionBy(QPoint(60, 40), "first");
+  DragCaptionBy(QPoint(100, 100), "long");
+
+  ClickDrawnOnScreen(window, main->Tile(6).GetRect());  // 单据中心
+  ASSERT_TRUE(BecomesTrue([] {
+    platform::forms::Form* documents = documents::OpenDocumentsForm();
+    return documents && documents->Window()->isVisible();
+  })) << "单据中心 opened no window";
+  QWidget* documentsWindow = documents::OpenDocumentsForm()->Window();
+  platform::forms::Delay(300);
+  const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(documentsWindow, uikit::CaptionClose);
+  ASSERT_NE(close, nullptr);
+  ClickDrawnOnScreen(documentsWindow, close->GetRect());
+  ASSERT_TRUE(BecomesTrue([] { return documents::OpenDocumentsForm() == nullptr; })) << "财务单据 did not close";
+  platform::forms::Delay(300);
+
+  DragCaptionBy(QPoint(60, 40), "after_documents");
+  DragCaptionBy(QPoint(-60, -40), "back_after_documents");
+}
+
+// The caption pressed and held while Alt+F4 asks "是否关闭程序?": the hand lets go while the
+// question shows, so the release never reaches the main window, and the question is answered
+// 否. A later press on a tile dragged off it is no move of the window, and the next caption
+// drag moves it by its own motion.
+TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return Corner().has_value() && window->isActiveWindow(); }));
+  ASSERT_NO_FATAL_FAILURE(RestoreMainWindow());
+  bool asked = false, releasedOverTheQuestion = false;
+  const platform::forms::ScopedModalHandler question([&](const platform::forms::ModalRequest& r) {
+    if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text != "是否关闭程序?") return driver.Answer(r);
+    asked = true;
+    QWidget* box =
+        platform::win::WidgetFromWindow(uikit::ActiveMessageBox(core::Kit(core::KitGroup::MainWindow)));
+    releasedOverTheQuestion = box != nullptr && BecomesTrue([&] { return e2e::StackPlace(x, box) >= 0; });
+    x.Release();
+    platform::forms::Delay(300);
+    platform::forms::ModalAnswer no;
+    no.button = uikit::MbNo;
+    return no;
+  });
+  const std::optional<QPoint> start = Corner();
+  ASSERT_TRUE(start);
+  const QPoint press = CaptionPoint();
+  x.MovePointer(press.x(), press.y());
+  x.Press();
+  x.AltKey(XK_F4);
+  ASSERT_TRUE(BecomesTrue([&] { return asked; })) << "Alt+F4 asked nothing";
+  EXPECT_TRUE(releasedOverTheQuestion) << "the question was not on the screen when the button went up";
+  ASSERT_TRUE(BecomesTrue([&] { return window->isVisible() && window->isActiveWindow(); }));
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start) << "the press moved the window";
+
+  const uikit::KitRect tile = main->Tile(6).GetRect();
+  const QPoint onTile = window->mapToGlobal(QPoint(int(tile.x + tile.width / 2), int(tile.y + tile.height / 2)));
+  x.MovePointer(onTile.x(), onTile.y());
+  x.Press();
+  for (int k = 1; k <= 6; ++k) x.MovePointer(onTile.x() + 10 * k, onTile.y() + 7 * k);
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start) << "a drag from a tile moved the window by the caption press before it";
+  x.Release();
+  platform::forms::Delay(300);
+  EXPECT_EQ(Corner(), start);
+  EXPECT_EQ(documents::OpenDocumentsForm(), nullptr) << "a press dragged off the tile clicked it";
+
+  DragCaptionBy(QPoint(60, 40), "after_a_release_over_the_question");
+}
+
+}  // namespace

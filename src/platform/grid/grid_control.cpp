@@ -477,8 +477,8 @@ bool GridControl::commitEdit() {
 bool GridControl::inEntryOrder(int row, int column) const {
   const CellRange span = model_.spanAt(row, column);
   return column >= dataEntry_.firstColumn && model_.columnWidth(column) > 0 &&
-         model_.columnFormat(column).formula.op == 0 && !model_.isReadOnly(row, column) && span.top == row &&
-         span.left == column;
+         model_.columnFormat(column).formula.op == 0 && !(dataEntry_.passReadOnly && model_.isReadOnly(row, column)) &&
+         span.top == row && span.left == column;
 }
 
 void GridControl::stepToNextCell(bool forwards) {

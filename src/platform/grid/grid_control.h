@@ -93,11 +93,15 @@ class GridControl : public QAbstractScrollArea {
     // On: Enter and Tab, in the editor or on a cell, store the edit and go on to the next cell
     // one can type into (rightwards, then on the rows below) and Shift+Tab back to the one
     // before. Passed over: hidden columns, the cells a column formula computes, read-only
-    // cells (totals), the inner cells of merged ranges and the columns left of firstColumn.
+    // cells (totals; see passReadOnly), the inner cells of merged ranges and the columns left
+    // of firstColumn.
     // Off: Enter opens the editor (in the editor it stores the edit and stays) and Tab
     // (Shift+Tab) moves one column right (left), from the editor too.
     bool on = false;
     int firstColumn = 0;  // the columns before it hold names, not figures
+    // False where the window types into read-only cells through its own editor (an account
+    // picked from a list): they stay in the order.
+    bool passReadOnly = true;
   };
   void setDataEntry(const DataEntry& entry) { dataEntry_ = entry; }
   const DataEntry& dataEntry() const { return dataEntry_; }

@@ -366,6 +366,12 @@ TEST_F(GridUser, DataEntryPassesOverNamesAndReadOnlyTotals) {
   EXPECT_EQ(GridGetCell(g, 2, 1), "200");
   EXPECT_EQ(GridGetCell(g, 3, 2), "9");
   EXPECT_EQ(GridGetCell(g, 2, 0), "") << "no figure in a name";
+
+  // A grid whose window types into read-only cells through an editor of its own keeps them.
+  g.setDataEntry({.on = true, .firstColumn = 1, .passReadOnly = false});
+  GridSetCurrentCell(g, 1, 2);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridCurrentColumn(g), 3);
 }
 
 // Outside data entry Tab stores the editor's text and moves one column, as it does on a cell;

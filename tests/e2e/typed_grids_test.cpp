@@ -31,6 +31,7 @@
 #include "screen_checks.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 

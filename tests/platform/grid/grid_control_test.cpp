@@ -1,5 +1,5 @@
 // User actions on the grid window: events and their order, editors by column
-// type, check toggles, refused edits.
+// type, check toggles, refused edits, the data-entry order of Tab and Enter.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <string>
+#include <vector>
 
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_operations.h"
@@ -69,6 +71,22 @@ class GridUser : public ::testing::Test {
   }
   void type(const QString& text) {
     for (QChar ch : text) key(0, QString(ch));
+  }
+  // Text typed (opening the editor) and a key after it, and the cell current then.
+  struct EntryStep {
+    QString typed;
+    int key;
+    int row, column;
+  };
+  void enterInTurn(const std::vector<EntryStep>& steps) {
+    for (const EntryStep& step : steps) {
+      SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
+      type(step.typed);
+      key(step.key);
+      EXPECT_FALSE(g.isEditing());
+      EXPECT_EQ(GridCurrentRow(g), step.row);
+      EXPECT_EQ(GridCurrentColumn(g), step.column);
+    }
   }
   GridControl g;
 };
@@ -304,25 +322,13 @@ TEST_F(GridUser, TabMovesToTheNextCell) {
 TEST_F(GridUser, TabAndShiftTabPassOverAComputedColumnWhenTypingIsOn) {
   g.setDataEntry({.on = true});
   GridColumnFormula(g, 2, 0, 1, 1);
-  struct Step {
-    int key;
-    QString typed;  // typed before the key, opening the editor
-    int row, column;
-  };
-  const Step steps[] = {
-      {Qt::Key_Tab, "a", 1, 1},    {Qt::Key_Tab, "b", 1, 3},    {Qt::Key_Tab, "c", 2, 0},
-      {Qt::Key_Backtab, "", 1, 3}, {Qt::Key_Backtab, "", 1, 1}, {Qt::Key_Backtab, "B", 1, 0},
-      {Qt::Key_Backtab, "", 1, 0},  // the first cell: stays
+  const std::vector<EntryStep> steps = {
+      {"a", Qt::Key_Tab, 1, 1},    {"b", Qt::Key_Tab, 1, 3},    {"c", Qt::Key_Tab, 2, 0},
+      {"", Qt::Key_Backtab, 1, 3}, {"", Qt::Key_Backtab, 1, 1}, {"B", Qt::Key_Backtab, 1, 0},
+      {"", Qt::Key_Backtab, 1, 0},  // the first cell: stays
   };
   GridSetCurrentCell(g, 1, 0);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
-    type(step.typed);
-    key(step.key);
-    EXPECT_FALSE(g.isEditing());
-    EXPECT_EQ(GridCurrentRow(g), step.row);
-    EXPECT_EQ(GridCurrentColumn(g), step.column);
-  }
+  enterInTurn(steps);
   EXPECT_EQ(GridGetCell(g, 1, 0), "a");
   EXPECT_EQ(GridGetCell(g, 1, 1), "B");
   EXPECT_EQ(GridGetCell(g, 1, 3), "c");
@@ -341,26 +347,14 @@ TEST_F(GridUser, DataEntryPassesOverNamesAndReadOnlyTotals) {
   g.setDataEntry({.on = true, .firstColumn = 1});
   GridRangeReadOnly(g, 1, 3, 4, 3, true);  // each row's total
   GridRangeReadOnly(g, 4, 0, 4, 3, true);  // the totals row
-  struct Step {
-    QString typed;  // typed before the key, opening the editor
-    int key;
-    int row, column;
-  };
-  const Step steps[] = {
+  const std::vector<EntryStep> steps = {
       {"3000", Qt::Key_Tab, 1, 2}, {"500", Qt::Key_Return, 2, 1}, {"200", Qt::Key_Tab, 2, 2},
       {"", Qt::Key_Backtab, 2, 1}, {"", Qt::Key_Backtab, 1, 2},   {"", Qt::Key_Return, 2, 1},
       {"", Qt::Key_Tab, 2, 2},     {"", Qt::Key_Tab, 3, 1},       {"", Qt::Key_Tab, 3, 2},
       {"9", Qt::Key_Return, 3, 2},  // the last figure cell: the totals row below is no place to type
   };
   GridSetCurrentCell(g, 1, 1);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
-    type(step.typed);
-    key(step.key);
-    EXPECT_FALSE(g.isEditing());
-    EXPECT_EQ(GridCurrentRow(g), step.row);
-    EXPECT_EQ(GridCurrentColumn(g), step.column);
-  }
+  enterInTurn(steps);
   EXPECT_EQ(GridGetCell(g, 1, 1), "3000");
   EXPECT_EQ(GridGetCell(g, 1, 2), "500");
   EXPECT_EQ(GridGetCell(g, 2, 1), "200");

@@ -255,7 +255,7 @@ struct TravelWindow {
     histories = std::make_unique<TravelHistories>(programFolder + "/dycc.ini");
     SetUpTravelGrid(Grid(), *histories);
     // A claim is typed leg by leg: Enter and Tab go on to the next cell, Shift+Tab back.
-    Grid().setEnterMovesToNextCell(true);
+    Grid().setDataEntry({.on = true});
     for (const auto& [history, box] : kRememberedBoxes) {
       for (const std::string& text : histories->List(history)) form->ListAddItem(box, text);
       form->SetText(box, "");

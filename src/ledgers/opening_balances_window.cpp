@@ -1,8 +1,10 @@
 #include "ledgers/opening_balances_window.h"
 
 #include <QObject>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/help_manual.h"
@@ -210,8 +212,13 @@ class OpeningBalancesWindow {
   void OpenGeneral();
   void ResetGeneral();
   void ShowGridRowInEntryBoxes();
+  void ShowRowInHalf(int row, const HalfControls& half);
   void MoveGridRow(int step);
-  void SaveHalf(const HalfControls& half);
+  // True once the half's boxes are stored and shown in the grid.
+  bool SaveHalf(const HalfControls& half);
+  // A figure typed into the grid: stored as the half's 添加 stores its boxes.
+  bool StoreTypedCell(int row, int column, const std::string& text);
+  void OpenTypedCells(int totalsRow, const std::vector<GeneralGridEntry>& half, const HalfControls& h);
   void Print();
   void PrintSetup();
 
@@ -259,7 +266,9 @@ void OpeningBalancesWindow::Wire() {
               [this, &h](Event&) { ComputeBalanceBox(h.balanceBox, h.debitBox, h.creditBox, HalfSide(h.half)); });
     form_->On(h.upButton, EventKind::Click, [this](Event&) { MoveGridRow(-1); });
     form_->On(h.downButton, EventKind::Click, [this](Event&) { MoveGridRow(1); });
-    form_->On(h.saveButton, EventKind::Click, [this, &h](Event&) { SaveHalf(h); });
+    form_->On(h.saveButton, EventKind::Click, [this, &h](Event&) {
+      if (SaveHalf(h)) form_->Focus(h.debitBox);
+    });
   }
   form_->On("编辑框53", EventKind::FocusIn,
             [this](Event&) { ComputeBalanceBox("编辑框53", "编辑框51", "编辑框52", currentSide_); });
@@ -292,10 +301,7 @@ void OpeningBalancesWindow::SaveTyped() {
 void OpeningBalancesWindow::Created() {
   platform::grid::GridControl* control = form_->Grid(kOpeningGrid);
   platform::grid::GridModel& grid = control->model();
-  grid.updateSettings([](platform::grid::GridSettings& s) {
-    s.editable = false;
-    s.displaySwitch[0] = true;
-  });
+  grid.updateSettings([](platform::grid::GridSettings& s) { s.displaySwitch[0] = true; });
   grid.setColumnCount(kColumnCount);
   grid.setRowCount(1);
   grid.setFixedRows(1);
@@ -310,7 +316,14 @@ void OpeningBalancesWindow::Created() {
   grid.updateFormats({0, 0, 0, kColumnCount - 1}, [](platform::grid::CellFormat& f) {
     f.fontStyle = platform::grid::kBold;
     f.alignment = platform::grid::kAlignCentre;
+    f.readOnly = true;
   });
+  // The debit and credit of an account row take typed figures, stored at once as its half's
+  // 添加 stores them; Tab and Enter go on past the names, balances and totals.
+  control->setDataEntry({.on = true});
+  control->storeHook = [this](int row, int column, const std::string& text) {
+    return StoreTypedCell(row, column, text);
+  };
   QObject::connect(control, &platform::grid::GridControl::currentCellChanged, form_->Window(),
                    [this](int, int) { ShowGridRowInEntryBoxes(); });
   // The third tab is never offered.
@@ -379,6 +392,30 @@ void OpeningBalancesWindow::OpenGeneral() {
   };
   fillHalf(openings.assets, openings.assetTotals, kHalves[0]);
   fillHalf(openings.liabilities, openings.liabilityTotals, kHalves[1]);
+  grid.updateFormats({1, 0, totalsRow, kColumnCount - 1}, [](platform::grid::CellFormat& f) { f.readOnly = true; });
+  OpenTypedCells(totalsRow, openings.assets, kHalves[0]);
+  OpenTypedCells(totalsRow, openings.liabilities, kHalves[1]);
+}
+
+// The debit and credit cells of the half's account rows; the totals row stays closed.
+void OpeningBalancesWindow::OpenTypedCells(int totalsRow, const std::vector<GeneralGridEntry>& half,
+                                           const HalfControls& h) {
+  const int last = std::min(static_cast<int>(half.size()), totalsRow - 1);
+  if (last < 1) return;
+  Grid().updateFormats({1, h.accountColumn + 1, last, h.accountColumn + 2},
+                       [](platform::grid::CellFormat& f) { f.readOnly = false; });
+}
+
+bool OpeningBalancesWindow::StoreTypedCell(int row, int column, const std::string& text) {
+  if (row != Grid().currentRow()) return false;
+  for (const HalfControls& h : kHalves) {
+    if (column != h.accountColumn + 1 && column != h.accountColumn + 2) continue;
+    // The row's other amount as the grid shows it, whatever its box held.
+    ShowRowInHalf(row, h);
+    form_->SetText(column == h.accountColumn + 1 ? h.debitBox : h.creditBox, text);
+    return SaveHalf(h);
+  }
+  return false;
 }
 
 void OpeningBalancesWindow::ResetGeneral() {
@@ -406,13 +443,16 @@ void OpeningBalancesWindow::ShowGridRowInEntryBoxes() {
   const platform::grid::GridModel& grid = Grid();
   const int row = grid.currentRow();
   if (row < 0 || row >= grid.rowCount()) return;
-  for (const HalfControls& h : kHalves) {
-    form_->SetText(h.debitBox, EntryBoxText(grid.text(row, h.accountColumn + 1)));
-    form_->SetText(h.creditBox, EntryBoxText(grid.text(row, h.accountColumn + 2)));
-    form_->SetText(h.balanceBox, EntryBoxText(grid.text(row, h.accountColumn + 3)));
-    form_->SetText(h.accountLabel, grid.text(row, h.accountColumn));
-    HalfTyped(h).KeepAsSaved();
-  }
+  for (const HalfControls& h : kHalves) ShowRowInHalf(row, h);
+}
+
+void OpeningBalancesWindow::ShowRowInHalf(int row, const HalfControls& h) {
+  const platform::grid::GridModel& grid = Grid();
+  form_->SetText(h.debitBox, EntryBoxText(grid.text(row, h.accountColumn + 1)));
+  form_->SetText(h.creditBox, EntryBoxText(grid.text(row, h.accountColumn + 2)));
+  form_->SetText(h.balanceBox, EntryBoxText(grid.text(row, h.accountColumn + 3)));
+  form_->SetText(h.accountLabel, grid.text(row, h.accountColumn));
+  HalfTyped(h).KeepAsSaved();
 }
 
 // Up stops at the first account row; down reaches the totals row.
@@ -427,7 +467,7 @@ void OpeningBalancesWindow::MoveGridRow(int step) {
   ShowGridRowInEntryBoxes();
 }
 
-void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
+bool OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
   platform::grid::GridModel& grid = Grid();
   GeneralEntryInput input;
   input.half = h.half;
@@ -444,7 +484,7 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
   form_->SetText(h.balanceBox, check.balanceText);
   if (!check.entry) {
     Say(check.message);
-    return;
+    return false;
   }
   currentSide_ = check.entry->side;
   const int row = input.currentRow;
@@ -458,13 +498,13 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
   const std::optional<OpeningAmounts> totals = ReplaceInTotals(cells(totalsRow), cells(row), saved);
   if (!totals) {
     Say(kGeneralEntryWrongMessage);
-    return;
+    return false;
   }
   // The grid changes only once the record is stored.
   const StoreOutcome outcome = SaveOpening(context_.books, *check.entry);
   if (!outcome.ok) {
     Say(outcome.message);
-    return;
+    return false;
   }
   for (const auto& [r, amounts] : {std::pair{totalsRow, *totals}, std::pair{row, saved}}) {
     grid.setText(r, h.accountColumn + 1, AmountText(amounts.debit));
@@ -475,7 +515,7 @@ void OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
   form_->SetText(h.debitBox, "");
   form_->SetText(h.creditBox, "");
   HalfTyped(h).KeepAsSaved();
-  form_->Focus(h.debitBox);
+  return true;
 }
 
 void OpeningBalancesWindow::Print() {

@@ -391,6 +391,9 @@ void PayrollWindow::Show(const std::vector<PayrollMessage>& messages) const {
 bool PayrollWindow::Created() {
   AttachKit();
   session_ = std::make_unique<PayrollSession>(state_, *form_->Grid(kPayGrid));
+  // A row's figures are typed one after the other: Tab and Enter go on past the 合计 and
+  // 累计 cells (read-only) and the names in the first column.
+  form_->Grid(kPayGrid)->setDataEntry({.on = true, .firstColumn = 1});
   ShowInfo(1, kInfoTexts[0] + state_.registeredUnitName);
   for (int n = 2; n <= kInfoLabels; ++n) ShowInfo(n, kInfoTexts[n - 1]);
   session_->SetYearText(std::to_string(Today(0)));

@@ -89,6 +89,8 @@ struct AllocationWindow {
       platform::forms::RuntimeMessageBox("数据操作失败", 16, "", form->Window());
       return;
     }
+    // The column amounts are typed one after the other.
+    form->Grid(kAllocationGrid)->setDataEntry({.on = true});
     auto& grid = Grid();
     grid.setColumnCount(static_cast<int>(names.size()));
     grid.setRowCount(2);
@@ -159,6 +161,8 @@ struct SchemeEditor {
       platform::forms::RuntimeMessageBox("尚未创建多栏账户明细科目或该科目不是多栏科目", 0, "", form->Window());
       return false;
     }
+    // The ratios are typed down their column, past the read-only names.
+    form->Grid(kSchemeGrid)->setDataEntry({.on = true});
     auto& grid = Grid();
     grid.setColumnCount(2);
     grid.setFixedRows(1);

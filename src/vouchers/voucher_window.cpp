@@ -820,7 +820,8 @@ struct VoucherWindow {
 
     // Typing into a cell starts its edit; Enter and Tab go on to the next cell, except where
     // Enter picks an account or opens the allocation (the grid's key handler takes it first).
-    form->Grid(kVoucherGrid)->setEnterMovesToNextCell(true);
+    // The account cells are read-only, typed into through the follow box: they stay in the order.
+    form->Grid(kVoucherGrid)->setDataEntry({.on = true, .passReadOnly = false});
 
     // The widths fit the grid: no sideways scrolling, and the one totals row shows whole.
     for (const char* name : {kVoucherGrid, kTotalsGrid})

@@ -257,21 +257,22 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- keyboard ----
 
+void GridControl::step(int rows, int columns, bool extend) {
+  const int r = model_.currentRow(), c = model_.currentColumn();
+  if (r < 0) {
+    moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
+    return;
+  }
+  const CellRange s = model_.spanAt(r, c);
+  const int nr = rows > 0 ? s.bottom + 1 : rows < 0 ? r - 1 : r;
+  const int nc = columns > 0 ? s.right + 1 : columns < 0 ? c - 1 : c;
+  if (model_.isValid(nr, nc)) moveCurrent(nr, nc, extend);
+}
+
 void GridControl::keyPressEvent(QKeyEvent* event) {
   if (const int virtualKey = platform::win::VirtualKeyFromQtKey(event->key())) emit keyPressed(virtualKey);
   const int r = model_.currentRow(), c = model_.currentColumn();
   const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-  auto step = [&](int dr, int dc, bool select) {
-    if (r < 0) {
-      moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
-      return;
-    }
-    // Steps leave a merged range from its far side.
-    const CellRange s = model_.spanAt(r, c);
-    int nr = dr > 0 ? s.bottom + 1 : dr < 0 ? r - 1 : r;
-    int nc = dc > 0 ? s.right + 1 : dc < 0 ? c - 1 : c;
-    if (model_.isValid(nr, nc)) moveCurrent(nr, nc, select);
-  };
   switch (event->key()) {
     case Qt::Key_Up: step(-1, 0, extend); return;
     case Qt::Key_Down: step(1, 0, extend); return;
@@ -279,14 +280,14 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: step(0, 1, extend); return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      if (enterMovesToNextCell_)
+      if (dataEntry_.on)
         stepToNextCell(!IsBackTab(*event));
       else
         step(0, IsBackTab(*event) ? -1 : 1, false);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
-      if (enterMovesToNextCell_)
+      if (dataEntry_.on)
         stepToNextCell();
       else
         beginEdit();
@@ -457,29 +458,37 @@ bool GridControl::commitEdit() {
   w->deleteLater();
   const int r = editRow_, c = editColumn_;
   const bool plain = r < model_.fixedRows();
-  const bool accepted = plain || AcceptsText(model_.columnFormat(c), value);
-  if (model_.isValid(r, c) && accepted) storeUserValue(r, c, value);
+  const bool typeTakes = plain || AcceptsText(model_.columnFormat(c), value);
+  bool stored = false;
+  if (model_.isValid(r, c) && typeTakes) {
+    if (storeHook) {
+      stored = storeHook(r, c, value);
+    } else {
+      storeUserValue(r, c, value);
+      stored = true;
+    }
+  }
   committing_ = false;
   setFocus(Qt::OtherFocusReason);
-  if (model_.isValid(r, c) && !accepted) emit entryRefused(r, c, value);
-  return accepted;
+  if (model_.isValid(r, c) && !typeTakes) emit entryRefused(r, c, value);
+  return stored;
+}
+
+bool GridControl::inEntryOrder(int row, int column) const {
+  const CellRange span = model_.spanAt(row, column);
+  return column >= dataEntry_.firstColumn && model_.columnWidth(column) > 0 &&
+         model_.columnFormat(column).formula.op == 0 && !(dataEntry_.passReadOnly && model_.isReadOnly(row, column)) &&
+         span.top == row && span.left == column;
 }
 
 void GridControl::stepToNextCell(bool forwards) {
   const int r = model_.currentRow(), c = model_.currentColumn();
   if (r < 0) return;
-  // Hidden columns, the cells a column formula computes and the inner cells of merged ranges
-  // are passed over (a read-only cell may still be typed into through a window's own editor).
-  auto typeable = [this](int row, int column) {
-    const CellRange span = model_.spanAt(row, column);
-    return model_.columnWidth(column) > 0 && model_.columnFormat(column).formula.op == 0 && span.top == row &&
-           span.left == column;
-  };
   const int first = model_.fixedColumns(), last = model_.columnCount() - 1;
   int column = forwards ? model_.spanAt(r, c).right + 1 : c - 1;
   for (int row = r; row >= model_.fixedRows() && row < model_.rowCount(); row += forwards ? 1 : -1) {
     for (; column >= first && column <= last; column += forwards ? 1 : -1)
-      if (typeable(row, column)) return moveCurrent(row, column, false);
+      if (inEntryOrder(row, column)) return moveCurrent(row, column, false);
     column = forwards ? first : last;
   }
 }
@@ -500,9 +509,16 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
+        if (commitEdit() && dataEntry_.on) stepToNextCell();
+        return true;
+      // A refused text keeps the cell, so that it is mended where it was typed.
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
-        if (commitEdit() && enterMovesToNextCell_) stepToNextCell(!IsBackTab(*key));
+        if (!commitEdit()) return true;
+        if (dataEntry_.on)
+          stepToNextCell(!IsBackTab(*key));
+        else
+          step(0, IsBackTab(*key) ? -1 : 1, false);
         return true;
       case Qt::Key_Escape:
         cancelEdit();

@@ -74,7 +74,7 @@ class GridControl : public QAbstractScrollArea {
   QWidget* editor() const { return editor_; }
   // What the open editor holds now; nothing while no editor is open.
   std::optional<EditorText> editorText() const;
-  // Stores the editor's text; false when the column's type refused it.
+  // Stores the editor's text; false when the column's type or the store hook refused it.
   bool commitEdit();
   void cancelEdit();
 
@@ -83,12 +83,28 @@ class GridControl : public QAbstractScrollArea {
   // edits the cell with an editor of its own, and the grid opens none.
   std::function<bool(int row, int column, const QRect& cell, const QString& typed)> editHook;
 
-  // Enter and Tab, in the editor or on a cell, go on to the next cell (rightwards,
-  // then on the rows below; hidden columns and the cells of formula columns are
-  // passed over) and Shift+Tab back to the one before, as in a data-entry grid;
-  // off by default: Enter opens the editor and Tab (Shift+Tab) moves one column
-  // right (left).
-  void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
+  // Called when an edit's text is to be stored, instead of the grid storing it: the caller
+  // stores it its own way (in its books, then in the cells). False refuses the text: the cell
+  // keeps what it held and stays the current one, so that Tab and Enter do not move on.
+  std::function<bool(int row, int column, const std::string& text)> storeHook;
+
+  // How Enter and Tab move through a grid that takes typed figures, set per grid.
+  struct DataEntry {
+    // On: Enter and Tab, in the editor or on a cell, store the edit and go on to the next cell
+    // one can type into (rightwards, then on the rows below) and Shift+Tab back to the one
+    // before. Passed over: hidden columns, the cells a column formula computes, read-only
+    // cells (totals; see passReadOnly), the inner cells of merged ranges and the columns left
+    // of firstColumn.
+    // Off: Enter opens the editor (in the editor it stores the edit and stays) and Tab
+    // (Shift+Tab) moves one column right (left), from the editor too.
+    bool on = false;
+    int firstColumn = 0;  // the columns before it hold names, not figures
+    // False where the window types into read-only cells through its own editor (an account
+    // picked from a list): they stay in the order.
+    bool passReadOnly = true;
+  };
+  void setDataEntry(const DataEntry& entry) { dataEntry_ = entry; }
+  const DataEntry& dataEntry() const { return dataEntry_; }
 
   // The mouse pointer over the cells (the resize arrows still show over borders).
   void setCellCursor(const QCursor& cursor);
@@ -140,6 +156,10 @@ class GridControl : public QAbstractScrollArea {
   void placeEditor();
   // The next (or, backwards, the previous) cell of the data-entry order.
   void stepToNextCell(bool forwards = true);
+  bool inEntryOrder(int row, int column) const;
+  // A step of the arrow keys (and of Tab outside data entry): from the current cell by one
+  // row or column, leaving a merged range from its far side.
+  void step(int rows, int columns, bool extend);
 
   GridModel model_;
   QPointer<QWidget> editor_;
@@ -148,7 +168,7 @@ class GridControl : public QAbstractScrollArea {
   int editRowCount_ = 0;
   int editColumnCount_ = 0;
   bool committing_ = false;
-  bool enterMovesToNextCell_ = false;
+  DataEntry dataEntry_;
   int anchorRow_ = -1;
   int anchorColumn_ = -1;
   Resize resize_;

@@ -1,5 +1,5 @@
 // User actions on the grid window: events and their order, editors by column
-// type, check toggles, refused edits.
+// type, check toggles, refused edits, the data-entry order of Tab and Enter.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <string>
+#include <vector>
 
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_operations.h"
@@ -69,6 +71,22 @@ class GridUser : public ::testing::Test {
   }
   void type(const QString& text) {
     for (QChar ch : text) key(0, QString(ch));
+  }
+  // Text typed (opening the editor) and a key after it, and the cell current then.
+  struct EntryStep {
+    QString typed;
+    int key;
+    int row, column;
+  };
+  void enterInTurn(const std::vector<EntryStep>& steps) {
+    for (const EntryStep& step : steps) {
+      SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
+      type(step.typed);
+      key(step.key);
+      EXPECT_FALSE(g.isEditing());
+      EXPECT_EQ(GridCurrentRow(g), step.row);
+      EXPECT_EQ(GridCurrentColumn(g), step.column);
+    }
   }
   GridControl g;
 };
@@ -302,37 +320,97 @@ TEST_F(GridUser, TabMovesToTheNextCell) {
 // and Shift+Tab (Backtab) goes back the same way, from the editor too; elsewhere Shift+Tab moves
 // one column left.
 TEST_F(GridUser, TabAndShiftTabPassOverAComputedColumnWhenTypingIsOn) {
-  g.setEnterMovesToNextCell(true);
+  g.setDataEntry({.on = true});
   GridColumnFormula(g, 2, 0, 1, 1);
-  struct Step {
-    int key;
-    QString typed;  // typed before the key, opening the editor
-    int row, column;
-  };
-  const Step steps[] = {
-      {Qt::Key_Tab, "a", 1, 1},    {Qt::Key_Tab, "b", 1, 3},    {Qt::Key_Tab, "c", 2, 0},
-      {Qt::Key_Backtab, "", 1, 3}, {Qt::Key_Backtab, "", 1, 1}, {Qt::Key_Backtab, "B", 1, 0},
-      {Qt::Key_Backtab, "", 1, 0},  // the first cell: stays
+  const std::vector<EntryStep> steps = {
+      {"a", Qt::Key_Tab, 1, 1},    {"b", Qt::Key_Tab, 1, 3},    {"c", Qt::Key_Tab, 2, 0},
+      {"", Qt::Key_Backtab, 1, 3}, {"", Qt::Key_Backtab, 1, 1}, {"B", Qt::Key_Backtab, 1, 0},
+      {"", Qt::Key_Backtab, 1, 0},  // the first cell: stays
   };
   GridSetCurrentCell(g, 1, 0);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.typed.toStdString() + " then key " + std::to_string(step.key));
-    type(step.typed);
-    key(step.key);
-    EXPECT_FALSE(g.isEditing());
-    EXPECT_EQ(GridCurrentRow(g), step.row);
-    EXPECT_EQ(GridCurrentColumn(g), step.column);
-  }
+  enterInTurn(steps);
   EXPECT_EQ(GridGetCell(g, 1, 0), "a");
   EXPECT_EQ(GridGetCell(g, 1, 1), "B");
   EXPECT_EQ(GridGetCell(g, 1, 3), "c");
   EXPECT_EQ(GridGetCell(g, 2, 0), "");
 
-  g.setEnterMovesToNextCell(false);
+  g.setDataEntry({});
   GridSetCurrentCell(g, 3, 3);
   key(Qt::Key_Backtab);
   EXPECT_EQ(GridCurrentColumn(g), 2);
   EXPECT_EQ(GridCurrentRow(g), 3);
+}
+
+// A row of figures typed with Tab and Return, as on a pay sheet: the names column before the
+// first figure column, the read-only total column and totals row are passed over both ways.
+TEST_F(GridUser, DataEntryPassesOverNamesAndReadOnlyTotals) {
+  g.setDataEntry({.on = true, .firstColumn = 1});
+  GridRangeReadOnly(g, 1, 3, 4, 3, true);  // each row's total
+  GridRangeReadOnly(g, 4, 0, 4, 3, true);  // the totals row
+  const std::vector<EntryStep> steps = {
+      {"3000", Qt::Key_Tab, 1, 2}, {"500", Qt::Key_Return, 2, 1}, {"200", Qt::Key_Tab, 2, 2},
+      {"", Qt::Key_Backtab, 2, 1}, {"", Qt::Key_Backtab, 1, 2},   {"", Qt::Key_Return, 2, 1},
+      {"", Qt::Key_Tab, 2, 2},     {"", Qt::Key_Tab, 3, 1},       {"", Qt::Key_Tab, 3, 2},
+      {"9", Qt::Key_Return, 3, 2},  // the last figure cell: the totals row below is no place to type
+  };
+  GridSetCurrentCell(g, 1, 1);
+  enterInTurn(steps);
+  EXPECT_EQ(GridGetCell(g, 1, 1), "3000");
+  EXPECT_EQ(GridGetCell(g, 1, 2), "500");
+  EXPECT_EQ(GridGetCell(g, 2, 1), "200");
+  EXPECT_EQ(GridGetCell(g, 3, 2), "9");
+  EXPECT_EQ(GridGetCell(g, 2, 0), "") << "no figure in a name";
+
+  // A grid whose window types into read-only cells through an editor of its own keeps them.
+  g.setDataEntry({.on = true, .firstColumn = 1, .passReadOnly = false});
+  GridSetCurrentCell(g, 1, 2);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridCurrentColumn(g), 3);
+}
+
+// Outside data entry Tab stores the editor's text and moves one column, as it does on a cell;
+// Return stores it and stays.
+TEST_F(GridUser, TabFromTheEditorStoresAndMovesOn) {
+  GridSetCurrentCell(g, 1, 0);
+  for (const char* typed : {"1", "2"}) {
+    type(typed);
+    key(Qt::Key_Tab);
+  }
+  type("3");
+  key(Qt::Key_Return);
+  EXPECT_EQ(GridCurrentColumn(g), 2);
+  type("4");
+  key(Qt::Key_Backtab);
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_EQ(GridCurrentRow(g), 1);
+  EXPECT_EQ(GridCurrentColumn(g), 1);
+  std::vector<std::string> row;
+  for (int c = 0; c < 3; ++c) row.push_back(GridGetCell(g, 1, c));
+  EXPECT_EQ(row, (std::vector<std::string>{"1", "2", "4"}));
+}
+
+// A window that stores typed text its own way: what it refuses leaves the cell as it was and
+// current, so Tab does not carry on; what it takes is stored as it says, and Tab moves on.
+TEST_F(GridUser, AStoreHookDecidesWhetherTheEntryMovesOn) {
+  g.setDataEntry({.on = true});
+  std::vector<std::string> offered;
+  g.storeHook = [&](int row, int column, const std::string& text) {
+    offered.push_back(text);
+    if (text == "bad") return false;
+    GridSetCell(g, row, column, text + ".00");
+    return true;
+  };
+  GridSetCell(g, 1, 0, "old");
+  GridSetCurrentCell(g, 1, 0);
+  type("bad");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridGetCell(g, 1, 0), "old");
+  EXPECT_EQ(GridCurrentColumn(g), 0);
+  type("7");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(GridGetCell(g, 1, 0), "7.00");
+  EXPECT_EQ(GridCurrentColumn(g), 1);
+  EXPECT_EQ(offered, (std::vector<std::string>{"bad", "7"}));
 }
 
 TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {
@@ -349,7 +427,7 @@ TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {
 // With Enter moving on, Enter and Tab store the edit and go to the next visible cell, past
 // zero-width columns and on to the next row; a refused text stays where it was typed.
 TEST_F(GridUser, EnterAndTabGoOnToTheNextVisibleCellWhenAsked) {
-  g.setEnterMovesToNextCell(true);
+  g.setDataEntry({.on = true});
   GridSetColumnWidth(g, 1, 0);
   GridColumnType(g, 3, grid::kNumber);
   GridSetCurrentCell(g, 1, 0);

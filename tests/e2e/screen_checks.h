@@ -16,6 +16,9 @@ class ScreenProgramTest : public ProgramTest {
  protected:
   void SetUp() override;
   QWidget* MainWidget() const;
+  // From now on the sign-in is typed as a hand does in the login window: the first group,
+  // name and unit chosen with the arrow key and Tab, the password typed, Return.
+  void SignInByKeys();
 
   XSession x;
   int logins = 0;
@@ -29,6 +32,9 @@ bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
 int StackPlace(const XSession& x, const QWidget* window);
 
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
+
+// The kit's message box on the screen now, of whichever kit group; null when none.
+QWidget* OpenMessageBox();
 
 // The X server and Qt both give the keyboard to that top-level window.
 bool KeyboardIn(const XSession& x, const QWidget* window);

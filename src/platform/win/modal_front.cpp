@@ -114,9 +114,20 @@ class Guard : public QObject {
   }
 
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (!object->isWidgetType()) return false;
     Waiting* waiting = Front();
     if (waiting == nullptr) return false;
+    // The window manager's close of another window (its ×, a task bar's menu) would ask a
+    // question of its own over the one waiting, or, while the program is already closing, hide
+    // the window: the waiting one comes to the front instead. Taken at the native window, which
+    // hears of it before its widget.
+    if (event->type() == QEvent::Close && event->spontaneous() && object->isWindowType()) {
+      const QWidget* top = TopLevelOf(static_cast<QWindow*>(object));
+      if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
+      BringAllBackSoon();
+      event->ignore();
+      return true;
+    }
+    if (!object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::WindowStateChange) {
       StateChanged(*waiting, widget);
@@ -136,10 +147,11 @@ class Guard : public QObject {
       if (WindowManagerPresent() && waiting.takenDown.empty()) TakeDownTheOthers(waiting);
       return;
     }
-    // One of them brought back (from the task bar): the others come with it.
-    const bool oneOfThem = widget == waiting.window || std::find(waiting.takenDown.begin(), waiting.takenDown.end(),
-                                                                 widget) != waiting.takenDown.end();
-    if (oneOfThem && !widget->isMinimized() && !waiting.takenDown.empty()) BringAllBackSoon();
+    // Any of the program's windows brought back (from the task bar) while the waiting one is
+    // down, also one that was minimised before it: the others and the waiting one come with it.
+    const Qt::WindowType type = widget->windowType();
+    if (!widget->isWindow() || widget->isMinimized() || type == Qt::Popup || type == Qt::ToolTip) return;
+    if (!waiting.takenDown.empty() || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon();
   }
 
   static void Activated(QWindow* now) {

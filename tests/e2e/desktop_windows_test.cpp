@@ -182,6 +182,8 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
     ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
     x.ActivateAsTaskBar(window->winId());
     ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+    // Normal for the X server, and so in the hints by which it is shown again after 锁定.
+    EXPECT_TRUE(BecomesTrue([&] { return !x.StartsIconic(window->winId()); })) << "WM_HINTS still say Iconic";
   }
   x.Key(XK_Return);
   platform::forms::Delay(300);

@@ -1,6 +1,8 @@
 #include "platform/win/modal_front.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -14,6 +16,10 @@
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
 #include "platform/win/window_object.h"
+
+#ifdef TAVRIN_HAVE_XCB
+#include "platform/win/x11_connection.h"
+#endif
 
 namespace platform::win {
 namespace {
@@ -105,28 +111,63 @@ void BringAllBackSoon() {
   });
 }
 
+// The window manager's close of another window (its ×, a task bar's menu): it would ask a
+// question of its own over the one waiting, or hide the window while the program is closing
+// already. The waiting one comes to the front instead. Read off the X events themselves, since
+// Qt delivers the program's own closes in the same form.
+class OutsideCloses : public QAbstractNativeEventFilter {
+ public:
+  OutsideCloses() {
+#ifdef TAVRIN_HAVE_XCB
+    if (xcb_connection_t* c = X11Connection()) {
+      protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
+      deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
+    }
+#endif
+  }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+#ifdef TAVRIN_HAVE_XCB
+    if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->type != protocols_ || client->format != 32 || client->data.data32[0] != deleteWindow_) return false;
+    const Waiting* waiting = Front();
+    if (waiting == nullptr) return false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->internalWinId() != WId(client->window)) continue;
+      if (MayTakeInput(top, waiting->window)) return false;
+      BringAllBackSoon();
+      return true;
+    }
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
+  }
+
+ private:
+#ifdef TAVRIN_HAVE_XCB
+  xcb_atom_t protocols_ = XCB_NONE;
+  xcb_atom_t deleteWindow_ = XCB_NONE;
+#endif
+};
+
 // Watches every event of the program while a modal window waits.
 class Guard : public QObject {
  public:
   Guard() {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(&outsideCloses_);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* now) { Activated(now); });
   }
+  ~Guard() override { qApp->removeNativeEventFilter(&outsideCloses_); }
 
   bool eventFilter(QObject* object, QEvent* event) override {
     Waiting* waiting = Front();
     if (waiting == nullptr) return false;
-    // The window manager's close of another window (its ×, a task bar's menu) would ask a
-    // question of its own over the one waiting, or, while the program is already closing, hide
-    // the window: the waiting one comes to the front instead. Taken at the native window, which
-    // hears of it before its widget.
-    if (event->type() == QEvent::Close && event->spontaneous() && object->isWindowType()) {
-      const QWidget* top = TopLevelOf(static_cast<QWindow*>(object));
-      if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
-      BringAllBackSoon();
-      event->ignore();
-      return true;
-    }
     if (!object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::WindowStateChange) {
@@ -164,6 +205,8 @@ class Guard : public QObject {
     if (MayTakeInput(top, waiting->window) && (top != waiting->window || waiting->takenDown.empty())) return;
     BringAllBackSoon();
   }
+
+  OutsideCloses outsideCloses_;
 };
 
 void Guarding(bool on) {

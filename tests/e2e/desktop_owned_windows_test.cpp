@@ -289,15 +289,7 @@ TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
     asked.push_back(r.text);
     ModalAnswer answer;
     answer.button = -1;  // answered on the screen; a box still open then closes as 取消
-    QWidget* shown = e2e::OpenMessageBox();
-    const std::optional<QPoint> button = testsupport::DrawnButtonPlace(shown, GetParam().button);
-    if (!shown || !button || !BecomesTrue([&] { return KeyboardIn(shown); })) {
-      ADD_FAILURE() << "no box with the keyboard and " << GetParam().button;
-      return answer;
-    }
-    const QPoint at = shown->mapToGlobal(*button);
-    x.Click(at.x(), at.y());
-    EXPECT_TRUE(BecomesTrue([&] { return e2e::OpenMessageBox() != shown; })) << "the box was not answered";
+    EXPECT_TRUE(AnswerTheBoxOnTheScreen(GetParam().button)) << "no box with the keyboard and " << GetParam().button;
     return answer;
   });
   const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);

@@ -264,8 +264,8 @@ TEST_F(DesktopQuestions, TheProgramsCloseAsksItsOwnQuestionFirst) {
 }
 
 // The program closed from outside (the window manager's close of the main window) while the pay
-// sheet holds a typed figure: 是 to "是否关闭程序?" by a click on the box, Esc (取消) to the pay
-// sheet's question. The pay sheet stays in front with the keyboard: a typed digit reaches it.
+// sheet holds a typed figure: 是 to "是否关闭程序?", 取消 to the pay sheet's question, each a
+// click on the box. The pay sheet stays in front with the keyboard: a typed digit reaches it.
 TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
   QPointer<QWidget> sheet = OpenTypedPaySheet();
@@ -278,23 +278,7 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
     asked.push_back(r.text);
     ModalAnswer answer;
     answer.button = -1;  // answered on the screen; a box still open then closes as 取消
-    const QPointer<QWidget> box = OpenMessageBox();
-    if (!box || !BecomesTrue([&] { return KeyboardIn(x, box); })) {
-      ADD_FAILURE() << "the box " << r.text << " has not the keyboard";
-      return answer;
-    }
-    if (r.text == kCloseQuestion) {
-      const std::optional<QPoint> yes = testsupport::DrawnButtonPlace(box, "是");
-      if (!yes) {
-        ADD_FAILURE() << "no 是 on the box";
-        return answer;
-      }
-      const QPoint at = box->mapToGlobal(*yes);
-      x.Click(at.x(), at.y());
-    } else {
-      x.Key(XK_Escape);
-    }
-    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "the box was not answered";
+    EXPECT_TRUE(AnswerTheBoxOnTheScreen(r.text == kCloseQuestion ? "是" : "取消")) << "the box " << r.text;
     return answer;
   });
   x.CloseAsWindowManager(MainWidget()->winId());

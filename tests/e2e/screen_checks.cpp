@@ -5,9 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/program_lifetime.h"
@@ -17,6 +20,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
+#include "support/window_closing.h"
 #include "uikit/message_box.h"
 
 namespace e2e {
@@ -50,6 +54,15 @@ void ScreenProgramTest::SignInByKeys() {
     if (!BecomesTrue([&] { return !window || !window->isVisible(); }, 5000))
       ADD_FAILURE() << "the typed sign-in did not close the login window";
   });
+}
+
+bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
+  const QPointer<QWidget> box = OpenMessageBox();
+  const std::optional<QPoint> place = testsupport::DrawnButtonPlace(box, button);
+  if (!box || !place || !BecomesTrue([&] { return KeyboardIn(x, box); })) return false;
+  const QPoint at = box->mapToGlobal(*place);
+  x.Click(at.x(), at.y());
+  return BecomesTrue([&] { return !box || !box->isVisible(); });
 }
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {

@@ -2,6 +2,7 @@
 // What a window test reads off the X server while the program runs: where a window is in
 // the stacking, which window has the keyboard, and a wait for either to come true.
 #include <functional>
+#include <string>
 
 #include "program/x_session.h"
 #include "program_fixture.h"
@@ -19,6 +20,9 @@ class ScreenProgramTest : public ProgramTest {
   // From now on the sign-in is typed as a hand does in the login window: the first group,
   // name and unit chosen with the arrow key and Tab, the password typed, Return.
   void SignInByKeys();
+  // Answers the kit's message box on the screen as a hand does, once it has the keyboard: a
+  // click on its drawn button with that caption; true once the box is gone.
+  bool AnswerTheBoxOnTheScreen(const std::string& button);
 
   XSession x;
   int logins = 0;

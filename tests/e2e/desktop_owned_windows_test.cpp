@@ -255,6 +255,67 @@ INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFollowsTheWork,
                                          KeyboardCase{"Backup", &OwnedWindows::OpenBackup}),
                          [](const testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
 
+// 差旅专管 with a typed 事由 closed by its drawn ×; its question answered by a click on the box
+// (否 drops the claim, 取消 keeps it): closed, it gives the keyboard to the main window, where a
+// plain × gives it; kept, it has the keyboard and takes what is typed next.
+struct ClaimAnswer {
+  const char* name;
+  const char* button;
+  bool closes;
+};
+
+void PrintTo(const ClaimAnswer& c, std::ostream* out) { *out << c.name; }
+
+class ATypedClaimAtItsClose : public OwnedWindows, public testing::WithParamInterface<ClaimAnswer> {};
+
+TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  Form* travel = OpenTravel();
+  ASSERT_NE(travel, nullptr);
+  QWidget* window = travel->Window();
+  QWidget* purpose = travel->Control(documents::kPurposeBox);
+  ASSERT_NE(purpose, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(window); }));
+  const QPoint box = purpose->mapToGlobal(purpose->rect().center());
+  x.Click(box.x(), box.y());
+  ASSERT_TRUE(BecomesTrue([&] { return purpose->hasFocus(); }));
+  x.Type("abc");
+  ASSERT_TRUE(BecomesTrue([&] { return travel->Text(documents::kPurposeBox) == "abc"; }));
+
+  std::vector<std::string> asked;
+  const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
+    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
+    asked.push_back(r.text);
+    ModalAnswer answer;
+    answer.button = -1;  // answered on the screen; a box still open then closes as 取消
+    EXPECT_TRUE(AnswerTheBoxOnTheScreen(GetParam().button)) << "no box with the keyboard and " << GetParam().button;
+    return answer;
+  });
+  const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
+  ASSERT_NE(close, nullptr);
+  ClickOn(window, *close);
+  ASSERT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "no question at the close";
+  EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前差旅费报销单？"});
+  if (GetParam().closes) {
+    ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(documents::kTravelWindowName) == nullptr; }));
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); })) << "the keyboard went nowhere";
+    ScreenShot(std::string("owned_claim_closed_") + GetParam().name);
+    return;
+  }
+  platform::forms::Delay(300);
+  ASSERT_EQ(platform::forms::FindForm(documents::kTravelWindowName), travel);
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(window) && purpose->hasFocus(); })) << "kept without the keyboard";
+  x.Type("d");
+  EXPECT_TRUE(BecomesTrue([&] { return travel->Text(documents::kPurposeBox) == "abcd"; }))
+      << "the typed d went elsewhere";
+  ScreenShot(std::string("owned_claim_kept_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ATypedClaimAtItsClose,
+                         testing::Values(ClaimAnswer{"No", "否", true}, ClaimAnswer{"Cancel", "取消", false}),
+                         [](const testing::TestParamInfo<ClaimAnswer>& info) { return info.param.name; });
+
 // Ten values typed with Tab after each land in ten cells of a claim's leg, past the computed
 // 金额 column; Shift+Tab goes back over it to 标准, whose new rate the 金额 shows.
 TEST_F(OwnedWindows, TabAndShiftTabMoveBetweenTheTravelGridsCells) {

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,8 @@ constexpr const char* kCloseQuestion = "是否关闭程序?";
 using e2e::BecomesTrue;
 using e2e::KeyboardIn;
 using e2e::MappedAbove;
+using e2e::OpenMessageBox;
 using e2e::StackPlace;
-
-// The message box on the screen now, of whichever kit group; null when none.
-QWidget* OpenMessageBox() {
-  for (int group = 0; group < core::kKitGroupCount; ++group)
-    if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(core::KitGroup(group))))
-      return platform::win::WidgetFromWindow(box);
-  return nullptr;
-}
 
 class DesktopQuestions : public e2e::ScreenProgramTest {
  protected:
@@ -163,6 +157,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
   logins = 0;
   std::vector<std::string> asked;
   bool boxChecked = false;
+  bool closeRequested = false;
   const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
     if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
     asked.push_back(r.text);
@@ -182,6 +177,19 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     platform::forms::Delay(500);
     EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
     EXPECT_TRUE(box && box->isVisible());
+
+    // The window manager's close of the main window asks nothing new: the waiting question
+    // stays, in front with the keyboard. Sent once: a question asked anew would come here again.
+    if (!closeRequested) {
+      closeRequested = true;
+      const std::size_t askedBefore = asked.size();
+      x.CloseAsWindowManager(MainWidget()->winId());
+      platform::forms::Delay(500);
+      EXPECT_EQ(asked.size(), askedBefore) << "the close request asked a question of its own";
+      EXPECT_TRUE(box && box->isVisible());
+      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
+          << "the waiting question in front with the keyboard after the close request";
+    }
 
     ActivateTheProgram();
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); })) << "the box takes the keyboard back";
@@ -255,12 +263,75 @@ TEST_F(DesktopQuestions, TheProgramsCloseAsksItsOwnQuestionFirst) {
   }
 }
 
-// The voucher window (modal) minimised by its drawn button: the main window takes no work
-// meanwhile, and brings it back on top with the keyboard (without a window manager a click
-// on the main window; under one the main window, which went down with it, from the task
-// bar). While it shows, a click on the main window brings it up and opens nothing.
-TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
+// The program closed from outside (the window manager's close of the main window) while the pay
+// sheet holds a typed figure: 是 to "是否关闭程序?", 取消 to the pay sheet's question, each a
+// click on the box. The pay sheet stays in front with the keyboard: a typed digit reaches it.
+TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  QPointer<QWidget> sheet = OpenTypedPaySheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
+
+  std::vector<std::string> asked;
+  const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
+    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
+    asked.push_back(r.text);
+    ModalAnswer answer;
+    answer.button = -1;  // answered on the screen; a box still open then closes as 取消
+    EXPECT_TRUE(AnswerTheBoxOnTheScreen(r.text == kCloseQuestion ? "是" : "取消")) << "the box " << r.text;
+    return answer;
+  });
+  x.CloseAsWindowManager(MainWidget()->winId());
+  ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; }, 10000));
+  EXPECT_EQ(asked, (std::vector<std::string>{kCloseQuestion, e2e::kPaySheetQuestion}));
+  platform::forms::Delay(300);
+  ASSERT_TRUE(main->IsOpen());
+  ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
+  EXPECT_EQ(TypedPay(), e2e::kTypedPay);
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
+      << "after 取消 the pay sheet is in front with the keyboard";
+  ScreenShot("questions_close_cancelled");
+
+  platform::grid::GridControl* grid = payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);
+  ASSERT_NE(grid, nullptr);
+  const std::vector<std::vector<std::string>> before = e2e::GridRows(*grid);
+  x.Type("7");
+  EXPECT_TRUE(BecomesTrue([&] {
+    const std::optional<platform::grid::EditorText> open = grid->editorText();
+    return (open && open->text.find('7') != std::string::npos) || e2e::GridRows(*grid) != before;
+  })) << "the typed 7 did not reach the pay sheet";
+}
+
+// Which window brings the minimised voucher window back: the main window (a click on it
+// without a window manager, its task-bar entry under one), or 工资管理, minimised before the
+// voucher window opened (its tile without a window manager, its own task-bar entry under one).
+struct BringingBack {
+  const char* name;
+  bool paySheet;
+};
+
+void PrintTo(const BringingBack& by, std::ostream* out) { *out << by.name; }
+
+class AMinimisedVoucherWindow : public DesktopQuestions, public testing::WithParamInterface<BringingBack> {};
+
+INSTANTIATE_TEST_SUITE_P(BroughtBackBy, AMinimisedVoucherWindow,
+                         testing::Values(BringingBack{"TheMainWindow", false}, BringingBack{"ThePaySheet", true}),
+                         [](const testing::TestParamInfo<BringingBack>& info) { return std::string(info.param.name); });
+
+// The voucher window (modal) minimised by its drawn button: the main window takes no work
+// meanwhile; any of the program's windows brought back brings it back on top with the
+// keyboard, and the main window with it. While it shows, a click on the main window brings it
+// up and opens nothing.
+TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QPointer<QWidget> sheet;
+  if (GetParam().paySheet) {
+    ClickOnMainWindow(main->Tile(5));  // 工资管理
+    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
+    sheet = payroll::OpenPayrollForm()->Window();
+    ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
+    ASSERT_TRUE(Minimise(sheet)) << "the pay sheet's drawn minimise button";
+  }
   bool checked = false;
   voucherWork = [&](Form& voucher) {
     checked = true;
@@ -270,10 +341,10 @@ TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
     ASSERT_TRUE(Minimise(window)) << "the drawn minimise button";
     if (x.WindowManagerRuns())
       EXPECT_TRUE(BecomesTrue([&] { return Minimised(MainWidget()); })) << "the program goes down with it";
-    ScreenShot("questions_voucher_minimised");
+    ScreenShot(std::string("questions_voucher_minimised_") + GetParam().name);
 
     if (x.WindowManagerRuns()) {
-      x.ActivateAsTaskBar(MainWidget()->winId());
+      x.ActivateAsTaskBar((GetParam().paySheet ? sheet.data() : MainWidget())->winId());
     } else {
       ClickOnMainWindow(main->Tile(5));  // 工资管理
     }
@@ -281,8 +352,10 @@ TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
       return !Minimised(window) && MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window);
     })) << "back on top of the main window, with the keyboard";
     EXPECT_FALSE(Minimised(MainWidget()));
-    EXPECT_EQ(payroll::OpenPayrollForm(), nullptr) << "the click brought the voucher window back, and did no more";
-    ScreenShot("questions_voucher_brought_back");
+    if (GetParam().paySheet && x.WindowManagerRuns()) EXPECT_TRUE(MappedAbove(x, window, sheet));
+    EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen)
+        << "the click brought the voucher window back, and did no more";
+    ScreenShot(std::string("questions_voucher_brought_back_") + GetParam().name);
 
     // A click on the main window beside it: the voucher window stays in front with the
     // keyboard, and nothing opens.
@@ -294,6 +367,7 @@ TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
       const uikit::KitRect r = drawn->GetRect();
       const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
       if (window->frameGeometry().contains(at)) continue;  // under the voucher window
+      if (sheet && StackPlace(x, sheet) >= 0 && sheet->frameGeometry().contains(at)) continue;
       ++clicked;
       x.Click(at.x(), at.y());
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
@@ -301,16 +375,19 @@ TEST_F(DesktopQuestions, AMinimisedVoucherWindowComesBackOnTop) {
       EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "the main window opened a window";
       EXPECT_EQ(logins, 0) << "the main window locked the program";
     }
-    EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
+    // The pay sheet, back with it, may cover the rest.
+    if (!sheet || StackPlace(x, sheet) < 0) EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
     EXPECT_EQ(vouchersOpened, 1);
-    ScreenShot("questions_voucher_after_main_window_clicks");
+    ScreenShot(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
   };
   ClickOnMainWindow(main->Tile(1));  // 会计凭证
   EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "the voucher window did not open";
   EXPECT_TRUE(BecomesTrue([&] { return !platform::forms::FormIsLoaded(vouchers::kVoucherWindowName); }));
-  // Closed, it leaves the main window at work.
+  // Closed, it leaves the main window at work: 工资管理's tile opens it or brings it back.
   ClickOnMainWindow(main->Tile(5));
-  EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
+  EXPECT_TRUE(BecomesTrue([&] {
+    return payroll::OpenPayrollForm() != nullptr && StackPlace(x, payroll::OpenPayrollForm()->Window()) >= 0;
+  }));
 }
 
 }  // namespace

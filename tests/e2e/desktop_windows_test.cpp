@@ -164,24 +164,34 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
   Shot(std::string(GetParam().name) + "_after_return_and_space");
 }
 
-// 锁定 and a sign-in after the main window was minimised and brought back from the task bar,
-// and 锁定 while it is minimised: each time it is on the screen, filling the work area, active.
+// Every sign-in typed in the login window. 锁定 and a sign-in after the main window was
+// minimised, brought back from the task bar and given a Return, and 锁定 while it is
+// minimised: each time it is Normal for the X server (WM_STATE) and in its hints, on the
+// screen, filling the work area, active.
 TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
+  SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* window = MainWidget();
-  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
-      << "after the first sign-in";
+  const auto signedInRight = [&] {
+    return !x.StartsIconic(window->winId()) && UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window);
+  };
+  ASSERT_TRUE(BecomesTrue(signedInRight)) << "after the first sign-in";
+  EXPECT_EQ(logins, 1);
   if (Manager()) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
     ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
     x.ActivateAsTaskBar(window->winId());
     ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+    // Normal for the X server, and so in the hints by which it is shown again after 锁定.
+    EXPECT_TRUE(BecomesTrue([&] { return !x.StartsIconic(window->winId()); })) << "WM_HINTS still say Iconic";
   }
+  x.Key(XK_Return);
+  platform::forms::Delay(300);
+  ASSERT_TRUE(UpWithTheKeyboard(window)) << "Return took the main window down";
   logins = 0;
   ClickDrawnOnScreen(main->Tool(2));  // 锁定
   ASSERT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 showed no login";
-  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
-      << "after the sign-in of 锁定";
+  EXPECT_TRUE(BecomesTrue(signedInRight)) << "after the sign-in of 锁定";
   Shot("signed_in_after_the_lock");
 
   if (!Manager()) return;  // without one the main window is never minimised
@@ -189,8 +199,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
   main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定 from the menu while minimised
   EXPECT_EQ(logins, 2);
-  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window); }))
-      << "after a lock while minimised";
+  EXPECT_TRUE(BecomesTrue(signedInRight)) << "after a lock while minimised";
   Shot("signed_in_after_a_lock_while_minimised");
 }
 

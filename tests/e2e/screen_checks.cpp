@@ -1,18 +1,27 @@
 #include "screen_checks.h"
 
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QWidget>
-#include <cstddef>
-#include <vector>
-
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/program_lifetime.h"
 #include "e2e_program.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/win.h"
 #include "program/x_session.h"
+#include "support/window_closing.h"
+#include "uikit/message_box.h"
 
 namespace e2e {
 
@@ -26,6 +35,35 @@ void ScreenProgramTest::SetUp() {
 }
 
 QWidget* ScreenProgramTest::MainWidget() const { return main->Form()->Window(); }
+
+void ScreenProgramTest::SignInByKeys() {
+  driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form& login) {
+    ++logins;
+    const QPointer<QWidget> window = login.Window();
+    if (!BecomesTrue([&] { return KeyboardIn(x, window); })) {
+      ADD_FAILURE() << "the login window did not take the keyboard";
+      return;
+    }
+    // The group box has the keyboard; Down chooses a box's first item, Tab goes on.
+    for (int box = 0; box < 3; ++box) {
+      x.Key(XK_Down);
+      x.Key(XK_Tab);
+    }
+    x.Type(settings.defaultOperatorPassword);
+    x.Key(XK_Return);
+    if (!BecomesTrue([&] { return !window || !window->isVisible(); }, 5000))
+      ADD_FAILURE() << "the typed sign-in did not close the login window";
+  });
+}
+
+bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
+  const QPointer<QWidget> box = OpenMessageBox();
+  const std::optional<QPoint> place = testsupport::DrawnButtonPlace(box, button);
+  if (!box || !place || !BecomesTrue([&] { return KeyboardIn(x, box); })) return false;
+  const QPoint at = box->mapToGlobal(*place);
+  x.Click(at.x(), at.y());
+  return BecomesTrue([&] { return !box || !box->isVisible(); });
+}
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -47,6 +85,13 @@ int StackPlace(const XSession& x, const QWidget* window) {
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower) {
   const int up = StackPlace(x, upper), low = StackPlace(x, lower);
   return up >= 0 && low >= 0 && up > low;
+}
+
+QWidget* OpenMessageBox() {
+  for (int group = 0; group < core::kKitGroupCount; ++group)
+    if (platform::win::HWND box = uikit::ActiveMessageBox(core::Kit(core::KitGroup(group))))
+      return platform::win::WidgetFromWindow(box);
+  return nullptr;
 }
 
 bool KeyboardIn(const XSession& x, const QWidget* window) {

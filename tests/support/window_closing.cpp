@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "core/program_lifetime.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
 #include "support/kit_start.h"
 #include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_window.h"
+#include "uikit/dui_window_registry.h"
 #include "uikit/kit_input.h"
 #include "uikit/kit_instance.h"
 
@@ -39,6 +43,24 @@ const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style) {
   for (const auto& button : record->Owner->CaptionButtons)
     if (button && button->Style() == style) return button.get();
   return nullptr;
+}
+
+std::optional<QPoint> DrawnButtonPlace(QWidget* window, const std::string& caption) {
+  if (window == nullptr) return std::nullopt;
+  const std::optional<core::KitGroup> group = KitGroupOfWindow(window);
+  if (!group) return std::nullopt;
+  const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
+  const uikit::DuiWindowRecord* record =
+      registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(window)));
+  if (record == nullptr) return std::nullopt;
+  for (const uikit::DuiControlRecord& control : record->Controls) {
+    if (control.Kind != uikit::KindButton || control.Object == nullptr) continue;
+    auto* button = static_cast<uikit::DuiButton*>(control.Object);
+    if (button->Text() != caption) continue;
+    const uikit::KitRect r = button->GetRect();
+    return QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));
+  }
+  return std::nullopt;
 }
 
 bool HasCloseButton(QWidget* window) {

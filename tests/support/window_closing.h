@@ -8,6 +8,7 @@
 // the form layer's own title bar, or the kit's drawn caption over a kit host window.
 #include <QPoint>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -30,6 +31,9 @@ std::optional<QPoint> MinimiseButtonPlace(QWidget* window);
 // The button of that style (uikit::CaptionClose, CaptionMinimize, ...) the kit draws on the
 // window's caption, for a click at its drawn place; null when the kit draws none there.
 const uikit::DuiCaptionButton* DrawnCaptionButton(QWidget* window, int style);
+// The middle of the push button with that caption the kit draws on the window (a message
+// box's 否) in the window's own coordinates, for a real click; nothing when none shows.
+std::optional<QPoint> DrawnButtonPlace(QWidget* window, const std::string& caption);
 // Esc typed into the window (to its focused widget, or to the window itself),
 // then the events it posted run.
 void PressEscape(QWidget* window);

@@ -193,7 +193,7 @@ void FinishClose(Form* form) {
   }
   impl->open = false;
   ForgetForm(form);
-  const bool hadKeyboard = impl->window && impl->window->isActiveWindow();
+  const bool hadKeyboard = impl->window && platform::win::HoldsKeyboard(impl->window);
   Event destroyed;
   destroyed.kind = EventKind::Destroyed;
   form->Fire(destroyed);

@@ -182,6 +182,15 @@ void TakeKeyboard(QWidget* window) {
   if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }
 
+bool HoldsKeyboard(const QWidget* window) {
+  if (window == nullptr) return false;
+  window = window->window();
+  if (window->isActiveWindow()) return true;
+  if (LastAsked() != window || !window->isVisible()) return false;
+  const QWidget* active = QApplication::activeWindow();
+  return active == nullptr || !active->isVisible();
+}
+
 void TakeKeyboardWhileShown(QWidget* window) {
   if (window) new KeyboardWhileShown(window);
 }

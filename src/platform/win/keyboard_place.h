@@ -26,6 +26,11 @@ class KeyboardPlace {
 // the screen, else as soon as it gets there.
 void TakeKeyboard(QWidget* window);
 
+// Whether the window has the keyboard: it is the active window, or it asked for the keyboard
+// last and no other window became active since (the window system may not have told Qt yet
+// that a box closed just now gave it back).
+bool HoldsKeyboard(const QWidget* window);
+
 // From now on the window takes the keyboard whenever it shows and gives it
 // back where it was when it hides (previews, which run beside their window).
 void TakeKeyboardWhileShown(QWidget* window);

@@ -7,8 +7,13 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include "platform/win/x11_connection.h"
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
@@ -35,6 +40,33 @@ void MarkNormalOnBareX(QWidget* window) {
 }
 
 }  // namespace
+
+void StartNormalWhenShown(QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  if (window == nullptr || !window->isWindow() || window->isMinimized() || window->internalWinId() == 0) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const auto id = xcb_window_t(window->internalWinId());
+  // WM_HINTS: flags, input, initial state, ... (nine 32-bit fields).
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+  if (reply == nullptr) return;
+  constexpr std::uint32_t kStateHint = 1u << 1, kNormalState = 1, kIconicState = 3;
+  std::uint32_t hints[9] = {};
+  const std::size_t fields =
+      reply->format == 32 ? std::min<std::size_t>(std::size_t(xcb_get_property_value_length(reply)) / 4, 9) : 0;
+  if (fields > 0) std::memcpy(hints, xcb_get_property_value(reply), fields * 4);
+  std::free(reply);
+  if (fields < 3 || !(hints[0] & kStateHint) || hints[2] != kIconicState) return;
+  hints[2] = kNormalState;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, std::uint32_t(fields),
+                      hints);
+  xcb_flush(c);
+#else
+  (void)window;
+#endif
+}
 
 void LeaveMinimised(QWidget* window) {
   if (window == nullptr || !window->isMinimized()) return;

@@ -11,4 +11,10 @@ namespace platform::win {
 // that is not minimised.
 void LeaveMinimised(QWidget* window);
 
+// Qt asks the window manager to map a window minimised (ICCCM WM_HINTS initial state Iconic)
+// once it minimised the window itself, and goes on asking so after the window manager brought
+// it back: hidden and shown again (the main window after a sign-in) it would come back
+// minimised. For a window that is not minimised the hints say Normal again; nothing else.
+void StartNormalWhenShown(QWidget* window);
+
 }  // namespace platform::win

@@ -1,6 +1,8 @@
 #include "platform/win/modal_front.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -15,6 +17,10 @@
 #include "platform/win/minimised_window.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
+
+#ifdef TAVRIN_HAVE_XCB
+#include "platform/win/x11_connection.h"
+#endif
 
 namespace platform::win {
 namespace {
@@ -106,18 +112,64 @@ void BringAllBackSoon() {
   });
 }
 
+// The window manager's close of another window (its ×, a task bar's menu): it would ask a
+// question of its own over the one waiting, or hide the window while the program is closing
+// already. The waiting one comes to the front instead. Read off the X events themselves, since
+// Qt delivers the program's own closes in the same form.
+class OutsideCloses : public QAbstractNativeEventFilter {
+ public:
+  OutsideCloses() {
+#ifdef TAVRIN_HAVE_XCB
+    if (xcb_connection_t* c = X11Connection()) {
+      protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
+      deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
+    }
+#endif
+  }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+#ifdef TAVRIN_HAVE_XCB
+    if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->type != protocols_ || client->format != 32 || client->data.data32[0] != deleteWindow_) return false;
+    const Waiting* waiting = Front();
+    if (waiting == nullptr) return false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->internalWinId() != WId(client->window)) continue;
+      if (MayTakeInput(top, waiting->window)) return false;
+      BringAllBackSoon();
+      return true;
+    }
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
+  }
+
+ private:
+#ifdef TAVRIN_HAVE_XCB
+  xcb_atom_t protocols_ = XCB_NONE;
+  xcb_atom_t deleteWindow_ = XCB_NONE;
+#endif
+};
+
 // Watches every event of the program while a modal window waits.
 class Guard : public QObject {
  public:
   Guard() {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(&outsideCloses_);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* now) { Activated(now); });
   }
+  ~Guard() override { qApp->removeNativeEventFilter(&outsideCloses_); }
 
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (!object->isWidgetType()) return false;
     Waiting* waiting = Front();
     if (waiting == nullptr) return false;
+    if (!object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::WindowStateChange) {
       StateChanged(*waiting, widget);
@@ -137,10 +189,11 @@ class Guard : public QObject {
       if (WindowManagerPresent() && waiting.takenDown.empty()) TakeDownTheOthers(waiting);
       return;
     }
-    // One of them brought back (from the task bar): the others come with it.
-    const bool oneOfThem = widget == waiting.window || std::find(waiting.takenDown.begin(), waiting.takenDown.end(),
-                                                                 widget) != waiting.takenDown.end();
-    if (oneOfThem && !widget->isMinimized() && !waiting.takenDown.empty()) BringAllBackSoon();
+    // Any of the program's windows brought back (from the task bar) while the waiting one is
+    // down, also one that was minimised before it: the others and the waiting one come with it.
+    const Qt::WindowType type = widget->windowType();
+    if (!widget->isWindow() || widget->isMinimized() || type == Qt::Popup || type == Qt::ToolTip) return;
+    if (!waiting.takenDown.empty() || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon();
   }
 
   static void Activated(QWindow* now) {
@@ -153,6 +206,8 @@ class Guard : public QObject {
     if (MayTakeInput(top, waiting->window) && (top != waiting->window || waiting->takenDown.empty())) return;
     BringAllBackSoon();
   }
+
+  OutsideCloses outsideCloses_;
 };
 
 void Guarding(bool on) {

@@ -4,9 +4,11 @@
 // without a window manager leaves the screen and blocks nothing any more, and a message box
 // blocks only its owner. A press or a key meant for another window of the program is
 // dropped and brings the modal window back to the front with the keyboard; so does the
-// program's activation (a click on another of its windows, its task-bar entry).
+// program's activation (a click on another of its windows, its task-bar entry), and so does a
+// close request from outside for another window (the window manager's ×), which asks nothing.
 // Minimised under a window manager, the modal window takes the program's other windows down
-// with it, and any of them brought back brings them all back, the modal window on top.
+// with it, and any of the program's windows brought back (also one minimised before) brings
+// them all back, the modal window on top.
 //
 //   platform::win::ModalInFront front(dialogWindow);  // for as long as the wait lasts
 class QWidget;

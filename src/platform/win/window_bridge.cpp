@@ -11,6 +11,7 @@
 
 #include "platform/text/gbk.h"
 #include "platform/win/keyboard_place.h"
+#include "platform/win/minimised_window.h"
 
 namespace platform::win {
 namespace {
@@ -168,11 +169,15 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // Back from minimised (its size may not change): the procedure lays out and draws again.
         w->iconicHidden = false;
+        StartNormalWhenShown(widget);
         ReportGeometry(w);
       }
       return false;
     case QEvent::Show:
-      if (widget->isWindow()) SendMinMaxInfo(w);
+      if (widget->isWindow()) {
+        SendMinMaxInfo(w);
+        StartNormalWhenShown(widget);  // before the window is mapped
+      }
       return false;
     case QEvent::WindowActivate:
       DispatchFromEvent(w, WM_ACTIVATE, WA_ACTIVE, 0);

@@ -220,6 +220,20 @@ void XSession::ActivateAsTaskBar(unsigned long window) {
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
+void XSession::CloseAsWindowManager(unsigned long window) {
+  if (!display_) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+  std::this_thread::sleep_for(4 * kInputPause);
+}
+
 unsigned long XSession::TransientFor(unsigned long window) const {
   if (!display_) return 0;
   Window owner = 0;
@@ -243,6 +257,15 @@ bool XSession::Iconic(unsigned long window) const {
   const Atom wmState = XInternAtom(display_, "WM_STATE", False);
   const auto state = WindowProperty<unsigned long>(display_, window, "WM_STATE", wmState);
   return !state.empty() && state.front() == IconicState;
+}
+
+bool XSession::StartsIconic(unsigned long window) const {
+  if (!display_) return false;
+  XWMHints* hints = XGetWMHints(display_, window);
+  if (!hints) return false;
+  const bool iconic = (hints->flags & StateHint) && hints->initial_state == IconicState;
+  XFree(hints);
+  return iconic;
 }
 
 TopWindow XSession::WorkArea() const {

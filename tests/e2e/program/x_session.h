@@ -47,12 +47,16 @@ class XSession {
   // What a task-bar click does: asks the window manager to activate the window
   // (_NET_ACTIVE_WINDOW from a pager), which brings a minimised window back.
   void ActivateAsTaskBar(unsigned long window);
+  // What a window manager's close does (its ×, a task bar's 关闭): WM_DELETE_WINDOW sent to the window.
+  void CloseAsWindowManager(unsigned long window);
   // The window a window says it belongs to (WM_TRANSIENT_FOR); 0 when none.
   unsigned long TransientFor(unsigned long window) const;
   // The names of the states a window carries (_NET_WM_STATE: "_NET_WM_STATE_HIDDEN", ...).
   std::vector<std::string> NetStates(unsigned long window) const;
   // Whether the window is minimised: WM_STATE says Iconic.
   bool Iconic(unsigned long window) const;
+  // Whether the window asks to be mapped minimised: its WM_HINTS initial state is Iconic.
+  bool StartsIconic(unsigned long window) const;
   // The work area (_NET_WORKAREA of the first desktop); the whole screen without a window manager.
   TopWindow WorkArea() const;
 

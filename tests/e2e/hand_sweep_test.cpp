@@ -20,11 +20,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QCheckBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QPoint>
@@ -34,8 +34,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +48,7 @@
 #include "core/program_lifetime.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_caption.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
@@ -64,6 +65,7 @@
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
+#include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
 #include "uikit/message_box.h"
@@ -113,6 +115,16 @@ std::vector<Control*> DrawnControlsOf(const Form& form, int kind) {
   return found;
 }
 
+// Whether a kit draws the window's title (a caption a hand can drag), not only its controls.
+bool DrawsItsTitle(const Form& form) {
+  for (int group = 0; group < core::kKitGroupCount; ++group) {
+    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+    const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
+    if (record && record->Owner && (record->Owner->CaptionFlags & uikit::CaptionTitle)) return true;
+  }
+  return false;
+}
+
 // A form goes with its window: the window is asked first.
 bool StillOpen(const QPointer<QWidget>& window, const Form& form) { return window && form.IsOpen(); }
 
@@ -124,7 +136,7 @@ bool StillDrawn(const Form& form, const uikit::DuiList* list) {
 
 // The paths to every item of a menu group, the item last.
 std::vector<std::vector<std::string>> MenuItemPaths(const platform::forms::MenuDefinition& group,
-                                                   std::vector<std::string> above) {
+                                                    std::vector<std::string> above) {
   std::vector<std::vector<std::string>> paths;
   for (const platform::forms::MenuDefinition& item : group.items) {
     if (item.caption == "-") continue;
@@ -137,13 +149,6 @@ std::vector<std::vector<std::string>> MenuItemPaths(const platform::forms::MenuD
     for (std::vector<std::string>& deeper : MenuItemPaths(item, path)) paths.push_back(std::move(deeper));
   }
   return paths;
-}
-
-// The main window's caption button that pops up the tools menu.
-const uikit::DuiControl& ToolsCaptionButton(QWidget* mainWindow) {
-  const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(mainWindow, kToolsMenuButtonStyle);
-  EXPECT_NE(button, nullptr);
-  return *button;
 }
 
 class HandSweep : public e2e::ProgramTest {
@@ -161,7 +166,7 @@ class HandSweep : public e2e::ProgramTest {
 
   // A press held while the program takes it in, then the release: a hand's click.
   void HeldClick(QPoint at) {
-    x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(15); });
+    x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
     Settle();
   }
 
@@ -195,25 +200,29 @@ class HandSweep : public e2e::ProgramTest {
     Settle();
     Shot("login_filled");
     x.Key(XK_Return);
-    EXPECT_TRUE(BecomesTrue([] { return operators::LoginWindow::Active() == nullptr; }, 5000))
+    const QPointer<QWidget> shown = window;
+    EXPECT_TRUE(BecomesTrue([&] { return !shown || !shown->isVisible(); }, 5000))
         << "操作员登录 stayed open after Return";
   }
 
   // The caption point a hand takes to move the window: the program's own title bar, or
   // the kit's drawn caption of a frameless window; none where a window manager's frame is
   // the caption (the manager moves it) or the window is maximised.
-  std::optional<QPoint> CaptionPoint(QWidget* window) const {
+  std::optional<QPoint> CaptionPoint(const Form& form) const {
+    QWidget* window = form.Window();
     if (window->isMaximized()) return std::nullopt;
     if (const QWidget* caption = window->findChild<QWidget*>("formCaption"); caption && caption->isVisible())
       return caption->mapToGlobal(QPoint(caption->width() / 3, caption->height() / 2));
-    if (window->windowFlags() & Qt::FramelessWindowHint) return window->mapToGlobal(QPoint(window->width() / 3, 10));
+    if ((window->windowFlags() & Qt::FramelessWindowHint) && DrawsItsTitle(form))
+      return window->mapToGlobal(QPoint(window->width() / 3, 10));
     return std::nullopt;
   }
 
   // A held drag of (60, 40) on the caption moves the window by as much.
-  void CheckCaptionDrag(QWidget* window, const std::string& when) {
+  void CheckCaptionDrag(const Form& form, const std::string& when, const std::string& windowName) {
     SCOPED_TRACE("caption drag " + when);
-    const std::optional<QPoint> at = CaptionPoint(window);
+    QWidget* window = form.Window();
+    const std::optional<QPoint> at = CaptionPoint(form);
     if (!at) return;
     Settle(200);
     const std::optional<e2e::TopWindow> before = OnScreen(window);
@@ -223,8 +232,8 @@ class HandSweep : public e2e::ProgramTest {
     const std::optional<e2e::TopWindow> after = OnScreen(window);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::make_pair(after->x - before->x, after->y - before->y), std::make_pair(kDragX, kDragY))
-        << "window " << Utf8(window->objectName()) << " " << when << ": from (" << before->x << ", " << before->y
-        << ") to (" << after->x << ", " << after->y << ")";
+        << "window " << windowName << " " << when << ": from (" << before->x << ", " << before->y << ") to ("
+        << after->x << ", " << after->y << ")";
   }
 
   // Every combo box: its list opened by a click, closed by Esc with the window left
@@ -238,6 +247,7 @@ class HandSweep : public e2e::ProgramTest {
       // The arrow, so that an editable box opens its list too.
       const QPoint arrow = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2));
       QAbstractItemView* view = combo->view();
+      doing = where + ": its list opened";
       HeldClick(arrow);
       if (!BecomesTrue([&] { return view->isVisible(); }, 1000)) {
         ADD_FAILURE() << where << ": a click did not open its list";
@@ -266,6 +276,7 @@ class HandSweep : public e2e::ProgramTest {
         x.Key(XK_Escape);
         continue;
       }
+      doing = where + ": an item clicked";
       HeldClick(view->viewport()->mapToGlobal(targetRect.center()));
       if (!combo) continue;
       EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); }, 1000)) << where << ": the list stayed open";
@@ -293,6 +304,7 @@ class HandSweep : public e2e::ProgramTest {
         }
       }
       if (target < 0) continue;
+      doing = where + ": a row clicked";
       HeldClick(list->viewport()->mapToGlobal(targetRect.center()));
       if (!StillOpen(window, form) || !list) return;
       EXPECT_EQ(list->currentRow(), target) << where << ": a click on row " << target << " did not take it";
@@ -316,6 +328,7 @@ class HandSweep : public e2e::ProgramTest {
       if (y >= int(r.y + r.height)) continue;
       const std::string where = "window " + windowName + ", drawn list at (" + std::to_string(int(r.x)) + ", " +
                                 std::to_string(int(r.y)) + ")";
+      doing = where + ": a row clicked";
       HeldClick(window->mapToGlobal(QPoint(int(r.x + r.width / 2), y)));
       if (!StillOpen(window, form) || !StillDrawn(form, list)) return;
       EXPECT_EQ(list->SelectedRow(), target)
@@ -365,6 +378,7 @@ class HandSweep : public e2e::ProgramTest {
       const std::string where = "window " + windowName + ", grid " + Utf8(grid->objectName());
       const QPoint cell = grid->viewport()->mapToGlobal(grid->cellRect(row, column).center());
       const std::string was = grid->model().text(row, column);
+      doing = where + ": a figure typed";
       HeldClick(cell);
       x.Type("9");
       Settle();
@@ -379,6 +393,7 @@ class HandSweep : public e2e::ProgramTest {
         EXPECT_EQ(grid->model().text(row, column), was) << where << ": Esc kept the figure the editor held";
       }
       const Cells before = CellTexts(grid->model());
+      doing = where + ": \"1 Tab 2 Tab 3 Return\" typed";
       HeldClick(cell);
       for (const char* figure : {"1", "2", "3"}) {
         x.Type(figure);
@@ -402,8 +417,8 @@ class HandSweep : public e2e::ProgramTest {
             }
           }
       }
-      EXPECT_EQ(landed.size(), 3u) << where << ": \"1 Tab 2 Tab 3 Return\" from row " << row << ", column "
-                                   << column << " landed in" << (seen.empty() ? " no cell" : seen);
+      EXPECT_EQ(landed.size(), 3u) << where << ": \"1 Tab 2 Tab 3 Return\" from row " << row << ", column " << column
+                                   << " landed in" << (seen.empty() ? " no cell" : seen);
     }
     return typed;
   }
@@ -413,7 +428,8 @@ class HandSweep : public e2e::ProgramTest {
     std::vector<std::pair<std::string, QPoint>> buttons;
     for (QAbstractButton* button : form.Window()->findChildren<QAbstractButton*>())
       if (Reachable(button) && !button->text().isEmpty() && !qobject_cast<QCheckBox*>(button) &&
-          !qobject_cast<QRadioButton*>(button))
+          !qobject_cast<QRadioButton*>(button) &&
+          button->objectName() != platform::forms::FormCaption::kCloseButtonName)
         buttons.emplace_back(Utf8(QString(button->text()).remove('&')), ScreenMiddle(button));
     for (uikit::DuiButton* button : DrawnControlsOf<uikit::DuiButton>(form, uikit::KindButton))
       buttons.emplace_back(button->Text(), ScreenPointOf(form.Window(), button->GetRect()));
@@ -425,7 +441,7 @@ class HandSweep : public e2e::ProgramTest {
   // Whether a click on the button may open a window to sweep. Left alone: a button
   // without a caption (nothing says what it does), printing (it needs a printer), the
   // commands that delete, empty or replace data or carry the books forward, and those
-  // that leave the window (Esc closes it last).
+  // that leave the window (Esc closes it last), the caption's close button among them.
   static bool MayOpenAWindow(const std::string& caption) {
     static const char* const kLeftAlone[] = {"打印", "删除", "清空", "清理", "恢复", "导入", "转移", "结转", "修复",
                                              "作废", "升级", "备份", "退出", "关闭", "返回", "取消", "确定", "登录"};
@@ -435,28 +451,32 @@ class HandSweep : public e2e::ProgramTest {
   }
 
   // The windows the window's buttons open, each swept and closed in turn; a question a
-  // button asks is answered 否.
-  void SweepSubWindows(Form& form, const std::string& windowName) {
+  // button asks is answered 否. True when a button was clicked.
+  bool SweepSubWindows(Form& form, const std::string& windowName) {
+    bool clicked = false;
     const QPointer<QWidget> window = form.Window();
     for (const auto& [caption, at] : ButtonsOf(form)) {
       if (!StillOpen(window, form)) {
         ADD_FAILURE() << "window " << windowName << " closed after a click on its button " << caption;
-        return;
+        return clicked;
       }
       if (!MayOpenAWindow(caption)) continue;
       SCOPED_TRACE("window " + windowName + ", button " + caption);
       const std::size_t sweptBefore = swept.size();
       const std::vector<Form*> before = platform::forms::OpenForms();
       driver.messageAnswer = uikit::MbNo;
+      doing = "window " + windowName + ": its button " + caption + " clicked";
+      clicked = true;
       HeldClick(at);
-      Settle(300);
+      Settle(200);
       driver.messageAnswer = uikit::MbConfirm;
       SweepNewWindows(before);
       if (swept.size() > sweptBefore && StillOpen(window, form)) {
         // After another window was opened from it, the window still moves from its own press.
-        CheckCaptionDrag(window, "after " + swept[sweptBefore] + " was opened from its button " + caption);
+        CheckCaptionDrag(form, "after " + swept[sweptBefore] + " was opened from its button " + caption, windowName);
       }
     }
+    return clicked;
   }
 
   // One window swept: photographed, its caption dragged, its lists, combo boxes and
@@ -467,32 +487,34 @@ class HandSweep : public e2e::ProgramTest {
     SCOPED_TRACE("window " + name);
     const QPointer<QWidget> window = form.Window();
     swept.push_back(name);
+    doing = "its opening";
     ++depth;
     struct Leaving {
       int& depth;
       ~Leaving() { --depth; }
     } leaving{depth};
     ASSERT_TRUE(BecomesTrue([&] { return window && StackPlace(x, window) >= 0; })) << name << " never showed";
-    Settle(300);
+    Settle(200);
     Shot(std::to_string(swept.size()) + "_" + name);
-    CheckCaptionDrag(window, "as it opened");
+    CheckCaptionDrag(form, "as it opened", name);
     if (StillOpen(window, form)) SweepComboBoxes(form, name);
     if (StillOpen(window, form)) SweepListBoxes(form, name);
     if (StillOpen(window, form)) SweepDrawnLists(form, name);
     const bool typed = StillOpen(window, form) && SweepGrids(form, name);
-    if (depth == 1 && StillOpen(window, form)) SweepSubWindows(form, name);
+    // The buttons' commands may leave work in the window (开单 draws up a document) that Esc keeps.
+    const bool probed = depth == 1 && StillOpen(window, form) && SweepSubWindows(form, name);
     if (!StillOpen(window, form)) {
-      ADD_FAILURE() << "window " << name << " closed while it was swept";
+      ADD_FAILURE() << "window " << name << " closed while it was swept, after " << doing;
       return;
     }
-    Shot(std::to_string(swept.size()) + "_" + name + "_swept");
     // Esc last: it closes the window, or asks about the work typed into it (answered 否).
     driver.messageAnswer = uikit::MbNo;
     const std::size_t asked = driver.messages.size();
     x.Key(XK_Escape);
     const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 1500);
     driver.messageAnswer = uikit::MbConfirm;
-    if (!typed) EXPECT_TRUE(closed || driver.messages.size() > asked) << "window " << name << ": Esc did not close it";
+    if (!typed && !probed)
+      EXPECT_TRUE(closed || driver.messages.size() > asked) << "window " << name << ": Esc did not close it";
   }
 
   // A click on a drawn control of the main window; then every window it opened beside
@@ -573,7 +595,8 @@ class HandSweep : public e2e::ProgramTest {
   const platform::print::ScopedPrintDialogRunner noPrinting{[](QPrinter&, QWidget*) { return false; }};
   e2e::XSession x;
   int logins = 0;
-  int depth = 0;  // how many swept windows are open one over the other
+  int depth = 0;      // how many swept windows are open one over the other
+  std::string doing;  // the last step of the sweep, for a window that closed under it
   std::vector<std::string> swept;
 };
 
@@ -585,9 +608,19 @@ TEST_F(HandSweep, EveryWindowAnswersTheHand) {
   Settle(300);
   Shot("main");
 
+  // The main window's caption, restored from maximised by a double click on it: a drag
+  // moves it from its own press, before any window was opened from it and after.
+  if (mainWidget->isMaximized()) {
+    const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
+    x.DoubleClick(caption.x(), caption.y());
+    BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
+    Settle(300);
+  }
+  EXPECT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
+  CheckCaptionDrag(*main->Form(), "before a window was opened from it", "main");
+
   // The tiles, then the links. Left out: the tools 帮助 (it starts the manual's viewer,
-  // a program outside) and 锁定 (a sign-in anew, swept by the sign-in tests), and the
-  // menu groups (their popup menus are answered by the test's modal handler, not drawn).
+  // a program outside) and 锁定 (a sign-in anew, swept by the sign-in tests).
   for (int tile = 1; tile <= 6; ++tile) {
     SCOPED_TRACE("tile " + std::to_string(tile));
     OpenAndSweep(main->Tile(tile));
@@ -598,30 +631,21 @@ TEST_F(HandSweep, EveryWindowAnswersTheHand) {
   }
   // The items of the menu groups the main window pops up: 会计设置 by its link, 工具帮助
   // by its caption button. Left out: 检查并升级版本 (it reaches out to the network).
-  const std::map<std::string, QPoint> menuOpeners = {
-      {app::kSettingsMenuGroup, ScreenPointOf(mainWidget, main->Link(7).GetRect())},
-      {app::kToolsMenuGroup, ScreenPointOf(mainWidget, ToolsCaptionButton(mainWidget).GetRect())}};
+  const uikit::DuiCaptionButton* toolsButton = testsupport::DrawnCaptionButton(mainWidget, kToolsMenuButtonStyle);
+  ASSERT_NE(toolsButton, nullptr);
+  const std::map<std::string, const uikit::DuiControl*> menuOpeners = {{app::kSettingsMenuGroup, &main->Link(7)},
+                                                                       {app::kToolsMenuGroup, toolsButton}};
   for (const platform::forms::MenuDefinition& group : app::MainMenuDefinition()) {
     const auto opener = menuOpeners.find(group.name);
     if (opener == menuOpeners.end()) continue;
     for (const std::vector<std::string>& path : MenuItemPaths(group, {}))
-      if (path.back() != "检查并升级版本") OpenMenuItemAndSweep(opener->second, path);
+      if (path.back() != "检查并升级版本")
+        OpenMenuItemAndSweep(ScreenPointOf(mainWidget, opener->second->GetRect()), path);
   }
   EXPECT_GE(swept.size(), 10u);
 
-  // The main window's caption, restored from maximised by a double click on it: a drag
-  // moves it from its own press, before and after 单据中心 opened 财务单据 from it.
-  if (mainWidget->isMaximized()) {
-    const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
-    x.DoubleClick(caption.x(), caption.y());
-    BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
-    Settle(300);
-  }
-  ASSERT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
-  CheckCaptionDrag(mainWidget, "before another window opened from it");
-  OpenAndSweep(main->Tile(6));
-  CheckCaptionDrag(mainWidget, "after 财务单据 was opened from it");
-  Shot("main_after_the_drags");
+  CheckCaptionDrag(*main->Form(), "after its windows were opened and closed, 财务单据 among them", "main");
+  Shot("main_after_the_sweep");
 }
 
 }  // namespace

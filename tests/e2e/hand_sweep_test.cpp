@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QRadioButton>
@@ -114,6 +115,11 @@ std::vector<Control*> DrawnControlsOf(const Form& form, int kind) {
   }
   return found;
 }
+
+// The lists that show a choice without acting on it: window, list.
+const std::set<std::pair<std::string, std::string>> kListsToRead = {
+    {"人事栏目设计", "固定列表框"},  // the columns every roster has, listed for the designer to see
+};
 
 // Whether a kit draws the window's title (a caption a hand can drag), not only its controls.
 bool DrawsItsTitle(const Form& form) {
@@ -287,28 +293,48 @@ class HandSweep : public e2e::ProgramTest {
     }
   }
 
-  // Every list box: a click on another visible row takes it.
+  // Every list box: a click on another visible row (or on its one row, when none is
+  // chosen) takes it, and the window shows something else beside the list.
   void SweepListBoxes(Form& form, const std::string& windowName) {
     const QPointer<QWidget> window = form.Window();
     for (const QPointer<QListWidget> list : window->findChildren<QListWidget*>()) {
       if (!StillOpen(window, form)) return;
-      if (!list || !Reachable(list) || list->count() < 2) continue;
+      if (!list || !Reachable(list) || list->count() < (list->currentRow() < 0 ? 1 : 2)) continue;
       const std::string where = "window " + windowName + ", list " + Utf8(list->objectName());
       int target = -1;
       QRect targetRect;
       for (int row = 0; row < list->count() && target < 0; ++row) {
         const QRect r = list->visualItemRect(list->item(row));
-        if (row != list->currentRow() && list->viewport()->rect().contains(r)) {
+        if (row != list->currentRow() && !list->item(row)->text().trimmed().isEmpty() &&
+            list->viewport()->rect().contains(r)) {
           target = row;
           targetRect = r;
         }
       }
       if (target < 0) continue;
+      const QRect listArea(list->mapTo(window, QPoint(0, 0)), list->size());
+      const QImage before = BesideTheList(window, listArea);
       doing = where + ": a row clicked";
       HeldClick(list->viewport()->mapToGlobal(targetRect.center()));
       if (!StillOpen(window, form) || !list) return;
-      EXPECT_EQ(list->currentRow(), target) << where << ": a click on row " << target << " did not take it";
+      const std::string row = std::to_string(target) + " (\"" + Utf8(list->item(target)->text()) + "\")";
+      EXPECT_EQ(list->currentRow(), target) << where << ": a click on row " << row << " did not take it";
+      // A tick list acts by its ticks; a list only to read acts on nothing.
+      const bool acts = !(list->item(target)->flags() & Qt::ItemIsUserCheckable) &&
+                        !kListsToRead.count({windowName, Utf8(list->objectName())});
+      if (acts)
+        EXPECT_NE(BesideTheList(window, listArea), before)
+            << where << ": a click on row " << row << " changed nothing the window shows beside the list";
     }
+  }
+
+  // The window as drawn, the list's area blanked.
+  static QImage BesideTheList(QWidget* window, const QRect& listArea) {
+    QImage image = window->grab().toImage();
+    for (int y = std::max(listArea.top(), 0); y <= std::min(listArea.bottom(), image.height() - 1); ++y)
+      for (int x = std::max(listArea.left(), 0); x <= std::min(listArea.right(), image.width() - 1); ++x)
+        image.setPixel(x, y, 0);
+    return image;
   }
 
   // Every drawn list: a click on another visible row takes it.

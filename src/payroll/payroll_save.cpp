@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/posting_accounts.h"
+#include "core/stored_amount.h"
 #include "core/table_transaction.h"
 #include "core/voucher_copies.h"
 #include "payroll/pay_sheet.h"
@@ -80,7 +81,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   const std::string netText =
       platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
   core::Money shown;
-  if (ReadPayAmount(netText, shown) != PayAmountFault::kNone || shown != sums.net)
+  if (core::ReadStoredAmount(netText, shown) != core::StoredAmountFault::kNone || shown != sums.net)
     return Refused("累计的合计" + netText + "与各行合计" + core::CentsText(sums.net) + "不符", true);
   const core::Money amount = sums.net;
   PayrollSaveResult done;

@@ -120,6 +120,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void ShowNotice(const std::string& text);
   bool Created();
   void Layout();
+  void PlaceViewer();
   void Say(const std::string& text, int icon = 0) const;
 
   SummaryRequest Boxes() const;
@@ -201,7 +202,9 @@ void SummaryWindow::AttachKit() {
   count_ = &kit_->DrawLabel(kSummaryCountLabel, countLook);
   count_->Move(152, 65, 232, 18);
   uikit::LabelOptions noticeLook = countLook;
-  noticeLook.TextColour = uikit::ColorToArgb(0x0000FF, 255);  // red
+  noticeLook.TextColour = uikit::ColorToArgb(0x0000FF, 255);  // red, on a light strip whatever the skin
+  noticeLook.GradientMode = 0;
+  noticeLook.GradientStart = noticeLook.GradientEnd = uikit::ColorToArgb(0xFFFFFF, 230);
   notice_ = &kit_->DrawLabel(kSummaryNotice, noticeLook);
   notice_->Visible(0);
   core::ImageButtonRowLook buttonLook;
@@ -264,7 +267,9 @@ void SummaryWindow::ShowNotice(const std::string& text) {
   }
   if (shown == noticeShown_) return;
   noticeShown_ = shown;
-  Layout();
+  PlaceViewer();
+  // The viewer's move repaints the window under it without the drawn controls.
+  if (kit_) kit_->Host().RedrawControls(std::nullopt, 1);
 }
 
 void SummaryWindow::Wire() {
@@ -325,9 +330,6 @@ void SummaryWindow::Layout() {
   const int ch = client->height();
   form_->Move("标题", 0, 22, cw, 34);
   const int viewerWidth = std::max(100, cw - 24 - kListWidth);
-  const int viewerTop = noticeShown_ ? kViewerTop + kNoticeHeight : kViewerTop;
-  form_->Move(kSummaryNotice, 8, kViewerTop, viewerWidth, kNoticeHeight - 2);
-  if (notice_) notice_->Move(8, kViewerTop, viewerWidth, kNoticeHeight - 2);
   if (kit_) {
     // The signers stand centred under the viewer as this layout places it.
     const int c = (viewerWidth - 584) / 2 + 16;
@@ -343,7 +345,6 @@ void SummaryWindow::Layout() {
       form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, kBoxHeight);
       form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
     }
-    form_->Move(kSummaryViewer, 8, viewerTop, viewerWidth, std::max(100, ch - viewerTop - 68));
   } else {
     // The signers' place follows the viewer's width before it moves.
     const int c = (form_->Geometry(kSummaryViewer).width() - 584) / 2 + 16;
@@ -355,13 +356,27 @@ void SummaryWindow::Layout() {
       form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, 22);
       form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
     }
-    form_->Move(kSummaryViewer, 8, viewerTop, viewerWidth, std::max(100, ch - viewerTop - 40));
   }
-  const int viewerBottom = form_->Geometry(kSummaryViewer).bottom() + 1;
-  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerBottom - kViewerTop);
+  PlaceViewer();
   const QRect month = form_->Geometry(kSummaryBoxes[kMonthBox]);
   form_->Move(kMonthPicker, month.x(), month.y() + month.height(), month.width(), 160);
   boxes_.PlaceEditor();
+}
+
+// The notice, the viewer under it (lower while the notice shows) and the list
+// beside both.
+void SummaryWindow::PlaceViewer() {
+  const QWidget* client = form_->Control(kSummaryViewer)->parentWidget();
+  const int cw = client->width();
+  const int ch = client->height();
+  const int width = std::max(100, cw - 24 - kListWidth);
+  const int top = noticeShown_ ? kViewerTop + kNoticeHeight : kViewerTop;
+  const int signersRoom = kit_ ? 68 : 40;
+  form_->Move(kSummaryNotice, 8, kViewerTop, width, kNoticeHeight - 2);
+  if (notice_) notice_->Move(8, kViewerTop, width, kNoticeHeight - 2);
+  form_->Move(kSummaryViewer, 8, top, width, std::max(100, ch - top - signersRoom));
+  const int viewerBottom = form_->Geometry(kSummaryViewer).bottom() + 1;
+  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerBottom - kViewerTop);
 }
 
 void SummaryWindow::Say(const std::string& text, int icon) const {

@@ -8,9 +8,7 @@
 // carry-forward opened from the summary window all show the amounts typed.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QListWidget>
-#include <QMouseEvent>
 
 #include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
@@ -29,6 +27,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program/x_session.h"
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
@@ -234,17 +233,16 @@ TEST_F(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForwa
   e2e::CloseMainWindow(*main);
 }
 
-// A press and release of the left button on row `row` of a form's list.
-void ClickListRow(Form& form, const std::string& name, int row) {
+// The summary list walked with the arrow keys to row `row`, as a user does
+// once the list has the keyboard (each step shows the row it reaches).
+void KeyToListRow(Form& form, const std::string& name, int row) {
   auto* list = qobject_cast<QListWidget*>(form.Control(name));
   ASSERT_NE(list, nullptr) << name;
   ASSERT_LT(row, list->count()) << name;
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &event);
+  while (list->currentRow() != row) {
+    const int before = list->currentRow();
+    testsupport::SendKey(list, before < row ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(list->currentRow(), before) << "the list did not take the key";
   }
   platform::forms::ProcessEvents();
 }
@@ -284,18 +282,24 @@ TEST_F(VouchersToLedgers, ADeletedVoucherOfASummaryIsToldAndTheSummaryMarked) {
 
   const std::string notice = "汇1号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
   drive = [&](Form& form) {
-    ClickListRow(form, vouchers::kSummaryList, 2);
+    KeyToListRow(form, vouchers::kSummaryList, 2);
     const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
     ASSERT_NE(surface.notice, nullptr);
     EXPECT_TRUE(surface.notice->Visible());
     EXPECT_EQ(form.Text(vouchers::kSummaryNotice), notice);
-    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/summary_window_notice.png");
+    // What the screen shows (a grab of the window paints only the drawn parts that changed).
+    platform::forms::Delay(300);
+    const std::string shot = testsupport::OutputFolder("e2e") + "/summary_window_notice.png";
+    if (const e2e::XSession x; x.IsOpen())
+      x.Screenshot(shot);
+    else
+      platform::forms::GrabWindow(form.Window(), shot);
     // Summarised again over what is left and kept under its number: no notice.
     form.SetText(vouchers::kSummaryBoxes[3], "1");
     form.Click("汇总");
     form.Click("修改");
-    ClickListRow(form, vouchers::kSummaryList, 1);
-    ClickListRow(form, vouchers::kSummaryList, 2);
+    KeyToListRow(form, vouchers::kSummaryList, 1);
+    KeyToListRow(form, vouchers::kSummaryList, 2);
     EXPECT_FALSE(surface.notice->Visible());
   };
   window.TriggerMenu("凭证汇总");

@@ -1,5 +1,6 @@
 #include "datamgmt/cleanup.h"
 
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
+#include "vouchers/summary_tables.h"
 
 namespace datamgmt {
 
@@ -267,12 +269,14 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
     }
     if (ok && !lines.Close()) ok = false, error = platform::TableLastError();
   }
-  if (ok && c.unitTablePassword) {
-    const core::UnitBooks books(c.programFolder + "/hsk/" + c.unitCode, {}, c.unitCode, *c.unitTablePassword,
-                                c.programFolder);
-    std::vector<core::VoucherKey> changed;
-    for (const auto& [year, month, number] : removed) changed.push_back({year, month, number});
-    ok = range ? core::FollowChangedVouchers(books, changed) : core::FollowEmptiedVoucherLines(books);
+  std::optional<core::UnitBooks> books;
+  if (c.unitTablePassword)
+    books.emplace(c.programFolder + "/hsk/" + c.unitCode, std::string(), c.unitCode, *c.unitTablePassword,
+                  c.programFolder);
+  std::vector<core::VoucherKey> changed;
+  for (const auto& [year, month, number] : removed) changed.push_back({year, month, number});
+  if (ok && books) {
+    ok = range ? core::FollowChangedVouchers(*books, changed) : core::FollowEmptiedVoucherLines(*books);
     if (!ok) error = platform::TableLastError();
   }
   if (!ok) save.Rollback();
@@ -283,6 +287,11 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
     c.tell(range ? "删除成功" : "清理成功", 0);
   else
     c.tell(failed + "\n" + error, kIconError);
+  // The stored summaries stay as they were kept; one that lost vouchers is named.
+  if (ok && range && books) {
+    const std::string notice = vouchers::SummariseAgainNotice(*books, changed);
+    if (!notice.empty()) c.tell(notice, 0);
+  }
 }
 
 }  // namespace datamgmt

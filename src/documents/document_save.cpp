@@ -11,6 +11,7 @@
 #include "platform/table/table.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/number_text.h"
+#include "vouchers/summary_tables.h"
 
 namespace documents {
 
@@ -190,10 +191,9 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   core::TableTransaction save;
   if (!save.Began()) return Failed(save.Error());
   bool ok = AppendLines(place.books, e, postings.lines);
+  const core::VoucherKey written{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber};
   // The voucher window's copies of "pz.edb" follow in the same transaction.
-  if (ok)
-    ok = core::FollowChangedVouchers(place.books,
-                                     {{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber}});
+  if (ok) ok = core::FollowChangedVouchers(place.books, {written});
   if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, why);
   if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
   if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
@@ -208,6 +208,9 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   done.done = true;
   done.voucherNumber = *voucherNumber;
   done.messages.push_back(counterparties ? "保存成功" : "保存完成");
+  // A number freed by a deletion inside a stored summary's range may be taken again.
+  if (std::string notice = vouchers::SummariseAgainNotice(place.books, {written}); !notice.empty())
+    done.messages.push_back(std::move(notice));
   return done;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/stored_amount.h"
 #include "core/text_table.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_operations.h"
@@ -133,7 +134,8 @@ void SumPaySheetColumns(GridControl& grid, int earningCount) {
     core::Money sum;
     for (int r = kHeaderRows; r <= R - 2; ++r) {
       core::Money amount;
-      if (ReadPayAmount(platform::GridGetCell(grid, r, c), amount) == PayAmountFault::kNone) sum += amount;
+      if (core::ReadStoredAmount(platform::GridGetCell(grid, r, c), amount) == core::StoredAmountFault::kNone)
+        sum += amount;
     }
     platform::GridSetCell(grid, R - 1, c, CentsText(sum));
     if (c <= e)
@@ -171,40 +173,16 @@ PaySheetLayout LayoutOnGrid(const GridControl& grid, int earningCount) {
   return layout;
 }
 
-PayAmountFault ReadPayAmount(const std::string& text, core::Money& amount) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    amount = core::Money{};
-    return PayAmountFault::kNone;
-  }
-  const std::string_view t = std::string_view(text).substr(first, text.find_last_not_of(' ') - first + 1);
-  std::size_t at = t[0] == '+' || t[0] == '-' ? 1 : 0;
-  std::size_t digits = 0, decimals = 0;
-  for (; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at) ++digits;
-  if (at < t.size() && t[at] == '.') {
-    for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at) {
-      ++digits;
-      // Zeros after the cents change nothing; any other digit there would be lost.
-      if (++decimals > 2 && t[at] != '0') return PayAmountFault::kTooManyDecimals;
-    }
-  }
-  if (digits == 0 || at != t.size()) return PayAmountFault::kNotAnAmount;
-  const std::optional<core::Money> parsed = core::Money::Parse(t);
-  if (!parsed) return PayAmountFault::kOutOfRange;
-  amount = *parsed;
-  return PayAmountFault::kNone;
-}
-
 std::string PayAmountMessage(const GridControl& grid, const PayAmountProblem& p) {
   if (!p) return {};
-  if (p.row == Rows(grid) - 1) return "累计超出金额范围";
+  if (p.row == Rows(grid) - 1) return "累计" + core::BeyondLargestStoredAmount();
   const std::string name = platform::GridGetCell(grid, p.row, 0);
   const std::string who = name.empty() ? "第" + std::to_string(p.row - kHeaderRows + 1) + "行" : name;
-  if (p.column == Columns(grid) - 1) return who + "的合计超出金额范围";
+  if (p.column == Columns(grid) - 1) return who + "的合计" + core::BeyondLargestStoredAmount();
   const std::string cell = who + "的“" + platform::GridGetCell(grid, 1, p.column) + "”";
   switch (p.fault) {
-    case PayAmountFault::kTooManyDecimals: return cell + "最多两位小数：" + p.text;
-    case PayAmountFault::kOutOfRange: return cell + "超出金额范围：" + p.text;
+    case core::StoredAmountFault::kTooManyDecimals: return cell + core::kAtMostTwoDecimals + "：" + p.text;
+    case core::StoredAmountFault::kBeyondLargest: return cell + core::BeyondLargestStoredAmount();
     default: return cell + "不是金额：" + p.text;
   }
 }
@@ -220,14 +198,18 @@ bool SumRow(const GridControl& grid, int row, int earningCount, core::Money& ear
   for (int c = 1; c <= C - 2; ++c) {
     const std::string text = platform::GridGetCell(grid, row, c);
     core::Money amount;
-    if (const PayAmountFault fault = ReadPayAmount(text, amount); fault != PayAmountFault::kNone) {
+    if (const core::StoredAmountFault fault = core::ReadStoredAmount(text, amount);
+        fault != core::StoredAmountFault::kNone) {
       problem = {row, c, text, fault};
       return false;
     }
     (c <= earningCount ? earnings : deductions) += amount;
   }
-  if (earnings.IsValid() && deductions.IsValid() && (earnings - deductions).IsValid()) return true;
-  problem = {row, C - 1, "", PayAmountFault::kOutOfRange};
+  // The row's 合计 is stored and posted as well: it must be kept exactly too.
+  if (core::FitsStoredAmount(earnings) && core::FitsStoredAmount(deductions) &&
+      core::FitsStoredAmount(earnings - deductions))
+    return true;
+  problem = {row, C - 1, "", core::StoredAmountFault::kBeyondLargest};
   return false;
 }
 
@@ -242,7 +224,10 @@ PaySheetSums SumPaySheet(const GridControl& grid, int earningCount) {
     sums.deductions += deductions;
   }
   sums.net = sums.earnings - sums.deductions;
-  if (!sums.net.IsValid()) sums.problem = {Rows(grid) - 1, Columns(grid) - 1, "", PayAmountFault::kOutOfRange};
+  // The net reaches the voucher table: beyond what it keeps exactly it is refused, never stored rounded.
+  if (!core::FitsStoredAmount(sums.earnings) || !core::FitsStoredAmount(sums.deductions) ||
+      !core::FitsStoredAmount(sums.net))
+    sums.problem = {Rows(grid) - 1, Columns(grid) - 1, "", core::StoredAmountFault::kBeyondLargest};
   return sums;
 }
 
@@ -253,7 +238,8 @@ namespace {
 void ShowRefusedCellsAsTyped(GridControl& grid, int row) {
   for (int c = 1; c <= Columns(grid) - 2; ++c) {
     core::Money amount;
-    const bool refused = ReadPayAmount(platform::GridGetCell(grid, row, c), amount) != PayAmountFault::kNone;
+    const bool refused =
+        core::ReadStoredAmount(platform::GridGetCell(grid, row, c), amount) != core::StoredAmountFault::kNone;
     const int shownAs = refused ? platform::grid::kText : 0;
     if (grid.model().format(row, c).cellType != shownAs)
       grid.model().updateFormats({row, c, row, c}, [&](platform::grid::CellFormat& f) { f.cellType = shownAs; });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/stored_amount.h"
 #include "payroll/payroll_tables.h"
 #include "platform/grid/grid_control.h"
 
@@ -67,21 +68,19 @@ std::vector<std::string> EmployeeNames(const platform::grid::GridControl& grid);
 // The item names of row 1, columns 1 to C-2, parted at the earning count.
 PaySheetLayout LayoutOnGrid(const platform::grid::GridControl& grid, int earningCount);
 
-// What keeps the text of a value cell from being an amount.
-enum class PayAmountFault { kNone, kNotAnAmount, kTooManyDecimals, kOutOfRange };
-// A value cell as money. A blank cell is 0 (nothing paid under that item);
-// otherwise an optional sign, digits and at most two decimals ("1200", "-3.5",
-// "0.30", trailing zeros beyond the cents allowed), within the range of money.
-PayAmountFault ReadPayAmount(const std::string& text, core::Money& amount);
+// A value cell is read by core::ReadStoredAmount: blank is 0 (nothing paid
+// under that item), otherwise yuan to the fen and no larger than a table keeps
+// exactly.
 
 // The first cell of the sheet whose amount cannot be used. On the 合计 column it
-// is the row's net, on the 累计 row the sheet's sums, that leave the range.
+// is the row's net, on the 累计 row the sheet's sums, that go beyond what a
+// table keeps exactly.
 struct PayAmountProblem {
   int row = -1;
   int column = -1;
   std::string text;
-  PayAmountFault fault = PayAmountFault::kNone;
-  explicit operator bool() const { return fault != PayAmountFault::kNone; }
+  core::StoredAmountFault fault = core::StoredAmountFault::kNone;
+  explicit operator bool() const { return fault != core::StoredAmountFault::kNone; }
 };
 // Names the cell by its employee (or row) and item, and says what is wrong.
 std::string PayAmountMessage(const platform::grid::GridControl& grid, const PayAmountProblem& problem);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/posting_accounts.h"
+#include "core/stored_amount.h"
 #include "core/table_transaction.h"
 #include "core/voucher_copies.h"
 #include "payroll/pay_sheet.h"
@@ -10,6 +11,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
+#include "vouchers/summary_tables.h"
 
 namespace payroll {
 
@@ -80,7 +82,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   const std::string netText =
       platform::GridGetCell(grid, platform::GridRowCount(grid) - 1, platform::GridColumnCount(grid) - 1);
   core::Money shown;
-  if (ReadPayAmount(netText, shown) != PayAmountFault::kNone || shown != sums.net)
+  if (core::ReadStoredAmount(netText, shown) != core::StoredAmountFault::kNone || shown != sums.net)
     return Refused("累计的合计" + netText + "与各行合计" + core::CentsText(sums.net) + "不符", true);
   const core::Money amount = sums.net;
   PayrollSaveResult done;
@@ -101,6 +103,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   if (!save.Began()) return Failed(save.Error());
   bool ok = false;
   std::vector<int> replaced;
+  std::vector<core::VoucherKey> changed;
   {
     core::ScopedTable months = place.books.Open(place.MonthsPath());
     core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
@@ -115,7 +118,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   }
   if (ok) {
     // The voucher window's copies of "pz.edb" follow in the same transaction.
-    std::vector<core::VoucherKey> changed{{year, q.month, done.voucherNumber}};
+    changed.push_back({year, q.month, done.voucherNumber});
     for (int number : replaced) changed.push_back({year, q.month, number});
     if (!core::FollowChangedVouchers(place.books, changed)) ok = false, why = platform::TableLastError();
   }
@@ -126,6 +129,9 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   if (!save.Commit()) return Failed(save.Error());
   done.saved = true;
   done.messages.push_back("保持成功");
+  // The voucher keeps its number: a summary that holds it no longer gives its figures.
+  if (std::string notice = vouchers::SummariseAgainNotice(place.books, changed); !notice.empty())
+    done.messages.push_back(std::move(notice));
   return done;
 }
 

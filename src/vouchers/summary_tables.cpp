@@ -1,6 +1,7 @@
 #include "vouchers/summary_tables.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
@@ -137,6 +138,73 @@ std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& pl
   });
   if (!read) return std::nullopt;
   return postings;
+}
+
+namespace {
+
+// The stored postings of a month parted by summary number, in table order.
+std::vector<std::vector<SummaryPosting>> SummariesOf(std::vector<SummaryPosting> postings) {
+  std::vector<std::vector<SummaryPosting>> summaries;
+  for (SummaryPosting& p : postings) {
+    if (IsBlankPosting(p)) continue;
+    const auto at = std::find_if(summaries.begin(), summaries.end(),
+                                 [&](const std::vector<SummaryPosting>& s) { return s.front().number == p.number; });
+    if (at == summaries.end())
+      summaries.push_back({std::move(p)});
+    else
+      at->push_back(std::move(p));
+  }
+  return summaries;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> DisagreeingSummaries(const core::UnitBooks& place, int year, int month) {
+  if (!platform::FileExists(place.Summaries())) return std::vector<int>{};
+  std::optional<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
+  if (!postings) return std::nullopt;
+  const std::vector<std::vector<SummaryPosting>> summaries = SummariesOf(std::move(*postings));
+  if (summaries.empty()) return std::vector<int>{};
+  const std::optional<SummaryLines> lines = ReadMonthLines(place, year, month);
+  if (!lines) return std::nullopt;
+  std::vector<int> numbers;
+  for (const std::vector<SummaryPosting>& summary : summaries)
+    if (!SummaryStillAgrees(summary, *lines)) numbers.push_back(summary.front().number);
+  return numbers;
+}
+
+std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed) {
+  std::vector<std::pair<int, int>> months;
+  for (const VoucherId& id : changed)
+    if (std::find(months.begin(), months.end(), std::pair{id.year, id.month}) == months.end())
+      months.emplace_back(id.year, id.month);
+  std::vector<SummaryKey> named;
+  for (const auto& [year, month] : months) {
+    const std::optional<std::vector<int>> disagreeing = DisagreeingSummaries(place, year, month);
+    if (!disagreeing || disagreeing->empty()) continue;
+    const std::optional<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
+    if (!postings) continue;
+    for (const int number : *disagreeing) {
+      const bool holds = std::any_of(postings->begin(), postings->end(), [&](const SummaryPosting& p) {
+        return p.number == number && std::any_of(changed.begin(), changed.end(), [&](const VoucherId& id) {
+                 return SummaryHoldsVoucher(p, id.year, id.month, id.number);
+               });
+      });
+      if (holds) named.push_back({year, month, number});
+    }
+  }
+  if (named.empty()) return {};
+  // Summaries of several months (a clean-up over a span) carry their month.
+  const bool oneMonth = std::all_of(named.begin(), named.end(), [&](const SummaryKey& k) {
+    return k.year == named.front().year && k.month == named.front().month;
+  });
+  std::string names;
+  for (const SummaryKey& k : named) {
+    if (!names.empty()) names += "、";
+    if (!oneMonth) names += std::to_string(k.year) + "年" + std::to_string(k.month) + "月";
+    names += "汇" + std::to_string(k.number) + "号";
+  }
+  return "该凭证已在" + names + "中汇总，请重新汇总";
 }
 
 namespace {

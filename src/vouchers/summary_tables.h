@@ -37,6 +37,19 @@ std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& p
 // no summary.
 std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key);
 
+// The numbers of the month's stored summaries that its vouchers no longer
+// agree with (SummaryStillAgrees), in table order; none when a table cannot
+// be read.
+std::optional<std::vector<int>> DisagreeingSummaries(const core::UnitBooks& place, int year, int month);
+
+// What a correction of stored vouchers says when stored summaries covering
+// one of `changed` (SummaryHoldsVoucher) no longer agree with the vouchers:
+// "该凭证已在汇3号中汇总，请重新汇总" (several: "汇1号、汇3号"; of several
+// months: "2024年5月汇1号、2024年6月汇1号"). Empty when none
+// do, or when a table cannot be read: the correction itself stands. The
+// stored summaries are never changed here.
+std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed);
+
 enum class SummarySave { Saved, Duplicate, Failed };
 
 // Stores a summary's postings under the (年, 月, 号) they carry, in one table

@@ -46,6 +46,7 @@ constexpr const char* kSummarySignerLabels[4] = {"会计主管", "出纳", "审�
 constexpr int kYearBox = 0, kMonthBox = 1, kNumberBox = 4;
 constexpr int kBoxTop = 96, kBoxWidth = 50, kBoxHeight = 22;
 constexpr int kViewerTop = 130;
+constexpr int kNoticeHeight = 24;  // the viewer moves down by it while the notice shows
 constexpr int kListWidth = 184;
 constexpr int kButtonWidth = 60, kButtonHeight = 40;
 constexpr int kSignerLabelWidth = 64;
@@ -81,6 +82,7 @@ platform::forms::FormDefinition SummaryWindowDefinition() {
       {{"items", months}, {"visible", "0"}});
   add(kSummaryList, ControlKind::ListBox, 584, kViewerTop, kListWidth, 224);
   add(kSummaryViewer, ControlKind::ReportViewer, 8, kViewerTop, 560, 304);
+  add(kSummaryNotice, ControlKind::Label, 8, kViewerTop, 560, kNoticeHeight - 2, {{"bold", "1"}, {"visible", "0"}});
   add(kSummaryEditor, ControlKind::Edit, 8, 104, 64, 4, {{"visible", "0"}});
   for (int i = 0; i < 4; ++i) {
     add(SignerBoxLabel(i), ControlKind::Label, 0, 0, 64, 22, {{"text", kSummarySignerLabels[i]}, {"align", "right"}});
@@ -115,8 +117,10 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void KitClicked(const uikit::KitControlEvent& event);
   void ToggleMonthPicker();
   void ShowCount(const std::string& text);
+  void ShowNotice(const std::string& text);
   bool Created();
   void Layout();
+  void PlaceViewer();
   void Say(const std::string& text, int icon = 0) const;
 
   SummaryRequest Boxes() const;
@@ -152,6 +156,8 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   core::KitImageButtonRow buttons_;
   uikit::DuiLabel* title_ = nullptr;
   uikit::DuiLabel* count_ = nullptr;
+  uikit::DuiLabel* notice_ = nullptr;
+  bool noticeShown_ = false;
   std::vector<uikit::DuiLabel*> prompts_, signers_;
 };
 
@@ -168,6 +174,7 @@ SummarySurface SummaryWindow::Surface() {
   surface.buttons = &buttons_;
   surface.title = title_;
   surface.count = count_;
+  surface.notice = notice_;
   surface.prompts.assign(prompts_.begin(), prompts_.end());
   surface.signers.assign(signers_.begin(), signers_.end());
   return surface;
@@ -194,6 +201,12 @@ void SummaryWindow::AttachKit() {
   countLook.Font.Style = 1;  // bold
   count_ = &kit_->DrawLabel(kSummaryCountLabel, countLook);
   count_->Move(152, 65, 232, 18);
+  uikit::LabelOptions noticeLook = countLook;
+  noticeLook.TextColour = uikit::ColorToArgb(0x0000FF, 255);  // red, on a light strip whatever the skin
+  noticeLook.GradientMode = 0;
+  noticeLook.GradientStart = noticeLook.GradientEnd = uikit::ColorToArgb(0xFFFFFF, 230);
+  notice_ = &kit_->DrawLabel(kSummaryNotice, noticeLook);
+  notice_->Visible(0);
   core::ImageButtonRowLook buttonLook;
   buttonLook.top = 68;
   buttonLook.width = 68;
@@ -243,6 +256,22 @@ void SummaryWindow::ShowCount(const std::string& text) {
   if (count_) count_->Text(text);
 }
 
+void SummaryWindow::ShowNotice(const std::string& text) {
+  const bool shown = !text.empty();
+  form_->SetText(kSummaryNotice, text);
+  if (notice_) {
+    notice_->Text(text);
+    notice_->Visible(shown ? 1 : 0);
+  } else {
+    form_->SetVisible(kSummaryNotice, shown);
+  }
+  if (shown == noticeShown_) return;
+  noticeShown_ = shown;
+  PlaceViewer();
+  // The viewer's move repaints the window under it without the drawn controls.
+  if (kit_) kit_->Host().RedrawControls(std::nullopt, 1);
+}
+
 void SummaryWindow::Wire() {
   form_->On("", EventKind::Created, [this](Event&) {
     if (!Created()) platform::forms::CloseForm(form_);
@@ -276,6 +305,7 @@ bool SummaryWindow::Created() {
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(context_.month));
   form_->SetReadOnly(kSummaryBoxes[kMonthBox], true);
   form_->SetEnabled(kSummarySigners[3], false);
+  form_->SetColours(kSummaryNotice, 0x0000FF, -1);  // red
   EnsurePostingTable(context_.books);
   ShowMonth();
   layout_ = SummaryPageLayout(context_.books.Folder() + "/dycc.ini");
@@ -315,7 +345,6 @@ void SummaryWindow::Layout() {
       form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, kBoxHeight);
       form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
     }
-    form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, std::max(100, ch - kViewerTop - 68));
   } else {
     // The signers' place follows the viewer's width before it moves.
     const int c = (form_->Geometry(kSummaryViewer).width() - 584) / 2 + 16;
@@ -327,13 +356,27 @@ void SummaryWindow::Layout() {
       form_->Move(SignerBoxLabel(i), left, signerTop, kSignerLabelWidth, 22);
       form_->Move(kSummarySigners[i], left + kSignerLabelWidth, signerTop, 82, 22);
     }
-    form_->Move(kSummaryViewer, 8, kViewerTop, viewerWidth, std::max(100, ch - kViewerTop - 40));
   }
-  const int viewerHeight = form_->Geometry(kSummaryViewer).height();
-  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerHeight);
+  PlaceViewer();
   const QRect month = form_->Geometry(kSummaryBoxes[kMonthBox]);
   form_->Move(kMonthPicker, month.x(), month.y() + month.height(), month.width(), 160);
   boxes_.PlaceEditor();
+}
+
+// The notice, the viewer under it (lower while the notice shows) and the list
+// beside both.
+void SummaryWindow::PlaceViewer() {
+  const QWidget* client = form_->Control(kSummaryViewer)->parentWidget();
+  const int cw = client->width();
+  const int ch = client->height();
+  const int width = std::max(100, cw - 24 - kListWidth);
+  const int top = noticeShown_ ? kViewerTop + kNoticeHeight : kViewerTop;
+  const int signersRoom = kit_ ? 68 : 40;
+  form_->Move(kSummaryNotice, 8, kViewerTop, width, kNoticeHeight - 2);
+  if (notice_) notice_->Move(8, kViewerTop, width, kNoticeHeight - 2);
+  form_->Move(kSummaryViewer, 8, top, width, std::max(100, ch - top - signersRoom));
+  const int viewerBottom = form_->Geometry(kSummaryViewer).bottom() + 1;
+  form_->Move(kSummaryList, cw - kListWidth - 8, kViewerTop, kListWidth, viewerBottom - kViewerTop);
 }
 
 void SummaryWindow::Say(const std::string& text, int icon) const {
@@ -400,6 +443,7 @@ void SummaryWindow::PickMonth() {
 
 void SummaryWindow::Summarise() {
   shown_ = ShownSummary::Computed;
+  ShowNotice("");
   const SummaryRequest boxes = Boxes();
   const SummaryKey key = KeyOfBoxes(boxes);
   std::string why;
@@ -465,6 +509,7 @@ void SummaryWindow::Delete() {
     quiet_ = false;
     if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer))
       platform::ReportViewerStop(*viewer);
+    ShowNotice("");
     form_->SetText(kSummaryBoxes[kNumberBox], "");
   } else {
     form_->SetListIndex(kSummaryList, next);
@@ -487,6 +532,9 @@ void SummaryWindow::ShowStoredSummary() {
   }
   stored_ = *postings;
   shown_ = ShownSummary::Stored;
+  // The stored summary stays as it was kept; whether its vouchers still give it is told above it.
+  const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month);
+  ShowNotice(lines && !SummaryStillAgrees(stored_, *lines) ? OutdatedSummaryNotice(number) : "");
   // The boxes take the stored summary, so that 修改 and 删除 act on what is shown.
   if (!stored_.empty()) SetBoxes(BoxesOfSummary(stored_.front()));
   Refresh();

@@ -29,6 +29,7 @@ inline constexpr const char* kSummaryCountLabel = "凭证张数";
 inline constexpr const char* kMonthPicker = "列表框1";
 inline constexpr const char* kSummaryList = "列表框2";
 inline constexpr const char* kSummaryViewer = "查询显示器1";
+inline constexpr const char* kSummaryNotice = "汇总不符提示";  // above a stored summary its vouchers no longer give
 inline constexpr const char* kSummaryButtons[7] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 inline constexpr const char* kSummaryEditor = "编辑框1";  // the in-place editor of the drawn boxes
 
@@ -56,6 +57,7 @@ struct SummarySurface {
   const core::KitImageButtonRow* buttons = nullptr;
   uikit::DuiLabel* title = nullptr;
   uikit::DuiLabel* count = nullptr;
+  uikit::DuiLabel* notice = nullptr;
   std::vector<uikit::DuiLabel*> prompts;  // 年度 .. 号
   std::vector<uikit::DuiLabel*> signers;  // 会计主管 .. 制单
 };

@@ -9,6 +9,7 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "vouchers/allocation_tables.h"
+#include "vouchers/summary_tables.h"
 
 namespace vouchers {
 
@@ -115,6 +116,13 @@ bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines,
   return false;
 }
 
+// A stored summary stays as it was kept; the user is told when a written
+// voucher of its range no longer gives its figures, so that it is summarised again.
+void TellSummariesToRedo(const core::UnitBooks& place, const std::vector<VoucherId>& changed, VoucherCommandResult& r) {
+  if (std::string notice = SummariseAgainNotice(place, changed); !notice.empty())
+    r.messages.push_back(std::move(notice));
+}
+
 VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
                                    const std::string& signedInOperator, WriteMode mode,
                                    const std::optional<VoucherId>& shown) {
@@ -165,6 +173,9 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
   r.done = true;
   r.written = id;
   r.messages.push_back(mode == WriteMode::Save ? "保存成功" : "修改成功");
+  std::vector<VoucherId> changed{id};
+  if (shown && *shown != id) changed.push_back(*shown);
+  TellSummariesToRedo(place, changed, r);
   return r;
 }
 
@@ -198,6 +209,7 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   r.done = true;
   r.written = shown;
   r.messages.push_back("删除成功！");
+  TellSummariesToRedo(place, {shown}, r);
   return r;
 }
 

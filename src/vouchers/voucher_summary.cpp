@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
@@ -43,6 +45,56 @@ std::string SummaryMemo(const std::string& first, const std::string& last, const
   return memo;
 }
 
+namespace {
+
+// The lines of a year and month whose number lies in [first, last] and that
+// name a 总账科目, in table order.
+std::vector<const SummaryLine*> LinesInRange(const SummaryLines& lines, double year, double month, double first,
+                                             double last) {
+  std::vector<const SummaryLine*> range;
+  for (const SummaryLine& line : lines)
+    if (Equal(line.year, year) && Equal(line.month, month) && !Greater(first, line.number) &&
+        !Greater(line.number, last) && !line.account.empty())
+      range.push_back(&line);
+  return range;
+}
+
+// One posting per account, in the order the accounts first appear, with the
+// direction of that first line; accounts whose totals are both zero get none.
+// One pass over the lines (a month of a busy unit has tens of thousands).
+std::vector<SummaryPosting> TotalPerAccount(const std::vector<const SummaryLine*>& range, const SummaryKey& key,
+                                            int today, const std::string& memo) {
+  std::vector<SummaryPosting> postings;
+  std::unordered_map<std::string_view, std::size_t> byAccount;
+  for (const SummaryLine* line : range) {
+    const auto [at, added] = byAccount.try_emplace(line->account, postings.size());
+    if (added)
+      postings.push_back({key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction});
+    SummaryPosting& posting = postings[at->second];
+    posting.debit += line->debit;
+    posting.credit += line->credit;
+  }
+  std::erase_if(postings,
+                [](const SummaryPosting& p) { return p.debit == core::Money{} && p.credit == core::Money{}; });
+  return postings;
+}
+
+// Debit and credit per account: what the ledgers read of a summary.
+using AccountFigures = std::map<std::string, std::pair<core::Money, core::Money>>;
+
+AccountFigures FiguresOf(const std::vector<SummaryPosting>& postings) {
+  AccountFigures figures;
+  for (const SummaryPosting& p : postings) {
+    if (IsBlankPosting(p)) continue;
+    auto& [debit, credit] = figures[p.account];
+    debit += p.debit;
+    credit += p.credit;
+  }
+  return figures;
+}
+
+}  // namespace
+
 SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today) {
   SummaryResult result;
   if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
@@ -55,13 +107,8 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
     result.message = "凭证号序列错误";
     return result;
   }
-  const double year = platform::ToNumber(request.year);
-  const double month = platform::ToNumber(request.month);
-  std::vector<const SummaryLine*> range;
-  for (const SummaryLine& line : lines)
-    if (Equal(line.year, year) && Equal(line.month, month) && !Greater(first, line.number) &&
-        !Greater(line.number, last) && !line.account.empty())
-      range.push_back(&line);
+  const std::vector<const SummaryLine*> range =
+      LinesInRange(lines, platform::ToNumber(request.year), platform::ToNumber(request.month), first, last);
 
   int top = 0;
   for (const SummaryLine* line : range) top = std::max(top, line->number);
@@ -79,25 +126,25 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   result.firstDay = platform::ToText(firstDay);
   result.lastDay = platform::ToText(lastDay) + " ";
   const std::string memo = SummaryMemo(request.first, request.last, result.firstDay, result.lastDay, request.signers);
-
-  // One posting per account, in the order the accounts first appear, with the
-  // direction of that first line; one pass over the lines (a month of a busy
-  // unit has tens of thousands).
-  const SummaryKey key = KeyOfBoxes(request);
-  std::vector<SummaryPosting> postings;
-  std::unordered_map<std::string_view, std::size_t> byAccount;
-  for (const SummaryLine* line : range) {
-    const auto [at, added] = byAccount.try_emplace(line->account, postings.size());
-    if (added)
-      postings.push_back({key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction});
-    SummaryPosting& posting = postings[at->second];
-    posting.debit += line->debit;
-    posting.credit += line->credit;
-  }
-  for (SummaryPosting& posting : postings)
-    if (posting.debit != core::Money{} || posting.credit != core::Money{})
-      result.postings.push_back(std::move(posting));
+  result.postings = TotalPerAccount(range, KeyOfBoxes(request), today, memo);
   return result;
+}
+
+bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const SummaryLines& lines) {
+  const auto first = std::find_if_not(stored.begin(), stored.end(), IsBlankPosting);
+  if (first == stored.end()) return true;
+  // The range as the memo keeps it; a vanished last number is no refusal here,
+  // it is one of the changes to find.
+  const SummaryRequest boxes = BoxesOfSummary(*first);
+  const std::vector<const SummaryLine*> range =
+      LinesInRange(lines, first->year, first->month, platform::ToNumber(boxes.first), platform::ToNumber(boxes.last));
+  return FiguresOf(TotalPerAccount(range, KeyOf(*first), first->day, first->memo)) == FiguresOf(stored);
+}
+
+bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number) {
+  if (IsBlankPosting(posting) || posting.year != year || posting.month != month) return false;
+  const SummaryRequest boxes = BoxesOfSummary(posting);
+  return !Greater(platform::ToNumber(boxes.first), number) && !Greater(number, platform::ToNumber(boxes.last));
 }
 
 std::string SummaryListEntry(std::string_view numberText, std::string_view memo) {
@@ -145,6 +192,10 @@ int EntryAfterDelete(int deleted, int left) {
   if (left == 2) return kNoSummaryLeft;
   // Past the end of the list: the entry before.
   return deleted > left - 1 ? deleted - 1 : deleted;
+}
+
+std::string OutdatedSummaryNotice(int number) {
+  return "汇" + platform::ToText(number) + "号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
 }
 
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber) {

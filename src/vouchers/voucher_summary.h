@@ -81,6 +81,17 @@ std::string SummaryMemo(const std::string& first, const std::string& last, const
 // the postings carry.
 SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today);
 
+// Whether the vouchers still give a stored summary's figures: the summary of
+// `stored` (its postings, blank rows aside) computed again from `lines` over
+// the year, month and number range its memo keeps, and every account's debit
+// and credit compared exactly. False once a voucher of the range was changed,
+// deleted or added with other amounts; true for no postings at all.
+bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const SummaryLines& lines);
+
+// Whether the summary of `posting` covers voucher `number` of that year and
+// month: its memo's range holds it.
+bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number);
+
 // "汇3号  1-12号  3-28 日" from a number text and the memo's first four parts
 // (missing parts empty).
 std::string SummaryListEntry(std::string_view numberText, std::string_view memo);
@@ -105,6 +116,10 @@ SummaryRequest BoxesOfSummary(const SummaryPosting& first);
 // nothing).
 inline constexpr int kNoSummaryLeft = -2;
 int EntryAfterDelete(int deleted, int left);
+
+// What the summary window says above stored summary `number` whose vouchers
+// no longer give its figures.
+std::string OutdatedSummaryNotice(int number);
 
 // "2024年5月共有凭证12张".
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber);

@@ -9,6 +9,7 @@
 #include "datamgmt/demo_tables.h"
 #include "datamgmt/unit_book_paths.h"
 #include "datamgmt_demo_fixture.h"
+#include "demo_books_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "support/failing_writes.h"
@@ -330,6 +331,25 @@ TEST(VoucherDateRange, BothEndsIncluded) {
       {2026, 1, 1, true}, {2026, 1, 31, true}, {2026, 2, 1, false}, {2025, 12, 31, false}, {2026, 1, 15, true}};
   for (const auto& c : kCases)
     EXPECT_EQ(datamgmt::VoucherInDateRange(c.y, c.m, c.d, from, to), c.in) << c.m << "/" << c.d;
+}
+
+// The demo month is summarised as 汇1: a clean-up of its days takes vouchers
+// out of that summary's range, and the clean-up names it.
+TEST(VoucherCleanupOfSummarisedDays, NamesTheSummaryToMakeAgain) {
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_NO_FATAL_FAILURE(demobooks::LayDemoBooks(folder.path(), platform::MakeDateTime(2027, 1, 9)));
+  const core::UnitBooks books = demobooks::BooksOf(folder.path());
+  std::vector<std::string> said;
+  datamgmt::CleanupContext c;
+  c.programFolder = folder.path();
+  c.tablePassword = demobooks::kTablePassword;
+  c.unitTablePassword = books.Password();
+  c.unitCode = "1001";
+  c.ask = [](const std::string&, int) { return datamgmt::kAnswerYes; };
+  c.tell = [&](const std::string& text, int) { said.push_back(text); };
+  datamgmt::ClearVouchers(c, datamgmt::VoucherCleanup::DateRange, platform::MakeDateTime(2027, 1, 1),
+                          platform::MakeDateTime(2027, 1, 31));
+  EXPECT_EQ(said, (std::vector<std::string>{"删除成功", "该凭证已在汇1号中汇总，请重新汇总"}));
 }
 
 }  // namespace

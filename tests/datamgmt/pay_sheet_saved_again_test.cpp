@@ -79,6 +79,7 @@ class DemoMonth {
     const payroll::PayrollSaveResult saved =
         payroll::SavePayrollMonth(place_, {std::to_string(kYear), kMonth, row, &grid, earnings, kMaker, kDay});
     EXPECT_TRUE(saved.saved) << (saved.messages.empty() ? "" : saved.messages.back());
+    messages_ = saved.messages;
     return saved.voucherNumber;
   }
 
@@ -101,6 +102,9 @@ class DemoMonth {
         lines, kMaker);
     EXPECT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
   }
+
+  // What the last SaveSheet said.
+  const std::vector<std::string>& Messages() const { return messages_; }
 
   int LastNumber() const { return vouchers::HighestVoucherNumber(books_, kYear, kMonth).value_or(-1); }
 
@@ -170,6 +174,7 @@ class DemoMonth {
   testsupport::ScopedProgramFolder folder_;
   core::UnitBooks books_ = demobooks::BooksOf(folder_.path());
   payroll::PayrollPlace place_{books_, folder_.path() + "/gzk"};
+  std::vector<std::string> messages_;
 };
 
 TEST(PaySheetSavedAgain, KeepsItsVoucherNumberAndTheBooksAgreeOnTheCash) {
@@ -223,6 +228,25 @@ TEST(PaySheetSavedAgain, KeepsItsVoucherNumberAndTheBooksAgreeOnTheCash) {
     EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Summaries).ToText(), money) << "资产负债表 (汇总)";
     EXPECT_EQ(month.BalanceSheetMoney(statements::StatementSource::Vouchers).ToText(), money) << "资产负债表 (凭证)";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 汇1 (1-10) holds the demo set's voucher 7: a save again with other amounts
+// leaves it no longer given by its vouchers, and the save says so.
+TEST(PaySheetSavedAgain, WithOtherAmountsInsideASummarySaysToSummariseAgain) {
+  using Texts = std::vector<std::string>;
+  DemoMonth month;
+  ASSERT_NO_FATAL_FAILURE(month.Lay());
+  EXPECT_EQ(month.SaveSheet(datamgmt::kDemoPayrollSet), 7);
+  EXPECT_EQ(month.Messages(), Texts{"保持成功"}) << "the same amounts: the summary still holds";
+  EXPECT_EQ(month.SaveSheet(datamgmt::kDemoPayrollSet, {"1"}), 7);
+  EXPECT_EQ(month.Messages(), (Texts{"保持成功", "该凭证已在汇1号中汇总，请重新汇总"}));
+  // A set whose voucher lies beyond every stored range.
+  EXPECT_EQ(month.SaveSheet(kWorkshop, {"600", "400"}), 11);
+  EXPECT_EQ(month.Messages(), Texts{"保持成功"});
 }
 
 }  // namespace

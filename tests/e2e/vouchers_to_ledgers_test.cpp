@@ -8,6 +8,8 @@
 // carry-forward opened from the summary window all show the amounts typed.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
 #include "core/module_table.h"
@@ -25,9 +27,11 @@
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
+#include "program/x_session.h"
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "uikit/dui_label.h"
 #include "uikit/message_box.h"
 #include "voucher_typing.h"
 #include "vouchers/allocation_request.h"
@@ -225,6 +229,81 @@ TEST_F(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForwa
   const ledgers::BalanceRow vat = rowOf(details, "应交税费", "应交增值税");
   EXPECT_EQ(vat.credit, Money::Cents(10000));
   EXPECT_EQ(vat.balance, Money::Cents(10000));
+
+  e2e::CloseMainWindow(*main);
+}
+
+// The summary list walked with the arrow keys to row `row`, as a user does
+// once the list has the keyboard (each step shows the row it reaches).
+void KeyToListRow(Form& form, const std::string& name, int row) {
+  auto* list = qobject_cast<QListWidget*>(form.Control(name));
+  ASSERT_NE(list, nullptr) << name;
+  ASSERT_LT(row, list->count()) << name;
+  while (list->currentRow() != row) {
+    const int before = list->currentRow();
+    testsupport::SendKey(list, before < row ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(list->currentRow(), before) << "the list did not take the key";
+  }
+  platform::forms::ProcessEvents();
+}
+
+// A voucher deleted from a summarised range: the delete names the summary to
+// make again, and 凭证汇总 marks that summary above it until it is kept again.
+TEST_F(VouchersToLedgers, ADeletedVoucherOfASummaryIsToldAndTheSummaryMarked) {
+  Texts& messages = driver.messages;
+  e2e::FormDriver::Work& drive = driver.drive;
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
+  Form& window = *main->Form();
+
+  drive = [&](Form& form) {
+    TypeVoucher(form, "kcxj", "yjsf", Extra::CreditDetail, "100");
+    TypeVoucher(form, "glfy", "kcxj", Extra::None, "30");
+  };
+  window.TriggerMenu("凭证制作");
+  drive = [&](Form& form) {
+    form.SetText(vouchers::kSummaryBoxes[2], "1");
+    form.SetText(vouchers::kSummaryBoxes[3], "2");
+    form.SetText(vouchers::kSummaryBoxes[4], "1");
+    form.Click("汇总");
+    form.Click("保存");
+  };
+  window.TriggerMenu("凭证汇总");
+  ASSERT_EQ(messages, (Texts{"保存成功", "保存成功", "保存成功"}));
+  messages.clear();
+
+  drive = [&](Form& form) {
+    e2e::ClickDrawnListRow(form, vouchers::kNumberList, 1);
+    ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "2");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(3));  // 删除, answered 是
+  };
+  window.TriggerMenu("凭证制作");
+  EXPECT_EQ(messages, (Texts{"将要删除2号凭证，请确认。", "删除成功！", "该凭证已在汇1号中汇总，请重新汇总"}));
+  messages.clear();
+
+  const std::string notice = "汇1号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
+  drive = [&](Form& form) {
+    KeyToListRow(form, vouchers::kSummaryList, 2);
+    const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+    ASSERT_NE(surface.notice, nullptr);
+    EXPECT_TRUE(surface.notice->Visible());
+    EXPECT_EQ(form.Text(vouchers::kSummaryNotice), notice);
+    // What the screen shows (a grab of the window paints only the drawn parts that changed).
+    platform::forms::Delay(300);
+    const std::string shot = testsupport::OutputFolder("e2e") + "/summary_window_notice.png";
+    if (const e2e::XSession x; x.IsOpen())
+      x.Screenshot(shot);
+    else
+      platform::forms::GrabWindow(form.Window(), shot);
+    // Summarised again over what is left and kept under its number: no notice.
+    form.SetText(vouchers::kSummaryBoxes[3], "1");
+    form.Click("汇总");
+    form.Click("修改");
+    KeyToListRow(form, vouchers::kSummaryList, 1);
+    KeyToListRow(form, vouchers::kSummaryList, 2);
+    EXPECT_FALSE(surface.notice->Visible());
+  };
+  window.TriggerMenu("凭证汇总");
+  EXPECT_EQ(messages, Texts{"修改成功"});
 
   e2e::CloseMainWindow(*main);
 }

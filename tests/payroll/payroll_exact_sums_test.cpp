@@ -21,45 +21,9 @@
 namespace {
 
 using core::Money;
-using payroll::PayAmountFault;
 using payrollcore::Rows;
 using payrollcore::Set;
 using platform::GridGetCell;
-
-TEST(PayAmountOfACell, TypedTextsAreReadExactlyOrRefusedWithTheirFault) {
-  struct Case {
-    const char* text;
-    PayAmountFault fault;
-    Money amount;  // when read
-  };
-  const Case cases[] = {
-      {"1200", PayAmountFault::kNone, Money::Yuan(1200)},
-      {" 3.5 ", PayAmountFault::kNone, Money::Cents(350)},
-      {"-0.30", PayAmountFault::kNone, Money::Cents(-30)},
-      {"+7", PayAmountFault::kNone, Money::Yuan(7)},
-      {"0.300", PayAmountFault::kNone, Money::Cents(30)},  // zeros beyond the cents lose nothing
-      {"", PayAmountFault::kNone, Money{}},                // a blank cell: nothing paid
-      {"   ", PayAmountFault::kNone, Money{}},
-      {"135300.01", PayAmountFault::kNone, Money::Cents(13530001)},
-      {"922337203685477.58", PayAmountFault::kNone, Money::Cents(92233720368547758)},
-      {".", PayAmountFault::kNotAnAmount, {}},
-      {"-", PayAmountFault::kNotAnAmount, {}},
-      {"abc", PayAmountFault::kNotAnAmount, {}},
-      {"12元", PayAmountFault::kNotAnAmount, {}},
-      {"1,234", PayAmountFault::kNotAnAmount, {}},
-      {"1e15", PayAmountFault::kNotAnAmount, {}},
-      {"1e39", PayAmountFault::kNotAnAmount, {}},
-      {"0.00001", PayAmountFault::kTooManyDecimals, {}},
-      {"10.005", PayAmountFault::kTooManyDecimals, {}},
-      {"1234567890123456", PayAmountFault::kOutOfRange, {}},  // sixteen digits
-      {"12345678901234567.5", PayAmountFault::kOutOfRange, {}},
-  };
-  for (const Case& c : cases) {
-    Money amount = Money::Yuan(99);
-    EXPECT_EQ(payroll::ReadPayAmount(c.text, amount), c.fault) << c.text;
-    if (c.fault == PayAmountFault::kNone) EXPECT_EQ(amount, c.amount) << c.text;
-  }
-}
 
 TEST(PayrollItemNames, SeparatorsAreNamedAndRefused) {
   EXPECT_EQ(payroll::SeparatorIn("岗位津贴"), "");
@@ -107,24 +71,34 @@ class PayrollExactSums : public ::testing::Test {
 };
 
 TEST_F(PayrollExactSums, ATypedAmountIsPostedExactlyOrRefusedByNameWithNothingWritten) {
+  const std::string beyond = "超出金额范围（最大9,999,999,999,999.99）";
+  const std::string sheetBeyond = "累计" + beyond;
+  const Money largest = Money::Cents(999'999'999'999'999);
   struct Case {
     const char* first;    // 甲's 基本
     const char* second;   // 乙's 基本
-    const char* refused;  // the message; null: saved
+    std::string refused;  // the message; empty: saved
     Money posted;
+    const char* firstDeduction = "";  // 甲's 个税
   };
   const Case cases[] = {
-      {"5000.5", "100", nullptr, Money::Cents(510050)},
-      {"", "100", nullptr, Money::Yuan(100)},
-      {"0.300", "100", nullptr, Money::Cents(10030)},
-      {"900000000000000", "100", nullptr, Money::Yuan(900000000000100)},
-      {"1234567890123456", "100", "甲的“基本”超出金额范围：1234567890123456", {}},
+      {"5000.5", "100", "", Money::Cents(510050)},
+      {"", "100", "", Money::Yuan(100)},
+      {"0.300", "100", "", Money::Cents(10030)},  // zeros beyond the fen lose nothing
+      {" +7 ", "-0.30", "", Money::Cents(670)},
+      {"9999999999999.99", "", "", largest},  // the largest amount a table keeps exactly
+      {"10000000000000", "", "甲的“基本”" + beyond, {}},
+      {"1234567890123456", "100", "甲的“基本”" + beyond, {}},
+      {"922337203685477.58", "", "甲的“基本”" + beyond, {}},    // the largest money there is
+      {"99999999999999999999", "", "甲的“基本”" + beyond, {}},  // beyond money itself
+      {"9999999999999.99", "", "甲的合计" + beyond, {}, "-0.01"},
+      {"9999999999999.99", "0.01", sheetBeyond, {}},
       {".", "100", "甲的“基本”不是金额：.", {}},
-      {"1e15", "100", "甲的“基本”不是金额：1e15", {}},
-      {"1e39", "100", "甲的“基本”不是金额：1e39", {}},
+      {"12元", "100", "甲的“基本”不是金额：12元", {}},
+      {"1,234", "100", "", Money::Yuan(1334)},  // grouped digits, as every amount box reads them
       {"0.00001", "100", "甲的“基本”最多两位小数：0.00001", {}},
+      {"10.005", "100", "甲的“基本”最多两位小数：10.005", {}},
       {"100", "abc", "乙的“基本”不是金额：abc", {}},
-      {"900000000000000", "50000000000000", "累计超出金额范围", {}},
   };
   Open({Set("行政", "甲!乙", "基本", "个税")});
   for (const Case& c : cases) {
@@ -132,13 +106,13 @@ TEST_F(PayrollExactSums, ATypedAmountIsPostedExactlyOrRefusedByNameWithNothingWr
     Show(5);
     session_->ClearPayrollCells();
     const std::string second = Edit(3, {c.second, ""});
-    const std::string first = Edit(2, {c.first, ""});
+    const std::string first = Edit(2, {c.first, c.firstDeduction});
     const std::vector<std::string> monthsBefore = Rows(place_.MonthsPath());
     const std::vector<std::string> linesBefore = Rows(place_.books.VoucherLines());
     const payroll::PayrollSaveResult r = session_->Save(20);
-    if (c.refused) {
+    if (!c.refused.empty()) {
       // The edit said it at once, the save says it again and writes nothing.
-      EXPECT_TRUE(first == c.refused || second == c.refused || std::string(c.refused) == "累计超出金额范围");
+      EXPECT_TRUE(first == c.refused || second == c.refused || c.refused == sheetBeyond) << first;
       EXPECT_FALSE(r.saved);
       EXPECT_TRUE(r.error);
       EXPECT_EQ(r.messages, std::vector<std::string>{c.refused});

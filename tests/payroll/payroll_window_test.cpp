@@ -202,7 +202,7 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     messages.clear();
     payroll::ClickPayrollCommand(5);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "李四的“基本”不是金额：1e15");
+    EXPECT_EQ(messages[1], "李四的“基本”超出金额范围（最大9,999,999,999,999.99）");
     EXPECT_TRUE(payrollcore::StoredLines(place).empty());
     Type(form, 3, {"0.01"});
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.01");

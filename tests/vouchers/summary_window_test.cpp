@@ -211,6 +211,45 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
   EXPECT_EQ(Stored(), before);
 }
 
+TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedUntilKeptAgain) {
+  // Summary 8 was kept while voucher 2 still had 26.00 where it now has 25.50.
+  std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, 2024, 5);
+  ASSERT_TRUE(lines);
+  vouchers::SummaryLines then = *lines;
+  for (vouchers::SummaryLine& line : then)
+    if (line.number == 2) (line.debit == core::Money{} ? line.credit : line.debit) = core::Money::Cents(2600);
+  ASSERT_EQ(
+      vouchers::SaveSummary(place, vouchers::SummariseVouchers({"2024", "5", "1", "1", "7", {}}, *lines, 30).postings),
+      vouchers::SummarySave::Saved);
+  ASSERT_EQ(
+      vouchers::SaveSummary(place, vouchers::SummariseVouchers({"2024", "5", "2", "2", "8", {}}, then, 30).postings),
+      vouchers::SummarySave::Saved);
+  const std::string notice = "汇8号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
+  Run([&](Form& form) {
+    EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice)) << "nothing shown yet";
+    Choose(form, 3);
+    EXPECT_TRUE(form.Visible(vouchers::kSummaryNotice));
+    EXPECT_EQ(form.Text(vouchers::kSummaryNotice), notice);
+    EXPECT_LE(form.Geometry(vouchers::kSummaryNotice).bottom(), form.Geometry(vouchers::kSummaryViewer).top())
+        << "above the summary";
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/summary_window_notice.png");
+
+    Choose(form, 2);  // summary 7: its voucher is untouched
+    EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice));
+
+    Choose(form, 3);
+    form.Click("汇总");  // the boxes hold 2-2 under 8: the vouchers as they are now
+    EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice));
+    form.Click("修改");
+    Choose(form, 2);
+    Choose(form, 3);
+    EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice)) << "kept again under its number";
+    EXPECT_EQ(ShownAccounts(form), (Texts{"管理费用", "库存现金"}));
+  });
+  EXPECT_EQ(messages, Texts{"修改成功"});
+  EXPECT_EQ(vouchers::ReadSummary(place, {2024, 5, 8})->front().debit, core::Money::Cents(2550));
+}
+
 TEST_F(SummaryWindowTest, DeletingReselectsANeighbourAndTheLastEmptiesTheNumber) {
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
   for (auto [from, to, number] : {std::tuple{"1", "1", "7"}, {"2", "2", "8"}, {"5", "5", "9"}})

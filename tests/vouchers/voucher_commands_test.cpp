@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "accounts/account_tables.h"
 #include "ledgers/posted_lines.h"
 #include "ledgers/running_ledger.h"
@@ -15,6 +18,8 @@
 #include "support/test_support.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
+#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_summary.h"
 
 namespace {
 
@@ -455,4 +460,46 @@ TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYear) {
   EXPECT_FALSE(r.done);
   EXPECT_EQ(r.messages, std::vector<std::string>{"修改不能改变凭证的年份"});
   EXPECT_EQ(AllTables(), before);
+}
+
+// Stored summaries stay as they were kept; a save, modify or delete that
+// leaves one of them no longer given by its vouchers names it.
+TEST_F(VoucherCommands, ACorrectionInsideAStoredSummarySaysWhichToSummariseAgain) {
+  for (int number = 1; number <= 4; ++number) {
+    VoucherLines lines = TwoLines(10000 * number, 10000 * number);
+    ASSERT_TRUE(vouchers::SaveVoucher(place_, Header(std::to_string(number)), lines, kOperator).done);
+  }
+  const std::optional<vouchers::SummaryLines> month = vouchers::ReadMonthLines(place_, 2026, 3);
+  ASSERT_TRUE(month);
+  for (auto [first, last, number] : {std::tuple{"1", "2", "1"}, {"3", "4", "2"}, {"1", "4", "5"}})
+    ASSERT_EQ(vouchers::SaveSummary(
+                  place_, vouchers::SummariseVouchers({"2026", "3", first, last, number, {}}, *month, 20).postings),
+              vouchers::SummarySave::Saved);
+  const std::vector<std::string> summaries = Rows(place_.Summaries());
+  using Texts = std::vector<std::string>;
+
+  // A new 摘要 changes no figure.
+  VoucherLines fourth = vouchers::ReadVoucher(place_, {2026, 3, 4});
+  fourth[0].narration = "备用金";
+  EXPECT_EQ(vouchers::ModifyVoucher(place_, Header("4"), fourth, {2026, 3, 4}, kOperator).messages, Texts{"修改成功"});
+
+  VoucherLines first = vouchers::ReadVoucher(place_, {2026, 3, 1});
+  first[0].debit = first[1].credit = Money::Cents(10001);
+  EXPECT_EQ(vouchers::ModifyVoucher(place_, Header("1"), first, {2026, 3, 1}, kOperator).messages,
+            (Texts{"修改成功", "该凭证已在汇1号、汇5号中汇总，请重新汇总"}));
+
+  EXPECT_EQ(vouchers::DeleteVoucher(place_, {2026, 3, 3}, kOperator).messages,
+            (Texts{"删除成功！", "该凭证已在汇2号、汇5号中汇总，请重新汇总"}));
+
+  // Number 3 typed again as it was: 汇2 is given again, 汇5 still is not.
+  VoucherLines third = TwoLines(30000, 30000);
+  EXPECT_EQ(vouchers::SaveVoucher(place_, Header("3"), third, kOperator).messages,
+            (Texts{"保存成功", "该凭证已在汇5号中汇总，请重新汇总"}));
+
+  // Moved out of every range: the range it left is named.
+  VoucherLines second = vouchers::ReadVoucher(place_, {2026, 3, 2});
+  EXPECT_EQ(vouchers::ModifyVoucher(place_, Header("9"), second, {2026, 3, 2}, kOperator).messages,
+            (Texts{"修改成功", "该凭证已在汇1号、汇5号中汇总，请重新汇总"}));
+
+  EXPECT_EQ(Rows(place_.Summaries()), summaries) << "no stored summary changes";
 }

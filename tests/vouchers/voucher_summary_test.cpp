@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "platform/table/table.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
@@ -121,6 +124,88 @@ TEST(SummariseVouchers, AccountWhoseTotalsAreBothZeroGetsNoPosting) {
   const vouchers::SummaryResult r = vouchers::SummariseVouchers(Request("1", "2"), AsRead(lines), 1);
   ASSERT_EQ(r.postings.size(), 1u);
   EXPECT_EQ(r.postings[0].account, "应收账款");
+}
+
+TEST(SummaryStillAgrees, OnlyAChangeOfTheFiguresInTheRangeCounts) {
+  // Stored: vouchers 1 to 3 of May as summary 3.
+  const SummaryLines may = AsRead(MayLines());
+  const std::vector<SummaryPosting> stored = vouchers::SummariseVouchers(Request("1", "3"), may, 31).postings;
+  ASSERT_EQ(stored.size(), 3u);
+  struct Case {
+    const char* what;
+    std::function<void(SummaryLines&)> change;
+    bool agrees;
+  };
+  const auto erase = [](SummaryLines& lines, int number) {
+    std::erase_if(lines, [&](const vouchers::SummaryLine& l) { return l.month == 5 && l.number == number; });
+  };
+  const Case cases[] = {
+      {"untouched", [](SummaryLines&) {}, true},
+      {"a voucher outside the range changed", [](SummaryLines& l) { l[7].debit = Money::Cents(301); }, true},
+      {"an April voucher of a number in the range", [](SummaryLines& l) { l[8].debit = Money::Cents(1); }, true},
+      {"a detail line, which no summary counts", [](SummaryLines& l) { l[4].debit = Money::Cents(1); }, true},
+      {"the day and line order of a voucher",
+       [](SummaryLines& l) {
+         std::swap(l[0], l[1]);
+         l[0].day = l[1].day = 4;
+       },
+       true},
+      {"an amount one fen more on both sides",
+       [](SummaryLines& l) {
+         l[2].debit = Money::Cents(5001);
+         l[3].credit = Money::Cents(5001);
+       },
+       false},
+      {"an account changed, the amounts kept", [](SummaryLines& l) { l[0].account = "银行存款"; }, false},
+      {"the first voucher deleted", [&](SummaryLines& l) { erase(l, 1); }, false},
+      {"the range's last voucher deleted", [&](SummaryLines& l) { erase(l, 3); }, false},
+      {"a voucher added in the range",
+       [](SummaryLines& l) {
+         l.push_back({2024, 5, 9, 3, "银行存款", "真", Money::Cents(100), {}});
+         l.push_back({2024, 5, 9, 3, "库存现金", "真", {}, Money::Cents(100)});
+       },
+       false},
+      {"a voucher deleted and typed again with the same figures",
+       [](SummaryLines& l) {
+         std::erase_if(l, [](const vouchers::SummaryLine& x) { return x.number == 2; });
+         l.push_back({2024, 5, 9, 2, "应收账款", "假", Money::Cents(5000), {}});
+         l.push_back({2024, 5, 9, 2, "库存现金", "真", {}, Money::Cents(5000)});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SummaryLines lines = may;
+    c.change(lines);
+    EXPECT_EQ(vouchers::SummaryStillAgrees(stored, lines), c.agrees);
+  }
+  EXPECT_TRUE(vouchers::SummaryStillAgrees({}, {})) << "no summary";
+}
+
+TEST(SummaryStillAgrees, AStoredRangeBeyondTheLastVoucherIsNoRefusal) {
+  const SummaryLines may = AsRead(MayLines());
+  std::vector<SummaryPosting> stored = vouchers::SummariseVouchers(Request("3", "4", "9"), may, 31).postings;
+  ASSERT_EQ(stored.size(), 2u);  // 管理费用 on both sides, 银行存款
+  EXPECT_TRUE(vouchers::SummaryStillAgrees(stored, may));
+  SummaryLines fewer = may;
+  std::erase_if(fewer, [](const vouchers::SummaryLine& l) { return l.number == 4; });
+  EXPECT_FALSE(vouchers::SummaryStillAgrees(stored, fewer));
+  // A blank padding row among the postings is no figure.
+  stored.push_back({});
+  EXPECT_TRUE(vouchers::SummaryStillAgrees(stored, may));
+}
+
+TEST(SummaryHoldsVoucher, TheMemosRangeInItsMonth) {
+  const SummaryPosting posting = vouchers::SummariseVouchers(Request("2", "3"), AsRead(MayLines()), 31).postings.at(0);
+  for (auto [year, month, number, holds] : {std::tuple{2024, 5, 1, false},
+                                            {2024, 5, 2, true},
+                                            {2024, 5, 3, true},
+                                            {2024, 5, 4, false},
+                                            {2024, 4, 2, false},
+                                            {2023, 5, 2, false}})
+    EXPECT_EQ(vouchers::SummaryHoldsVoucher(posting, year, month, number), holds)
+        << year << "-" << month << " " << number;
+  EXPECT_FALSE(vouchers::SummaryHoldsVoucher({}, 2024, 5, 2)) << "a blank row";
 }
 
 TEST(SummaryTexts, ListEntriesAndMonthLine) {

@@ -161,7 +161,7 @@ class StaffCardFromTheRoster : public e2e::ProgramTest {
 
 // ---- the moves that replace the card ----
 
-struct Move {
+struct CardMove {
   const char* name;
   int from;  // the roster row the card shows before the move
   std::function<void(StaffCardFromTheRoster&)> run;
@@ -169,9 +169,9 @@ struct Move {
   int other;          // a roster row the card shows neither before nor after
 };
 
-class MovesOverTypedWork : public StaffCardFromTheRoster, public testing::WithParamInterface<Move> {};
+class MovesOverTypedWork : public StaffCardFromTheRoster, public testing::WithParamInterface<CardMove> {};
 
-const Move kMoves[] = {
+const CardMove kMoves[] = {
     {"Next", 0, [](StaffCardFromTheRoster&) { editing::ClickStaffEditorButton("下一个"); }, "002", 2},
     {"Previous", 1, [](StaffCardFromTheRoster&) { editing::ClickStaffEditorButton("上一个"); }, "001", 2},
     {"New", 0, [](StaffCardFromTheRoster&) { editing::ClickStaffEditorButton("新建"); }, "", 2},
@@ -179,10 +179,10 @@ const Move kMoves[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovesOverTypedWork, testing::ValuesIn(kMoves),
-                         [](const testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CardMove>& info) { return std::string(info.param.name); });
 
 TEST_P(MovesOverTypedWork, AskFirstCancelKeepsNoDropsYesSaves) {
-  const Move& move = GetParam();
+  const CardMove& move = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenCard());
   const std::string number = kStaff[move.from][0];
   const std::string name = kStaff[move.from][1];

@@ -24,6 +24,7 @@
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "support/test_support.h"
+#include "uikit/dui_image_button.h"
 
 namespace {
 

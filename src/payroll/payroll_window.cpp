@@ -462,7 +462,15 @@ void PayrollWindow::SetsSaved() {
   // 取消 keeps the sheet as typed, and the set list as it was: the sets are read at the
   // next list choice that replaces the sheet.
   setsUnread_ = true;
-  if (MayReplaceSheet()) ReadSets();
+  if (!MayReplaceSheet()) return;
+  ReadSets();
+  // Reading the sets put the sheet away: the chosen set's sheet comes back as the saved
+  // design now lays it out, and with no set chosen the footer counts the empty sheet.
+  if (session_->SelectedSetRow() > 0) {
+    ReloadPayrollMonth(1);
+  } else {
+    ShowFigures();
+  }
 }
 
 void PayrollWindow::ReadSets() {

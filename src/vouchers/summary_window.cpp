@@ -116,6 +116,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void AttachKit();
   void KitClicked(const uikit::KitControlEvent& event);
   void ToggleMonthPicker();
+  void ShowMonthPicker(bool shown);
   void ShowCount(const std::string& text);
   void ShowNotice(const std::string& text);
   bool Created();
@@ -246,9 +247,19 @@ void SummaryWindow::KitClicked(const uikit::KitControlEvent& event) {
   }
 }
 
-void SummaryWindow::ToggleMonthPicker() {
-  form_->SetVisible(kMonthPicker, !form_->Visible(kMonthPicker));
-  form_->BringToFront(kMonthPicker);
+void SummaryWindow::ToggleMonthPicker() { ShowMonthPicker(!form_->Visible(kMonthPicker)); }
+
+// The picker open takes the keys (the arrows, Esc); closed, it gives them back to the window.
+void SummaryWindow::ShowMonthPicker(bool shown) {
+  QWidget* picker = form_->Control(kMonthPicker);
+  const bool hadKeys = picker && picker->hasFocus();
+  form_->SetVisible(kMonthPicker, shown);
+  if (shown) {
+    form_->BringToFront(kMonthPicker);
+    form_->Focus(kMonthPicker);
+  } else if (hadKeys) {
+    form_->Window()->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void SummaryWindow::ShowCount(const std::string& text) {
@@ -289,10 +300,18 @@ void SummaryWindow::Wire() {
   form_->On(kMonthPicker, EventKind::Change, [this](Event&) {
     if (!quiet_) PickMonth();
   });
+  // Esc closes the open picker, not the window.
+  form_->On(kMonthPicker, EventKind::KeyDown, [this](Event& e) {
+    if (e.key != 27) return;
+    e.handled = true;
+    ShowMonthPicker(false);
+  });
   boxes_.Wire();
   form_->On(kSummaryList, EventKind::Change, [this](Event&) {
     if (!quiet_) ShowStoredSummary();
   });
+  // The entry chosen already is shown again, as the list's hint offers (after a 汇总, say).
+  form_->On(kSummaryList, EventKind::DoubleClick, [this](Event&) { ShowStoredSummary(); });
 }
 
 bool SummaryWindow::Created() {
@@ -434,7 +453,7 @@ void SummaryWindow::PickMonth() {
   if (index < 0) return;
   form_->SetText(kSummaryBoxes[kMonthBox], form_->ListItemText(kMonthPicker, index));
   ShowMonth();
-  form_->SetVisible(kMonthPicker, false);
+  ShowMonthPicker(false);
   // No month stays chosen, so that picking the same month again counts anew.
   quiet_ = true;
   form_->SetListIndex(kMonthPicker, -1);

@@ -279,6 +279,7 @@ struct VoucherWindow {
     shownId.reset();
     FollowTotals();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
+    form->SetText(kHeaderBoxes[3], "");  // no voucher is shown, so no number either
     headerBoxes->Close();
     listYear = HeaderNumber(Box(0));
     std::optional<std::vector<int>> built;

@@ -108,12 +108,17 @@ void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn) {
   ClickWindowAt(form, int(r.x + r.width / 2), int(r.y + r.height / 2));
 }
 
-void ClickDrawnRow(platform::forms::Form& form, uikit::DuiList& list, int row) {
+QPoint DrawnRowPlace(uikit::DuiList& list, int row) {
   list.EnsureRowVisible(row + 1);
   const uikit::KitRect r = list.GetRect();
   const int y = int(r.y) + list.HeaderHeight() + (row + 1 - std::max(list.FirstVisibleRow(), 1)) * list.RowHeight() +
                 list.RowHeight() / 2;
-  ClickWindowAt(form, int(r.x + r.width / 2), y);
+  return {int(r.x + r.width / 2), y};
+}
+
+void ClickDrawnRow(platform::forms::Form& form, uikit::DuiList& list, int row) {
+  const QPoint at = DrawnRowPlace(list, row);
+  ClickWindowAt(form, at.x(), at.y());
 }
 
 bool DriveOpenWindow(const std::string& name, const std::function<void(platform::forms::Form&)>& work) {

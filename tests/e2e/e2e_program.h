@@ -4,6 +4,7 @@
 // and the default operator's sign-in through the login window; and what the
 // tests do with the windows as a user: clicks and the wheel on the drawn
 // surface, the texts a report or grid shows, the main window closed.
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ std::vector<std::vector<std::string>> GridRows(platform::grid::GridControl& grid
 void ClickWindowAt(platform::forms::Form& form, int x, int y);
 // The same at the middle of one of the window's drawn controls (a tile, a link, a button).
 void ClickDrawn(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// The middle of row `row` (from 0) of a drawn list, scrolled into view, in the window's coordinates.
+QPoint DrawnRowPlace(uikit::DuiList& list, int row);
 // Row `row` (from 0) of a drawn list, scrolled into view and clicked.
 void ClickDrawnRow(platform::forms::Form& form, uikit::DuiList& list, int row);
 // Drives the modeless window of that name a click just opened, then closes it

@@ -175,7 +175,9 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
       EXPECT_EQ(platform::GridGetCell(*grid, row, column), stored);
       return;
     case Move::PaySetDesign:
-      EXPECT_EQ(platform::GridRowCount(*grid), 2) << "the sets read again put the sheet away";
+      // The sets read again bring the chosen set's sheet back as it is stored.
+      EXPECT_GT(platform::GridRowCount(*grid), 2) << "the chosen set's sheet shows its rows again";
+      EXPECT_EQ(platform::GridGetCell(*grid, row, column), stored);
       EXPECT_EQ(payroll::OpenPayrollSession()->SetNames().size(), 3u);
       break;
     default: break;

@@ -30,6 +30,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
+#include "platform/grid/grid_operations.h"
 #include "platform/grid/grid_painter.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
@@ -726,6 +727,40 @@ TEST_F(VoucherEntry, AThirteenDigitAmountIsNeverShownCut) {
       }
     }
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_thirteen_digits.png");
+  });
+}
+
+// A month clicked on the drawn month list by a real hand, after a voucher was shown: the
+// grid is empty and so is 第号, in the form's box and in its drawn twin. Its own month
+// clicked again lists its vouchers and still shows none of them.
+TEST_F(VoucherEntry, AMonthClickedShowsNoVoucherNumber) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  Start();
+  OpenVouchers([&](Form& form) {
+    ASSERT_TRUE(GiveKeyboard(x, form.Window()));
+    TypeVoucher(form, "100");
+    ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // 保存
+    ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "1");
+    uikit::DuiList* months = vouchers::OpenVoucherSurface()->DrawnList(vouchers::kMonthList);
+    ASSERT_NE(months, nullptr);
+    const int month = form.ListIndex(vouchers::kMonthList);
+    ASSERT_GE(month, 0);
+    for (const int row : {month == 0 ? 1 : month - 1, month}) {
+      SCOPED_TRACE("month " + std::to_string(row + 1));
+      const QPoint at = form.Window()->mapToGlobal(e2e::DrawnRowPlace(*months, row));
+      x.Click(at.x(), at.y());
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return form.ListIndex(vouchers::kMonthList) == row; }));
+      platform::forms::Delay(100);
+      EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[1]), std::to_string(row + 1));
+      EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "");
+      EXPECT_EQ(DrawnEditText(vouchers::kHeaderBoxes[3]), "");
+      EXPECT_EQ(platform::GridGetCell(*Grid(form), 2, vouchers::kNarrationColumn), "");
+    }
+    EXPECT_EQ(form.ListCount(vouchers::kNumberList), 1);
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), -1);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_month_clicked.png");
   });
 }
 

@@ -2,26 +2,28 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPainter>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <memory>
 
 #include "platform/colour/colour.h"
 #include "platform/forms/dialogs.h"
@@ -479,7 +481,22 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
           item->setCheckState(Qt::Unchecked);
         }
       }
-      QObject::connect(list, &QListWidget::currentRowChanged, [form, name](int row) { FireSimple(form, name, EventKind::Change, row); });
+      // A row counts as chosen once it is current and selected (Form::ListIndex). The keys
+      // and the program make a row both at once; a press of the mouse makes it current
+      // first and selects it after the signal, so that the change is told then.
+      auto awaitingSelection = std::make_shared<bool>(false);
+      QObject::connect(list, &QListWidget::currentRowChanged, [form, name, list, awaitingSelection](int row) {
+        const QListWidgetItem* item = list->item(row);
+        *awaitingSelection = item != nullptr && !item->isSelected();
+        if (!*awaitingSelection) FireSimple(form, name, EventKind::Change, row);
+      });
+      QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged,
+                       [form, name, list, awaitingSelection] {
+                         const QListWidgetItem* item = list->currentItem();
+                         if (!*awaitingSelection || item == nullptr || !item->isSelected()) return;
+                         *awaitingSelection = false;
+                         FireSimple(form, name, EventKind::Change, list->currentRow());
+                       });
       QObject::connect(list, &QListWidget::itemClicked, [form, name, list](QListWidgetItem* item) {
         FireSimple(form, name, EventKind::Click, list->row(item));
       });

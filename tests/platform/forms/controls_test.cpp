@@ -1,13 +1,16 @@
 // Controls built from the table, reached by name, and their events.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
+#include <functional>
 #include <thread>
 
 #include "platform/forms/form.h"
@@ -127,6 +130,51 @@ TEST_F(FormControls, CheckListTicksAndSelectionEvents) {
   form.SetListIndex("列表框1", 2);
   form.SetListIndex("组合框1", 0);
   EXPECT_EQ(events, (std::vector<std::string>{"tick:1", "row:2", "combo:0"}));
+}
+
+// A list reports a row as chosen once it is: the mouse makes a row current before it
+// selects it, the keys do both at once, and a handler of either hears the row it is told
+// of as the list's index. A row made current by the focus alone is not chosen, and a
+// click on the row already chosen changes nothing.
+TEST_F(FormControls, AListReportsARowChosenByTheMouseOrTheKeysAsItsIndex) {
+  form.Window()->show();
+  auto* list = qobject_cast<QListWidget*>(form.Control("列表框1"));
+  ASSERT_NE(list, nullptr);
+  form.On("列表框1", EventKind::Change, [&](Event& e) {
+    events.push_back(std::to_string(e.index) + " as " + std::to_string(form.ListIndex("列表框1")));
+  });
+  auto click = [&](int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &e);
+    }
+  };
+  auto key = [&](int code) {
+    QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(list, &e);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> heard;
+  };
+  const std::vector<Step> steps{
+      {"the focus", [&] { list->setFocus(Qt::TabFocusReason); }, {}},
+      {"a click on the first row", [&] { click(0); }, {"0 as 0"}},
+      {"a click on the third row", [&] { click(2); }, {"2 as 2"}},
+      {"the same row clicked again", [&] { click(2); }, {}},
+      {"the up arrow", [&] { key(Qt::Key_Up); }, {"1 as 1"}},
+      {"no row chosen by the program", [&] { form.SetListIndex("列表框1", -1); }, {"-1 as -1"}},
+      {"a click on the second row", [&] { click(1); }, {"1 as 1"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    events.clear();
+    step.act();
+    EXPECT_EQ(events, step.heard);
+  }
 }
 
 TEST_F(FormControls, EditableComboKeepsTypedTextWhenItemsAreAdded) {

@@ -8,6 +8,7 @@
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
+#include "core/quiet_change.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -429,14 +430,13 @@ void SummaryWindow::ShowMonth() {
 }
 
 void SummaryWindow::FillSummaryList() {
-  quiet_ = true;
+  const core::QuietChange quietly(quiet_);
   form_->ListClear(kSummaryList);
   form_->ListAddItem(kSummaryList, kSummaryListHint);
   form_->ListAddItem(kSummaryList, "");
   const SummaryKey key = KeyOfBoxes(Boxes());
   if (const auto postings = ReadPostings(context_.books, key.year, key.month))
     for (const std::string& entry : SummaryListEntries(*postings)) form_->ListAddItem(kSummaryList, entry);
-  quiet_ = false;
 }
 
 void SummaryWindow::Refresh() {
@@ -455,9 +455,8 @@ void SummaryWindow::PickMonth() {
   ShowMonth();
   ShowMonthPicker(false);
   // No month stays chosen, so that picking the same month again counts anew.
-  quiet_ = true;
+  const core::QuietChange quietly(quiet_);
   form_->SetListIndex(kMonthPicker, -1);
-  quiet_ = false;
 }
 
 void SummaryWindow::Summarise() {
@@ -520,19 +519,19 @@ void SummaryWindow::Delete() {
   int deleted = -1;
   for (int i = 2; i < form_->ListCount(kSummaryList) && deleted < 0; ++i)
     if (SummaryNumberOfEntry(form_->ListItemText(kSummaryList, i)) == key.number) deleted = i;
-  quiet_ = true;
-  if (deleted >= 0) form_->ListDeleteItem(kSummaryList, deleted);
-  const int next = EntryAfterDelete(deleted, form_->ListCount(kSummaryList));
+  int next = kNoSummaryLeft;
+  {
+    const core::QuietChange quietly(quiet_);
+    if (deleted >= 0) form_->ListDeleteItem(kSummaryList, deleted);
+    next = EntryAfterDelete(deleted, form_->ListCount(kSummaryList));
+    form_->SetListIndex(kSummaryList, next == kNoSummaryLeft ? -1 : next);
+  }
   if (next == kNoSummaryLeft) {
-    form_->SetListIndex(kSummaryList, -1);
-    quiet_ = false;
     if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer))
       platform::ReportViewerStop(*viewer);
     ShowNotice("");
     form_->SetText(kSummaryBoxes[kNumberBox], "");
   } else {
-    form_->SetListIndex(kSummaryList, next);
-    quiet_ = false;
     ShowStoredSummary();
   }
   Say("删除成功");

@@ -74,11 +74,6 @@ class OwnedWindows : public e2e::ScreenProgramTest {
     return QRect(window->mapToGlobal(QPoint(int(r.x), int(r.y))), QSize(int(r.width), int(r.height)));
   }
 
-  // A real click on the middle of a drawn control.
-  void ClickOn(const QWidget* window, const uikit::DuiControl& drawn) {
-    const QPoint centre = OnScreen(window, drawn).center();
-    x.Click(centre.x(), centre.y());
-  }
 
   // The form of that name once its window shows (a loaded machine may take a while to build
   // one); null when none does.
@@ -96,13 +91,13 @@ class OwnedWindows : public e2e::ScreenProgramTest {
  public:  // the openers are the parameters of the keyboard cases
   // 单据中心 clicked on the screen: the documents window, or null.
   Form* OpenDocuments() {
-    ClickOn(MainWidget(), main->Tile(6));
+    ClickDrawnOnScreen(MainWidget(), main->Tile(6));
     return OpenedWindow(documents::kDocumentsWindowName);
   }
 
   // 差旅专管 clicked on the screen: the travel window, or null.
   Form* OpenTravel() {
-    ClickOn(MainWidget(), main->Link(9));
+    ClickDrawnOnScreen(MainWidget(), main->Link(9));
     return OpenedWindow(documents::kTravelWindowName);
   }
 
@@ -116,7 +111,7 @@ class OwnedWindows : public e2e::ScreenProgramTest {
       a.text = "数据备份";
       return a;
     });
-    ClickOn(MainWidget(), *tools);
+    ClickDrawnOnScreen(MainWidget(), *tools);
     return OpenedWindow(datamgmt::kBackupWindowName);
   }
 
@@ -128,10 +123,6 @@ class OwnedWindows : public e2e::ScreenProgramTest {
     ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }));
   }
 
-  void ScreenShot(const std::string& name) const {
-    const std::string kind = x.WindowManagerRuns() ? "_desktop" : "_bare";
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
-  }
 
 };
 
@@ -159,7 +150,7 @@ TEST_F(OwnedWindows, TheDocumentsWindowOpensAtItsOwnSizeOwnedByTheMainWindow) {
     EXPECT_EQ(shown->y, 50);
   }
   EXPECT_EQ(x.TransientFor(window->winId()), MainWidget()->winId()) << "WM_TRANSIENT_FOR names the main window";
-  ScreenShot("owned_documents_open");
+  SaveScreen("owned_documents_open");
 }
 
 // With 财务单据 open, a link it does not cover opens its window (差旅专管, above both, with the
@@ -179,12 +170,12 @@ TEST_F(OwnedWindows, TheMainWindowAnswersClicksBesideTheDocumentsWindow) {
   ASSERT_NE(travel, nullptr) << "差旅专管 beside 财务单据 took no click";
   EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(travel->Window()); }));
   EXPECT_TRUE(MappedAbove(travel->Window(), documents->Window()));
-  ScreenShot("owned_documents_beside_travel");
+  SaveScreen("owned_documents_beside_travel");
   platform::forms::CloseForm(travel);
   ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) == nullptr; }));
 
   logins = 0;
-  ClickOn(MainWidget(), main->Tool(2));
+  ClickDrawnOnScreen(MainWidget(), main->Tool(2));
   EXPECT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 beside 财务单据 took no click";
   EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), nullptr);
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) >= 0; }));
@@ -201,23 +192,23 @@ TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   QWidget* window = documents->Window();
   const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(MainWidget(), uikit::CaptionMinimize);
   ASSERT_NE(minimise, nullptr);
-  ClickOn(MainWidget(), *minimise);
+  ClickDrawnOnScreen(MainWidget(), *minimise);
   if (!x.WindowManagerRuns()) {
     platform::forms::Delay(300);
     EXPECT_GE(StackPlace(MainWidget()), 0) << "the main window stays on a bare server";
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "财务单据 stays above it";
-    ScreenShot("owned_documents_main_window_kept_on_a_bare_server");
+    SaveScreen("owned_documents_main_window_kept_on_a_bare_server");
     return;
   }
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(MainWidget()) < 0; })) << "the main window minimised";
   EXPECT_TRUE(BecomesTrue([&] { return StackPlace(window) < 0; })) << "财务单据 went with it";
   EXPECT_TRUE(BecomesTrue([&] { return x.Iconic(window->winId()); }));
-  ScreenShot("owned_documents_minimised_with_the_main_window");
+  SaveScreen("owned_documents_minimised_with_the_main_window");
 
   x.ActivateAsTaskBar(MainWidget()->winId());
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "back above the main window";
   EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
-  ScreenShot("owned_documents_back_with_the_main_window");
+  SaveScreen("owned_documents_back_with_the_main_window");
 }
 
 // Each window takes the keyboard from the main window when it opens and gives it back
@@ -239,12 +230,12 @@ TEST_P(KeyboardFollowsTheWork, AWindowTakesTheKeyboardAndGivesItBack) {
   QWidget* window = form->Window();
   EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(window); })) << "opened without the keyboard";
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); }));
-  ScreenShot(std::string("owned_keyboard_opened_") + GetParam().name);
+  SaveScreen(std::string("owned_keyboard_opened_") + GetParam().name);
 
   const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
   ASSERT_NE(close, nullptr);
   const std::string name = form->Name();
-  ClickOn(window, *close);
+  ClickDrawnOnScreen(window, *close);
   ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(name) == nullptr; })) << "× did not close it";
   EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); })) << "the keyboard went nowhere";
 }
@@ -284,23 +275,17 @@ TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
   ASSERT_TRUE(BecomesTrue([&] { return travel->Text(documents::kPurposeBox) == "abc"; }));
 
   std::vector<std::string> asked;
-  const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
-    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
-    asked.push_back(r.text);
-    ModalAnswer answer;
-    answer.button = -1;  // answered on the screen; a box still open then closes as 取消
-    EXPECT_TRUE(AnswerTheBoxOnTheScreen(GetParam().button)) << "no box with the keyboard and " << GetParam().button;
-    return answer;
-  });
+  const platform::forms::ScopedModalHandler answers(
+      BoxesAnsweredOnTheScreen([button = std::string(GetParam().button)](const std::string&) { return button; }, asked));
   const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
   ASSERT_NE(close, nullptr);
-  ClickOn(window, *close);
+  ClickDrawnOnScreen(window, *close);
   ASSERT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "no question at the close";
   EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前差旅费报销单？"});
   if (GetParam().closes) {
     ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(documents::kTravelWindowName) == nullptr; }));
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); })) << "the keyboard went nowhere";
-    ScreenShot(std::string("owned_claim_closed_") + GetParam().name);
+    SaveScreen(std::string("owned_claim_closed_") + GetParam().name);
     return;
   }
   platform::forms::Delay(300);
@@ -309,7 +294,7 @@ TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
   x.Type("d");
   EXPECT_TRUE(BecomesTrue([&] { return travel->Text(documents::kPurposeBox) == "abcd"; }))
       << "the typed d went elsewhere";
-  ScreenShot(std::string("owned_claim_kept_") + GetParam().name);
+  SaveScreen(std::string("owned_claim_kept_") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ATypedClaimAtItsClose,
@@ -353,7 +338,7 @@ TEST_F(OwnedWindows, TabAndShiftTabMoveBetweenTheTravelGridsCells) {
   EXPECT_TRUE(BecomesTrue([&] { return platform::GridGetCell(*grid, 2, 8) == "45"; }));
   EXPECT_EQ(platform::GridCurrentColumn(*grid), 7);
   EXPECT_EQ(platform::GridGetCell(*grid, 2, 9), "90.00");
-  ScreenShot("owned_travel_grid_typed_with_tab");
+  SaveScreen("owned_travel_grid_typed_with_tab");
 }
 
 // A sub-window opened again comes back through the runtime: in front, with the keyboard.

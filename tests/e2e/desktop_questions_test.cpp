@@ -73,12 +73,6 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
   }
 
 
-  // A real click at the middle of a control drawn on the main window.
-  void ClickOnMainWindow(const uikit::DuiControl& drawn) {
-    const uikit::KitRect r = drawn.GetRect();
-    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-    x.Click(at.x(), at.y());
-  }
 
   // 工资管理 on the demo sheet with a figure typed over 张明's 基本工资; its window, or null.
   QWidget* OpenTypedPaySheet() {
@@ -96,11 +90,6 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     return form ? platform::GridGetCell(*form->Grid(payroll::kPayGrid), pay.first, pay.second) : std::string();
   }
 
-  // Whether the window is minimised as the screen shows it: off the screen without a
-  // window manager, iconic under one.
-  bool Minimised(const QWidget* window) const {
-    return x.WindowManagerRuns() ? x.Iconic(window->winId()) && StackPlace(x, window) < 0 : StackPlace(x, window) < 0;
-  }
 
   // A real click on the window's drawn minimise button; true once it is minimised.
   bool Minimise(QWidget* window) {
@@ -108,7 +97,7 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     if (!button) return false;
     const QPoint at = window->mapToGlobal(*button);
     x.Click(at.x(), at.y());
-    return BecomesTrue([&] { return Minimised(window); });
+    return BecomesTrue([&] { return MinimisedOnScreen(window); });
   }
 
   // What brings the program back: a task-bar click on the main window's entry under a window
@@ -117,13 +106,9 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     if (x.WindowManagerRuns())
       x.ActivateAsTaskBar(MainWidget()->winId());
     else
-      ClickOnMainWindow(main->Tile(4));
+      ClickDrawnOnScreen(MainWidget(), main->Tile(4));
   }
 
-  void ScreenShot(const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + (x.WindowManagerRuns() ? "_desktop" : "_bare") +
-                 ".png");
-  }
 
   int vouchersOpened = 0;
   std::function<void(Form&)> voucherWork;  // what the test does while the voucher window is open
@@ -151,7 +136,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()); }));
   ASSERT_TRUE(Minimise(sheet)) << "the drawn minimise button";
-  ScreenShot("questions_pay_sheet_minimised_" + Where());
+  SaveScreen("questions_pay_sheet_minimised_" + Where());
 
   const std::size_t formsOpen = platform::forms::OpenForms().size();
   logins = 0;
@@ -167,13 +152,13 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     boxChecked = true;
     const QPointer<QWidget> box = OpenMessageBox();
     EXPECT_NE(box, nullptr);
-    EXPECT_TRUE(BecomesTrue([&] { return !Minimised(sheet) && MappedAbove(x, sheet, MainWidget()); }))
+    EXPECT_TRUE(BecomesTrue([&] { return !MinimisedOnScreen(sheet) && MappedAbove(x, sheet, MainWidget()); }))
         << "the pay sheet is brought back before its question";
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
         << "the question over it, with the keyboard";
-    ScreenShot("questions_pay_sheet_asked_" + Where());
+    SaveScreen("questions_pay_sheet_asked_" + Where());
 
-    ClickOnMainWindow(main->Tile(1));  // 会计凭证
+    ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
     platform::forms::Delay(500);
     EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
     EXPECT_TRUE(box && box->isVisible());
@@ -195,7 +180,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); })) << "the box takes the keyboard back";
     EXPECT_EQ(vouchersOpened, 0);
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a click on the main window opened a window";
-    ScreenShot("questions_pay_sheet_asked_after_activation_" + Where());
+    SaveScreen("questions_pay_sheet_asked_after_activation_" + Where());
     // Esc is 取消, and reaches the box only when it has the keyboard.
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "Esc reached the box";
@@ -221,7 +206,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
       << "after 取消 the pay sheet is in front with the keyboard";
   EXPECT_EQ(vouchersOpened, 0);
-  ScreenShot("questions_pay_sheet_kept_" + Where());
+  SaveScreen("questions_pay_sheet_kept_" + Where());
 }
 
 // "是否关闭程序?" comes first: 否 asks nothing more and leaves the pay sheet as it was, in front
@@ -259,7 +244,7 @@ TEST_F(DesktopQuestions, TheProgramsCloseAsksItsOwnQuestionFirst) {
     EXPECT_EQ(TypedPay(), e2e::kTypedPay);
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
         << "否 leaves the pay sheet in front with the keyboard";
-    ScreenShot("questions_close_answered_no");
+    SaveScreen("questions_close_answered_no");
   }
 }
 
@@ -273,14 +258,8 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
 
   std::vector<std::string> asked;
-  const platform::forms::ScopedModalHandler answers([&](const ModalRequest& r) {
-    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
-    asked.push_back(r.text);
-    ModalAnswer answer;
-    answer.button = -1;  // answered on the screen; a box still open then closes as 取消
-    EXPECT_TRUE(AnswerTheBoxOnTheScreen(r.text == kCloseQuestion ? "是" : "取消")) << "the box " << r.text;
-    return answer;
-  });
+  const platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
+      [](const std::string& question) { return question == kCloseQuestion ? "是" : "取消"; }, asked));
   x.CloseAsWindowManager(MainWidget()->winId());
   ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; }, 10000));
   EXPECT_EQ(asked, (std::vector<std::string>{kCloseQuestion, e2e::kPaySheetQuestion}));
@@ -290,7 +269,7 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
   EXPECT_EQ(TypedPay(), e2e::kTypedPay);
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
       << "after 取消 the pay sheet is in front with the keyboard";
-  ScreenShot("questions_close_cancelled");
+  SaveScreen("questions_close_cancelled");
 
   platform::grid::GridControl* grid = payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);
   ASSERT_NE(grid, nullptr);
@@ -326,7 +305,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
   ASSERT_NO_FATAL_FAILURE(Start());
   QPointer<QWidget> sheet;
   if (GetParam().paySheet) {
-    ClickOnMainWindow(main->Tile(5));  // 工资管理
+    ClickDrawnOnScreen(MainWidget(), main->Tile(5));  // 工资管理
     ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
     sheet = payroll::OpenPayrollForm()->Window();
     ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
@@ -340,22 +319,22 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     const std::size_t formsOpen = platform::forms::OpenForms().size();
     ASSERT_TRUE(Minimise(window)) << "the drawn minimise button";
     if (x.WindowManagerRuns())
-      EXPECT_TRUE(BecomesTrue([&] { return Minimised(MainWidget()); })) << "the program goes down with it";
-    ScreenShot(std::string("questions_voucher_minimised_") + GetParam().name);
+      EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(MainWidget()); })) << "the program goes down with it";
+    SaveScreen(std::string("questions_voucher_minimised_") + GetParam().name);
 
     if (x.WindowManagerRuns()) {
       x.ActivateAsTaskBar((GetParam().paySheet ? sheet.data() : MainWidget())->winId());
     } else {
-      ClickOnMainWindow(main->Tile(5));  // 工资管理
+      ClickDrawnOnScreen(MainWidget(), main->Tile(5));  // 工资管理
     }
     EXPECT_TRUE(BecomesTrue([&] {
-      return !Minimised(window) && MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window);
+      return !MinimisedOnScreen(window) && MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window);
     })) << "back on top of the main window, with the keyboard";
-    EXPECT_FALSE(Minimised(MainWidget()));
+    EXPECT_FALSE(MinimisedOnScreen(MainWidget()));
     if (GetParam().paySheet && x.WindowManagerRuns()) EXPECT_TRUE(MappedAbove(x, window, sheet));
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen)
         << "the click brought the voucher window back, and did no more";
-    ScreenShot(std::string("questions_voucher_brought_back_") + GetParam().name);
+    SaveScreen(std::string("questions_voucher_brought_back_") + GetParam().name);
 
     // A click on the main window beside it: the voucher window stays in front with the
     // keyboard, and nothing opens.
@@ -378,13 +357,13 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     // The pay sheet, back with it, may cover the rest.
     if (!sheet || StackPlace(x, sheet) < 0) EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
     EXPECT_EQ(vouchersOpened, 1);
-    ScreenShot(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
+    SaveScreen(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
   };
-  ClickOnMainWindow(main->Tile(1));  // 会计凭证
+  ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
   EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "the voucher window did not open";
   EXPECT_TRUE(BecomesTrue([&] { return !platform::forms::FormIsLoaded(vouchers::kVoucherWindowName); }));
   // Closed, it leaves the main window at work: 工资管理's tile opens it or brings it back.
-  ClickOnMainWindow(main->Tile(5));
+  ClickDrawnOnScreen(MainWidget(), main->Tile(5));
   EXPECT_TRUE(BecomesTrue([&] {
     return payroll::OpenPayrollForm() != nullptr && StackPlace(x, payroll::OpenPayrollForm()->Window()) >= 0;
   }));

@@ -83,7 +83,6 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     if (Manager() && x.ActiveWindow() != window->winId()) return false;
     return KeyboardIn(x, window);
   }
-  bool Minimised(QWidget* window) const { return Manager() ? x.Iconic(window->winId()) : StackPlace(x, window) < 0; }
 
   void ClickCaptionButton(QWidget* window, int style) {
     const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, style);
@@ -91,14 +90,6 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     platform::forms::Delay(300);  // the program has heard of the size the manager gave the window
     const QPoint at = DeskMiddleOf(window, button->GetRect());
     x.Click(at.x(), at.y());
-  }
-  void ClickDrawnOnScreen(const uikit::DuiControl& drawn) {
-    const QPoint at = DeskMiddleOf(MainWidget(), drawn.GetRect());
-    x.Click(at.x(), at.y());
-  }
-
-  void Shot(const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/desk_" + name + (Manager() ? "_desktop" : "_bare") + ".png");
   }
 
 };
@@ -144,14 +135,14 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
   if (!GetParam().payroll && !Manager()) {
     platform::forms::Delay(300);
     EXPECT_TRUE(UpWithTheKeyboard(window)) << "the main window stays on a screen without a task bar";
-    Shot("main_window_minimise_without_a_manager");
+    SaveScreen("desk_main_window_minimise_without_a_manager");
   } else {
-    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); })) << "the drawn minimise button minimised nothing";
-    Shot(std::string(GetParam().name) + "_minimised");
+    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the drawn minimise button minimised nothing";
+    SaveScreen(std::string("desk_") + GetParam().name + "_minimised");
     if (Manager())
       x.ActivateAsTaskBar(window->winId());
     else
-      ClickDrawnOnScreen(main->Tile(5));
+      ClickDrawnOnScreen(MainWidget(), main->Tile(5));
     ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "not brought back";
   }
   EXPECT_EQ(QApplication::focusWidget(), focusBefore) << "the keyboard is not where it was";
@@ -161,7 +152,7 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
     platform::forms::Delay(300);
     EXPECT_TRUE(UpWithTheKeyboard(window)) << "the key " << key << " took the window down";
   }
-  Shot(std::string(GetParam().name) + "_after_return_and_space");
+  SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
 }
 
 // Every sign-in typed in the login window. 锁定 and a sign-in after the main window was
@@ -179,7 +170,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   EXPECT_EQ(logins, 1);
   if (Manager()) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
-    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
     x.ActivateAsTaskBar(window->winId());
     ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
     // Normal for the X server, and so in the hints by which it is shown again after 锁定.
@@ -189,18 +180,18 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   platform::forms::Delay(300);
   ASSERT_TRUE(UpWithTheKeyboard(window)) << "Return took the main window down";
   logins = 0;
-  ClickDrawnOnScreen(main->Tool(2));  // 锁定
+  ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
   ASSERT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 showed no login";
   EXPECT_TRUE(BecomesTrue(signedInRight)) << "after the sign-in of 锁定";
-  Shot("signed_in_after_the_lock");
+  SaveScreen("desk_signed_in_after_the_lock");
 
   if (!Manager()) return;  // without one the main window is never minimised
   ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
-  ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+  ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
   main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定 from the menu while minimised
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(BecomesTrue(signedInRight)) << "after a lock while minimised";
-  Shot("signed_in_after_a_lock_while_minimised");
+  SaveScreen("desk_signed_in_after_a_lock_while_minimised");
 }
 
 // Quick clicks (press and release at once) on a box's background and on its caption, then
@@ -227,7 +218,7 @@ TEST_F(DesktopWindows, AQuickClickOnABoxDoesNotMoveIt) {
     x.MovePointer(before->x + before->width + 200, before->y + 160);
     platform::forms::Delay(300);
     if (const std::optional<e2e::TopWindow> after = x.Current(*before)) places.push_back(*after);
-    Shot("box_after_quick_clicks");
+    SaveScreen("desk_box_after_quick_clicks");
     ModalAnswer a;
     a.button = uikit::MbConfirm;
     return a;
@@ -252,9 +243,9 @@ TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
   cover.activateWindow();
   if (Manager()) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
-    ASSERT_TRUE(BecomesTrue([&] { return Minimised(window); }));
+    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
   }
-  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, &cover, window) || Minimised(window); }));
+  ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, &cover, window) || MinimisedOnScreen(window); }));
   driver.messages.clear();
   const std::unique_ptr<app::MainWindow> second = e2e::LoadMainWindow(folder, settings);
   EXPECT_EQ(second, nullptr);
@@ -262,7 +253,7 @@ TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
   EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, &cover); }))
       << "the running copy stayed behind";
   EXPECT_EQ(logins, 1);
-  Shot("running_copy_brought_to_the_front");
+  SaveScreen("desk_running_copy_brought_to_the_front");
 }
 
 // The maximised main window: its restore button and a double click on its caption restore it,
@@ -292,7 +283,7 @@ TEST_F(DesktopWindows, TheRestoreButtonAndTheCaptionDoWhatTheyShow) {
       EXPECT_TRUE(BecomesTrue(toRestore ? std::function<bool()>(restored) : std::function<bool()>(maximised)))
           << (toRestore ? "not restored" : "not maximised again");
       platform::forms::Delay(200);
-      Shot(std::string(byButton ? "button" : "double_click") + (toRestore ? "_restored" : "_maximised"));
+      SaveScreen(std::string("desk_") + (byButton ? "button" : "double_click") + (toRestore ? "_restored" : "_maximised"));
     }
   }
 }

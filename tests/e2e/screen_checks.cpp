@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program_lifetime.h"
@@ -20,7 +21,9 @@
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
+#include "support/test_support.h"
 #include "support/window_closing.h"
+#include "uikit/dui_control.h"
 #include "uikit/message_box.h"
 
 namespace e2e {
@@ -63,6 +66,34 @@ bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
   const QPoint at = box->mapToGlobal(*place);
   x.Click(at.x(), at.y());
   return BecomesTrue([&] { return !box || !box->isVisible(); });
+}
+
+platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
+    std::function<std::string(const std::string&)> buttonFor, std::vector<std::string>& asked) {
+  return [this, buttonFor = std::move(buttonFor), &asked](const platform::forms::ModalRequest& r) {
+    if (r.kind != platform::forms::ModalKind::KitMessageBox) return driver.Answer(r);
+    asked.push_back(r.text);
+    platform::forms::ModalAnswer answer;
+    answer.button = -1;  // answered on the screen; a box still open then closes as 取消
+    const std::string button = buttonFor(r.text);
+    EXPECT_TRUE(AnswerTheBoxOnTheScreen(button)) << "no box " << r.text << " with the keyboard and " << button;
+    return answer;
+  };
+}
+
+void ScreenProgramTest::ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn) {
+  const uikit::KitRect r = drawn.GetRect();
+  const QPoint at = window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+  x.Click(at.x(), at.y());
+}
+
+bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
+  if (StackPlace(x, window) >= 0) return false;
+  return !x.WindowManagerRuns() || x.Iconic(window->winId());
+}
+
+void ScreenProgramTest::SaveScreen(const std::string& name) const {
+  x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + (x.WindowManagerRuns() ? "_desktop" : "_bare") + ".png");
 }
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {

@@ -3,11 +3,17 @@
 // the stacking, which window has the keyboard, and a wait for either to come true.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/forms/modal.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 
 class QWidget;
+
+namespace uikit {
+class DuiControl;
+}
 
 namespace e2e {
 
@@ -23,6 +29,19 @@ class ScreenProgramTest : public ProgramTest {
   // Answers the kit's message box on the screen as a hand does, once it has the keyboard: a
   // click on its drawn button with that caption; true once the box is gone.
   bool AnswerTheBoxOnTheScreen(const std::string& button);
+  // A modal handler for the kit's message boxes answered on the screen as above, with the
+  // button `buttonFor` names for each question, the questions kept in `asked` (a box still
+  // open once answered closes as 取消); every other request goes to the form driver.
+  // A real click at the middle of a control the kit draws on the window.
+  void ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn);
+  // Whether the window is minimised as the screen shows it: not mapped, and under a window
+  // manager also iconic (WM_STATE).
+  bool MinimisedOnScreen(const QWidget* window) const;
+  // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png
+  // or <name>_desktop.png (under a window manager).
+  void SaveScreen(const std::string& name) const;
+  platform::forms::ModalHandler BoxesAnsweredOnTheScreen(std::function<std::string(const std::string&)> buttonFor,
+                                                         std::vector<std::string>& asked);
 
   XSession x;
   int logins = 0;

@@ -48,13 +48,13 @@ class OwnedFollowOwner : public QObject {
       for (const QPointer<QWidget>& window : taken_) window->hide();
     } else if (!taken_.empty()) {
       // Once the owner is back on the screen, so that they map above it.
-      QTimer::singleShot(0, this, [this] { BringBack(); });
+      QTimer::singleShot(0, this, [this] { ShowTakenAgain(); });
     }
     return false;
   }
 
  private:
-  void BringBack() {
+  void ShowTakenAgain() {
     const std::vector<QPointer<QWidget>> taken = std::move(taken_);
     taken_.clear();
     if (!owner_ || owner_->isMinimized() || !owner_->isVisible()) return;

@@ -5,9 +5,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWindow>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"

@@ -74,7 +74,6 @@ class OwnedWindows : public e2e::ScreenProgramTest {
     return QRect(window->mapToGlobal(QPoint(int(r.x), int(r.y))), QSize(int(r.width), int(r.height)));
   }
 
-
   // The form of that name once its window shows (a loaded machine may take a while to build
   // one); null when none does.
   Form* OpenedWindow(const std::string& name) {
@@ -122,8 +121,6 @@ class OwnedWindows : public e2e::ScreenProgramTest {
     platform::win::TakeKeyboard(MainWidget());
     ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }));
   }
-
-
 };
 
 // 1024 x 566 at (50, 50) where nothing places windows; under a window manager at that size
@@ -275,8 +272,8 @@ TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
   ASSERT_TRUE(BecomesTrue([&] { return travel->Text(documents::kPurposeBox) == "abc"; }));
 
   std::vector<std::string> asked;
-  const platform::forms::ScopedModalHandler answers(
-      BoxesAnsweredOnTheScreen([button = std::string(GetParam().button)](const std::string&) { return button; }, asked));
+  const platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
+      [button = std::string(GetParam().button)](const std::string&) { return button; }, asked));
   const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
   ASSERT_NE(close, nullptr);
   ClickDrawnOnScreen(window, *close);

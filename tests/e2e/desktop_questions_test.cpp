@@ -72,8 +72,6 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     });
   }
 
-
-
   // 工资管理 on the demo sheet with a figure typed over 张明's 基本工资; its window, or null.
   QWidget* OpenTypedPaySheet() {
     platform::grid::GridControl* grid = e2e::OpenDemoPaySheet(*main);
@@ -89,7 +87,6 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     Form* form = payroll::OpenPayrollForm();
     return form ? platform::GridGetCell(*form->Grid(payroll::kPayGrid), pay.first, pay.second) : std::string();
   }
-
 
   // A real click on the window's drawn minimise button; true once it is minimised.
   bool Minimise(QWidget* window) {
@@ -108,7 +105,6 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
     else
       ClickDrawnOnScreen(MainWidget(), main->Tile(4));
   }
-
 
   int vouchersOpened = 0;
   std::function<void(Form&)> voucherWork;  // what the test does while the voucher window is open

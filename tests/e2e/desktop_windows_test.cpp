@@ -91,7 +91,6 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     const QPoint at = DeskMiddleOf(window, button->GetRect());
     x.Click(at.x(), at.y());
   }
-
 };
 
 // Which window is minimised by its drawn button and brought back.
@@ -137,7 +136,8 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
     EXPECT_TRUE(UpWithTheKeyboard(window)) << "the main window stays on a screen without a task bar";
     SaveScreen("desk_main_window_minimise_without_a_manager");
   } else {
-    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the drawn minimise button minimised nothing";
+    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }))
+        << "the drawn minimise button minimised nothing";
     SaveScreen(std::string("desk_") + GetParam().name + "_minimised");
     if (Manager())
       x.ActivateAsTaskBar(window->winId());
@@ -283,7 +283,8 @@ TEST_F(DesktopWindows, TheRestoreButtonAndTheCaptionDoWhatTheyShow) {
       EXPECT_TRUE(BecomesTrue(toRestore ? std::function<bool()>(restored) : std::function<bool()>(maximised)))
           << (toRestore ? "not restored" : "not maximised again");
       platform::forms::Delay(200);
-      SaveScreen(std::string("desk_") + (byButton ? "button" : "double_click") + (toRestore ? "_restored" : "_maximised"));
+      SaveScreen(std::string("desk_") + (byButton ? "button" : "double_click") +
+                 (toRestore ? "_restored" : "_maximised"));
     }
   }
 }

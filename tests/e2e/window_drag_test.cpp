@@ -148,8 +148,7 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   const platform::forms::ScopedModalHandler question([&](const platform::forms::ModalRequest& r) {
     if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text != "是否关闭程序?") return driver.Answer(r);
     asked = true;
-    QWidget* box =
-        platform::win::WidgetFromWindow(uikit::ActiveMessageBox(core::Kit(core::KitGroup::MainWindow)));
+    QWidget* box = platform::win::WidgetFromWindow(uikit::ActiveMessageBox(core::Kit(core::KitGroup::MainWindow)));
     releasedOverTheQuestion = box != nullptr && BecomesTrue([&] { return e2e::StackPlace(x, box) >= 0; });
     x.Release();
     platform::forms::Delay(300);

@@ -7,27 +7,23 @@
 #include <vector>
 
 #include "platform/forms/form_impl.h"
-#include "platform/forms/runtime.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_owners.h"
 
 namespace platform::forms {
 namespace {
 
-// The shown windows of the forms `owner` owns, and of the forms those own.
-void CollectShownOwned(const QWidget* owner, std::vector<QPointer<QWidget>>& into) {
-  for (Form* form : OpenForms()) {
-    const Form* by = form->impl()->owner;
-    QWidget* window = form->Window();
-    if (by == nullptr || by->Window() != owner || window == nullptr || !window->isVisible()) continue;
-    into.emplace_back(window);
-    CollectShownOwned(window, into);
-  }
-}
-
 bool StillOpen(const QWidget* window) {
   const auto* formWindow = dynamic_cast<const FormWindow*>(window);
   return formWindow && formWindow->form() && formWindow->form()->IsOpen();
+}
+
+// The shown windows of the forms `owner` owns, and of the forms those own (an owned form's
+// window is made a child window of its owner's).
+void CollectShownOwned(const QWidget* owner, std::vector<QPointer<QWidget>>& into) {
+  const auto shownForm = [](const QWidget* w) { return w->isVisible() && StillOpen(w); };
+  for (QWidget* window : platform::win::OwnedWindows(owner, shownForm)) into.emplace_back(window);
 }
 
 // Found by its name, as one per owner: a class without Q_OBJECT cannot be told apart by findChild.

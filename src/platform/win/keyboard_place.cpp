@@ -8,6 +8,7 @@
 
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
 #include "platform/win/x11_connection.h"
@@ -70,11 +71,8 @@ bool OnScreen(const QWidget* window) {
 // windows); they are raised after it, as a manager keeps them above their owner.
 void RaiseOwnedOnBareX(QWidget* window) {
   if (WindowManagerPresent()) return;
-  for (QWidget* owned : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (owned->isWindow() && owned->isVisible() && !owned->isMinimized()) {
-      owned->raise();
-      RaiseOwnedOnBareX(owned);
-    }
+  for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible() && !w->isMinimized(); }))
+    owned->raise();
 }
 
 void Activate(QWidget* window) {

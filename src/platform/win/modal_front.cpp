@@ -17,6 +17,7 @@
 #include "platform/win/minimised_window.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
 #include "platform/win/x11_connection.h"
@@ -61,15 +62,9 @@ bool IsInput(QEvent::Type type) {
 // The windows that take input while `modal` waits: itself and the windows it owns, the
 // popups and tooltips of the moment, and dialogs, which their own modality rules.
 bool MayTakeInput(const QWidget* top, const QWidget* modal) {
-  if (top == modal) return true;
   const Qt::WindowType type = top->windowType();
   if (type == Qt::Popup || type == Qt::ToolTip || qobject_cast<const QDialog*>(top)) return true;
-  for (const QWidget* owner = top->parentWidget(); owner; owner = owner->parentWidget())
-    if (owner == modal) return true;
-  const QWindow* modalHandle = modal->windowHandle();
-  for (const QWindow* handle = top->windowHandle(); handle && modalHandle; handle = handle->transientParent())
-    if (handle == modalHandle) return true;
-  return false;
+  return BelongsTo(top, modal);
 }
 
 QWidget* TopLevelOf(const QWindow* handle) {

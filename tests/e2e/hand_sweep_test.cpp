@@ -392,7 +392,8 @@ class HandSweep : public e2e::ProgramTest {
   }
 
   // Three cells in turn of a grid that takes typed figures (one in data entry: Tab and Return
-  // go on to the next cell one types into), all in sight and each taking a typed figure (not
+  // go on to the next cell one types into, bringing it into sight), the first in sight, each
+  // taking a typed figure (not
   // a read-only cell the window fills through a picker of its own, not a list, date or
   // tick); none when the grid has no such cells. Grids outside data entry are not typed into
   // in turn: 人事登记卡设计's 卡片表 lays a card out (its cells are placed, merged and
@@ -403,13 +404,13 @@ class HandSweep : public e2e::ProgramTest {
     const platform::grid::GridModel& model = grid.model();
     if (!model.settings().editable || !grid.dataEntry().on) return {};
     const QRect view = grid.viewport()->rect();
+    CellList run;
     auto takesFigure = [&](int row, int column) {
       const int type = model.columnFormat(column).type;
-      return !model.isReadOnly(row, column) && view.contains(grid.cellRect(row, column)) &&
+      return !model.isReadOnly(row, column) && (!run.empty() || view.contains(grid.cellRect(row, column))) &&
              type != platform::grid::kList && type != platform::grid::kFixedList && type != platform::grid::kDate &&
              type != platform::grid::kCheck;
     };
-    CellList run;
     for (int row = model.fixedRows(); row < model.rowCount(); ++row)
       for (int column = model.fixedColumns(); column < model.columnCount(); ++column) {
         if (!grid.inEntryOrder(row, column)) continue;

@@ -49,6 +49,8 @@ constexpr int kCardTop = 138;
 // The menu "表格操作": tool commands by number.
 const std::pair<int, const char*> kMenuCommands[] = {
     {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
+constexpr int kTabKey = 9;  // Windows key codes, as key events report them
+constexpr int kReturnKey = 13;
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
 struct StaffEditor : CardWindow {
@@ -348,6 +350,25 @@ struct StaffEditor : CardWindow {
     form->Focus(kStaffCardGrid);
   }
 
+  // Tab (Shift+Tab back) and Return leave a pop-up editor, whose text is stored as it is
+  // typed, for the next field of the card, as they leave a cell of a grid that takes typed
+  // values. In the multi-line box of a clause Return starts a new line.
+  bool LeaveEditor(const char* name, int key, int modifiers) {
+    const bool tab = key == kTabKey, back = (modifiers & Qt::ShiftModifier) != 0;
+    if (!tab && !(key == kReturnKey && name != std::string(kCardMemoBox))) return false;
+    CloseEditor(name);
+    Grid().stepToNextCell(!(tab && back));
+    return true;
+  }
+
+  // The cells a user types into in turn: those the card marks for a value. The blank
+  // spacing and the photo (picked in a dialog as its cell is entered) are passed over, and
+  // so are the labels, which are read-only.
+  bool TakesValue(int row0, int column0) const {
+    const std::string marker = Reference(row0 + 1, column0 + 1);
+    return !marker.empty() && marker != kPhotoMarker;
+  }
+
   void LoadDepartments() {
     const std::string path = programFolder + "/rsk/rsbm.edb";
     std::error_code ec;
@@ -371,6 +392,7 @@ struct StaffEditor : CardWindow {
     Grid().editHook = [this](int row, int column, const QRect& cell, const QString& typed) {
       return EditBegins(row, column, cell, typed);
     };
+    Grid().setDataEntry({.on = true, .takesValue = [this](int row, int column) { return TakesValue(row, column); }});
     QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int row, int column) {
       HideCellEditors();
       CellEntered(row, column);
@@ -430,10 +452,9 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
   for (const auto& [command, caption] : kMenuCommands)
     form->On("菜单" + std::to_string(command), EventKind::Menu,
              [editor, command = command](Event&) { editor->Command(command); });
-  for (const char* name : {kCardComboBox, kCardDateBox, kCardDepartmentTree})
-    form->On(name, EventKind::KeyDown, [editor, name](Event& e) {
-      if (e.key == 13) editor->CloseEditor(name);
-    });
+  for (const char* name : kPopUps)
+    form->On(name, EventKind::KeyDown,
+             [editor, name](Event& e) { e.handled = editor->LeaveEditor(name, e.key, e.modifiers); });
 }
 
 }  // namespace

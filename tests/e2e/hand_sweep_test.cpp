@@ -7,8 +7,8 @@
 // - a combo box: a click on another item takes it and closes the list; Esc with the
 //   list open closes the list, not the window;
 // - a list, drawn or not: a click on another row takes that row;
-// - a grid that takes typed figures: Esc closes an open editor and keeps the cell, and
-//   "1 Tab 2 Tab 3 Return" lands in three cells;
+// - a grid: Esc closes an open editor and keeps the cell; in a grid that takes typed
+//   figures in turn, "1 Tab 2 Tab 3 Return" lands in three cells;
 // - the caption: a held drag of (60, 40) moves the window by (60, 40); the main
 //   window's also after another window was opened from it;
 // - Esc closes the window last.
@@ -55,6 +55,7 @@
 #include "platform/forms/unasked_close.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_types.h"
 #include "platform/print/print_dialog.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
@@ -234,8 +235,17 @@ class HandSweep : public e2e::ProgramTest {
     const std::optional<e2e::TopWindow> before = OnScreen(window);
     ASSERT_TRUE(before);
     x.Drag(at->x(), at->y(), at->x() + kDragX, at->y() + kDragY, [] { platform::forms::Delay(20); });
-    Settle(300);
-    const std::optional<e2e::TopWindow> after = OnScreen(window);
+    // Done once it stands where the drag puts it; a window that does not get there is read
+    // after the wait, to say where it went.
+    std::optional<e2e::TopWindow> after;
+    BecomesTrue(
+        [&] {
+          after = OnScreen(window);
+          return after && after->x - before->x == kDragX && after->y - before->y == kDragY;
+        },
+        600);
+    Settle(50);
+    after = OnScreen(window);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::make_pair(after->x - before->x, after->y - before->y), std::make_pair(kDragX, kDragY))
         << "window " << windowName << " " << when << ": from (" << before->x << ", " << before->y << ") to ("
@@ -362,9 +372,9 @@ class HandSweep : public e2e::ProgramTest {
     }
   }
 
-  // A row's first cell from which two more cells the user may type into follow, all three
-  // in sight; nothing when the grid has none.
-  static std::optional<std::pair<int, int>> TypingStart(platform::grid::GridControl& grid) {
+  // A cell in sight the user may type into, with two more such cells to its right; nothing
+  // when the grid has none.
+  static std::optional<std::pair<int, int>> EscStart(platform::grid::GridControl& grid) {
     const platform::grid::GridModel& model = grid.model();
     if (!model.settings().editable) return std::nullopt;
     const QRect view = grid.viewport()->rect();
@@ -381,6 +391,39 @@ class HandSweep : public e2e::ProgramTest {
     return std::nullopt;
   }
 
+  // Three cells in turn of a grid that takes typed figures (one in data entry: Tab and Return
+  // go on to the next cell one types into, bringing it into sight), the first in sight, each
+  // taking a typed figure (not
+  // a read-only cell the window fills through a picker of its own, not a list, date or
+  // tick); none when the grid has no such cells. Grids outside data entry are not typed into
+  // in turn: 人事登记卡设计's 卡片表 lays a card out (its cells are placed, merged and
+  // labelled one by one) and 人事栏目设计's 高级表格1 defines columns, each a name typed, a
+  // kind chosen from a list and a length; Tab moves one column there as in any grid.
+  using CellList = std::vector<std::pair<int, int>>;
+  static CellList TypingCells(platform::grid::GridControl& grid) {
+    const platform::grid::GridModel& model = grid.model();
+    if (!model.settings().editable || !grid.dataEntry().on) return {};
+    const QRect view = grid.viewport()->rect();
+    CellList run;
+    auto takesFigure = [&](int row, int column) {
+      const int type = model.columnFormat(column).type;
+      return !model.isReadOnly(row, column) && (!run.empty() || view.contains(grid.cellRect(row, column))) &&
+             type != platform::grid::kList && type != platform::grid::kFixedList && type != platform::grid::kDate &&
+             type != platform::grid::kCheck;
+    };
+    for (int row = model.fixedRows(); row < model.rowCount(); ++row)
+      for (int column = model.fixedColumns(); column < model.columnCount(); ++column) {
+        if (!grid.inEntryOrder(row, column)) continue;
+        if (!takesFigure(row, column)) {
+          run.clear();
+          continue;
+        }
+        run.emplace_back(row, column);
+        if (run.size() == 3) return run;
+      }
+    return {};
+  }
+
   using Cells = std::vector<std::vector<std::string>>;
   static Cells CellTexts(const platform::grid::GridModel& model) {
     Cells cells(model.rowCount(), std::vector<std::string>(model.columnCount()));
@@ -389,38 +432,40 @@ class HandSweep : public e2e::ProgramTest {
     return cells;
   }
 
-  // Every grid that takes typed figures: a typed figure's editor closed by Esc keeps the
-  // cell as it was and the window open; then "1 Tab 2 Tab 3 Return" lands in three
-  // cells. True when something was typed into the window.
+  // Every editable grid: a typed figure's editor closed by Esc keeps the cell as it was and
+  // the window open. Every grid that takes typed figures: "1 Tab 2 Tab 3 Return" lands in
+  // three cells in turn. True when something was typed into the window.
   bool SweepGrids(Form& form, const std::string& windowName) {
     bool typed = false;
     const QPointer<QWidget> window = form.Window();
     for (const QPointer<platform::grid::GridControl> grid : window->findChildren<platform::grid::GridControl*>()) {
       if (!StillOpen(window, form)) return typed;
       if (!grid || !Reachable(grid)) continue;
-      const std::optional<std::pair<int, int>> start = TypingStart(*grid);
-      if (!start) continue;
-      const auto [row, column] = *start;
       const std::string where = "window " + windowName + ", grid " + Utf8(grid->objectName());
-      const QPoint cell = grid->viewport()->mapToGlobal(grid->cellRect(row, column).center());
-      const std::string was = grid->model().text(row, column);
-      doing = where + ": a figure typed";
-      HeldClick(cell);
-      x.Type("9");
-      Settle();
-      if (grid->isEditing()) {
-        x.Key(XK_Escape);
+      if (const std::optional<std::pair<int, int>> start = EscStart(*grid)) {
+        const auto [row, column] = *start;
+        const std::string was = grid->model().text(row, column);
+        doing = where + ": a figure typed";
+        HeldClick(grid->viewport()->mapToGlobal(grid->cellRect(row, column).center()));
+        x.Type("9");
         Settle();
-        if (!StillOpen(window, form) || !grid) {
-          ADD_FAILURE() << where << ": Esc with an editor open closed the window";
-          return typed;
+        if (grid->isEditing()) {
+          x.Key(XK_Escape);
+          Settle();
+          if (!StillOpen(window, form) || !grid) {
+            ADD_FAILURE() << where << ": Esc with an editor open closed the window";
+            return typed;
+          }
+          EXPECT_FALSE(grid->isEditing()) << where << ": Esc left the editor open";
+          EXPECT_EQ(grid->model().text(row, column), was) << where << ": Esc kept the figure the editor held";
         }
-        EXPECT_FALSE(grid->isEditing()) << where << ": Esc left the editor open";
-        EXPECT_EQ(grid->model().text(row, column), was) << where << ": Esc kept the figure the editor held";
+        typed = true;
       }
-      const Cells before = CellTexts(grid->model());
+      if (!StillOpen(window, form) || !grid) return typed;
+      const CellList cells = TypingCells(*grid);
+      if (cells.empty()) continue;
       doing = where + ": \"1 Tab 2 Tab 3 Return\" typed";
-      HeldClick(cell);
+      HeldClick(grid->viewport()->mapToGlobal(grid->cellRect(cells[0].first, cells[0].second).center()));
       for (const char* figure : {"1", "2", "3"}) {
         x.Type(figure);
         x.Key(figure[0] == '3' ? XK_Return : XK_Tab);
@@ -429,22 +474,13 @@ class HandSweep : public e2e::ProgramTest {
       Settle();
       typed = true;
       if (!StillOpen(window, form) || !grid) return typed;
-      const Cells after = CellTexts(grid->model());
-      std::set<std::pair<int, int>> landed;
       std::string seen;
-      for (double figure : {1.0, 2.0, 3.0}) {
-        for (int r = 0; r < int(after.size()); ++r)
-          for (int c = 0; c < int(after[r].size()); ++c) {
-            const bool changed = r >= int(before.size()) || c >= int(before[r].size()) || before[r][c] != after[r][c];
-            if (changed && grid->model().number(r, c) == figure && landed.insert({r, c}).second) {
-              seen += " (" + std::to_string(r) + ", " + std::to_string(c) + ")";
-              r = int(after.size());
-              break;
-            }
-          }
+      for (const auto& [r, c] : cells) {
+        seen += " (" + std::to_string(r) + ", " + std::to_string(c) + ") \"" + grid->model().text(r, c) + "\"";
       }
-      EXPECT_EQ(landed.size(), 3u) << where << ": \"1 Tab 2 Tab 3 Return\" from row " << row << ", column " << column
-                                   << " landed in" << (seen.empty() ? " no cell" : seen);
+      for (int i = 0; i < int(cells.size()); ++i)
+        EXPECT_EQ(grid->model().number(cells[i].first, cells[i].second), i + 1.0)
+            << where << ": \"1 Tab 2 Tab 3 Return\" left" << seen;
     }
     return typed;
   }

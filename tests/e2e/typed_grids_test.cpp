@@ -14,12 +14,15 @@
 
 #include "app/main_window.h"
 #include "core/money.h"
+#include "core/program_lifetime.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "ledgers/opening_balances.h"
 #include "ledgers/opening_balances_window.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_window.h"
+#include "personnel/roster_window.h"
+#include "personnel/staff_editor_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -34,6 +37,8 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_instance.h"
 
 namespace {
 
@@ -88,6 +93,25 @@ class TypedGrids : public e2e::ScreenProgramTest {
       x.Key(t.key, t.shift);
     }
     platform::forms::Delay(150);
+  }
+
+  // The window's drawn image button with that caption; null when it has none.
+  static uikit::DuiImageButton* DrawnButton(const Form& form, const std::string& caption) {
+    for (int group = 0; group < core::kKitGroupCount; ++group) {
+      const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+      const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
+      if (!record) continue;
+      for (const uikit::DuiControlRecord& control : record->Controls)
+        if (auto* button = dynamic_cast<uikit::DuiImageButton*>(control.Object); button && button->Text() == caption)
+          return button;
+    }
+    return nullptr;
+  }
+
+  void ClickDrawn(const Form& form, const uikit::DuiControl& drawn) {
+    const uikit::KitRect r = drawn.GetRect();
+    const QPoint at = form.Window()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    x.Click(at.x(), at.y());
   }
 
   static std::pair<int, int> Current(const GridControl& grid) {
@@ -205,6 +229,60 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
   ClickOnMainWindow(main->Link(7));  // 科目设置
   EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "上年初始化 did not open";
   EXPECT_EQ(driver.messages.size(), messagesBefore) << "said: " << driver.messages.back();
+}
+
+// A new staff card filled field after field: each value typed into the editor its cell opens
+// and Tab, Shift+Tab or Return stores it and goes on to the next field, past the labels
+// between them, the photo and the end of a row. Cells of the default card, from 0.
+TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
+  struct Run {
+    const char* what;
+    std::pair<int, int> start;
+    std::vector<Typed> typed;
+    std::vector<std::pair<std::pair<int, int>, std::string>> landed;
+    std::pair<int, int> last;  // the current cell after the run
+  };
+  const std::vector<Run> runs = {
+      {"档案编号, 姓名, 性别, past the photo to 民族",
+       {1, 1},
+       {{"a7", XK_Tab}, {"li", XK_Tab}, {"f", XK_Tab}},
+       {{{1, 1}, "a7"}, {{1, 3}, "li"}, {{1, 5}, "f"}},
+       {2, 1}},
+      {"银行帐号, 养老保险帐号, 医疗保险帐号 by Tab and Return",
+       {8, 1},
+       {{"6222", XK_Tab}, {"1188", XK_Tab}, {"2299", XK_Return}},
+       {{{8, 1}, "6222"}, {{8, 4}, "1188"}, {{9, 1}, "2299"}},
+       {9, 4}},
+      {"Shift+Tab back over 医疗保险帐号 to 养老保险帐号, corrected there",
+       {9, 4},
+       {{"", XK_Tab, true}, {"", XK_Tab, true}, {"1199", XK_Return}},
+       {{{8, 4}, "1199"}, {{9, 1}, "2299"}},
+       {9, 1}},
+  };
+  ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
+  ClickOnMainWindow(main->Tile(4));
+  ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; }, 10000)) << "人事档案 did not open";
+  Form& roster = *personnel::OpenRosterForm();
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, roster.Window()); }, 10000));
+  const uikit::DuiImageButton* newCard = DrawnButton(roster, "新建");
+  ASSERT_NE(newCard, nullptr);
+  ClickDrawn(roster, *newCard);
+  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(personnel::editing::kStaffEditorName); }, 10000))
+      << "新建 opened no card";
+  Form& card = *platform::forms::FindForm(personnel::editing::kStaffEditorName);
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, card.Window()); }, 10000));
+  GridControl& grid = *card.Grid(personnel::editing::kStaffCardGrid);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    ASSERT_TRUE(ClickCell(grid, run.start.first, run.start.second));
+    TypeInTurn(run.typed);
+    for (const auto& [cell, text] : run.landed)
+      EXPECT_EQ(grid.model().text(cell.first, cell.second), text) << cell.first << ", " << cell.second;
+    EXPECT_EQ(Current(grid), run.last);
+    EXPECT_TRUE(grid.hasFocus()) << "the card keeps the keyboard, no editor open";
+  }
+  EXPECT_EQ(grid.model().text(1, 2), "姓名") << "a label takes nothing typed";
+  ScreenShot("typed_staff_card");
 }
 
 }  // namespace

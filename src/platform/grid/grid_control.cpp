@@ -478,7 +478,7 @@ bool GridControl::inEntryOrder(int row, int column) const {
   const CellRange span = model_.spanAt(row, column);
   return column >= dataEntry_.firstColumn && model_.columnWidth(column) > 0 &&
          model_.columnFormat(column).formula.op == 0 && !(dataEntry_.passReadOnly && model_.isReadOnly(row, column)) &&
-         span.top == row && span.left == column;
+         span.top == row && span.left == column && (!dataEntry_.takesValue || dataEntry_.takesValue(row, column));
 }
 
 void GridControl::stepToNextCell(bool forwards) {

@@ -102,9 +102,17 @@ class GridControl : public QAbstractScrollArea {
     // False where the window types into read-only cells through its own editor (an account
     // picked from a list): they stay in the order.
     bool passReadOnly = true;
+    // Where set, only the cells it takes are in the order: a page whose blank cells are
+    // spacing, not values (row and column from 0).
+    std::function<bool(int row, int column)> takesValue;
   };
   void setDataEntry(const DataEntry& entry) { dataEntry_ = entry; }
   const DataEntry& dataEntry() const { return dataEntry_; }
+  // Whether the cell is one Tab and Enter stop at in data entry.
+  bool inEntryOrder(int row, int column) const;
+  // Goes on to the next (or, backwards, the previous) cell of the data-entry order, as Tab
+  // does; for an editor of the caller's own (editHook) once it has stored its text.
+  void stepToNextCell(bool forwards = true);
 
   // The mouse pointer over the cells (the resize arrows still show over borders).
   void setCellCursor(const QCursor& cursor);
@@ -154,9 +162,6 @@ class GridControl : public QAbstractScrollArea {
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;
   void placeEditor();
-  // The next (or, backwards, the previous) cell of the data-entry order.
-  void stepToNextCell(bool forwards = true);
-  bool inEntryOrder(int row, int column) const;
   // A step of the arrow keys (and of Tab outside data entry): from the current cell by one
   // row or column, leaving a merged range from its far side.
   void step(int rows, int columns, bool extend);

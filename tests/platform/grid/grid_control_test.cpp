@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,29 @@ TEST_F(GridUser, DataEntryPassesOverNamesAndReadOnlyTotals) {
   GridSetCurrentCell(g, 1, 2);
   key(Qt::Key_Tab);
   EXPECT_EQ(GridCurrentColumn(g), 3);
+}
+
+// A page whose blank cells are spacing names the cells that take a value: Tab, Return and
+// Shift+Tab stop only there, across rows, from a cell and from the editor alike.
+TEST_F(GridUser, DataEntryStopsOnlyAtTheCellsTheWindowSaysTakeAValue) {
+  const std::set<std::pair<int, int>> values = {{1, 1}, {1, 3}, {3, 0}};
+  g.setDataEntry({.on = true, .takesValue = [&](int row, int column) { return values.count({row, column}) > 0; }});
+  const std::vector<EntryStep> steps = {
+      {"1", Qt::Key_Tab, 1, 3},    {"2", Qt::Key_Tab, 3, 0},    {"3", Qt::Key_Return, 3, 0},  // the last: stays
+      {"", Qt::Key_Backtab, 1, 3}, {"", Qt::Key_Backtab, 1, 1},
+  };
+  GridSetCurrentCell(g, 1, 1);
+  enterInTurn(steps);
+  EXPECT_EQ(GridGetCell(g, 1, 1), "1");
+  EXPECT_EQ(GridGetCell(g, 1, 3), "2");
+  EXPECT_EQ(GridGetCell(g, 3, 0), "3");
+  EXPECT_EQ(GridGetCell(g, 1, 2), "") << "a spacing cell is passed over";
+
+  // An editor of the window's own moves on through the same order.
+  g.stepToNextCell();
+  EXPECT_EQ(GridCurrentColumn(g), 3);
+  g.stepToNextCell(false);
+  EXPECT_EQ(GridCurrentColumn(g), 1);
 }
 
 // Outside data entry Tab stores the editor's text and moves one column, as it does on a cell;

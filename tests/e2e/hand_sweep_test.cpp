@@ -281,19 +281,22 @@ class HandSweep : public e2e::ProgramTest {
       const int shown = combo->currentIndex();
       int target = -1;
       QRect targetRect;
+      // A row is in sight when its height is: its rectangle may reach past the list's width.
+      const QRect sight = view->viewport()->rect();
       for (int row = 0; row < combo->count() && target < 0; ++row) {
         const QRect r = view->visualRect(combo->model()->index(row, combo->modelColumn()));
-        if (row != shown && view->viewport()->rect().contains(r)) {
+        if (row != shown && r.top() >= sight.top() && r.bottom() <= sight.bottom()) {
           target = row;
           targetRect = r;
         }
       }
       if (target < 0) {
         x.Key(XK_Escape);
+        Settle();  // the list gives the keyboard back before anything else is typed
         continue;
       }
       doing = where + ": an item clicked";
-      HeldClick(view->viewport()->mapToGlobal(targetRect.center()));
+      HeldClick(view->viewport()->mapToGlobal(QPoint(sight.center().x(), targetRect.center().y())));
       if (!combo) continue;
       EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); }, 1000)) << where << ": the list stayed open";
       EXPECT_EQ(combo->currentIndex(), target)

@@ -14,7 +14,7 @@ packages=(
   libzip-dev zlib1g-dev libsodium-dev libsqlite3-dev libicu-dev
   libgtest-dev
   fonts-noto-cjk fontconfig
-  xvfb xauth x11-utils openbox tint2
+  xvfb xauth x11-utils openbox xfwm4 dbus-bin tint2
   libxtst-dev libxcb1-dev
   poppler-utils
 )

@@ -39,10 +39,12 @@ void NarrowToSourceFile() {
 // Under ctest with a pool of X servers as its resources (scripts/test.sh), a test that asks for a
 // display is handed one X server of a pool, "id:d<display number>,slots:1", so
 // that window tests run side by side without meeting on one screen: a bare
-// server ("displays") or one with a window manager ("desktops").
+// server ("displays") or one with a window manager ("desktops": openbox,
+// "xfce_desktops": xfwm4).
 void TakeDisplayOfResourcePool() {
   const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
   if (given == nullptr) given = std::getenv("CTEST_RESOURCE_GROUP_0_DESKTOPS");
+  if (given == nullptr) given = std::getenv("CTEST_RESOURCE_GROUP_0_XFCE_DESKTOPS");
   if (given == nullptr) return;
   const std::string handed = given;
   const std::string key = "id:d";

@@ -16,9 +16,12 @@ StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount) {
     return StoredAmountFault::kNone;
   }
   // Told apart by size first: a number too large for money itself is still a
-  // number, and its decimals do not matter once it is too large.
+  // number, and its decimals do not matter once it is too large. An exponent
+  // ("1e2", "1e15") is no amount a bookkeeper types, whatever its size.
+  const std::string trimmed = platform::Trim(text);
+  const bool plainDecimal = trimmed.find_first_of("eE") == std::string::npos;
   double value = 0;
-  if (fen || (platform::ParseDecimal(platform::Trim(text), -1e300, 1e300, value) &&
+  if (fen || (plainDecimal && platform::ParseDecimal(trimmed, -1e300, 1e300, value) &&
               std::fabs(value) > kLargestStoredAmount.ToDouble()))
     return StoredAmountFault::kBeyondLargest;
   return Money::Parse(text) ? StoredAmountFault::kTooManyDecimals : StoredAmountFault::kNoNumber;

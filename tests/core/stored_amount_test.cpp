@@ -29,7 +29,9 @@ TEST(StoredAmount, TakenToTheFenOrRefusedWithItsReason) {
       {"-99999999999999.99", StoredAmountFault::kBeyondLargest, nullptr},
       {"12345678901234567", StoredAmountFault::kBeyondLargest, nullptr},  // beyond money itself
       {"9999999999999.999", StoredAmountFault::kBeyondLargest, nullptr},
-      {"1e15", StoredAmountFault::kBeyondLargest, nullptr},
+      {"1e2", StoredAmountFault::kNoNumber, nullptr},  // an exponent is no typed amount, small or large
+      {"1e15", StoredAmountFault::kNoNumber, nullptr},
+      {"12a", StoredAmountFault::kNoNumber, nullptr},
   };
   for (const auto& c : cases) {
     core::Money amount = core::Money::Invalid();

@@ -1,0 +1,29 @@
+#pragma once
+// Years, months and counts typed into a window's boxes: a whole number within
+// its range, or the message that says which box is wrong. Every window that
+// takes a period reads it here, so "abc", "13" or "0" is told, never taken as
+// 0 or as the month before.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr const char* kWrongYearMessage = "会计年度填写错误";
+inline constexpr const char* kWrongMonthMessage = "会计月份填写错误";
+
+// Digits only, blanks around them allowed, within low..high; none otherwise
+// (empty, a sign, a fraction, letters, beyond the range).
+std::optional<int> ReadTypedWholeNumber(std::string_view text, int low, int high);
+
+// A year 1..9999 and a month 1..12.
+std::optional<int> ReadTypedYear(std::string_view text);
+std::optional<int> ReadTypedMonth(std::string_view text);
+
+// Why a year and the months typed with it are refused: kWrongYearMessage for the
+// year, else kWrongMonthMessage for the first month that is none; "" when all are
+// read.
+std::string PeriodBoxesRefusal(std::string_view year, std::initializer_list<std::string_view> months);
+
+}  // namespace core

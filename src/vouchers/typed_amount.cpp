@@ -1,8 +1,5 @@
 #include "typed_amount.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include "core/stored_amount.h"
 #include "platform/grid/grid_control.h"
 
@@ -30,13 +27,7 @@ std::string RefusedCellMessage(int line, const std::string& column, const std::s
 }
 
 void ReopenForCorrection(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
-  QPointer<platform::grid::GridControl> target(grid);
-  QTimer::singleShot(0, grid, [target, row, column, text] {
-    if (!target || target->isEditing() || !target->model().isValid(row, column)) return;
-    target->model().setCurrent(row, column);
-    target->setFocus(Qt::OtherFocusReason);
-    target->beginEdit(QString::fromStdString(text));
-  });
+  if (grid) grid->reopenForCorrection(row, column, text);
 }
 
 }  // namespace vouchers

@@ -28,6 +28,7 @@ inline void SendKey(QWidget* widget, int key, const QString& text = {}) {
 // or a list that takes typed text) and ends the edit with Enter.
 inline void TypeIntoGridCell(platform::grid::GridControl* grid, int row, int column, const std::string& text) {
   ASSERT_NE(grid, nullptr);
+  grid->cancelEdit();  // a refused text handed back to its editor is given up, as Esc does
   grid->model().setCurrent(row, column);
   SendKey(grid, 0, QString::fromStdString(text));
   QWidget* opened = grid->editor();

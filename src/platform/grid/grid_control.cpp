@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include "platform/colour/colour.h"
@@ -419,6 +420,7 @@ bool GridControl::beginEdit(const QString& typed) {
   w->setFont(CellFont(model_, r, c));
   w->installEventFilter(this);
   editor_ = w;
+  ++edits_;
   editRow_ = r;
   editColumn_ = c;
   editRowCount_ = model_.rowCount();
@@ -458,7 +460,8 @@ bool GridControl::commitEdit() {
   w->deleteLater();
   const int r = editRow_, c = editColumn_;
   const bool plain = r < model_.fixedRows();
-  const bool typeTakes = plain || AcceptsText(model_.columnFormat(c), value);
+  // A window with a store hook reads its figures its own way ("1,234"), so it sees every text.
+  const bool typeTakes = plain || storeHook || AcceptsText(model_.columnFormat(c), value);
   bool stored = false;
   if (model_.isValid(r, c) && typeTakes) {
     if (storeHook) {
@@ -470,8 +473,24 @@ bool GridControl::commitEdit() {
   }
   committing_ = false;
   setFocus(Qt::OtherFocusReason);
-  if (model_.isValid(r, c) && !typeTakes) emit entryRefused(r, c, value);
+  if (model_.isValid(r, c) && !stored) {
+    if (!typeTakes) emit entryRefused(r, c, value);
+    // Told (by the hook or the owner) and handed back: the text is mended where it was typed.
+    reopenForCorrection(r, c, value);
+  }
   return stored;
+}
+
+void GridControl::reopenForCorrection(int row, int column, const std::string& text) {
+  QPointer<GridControl> self(this);
+  // An edit begun or given up meanwhile (the operator typed elsewhere, the window put the
+  // sheet away) has the say.
+  QTimer::singleShot(0, this, [self, row, column, text, edits = edits_] {
+    if (!self || self->isEditing() || self->edits_ != edits || !self->model_.isValid(row, column)) return;
+    self->model_.setCurrent(row, column);
+    self->setFocus(Qt::OtherFocusReason);
+    self->beginEdit(QString::fromStdString(text));
+  });
 }
 
 bool GridControl::inEntryOrder(int row, int column) const {
@@ -494,6 +513,7 @@ void GridControl::stepToNextCell(bool forwards) {
 }
 
 void GridControl::cancelEdit() {
+  ++edits_;  // a refused text waiting to come back is given up with the edit
   if (!editor_) return;
   QWidget* w = editor_;
   editor_.clear();

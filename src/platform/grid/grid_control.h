@@ -75,7 +75,13 @@ class GridControl : public QAbstractScrollArea {
   // What the open editor holds now; nothing while no editor is open.
   std::optional<EditorText> editorText() const;
   // Stores the editor's text; false when the column's type or the store hook refused it.
+  // A refused text comes back in the cell's editor once the event under way is done (after the
+  // window said why), so that it is mended, never lost.
   bool commitEdit();
+  // Opens the cell's editor again holding `text`, once the event under way is done (the edit
+  // that brought the text may still be closing); nothing once another edit began or
+  // cancelEdit gave it up meanwhile.
+  void reopenForCorrection(int row, int column, const std::string& text);
   void cancelEdit();
 
   // Called when an edit of a cell begins, with the cell's rectangle in viewport
@@ -84,8 +90,10 @@ class GridControl : public QAbstractScrollArea {
   std::function<bool(int row, int column, const QRect& cell, const QString& typed)> editHook;
 
   // Called when an edit's text is to be stored, instead of the grid storing it: the caller
-  // stores it its own way (in its books, then in the cells). False refuses the text: the cell
-  // keeps what it held and stays the current one, so that Tab and Enter do not move on.
+  // reads every text its own way (the column's type does not refuse it first) and stores it
+  // (in its books, then in the cells). False refuses the text, once the caller has said why:
+  // the cell stays the current one, so that Tab and Enter do not move on, and its editor opens
+  // again holding the text.
   std::function<bool(int row, int column, const std::string& text)> storeHook;
 
   // How Enter and Tab move through a grid that takes typed figures, set per grid.
@@ -121,7 +129,8 @@ class GridControl : public QAbstractScrollArea {
   void currentCellChanged(int row, int column);
   void cellValueChanged(int row, int column, const std::string& value);
   // An edit whose text the column's type does not take (letters in a number
-  // column): the cell keeps its value and the caller may say why.
+  // column) in a grid without a store hook: the cell keeps its value, the owner
+  // says why, and the text comes back in the cell's editor.
   void entryRefused(int row, int column, const std::string& text);
   void cellEntered(int row, int column);
   void contentChanged(int row, int column);
@@ -173,6 +182,7 @@ class GridControl : public QAbstractScrollArea {
   int editRowCount_ = 0;
   int editColumnCount_ = 0;
   bool committing_ = false;
+  int edits_ = 0;  // edits begun or given up so far: a reopen asked before a later one is dropped
   DataEntry dataEntry_;
   int anchorRow_ = -1;
   int anchorColumn_ = -1;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -435,6 +437,65 @@ TEST_F(GridUser, AStoreHookDecidesWhetherTheEntryMovesOn) {
   EXPECT_EQ(GridGetCell(g, 1, 0), "7.00");
   EXPECT_EQ(GridCurrentColumn(g), 1);
   EXPECT_EQ(offered, (std::vector<std::string>{"bad", "7"}));
+}
+
+// A refused text is not lost: once the refusal is over (the window said why), the cell's
+// editor opens again holding it, to be mended, whether the number column's type refused it
+// (a grid without a store hook) or the window's store hook did. A store hook is offered
+// every text, also those the column's type would refuse ("1,234" is the window's to read).
+TEST_F(GridUser, ARefusedTextComesBackInItsEditorToBeMended) {
+  const struct {
+    const char* what;
+    bool hook;
+    const char* typed;
+    bool refused;
+    const char* cell;  // afterwards
+  } cases[] = {
+      {"the column's type", false, "abc", true, "5"},
+      {"the column's type, grouped", false, "1,234", true, "5"},
+      {"the store hook", true, "abc", true, "5"},
+      {"the store hook reads a grouped figure", true, "1,234", false, "1234"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridControl sheet;
+    GridSetColumnCount(sheet, 3);
+    GridSetRowCount(sheet, 3);
+    GridSetFixedRows(sheet, 1);
+    GridColumnType(sheet, 1, grid::kNumber);
+    GridSetCell(sheet, 1, 1, "5");
+    sheet.setDataEntry({.on = true});
+    std::vector<std::string> offered, reported;
+    if (c.hook)
+      sheet.storeHook = [&](int row, int column, const std::string& text) {
+        offered.push_back(text);
+        if (text != "1,234") return false;
+        GridSetCell(sheet, row, column, "1234");
+        return true;
+      };
+    QObject::connect(&sheet, &GridControl::entryRefused,
+                     [&](int, int, const std::string& text) { reported.push_back(text); });
+    sheet.resize(300, 200);
+    sheet.show();
+    GridSetCurrentCell(sheet, 1, 1);
+    ASSERT_TRUE(sheet.beginEdit(c.typed));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(sheet.editor(), &tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GridGetCell(sheet, 1, 1), c.cell);
+    EXPECT_EQ(offered, c.hook ? std::vector<std::string>{c.typed} : std::vector<std::string>{});
+    EXPECT_EQ(reported, !c.hook ? std::vector<std::string>{c.typed} : std::vector<std::string>{});
+    if (c.refused) {
+      const std::optional<grid::EditorText> open = sheet.editorText();
+      ASSERT_TRUE(open);
+      EXPECT_EQ(open->row, 1);
+      EXPECT_EQ(open->column, 1);
+      EXPECT_EQ(open->text, c.typed);
+    } else {
+      EXPECT_FALSE(sheet.isEditing());
+      EXPECT_EQ(GridCurrentColumn(sheet), 2);
+    }
+  }
 }
 
 TEST_F(GridUser, RowsAddedDuringAnEditEndItWithoutStoring) {

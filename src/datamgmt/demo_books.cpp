@@ -170,7 +170,7 @@ bool WritePayroll(const core::UnitBooks& unit, int year, int month, std::string*
   const payroll::PaySheetLayout layout = payroll::LayoutOfSet(set);
   platform::grid::GridControl grid;
   payroll::LayPaySheet(grid, layout, nullptr);
-  payroll::ProtectPaySheet(grid, layout.EarningCount());
+  payroll::ProtectPaySheet(grid);
   for (std::size_t r = 0; r < pay.size(); ++r) {
     const int row = payroll::kHeaderRows + static_cast<int>(r);
     for (std::size_t c = 0; c < pay[r].size(); ++c)

@@ -125,12 +125,12 @@ void LayPaySheet(GridControl& grid, const PaySheetLayout& layout, const std::str
   if (layout.restored) platform::GridRangeTextColour(grid, 0, 0, 0, 0, kRed);
 }
 
-void SumPaySheetColumns(GridControl& grid, int earningCount) {
+void SumPaySheetColumns(GridControl& grid) {
   const int R = Rows(grid), C = Columns(grid);
   if (R - 1 <= kHeaderRows || C < 2) return;  // no employee rows: the 累计 cells stay as they are
-  const int e = std::clamp(earningCount, 0, C - 2);
-  core::Money net;
-  for (int c = 1; c <= C - 2; ++c) {
+  // Every column down, 合计 too: the 累计 of 合计 is what the column shows, also while a
+  // refused cell leaves its row without a 合计 (its other cells stay in their columns' sums).
+  for (int c = 1; c <= C - 1; ++c) {
     core::Money sum;
     for (int r = kHeaderRows; r <= R - 2; ++r) {
       core::Money amount;
@@ -138,21 +138,20 @@ void SumPaySheetColumns(GridControl& grid, int earningCount) {
         sum += amount;
     }
     platform::GridSetCell(grid, R - 1, c, CentsText(sum));
-    if (c <= e)
-      net += sum;
-    else
-      net -= sum;
   }
-  // Across the 累计 row rather than down the 合计 column: a row with a refused
-  // cell has no 合计, yet its other cells are in their columns' sums.
-  platform::GridSetCell(grid, R - 1, C - 1, CentsText(net));
 }
 
-void ProtectPaySheet(GridControl& grid, int earningCount) {
+std::string TypedPayCellText(const std::string& typed) {
+  core::Money amount;
+  if (core::ReadStoredAmount(typed, amount) != core::StoredAmountFault::kNone) return typed;
+  return typed.find_first_not_of(' ') == std::string::npos ? std::string() : amount.ToText();
+}
+
+void ProtectPaySheet(GridControl& grid) {
   const int R = Rows(grid), C = Columns(grid);
   platform::GridRangeReadOnly(grid, R - 1, 0, R - 1, C - 1, true);
   platform::GridRangeReadOnly(grid, kHeaderRows, C - 1, R - 1, C - 1, true);
-  SumPaySheetColumns(grid, earningCount);
+  SumPaySheetColumns(grid);
   platform::GridRangeFontStyle(grid, R - 1, 0, R - 1, C - 1, kBold);
 }
 
@@ -263,13 +262,13 @@ PayAmountProblem RecomputeRowTotal(GridControl& grid, int row, int earningCount)
 
 PayAmountProblem RecomputePayrollRow(GridControl& grid, int row, int earningCount) {
   const PayAmountProblem problem = RecomputeRowTotal(grid, row, earningCount);
-  if (IsEmployeeRow(grid, row)) SumPaySheetColumns(grid, earningCount);
+  if (IsEmployeeRow(grid, row)) SumPaySheetColumns(grid);
   return problem;
 }
 
 void RecomputePaySheet(GridControl& grid, int earningCount) {
   for (int r = kHeaderRows; r <= Rows(grid) - 2; ++r) RecomputeRowTotal(grid, r, earningCount);
-  SumPaySheetColumns(grid, earningCount);
+  SumPaySheetColumns(grid);
 }
 
 PaySheetTotals ComputePaySheetTotals(const GridControl& grid, int earningCount) {

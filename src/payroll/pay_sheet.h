@@ -7,7 +7,7 @@
 //
 //   PaySheetLayout layout = LayoutOfSet(set);            // or LayoutOfMonth(stored)
 //   LayPaySheet(grid, layout, &stored.data);             // nullptr: a blank sheet
-//   ProtectPaySheet(grid, layout.EarningCount());        // 累计 and 合计 read-only, 累计 summed
+//   ProtectPaySheet(grid);                               // 累计 and 合计 read-only, 累计 summed
 //   RecomputePayrollRow(grid, row, earningCount);        // after an edit of that row: its 合计, the 累计
 //   PaySheetTotals t = ComputePaySheetTotals(grid, earningCount);
 //   std::string data = PayrollGridToRecordList(grid, "&", "!", 1);
@@ -53,13 +53,18 @@ std::string HeaderText(const PaySheetLayout& layout);
 // empty, surplus ones are dropped.
 void LayPaySheet(platform::grid::GridControl& grid, const PaySheetLayout& layout, const std::string* data);
 // 累计 row and 合计 column read-only, the 累计 row bold and summed (SumPaySheetColumns).
-void ProtectPaySheet(platform::grid::GridControl& grid, int earningCount);
-// The 累计 row, to the cent: under each item column the exact sum of its employee
-// cells, a cell that is no amount left out; under 合计 the earning columns' sums
-// less the deduction columns' (parted at `earningCount`), so that the row adds
-// across also while a cell is refused (whose row's 合计 stays empty). A sheet
-// without employee rows keeps its 累计 cells.
-void SumPaySheetColumns(platform::grid::GridControl& grid, int earningCount);
+void ProtectPaySheet(platform::grid::GridControl& grid);
+// The 累计 row, to the cent: under each column, 合计 too, the exact sum of its
+// employee cells, a cell that is no amount (or a refused row's empty 合计) left
+// out, so that the 累计 of 合计 is what the 合计 column shows. A sheet without
+// employee rows keeps its 累计 cells.
+void SumPaySheetColumns(platform::grid::GridControl& grid);
+
+// A figure typed into a value cell as the cell keeps it: an amount that is read
+// (core::ReadStoredAmount) in its stored form ("1,234" as "1234", blanks as
+// blank), anything else as typed, so that it shows, is named and stops the save
+// until it is mended.
+std::string TypedPayCellText(const std::string& typed);
 
 // Whether a row holds an employee (rows 2 to R-2).
 bool IsEmployeeRow(const platform::grid::GridControl& grid, int row);

@@ -1,5 +1,7 @@
 #include "payroll/payroll_session.h"
 
+#include "core/money.h"
+#include "core/stored_amount.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/number_text.h"
 
@@ -80,7 +82,7 @@ std::vector<PayrollMessage> PayrollSession::LoadPaySheet(const std::string& year
   // A stored month's 合计 are summed again to the cent on its own items: months
   // saved before kept sums that could be a cent or more off.
   if (stored) RecomputePaySheet(grid_, sheetEarningCount_);
-  ProtectPaySheet(grid_, sheetEarningCount_);
+  ProtectPaySheet(grid_);
   return {};
 }
 
@@ -90,6 +92,17 @@ std::optional<PayrollMessage> PayrollSession::CellChanged(int row) {
   const PayAmountProblem problem = RecomputePayrollRow(grid_, row, sheetEarningCount_);
   if (!problem) return std::nullopt;
   return PayrollMessage{PayAmountMessage(grid_, problem), kErrorIcon};
+}
+
+PayrollSession::TypedCell PayrollSession::CellTyped(int row, int column, const std::string& text) {
+  const bool valueCell = IsEmployeeRow(grid_, row) && column >= 1 && column <= platform::GridColumnCount(grid_) - 2;
+  platform::GridSetCell(grid_, row, column, valueCell ? TypedPayCellText(text) : text);
+  TypedCell typed{false, CellChanged(row)};
+  core::Money amount;
+  if (const core::StoredAmountFault fault = core::ReadStoredAmount(text, amount);
+      valueCell && fault != core::StoredAmountFault::kNone)
+    typed = {true, PayrollMessage{PayAmountMessage(grid_, {row, column, text, fault}), kErrorIcon}};
+  return typed;
 }
 
 std::string PayrollSession::SaveQuestion() const {
@@ -116,7 +129,7 @@ void PayrollSession::DeleteCurrentEmployee() {
   const int row = platform::GridCurrentRow(grid_);
   if (!IsEmployeeRow(grid_, row)) return;
   platform::GridDeleteRow(grid_, row);
-  SumPaySheetColumns(grid_, sheetEarningCount_);
+  SumPaySheetColumns(grid_);
 }
 
 void PayrollSession::ClearPayrollCells() {
@@ -133,7 +146,7 @@ void PayrollSession::InsertEmployee(const std::string& name) {
   if (R < kHeaderRows + 1) return;  // no sheet laid out
   platform::GridInsertRow(grid_, name, R - 1);
   platform::GridRangeReadOnly(grid_, R - 1, C - 1, R - 1, C - 1, true);
-  SumPaySheetColumns(grid_, sheetEarningCount_);
+  SumPaySheetColumns(grid_);
 }
 
 PaySheetHeadings PayrollSession::PrintHeadings() const {

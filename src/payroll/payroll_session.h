@@ -6,7 +6,7 @@
 //   PayrollSession s(state, grid);
 //   s.LoadPayrollSets();  s.SelectSetRow(1);  s.SelectMonth(5);  s.SetYearText("2024");
 //   for (const PayrollMessage& m : s.ShowSelectedPayMonth()) show(m);
-//   ... the operator edits a cell of `row` ...   s.CellChanged(row);
+//   ... the operator types into a cell ...       s.CellTyped(row, column, text);
 //   PayrollSaveResult r = s.Save(today);
 // The window draws what the session holds (SheetTitle, Totals, SetNames) and
 // asks the questions before the commands that change the sheet.
@@ -87,6 +87,15 @@ class PayrollSession {
   // After a cell of `row` changed: its 合计 again. A cell of the row that is no
   // amount gives the message that names it (its 合计 stays empty).
   std::optional<PayrollMessage> CellChanged(int row);
+  // A text typed into a cell, stored as the cell keeps it (a figure through
+  // TypedPayCellText) and its row summed again. `refused` when a value cell's text
+  // is no amount to store: the message names that cell, and the text goes back to
+  // be mended; otherwise the message is CellChanged's.
+  struct TypedCell {
+    bool refused = false;
+    std::optional<PayrollMessage> message;
+  };
+  TypedCell CellTyped(int row, int column, const std::string& text);
 
   // The confirmation asked before saving.
   std::string SaveQuestion() const;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "core/stored_amount.h"
 #include "core/text_table.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -21,10 +22,10 @@ constexpr int kBoldFont = platform::grid::kBold;
 constexpr int kCentred = 2;
 constexpr int kNumberColumn = 2;
 
+// A stored cell read as the pay sheet reads it; a text that is no amount counts 0.
 core::Money AmountOf(const std::string& text) {
-  const double value = platform::ToNumber(text);
-  const core::Money money = std::isfinite(value) ? core::Money::FromDouble(value) : core::Money();
-  return money.IsValid() ? money : core::Money();
+  core::Money amount;
+  return core::ReadStoredAmount(text, amount) == core::StoredAmountFault::kNone ? amount : core::Money();
 }
 
 // A saved month's year and month as whole numbers; false when they are none.

@@ -21,8 +21,7 @@ PayrollFolders FoldersOf(const PayrollModuleState& state) {
 void SheetChanged() {
   PayrollSession* session = OpenPayrollSession();
   if (!session) return;
-  ProtectPaySheet(session->Grid(),
-                  session->SheetEarningCount());  // the 累计 row and 合计 column stay protected, the sums on
+  ProtectPaySheet(session->Grid());  // the 累计 row and 合计 column stay protected, the sums on
   PayrollSheetEdited(platform::GridRowCount(session->Grid()) - 2);
 }
 

@@ -57,9 +57,17 @@ std::string SetButton(int n) { return "帐套按钮" + std::to_string(n); }
 const char* const kInfoTexts[kInfoLabels] = {"注册单位：", "所属时间：", "", "工资人数：", "", "应发金额：",
                                              "",           "应扣金额：", "", "实发金额：", ""};
 
-// Where label n (2 to 11) of the bottom line begins and how wide it is.
-int InfoLeft(int n) { return n == 2 ? 16 : n == 3 ? 86 : 214 + (n - 4) * 70; }
-int InfoWidth(int n) { return n == 3 ? 128 : 70; }
+// Where label n (2 to 11) of the bottom line begins and how wide it is: the figures (5, 7, 9
+// and 11) wide enough for the largest a sheet holds whole ("-9999999999999.99").
+constexpr int kInfoCaptionWidth = 70;
+constexpr int kInfoFigureWidth = 140;
+int InfoWidth(int n) { return n == 3 ? 128 : n >= 4 && n % 2 == 1 ? kInfoFigureWidth : kInfoCaptionWidth; }
+int InfoLeft(int n) {
+  if (n <= 3) return n == 2 ? 16 : 86;
+  int left = 214;
+  for (int k = 4; k < n; ++k) left += InfoWidth(k);
+  return left;
+}
 
 std::string Months() {
   std::string items;
@@ -130,6 +138,8 @@ class PayrollWindow {
   void ChooseMonth(int row);
   // `tell`: the operator typed into the row, and hears about a cell that is no amount.
   void SheetEdited(int row, bool tell);
+  // The grid's store of a typed text; false hands a text that is no amount back to its editor.
+  bool StoreTypedText(int row, int column, const std::string& text);
   std::vector<std::string> InfoTexts() const;
   std::string ShownYear() const { return kit_ ? boxes_.DrawnText(0) : form_->Text(kYearBox); }
 
@@ -394,6 +404,9 @@ bool PayrollWindow::Created() {
   // A row's figures are typed one after the other: Tab and Enter go on past the 合计 and
   // 累计 cells (read-only) and the names in the first column.
   form_->Grid(kPayGrid)->setDataEntry({.on = true, .firstColumn = 1});
+  form_->Grid(kPayGrid)->storeHook = [this](int row, int column, const std::string& text) {
+    return StoreTypedText(row, column, text);
+  };
   ShowInfo(1, kInfoTexts[0] + state_.registeredUnitName);
   for (int n = 2; n <= kInfoLabels; ++n) ShowInfo(n, kInfoTexts[n - 1]);
   session_->SetYearText(std::to_string(Today(0)));
@@ -504,6 +517,13 @@ void PayrollWindow::SheetEdited(int row, bool tell) {
   const std::optional<PayrollMessage> refused = session_->CellChanged(row);
   ShowFigures();
   if (refused && tell) Say(refused->text, refused->icon);
+}
+
+bool PayrollWindow::StoreTypedText(int row, int column, const std::string& text) {
+  const PayrollSession::TypedCell typed = session_->CellTyped(row, column, text);
+  ShowFigures();
+  if (typed.message) Say(typed.message->text, typed.message->icon);
+  return !typed.refused;
 }
 
 void PayrollWindow::Command(int number) {

@@ -69,7 +69,7 @@ class DemoMonth {
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, layout, stored ? &stored->data : nullptr);
     const int earnings = layout.EarningCount();
-    payroll::ProtectPaySheet(grid, earnings);
+    payroll::ProtectPaySheet(grid);
     if (stored) payroll::RecomputePaySheet(grid, earnings);
     for (std::size_t i = 0; i < firstEarnings.size(); ++i) {
       const int sheetRow = payroll::kHeaderRows + static_cast<int>(i);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/money.h"
 #include "core/text_table.h"
 #include "payroll_core_fixture.h"
 #include "platform/grid/grid_operations.h"
@@ -60,7 +61,7 @@ TEST(PaySheetLayoutTest, FrameOfStoredAndBlankSheets) {
     SCOPED_TRACE(c.what);
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, c.layout, nullptr);
-    payroll::ProtectPaySheet(grid, c.layout.EarningCount());
+    payroll::ProtectPaySheet(grid);
     ASSERT_EQ(platform::GridRowCount(grid), c.rows);
     ASSERT_EQ(platform::GridColumnCount(grid), c.columns);
     EXPECT_EQ(Merges(grid), c.merges);
@@ -168,17 +169,17 @@ TEST(PaySheetDataTest, RecordListRoundTripsWithTrailingBlanks) {
   };
   const Case cases[] = {
       {"full rows", {{"100", "10", "90"}, {"200", "20", "180"}}, "100!10!90&200!20!180&300.00!30.00!270.00"},
-      {"empty last cell gets a blank", {{"100", "", ""}, {"", "", ""}}, "100!! &!! &100.00!0.00!100.00"},
-      {"empty middle cells stay empty", {{"", "5", "1"}, {"7", "", "8"}}, "!5!1&7!!8&7.00!5.00!2.00"},
+      {"empty last cell gets a blank", {{"100", "", ""}, {"", "", ""}}, "100!! &!! &100.00!0.00!0.00"},
+      {"empty middle cells stay empty", {{"", "5", "1"}, {"7", "", "8"}}, "!5!1&7!!8&7.00!5.00!9.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, Layout({"甲", "乙"}, {"基本"}, {"个税"}), nullptr);
-    payroll::ProtectPaySheet(grid, 1);
+    payroll::ProtectPaySheet(grid);
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) platform::GridSetCell(grid, 2 + r, 1 + col, c.rows[r][col]);
-    payroll::SumPaySheetColumns(grid, 1);
+    payroll::SumPaySheetColumns(grid);
     const std::string list = payroll::PayrollGridToRecordList(grid, "&", "!", 1);
     EXPECT_EQ(list, c.list);
     // Laid out again from the list, the sheet holds the same cells.
@@ -197,7 +198,7 @@ TEST(PaySheetDataTest, RecordListRoundTripsWithTrailingBlanks) {
 TEST(PaySheetDataTest, ASheetWithoutEmployeesKeepsTheTotalRowOnly) {
   platform::grid::GridControl grid;
   payroll::LayPaySheet(grid, Layout({}, {"基本"}, {}), nullptr);
-  payroll::ProtectPaySheet(grid, 1);
+  payroll::ProtectPaySheet(grid);
   // The grid sums no rows: the 累计 cells stay empty.
   EXPECT_EQ(payroll::PayrollGridToRecordList(grid, "&", "!", 1), "! ");
   EXPECT_EQ(payroll::HeaderText(Layout({}, {"基本"}, {})), "&基本!");
@@ -224,7 +225,7 @@ TEST(PaySheetArithmeticTest, RowTotalsAreExactToTheCent) {
   for (const Case& c : cases) {
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, Layout({"甲"}, {"基本", "奖金"}, {"社保", "个税"}), nullptr);
-    payroll::ProtectPaySheet(grid, 2);
+    payroll::ProtectPaySheet(grid);
     FillRow(grid, 2, c.values, 2);
     EXPECT_EQ(GridGetCell(grid, 2, 5), c.net) << c.values[0];
   }
@@ -246,7 +247,7 @@ TEST(PaySheetArithmeticTest, RowTotalSplitsByTheGivenEarningCount) {
 TEST(PaySheetArithmeticTest, TotalRowAndHeaderFigures) {
   platform::grid::GridControl grid;
   payroll::LayPaySheet(grid, Layout({"甲", "乙", "丙"}, {"基本", "奖金"}, {"个税"}), nullptr);
-  payroll::ProtectPaySheet(grid, 2);
+  payroll::ProtectPaySheet(grid);
   FillRow(grid, 2, {"3000", "500.5", "100.1"}, 2);
   FillRow(grid, 3, {"2500", "", "0.3"}, 2);
   FillRow(grid, 4, {"1800.25", "200", ""}, 2);
@@ -269,7 +270,7 @@ TEST(PaySheetArithmeticTest, TotalRowAndHeaderFigures) {
 TEST(PaySheetArithmeticTest, ARefusedCellIsLeftOutOfItsColumnAndShownAsTyped) {
   platform::grid::GridControl grid;
   payroll::LayPaySheet(grid, Layout({"张明", "王芳", "李四"}, {"基本工资"}, {"个税"}), nullptr);
-  payroll::ProtectPaySheet(grid, 1);
+  payroll::ProtectPaySheet(grid);
   FillRow(grid, 2, {"5000", "100"}, 1);
   FillRow(grid, 3, {"1e15", "50"}, 1);
   FillRow(grid, 4, {"0.001", ""}, 1);
@@ -277,7 +278,7 @@ TEST(PaySheetArithmeticTest, ARefusedCellIsLeftOutOfItsColumnAndShownAsTyped) {
   EXPECT_EQ(shown(5, 1), "5000.00");
   EXPECT_EQ(shown(5, 2), "150.00");
   EXPECT_EQ(shown(3, 3), "");
-  EXPECT_EQ(shown(5, 3), "4850.00");  // across the 累计 row: 5000.00 less 150.00
+  EXPECT_EQ(shown(5, 3), "4900.00");  // the 合计 column as shown: 张明 only
   EXPECT_EQ(shown(3, 1), "1e15");
   EXPECT_EQ(shown(4, 1), "0.001");
   EXPECT_EQ(shown(2, 1), "5000.00");
@@ -295,10 +296,10 @@ TEST(PaySheetArithmeticTest, ARefusedCellIsLeftOutOfItsColumnAndShownAsTyped) {
   EXPECT_EQ(t.net, "10850.01");
 }
 
-// While a cell is refused the 累计 row still adds across: its 合计 is the earning
-// columns' 累计 less the deduction columns', each leaving out only the refused cell
-// (not the whole row, as a sum down the 合计 column would).
-TEST(PaySheetArithmeticTest, TheTotalRowAddsAcrossWhileACellIsRefused) {
+// While a cell is refused its row has no 合计: the 累计 of 合计 (and so the footer's
+// 实发) adds up exactly what the 合计 column shows, while each item's 累计 leaves out
+// only the refused cell.
+TEST(PaySheetArithmeticTest, TheTotalOfNetsIsWhatTheNetColumnShowsWhileACellIsRefused) {
   struct Case {
     const char* what;
     std::vector<std::vector<std::string>> rows;  // 基本, 奖金 | 社保, 个税 of 甲, 乙, 丙
@@ -310,29 +311,34 @@ TEST(PaySheetArithmeticTest, TheTotalRowAddsAcrossWhileACellIsRefused) {
        {"13000.00", "1800.00", "1040.00", "146.50", "13613.50"}},
       {"an earning refused",
        {{"5000", "800", "400", "85"}, {"4200", "1000", "336", "42"}, {"3800", "8OO", "304", "19.5"}},
-       {"13000.00", "1800.00", "1040.00", "146.50", "13613.50"}},
+       {"13000.00", "1800.00", "1040.00", "146.50", "10137.00"}},
       {"a deduction refused",
        {{"5000", "800", "400", "85"}, {"4200", "1000", "3.361", "42"}, {"3800", "", "304", "19.5"}},
-       {"13000.00", "1800.00", "704.00", "146.50", "13949.50"}},
+       {"13000.00", "1800.00", "704.00", "146.50", "8791.50"}},
       {"cells refused in two rows",
        {{"5000", "abc", "400", "85"}, {"4200", "1000", "336", "4,2"}, {"3800", "", "304", "19.5"}},
-       {"13000.00", "1000.00", "1040.00", "104.50", "12855.50"}},
+       {"13000.00", "1000.00", "1040.00", "104.50", "3476.50"}},
       {"cells beyond what a table keeps exactly",
        {{"900000000000000", "", "", "-900000000000000"}, {"4200", "1000", "336", "42"}, {"", "", "", ""}},
        {"4200.00", "1000.00", "336.00", "42.00", "4822.00"}},
       {"a row's net beyond what a table keeps exactly, its cells within",
        {{"9999999999999.99", "", "", "-0.01"}, {"4200", "1000", "336", "42"}, {"", "", "", ""}},
-       {"10000000004199.99", "1000.00", "336.00", "41.99", "10000000004822.00"}},
+       {"10000000004199.99", "1000.00", "336.00", "41.99", "4822.00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, Layout({"甲", "乙", "丙"}, {"基本", "奖金"}, {"社保", "个税"}), nullptr);
-    payroll::ProtectPaySheet(grid, 2);
+    payroll::ProtectPaySheet(grid);
     for (int r = 0; r < 3; ++r) FillRow(grid, 2 + r, c.rows[static_cast<std::size_t>(r)], 2);
     std::vector<std::string> totals;
     for (int column = 1; column <= 5; ++column) totals.push_back(GridGetCell(grid, 5, column));
     EXPECT_EQ(totals, c.totals);
+    core::Money nets;
+    for (int r = 2; r <= 4; ++r)
+      if (const auto net = core::ParseFenAmount(GridGetCell(grid, r, 5))) nets += *net;
+    EXPECT_EQ(core::CentsText(nets), c.totals[4]);
+    EXPECT_EQ(payroll::ComputePaySheetTotals(grid, 2).net, c.totals[4]);  // the footer's 实发
     // The same figures whichever row was typed last.
     payroll::RecomputePaySheet(grid, 2);
     for (int column = 1; column <= 5; ++column)

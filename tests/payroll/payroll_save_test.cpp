@@ -53,7 +53,7 @@ class PayrollSave : public ::testing::Test {
     const payroll::PaySheetLayout layout = stored ? payroll::LayoutOfMonth(*stored) : payroll::LayoutOfSet(set);
     payroll::LayPaySheet(grid_, layout, stored ? &stored->data : nullptr);
     earningCount_ = layout.EarningCount();
-    payroll::ProtectPaySheet(grid_, earningCount_);
+    payroll::ProtectPaySheet(grid_);
   }
   PayrollSaveResult Save(int row, const std::string& year, int month, int today = 20) {
     return payroll::SavePayrollMonth(
@@ -212,7 +212,7 @@ TEST_F(PayrollSave, NumberingAndDayOfTheVoucher) {
     const payroll::PayrollPlace place = payrollcore::MakePlace(folder, {Set("行政", "甲", "基本", "")}, c.stored);
     platform::grid::GridControl grid;
     payroll::LayPaySheet(grid, payroll::LayoutOfSet(Set("行政", "甲", "基本", "")), nullptr);
-    payroll::ProtectPaySheet(grid, 1);
+    payroll::ProtectPaySheet(grid);
     FillRow(grid, 2, {"10"}, 1);
     const PayrollSaveResult r =
         payroll::SavePayrollMonth(place, PayrollSaveRequest{c.year, c.month, 1, &grid, 1, "x", c.today});

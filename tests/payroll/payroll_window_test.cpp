@@ -8,7 +8,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QWidget>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "payroll/set_design_window.h"
 #include "payroll_core_fixture.h"
@@ -189,20 +193,22 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”最多两位小数：0.00001"});
     EXPECT_EQ(platform::GridGetCell(*Grid(form), 3, 3), "");
     EXPECT_EQ(payroll::PayrollInfoTexts()[6], "");
-    // The cell shows what was typed; the 累计 leaves out that cell alone, under its column and
-    // in 合计, which adds across the 累计 row (李四's 个税 is in it though his row has no 合计).
+    // The cell shows what was typed; the 累计 leaves out that cell alone under its column, and
+    // under 合计 adds up the 合计 column as it shows (李四's row has none).
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.00001");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
     EXPECT_EQ(Grid(form)->model().shownText(4, 2), "20.00");
-    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "2980.50");
+    EXPECT_EQ(Grid(form)->model().shownText(4, 3), "3000.50");
     Type(form, 3, {"1e15"});
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "1e15");
     EXPECT_EQ(Grid(form)->model().shownText(4, 1), "3000.50");
     Shot(form, "sheet_refused_cell");
+    // The refused text came back in its editor: 保存 stores it first, names it again and
+    // asks nothing.
+    EXPECT_EQ(Grid(form)->editorText()->text, "1e15");
     messages.clear();
     payroll::ClickPayrollCommand(5);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "李四的“基本”超出金额范围（最大9,999,999,999,999.99）");
+    EXPECT_EQ(messages, std::vector<std::string>{"李四的“基本”不是金额：1e15"});
     EXPECT_TRUE(payrollcore::StoredLines(place).empty());
     Type(form, 3, {"0.01"});
     EXPECT_EQ(Grid(form)->model().shownText(3, 1), "0.01");
@@ -211,6 +217,78 @@ TEST_F(PayrollWindowTest, CommandsRunUnderTheBusyPointerAndAmountsAreRefusedByNa
     EXPECT_EQ(payroll::PayrollInfoTexts()[10], "2980.51");
   });
   EXPECT_TRUE(ran);
+}
+
+// A figure typed into the sheet and then Tab, as the operator types it: read as every window
+// reads an amount ("1,234" is 1234), or named with the sheet's message and handed back to its
+// editor to be mended; the cell shows it as typed, its row has no 合计, and the 累计 of 合计
+// and the footer's 实发 add up the 合计 column as it shows.
+TEST_F(PayrollWindowTest, ATypedFigureIsReadOrNamedAndHandedBackToItsEditor) {
+  const struct {
+    const char* typed;
+    const char* shown;    // the cell afterwards
+    const char* message;  // "" none
+    const char* net;      // 实发 and the 累计 of 合计: 李四's 500.00 and 张三's row when it has one
+  } cases[] = {
+      {"1234.5", "1234.50", "", "1734.50"},
+      {"1,234", "1234.00", "", "1734.00"},
+      {"2,345", "2345.00", "", "2845.00"},
+      {"abc", "abc", "张三的“基本”不是金额：abc", "500.00"},
+      {"12a", "12a", "张三的“基本”不是金额：12a", "500.00"},
+      {"1e2", "1e2", "张三的“基本”不是金额：1e2", "500.00"},
+      {"1e15", "1e15", "张三的“基本”不是金额：1e15", "500.00"},
+      {"10000000000000", "10000000000000", "张三的“基本”超出金额范围（最大9,999,999,999,999.99）", "500.00"},
+  };
+  Run({Set("行政", "张三!李四", "基本", "个税")}, [&](Form& form) {
+    platform::grid::GridControl& grid = *Grid(form);
+    Type(form, 3, {"600", "100"});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      grid.cancelEdit();
+      messages.clear();
+      grid.model().setCurrent(2, 1);
+      testsupport::SendKey(&grid, 0, QString::fromStdString(c.typed));
+      ASSERT_NE(grid.editor(), nullptr);
+      testsupport::SendKey(grid.editor(), Qt::Key_Tab);
+      platform::forms::ProcessEvents();
+      EXPECT_EQ(grid.model().shownText(2, 1), c.shown);
+      EXPECT_EQ(messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+      const std::optional<platform::grid::EditorText> open = grid.editorText();
+      if (*c.message) {
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->text, c.typed);
+        EXPECT_EQ(std::pair(open->row, open->column), std::pair(2, 1));
+        EXPECT_EQ(platform::GridGetCell(grid, 2, 3), "");
+      } else {
+        EXPECT_FALSE(open);
+        EXPECT_EQ(std::pair(grid.model().currentRow(), grid.model().currentColumn()), std::pair(2, 2));
+      }
+      EXPECT_EQ(platform::GridGetCell(grid, 4, 3), c.net);
+      EXPECT_EQ(payroll::PayrollInfoTexts()[10], c.net);
+    }
+    Shot(form, "sheet_typed_figure_refused");
+    // 保存 stores nothing while the refused text is in the sheet.
+    messages.clear();
+    payroll::ClickPayrollCommand(5);
+    EXPECT_TRUE(payrollcore::StoredLines(place).empty());
+    EXPECT_FALSE(messages.empty());
+  });
+}
+
+// The footer's figures are read whole, the largest a sheet holds too.
+TEST_F(PayrollWindowTest, TheFooterShowsItsLargestFiguresWhole) {
+  Run({Set("行政", "张三!李四", "基本", "个税")}, [&](Form& form) {
+    Type(form, 2, {"9999999999999.99"});
+    Type(form, 3, {"-0.01"});
+    EXPECT_EQ(payroll::PayrollInfoTexts()[10], "9999999999999.98");
+    for (int n : {7, 11}) {
+      QWidget* label = form.Control("信息标签" + std::to_string(n));
+      ASSERT_NE(label, nullptr);
+      const QString text = QString::fromStdString(payroll::PayrollInfoTexts()[static_cast<std::size_t>(n - 1)]);
+      EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(text)) << n;
+    }
+    Shot(form, "sheet_footer_largest");
+  });
 }
 
 // Over a typed sheet the set and month lists ask "是否保存当前工资表？" first, also while the

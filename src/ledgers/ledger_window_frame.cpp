@@ -5,6 +5,7 @@
 #include "core/kit_form_surface.h"
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
+#include "core/typed_period.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
@@ -227,6 +228,11 @@ bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
 bool LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
   if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty()) {
     Say(kNoPeriodMessage);
+    return false;
+  }
+  // A month that is none ("abc", "13") would run the ledger over months no voucher has.
+  if (const std::string why = core::PeriodBoxesRefusal(YearText(), {FromMonthText(), ToMonthText()}); !why.empty()) {
+    Say(why);
     return false;
   }
   if (!ChosenAccount()) {

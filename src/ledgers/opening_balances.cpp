@@ -1,29 +1,20 @@
 #include "ledgers/opening_balances.h"
 
-#include <charconv>
-
+#include "core/stored_amount.h"
+#include "core/typed_period.h"
 #include "ledgers/balance_tables.h"
 
 namespace ledgers {
 
 namespace {
 
-// Amounts are stored as doubles: beyond this a cent no longer survives the
-// round trip, so larger entries are refused.
-const core::Money kLargestAmount = core::Money::Yuan(100'000'000'000);
-
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  int value = 0;
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
-  return value;
+// Why the typed debit or credit cannot be stored, naming it; "" when both are read.
+std::string AmountsRefusal(const std::string& account, const std::string& debitText, const std::string& creditText) {
+  const std::string who = account.empty() ? std::string() : account + "的";
+  if (std::string why = AmountRefusal(who + "借方", debitText); !why.empty()) return why;
+  return AmountRefusal(who + "贷方", creditText);
 }
 
 // The check both tabs end with: the amounts as typed, the balance by the
@@ -65,15 +56,15 @@ PeriodBoxes PeriodBoxesFor(OpeningKind kind, int year, int month) {
 
 std::optional<OpeningPeriod> ReadOpeningPeriod(OpeningKind kind, const std::string& yearText,
                                                const std::string& monthText) {
-  const std::optional<int> year = WholeNumber(yearText, 1, 9999);
-  const std::optional<int> month = WholeNumber(monthText, 1, 12);
+  const std::optional<int> year = core::ReadTypedYear(yearText);
+  const std::optional<int> month = core::ReadTypedMonth(monthText);
   if (!year || !month) return std::nullopt;
   return OpeningPeriod{kind, *year, *month};
 }
 
 std::string PeriodRefusal(const std::string& yearText, const std::string& monthText, const char* emptyMessage) {
   if (IsBlank(yearText) || IsBlank(monthText)) return emptyMessage;
-  return WholeNumber(yearText, 1, 9999) ? kWrongMonthMessage : kWrongYearMessage;
+  return core::PeriodBoxesRefusal(yearText, {monthText});
 }
 
 std::string AmountText(core::Money amount) { return core::GroupedCentsText(amount); }
@@ -83,10 +74,20 @@ std::string EntryBoxText(const std::string& shown) {
 }
 
 std::optional<core::Money> ReadAmount(const std::string& text) {
-  if (IsBlank(text)) return core::Money();
-  const std::optional<core::Money> amount = core::ParseFenAmount(text);
-  if (!amount || *amount > kLargestAmount || *amount < -kLargestAmount) return std::nullopt;
+  core::Money amount;
+  if (core::ReadStoredAmount(text, amount) != core::StoredAmountFault::kNone) return std::nullopt;
   return amount;
+}
+
+std::string AmountRefusal(const std::string& what, const std::string& text) {
+  core::Money amount;
+  switch (core::ReadStoredAmount(text, amount)) {
+    case core::StoredAmountFault::kNone: return {};
+    case core::StoredAmountFault::kTooManyDecimals: return what + core::kAtMostTwoDecimals + "：" + text;
+    case core::StoredAmountFault::kBeyondLargest: return what + core::BeyondLargestStoredAmount();
+    case core::StoredAmountFault::kNoNumber: break;
+  }
+  return what + "不是金额：" + text;
 }
 
 core::Money AmountOrZero(const std::string& text) { return ReadAmount(text).value_or(core::Money()); }
@@ -115,6 +116,8 @@ EntryCheck CheckDetailEntry(const DetailEntryInput& input) {
   // Without a period choice the lists are empty, so no account can be chosen.
   if (input.account.empty() || input.kind == OpeningKind::None) return Refused(check, kChooseGeneralAccountMessage);
   if (input.detail.empty()) return Refused(check, kChooseDetailAccountMessage);
+  if (std::string why = AmountsRefusal(input.detail, input.debitText, input.creditText); !why.empty())
+    return Refused(check, why);
   check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
   if (!check.entry) return Refused(check, kDetailEntryWrongMessage);
   check.entry->account = input.account;
@@ -133,6 +136,8 @@ EntryCheck CheckGeneralEntry(const GeneralEntryInput& input) {
   if (!period) return Refused(check, PeriodRefusal(input.yearText, input.monthText, kFillGeneralPeriodMessage));
   const bool accountRow = input.currentRow >= 1 && input.currentRow < input.rowCount - 1;
   if (!accountRow || input.account.empty()) return Refused(check, kChooseAccountMessage);
+  if (std::string why = AmountsRefusal(input.account, input.debitText, input.creditText); !why.empty())
+    return Refused(check, why);
   check.entry = EntryFromBoxes(*period, side, input.debitText, input.creditText);
   if (!check.entry) return Refused(check, kGeneralEntryWrongMessage);
   check.entry->account = input.account;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/money.h"
+#include "core/typed_period.h"
 
 namespace ledgers {
 
@@ -40,8 +41,8 @@ inline constexpr const char* kChooseAccountMessage = "请选择科目名称";
 inline constexpr const char* kGeneralEntryWrongMessage = "借贷余不相等，请修改";
 inline constexpr const char* kMissingTableMessage = "请点击综合打开按钮以创建数据库";
 // Both tabs: a period box that is filled but gives no year 1..9999 or month 1..12.
-inline constexpr const char* kWrongYearMessage = "会计年度填写错误";
-inline constexpr const char* kWrongMonthMessage = "会计月份填写错误";
+inline constexpr const char* kWrongYearMessage = core::kWrongYearMessage;
+inline constexpr const char* kWrongMonthMessage = core::kWrongMonthMessage;
 // The detail tab: the listed detail accounts are another account's.
 inline constexpr const char* kDetailsOfAnotherAccountMessage = "所列明细科目不属于所选总账科目，请重新选择总账科目";
 
@@ -77,9 +78,14 @@ std::string AmountText(core::Money amount);
 // A shown amount as an entry box takes it for typing: two decimals, no
 // separators ("1000000.00"); a blank text stays blank.
 std::string EntryBoxText(const std::string& shown);
-// A typed amount in yuan and fen (core::ParseFenAmount): empty counts as 0;
-// anything that is not an amount, or a digit below the fen, gives none.
+// A typed amount as every window reads one (core::ReadStoredAmount: "1,234" is
+// 1234, empty counts as 0); anything that is not an amount, a digit below the fen
+// or beyond what a table keeps exactly gives none.
 std::optional<core::Money> ReadAmount(const std::string& text);
+// Why ReadAmount gives none, after the name of what was typed (`what`, e.g.
+// "银行存款的借方"): "…不是金额：abc", "…最多两位小数：0.001",
+// "…超出金额范围（最大9,999,999,999,999.99）"; "" when it is read.
+std::string AmountRefusal(const std::string& what, const std::string& text);
 // The same where nothing can be refused (the balance boxes computed on focus,
 // cells added up): anything that is not an amount counts as 0.
 core::Money AmountOrZero(const std::string& text);
@@ -124,8 +130,8 @@ struct DetailEntryInput {
   std::string debitText, creditText, balanceText;
 };
 // "请选择科目方向" (neither or both sides), the balance computed, "请填写上年
-// （月）余额时间", "请选择总账科目名称", "请选择明细科目名称", "数据填列错误"
-// (an amount that is not a number, or one out of range).
+// （月）余额时间", "请选择总账科目名称", "请选择明细科目名称", an amount that
+// cannot be stored named by the detail account and its side (AmountRefusal).
 EntryCheck CheckDetailEntry(const DetailEntryInput& input);
 
 enum class GridHalf { Assets, Liabilities };
@@ -144,8 +150,8 @@ struct GeneralEntryInput {
 };
 // The balance computed, "请选择会计时间", "请填写上年12月余额时间", "请选择科目
 // 名称" (no current row, the header or totals row, or no account in this half
-// of the row: a save there would write an account named after the totals),
-// "借贷余不相等，请修改" (an amount that is not a number, or out of range).
+// of the row: a save there would write an account named after the totals), an
+// amount that cannot be stored named by the account and its side (AmountRefusal).
 EntryCheck CheckGeneralEntry(const GeneralEntryInput& input);
 
 // The three amounts of a grid half or a detail row.

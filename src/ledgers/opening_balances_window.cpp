@@ -214,9 +214,13 @@ class OpeningBalancesWindow {
   void ShowGridRowInEntryBoxes();
   void ShowRowInHalf(int row, const HalfControls& half);
   void MoveGridRow(int step);
-  // True once the half's boxes are stored and shown in the grid.
+  // The half's 添加: its boxes saved for the grid's current row.
   bool SaveHalf(const HalfControls& half);
-  // A figure typed into the grid: stored as the half's 添加 stores its boxes.
+  // The one save of a half, for the boxes and the grid alike: the row's debit and credit
+  // checked, stored and shown in the grid (its totals following), the half's boxes emptied.
+  // False once the refusal was said; the grid and the boxes keep what they held.
+  bool SaveHalfFigures(const HalfControls& half, int row, const std::string& debitText, const std::string& creditText);
+  // A figure typed into the grid: saved with the row's other figure as the grid shows it.
   bool StoreTypedCell(int row, int column, const std::string& text);
   void OpenTypedCells(int totalsRow, const std::vector<GeneralGridEntry>& half, const HalfControls& h);
   void Print();
@@ -411,9 +415,11 @@ bool OpeningBalancesWindow::StoreTypedCell(int row, int column, const std::strin
   for (const HalfControls& h : kHalves) {
     if (column != h.accountColumn + 1 && column != h.accountColumn + 2) continue;
     // The row's other amount as the grid shows it, whatever its box held.
-    ShowRowInHalf(row, h);
-    form_->SetText(column == h.accountColumn + 1 ? h.debitBox : h.creditBox, text);
-    return SaveHalf(h);
+    const bool debit = column == h.accountColumn + 1;
+    const std::string other = EntryBoxText(Grid().text(row, debit ? h.accountColumn + 2 : h.accountColumn + 1));
+    if (debit ? SaveHalfFigures(h, row, text, other) : SaveHalfFigures(h, row, other, text)) return true;
+    ShowRowInHalf(row, h);  // the refused text goes back to the grid's editor, not into the boxes
+    return false;
   }
   return false;
 }
@@ -468,17 +474,22 @@ void OpeningBalancesWindow::MoveGridRow(int step) {
 }
 
 bool OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
+  return SaveHalfFigures(h, Grid().currentRow(), form_->Text(h.debitBox), form_->Text(h.creditBox));
+}
+
+bool OpeningBalancesWindow::SaveHalfFigures(const HalfControls& h, int row, const std::string& debitText,
+                                            const std::string& creditText) {
   platform::grid::GridModel& grid = Grid();
   GeneralEntryInput input;
   input.half = h.half;
   input.kind = generalKind_;
   input.yearText = form_->Text(kGeneralPeriod.yearBox);
   input.monthText = form_->Text(kGeneralPeriod.monthBox);
-  input.currentRow = grid.currentRow();
+  input.currentRow = row;
   input.rowCount = grid.rowCount();
-  input.account = input.currentRow >= 0 ? grid.text(input.currentRow, h.accountColumn) : std::string();
-  input.debitText = form_->Text(h.debitBox);
-  input.creditText = form_->Text(h.creditBox);
+  input.account = row >= 0 ? grid.text(row, h.accountColumn) : std::string();
+  input.debitText = debitText;
+  input.creditText = creditText;
   input.balanceText = form_->Text(h.balanceBox);
   const EntryCheck check = CheckGeneralEntry(input);
   form_->SetText(h.balanceBox, check.balanceText);
@@ -487,7 +498,6 @@ bool OpeningBalancesWindow::SaveHalf(const HalfControls& h) {
     return false;
   }
   currentSide_ = check.entry->side;
-  const int row = input.currentRow;
   const int totalsRow = grid.rowCount() - 1;
   auto cells = [&](int r) {
     return OpeningAmounts{AmountOrZero(grid.text(r, h.accountColumn + 1)),

@@ -85,6 +85,31 @@ TEST_F(GeneralLedgerWindowTest, ChecksThePeriodAndTheAccountBeforeAnyRun) {
   EXPECT_EQ(messages, (Texts{"没有填列科目", "没有填列时间"}));
 }
 
+// A year or month box that gives none is told before any run, whichever box it is.
+TEST_F(GeneralLedgerWindowTest, APeriodThatIsNoneIsToldBeforeAnyRun) {
+  const struct {
+    const char* box;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ledgers::kFromMonthBox, "abc", "会计月份填写错误"}, {ledgers::kToMonthBox, "13", "会计月份填写错误"},
+      {ledgers::kFromMonthBox, "0", "会计月份填写错误"},   {ledgers::kYearBox, "abc", "会计年度填写错误"},
+  };
+  Texts told;
+  Run([&](platform::forms::Form& form) {
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    for (const auto& c : cases) {
+      form.SetText(ledgers::kYearBox, "2026");
+      form.SetText(ledgers::kFromMonthBox, "3");
+      form.SetText(ledgers::kToMonthBox, "3");
+      form.SetText(c.box, c.text);
+      form.Click(ledgers::kOpenButton);
+      told.push_back(c.message);
+    }
+  });
+  EXPECT_EQ(messages, told);
+}
+
 TEST_F(GeneralLedgerWindowTest, TheShortcutSearchNarrowsFromTheStartOnly) {
   Run([&](platform::forms::Form& form) {
     EXPECT_EQ(Items(form), (Texts{"库存现金", "短期借款"}));

@@ -60,7 +60,8 @@ TEST(OpeningAmounts, TypedTextsAndTheirDisplay) {
   EXPECT_EQ(ledgers::ReadAmount("-0.01"), Yuan(-0.01));
   EXPECT_FALSE(ledgers::ReadAmount("12abc"));
   EXPECT_FALSE(ledgers::ReadAmount("1e20"));
-  EXPECT_FALSE(ledgers::ReadAmount("200000000000"));  // beyond what a stored double keeps to the cent
+  EXPECT_EQ(ledgers::ReadAmount("200000000000"), Yuan(200000000000));
+  EXPECT_FALSE(ledgers::ReadAmount("10000000000000"));  // beyond what a stored double keeps to the cent
   EXPECT_EQ(ledgers::AmountOrZero("12abc"), Yuan(0));
   EXPECT_FALSE(ledgers::ReadAmount("0.001"));  // typed to the fen, never rounded
   // Shown as money with separators, as the ledgers show amounts.
@@ -122,8 +123,11 @@ TEST(DetailEntryCheck, RefusesInTheOrderTheOperatorMeetsTheMessages) {
       {"no general account", [](auto& i) { i.account = ""; }, "请选择总账科目名称", "700.00"},
       {"no period chosen", [](auto& i) { i.kind = OpeningKind::None; }, "请选择总账科目名称", "700.00"},
       {"no detail account", [](auto& i) { i.detail = ""; }, "请选择明细科目名称", "700.00"},
-      {"debit not a number", [](auto& i) { i.debitText = "1O00"; }, "数据填列错误", "-300.00"},
-      {"credit out of range", [](auto& i) { i.creditText = "9e15"; }, "数据填列错误", "1000.00"},
+      {"debit not a number", [](auto& i) { i.debitText = "1O00"; }, "工商银行的借方不是金额：1O00", "-300.00"},
+      {"credit as an exponent", [](auto& i) { i.creditText = "9e15"; }, "工商银行的贷方不是金额：9e15", "1000.00"},
+      {"credit beyond the largest", [](auto& i) { i.creditText = "10000000000000"; },
+       "工商银行的贷方超出金额范围（最大9,999,999,999,999.99）", "1000.00"},
+      {"debit below the fen", [](auto& i) { i.debitText = "0.001"; }, "工商银行的借方最多两位小数：0.001", "-300.00"},
   };
   for (const Case& c : cases) {
     ledgers::DetailEntryInput input = DetailInput();
@@ -189,7 +193,9 @@ TEST(GeneralEntryCheck, RefusesWithoutPeriodOrAccountRowOrReadableAmounts) {
        },
        "请选择科目名称"},
       {"no account in this half", [](auto& i) { i.account = ""; }, "请选择科目名称"},
-      {"amount not a number", [](auto& i) { i.creditText = "abc"; }, "借贷余不相等，请修改"},
+      {"amount not a number", [](auto& i) { i.creditText = "abc"; }, "库存现金的贷方不是金额：abc"},
+      {"amount beyond the largest", [](auto& i) { i.debitText = "10,000,000,000,000"; },
+       "库存现金的借方超出金额范围（最大9,999,999,999,999.99）"},
   };
   for (const Case& c : cases) {
     ledgers::GeneralEntryInput input = GeneralInput(ledgers::GridHalf::Assets);

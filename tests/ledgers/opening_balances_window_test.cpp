@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "accounts/account_tables.h"
 #include "ledger_fixture.h"
+#include "ledgers/opening_balances.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -263,6 +266,60 @@ TEST_F(OpeningBalancesWindowTest, GeneralTabSavesAHalfRowUpdatesTheTotalsAndRese
                              "真的要删除当前余额并重新设置吗？"}));
 }
 
+// A figure typed into the grid's 借方 and then Tab: read as every window reads an amount
+// ("1,234" is 1234) and saved at once, or named with the window's message and handed back to
+// its editor, the cell and the stored row keeping the old figure; one beyond the largest amount
+// a table keeps is said to be so (not "借贷余不相等").
+TEST_F(OpeningBalancesWindowTest, AFigureTypedIntoTheGridIsSavedOrNamedAndHandedBack) {
+  const struct {
+    const char* typed;
+    const char* cell;     // 库存现金's 借方 afterwards
+    const char* message;  // "" none
+  } cases[] = {
+      {"1234.5", "1,234.50", ""},
+      {"1,234", "1,234.00", ""},
+      {"2,345", "2,345.00", ""},
+      {"abc", "2,345.00", "库存现金的借方不是金额：abc"},
+      {"12a", "2,345.00", "库存现金的借方不是金额：12a"},
+      {"1e2", "2,345.00", "库存现金的借方不是金额：1e2"},
+      {"1e15", "2,345.00", "库存现金的借方不是金额：1e15"},
+      {"0.001", "2,345.00", "库存现金的借方最多两位小数：0.001"},
+      {"10000000000000", "2,345.00", "库存现金的借方超出金额范围（最大9,999,999,999,999.99）"},
+      {"9999999999999.99", "9,999,999,999,999.99", ""},
+  };
+  Run([&](Form& form) {
+    form.Click("上总单选框");
+    form.Click("按钮9");
+    platform::grid::GridControl& grid = *form.Grid(ledgers::kOpeningGrid);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      grid.cancelEdit();
+      messages.clear();
+      grid.model().setCurrent(1, 1);
+      testsupport::SendKey(&grid, 0, QString::fromStdString(c.typed));
+      ASSERT_NE(grid.editor(), nullptr);
+      testsupport::SendKey(grid.editor(), Qt::Key_Tab);
+      platform::forms::ProcessEvents();
+      EXPECT_EQ(Grid(form).text(1, 1), c.cell);
+      EXPECT_EQ(Grid(form).text(4, 1), c.cell);  // 资产合计
+      EXPECT_EQ(messages, *c.message ? Texts{c.message} : Texts{});
+      const std::optional<platform::grid::EditorText> open = grid.editorText();
+      if (*c.message) {
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->text, c.typed);
+        EXPECT_EQ(std::pair(open->row, open->column), std::pair(1, 1));
+      } else {
+        EXPECT_FALSE(open);
+        EXPECT_EQ(Grid(form).currentColumn(), 2);
+      }
+      const std::vector<ledgers::BalanceRow> stored = unit.Balances("bb.edb");
+      ASSERT_EQ(stored.size(), 1u);
+      EXPECT_EQ(ledgers::AmountText(stored[0].debit), c.cell);
+    }
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("ledgers") + "/opening_grid_refused.png");
+  });
+}
+
 TEST_F(OpeningBalancesWindowTest, AGeneralSaveThatFailsLeavesGridAndTablesAsTheyWere) {
   Run([&](Form& form) {
     form.Click("本总单选框");
@@ -346,7 +403,7 @@ TEST_F(OpeningBalancesWindowTest, DetailTabListsPreparesAndSavesOneDetailAccount
     EXPECT_EQ(form.ListCount("总账列表框"), 0);
     EXPECT_EQ(form.ListCount("余额列表框"), 0);
   });
-  EXPECT_EQ(messages, (Texts{"请选择科目方向", "请选择明细科目名称", "数据填列错误"}));
+  EXPECT_EQ(messages, (Texts{"请选择科目方向", "请选择明细科目名称", "建设银行的借方不是金额：1O00"}));
 }
 
 // A ticked choice fills the year selected, so a typed year replaces it; a

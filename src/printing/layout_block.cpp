@@ -181,13 +181,14 @@ void LayoutBlock::SetPaperBoxesEditable(bool editable) {
 
 void SetSetupMessageKit(uikit::KitInstance* kit) { g_kit = kit; }
 
-void ShowKitSaveMessage(platform::forms::Form& form, bool saved) {
-  const char* text = saved ? "完成" : "保存失败";
+void ShowSetupMessage(platform::forms::Form& form, const std::string& text) {
   uikit::KitInstance* kit = g_kit ? g_kit : core::GlobalsExist() ? &core::Kit(core::KitGroup::Ledger) : nullptr;
   if (kit)
     uikit::ShowMessageBox(*kit, form.Handle(), text);
   else
     platform::forms::RuntimeMessageBox(text, 0, "提示：", form.Window());
 }
+
+void ShowKitSaveMessage(platform::forms::Form& form, bool saved) { ShowSetupMessage(form, saved ? "完成" : "保存失败"); }
 
 }  // namespace printing

@@ -93,5 +93,7 @@ void SetEditInput(platform::forms::Form& form, const std::string& box, bool read
 void SetSetupMessageKit(uikit::KitInstance* kit);
 // "完成" or "保存失败" in the kit's message box over the set-up window.
 void ShowKitSaveMessage(platform::forms::Form& form, bool saved);
+// Any message of a set-up window, in the same box.
+void ShowSetupMessage(platform::forms::Form& form, const std::string& text);
 
 }  // namespace printing

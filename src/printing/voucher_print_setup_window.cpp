@@ -1,5 +1,6 @@
 #include "printing/voucher_print_setup_window.h"
 
+#include "core/typed_period.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/ini/ini_file.h"
@@ -25,6 +26,8 @@ constexpr const char* kDefaultFont = "仿宋";
 constexpr const char* kFixedCaption = "固定填列表尾";
 constexpr const char* kNotFixedCaption = "不固定填列表尾";
 constexpr int kSplitMode = 1;  // 分割套打
+constexpr int kMostRowsPerPage = 99;
+constexpr const char* kRowsPerPageMessage = "每页行数应为1至99的整数";
 
 // Signer keys and their boxes.
 constexpr const char* kSigners[] = {"主管", "出纳", "审核"};
@@ -111,6 +114,11 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
     ShowVoucherFields(*form, defaults, false);
   });
   form->On(kSaveButton, EventKind::Click, [=](platform::forms::Event&) {
+    // A page of no rows, or of more than a voucher holds, prints nothing sound: told, nothing saved.
+    if (!core::ReadTypedWholeNumber(form->Text(kRowsBox), 1, kMostRowsPerPage)) {
+      ShowSetupMessage(*form, kRowsPerPageMessage);
+      return;
+    }
     LayoutFields fields = block->Take();
     fields.push_back(std::to_string(std::max(0, form->ListIndex(kModeList))));
     fields.push_back(form->Text(kSplitBox));

@@ -191,13 +191,25 @@ class AuxiliaryReportsWindow {
     form_->SetText(kAccountCombo, account);
   }
 
+  // The year and month boxes give a period; else it is said and the report's grid is emptied
+  // (no table of another period, or of zeros, stays under the boxes).
+  bool PeriodTyped(const char* grid) {
+    const std::string why = ReportPeriodRefusal(form_->Text(kYearBox), form_->Text(kMonthBox));
+    if (why.empty()) return true;
+    platform::GridSetRowCount(Grid(grid), 1);
+    Say(why);
+    return false;
+  }
+
   void ShowAccountDetail(const std::string& account) {
+    if (!PeriodTyped(kSummaryGrid)) return;
     platform::GridSetRowCount(Grid(kSummaryGrid), 1);
     form_->SetText(kSummaryTitle, CurrentAccountTitle(form_->Text(kYearBox), form_->Text(kMonthBox), account));
     AppendBlocks({account});
   }
 
   void RunContinuousSummary() {
+    if (!PeriodTyped(kSummaryGrid)) return;
     form_->SetText(kSummaryTitle, ContinuousSummaryTitle(form_->Text(kYearBox), form_->Text(kMonthBox)));
     platform::GridSetRowCount(Grid(kSummaryGrid), 1);
     if (picked_.empty()) return;
@@ -246,6 +258,7 @@ class AuxiliaryReportsWindow {
   }
 
   void ShowBalance(BalanceReport report) {
+    if (!PeriodTyped(kBalanceGrid)) return;
     const std::string year = form_->Text(kYearBox), month = form_->Text(kMonthBox);
     form_->SetText(kBalanceTitle, BalanceReportTitle(report, year, month));
     platform::grid::GridControl& grid = Grid(kBalanceGrid);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/typed_period.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 #include "ledgers/posted_lines.h"
@@ -13,9 +14,14 @@ namespace statements {
 
 using core::Money;
 
+std::string ReportPeriodRefusal(const std::string& yearText, const std::string& monthText) {
+  if (yearText.empty() || monthText.empty()) return kNoPeriodMessage;
+  return core::PeriodBoxesRefusal(yearText, {monthText});
+}
+
 std::string CheckCurrentAccountRequest(const std::string& yearText, const std::string& monthText,
                                        const std::string& account) {
-  if (yearText.empty() || monthText.empty()) return kNoPeriodMessage;
+  if (std::string why = ReportPeriodRefusal(yearText, monthText); !why.empty()) return why;
   if (account.empty()) return kNoAccountMessage;
   return "";
 }

@@ -28,8 +28,13 @@ struct CurrentAccountBlock {
   core::Money total;
 };
 
-// "请填写会计时间" when the year or month box is empty, "请选择会计科目" when
-// no account is chosen; "" when the request can run.
+// Why the year and month boxes give no period: "请填写会计时间" when one is
+// empty, "会计年度填写错误" or "会计月份填写错误" when it holds no year 1..9999
+// or month 1..12 ("abc", "13", "0"); "" when they do.
+std::string ReportPeriodRefusal(const std::string& yearText, const std::string& monthText);
+
+// ReportPeriodRefusal's messages, then "请选择会计科目" when no account is chosen;
+// "" when the request can run.
 std::string CheckCurrentAccountRequest(const std::string& yearText, const std::string& monthText,
                                        const std::string& account);
 

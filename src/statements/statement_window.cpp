@@ -7,6 +7,7 @@
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
+#include "core/typed_period.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
@@ -227,10 +228,16 @@ class StatementWindow {
   void LoadChosen() {
     const std::string name = ChosenName();
     if (name.empty()) return;
+    // A statement of no month ("abc", "13") would show empty lines as if computed.
+    const std::string yearText = form_->Text(kStatementYearBox), monthText = form_->Text(kStatementMonthBox);
+    if (const std::string why = core::PeriodBoxesRefusal(yearText, {monthText}); !why.empty()) {
+      Say(why);
+      return;
+    }
     StatementRequest request;
     request.name = name;
-    request.period = {platform::ToNumber(form_->Text(kStatementYearBox)),
-                      platform::ToNumber(form_->Text(kStatementMonthBox))};
+    request.period = {static_cast<double>(*core::ReadTypedYear(yearText)),
+                      static_cast<double>(*core::ReadTypedMonth(monthText))};
     request.source = form_->ListIndex(kSourceBox) == 1 ? StatementSource::Vouchers : StatementSource::Summaries;
     std::string error;
     bool detailTermsOverSummaries = false;

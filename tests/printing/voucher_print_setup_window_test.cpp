@@ -30,6 +30,28 @@ TEST_F(VoucherPrintSetupTest, EmptySectionOpensWithTheOpeningDefaults) {
       });
 }
 
+// Rows per page that are none ("0", "abc", blank, beyond a page) are told and nothing is saved.
+TEST_F(VoucherPrintSetupTest, RowsPerPageThatAreNoneAreToldAndNothingIsSaved) {
+  for (const char* rows : {"0", "abc", "", "100", "-1"}) {
+    SCOPED_TRACE(rows);
+    messages.clear();
+    Run([&] { OpenVoucherPrintSetup(ini); },
+        [&](Form& f) {
+          f.SetText("每页行", rows);
+          f.Click(kSaveButton);
+        });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "每页行数应为1至99的整数");
+    EXPECT_EQ(Key(kLayoutKey), "<none>");
+  }
+  Run([&] { OpenVoucherPrintSetup(ini); }, [&](Form& f) {
+    f.SetText("每页行", "99");
+    f.Click(kSaveButton);
+  });
+  EXPECT_EQ(messages.back().text, "完成");
+  EXPECT_EQ(Key(kLayoutKey).substr(Key(kLayoutKey).rfind(',') + 1), "99");
+}
+
 TEST_F(VoucherPrintSetupTest, ModeFontSignersSavedAndReadBack) {
   Run([&] { OpenVoucherPrintSetup(ini); },
       [&](Form& f) {

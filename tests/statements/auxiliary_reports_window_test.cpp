@@ -227,6 +227,43 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
   EXPECT_EQ(messages, Texts{});
 }
 
+// A month or year that is none is told; no table of zeros is titled by it.
+TEST_F(AuxiliaryReportsWindowTest, APeriodThatIsNoneIsToldAndNoTableShowsForIt) {
+  const struct {
+    const char* year;
+    const char* month;
+    const char* message;
+  } cases[] = {
+      {"2024", "abc", "会计月份填写错误"},
+      {"2024", "13", "会计月份填写错误"},
+      {"2024", "0", "会计月份填写错误"},
+      {"abc", "5", "会计年度填写错误"},
+  };
+  Run([&](Form& form) {
+    form.SetTabIndex(st::kReportTabs, 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.year) + "/" + c.month);
+      form.SetText(st::kYearBox, "2024");
+      form.SetText(st::kMonthBox, "5");
+      form.Click(st::kMonthTableButton);  // a table of a sound month first
+      ASSERT_GT(Cells(form, st::kBalanceGrid).size(), 1u);
+      const std::string title = form.Text(st::kBalanceTitle);
+      messages.clear();
+      form.SetText(st::kYearBox, c.year);
+      form.SetText(st::kMonthBox, c.month);
+      for (const char* button : {st::kMonthTableButton, st::kYearActualButton, st::kCumulativeButton})
+        form.Click(button);
+      EXPECT_EQ(messages, (Texts{c.message, c.message, c.message}));
+      EXPECT_EQ(Cells(form, st::kBalanceGrid).size(), 1u);
+      EXPECT_EQ(form.Text(st::kBalanceTitle), title);
+      messages.clear();
+      form.Click(st::kContinuousButton);
+      EXPECT_EQ(messages, Texts{c.message});
+      EXPECT_EQ(Cells(form, st::kSummaryGrid).size(), 1u);
+    }
+  });
+}
+
 TEST(BalanceColumns, ProportionsOfTheWidth) {
   EXPECT_EQ(st::BalanceColumnWidths(1000), (std::vector<int>{160, 100, 100, 100, 40, 160, 100, 100, 100}));
   EXPECT_EQ(st::BalanceColumnWidths(761), (std::vector<int>{121, 76, 76, 76, 30, 121, 76, 76, 76}));

@@ -217,6 +217,32 @@ TEST_F(StatementWindowTest, TheDrawnListHighlightsTheChosenStatement) {
   });
 }
 
+// A period box that gives no year or month is told, and no statement of it is shown.
+TEST_F(StatementWindowTest, APeriodThatIsNoneIsToldAndNothingIsComputed) {
+  const struct {
+    const char* year;
+    const char* month;
+    const char* message;
+  } cases[] = {
+      {"2024", "abc", "会计月份填写错误"},
+      {"2024", "13", "会计月份填写错误"},
+      {"2024", "0", "会计月份填写错误"},
+      {"abc", "5", "会计年度填写错误"},
+  };
+  Run([&](platform::forms::Form& form) {
+    platform::grid::GridModel& grid = form.Grid(statements::kStatementGrid)->model();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.year) + "/" + c.month);
+      messages.clear();
+      form.SetText(statements::kStatementYearBox, c.year);
+      form.SetText(statements::kStatementMonthBox, c.month);
+      Choose(form, 2);
+      EXPECT_EQ(messages, Texts{c.message});
+      EXPECT_EQ(grid.rowCount(), 1);  // nothing computed for it
+    }
+  });
+}
+
 TEST_F(StatementWindowTest, AMissingLayoutShowsAnEmptyGrid) {
   std::filesystem::remove(unit.Path("grf/利润分配表.egd"));
   Run([&](platform::forms::Form& form) {

@@ -1,6 +1,8 @@
 // Figures typed into a grid by real keys (XTEST) land where they are typed: Tab and Return
 // store the cell and go on to the next one that takes a figure, Shift+Tab back, past names,
-// computed balances and totals. The pay sheet's totals follow every figure stored so. Runs on
+// computed balances and totals. The pay sheet's totals follow every figure stored so. A text
+// that is no amount is named on the screen and comes back in its editor; a grouped figure
+// ("1,234") is read. Runs on
 // a bare X server and under a window manager; screenshots go into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -173,6 +175,29 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, 1), "3100");
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, 0), nextName);
   ScreenShot("typed_pay_row_corrected");
+
+  // "12a" is no amount: named on the screen, then back in its editor; mended to a grouped
+  // "1,234" it is read as 1234 and Tab goes on.
+  ASSERT_EQ(Current(grid), std::pair(row + 1, 2));
+  const std::string item = platform::GridGetCell(grid, 1, 2);
+  std::vector<std::string> asked;
+  const platform::forms::ScopedModalHandler answers(
+      BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+  TypeInTurn({{"12a", XK_Tab}});
+  ASSERT_TRUE(BecomesTrue([&] { return grid.isEditing(); })) << "the refused text did not come back";
+  EXPECT_EQ(asked, std::vector<std::string>{nextName + "的“" + item + "”不是金额：12a"});
+  EXPECT_EQ(grid.editorText()->text, "12a");
+  EXPECT_EQ(Current(grid), std::pair(row + 1, 2));
+  EXPECT_EQ(platform::GridGetCell(grid, row + 1, total), "") << "no 合计 while the figure is refused";
+  EXPECT_TRUE(BecomesTrue([&] { return grid.editor()->hasFocus() && e2e::KeyboardIn(x, form->Window()); }));
+  ScreenShot("typed_pay_refused");
+  TypeInTurn({{"", XK_BackSpace}, {"", XK_BackSpace}, {"", XK_BackSpace}, {"1,234", XK_Tab}});
+  EXPECT_EQ(platform::GridGetCell(grid, row + 1, 2), "1234");
+  EXPECT_EQ(Current(grid), std::pair(row + 1, 3));
+  EXPECT_FALSE(grid.isEditing());
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_NE(platform::GridGetCell(grid, row + 1, total), "");
+  ScreenShot("typed_pay_grouped");
 }
 
 // 上年初始化 on last year's closing balances: 库存现金's debit and credit typed with Tab land in
@@ -218,6 +243,27 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
     EXPECT_EQ(grid.model().text(totals, 1), totalDebit) << "the totals row takes nothing typed";
     EXPECT_FALSE(grid.isEditing());
     ScreenShot("typed_opening_balances_corrected");
+
+    // "abc" is no amount: named on the screen, the cell and its sums keep 5,000.00, the text
+    // comes back in its editor; mended to a grouped "2,345" it is saved as 2345.
+    std::vector<std::string> asked;
+    const platform::forms::ScopedModalHandler answers(
+        BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+    ASSERT_TRUE(ClickCell(grid, row, 1));
+    TypeInTurn({{"abc", XK_Tab}});
+    ASSERT_TRUE(BecomesTrue([&] { return grid.isEditing(); })) << "the refused text did not come back";
+    EXPECT_EQ(asked, std::vector<std::string>{"库存现金的借方不是金额：abc"});
+    EXPECT_EQ(grid.editorText()->text, "abc");
+    EXPECT_EQ(grid.model().text(row, 1), money(5000));
+    EXPECT_EQ(Current(grid), std::pair(row, 1));
+    EXPECT_TRUE(BecomesTrue([&] { return grid.editor()->hasFocus() && e2e::KeyboardIn(x, form.Window()); }));
+    ScreenShot("typed_opening_refused");
+    TypeInTurn({{"", XK_BackSpace}, {"", XK_BackSpace}, {"", XK_BackSpace}, {"2,345", XK_Tab}});
+    EXPECT_EQ(grid.model().text(row, 1), money(2345));
+    EXPECT_EQ(grid.model().text(row, 3), money(845)) << "the balance follows";
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(asked.size(), 1u);
+    ScreenShot("typed_opening_grouped");
   });
   const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
     if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);

@@ -44,9 +44,10 @@ std::optional<bool> LeftButtonHeldNow() {
 }
 
 // Where the program places its own windows (X11, with or without a window
-// manager, and the offscreen platform), it moves them itself: the press point
-// stays under the pointer from the first motion on, whatever the manager would
-// take as the move's start. Elsewhere only the window system can move a window.
+// manager, and the offscreen platform), it moves and sizes them itself: the
+// press point stays under the pointer from the first motion on, whatever older
+// pointer place the manager would take as the drag's start. Elsewhere only the
+// window system can move or size a window.
 bool ProgramMovesWindows() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");

@@ -3,9 +3,8 @@
 // button and brought back keeps the keyboard where it was, so Return or Space cannot minimise
 // it again; after every sign-in the main window is on the screen, maximised and active; a
 // quick click on a box does not start a move; a second start brings the running copy to the
-// front; a maximised window's restore button and a double click on its caption do what they
-// show. Without a window manager nothing could bring the main window back from minimised:
-// its minimise leaves it on the screen. Screenshots into build/test-output/e2e.
+// front. Without a window manager nothing could bring the main window back from minimised:
+// its minimise leaves it on the screen. (The caption buttons of every window: caption_buttons_test.) Screenshots into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 #include <QPoint>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -65,12 +63,6 @@ bool DeskFillsWorkArea(const e2e::XSession& x, QWidget* window) {
   const std::optional<e2e::TopWindow> now = x.Current(known);
   const e2e::TopWindow area = x.WorkArea();
   return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
-}
-
-bool DeskMaximisedForTheManager(const e2e::XSession& x, QWidget* window) {
-  const std::vector<std::string> states = x.NetStates(window->winId());
-  auto has = [&](const char* name) { return std::find(states.begin(), states.end(), name) != states.end(); };
-  return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 class DesktopWindows : public e2e::ScreenProgramTest {
@@ -254,39 +246,6 @@ TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
       << "the running copy stayed behind";
   EXPECT_EQ(logins, 1);
   SaveScreen("desk_running_copy_brought_to_the_front");
-}
-
-// The maximised main window: its restore button and a double click on its caption restore it,
-// and both maximise it again; under a window manager the manager knows it maximised.
-TEST_F(DesktopWindows, TheRestoreButtonAndTheCaptionDoWhatTheyShow) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  QWidget* window = MainWidget();
-  auto maximised = [&] {
-    return DeskFillsWorkArea(x, window) && (!Manager() || DeskMaximisedForTheManager(x, window));
-  };
-  auto restored = [&] {
-    e2e::TopWindow known;
-    known.id = window->winId();
-    const std::optional<e2e::TopWindow> now = x.Current(known);
-    return now && now->width < x.WorkArea().width && (!Manager() || !DeskMaximisedForTheManager(x, window));
-  };
-  ASSERT_TRUE(BecomesTrue(maximised)) << "not maximised after the sign-in";
-  for (const bool byButton : {true, false}) {
-    SCOPED_TRACE(byButton ? "the button" : "a double click on the caption");
-    for (const bool toRestore : {true, false}) {
-      if (byButton) {
-        ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
-      } else {
-        const QPoint at = window->mapToGlobal(QPoint(window->width() / 2, 12));
-        x.DoubleClick(at.x(), at.y());
-      }
-      EXPECT_TRUE(BecomesTrue(toRestore ? std::function<bool()>(restored) : std::function<bool()>(maximised)))
-          << (toRestore ? "not restored" : "not maximised again");
-      platform::forms::Delay(200);
-      SaveScreen(std::string("desk_") + (byButton ? "button" : "double_click") +
-                 (toRestore ? "_restored" : "_maximised"));
-    }
-  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// Moving the main window by its drawn caption with a held drag of the real pointer, on a bare X
-// server (the program moves the window) and under a window manager: the window moves by the
-// pointer's motion from that drag's own press, follows the pointer from the moment the move
-// starts, and a window opened by a click on a tile in between leaves nothing behind for the
-// next drag. Screenshots into build/test-output/e2e.
+// Moving the main window by its drawn caption and sizing it by its borders with a held drag
+// of the real pointer, on a bare X server (the program moves the window) and under a window
+// manager: the window moves, or its pulled edge follows, by the pointer's motion from that
+// drag's own press, from the moment the drag starts until its release; a window opened by a
+// click on a tile in between leaves nothing behind for the next drag. Screenshots into
+// build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +24,6 @@
 #include "platform/win/win.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
-#include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_image_button.h"
@@ -50,12 +51,6 @@ class WindowDrag : public e2e::ScreenProgramTest {
     return BecomesTrue([&] { return Corner() == expected; }, 1500);
   }
 
-  // A real click at the middle of a control drawn on a window.
-  void ClickDrawnOnScreen(QWidget* window, const uikit::KitRect& r) {
-    const QPoint at = window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-    x.Click(at.x(), at.y());
-  }
-
   // The main window out of its maximised state, smaller than the work area with room around
   // it, as a user drags it.
   void RestoreMainWindow() {
@@ -63,7 +58,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
     const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
     ASSERT_NE(button, nullptr) << "no maximise button";
     platform::forms::Delay(300);
-    ClickDrawnOnScreen(window, button->GetRect());
+    ClickDrawnOnScreen(window, *button);
     ASSERT_TRUE(BecomesTrue([&] {
       const std::optional<QPoint> corner = Corner();
       return corner && window->width() < x.WorkArea().width;
@@ -104,7 +99,72 @@ class WindowDrag : public e2e::ScreenProgramTest {
     x.MovePointer(press.x() + motion.x() + 50, press.y() + motion.y() + 30);
     platform::forms::Delay(300);
     EXPECT_EQ(Corner(), *start + motion) << "the window went on with the pointer after the release";
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/drag_" + when + (Manager() ? "_desktop" : "_bare") + ".png");
+    SaveScreen("drag_" + when);
+  }
+
+  // 财务单据 opened by a click on its tile (单据中心) and closed by its drawn close button.
+  void OpenAndCloseDocuments() {
+    ClickDrawnOnScreen(MainWidget(), main->Tile(6));
+    ASSERT_TRUE(BecomesTrue([] {
+      platform::forms::Form* documents = documents::OpenDocumentsForm();
+      return documents && documents->Window()->isVisible();
+    })) << "单据中心 opened no window";
+    QWidget* documentsWindow = documents::OpenDocumentsForm()->Window();
+    platform::forms::Delay(300);
+    const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(documentsWindow, uikit::CaptionClose);
+    ASSERT_NE(close, nullptr);
+    ClickDrawnOnScreen(documentsWindow, *close);
+    ASSERT_TRUE(BecomesTrue([] { return documents::OpenDocumentsForm() == nullptr; })) << "财务单据 did not close";
+    platform::forms::Delay(300);
+  }
+
+  // The main window's rectangle as the X server shows it.
+  std::optional<QRect> Shown() const {
+    e2e::TopWindow known;
+    known.id = MainWidget()->winId();
+    const std::optional<e2e::TopWindow> now = x.Current(known);
+    if (!now) return std::nullopt;
+    return QRect(now->x, now->y, now->width, now->height);
+  }
+
+  // The left or right sizing border pressed halfway down, pulled by `pull` pixels across in
+  // steps of 2 and released: that edge follows the pointer from its own press, the other stays.
+  void PullBorder(bool left, int pull, const std::string& when) {
+    SCOPED_TRACE(when);
+    platform::forms::Delay(300);
+    const std::optional<QRect> start = Shown();
+    ASSERT_TRUE(start);
+    // Inside the drawn border: the window's outer few pixels are its transparent shadow, cut
+    // away where no compositing manager draws them.
+    const QPoint press(left ? start->left() + 6 : start->right() - 5, start->top() + start->height() / 2);
+    QRect expected = *start;
+    if (left)
+      expected.setLeft(start->left() + pull);
+    else
+      expected.setRight(start->right() + pull);
+    x.MovePointer(press.x(), press.y());
+    x.Press();
+    const int steps = std::abs(pull) / 2;
+    for (int k = 1; k <= steps; ++k) {
+      x.MovePointer(press.x() + pull * k / steps, press.y());
+      platform::forms::Delay(30);
+    }
+    x.Release();
+    std::optional<QRect> now;
+    EXPECT_TRUE(BecomesTrue(
+        [&] {
+          now = Shown();
+          return now == expected;
+        },
+        1500))
+        << "from " << start->x() << "," << start->y() << " " << start->width() << "x" << start->height() << " to "
+        << (now ? now->x() : -1) << "," << (now ? now->y() : -1) << " " << (now ? now->width() : -1) << "x"
+        << (now ? now->height() : -1);
+    // The released pointer goes on: the window stays.
+    x.MovePointer(press.x() + pull + 40, press.y() + 30);
+    platform::forms::Delay(300);
+    EXPECT_EQ(Shown(), expected) << "the border went on with the pointer after the release";
+    SaveScreen("border_" + when);
   }
 };
 
@@ -118,22 +178,12 @@ TEST_F(WindowDrag, TheCaptionMovesTheWindowByThePointersMotion) {
   DragCaptionBy(QPoint(60, 40), "first");
   DragCaptionBy(QPoint(100, 100), "long");
 
-  ClickDrawnOnScreen(window, main->Tile(6).GetRect());  // 单据中心
-  ASSERT_TRUE(BecomesTrue([] {
-    platform::forms::Form* documents = documents::OpenDocumentsForm();
-    return documents && documents->Window()->isVisible();
-  })) << "单据中心 opened no window";
-  QWidget* documentsWindow = documents::OpenDocumentsForm()->Window();
-  platform::forms::Delay(300);
-  const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(documentsWindow, uikit::CaptionClose);
-  ASSERT_NE(close, nullptr);
-  ClickDrawnOnScreen(documentsWindow, close->GetRect());
-  ASSERT_TRUE(BecomesTrue([] { return documents::OpenDocumentsForm() == nullptr; })) << "财务单据 did not close";
-  platform::forms::Delay(300);
+  ASSERT_NO_FATAL_FAILURE(OpenAndCloseDocuments());
 
   DragCaptionBy(QPoint(60, 40), "after_documents");
   DragCaptionBy(QPoint(-60, -40), "back_after_documents");
 }
+
 
 // The caption pressed and held while Alt+F4 asks "是否关闭程序?": the hand lets go while the
 // question shows, so the release never reaches the main window, and the question is answered
@@ -181,6 +231,29 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   EXPECT_EQ(documents::OpenDocumentsForm(), nullptr) << "a press dragged off the tile clicked it";
 
   DragCaptionBy(QPoint(60, 40), "after_a_release_over_the_question");
+}
+
+// A 10 pixel pull of a sizing border of the restored main window changes its width by 10
+// pixels, the pulled edge following the pointer and the other staying, before and after
+// 财务单据 was opened by a click on its tile and closed.
+TEST_F(WindowDrag, ABorderPullSizesTheWindowFromItsOwnPress) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return Corner().has_value() && window->isActiveWindow(); }));
+  ASSERT_NO_FATAL_FAILURE(RestoreMainWindow());
+  struct Pull {
+    const char* name;
+    bool left;
+    int by;
+  } pulls[] = {{"left_out", true, -10}, {"left_in", true, 10}, {"right_out", false, 10}, {"right_in", false, -10}};
+  for (const bool afterDocuments : {false, true}) {
+    if (afterDocuments) {
+      ASSERT_NO_FATAL_FAILURE(OpenAndCloseDocuments());
+    }
+    for (const Pull& pull : pulls)
+      PullBorder(pull.left, pull.by, std::string(pull.name) + (afterDocuments ? "_after_documents" : ""));
+  }
+  DragCaptionBy(QPoint(60, 40), "after_border_pulls");
 }
 
 }  // namespace

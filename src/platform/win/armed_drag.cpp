@@ -1,6 +1,7 @@
-// A move or size by the mouse belongs to one press of the left button: it starts
-// only at a motion past the drag distance while that press is still held, and
-// moves the window by the pointer's motion from that press. A press and its
+// A move or size by the mouse belongs to one press of the left button: it moves
+// or sizes the window by the pointer's motion from that press, and ends with
+// that button. A move asked for by a press on a caption starts only at a motion
+// past the drag distance while the press is still held. A press and its
 // release can reach the program together (a quick tap), and the release of a
 // press that opened another window reaches that window (or none, behind a modal
 // one): neither may leave a move waiting for the next drag.
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 #include "platform/win/window_object.h"
@@ -42,9 +44,10 @@ std::optional<bool> LeftButtonHeldNow() {
 }
 
 // Where the program places its own windows (X11, with or without a window
-// manager, and the offscreen platform), it moves them itself: the press point
-// stays under the pointer from the first motion on, whatever the manager would
-// take as the move's start. Elsewhere only the window system can move a window.
+// manager, and the offscreen platform), it moves and sizes them itself: the
+// press point stays under the pointer from the first motion on, whatever older
+// pointer place the manager would take as the drag's start. Elsewhere only the
+// window system can move or size a window.
 bool ProgramMovesWindows() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
@@ -58,24 +61,17 @@ struct Armed {
 };
 Armed g_armed;
 
-// The window a held drag moves, until its button goes up wherever the release lands.
+// The window a held drag moves or sizes, until its button goes up wherever the release lands.
 HWND g_dragged = nullptr;
 
-void EndHeldDrag() {
-  WindowObject* window = Live(g_dragged);
-  g_dragged = nullptr;
-  if (window == nullptr || !window->drag.active) return;
-  window->drag.active = false;
-  DispatchFromEvent(window, WM_EXITSIZEMOVE, 0, 0);
-}
-
-bool IsArmedTopLevel(QObject* watched) {
-  const QWidget* widget = LiveWidget(g_armed.window);
+bool IsTopLevelOf(HWND hwnd, const QObject* watched) {
+  const QWidget* widget = LiveWidget(hwnd);
   return widget != nullptr && watched == widget->window();
 }
 
 // Sees every press and release of the left button in the program before the
-// window it reaches does, and the armed window losing the keyboard or the screen.
+// window it reaches does, and the armed or dragged window losing the keyboard
+// or the screen: a drag never outlives its button, nor its window's activation.
 class PressWatch final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -85,12 +81,13 @@ class PressWatch final : public QObject {
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
           g_armed = {};
-          if (event->type() == QEvent::MouseButtonRelease) EndHeldDrag();
+          if (event->type() == QEvent::MouseButtonRelease) EndDrag();
         }
         break;
       case QEvent::WindowDeactivate:
       case QEvent::Hide:
-        if (IsArmedTopLevel(watched)) g_armed = {};
+        if (IsTopLevelOf(g_armed.window, watched)) g_armed = {};
+        if (IsTopLevelOf(g_dragged, watched)) EndDrag();
         break;
       default: break;
     }
@@ -126,26 +123,31 @@ bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons butto
   const Armed armed = g_armed;
   g_armed = {};
   if (!LeftButtonHeldNow().value_or(true)) return false;  // released already: a quick click
-  const Qt::Edges edges = armed.hitTest == HTCAPTION ? Qt::Edges{} : EdgesFromHitTest(armed.hitTest);
+  StartDrag(window, armed.hitTest == HTCAPTION ? Qt::Edges{} : EdgesFromHitTest(armed.hitTest), armed.press);
+  return true;
+}
+
+void StartDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
+  QWidget* top = window != nullptr && window->widget != nullptr ? window->widget->window() : nullptr;
+  if (top == nullptr) return;
   if (!ProgramMovesWindows()) {
-    StartSystemDrag(window, edges, armed.press);
-    return true;
+    // Only the window system can move a window here; what it does not take, the program follows.
+    QWindow* handle = top->windowHandle();
+    if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
   }
-  EndHeldDrag();
-  QWidget* top = widget->window();
-  window->drag = WindowObject::ManualDrag{true, edges, armed.press, top->geometry(), top->pos()};
+  EndDrag();
+  if (!Live(window)) return;
+  WatchPresses();
+  window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry(), top->pos()};
   g_dragged = window;
-  return true;
 }
 
-bool HeldDragWithoutButton(WindowObject* window, Qt::MouseButtons buttons) {
-  if (window == nullptr || g_dragged != window || (buttons & Qt::LeftButton)) return false;
-  EndHeldDrag();
-  return true;
-}
-
-void DisarmDrag(WindowObject* window) {
-  if (window != nullptr && g_armed.window == window) g_armed = {};
+void EndDrag() {
+  WindowObject* window = Live(g_dragged);
+  g_dragged = nullptr;
+  if (window == nullptr || !window->drag.active) return;
+  window->drag.active = false;
+  DispatchFromEvent(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
 }  // namespace platform::win

@@ -391,24 +391,16 @@ int SizeCodeFromHitTest(int ht) {
   }
 }
 
-void StartSystemMove(WindowObject* window) { StartSystemDrag(window, {}, LastMousePosition()); }
+void MoveByMouse(WindowObject* window) { StartDrag(window, {}, LastMousePosition()); }
 
 // Code 0 (the system menu's "大小") sizes with the keyboard.
-void StartSystemResize(WindowObject* window, int sizeCode) {
+void SizeByMouseOrKeys(WindowObject* window, int sizeCode) {
   if (Qt::Edges edges = EdgesFromSizeCode(sizeCode))
-    StartSystemDrag(window, edges, LastMousePosition());
+    StartDrag(window, edges, LastMousePosition());
   else if (sizeCode == 0) StartKeyboardSizing(window);
 }
 
 }  // namespace
-
-void StartSystemDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
-  QWidget* top = window->widget ? window->widget->window() : nullptr;
-  if (top == nullptr) return;
-  QWindow* handle = top->windowHandle();
-  if (handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove())) return;
-  window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry(), top->pos()};
-}
 
 Qt::Edges EdgesFromHitTest(int hitTest) { return EdgesFromSizeCode(SizeCodeFromHitTest(hitTest)); }
 
@@ -444,8 +436,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (command == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
       else if (command == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
       else if (command == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
-      else if (command == SC_MOVE) StartSystemMove(window);
-      else if (command == SC_SIZE) StartSystemResize(window, code);
+      else if (command == SC_MOVE) MoveByMouse(window);
+      else if (command == SC_SIZE) SizeByMouseOrKeys(window, code);
       return 0;
     }
     case WM_SYSKEYDOWN:

@@ -220,11 +220,13 @@ bool WindowBridge::Mouse(QEvent* event) {
   UINT msg = WM_NULL;
   switch (event->type()) {
     case QEvent::MouseMove:
-      if (w->drag.active && w->widget && !HeldDragWithoutButton(w, me->buttons())) {
+      // A release the program never saw (another client grabbed the pointer) ends the drag here.
+      if (w->drag.active && !(me->buttons() & Qt::LeftButton)) EndDrag();
+      if (!Live(w)) return true;
+      if (w->drag.active && w->widget) {
         FollowDrag(w, me->globalPosition().toPoint());
         return true;
       }
-      if (!Live(w)) return true;
       if (FollowArmedDrag(w, me->globalPosition().toPoint(), me->buttons())) {
         if (w->drag.active && w->widget) FollowDrag(w, me->globalPosition().toPoint());
         return true;
@@ -245,12 +247,6 @@ bool WindowBridge::Mouse(QEvent* event) {
       break;
     }
     case QEvent::MouseButtonRelease:
-      if (me->button() == Qt::LeftButton) DisarmDrag(w);
-      if (w->drag.active && me->button() == Qt::LeftButton) {
-        w->drag.active = false;
-        DispatchFromEvent(w, WM_EXITSIZEMOVE, 0, 0);
-        if (!Live(w)) return true;
-      }
       msg = me->button() == Qt::LeftButton ? WM_LBUTTONUP
             : me->button() == Qt::RightButton ? WM_RBUTTONUP
             : me->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_NULL;

@@ -94,6 +94,9 @@ struct WindowObject {
     QRect geometry;
     QPoint corner;
   } drag;
+  // Where a top-level window stood before it was maximised (maximised_place.cpp); invalid when
+  // it is not maximised or was never seen otherwise.
+  QRect placeBeforeMaximised;
   // Sizing with the keyboard; the geometry to go back to on Esc.
   struct KeyboardSizing {
     bool active = false;
@@ -138,21 +141,26 @@ QRect CaretRectOf(HWND hwnd);
 // True unless X11 runs without a compositing manager (composition.cpp).
 bool CompositionAvailable();
 
-// A move or size asked for by a press (armed_drag.cpp): ArmDrag keeps it until
-// any other press or release of the left button, or the window's deactivation;
-// FollowArmedDrag starts it at a motion of the left button past the drag
-// distance while the button is really down (true then: the motion is taken),
-// moving the window from the press point; DisarmDrag drops it at the release.
-// A move so started ends with the release of its button wherever that lands;
-// HeldDragWithoutButton ends it at a motion without the button (true then).
+// A move or size by the mouse (armed_drag.cpp; no edges: a move). ArmDrag keeps
+// what a press asked for (WM_NCLBUTTONDOWN) until any other press or release of
+// the left button, or the window's deactivation; FollowArmedDrag starts it at a
+// motion of the left button past the drag distance while the button is really
+// down (true then: the motion is taken). StartDrag is every drag's one start,
+// from the press point `from` (the armed press, a sizing border's press): where
+// the program places its windows (X11, offscreen) it moves them itself, else the
+// window system does. EndDrag is the one end: at the release of the left button
+// wherever it lands, at a motion without it, or when the window is deactivated
+// or hidden; the window hears WM_EXITSIZEMOVE.
 void ArmDrag(WindowObject* window, int hitTest);
 bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons buttons);
-bool HeldDragWithoutButton(WindowObject* window, Qt::MouseButtons buttons);
-void DisarmDrag(WindowObject* window);
-// The window manager moves or sizes the window (no edges: a move); without one
-// the window follows the mouse from `from` until the button goes up.
-void StartSystemDrag(WindowObject* window, Qt::Edges edges, QPoint from);
+void StartDrag(WindowObject* window, Qt::Edges edges, QPoint from);
+void EndDrag();
 Qt::Edges EdgesFromHitTest(int hitTest);
+
+// A top-level window maximised to its screen's work area and restored to the
+// place it had before (maximised_place.cpp), also where no window manager does it.
+void ShowMaximisedInWorkArea(WindowObject* window);
+void ShowNormalAtFormerPlace(WindowObject* window);
 
 // Sizing with the arrow keys (keyboard_sizing.cpp): a key handled while
 // sizing answers true; a mouse press ends the sizing, keeping the size.

@@ -194,12 +194,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-      if (w->isWindow()) w->showNormal(); else w->show();
+      if (w->isWindow()) ShowNormalAtFormerPlace(window); else w->show();
       break;
     case SW_SHOWMAXIMIZED:
       if (w->isWindow()) {
         SendMinMaxInfo(window);
-        if (Live(window)) w->showMaximized();
+        if (Live(window)) ShowMaximisedInWorkArea(window);
       } else {
         w->show();
       }

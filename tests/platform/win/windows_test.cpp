@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QToolTip>
 #include <QWidget>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -281,6 +285,50 @@ TEST_F(WindowProcedures, CreateFailsWhenTheProcedureRefusesWmCreate) {
       << "a child needs a parent";
 }
 
+// Where no window manager runs (the offscreen platform) the layer itself fits a maximised
+// window to the work area and puts it back where it stood, however the command came: the
+// procedure hears each new size (to lay the window out again).
+TEST_F(WindowProcedures, MaximisedFillsTheWorkAreaAndRestoredGoesBack) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect place(120, 90, 300, 200);
+  struct Way {
+    const char* name;
+    std::function<void(HWND)> maximise, restore;
+  } ways[] = {
+      {"system commands", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0); },
+       [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+      {"ShowWindow", [](HWND h) { ShowWindow(h, SW_SHOWMAXIMIZED); }, [](HWND h) { ShowWindow(h, SW_SHOWNORMAL); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+    QWidget* w = WidgetFromWindow(hwnd);
+    w->setGeometry(place);
+    PumpFor(20);
+    Log().clear();
+    way.maximise(hwnd);
+    PumpFor(50);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    EXPECT_EQ(w->frameGeometry(), area);
+    ASSERT_FALSE(Only({WM_SIZE}).empty()) << "the procedure hears of the new size";
+    EXPECT_EQ(Only({WM_SIZE}).back().lParam, MAKELPARAM(area.width(), area.height()));
+    way.maximise(hwnd);  // again: the place to go back to stays the one before the first
+    PumpFor(20);
+    Log().clear();
+    way.restore(hwnd);
+    PumpFor(50);
+    EXPECT_FALSE(IsZoomed(hwnd));
+    EXPECT_EQ(w->geometry(), place);
+    ASSERT_FALSE(Only({WM_SIZE}).empty());
+    EXPECT_EQ(Only({WM_SIZE}).back(), (Message{WM_SIZE, SIZE_RESTORED, MAKELPARAM(place.width(), place.height())}));
+    way.restore(hwnd);  // a normal window restored stays where it is
+    PumpFor(20);
+    EXPECT_EQ(w->geometry(), place);
+    DestroyWindow(hwnd);
+    Log().clear();
+  }
+}
+
 TEST_F(WindowProcedures, SystemCommandsMaximiseRestoreAndMinimise) {
   hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
   SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -377,58 +425,104 @@ TEST_F(WindowProcedures, ACaptionPressMovesOnlyOnceTheHeldButtonMoves) {
   }
 }
 
-// A caption press belongs to its own button: a press or release elsewhere, or the window
-// losing activation to another one (a window the press opened), leaves nothing that a later
-// held motion over the window (a press on a control dragged along) would take as a move. A
-// move started by a held press ends with that button, wherever its release lands.
-TEST_F(WindowProcedures, ACaptionPressLeavesNothingArmedOnceItsButtonWentElsewhere) {
-  enum class Then { ReleaseElsewhere, PressElsewhere, Deactivated, DragThenReleaseElsewhere };
+// A drag belongs to its own button, however it started: a caption press (armed until the
+// held button moves) or a press on a sizing border (which sizes at once). A press or release
+// elsewhere, or the window losing activation to another one (a window the press opened),
+// ends it or leaves nothing that a later held motion over the window (a press on a control
+// dragged along) would take as a move or size; the window hears one WM_EXITSIZEMOVE for a
+// drag that ran. A move or size started by a held press ends with that button, wherever its
+// release lands.
+TEST_F(WindowProcedures, ADragEndsWithItsOwnButtonWhereverItWent) {
+  enum class Then { ReleaseElsewhere, PressElsewhere, Deactivated, DragThenReleaseElsewhere, DragThenDeactivated };
+  struct Start {
+    const char* name;
+    bool border;      // a press on the left sizing border, else on the caption
+    QRect afterDrag;  // the geometry from (100, 100, 200, 150) after the held motion by (20, 15)
+  } starts[] = {
+      {"caption", false, {120, 115, 200, 150}},
+      {"left border", true, {120, 100, 180, 150}},
+  };
   struct Case {
     const char* name;
     Then then;
-    QPoint moved;  // by the drag before the button went elsewhere
+    bool dragged;  // the held motion ran before the button went elsewhere
   } cases[] = {
-      {"its release reaches another window", Then::ReleaseElsewhere, {0, 0}},
-      {"another window takes a press", Then::PressElsewhere, {0, 0}},
-      {"another window takes the activation", Then::Deactivated, {0, 0}},
-      {"a move's release reaches another window", Then::DragThenReleaseElsewhere, {20, 15}},
+      {"its release reaches another window", Then::ReleaseElsewhere, false},
+      {"another window takes a press", Then::PressElsewhere, false},
+      {"another window takes the activation", Then::Deactivated, false},
+      {"a drag's release reaches another window", Then::DragThenReleaseElsewhere, true},
+      {"another window takes the activation during a drag", Then::DragThenDeactivated, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
-    QWidget* w = WidgetFromWindow(hwnd);
-    w->move(100, 100);
-    QWidget other;
-    other.setGeometry(400, 100, 50, 50);
-    other.show();
-    Press(w, Qt::LeftButton, QPoint(10, 10));
-    SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    switch (c.then) {
-      case Then::ReleaseElsewhere: Release(&other, Qt::LeftButton, QPoint(5, 5)); break;
-      case Then::PressElsewhere:
-        Press(&other, Qt::LeftButton, QPoint(5, 5));
-        Release(&other, Qt::LeftButton, QPoint(5, 5));
-        break;
-      case Then::Deactivated: {
-        QEvent deactivated(QEvent::WindowDeactivate);
-        QCoreApplication::sendEvent(w, &deactivated);
-        break;
+  const QRect before(100, 100, 200, 150);
+  for (const Start& start : starts) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(start.name) + ": " + c.name);
+      hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+      QWidget* w = WidgetFromWindow(hwnd);
+      w->setMinimumSize(50, 60);
+      w->setGeometry(before);
+      QWidget other;
+      other.setGeometry(400, 100, 50, 50);
+      other.show();
+      Press(w, Qt::LeftButton, QPoint(10, 10));
+      if (start.border)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | WMSZ_LEFT, 0);
+      else
+        SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      if (c.dragged) Move(w, QPoint(30, 25), Qt::LeftButton);
+      switch (c.then) {
+        case Then::ReleaseElsewhere:
+        case Then::DragThenReleaseElsewhere: Release(&other, Qt::LeftButton, QPoint(5, 5)); break;
+        case Then::PressElsewhere:
+          Press(&other, Qt::LeftButton, QPoint(5, 5));
+          Release(&other, Qt::LeftButton, QPoint(5, 5));
+          break;
+        case Then::Deactivated:
+        case Then::DragThenDeactivated: {
+          QEvent deactivated(QEvent::WindowDeactivate);
+          QCoreApplication::sendEvent(w, &deactivated);
+          break;
+        }
       }
-      case Then::DragThenReleaseElsewhere:
-        Move(w, QPoint(30, 25), Qt::LeftButton);
-        Release(&other, Qt::LeftButton, QPoint(5, 5));
-        break;
+      const QRect expected = c.dragged ? start.afterDrag : before;
+      EXPECT_EQ(w->geometry(), expected);
+      EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), c.dragged || start.border ? 1u : 0u)
+          << "a drag that ran ends once, when its button went elsewhere";
+      Log().clear();
+      // A later press on a control of the window, dragged along, and a motion without a button.
+      Move(w, QPoint(70, 60), Qt::LeftButton);
+      Move(w, QPoint(80, 70), Qt::NoButton);
+      EXPECT_EQ(w->geometry(), expected) << "the window moved by a press that was over";
+      EXPECT_EQ(Only({WM_MOUSEMOVE}).size(), 2u) << "the motions reach the window as motions";
+      EXPECT_TRUE(Only({WM_EXITSIZEMOVE}).empty());
+      DestroyWindow(hwnd);
+      Log().clear();
     }
-    EXPECT_EQ(w->pos() - QPoint(100, 100), c.moved);
-    Log().clear();
-    // A later press on a control of the window, dragged along, and a motion without a button.
-    Move(w, QPoint(70, 60), Qt::LeftButton);
-    Move(w, QPoint(80, 70), Qt::NoButton);
-    EXPECT_EQ(w->pos() - QPoint(100, 100), c.moved) << "the window moved by a press that was over";
-    EXPECT_EQ(Only({WM_MOUSEMOVE}).size(), 2u) << "the motions reach the window as motions";
-    DestroyWindow(hwnd);
-    Log().clear();
   }
+}
+
+// A sizing border's press sizes the window from that press, whatever the mouse did before
+// elsewhere: a window opened and closed in between (a press, a drag and a release on
+// another window) leaves no older pointer place for the next size to start from.
+TEST_F(WindowProcedures, ASizingBorderPressSizesFromItself) {
+  hwnd = MakeWindow(WS_POPUP | WS_VISIBLE);
+  QWidget* w = WidgetFromWindow(hwnd);
+  w->setMinimumSize(50, 60);
+  w->setGeometry(300, 100, 200, 150);
+  {
+    QWidget other;
+    other.setGeometry(20, 20, 100, 100);
+    other.show();
+    Press(&other, Qt::LeftButton, QPoint(5, 5));
+    Move(&other, QPoint(60, 50), Qt::LeftButton);
+    Release(&other, Qt::LeftButton, QPoint(60, 50));
+  }
+  Press(w, Qt::LeftButton, QPoint(2, 40));
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | WMSZ_LEFT, 0);
+  Move(w, QPoint(-8, 40), Qt::LeftButton);
+  EXPECT_EQ(w->geometry(), QRect(290, 100, 210, 150)) << "a 10 pixel pull, the right edge staying";
+  Release(w, Qt::LeftButton, QPoint(-8, 40));
+  EXPECT_EQ(Only({WM_EXITSIZEMOVE}).size(), 1u);
 }
 
 TEST_F(WindowProcedures, SizingBorderDragResizesWhereTheSystemCannot) {

@@ -1,0 +1,229 @@
+// The maximise button and a double click on the caption of every window that draws a
+// maximise button, pressed for real on a bare X server and under a window manager: the
+// window fills the work area (the manager knows it maximised), and the restore button or a
+// second double click put it back at its former rectangle; each time the window hears its
+// new size and lays its drawn controls out again (the close button stays at the right
+// edge). Screenshots into build/test-output/e2e.
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "accounts/account_chart_window.h"
+#include "app/main_window.h"
+#include "core/program_lifetime.h"
+#include "payroll/payroll_window.h"
+#include "personnel/roster_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
+#include "program/x_session.h"
+#include "screen_checks.h"
+#include "support/kit_start.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_instance.h"
+#include "vouchers/summary_window.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+using platform::forms::Form;
+using platform::forms::ModalAnswer;
+using platform::forms::ModalKind;
+using platform::forms::ModalRequest;
+
+// A window with a maximise button and how a hand opens it from the main window.
+struct Captioned {
+  const char* name;
+  enum Opener { None, Tile, Link, SettingsMenu } opener;
+  int number;            // of the tile or link
+  const char* formName;  // empty: the payroll window
+  bool modal;            // checked while it waits, then closed by the form driver
+};
+
+void PrintTo(const Captioned& window, std::ostream* out) { *out << window.name; }
+
+class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamInterface<Captioned> {
+ protected:
+  bool Manager() const { return x.WindowManagerRuns(); }
+
+  std::optional<e2e::TopWindow> OnScreen(const QWidget* window) const {
+    e2e::TopWindow known;
+    known.id = window->winId();
+    return x.Current(known);
+  }
+
+  bool FillsTheWorkArea(const QWidget* window) const {
+    const std::optional<e2e::TopWindow> now = OnScreen(window);
+    const e2e::TopWindow area = x.WorkArea();
+    return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
+  }
+
+  bool MaximisedForTheManager(const QWidget* window) const {
+    const std::vector<std::string> states = x.NetStates(window->winId());
+    auto has = [&](const char* name) { return std::find(states.begin(), states.end(), name) != states.end(); };
+    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+
+  // The drawn close button's distance from the window's right edge, as the program lays the
+  // caption out for the size it was told; nothing when the window draws none.
+  static std::optional<int> CloseButtonGap(QWidget* window) {
+    const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
+    if (close == nullptr) return std::nullopt;
+    const uikit::KitRect r = close->GetRect();
+    return window->width() - int(r.x + r.width);
+  }
+
+  // The program knows the size the screen shows, and its drawn controls stand where that
+  // size puts them: the close button at the right edge (its margin differs a little between
+  // maximised and not).
+  bool LaidOutForItsSize(QWidget* window) const {
+    const std::optional<e2e::TopWindow> now = OnScreen(window);
+    const std::optional<int> gap = CloseButtonGap(window);
+    return now && window->width() == now->width && window->height() == now->height && gap && *gap >= 0 &&
+           *gap <= kCloseButtonMargin;
+  }
+  static constexpr int kCloseButtonMargin = 30;
+
+  // A point of the drawn caption band that no control covers, left of the caption buttons.
+  static std::optional<QPoint> FreeCaptionPoint(QWidget* window) {
+    const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(window);
+    if (!group) return std::nullopt;
+    const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
+    const uikit::DuiWindowRecord* record =
+        registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(window)));
+    if (record == nullptr || record->Owner == nullptr) return std::nullopt;
+    int left = window->width();
+    for (const auto& button : record->Owner->CaptionButtons)
+      if (button) left = std::min(left, int(button->GetRect().x));
+    constexpr int kY = 10;
+    for (int at = left - 30; at > 40; at -= 40) {
+      const bool covered = std::any_of(record->Controls.begin(), record->Controls.end(), [&](const auto& c) {
+        return c.Object != nullptr && at >= c.Rect.x && at < c.Rect.x + c.Rect.width && kY >= c.Rect.y &&
+               kY < c.Rect.y + c.Rect.height;
+      });
+      if (!covered) return window->mapToGlobal(QPoint(at, kY));
+    }
+    return std::nullopt;
+  }
+
+  // The maximise (or restore) button clicked, or the caption double-clicked.
+  void Toggle(QWidget* window, bool byButton) {
+    platform::forms::Delay(300);  // the program has heard of the size the screen shows
+    if (byButton) {
+      const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
+      ASSERT_NE(button, nullptr) << "no maximise button";
+      ClickDrawnOnScreen(window, *button);
+    } else {
+      const std::optional<QPoint> at = FreeCaptionPoint(window);
+      ASSERT_TRUE(at) << "no free place on the caption";
+      x.DoubleClick(at->x(), at->y());
+    }
+  }
+
+  // The whole round: out of maximised first when the window opened so; then by the button
+  // and by a double click, maximised to the work area and back to the former rectangle.
+  void CheckMaximiseAndRestore(QWidget* window, const std::string& name) {
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, window) >= 0; }, 10000)) << name << " never showed";
+    platform::forms::Delay(300);
+    ASSERT_TRUE(CloseButtonGap(window)) << "no drawn close button";
+    if (FillsTheWorkArea(window)) {
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsTheWorkArea(window) && LaidOutForItsSize(window); }))
+          << "the restore button left the window as it opened, maximised";
+    }
+    platform::forms::Delay(300);
+    const std::optional<e2e::TopWindow> former = OnScreen(window);
+    ASSERT_TRUE(former);
+    const e2e::TopWindow area = x.WorkArea();
+    ASSERT_TRUE(former->width < area.width || former->height < area.height) << "restored, yet as large as the work area";
+    for (const bool byButton : {true, false}) {
+      const std::string how = byButton ? "button" : "double_click";
+      SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
+      EXPECT_TRUE(BecomesTrue([&] {
+        return FillsTheWorkArea(window) && (!Manager() || MaximisedForTheManager(window)) &&
+               LaidOutForItsSize(window);
+      })) << "not maximised to the work area";
+      SaveScreen("caption_" + name + "_" + how + "_maximised");
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
+      std::optional<e2e::TopWindow> now;
+      EXPECT_TRUE(BecomesTrue([&] {
+        now = OnScreen(window);
+        return now && now->x == former->x && now->y == former->y && now->width == former->width &&
+               now->height == former->height && (!Manager() || !MaximisedForTheManager(window)) &&
+               LaidOutForItsSize(window);
+      })) << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height
+          << ": at " << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
+          << (now ? now->height : -1);
+      SaveScreen("caption_" + name + "_" + how + "_restored");
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CaptionButtons,
+    testing::Values(Captioned{"MainWindow", Captioned::None, 0, "", false},
+                    Captioned{"Roster", Captioned::Tile, 4, personnel::kRosterCaption, false},
+                    Captioned{"Payroll", Captioned::Tile, 5, "", false},
+                    Captioned{"AccountSummary", Captioned::Link, 8, vouchers::kSummaryWindowName, true},
+                    Captioned{"AccountChart", Captioned::SettingsMenu, 7, accounts::kAccountChartFormName, true}),
+    [](const testing::TestParamInfo<Captioned>& info) { return std::string(info.param.name); });
+
+TEST_P(CaptionButtons, MaximiseFillsTheWorkAreaAndRestoreGoesBack) {
+  const Captioned& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Settled where the screen shows it, with the keyboard, so that a click lands where it is drawn.
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, MainWidget()) >= 0 && e2e::KeyboardIn(x, MainWidget()); }));
+  platform::forms::Delay(300);
+  if (c.opener == Captioned::None) {
+    CheckMaximiseAndRestore(MainWidget(), c.name);
+    return;
+  }
+  bool checked = false;
+  if (c.modal)
+    driver.DriveForm(c.formName, [&](Form& form) {
+      CheckMaximiseAndRestore(form.Window(), c.name);
+      checked = true;
+    });
+  const platform::forms::ScopedModalHandler pick([&](const ModalRequest& r) {
+    if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+    ModalAnswer a;
+    a.text = c.formName;
+    return a;
+  });
+  if (c.opener == Captioned::Tile)
+    ClickDrawnOnScreen(MainWidget(), main->Tile(c.number));
+  else
+    ClickDrawnOnScreen(MainWidget(), main->Link(c.number));
+  if (c.modal) {
+    if (!BecomesTrue([&] { return checked; }, 60000)) {
+      SaveScreen("caption_" + std::string(c.name) + "_not_open");
+      ADD_FAILURE() << c.name << " did not open; the program said: " << testing::PrintToString(driver.messages);
+    }
+    return;
+  }
+  Form* form = nullptr;
+  ASSERT_TRUE(BecomesTrue(
+      [&] {
+        form = *c.formName ? platform::forms::FindForm(c.formName) : payroll::OpenPayrollForm();
+        return form != nullptr;
+      },
+      10000))
+      << c.name << " did not open";
+  CheckMaximiseAndRestore(form->Window(), c.name);
+}
+
+}  // namespace

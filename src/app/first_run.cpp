@@ -2,6 +2,7 @@
 
 #include "app/staged_folder.h"
 #include "app/template_folder.h"
+#include "core/data_folders.h"
 #include "core/program_identity.h"
 #include "core/unit_tables.h"
 #include "datamgmt/backup.h"
@@ -25,7 +26,9 @@ std::string MarkerPath(const std::string& folder) {
   return operators::SystemFolder(folder) + "/" + operators::kDataStem + ".edb";
 }
 // The voucher table that the "hsk" root carries beside the unit folders.
-std::string RootVoucherTablePath(const std::string& folder) { return folder + "/hsk/" + core::VoucherTableDef().file; }
+std::string RootVoucherTablePath(const std::string& folder) {
+  return core::DataSubfolder(folder, core::kUnitsFolder) + "/" + core::VoucherTableDef().file;
+}
 
 // Remembers whether every step succeeded and the first failure. The failure
 // text is made only after the step ran, so it reads the step's own error.
@@ -52,7 +55,7 @@ class StepLog {
 bool HoldsOperatorsOrUnits(const std::string& programFolder) {
   if (platform::FileExists(operators::OperatorTablePath(programFolder))) return true;
   std::vector<std::string> units;
-  return platform::ListFolders(programFolder + "/hsk", units) && !units.empty();
+  return platform::ListFolders(core::DataSubfolder(programFolder, core::kUnitsFolder), units) && !units.empty();
 }
 
 bool NeedsFirstRun(const std::string& programFolder) {
@@ -88,7 +91,8 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   log.Check(datamgmt::StageTemplateCopy(templateRoot, staging, inputs.templatePassword.value_or(tablePassword),
                                         tablePassword, {}, &templateError),
             [&] { return templateError; });
-  for (const std::string& sub : {staging + "/lsk", staging + "/bfk", operators::SystemFolder(staging)})
+  for (const std::string& sub : {core::DataSubfolder(staging, core::kScratchFolder),
+                                 core::DataSubfolder(staging, core::kBackupFolder), operators::SystemFolder(staging)})
     log.Check(platform::CreateFolder(sub), fsError);
 
   // The operator table starts empty and without a password; the default operators fill and protect it.
@@ -120,8 +124,10 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   if (!log.Check(moveIn.Run(&moveError), [&] { return "首次运行文件无法放入程序文件夹：" + moveError; })) return false;
   if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
   if (inputs.demoData.generate)
-    inputs.demoData.generate(tablePassword, folder + "/gyk", folder + "/hsk", folder + "/khk", folder + "/spk",
-                             core::kProductLineCode);
+    inputs.demoData.generate(tablePassword, core::DataSubfolder(folder, core::kSuppliersFolder),
+                             core::DataSubfolder(folder, core::kUnitsFolder),
+                             core::DataSubfolder(folder, core::kCustomersFolder),
+                             core::DataSubfolder(folder, core::kGoodsFolder), core::kProductLineCode);
   // The marker last: a set-up that did not reach it is taken back whole and runs again.
   if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError)) return false;
   moveIn.Commit();

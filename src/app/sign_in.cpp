@@ -5,6 +5,7 @@
 #include "accounts/account_chart.h"
 #include "accounts/account_tables.h"
 #include "accounts/general_accounts.h"
+#include "core/data_folders.h"
 #include "operators/operator_tables.h"
 
 namespace app {
@@ -19,10 +20,10 @@ bool IsPlainNumber(const std::string& text) {
 
 void SetProgramFolders(core::SignInState& state, const std::string& programFolder) {
   state.operatorTablePath = operators::OperatorTablePath(programFolder);
-  state.customerFolder = programFolder + "/khk";
-  state.personnelFolder = programFolder + "/rsk";
-  state.payrollFolder = programFolder + "/gzk";
-  state.commissionFolder = programFolder + "/tck";
+  state.customerFolder = core::DataSubfolder(programFolder, core::kCustomersFolder);
+  state.personnelFolder = core::DataSubfolder(programFolder, core::kPersonnelFolder);
+  state.payrollFolder = core::DataSubfolder(programFolder, core::kPayrollFolder);
+  state.commissionFolder = core::DataSubfolder(programFolder, core::kCommissionFolder);
 }
 
 bool ApplyLogin(core::SignInState& state, const operators::LoginResult& login, const std::string& programFolder) {

@@ -1,6 +1,7 @@
 #include "app/startup_backup.h"
 
 #include "app/first_run.h"
+#include "core/data_folders.h"
 #include "platform/fs/folders.h"
 #include "platform/ini/encrypted_ini.h"
 
@@ -22,7 +23,7 @@ bool ShutdownBackupDue(std::string_view switchValue) { return switchValue == "0"
 
 bool StartupBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords,
                         const platform::DateTime& now) {
-  if (!NeedsFirstRun(programFolder)) platform::CreateFolder(programFolder + "/bfk");
+  if (!NeedsFirstRun(programFolder)) platform::CreateFolder(core::DataSubfolder(programFolder, core::kBackupFolder));
   const std::string path = SettingsPath(programFolder);
   const std::string password = core::RevealPassword(passwords, core::kSettingsPasswordIndex);
   const std::string enabled = platform::ReadEncryptedIni(path, password, "是否开机备份", "1", "1");

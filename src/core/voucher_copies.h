@@ -8,7 +8,8 @@
 // the copies leaves them stale, never wrong.
 //
 // Every command that writes voucher lines keeps the copies in step inside its
-// own transaction, after it changed "pz.edb":
+// own transaction, after it changed "pz.edb" (vouchers::WriteVoucherLines does
+// this for the voucher writers):
 //
 //   core::TableTransaction save;
 //   ... delete and append the lines of voucher (年, 月, 号) in "pz.edb" ...

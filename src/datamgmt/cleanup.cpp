@@ -2,17 +2,20 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/installation_settings.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
-#include "core/voucher_copies.h"
+#include "core/unit_books.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/date_shift.h"
 #include "datamgmt/demo_generator.h"
+#include "datamgmt/demo_tables.h"
 #include "datamgmt/template_staging.h"
 #include "datamgmt/unit_book_paths.h"
 #include "platform/fs/file_io.h"
@@ -22,7 +25,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
 #include "platform/text/text_ops.h"
-#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_lines_write.h"
 
 namespace datamgmt {
 
@@ -69,10 +72,11 @@ bool EmptyFolderTables(const CleanupContext& c, std::string* error) {
 // Files of "gzk" whose extension is a single character (payroll scratch files).
 void DeleteShortExtensionFiles(const CleanupContext& c) {
   std::vector<std::string> files;
-  platform::ListFiles(Root(c, "gzk"), files);
+  platform::ListFiles(Root(c, core::kPayrollFolder), files);
   for (const std::string& file : files) {
     const auto dot = file.rfind('.');
-    if (dot != std::string::npos && dot + 2 == file.size()) platform::DeleteFileAt(Root(c, "gzk") + "/" + file);
+    if (dot != std::string::npos && dot + 2 == file.size())
+      platform::DeleteFileAt(Root(c, core::kPayrollFolder) + "/" + file);
   }
 }
 
@@ -149,7 +153,9 @@ void LoadDemoData(const CleanupContext& c) {
   if (const std::string failed = ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now()); !failed.empty())
     c.tell(DateShiftFailureMessage(failed), kIconError);
   const std::string folder = c.programFolder;
-  if (!RunDemoSeeds({c.tablePassword, folder, folder + "/gyk", folder + "/hsk", folder + "/khk", c.editionCode},
+  if (!RunDemoSeeds({c.tablePassword, folder, core::DataSubfolder(folder, core::kSuppliersFolder),
+                     core::DataSubfolder(folder, core::kUnitsFolder),
+                     core::DataSubfolder(folder, core::kCustomersFolder), c.editionCode},
                     c.sources, &error)) {
     PutBackSavedCopy(c, "演示数据生成失败", error);
     return;
@@ -233,65 +239,57 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
     return;
   const std::string failed = range ? "删除失败" : "清理失败";
   const std::string path = UnitBookPaths(c.programFolder, c.unitCode).VoucherLines();
-  const std::string copyPath = c.programFolder + "/lsk/pzbf.edb";
-  core::TableTransaction save;
-  bool ok = save.Began();
-  std::string error = save.Error();
+  const std::string copyPath = core::DataSubfolder(c.programFolder, core::kScratchFolder) + "/pzbf.edb";
+  const core::UnitBooks books(
+      core::DataSubfolder(c.programFolder, core::kUnitsFolder) + "/" + c.unitCode, std::string(), c.unitCode,
+      c.unitTablePassword ? *c.unitTablePassword : SealedTablePassword(c.tablePassword), c.programFolder);
   bool noneFound = false;  // by account: no voucher has a line on it
-  std::set<VoucherKey> removed;
-  {
-    core::ScopedTable lines(ok ? platform::TableOpen(path, c.tablePassword) : 0);
-    ok = ok && lines;
-    // The copy first, checked by its count; nothing is deleted without it.
-    if (ok) {
-      ok = platform::CreateFolder(c.programFolder + "/lsk") && platform::TableCopyRecords(*lines, copyPath);
-      core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
-      ok = copy && platform::TableCountsAgree(*copy, *lines);
-      if (!ok)
-        error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
-    }
-    if (ok) {
-      const std::set<VoucherKey> vouchers =
-          kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
-      noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
-      const auto chosen = [&](const platform::Record& r) {
-        const bool taken = kind == VoucherCleanup::ByAccount
-                               ? vouchers.contains(KeyOf(r))
-                               : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
-                                                    static_cast<int>(core::ReadWholeNumber(r, "月")),
-                                                    static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
-        if (taken) removed.insert(KeyOf(r));
-        return taken;
-      };
-      ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
-                 : platform::TableClear(*lines);
-      if (!ok) error = platform::TableLastError();
-    }
-    if (ok && !lines.Close()) ok = false, error = platform::TableLastError();
-  }
-  std::optional<core::UnitBooks> books;
-  if (c.unitTablePassword)
-    books.emplace(c.programFolder + "/hsk/" + c.unitCode, std::string(), c.unitCode, *c.unitTablePassword,
-                  c.programFolder);
-  std::vector<core::VoucherKey> changed;
-  for (const auto& [year, month, number] : removed) changed.push_back({year, month, number});
-  if (ok && books) {
-    ok = range ? core::FollowChangedVouchers(*books, changed) : core::FollowEmptiedVoucherLines(*books);
-    if (!ok) error = platform::TableLastError();
-  }
-  if (!ok) save.Rollback();
-  if (ok && !save.Commit()) ok = false, error = save.Error();
-  if (ok && noneFound)
+  vouchers::VoucherLinesWritten cleared =
+      vouchers::WriteVoucherLines(books, [&](vouchers::VoucherLinesChange& change, std::string& error) {
+        std::set<VoucherKey> removed;
+        core::ScopedTable lines(platform::TableOpen(path, c.tablePassword));
+        if (!lines) return false;
+        // The copy first, checked by its count; nothing is deleted without it.
+        bool ok = platform::CreateFolder(core::DataSubfolder(c.programFolder, core::kScratchFolder)) &&
+                  platform::TableCopyRecords(*lines, copyPath);
+        {
+          core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
+          ok = copy && platform::TableCountsAgree(*copy, *lines);
+        }
+        if (!ok) {
+          error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
+          return false;
+        }
+        const std::set<VoucherKey> vouchers =
+            kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
+        noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
+        const auto chosen = [&](const platform::Record& r) {
+          const bool taken = kind == VoucherCleanup::ByAccount
+                                 ? vouchers.contains(KeyOf(r))
+                                 : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
+                                                      static_cast<int>(core::ReadWholeNumber(r, "月")),
+                                                      static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
+          if (taken) removed.insert(KeyOf(r));
+          return taken;
+        };
+        ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
+                   : platform::TableClear(*lines);
+        if (!ok || !lines.Close()) {
+          error = platform::TableLastError();
+          return false;
+        }
+        change.emptied = !range;
+        for (const auto& [year, month, number] : removed) change.vouchers.push_back({year, month, number});
+        return true;
+      });
+  if (cleared.written && noneFound)
     c.tell("没有找到该科目的凭证，未删除任何凭证", kIconInformation);
-  else if (ok)
+  else if (cleared.written)
     c.tell(range ? "删除成功" : "清理成功", 0);
   else
-    c.tell(failed + "\n" + error, kIconError);
+    c.tell(failed + "\n" + cleared.why, kIconError);
   // The stored summaries stay as they were kept; one that lost vouchers is named.
-  if (ok && range && books) {
-    const std::string notice = vouchers::SummariseAgainNotice(*books, changed);
-    if (!notice.empty()) c.tell(notice, 0);
-  }
+  if (!cleared.summariseAgain.empty()) c.tell(cleared.summariseAgain, 0);
 }
 
 }  // namespace datamgmt

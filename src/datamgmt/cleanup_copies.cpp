@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data_folders.h"
 #include "core/error_out.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -31,7 +32,10 @@ std::vector<std::string> Sorted(const std::string& folder, bool folders) {
 }  // namespace
 
 const std::vector<std::string>& CleanupFolders() {
-  static const std::vector<std::string> folders{"cgk", "cwk", "gyk", "gzk", "hsk", "khk", "rsk", "spk", "tck", "xsk"};
+  using namespace core;
+  static const std::vector<std::string> folders{kPurchasesFolder,  kDocumentsFolder, kSuppliersFolder, kPayrollFolder,
+                                                kUnitsFolder,      kCustomersFolder, kPersonnelFolder, kGoodsFolder,
+                                                kCommissionFolder, kSalesFolder};
   return folders;
 }
 

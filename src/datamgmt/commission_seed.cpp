@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "datamgmt/demo_tables.h"
 #include "platform/fs/file_io.h"
@@ -44,8 +45,9 @@ class CommissionSeed {
       : folder_(std::move(folder)), password_(std::move(password)), random_(random), error_(error) {}
 
   bool Run() {
-    if (!Refill(folder_ + "/tck/fcbl.edb", CommissionSchemeTableDef(), kSchemes) ||
-        !Refill(folder_ + "/tck/glyg.edb", CommissionLinkTableDef(), kLinks))
+    if (!Refill(core::DataSubfolder(folder_, core::kCommissionFolder) + "/fcbl.edb", CommissionSchemeTableDef(),
+                kSchemes) ||
+        !Refill(core::DataSubfolder(folder_, core::kCommissionFolder) + "/glyg.edb", CommissionLinkTableDef(), kLinks))
       return false;
     return CopyGoodsWithRates() && AppendStaff();
   }
@@ -71,7 +73,7 @@ class CommissionSeed {
 
   // The number of sales regions: 0 without a region table, none when it cannot be read.
   std::optional<int> RegionCount() {
-    const std::string path = folder_ + "/khk/fqsz.edb";
+    const std::string path = core::DataSubfolder(folder_, core::kCustomersFolder) + "/fqsz.edb";
     core::ScopedTable regions(platform::TableOpen(path, password_));
     if (!regions) return 0;
     std::size_t n = 0;
@@ -83,8 +85,8 @@ class CommissionSeed {
   }
 
   bool CopyGoodsWithRates() {
-    const std::string goodsPath = folder_ + "/spk/spkc.edb";
-    const std::string ratesPath = folder_ + "/tck/tcb.edb";
+    const std::string goodsPath = core::DataSubfolder(folder_, core::kGoodsFolder) + "/spkc.edb";
+    const std::string ratesPath = core::DataSubfolder(folder_, core::kCommissionFolder) + "/tcb.edb";
     if (!platform::FileExists(goodsPath)) return true;  // no goods, nothing to rate
     const std::optional<int> regionCount = RegionCount();
     if (!regionCount) return false;
@@ -93,7 +95,8 @@ class CommissionSeed {
     std::string header;
     if (platform::TableGoTo(*goods, 2)) header = platform::TableReadText(*goods, "表头");
     if (!platform::FileExists(ratesPath) &&
-        !(platform::CreateFolder(folder_ + "/tck") && platform::TableCopyStructure(*goods, ratesPath)))
+        !(platform::CreateFolder(core::DataSubfolder(folder_, core::kCommissionFolder)) &&
+          platform::TableCopyStructure(*goods, ratesPath)))
       return Fail(ratesPath);
     core::ScopedTable rates(platform::TableOpen(ratesPath, password_));
     if (!rates || !platform::TableClear(*rates) || !platform::TableAppendFrom(*rates, *goods)) return Fail(ratesPath);
@@ -110,8 +113,8 @@ class CommissionSeed {
   }
 
   bool AppendStaff() {
-    const std::string staffPath = folder_ + "/rsk/hmc.edb";
-    const std::string listPath = folder_ + "/rsk/tcyg.edb";
+    const std::string staffPath = core::DataSubfolder(folder_, core::kPersonnelFolder) + "/hmc.edb";
+    const std::string listPath = core::DataSubfolder(folder_, core::kPersonnelFolder) + "/tcyg.edb";
     std::vector<std::string> names;
     {
       core::ScopedTable staff(platform::TableOpen(staffPath, password_));
@@ -162,8 +165,9 @@ bool SeedCommissionTables(const std::string& programFolder, const std::string& t
 }
 
 bool WriteCommissionMode(const std::string& programFolder) {
-  return platform::CreateFolder(programFolder + "/tck") &&
-         platform::IniWrite(programFolder + "/tck/tc.ini", "tcfa", "xzfa", "2");
+  return platform::CreateFolder(core::DataSubfolder(programFolder, core::kCommissionFolder)) &&
+         platform::IniWrite(core::DataSubfolder(programFolder, core::kCommissionFolder) + "/tc.ini", "tcfa", "xzfa",
+                            "2");
 }
 
 }  // namespace datamgmt

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/voucher_copies.h"
 #include "datamgmt/on_demand_tables.h"
@@ -42,8 +43,10 @@ std::string TopName(const std::string& entry) { return entry.substr(0, entry.fin
 }  // namespace
 
 const std::vector<std::string>& ModuleFolders() {
-  static const std::vector<std::string> folders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
-                                                   "jgk", "khk", "gyk", "xsk", "cgk", "cwk"};
+  using namespace core;
+  static const std::vector<std::string> folders = {
+      kReconciliationFolder, kPayrollFolder,   kPersonnelFolder, kUnitsFolder, kCommissionFolder, kGoodsFolder,
+      kPricesFolder,         kCustomersFolder, kSuppliersFolder, kSalesFolder, kPurchasesFolder,  kDocumentsFolder};
   return folders;
 }
 

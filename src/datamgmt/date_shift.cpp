@@ -1,8 +1,12 @@
 #include "datamgmt/date_shift.h"
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
@@ -17,10 +21,29 @@
 #include "platform/fs/file_ops.h"
 #include "platform/fs/program_folder.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 
 namespace datamgmt {
 
 namespace {
+
+// Names a table of the data folder by its place in it (“hsk/1001/pz.edb”),
+// wherever the folder lies: the first run shifts a copy that is not yet in place.
+class PlaceNamer {
+ public:
+  explicit PlaceNamer(std::string folder) : folder_(std::move(folder)) {
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    folder_ += '/';
+  }
+  std::string operator()(const std::string& path) const {
+    return platform::QuotedName(path.starts_with(folder_) ? std::string_view(path).substr(folder_.size()) : path);
+  }
+  // The table layer's last reason, followed by the table it was about.
+  std::string TableFailure(const std::string& path) const { return platform::TableLastReason() + "：" + (*this)(path); }
+
+ private:
+  std::string folder_;
+};
 
 // 年, 月 and 日 (the last only where the table has it) of every record.
 bool SetDates(platform::TableHandle table, int year, int month, int day) {
@@ -86,25 +109,33 @@ std::string ShiftVoucherLines(const core::UnitBooks& demo, const std::string& ta
 }
 
 // The documents table is named by its year: its records move to `now` and the
-// table becomes the one of now's year; one of that year already there is never
-// replaced. Empty, or what could not be done.
+// table becomes the one of now's year. One of that year already there (the
+// first run makes it) is replaced whole, as the demo load replaces the unit's
+// vouchers these documents were posted to; it is replaced in one step, so a
+// failure keeps it as it was. Empty, or what could not be done.
 std::string ShiftDocuments(const std::string& programFolder, const std::string& tablePassword,
-                           const platform::DateTime& now) {
-  const std::string folder = programFolder + "/cwk/";
+                           const platform::DateTime& now, const PlaceNamer& place) {
+  const std::string folder = core::DataSubfolder(programFolder, core::kDocumentsFolder) + "/";
   const std::string from = folder + core::DigitsToLetters(std::to_string(kDemoBooksYear)) + "cwltt.edb";
   const std::string to = folder + core::DigitsToLetters(std::to_string(now.year)) + "cwltt.edb";
   if (!platform::FileExists(from)) return {};
-  if (from != to && platform::FileExists(to)) return from + "：本年的单据表已经存在（" + to + "），演示单据没有移入";
   {
     core::ScopedTable table(platform::TableOpen(from, tablePassword));
     if (!table ||
         !platform::TableSetFieldsWhere(
             *table, {}, {{"日期", platform::Value(platform::MakeDateTime(now.year, now.month, now.day))}}) ||
         !RedateDocumentNumbers(*table, "单据号", now.year, now.month, now.day) || !table.Close())
-      return platform::TableErrorText(platform::TableLastReason(), from);
+      return place.TableFailure(from);
   }
-  if (from != to && !platform::RenameFileTo(from, to))
-    return platform::QuotedPlace(from) + "不能改名（请让程序文件夹可以写入后再试）";
+  if (from == to) return {};
+  if (!platform::FileExists(to)) {
+    if (platform::RenameFileTo(from, to)) return {};
+    return place(from) + "不能改名（请让程序文件夹可以写入后再试）";
+  }
+  std::string bytes;
+  if (!platform::ReadFileBytes(from, bytes) || !platform::WriteFileBytes(to, bytes))
+    return place(to) + "不能写入，演示单据没有移入";
+  platform::DeleteFileAt(from);
   return {};
 }
 
@@ -123,20 +154,19 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
                                   {demo.VoucherLines(), year, month},
                                   {demo.Summaries(), year, month},
                                   {demo.AllocationLedger(core::kTemplateMultiColumnAccount), year, month}};
+  const PlaceNamer place(programFolder);
   std::string failed;
-  const auto note = [&](const std::string& path) {
-    failed += platform::TableErrorText(platform::TableLastReason(), path) + "\n";
-  };
+  const auto note = [&](const std::string& path) { failed += place.TableFailure(path) + "\n"; };
   for (const Shift& shift : shifts) {
     if (!platform::FileExists(shift.path)) continue;
     if (shift.path != demo.VoucherLines()) {
       if (!ShiftTable(shift.path, tablePassword, shift.year, shift.month, day)) note(shift.path);
     } else if (const std::string why = ShiftVoucherLines(demo, tablePassword, shift.year, shift.month, day);
                !why.empty()) {
-      failed += shift.path + "：" + why + "\n";
+      failed += place(shift.path) + "：" + why + "\n";
     }
   }
-  const std::string payroll = programFolder + "/gzk/gzjl.edb";
+  const std::string payroll = core::DataSubfolder(programFolder, core::kPayrollFolder) + "/gzjl.edb";
   if (platform::FileExists(payroll)) {
     core::ScopedTable table(platform::TableOpen(payroll, tablePassword));
     bool ok = static_cast<bool>(table);
@@ -144,7 +174,7 @@ std::string ShiftDemoDataDates(const std::string& programFolder, const std::stri
       ok = platform::TableSetFields(*table, {{"年", std::to_string(year)}, {"月", std::to_string(month)}});
     if (!ok || !table.Close()) note(payroll);
   }
-  if (const std::string documents = ShiftDocuments(programFolder, tablePassword, now); !documents.empty())
+  if (const std::string documents = ShiftDocuments(programFolder, tablePassword, now, place); !documents.empty())
     failed += documents + "\n";
   return failed;
 }

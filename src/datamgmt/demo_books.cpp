@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/money.h"
 #include "core/table_transaction.h"
@@ -151,7 +152,7 @@ bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string
 // The payroll set and its sheet of the month, saved as the payroll window
 // saves it (the month's record and its voucher).
 bool WritePayroll(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  const payroll::PayrollPlace place{unit, unit.ProgramFolder() + "/gzk"};
+  const payroll::PayrollPlace place{unit, core::DataSubfolder(unit.ProgramFolder(), core::kPayrollFolder)};
   const payroll::PayrollSet set{kDemoPayrollSet,
                                 kDemoStaff,
                                 "基本工资!岗位津贴!奖金",
@@ -210,7 +211,7 @@ documents::DocumentEntry DemoDocument(const char* type, int year, int month, con
 // saved as the documents window saves them: each its record of the year and
 // its voucher.
 bool WriteDocuments(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  const documents::DocumentPlace place{unit, unit.ProgramFolder() + "/khk"};
+  const documents::DocumentPlace place{unit, core::DataSubfolder(unit.ProgramFolder(), core::kCustomersFolder)};
   documents::DocumentEntry receipt = DemoDocument("收货款", year, month, "华联商场", "张明", "5000", "收回货款");
   receipt.reconciliation = "今收到华联商场交来货款";
   const std::vector<documents::DocumentEntry> entries{

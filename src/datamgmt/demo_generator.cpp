@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
@@ -120,7 +121,9 @@ class Seeder {
            Fail(platform::TableErrorText("记录无法追加：" + platform::TableLastReason(), path));
   }
 
-  std::string RsPath(const char* file) const { return in_.programFolder + "/rsk/" + file; }
+  std::string RsPath(const char* file) const {
+    return core::DataSubfolder(in_.programFolder, core::kPersonnelFolder) + "/" + file;
+  }
 
   bool SeedDepartments() {
     const std::string path = RsPath("rsbm.edb");
@@ -180,8 +183,9 @@ class Seeder {
 
   bool SeedStaffRoster() {
     // A missing staff table is made by the personnel module, for its stored column design.
-    const personnel::PersonnelFiles files = personnel::PersonnelFilesFor(
-        in_.programFolder + "/rsk", SealedTablePassword(in_.tablePassword), in_.programFolder);
+    const personnel::PersonnelFiles files =
+        personnel::PersonnelFilesFor(core::DataSubfolder(in_.programFolder, core::kPersonnelFolder),
+                                     SealedTablePassword(in_.tablePassword), in_.programFolder);
     const std::string path = files.StaffTable();
     std::string staffError;
     if (!personnel::EnsureStaffTable(files, &staffError)) return Fail(staffError);  // it names the table by its place

@@ -6,7 +6,8 @@
 // program, but the restore's check asks for every table every data folder
 // holds: the first run places them, and a backup or an export makes them before
 // it packs, each by its module's own maker, so that an archive the program
-// calls made always restores.
+// calls made always restores. Each of those modules lists its own tables with
+// their maker (core::TablesMadeOnDemand); this runs the lists.
 #include <string>
 
 #include "datamgmt/staged_data_check.h"

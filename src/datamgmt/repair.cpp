@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/text_table.h"
@@ -150,7 +151,7 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
   };
 
   // The customer indexes.
-  const std::string customers = programFolder + "/khk";
+  const std::string customers = core::DataSubfolder(programFolder, core::kCustomersFolder);
   if (platform::FileExists(customers + "/khsz.edb")) {
     core::ScopedTable table(platform::TableOpen(customers + "/khsz.edb", tablePassword));
     bool ok = static_cast<bool>(table);
@@ -164,17 +165,18 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
   }
 
   // The warehouses, then the goods, copied first and rewritten in one save.
-  const std::string goodsPath = programFolder + "/spk/spkc.edb";
+  const std::string goodsPath = core::DataSubfolder(programFolder, core::kGoodsFolder) + "/spkc.edb";
   if (!platform::FileExists(goodsPath)) {
     result.ran = true;
   } else {
     std::vector<std::string> warehouses;
     {
-      core::ScopedTable table(platform::TableOpen(programFolder + "/spk/cksz.edb", tablePassword));
+      core::ScopedTable table(
+          platform::TableOpen(core::DataSubfolder(programFolder, core::kGoodsFolder) + "/cksz.edb", tablePassword));
       if (table)
         platform::TableForEachRecord(*table, [&](const platform::Record& r) { warehouses.push_back(r.Text("编号")); });
     }
-    const std::string copyPath = programFolder + "/lsk/spkcxf.edb";
+    const std::string copyPath = core::DataSubfolder(programFolder, core::kScratchFolder) + "/spkcxf.edb";
     core::TableTransaction save;
     std::string findings;
     bool ok = save.Began();
@@ -183,7 +185,8 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
       core::ScopedTable goods(ok ? platform::TableOpen(goodsPath, tablePassword) : 0);
       if (ok && !goods) ok = false, reason = platform::TableLastError();
       if (ok) {
-        ok = platform::CreateFolder(programFolder + "/lsk") && platform::TableCopyRecords(*goods, copyPath);
+        ok = platform::CreateFolder(core::DataSubfolder(programFolder, core::kScratchFolder)) &&
+             platform::TableCopyRecords(*goods, copyPath);
         core::ScopedTable copy(ok ? platform::TableOpen(copyPath, tablePassword) : 0);
         ok = copy && platform::TableCountsAgree(*copy, *goods);
         if (!ok) reason = "商品表无法备份：" + platform::TableLastError();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/data_folders.h"
 #include "datamgmt/data_folder_tables.h"
 #include "datamgmt/table_tree_check.h"
 #include "operators/operator_tables.h"
@@ -65,7 +66,7 @@ std::vector<std::string> FolderTablesOf(const RestoreLayout& layout) {
 }
 
 // A unit's folder below the data folder and the books every unit holds there.
-std::string UnitFolder(const std::string& code) { return "hsk/" + code; }
+std::string UnitFolder(const std::string& code) { return std::string(core::kUnitsFolder) + "/" + code; }
 std::vector<std::string> UnitBooksOf(const std::string& code) {
   return Below(UnitFolder(code), TablesEveryDataFolderHolds().unitBooks);
 }

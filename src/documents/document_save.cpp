@@ -1,7 +1,11 @@
 #include "documents/document_save.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "accounts/posting_accounts.h"
-#include "core/table_transaction.h"
 #include "core/voucher_copies.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
@@ -11,7 +15,7 @@
 #include "platform/table/table.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/number_text.h"
-#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_lines_write.h"
 
 namespace documents {
 
@@ -188,29 +192,26 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (!EnsureTable(place.books, *tablePath, DocumentTableDef(), why)) return Failed(why);
   if (!rowsPath.empty() && !EnsureTable(place.books, rowsPath, ReconciliationTableDef(), why)) return Failed(why);
 
-  core::TableTransaction save;
-  if (!save.Began()) return Failed(save.Error());
-  bool ok = AppendLines(place.books, e, postings.lines);
   const core::VoucherKey written{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber};
   // The voucher window's copies of "pz.edb" follow in the same transaction.
-  if (ok) ok = core::FollowChangedVouchers(place.books, {written});
-  if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, why);
-  if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
-  if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
-  if (!ok) {
-    if (why.empty()) why = platform::TableLastError();
-    save.Rollback();
-    return Failed(why);
-  }
-  if (!save.Commit()) return Failed(save.Error());
+  vouchers::VoucherLinesWritten saved =
+      vouchers::WriteVoucherLines(place.books, [&](vouchers::VoucherLinesChange& change, std::string& reason) {
+        change.vouchers.push_back(written);
+        bool ok = AppendLines(place.books, e, postings.lines);
+        if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, reason);
+        if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
+        if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
+        if (!ok && reason.empty()) reason = platform::TableLastError();
+        return ok;
+      });
+  if (!saved.written) return Failed(saved.why);
 
   DocumentSaveResult done;
   done.done = true;
   done.voucherNumber = *voucherNumber;
   done.messages.push_back(counterparties ? "保存成功" : "保存完成");
   // A number freed by a deletion inside a stored summary's range may be taken again.
-  if (std::string notice = vouchers::SummariseAgainNotice(place.books, {written}); !notice.empty())
-    done.messages.push_back(std::move(notice));
+  if (!saved.summariseAgain.empty()) done.messages.push_back(std::move(saved.summariseAgain));
   return done;
 }
 

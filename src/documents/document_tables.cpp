@@ -1,5 +1,6 @@
 #include "documents/document_tables.h"
 
+#include "core/data_folders.h"
 #include "core/year_letters.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
@@ -51,8 +52,10 @@ const platform::TableDef& ReconciliationTableDef() {
 
 std::string ReconciliationTablePath(const DocumentPlace& place, ReconciliationBook book) {
   switch (book) {
-    case ReconciliationBook::Receipts: return place.books.ProgramFolder() + "/dzk/spdzd.edb";
-    case ReconciliationBook::Payments: return place.books.ProgramFolder() + "/dzk/gjdzd.edb";
+    case ReconciliationBook::Receipts:
+      return core::DataSubfolder(place.books.ProgramFolder(), core::kReconciliationFolder) + "/spdzd.edb";
+    case ReconciliationBook::Payments:
+      return core::DataSubfolder(place.books.ProgramFolder(), core::kReconciliationFolder) + "/gjdzd.edb";
     case ReconciliationBook::None: break;
   }
   return {};

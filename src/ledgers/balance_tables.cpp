@@ -1,5 +1,6 @@
 #include "ledgers/balance_tables.h"
 
+#include "core/data_folders.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 
@@ -7,7 +8,7 @@ namespace ledgers {
 
 std::vector<platform::TableDef> LedgerTemplateTables() {
   std::vector<platform::TableDef> tables{AccountBalanceTableDef(), DetailBalanceTableDef()};
-  for (auto& def : tables) def.file = "hsk/1001/" + def.file;
+  for (auto& def : tables) def.file = std::string(core::kUnitsFolder) + "/1001/" + def.file;
   return tables;
 }
 

@@ -1,5 +1,9 @@
 #include "operator_tables.h"
 
+#include <string>
+
+#include "core/data_folders.h"
+
 namespace operators {
 
 using platform::FieldType;
@@ -43,7 +47,9 @@ std::string OperatorGroupTablePath(const std::string& programFolder) {
   return SystemFolder(programFolder) + "/ztfl.edb";
 }
 std::string UnitTablePath(const std::string& programFolder) { return SystemFolder(programFolder) + "/hsdw.edb"; }
-std::string GroupTemplatePath(const std::string& templateRoot) { return templateRoot + "/spk/flsz.edb"; }
+std::string GroupTemplatePath(const std::string& templateRoot) {
+  return core::DataSubfolder(templateRoot, core::kGoodsFolder) + "/flsz.edb";
+}
 
 std::vector<platform::TableDef> OperatorTemplateTables() {
   platform::TableDef groups = OperatorGroupTableDef();

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "platform/table/table_types.h"
 
 namespace operators {
 
 // The system folder's name below the program folder.
-inline constexpr const char* kDataStem = "cdk";
+inline constexpr const char* kDataStem = core::kSystemFolder;
 
 // Field lists; `file` is the bare file name.
 const platform::TableDef& OperatorTableDef();       // "pswd.edb"

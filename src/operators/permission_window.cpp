@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/tree_loading.h"
 #include "operators/group_editor_window.h"
@@ -341,7 +342,7 @@ void PermissionWindow::Save() {
   PermissionSave save;
   save.operatorTablePath = OperatorTablePath(setup_.programFolder);
   save.tablePassword = setup_.tablePassword();
-  save.backupPath = setup_.programFolder + "/lsk/lsqx.edb";
+  save.backupPath = core::DataSubfolder(setup_.programFolder, core::kScratchFolder) + "/lsqx.edb";
   save.hashCost = setup_.hashCost;
   save.group = groupPath_;
   save.operators = operators_;
@@ -367,7 +368,7 @@ void PermissionWindow::Press(const std::string& button) {
     editor.kit = setup_.kit;
     editor.tablePath = OperatorGroupTablePath(setup_.programFolder);
     editor.tablePassword = setup_.tablePassword();
-    editor.treeFilePath = setup_.programFolder + "/lsk/ggfl.dat";
+    editor.treeFilePath = core::DataSubfolder(setup_.programFolder, core::kScratchFolder) + "/ggfl.dat";
     editor.title = "登录权限分组";
     const std::string operatorTable = OperatorTablePath(setup_.programFolder);
     const std::string password = editor.tablePassword;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/data_folders.h"
 #include "operators/units.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -29,14 +30,14 @@ std::string UnitListText(const std::vector<UnitChoice>& units) {
 ChartImportResult ImportAccountSettings(const std::string& programFolder, const std::string& unitFolder,
                                         const std::string& code) {
   if (code.empty()) return {false, "请选择一个被导入单位", false};
-  const std::string root = programFolder + "/hsk";
+  const std::string root = core::DataSubfolder(programFolder, core::kUnitsFolder);
   const std::string source = root + "/" + code;
   if (!IsPlainUnitCode(code) || !platform::IsInsideFolder(source, root)) return {false, "导入失败", true};
   std::error_code ec;
   if (std::filesystem::weakly_canonical(source, ec) == std::filesystem::weakly_canonical(unitFolder, ec))
     return {false, "不能从当前单位导入自己的设置", false};
-  const std::string backup = programFolder + "/lsk/kmdr_zzkm.edb";
-  platform::CreateFolder(programFolder + "/lsk");
+  const std::string backup = core::DataSubfolder(programFolder, core::kScratchFolder) + "/kmdr_zzkm.edb";
+  platform::CreateFolder(core::DataSubfolder(programFolder, core::kScratchFolder));
   const bool hadChart = platform::FileExists(unitFolder + "/zzkm.edb");
   if (hadChart && !platform::CopyFileTo(unitFolder + "/zzkm.edb", backup)) return {false, "导入失败", true};
   if (!platform::CopyFileTo(source + "/zzkm.edb", unitFolder + "/zzkm.edb")) return {false, "导入失败", true};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/field_width.h"
 #include "core/scoped_table.h"
@@ -26,7 +27,7 @@ using core::Fail;
 UnitOutcome Done(std::string message) { return {true, {std::move(message)}, false}; }
 UnitOutcome Refused(std::string message, bool errorIcon = false) { return {false, {std::move(message)}, errorIcon}; }
 
-std::string UnitsRoot(const UnitSetup& setup) { return setup.programFolder + "/hsk"; }
+std::string UnitsRoot(const UnitSetup& setup) { return core::DataSubfolder(setup.programFolder, core::kUnitsFolder); }
 std::string FolderOf(const UnitSetup& setup, const std::string& code) { return UnitsRoot(setup) + "/" + code; }
 
 // A folder named by a plain code and lying inside "hsk": the only folders the
@@ -245,7 +246,7 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
   if (!IsUnitFolder(setup, rowCode)) return Refused("操作失败", true);
 
   // A failed backup stops here, so a restore never copies an older backup back.
-  const std::string backups = setup.programFolder + "/lsk";
+  const std::string backups = core::DataSubfolder(setup.programFolder, core::kScratchFolder);
   platform::CreateFolder(backups);
   if (!platform::TableBackupTo(operatorPath, backups + "/pswd.edb") ||
       !platform::TableBackupTo(tablePath, backups + "/hsdw.edb"))

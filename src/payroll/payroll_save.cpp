@@ -1,17 +1,19 @@
 #include "payroll/payroll_save.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "accounts/posting_accounts.h"
+#include "core/scoped_table.h"
 #include "core/stored_amount.h"
-#include "core/table_transaction.h"
-#include "core/voucher_copies.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_voucher.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
-#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_lines_write.h"
 
 namespace payroll {
 
@@ -99,39 +101,31 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   }
 
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
-  core::TableTransaction save;
-  if (!save.Began()) return Failed(save.Error());
-  bool ok = false;
-  std::vector<int> replaced;
-  std::vector<core::VoucherKey> changed;
-  {
-    core::ScopedTable months = place.books.Open(place.MonthsPath());
-    core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
-    if (!months || !pz)
-      why = platform::TableErrorText("无法打开：" + platform::TableLastReason(),
-                                     months ? place.books.VoucherLines() : place.MonthsPath());
-    else if (!WritePayrollMonth(*months, done.month) ||
-             !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close())
-      why = platform::TableLastError();
-    else
-      ok = true;
-  }
-  if (ok) {
-    // The voucher window's copies of "pz.edb" follow in the same transaction.
-    changed.push_back({year, q.month, done.voucherNumber});
-    for (int number : replaced) changed.push_back({year, q.month, number});
-    if (!core::FollowChangedVouchers(place.books, changed)) ok = false, why = platform::TableLastError();
-  }
-  if (!ok) {
-    save.Rollback();
-    return Failed(why);
-  }
-  if (!save.Commit()) return Failed(save.Error());
+  // The voucher window's copies of "pz.edb" follow in the same transaction.
+  vouchers::VoucherLinesWritten written =
+      vouchers::WriteVoucherLines(place.books, [&](vouchers::VoucherLinesChange& change, std::string& why) {
+        std::vector<int> replaced;
+        core::ScopedTable months = place.books.Open(place.MonthsPath());
+        core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
+        if (!months || !pz) {
+          why = platform::TableErrorText("无法打开：" + platform::TableLastReason(),
+                                         months ? place.books.VoucherLines() : place.MonthsPath());
+          return false;
+        }
+        if (!WritePayrollMonth(*months, done.month) ||
+            !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close()) {
+          why = platform::TableLastError();
+          return false;
+        }
+        change.vouchers.push_back({year, q.month, done.voucherNumber});
+        for (int number : replaced) change.vouchers.push_back({year, q.month, number});
+        return true;
+      });
+  if (!written.written) return Failed(written.why);
   done.saved = true;
   done.messages.push_back("保持成功");
   // The voucher keeps its number: a summary that holds it no longer gives its figures.
-  if (std::string notice = vouchers::SummariseAgainNotice(place.books, changed); !notice.empty())
-    done.messages.push_back(std::move(notice));
+  if (!written.summariseAgain.empty()) done.messages.push_back(std::move(written.summariseAgain));
   return done;
 }
 

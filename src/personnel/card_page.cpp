@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/data_folders.h"
 #include "personnel/card_shape.h"
 #include "platform/grid/grid_file.h"
 
@@ -162,7 +163,7 @@ bool LoadCardPages(const std::string& programFolder, CardPages& pages, std::stri
 
 bool SaveCardPages(const std::string& programFolder, const CardPages& pages, std::string* error) {
   std::error_code ec;
-  std::filesystem::create_directories(programFolder + "/rsk", ec);
+  std::filesystem::create_directories(core::DataSubfolder(programFolder, core::kPersonnelFolder), ec);
   const std::pair<const GridModel*, std::string> files[] = {{&pages.card, CardFilePath(programFolder)},
                                                             {&pages.reference, ReferenceFilePath(programFolder)}};
   for (const auto& [page, path] : files) {

@@ -1,11 +1,14 @@
 #include "personnel/card_window_settings.h"
 
+#include "core/data_folders.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
 
 namespace personnel::editing {
 
-std::string PersonnelSettingsFile(const std::string& programFolder) { return programFolder + "/rsk/dycc.ini"; }
+std::string PersonnelSettingsFile(const std::string& programFolder) {
+  return core::DataSubfolder(programFolder, core::kPersonnelFolder) + "/dycc.ini";
+}
 
 int CardWindowSetting(const std::string& programFolder, const std::string& caption, const char* key, int fallback) {
   const double value = platform::ToNumber(

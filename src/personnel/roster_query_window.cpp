@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "core/data_folders.h"
 #include "core/tree_loading.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
@@ -60,7 +61,7 @@ struct RosterQueryWindow {
     const QueryColumns columns = ReadQueryColumns(tables);
     for (const std::string& name : columns.text) form->ListAddItem("组合框1", name);
     for (const std::string& name : columns.dates) form->ListAddItem("组合框2", name);
-    std::filesystem::create_directories(programFolder + "/lsk", ec);
+    std::filesystem::create_directories(core::DataSubfolder(programFolder, core::kScratchFolder), ec);
   }
 };
 

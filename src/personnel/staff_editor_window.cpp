@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/data_folders.h"
 #include "core/kit_image_buttons.h"
 #include "core/quiet_change.h"
 #include "core/tree_loading.h"
@@ -370,7 +371,7 @@ struct StaffEditor : CardWindow {
   }
 
   void LoadDepartments() {
-    const std::string path = programFolder + "/rsk/rsbm.edb";
+    const std::string path = core::DataSubfolder(programFolder, core::kPersonnelFolder) + "/rsbm.edb";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     core::ScopedTable departments = books.Open(path);

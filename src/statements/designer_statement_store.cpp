@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/grid_record_list.h"
 #include "core/table_transaction.h"
@@ -103,7 +104,7 @@ bool SaveDesignedStatement(const platform::grid::GridControl& grid, const core::
 }
 
 bool AnotherUnitListsStatement(const core::UnitBooks& books, const std::string& name) {
-  const std::string units = books.ProgramFolder() + "/hsk";
+  const std::string units = core::DataSubfolder(books.ProgramFolder(), core::kUnitsFolder);
   std::vector<std::string> codes;
   if (!platform::IsDirectory(units)) return false;
   if (!platform::ListFolders(units, codes)) return true;

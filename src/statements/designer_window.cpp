@@ -117,9 +117,7 @@ class DesignerWindow {
     form_->On(kDesignerGrid, EventKind::MouseUp, [this](Event& e) {
       if (e.button == 2) platform::forms::PopupMenu(form_, kDesignerMenu);
     });
-    core::CloseQuestion question{kSaveGridQuestion, [this] { return HoldsTypedWork(); }, [this] { SaveTemplate(); }};
-    question.title = kSaveGridQuestionTitle;
-    core::AskBeforeClosing(*form_, std::move(question));
+    core::AskBeforeClosing(*form_, SaveGridQuestion());
     form_->On(kColumnTitleBox, EventKind::Change, [this](Event&) { ApplyColumnTitle(); });
     form_->On(kColumnTitleBox, EventKind::FocusOut, [this](Event&) { form_->SetVisible(kColumnTitleBox, false); });
     for (const std::string& item : DesignerGridCommandItems())
@@ -306,7 +304,16 @@ class DesignerWindow {
     if (number == 4) PrintTemplate();
   }
 
+  // What a close, and a move away from the grid on screen, asks over unsaved edits.
+  core::CloseQuestion SaveGridQuestion() {
+    core::CloseQuestion question{kSaveGridQuestion, [this] { return HoldsTypedWork(); }, [this] { SaveTemplate(); }};
+    question.title = kSaveGridQuestionTitle;
+    return question;
+  }
+
   void NewTemplate() {
+    // The new statement's empty grid replaces the one on screen: its edits are asked about first.
+    if (!core::MayLeaveShownChoice(*form_, SaveGridQuestion(), {})) return;
     std::string created;
     if (!OpenNewStatementWindow(form_->Window(), context_.books, &created)) return;
     // The new statement is chosen at once, so that the next 保存报表 goes to it

@@ -1,13 +1,17 @@
 #include "vouchers/summary_tables.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 #include "vouchers/voucher_line_reader.h"
 
 namespace vouchers {
@@ -63,6 +67,24 @@ bool EnsurePostingTable(const core::UnitBooks& place) {
   if (platform::FileExists(place.Summaries())) return true;
   const core::ScopedTable lines = place.Open(place.VoucherLines());
   return lines && platform::TableCopyStructure(*lines, place.Summaries(), PostingFieldNames());
+}
+
+core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder,
+                                                   const core::ModuleTablePassword& password,
+                                                   const std::vector<std::string>& units) {
+  core::TablesMadeOnDemand tables;
+  for (const std::string& code : units) {
+    const std::string unit = std::string(core::kUnitsFolder) + "/" + code;
+    const core::UnitBooks books(core::DataSubfolder(dataFolder, core::kUnitsFolder) + "/" + code, {}, code, password,
+                                dataFolder);
+    const std::string place = core::UnitBooks(unit, {}, code, {}, {}).Summaries();
+    tables.push_back({place, [books, place](std::string* error) {
+                        if (EnsurePostingTable(books)) return true;
+                        if (error) *error = platform::QuotedName(place) + "不能建立：" + platform::TableLastReason();
+                        return false;
+                      }});
+  }
+  return tables;
 }
 
 namespace {
@@ -140,37 +162,17 @@ std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& pl
   return postings;
 }
 
-namespace {
-
-// The stored postings of a month parted by summary number, in table order.
-std::vector<std::vector<SummaryPosting>> SummariesOf(std::vector<SummaryPosting> postings) {
-  std::vector<std::vector<SummaryPosting>> summaries;
-  for (SummaryPosting& p : postings) {
-    if (IsBlankPosting(p)) continue;
-    const auto at = std::find_if(summaries.begin(), summaries.end(),
-                                 [&](const std::vector<SummaryPosting>& s) { return s.front().number == p.number; });
-    if (at == summaries.end())
-      summaries.push_back({std::move(p)});
-    else
-      at->push_back(std::move(p));
-  }
-  return summaries;
-}
-
-}  // namespace
-
-std::optional<std::vector<int>> DisagreeingSummaries(const core::UnitBooks& place, int year, int month) {
-  if (!platform::FileExists(place.Summaries())) return std::vector<int>{};
+std::optional<MonthSummaries> ReadMonthSummaries(const core::UnitBooks& place, int year, int month) {
+  if (!platform::FileExists(place.Summaries())) return MonthSummaries{};
   std::optional<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
   if (!postings) return std::nullopt;
-  const std::vector<std::vector<SummaryPosting>> summaries = SummariesOf(std::move(*postings));
-  if (summaries.empty()) return std::vector<int>{};
+  MonthSummaries summaries{std::move(*postings), {}};
+  // A month without summaries spares reading its lines.
+  if (std::all_of(summaries.postings.begin(), summaries.postings.end(), IsBlankPosting)) return summaries;
   const std::optional<SummaryLines> lines = ReadMonthLines(place, year, month);
   if (!lines) return std::nullopt;
-  std::vector<int> numbers;
-  for (const std::vector<SummaryPosting>& summary : summaries)
-    if (!SummaryStillAgrees(summary, *lines)) numbers.push_back(summary.front().number);
-  return numbers;
+  summaries.outdated = OutdatedSummaries(summaries.postings, *lines);
+  return summaries;
 }
 
 std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed) {
@@ -180,31 +182,19 @@ std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector
       months.emplace_back(id.year, id.month);
   std::vector<SummaryKey> named;
   for (const auto& [year, month] : months) {
-    const std::optional<std::vector<int>> disagreeing = DisagreeingSummaries(place, year, month);
-    if (!disagreeing || disagreeing->empty()) continue;
-    const std::optional<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
-    if (!postings) continue;
-    for (const int number : *disagreeing) {
-      const bool holds = std::any_of(postings->begin(), postings->end(), [&](const SummaryPosting& p) {
-        return p.number == number && std::any_of(changed.begin(), changed.end(), [&](const VoucherId& id) {
-                 return SummaryHoldsVoucher(p, id.year, id.month, id.number);
-               });
-      });
+    const std::optional<MonthSummaries> summaries = ReadMonthSummaries(place, year, month);
+    if (!summaries) continue;
+    for (const int number : summaries->outdated) {
+      const bool holds =
+          std::any_of(summaries->postings.begin(), summaries->postings.end(), [&](const SummaryPosting& p) {
+            return p.number == number && std::any_of(changed.begin(), changed.end(), [&](const VoucherId& id) {
+                     return SummaryHoldsVoucher(p, id.year, id.month, id.number);
+                   });
+          });
       if (holds) named.push_back({year, month, number});
     }
   }
-  if (named.empty()) return {};
-  // Summaries of several months (a clean-up over a span) carry their month.
-  const bool oneMonth = std::all_of(named.begin(), named.end(), [&](const SummaryKey& k) {
-    return k.year == named.front().year && k.month == named.front().month;
-  });
-  std::string names;
-  for (const SummaryKey& k : named) {
-    if (!names.empty()) names += "、";
-    if (!oneMonth) names += std::to_string(k.year) + "年" + std::to_string(k.month) + "月";
-    names += "汇" + std::to_string(k.number) + "号";
-  }
-  return "该凭证已在" + names + "中汇总，请重新汇总";
+  return SummariseAgainNotice(named);
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/module_table.h"
+#include "core/tables_made_on_demand.h"
+#include "core/unit_books.h"
 #include "core/unit_tables.h"
 #include "platform/table/table_types.h"
 #include "vouchers/voucher_summary.h"
@@ -17,6 +20,12 @@ namespace vouchers {
 // Creates an empty "zzk.edb" with the voucher table's password when it is
 // missing; false when it cannot (the reason in platform::TableLastError()).
 bool EnsurePostingTable(const core::UnitBooks& place);
+
+// The stored summaries "hsk/<code>/zzk.edb" of each of `units` in `dataFolder`,
+// made by EnsurePostingTable, sealed with `password`.
+core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder,
+                                                   const core::ModuleTablePassword& password,
+                                                   const std::vector<std::string>& units);
 
 // The unmarked lines of "pz.edb" of a year and month, in table order, with the
 // fields a summary reads (SummaryLineReader); none when the table cannot be
@@ -37,17 +46,21 @@ std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& p
 // no summary.
 std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key);
 
-// The numbers of the month's stored summaries that its vouchers no longer
-// agree with (SummaryStillAgrees), in table order; none when a table cannot
-// be read.
-std::optional<std::vector<int>> DisagreeingSummaries(const core::UnitBooks& place, int year, int month);
+// A month's stored postings, in table order, and the numbers of its summaries
+// that its vouchers no longer give (OutdatedSummaries): the postings and the
+// month's lines each read once. None when a table cannot be read; no
+// postings when "zzk.edb" is not there yet.
+struct MonthSummaries {
+  std::vector<SummaryPosting> postings;
+  std::vector<int> outdated;
+};
+std::optional<MonthSummaries> ReadMonthSummaries(const core::UnitBooks& place, int year, int month);
 
 // What a correction of stored vouchers says when stored summaries covering
-// one of `changed` (SummaryHoldsVoucher) no longer agree with the vouchers:
-// "该凭证已在汇3号中汇总，请重新汇总" (several: "汇1号、汇3号"; of several
-// months: "2024年5月汇1号、2024年6月汇1号"). Empty when none
-// do, or when a table cannot be read: the correction itself stands. The
-// stored summaries are never changed here.
+// one of `changed` (SummaryHoldsVoucher) no longer agree with the vouchers
+// (SummariseAgainNotice of their keys). Empty when none do, or when a table
+// cannot be read: the correction itself stands. The stored summaries are
+// never changed here.
 std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed);
 
 enum class SummarySave { Saved, Duplicate, Failed };

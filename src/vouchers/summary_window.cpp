@@ -3,6 +3,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
@@ -139,6 +143,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void Save();
   void Modify();
   void Delete();
+  void ShowKeptAgain(int number);
   void ShowStoredSummary();
   void Print();
   void PrintSetup();
@@ -435,8 +440,14 @@ void SummaryWindow::FillSummaryList() {
   form_->ListAddItem(kSummaryList, kSummaryListHint);
   form_->ListAddItem(kSummaryList, "");
   const SummaryKey key = KeyOfBoxes(Boxes());
-  if (const auto postings = ReadPostings(context_.books, key.year, key.month))
-    for (const std::string& entry : SummaryListEntries(*postings)) form_->ListAddItem(kSummaryList, entry);
+  // A summary its vouchers no longer give is marked; unreadable lines mark none.
+  std::optional<MonthSummaries> month = ReadMonthSummaries(context_.books, key.year, key.month);
+  if (!month)
+    if (std::optional<std::vector<SummaryPosting>> postings = ReadPostings(context_.books, key.year, key.month))
+      month = MonthSummaries{std::move(*postings), {}};
+  if (month)
+    for (const std::string& entry : SummaryListEntries(month->postings, month->outdated))
+      form_->ListAddItem(kSummaryList, entry);
 }
 
 void SummaryWindow::Refresh() {
@@ -498,12 +509,22 @@ void SummaryWindow::Save() {
 }
 
 void SummaryWindow::Modify() {
-  switch (ModifySummary(context_.books, KeyOfBoxes(Boxes()), computed_)) {
-    case SummaryChange::Done: return Say("修改成功");
+  const SummaryKey key = KeyOfBoxes(Boxes());
+  switch (ModifySummary(context_.books, key, computed_)) {
+    case SummaryChange::Done: ShowKeptAgain(key.number); return Say("修改成功");
     case SummaryChange::Missing: return Say("汇总号不存在，请先保存");
     case SummaryChange::Mismatch: return Say(kSummariseFirst);
     case SummaryChange::Failed: return Say("修改失败", platform::forms::kIconError);
   }
+}
+
+// A summary kept again agrees with its vouchers: its entry loses its mark, and the notice above it goes.
+void SummaryWindow::ShowKeptAgain(int number) {
+  for (int i = 2; i < form_->ListCount(kSummaryList); ++i)
+    if (SummaryNumberOfEntry(form_->ListItemText(kSummaryList, i)) == number) {
+      const core::QuietChange quietly(quiet_);
+      form_->ListSetItemText(kSummaryList, i, SummaryListEntry(platform::ToText(number), computed_.front().memo));
+    }
 }
 
 void SummaryWindow::Delete() {

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scoped_table.h"
-#include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "vouchers/allocation_tables.h"
-#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_lines_write.h"
 
 namespace vouchers {
 
@@ -90,37 +92,29 @@ bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, c
 }
 
 // Every table a voucher write touches, in one transaction: "pz.edb", the
-// voucher window's copies of it and the multi-column ledgers. False with the
-// table layer's reason when a table cannot be written.
-bool WriteInTransaction(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
-                        const std::optional<VoucherId>& replaced, const std::vector<std::string>& replacedAccounts,
-                        std::string& why) {
-  core::TableTransaction save;
-  if (!save.Began()) {
-    why = save.Error();
-    return false;
-  }
-  bool ok = true;
-  if (replaced) {
-    ok = DeleteVoucherLines(place, place.VoucherLines(), *replaced);
-    for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
-  }
-  for (const VoucherLine& line : lines)
-    if (line.IsLine() && line.kind == kAllocationLine) ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
-  ok = ok && AppendVoucherLines(place, place.VoucherLines(), lines);
-  std::vector<VoucherId> changed{id};
-  if (replaced && *replaced != id) changed.push_back(*replaced);
-  if (ok && core::FollowChangedVouchers(place, changed) && save.Commit()) return true;
-  save.Rollback();
-  why = save.Error();
-  return false;
+// voucher window's copies of it and the multi-column ledgers.
+VoucherLinesWritten WriteVoucher(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
+                                 const std::optional<VoucherId>& replaced,
+                                 const std::vector<std::string>& replacedAccounts) {
+  return WriteVoucherLines(place, [&](VoucherLinesChange& change, std::string&) {
+    bool ok = true;
+    if (replaced) {
+      ok = DeleteVoucherLines(place, place.VoucherLines(), *replaced);
+      for (const std::string& account : replacedAccounts) ok = ok && RemoveApportionings(place, account, *replaced);
+    }
+    for (const VoucherLine& line : lines)
+      if (line.IsLine() && line.kind == kAllocationLine)
+        ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
+    change.vouchers.push_back(id);
+    if (replaced && *replaced != id) change.vouchers.push_back(*replaced);
+    return ok && AppendVoucherLines(place, place.VoucherLines(), lines);
+  });
 }
 
 // A stored summary stays as it was kept; the user is told when a written
 // voucher of its range no longer gives its figures, so that it is summarised again.
-void TellSummariesToRedo(const core::UnitBooks& place, const std::vector<VoucherId>& changed, VoucherCommandResult& r) {
-  if (std::string notice = SummariseAgainNotice(place, changed); !notice.empty())
-    r.messages.push_back(std::move(notice));
+void TellSummariesToRedo(VoucherLinesWritten& written, VoucherCommandResult& r) {
+  if (!written.summariseAgain.empty()) r.messages.push_back(std::move(written.summariseAgain));
 }
 
 VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
@@ -167,15 +161,14 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     line.reviewer = header.reviewer;
     line.maker = signedInOperator;
   }
-  if (std::string why; !WriteInTransaction(place, lines, id, shown, replacedAccounts, why)) return Failed(failed, why);
+  VoucherLinesWritten written = WriteVoucher(place, lines, id, shown, replacedAccounts);
+  if (!written.written) return Failed(failed, written.why);
   ClearAllocationWork(place);
   VoucherCommandResult r;
   r.done = true;
   r.written = id;
   r.messages.push_back(mode == WriteMode::Save ? "保存成功" : "修改成功");
-  std::vector<VoucherId> changed{id};
-  if (shown && *shown != id) changed.push_back(*shown);
-  TellSummariesToRedo(place, changed, r);
+  TellSummariesToRedo(written, r);
   return r;
 }
 
@@ -197,19 +190,18 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.empty()) return Refused("");
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
-  core::TableTransaction save;
-  bool ok = save.Began() && DeleteVoucherLines(place, place.VoucherLines(), shown);
-  for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
-  ok = ok && core::FollowChangedVouchers(place, {shown});
-  if (!(ok && save.Commit())) {
-    save.Rollback();
-    return save.Error().empty() ? Failed("删除失败！", "") : Failed("删除失败", save.Error());
-  }
+  VoucherLinesWritten written = WriteVoucherLines(place, [&](VoucherLinesChange& change, std::string&) {
+    change.vouchers.push_back(shown);
+    bool ok = DeleteVoucherLines(place, place.VoucherLines(), shown);
+    for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
+    return ok;
+  });
+  if (!written.written) return written.why.empty() ? Failed("删除失败！", "") : Failed("删除失败", written.why);
   VoucherCommandResult r;
   r.done = true;
   r.written = shown;
   r.messages.push_back("删除成功！");
-  TellSummariesToRedo(place, {shown}, r);
+  TellSummariesToRedo(written, r);
   return r;
 }
 

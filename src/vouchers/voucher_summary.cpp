@@ -141,6 +141,24 @@ bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const Summary
   return FiguresOf(TotalPerAccount(range, KeyOf(*first), first->day, first->memo)) == FiguresOf(stored);
 }
 
+std::vector<int> OutdatedSummaries(const std::vector<SummaryPosting>& postings, const SummaryLines& lines) {
+  // The postings parted by summary number, in table order.
+  std::vector<std::vector<SummaryPosting>> summaries;
+  for (const SummaryPosting& p : postings) {
+    if (IsBlankPosting(p)) continue;
+    const auto at = std::find_if(summaries.begin(), summaries.end(),
+                                 [&](const std::vector<SummaryPosting>& s) { return s.front().number == p.number; });
+    if (at == summaries.end())
+      summaries.push_back({p});
+    else
+      at->push_back(p);
+  }
+  std::vector<int> numbers;
+  for (const std::vector<SummaryPosting>& summary : summaries)
+    if (!SummaryStillAgrees(summary, lines)) numbers.push_back(summary.front().number);
+  return numbers;
+}
+
 bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number) {
   if (IsBlankPosting(posting) || posting.year != year || posting.month != month) return false;
   const SummaryRequest boxes = BoxesOfSummary(posting);
@@ -164,13 +182,16 @@ int SummaryNumberOfEntry(std::string_view entry) {
   return BoxNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
 }
 
-std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings) {
+std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings,
+                                            const std::vector<int>& outdated) {
   std::vector<std::string> entries;
   std::vector<int> seen;
   for (const SummaryPosting& posting : postings) {
     if (posting.number == 0 || std::find(seen.begin(), seen.end(), posting.number) != seen.end()) continue;
     seen.push_back(posting.number);
-    entries.push_back(SummaryListEntry(platform::ToText(posting.number), posting.memo));
+    std::string entry = SummaryListEntry(platform::ToText(posting.number), posting.memo);
+    if (std::find(outdated.begin(), outdated.end(), posting.number) != outdated.end()) entry += kOutdatedEntryMark;
+    entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -196,6 +217,20 @@ int EntryAfterDelete(int deleted, int left) {
 
 std::string OutdatedSummaryNotice(int number) {
   return "汇" + platform::ToText(number) + "号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
+}
+
+std::string SummariseAgainNotice(const std::vector<SummaryKey>& outdated) {
+  if (outdated.empty()) return {};
+  const bool oneMonth = std::all_of(outdated.begin(), outdated.end(), [&](const SummaryKey& k) {
+    return k.year == outdated.front().year && k.month == outdated.front().month;
+  });
+  std::string names;
+  for (const SummaryKey& k : outdated) {
+    if (!names.empty()) names += "、";
+    if (!oneMonth) names += platform::ToText(k.year) + "年" + platform::ToText(k.month) + "月";
+    names += "汇" + platform::ToText(k.number) + "号";
+  }
+  return "该凭证已在" + names + "中汇总，请重新汇总";
 }
 
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber) {

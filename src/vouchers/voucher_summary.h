@@ -88,6 +88,11 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
 // deleted or added with other amounts; true for no postings at all.
 bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const SummaryLines& lines);
 
+// The numbers of the summaries among a month's stored `postings` (blank rows
+// aside) that `lines` of that month no longer give (SummaryStillAgrees), in
+// table order.
+std::vector<int> OutdatedSummaries(const std::vector<SummaryPosting>& postings, const SummaryLines& lines);
+
 // Whether the summary of `posting` covers voucher `number` of that year and
 // month: its memo's range holds it.
 bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number);
@@ -101,8 +106,11 @@ std::string SummaryListEntry(std::string_view numberText, std::string_view memo)
 int SummaryNumberOfEntry(std::string_view entry);
 
 // The list entries of a month's stored postings: one per summary number, from
-// its first posting, in table order; number 0 gets none.
-std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings);
+// its first posting, in table order; number 0 gets none. The entry of a
+// summary among `outdated` ends in kOutdatedEntryMark.
+inline constexpr const char* kOutdatedEntryMark = "  与凭证不符";
+std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings,
+                                            const std::vector<int>& outdated = {});
 
 // The boxes a stored summary fills from its first posting: year, month and
 // number, the memo's first and last voucher number (parts 1 and 2) and the
@@ -120,6 +128,12 @@ int EntryAfterDelete(int deleted, int left);
 // What the summary window says above stored summary `number` whose vouchers
 // no longer give its figures.
 std::string OutdatedSummaryNotice(int number);
+
+// What a correction of stored vouchers says after its own message when it
+// left the summaries `outdated` no longer given by their vouchers:
+// "该凭证已在汇3号中汇总，请重新汇总" (several: "汇1号、汇3号"; of several
+// months each with its month: "2024年5月汇1号、2024年6月汇1号"); empty for none.
+std::string SummariseAgainNotice(const std::vector<SummaryKey>& outdated);
 
 // "2024年5月共有凭证12张".
 std::string SummaryCountText(const std::string& year, const std::string& month, int lastNumber);

@@ -205,21 +205,27 @@ TEST_F(Cleanup, DemoLoadResealsTheTemplateWithTheTablePassword) {
   platform::TableClose(h);
 }
 
-// This year's documents table ("bjbf" 2026) is never replaced by the demo
-// year's: the load says so, as the first run does, and still finishes.
-TEST_F(Cleanup, DemoLoadReportsADateShiftThatCouldNotBeMade) {
+// The first run makes this year's documents table ("bjbf" 2026): the demo
+// load still moves the demo documents into it, dated as the vouchers they were
+// posted to, says nothing but "加载完成", and the restore brings the table back.
+TEST_F(Cleanup, DemoLoadMovesTheDocumentsWithTheirVouchersOverThisYearsTable) {
   WriteTable(folder_ / "cwk/bjbfcwltt.edb", {"日期:d", "单据号"}, {{"2026-11-02 00:00:00", "FJ261102t1"}});
   WriteTable(folder_ / "ys/cwk/bjajcwltt.edb", {"日期:d", "单据号"}, {{"2010-01-15 00:00:00", "SH100115t1"}});
+  WriteTable(folder_ / "ys/hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n", "单据编号"},
+             {{"2010", "1", "15", "1", "SH100115t1"}});
   ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/khk"));
   ASSERT_TRUE(platform::TableCreate(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, kPassword));
+  const std::string before = Snapshot("before");
+
   datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
-  ASSERT_GE(said_.size(), 2u);
-  const Said& shift = said_[said_.size() - 2];
-  EXPECT_EQ(shift.text.rfind("演示数据的日期未能更新：\n", 0), 0u) << shift.text;
-  EXPECT_NE(shift.text.find("bjajcwltt.edb"), std::string::npos) << shift.text;
-  EXPECT_EQ(shift.icon, datamgmt::kIconError);
+  ASSERT_EQ(said_.size(), 1u) << said_.front().text;
   EXPECT_EQ(LastSaid(), "加载完成");
-  EXPECT_EQ(ReadRows(folder_ / "cwk/bjbfcwltt.edb"), (Rows{{"2026-11-02 00:00:00", "FJ261102t1"}}));
+  EXPECT_EQ(ReadRows(folder_ / "cwk/bjbfcwltt.edb"), (Rows{{"2026-12-13 00:00:00", "SH261213t1"}}));
+  EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13", "1", "SH261213t1"}}));
+  EXPECT_FALSE(platform::FileExists(folder_ / "cwk/bjajcwltt.edb"));
+
+  datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  EXPECT_TRUE(DataEquals(before));
 }
 
 TEST_F(Cleanup, AFailedDemoLoadPutsTheDataBack) {

@@ -96,9 +96,9 @@ TEST(DemoDateShift, ATableThatCannotBeOpenedIsNamedAndTheOthersStillMove) {
 }
 
 // The documents table is named by its year ("bjaj" 2010, "bjbg" 2027): the
-// demo year's becomes this year's, but never over one already there. The
-// numbers follow their documents' new day.
-TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTableWithoutReplacingOne) {
+// demo year's becomes this year's, also over one already there (the first run
+// makes it). The numbers follow their documents' new day.
+TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTable) {
   for (const bool thisYearHasOne : {false, true}) {
     SCOPED_TRACE(thisYearHasOne);
     testsupport::ScopedProgramFolder folder;
@@ -106,18 +106,24 @@ TEST(DemoDateShift, MovesTheDocumentsIntoThisYearsTableWithoutReplacingOne) {
     WriteTable(folder / "cwk/bjajcwltt.edb", fields, {{"2010-01-15 00:00:00", "SH100115t1"}});
     if (thisYearHasOne) WriteTable(folder / "cwk/bjbgcwltt.edb", fields, {{"2027-01-02 00:00:00", "FJ270102t1"}});
 
-    const std::string failed =
-        datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 9, 10, 30));
-    if (thisYearHasOne) {
-      EXPECT_NE(failed.find("cwk"), std::string::npos);
-      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-02 00:00:00", "FJ270102t1"}}));
-      EXPECT_TRUE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
-    } else {
-      EXPECT_EQ(failed, "");
-      EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-09 00:00:00", "SH270109t1"}}));
-      EXPECT_FALSE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
-    }
+    EXPECT_EQ(datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 9, 10, 30)), "");
+    EXPECT_EQ(ReadRows(folder / "cwk/bjbgcwltt.edb"), (Rows{{"2027-01-09 00:00:00", "SH270109t1"}}));
+    EXPECT_FALSE(platform::FileExists(folder / "cwk/bjajcwltt.edb"));
   }
+}
+
+// What could not be shifted is named by its place in the data folder, never
+// by where that folder lies on the machine.
+TEST(DemoDateShift, NamesTablesByTheirPlaceInTheFolder) {
+  testsupport::ScopedProgramFolder folder;
+  ASSERT_TRUE(platform::CreateFolder(folder / "hsk/1001") && platform::CreateFolder(folder / "cwk"));
+  ASSERT_TRUE(platform::TableCreate(folder / "hsk/1001/bb.edb", {{"年", platform::FieldType::Double}}, "other"));
+  ASSERT_TRUE(platform::TableCreate(folder / "cwk/bjajcwltt.edb", {{"日期", platform::FieldType::DateTime}}, "other"));
+  const std::string failed =
+      datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2026, 12, 13));
+  EXPECT_NE(failed.find("“hsk/1001/bb.edb”"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("“cwk/bjajcwltt.edb”"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find(folder.path()), std::string::npos) << failed;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/scoped_table.h"
 #include "document_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -9,6 +14,8 @@
 #include "support/failing_writes.h"
 #include "support/posting_chart.h"
 #include "support/voucher_copies_check.h"
+#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_summary.h"
 #include "vouchers/voucher_tables.h"
 
 namespace {
@@ -304,6 +311,28 @@ TEST_F(DocumentSave, TheVoucherWindowsCopiesFollowEachVoucher) {
   ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
   EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 3), (std::vector<int>{1, 2}));
+}
+
+// A document's voucher numbered into a stored summary's range (its last
+// voucher cleaned away since) leaves the summary behind: the save says so.
+TEST_F(DocumentSave, AVoucherPostedIntoAStoredSummarySaysToSummariseAgain) {
+  ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
+  ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
+  const std::optional<vouchers::SummaryLines> march = vouchers::ReadMonthLines(place_.books, 2010, 3);
+  ASSERT_TRUE(march);
+  ASSERT_EQ(vouchers::SaveSummary(place_.books,
+                                  vouchers::SummariseVouchers({"2010", "3", "1", "2", "1", {}}, *march, 31).postings),
+            vouchers::SummarySave::Saved);
+  {
+    core::ScopedTable lines = place_.books.Open(place_.books.VoucherLines());
+    ASSERT_TRUE(lines &&
+                platform::TableDeleteWhere(*lines, [](const platform::Record& r) { return r.Num("号") == 2; }) &&
+                platform::TablePurge(*lines) && lines.Close());
+  }
+  const documents::DocumentSaveResult r = Save(Entry("收货款", "甲公司", "1"));
+  ASSERT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
+  EXPECT_EQ(r.voucherNumber, 2);
+  EXPECT_EQ(r.messages, (std::vector<std::string>{"保存完成", "该凭证已在汇1号中汇总，请重新汇总"}));
 }
 
 TEST_F(DocumentSave, CounterpartyBalancesFollowTheDocument) {

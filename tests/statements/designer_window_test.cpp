@@ -29,6 +29,7 @@
 #include "statement_fixture.h"
 #include "statements/designer_dialog_parts.h"
 #include "statements/designer_grid_commands.h"
+#include "statements/designer_grid_files.h"
 #include "statements/item_properties_window.h"
 #include "statements/new_statement_window.h"
 #include "statements/range_windows.h"
@@ -377,6 +378,55 @@ TEST_F(DesignerWindowTest, GridButtonsAndTheirMenus) {
   });
   // The list has a password: it was asked for and not given, and nothing changed.
   EXPECT_EQ(messages, Texts{"input 您打开的数据库有密码？"});
+}
+
+// 新建报表 over edits of the statement on screen asks as a close does: 是
+// saves them and goes on, 否 drops them, 取消 keeps the grid, the list and the
+// choice as they were and names nothing.
+TEST_F(DesignerWindowTest, NewStatementOverUnsavedEditsAsksFirst) {
+  const struct {
+    const char* name;
+    int answer;
+    bool saved, created;
+  } cases[] = {
+      {"是", uikit::MbYes, true, true},
+      {"否", uikit::MbNo, false, true},
+      {"取消", uikit::MbCancel, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    statementfixture::Unit fresh;
+    fresh.InstallShippedLayouts();
+    context.books = fresh.Books();
+    context.programFolder = fresh.folder.path();
+    messages.clear();
+    confirm = c.answer;
+    bool named = false;
+    driveDialog = [&](Form& dialog) {
+      if (dialog.Name() != statements::kNewStatementWindowName) return;
+      named = true;
+      dialog.SetText(statements::kStatementNameBox, "自编费用表");
+      dialog.Click(statements::kCreateStatementButton);
+    };
+    Run([&](Form& form) {
+      GridControl& g = Grid(form);
+      Choose(form, 0);  // 资产负债表
+      platform::GridSetCell(g, 1, 1, "改过的");
+      form.Click(statements::StatementButtonName(1));
+      EXPECT_EQ(named, c.created);
+      if (c.created) {
+        EXPECT_EQ(form.ListIndex(statements::kTemplateList), 4);
+        EXPECT_EQ(platform::GridRowCount(g), 2);
+      } else {
+        EXPECT_EQ(Names(form).size(), 4u);
+        EXPECT_EQ(form.ListIndex(statements::kTemplateList), 0);
+        EXPECT_EQ(platform::GridGetCell(g, 1, 1), "改过的");
+      }
+    });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), statements::kSaveGridQuestion);
+    EXPECT_EQ(fresh.StatementData("资产负债表").find("改过的") != std::string::npos, c.saved);
+  }
 }
 
 TEST_F(DesignerWindowTest, HelperWindowsWorkOnTheGridAndCloseWithTheDesigner) {

@@ -211,7 +211,7 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
   EXPECT_EQ(Stored(), before);
 }
 
-TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedUntilKeptAgain) {
+TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedInTheListAndAboveUntilKeptAgain) {
   // Summary 8 was kept while voucher 2 still had 26.00 where it now has 25.50.
   std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, 2024, 5);
   ASSERT_TRUE(lines);
@@ -225,8 +225,14 @@ TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedUntilKept
       vouchers::SaveSummary(place, vouchers::SummariseVouchers({"2024", "5", "2", "2", "8", {}}, then, 30).postings),
       vouchers::SummarySave::Saved);
   const std::string notice = "汇8号汇总后其中的凭证已有更改，本汇总与凭证不符，请重新汇总后修改";
+  const auto marked = [](const std::string& entry) { return entry.ends_with(vouchers::kOutdatedEntryMark); };
   Run([&](Form& form) {
     EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice)) << "nothing shown yet";
+    // The list marks summary 8 before it is chosen, and only it.
+    ASSERT_EQ(List(form).size(), 4u);
+    EXPECT_FALSE(marked(List(form)[2])) << List(form)[2];
+    EXPECT_TRUE(marked(List(form)[3])) << List(form)[3];
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/summary_list_marked.png");
     Choose(form, 3);
     EXPECT_TRUE(form.Visible(vouchers::kSummaryNotice));
     EXPECT_EQ(form.Text(vouchers::kSummaryNotice), notice);
@@ -244,6 +250,7 @@ TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedUntilKept
     Choose(form, 2);
     Choose(form, 3);
     EXPECT_FALSE(form.Visible(vouchers::kSummaryNotice)) << "kept again under its number";
+    EXPECT_FALSE(marked(List(form)[3])) << List(form)[3];
     EXPECT_EQ(ShownAccounts(form), (Texts{"管理费用", "库存现金"}));
   });
   EXPECT_EQ(messages, Texts{"修改成功"});

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/table/table.h"
 #include "voucher_fixture.h"
@@ -236,6 +239,54 @@ TEST(SummaryTexts, OneEntryPerStoredSummaryFromItsFirstPosting) {
   };
   EXPECT_EQ(vouchers::SummaryListEntries(stored),
             (std::vector<std::string>{"汇3号  1-12号  3-28 日", "汇1号  13-14号  29-30 日"}));
+}
+
+// A month's stored summaries checked at once: only those whose vouchers no
+// longer give them are named, in table order, and their list entries marked.
+TEST(OutdatedSummaries, NamesAndMarksOnlyTheSummariesTheVouchersNoLongerGive) {
+  const SummaryLines may = AsRead(MayLines());
+  std::vector<SummaryPosting> stored;
+  for (const SummaryRequest& r : {Request("1", "1", "5"), Request("2", "2", "2"), Request("3", "4", "9")})
+    for (const SummaryPosting& p : vouchers::SummariseVouchers(r, may, 31).postings) stored.push_back(p);
+  stored.push_back({});  // a blank padding row
+  struct Case {
+    const char* what;
+    std::function<void(SummaryLines&)> change;
+    std::vector<int> outdated;
+  };
+  const Case cases[] = {
+      {"untouched", [](SummaryLines&) {}, {}},
+      {"voucher 2's amount", [](SummaryLines& l) { l[2].debit = l[3].credit = Money::Cents(5001); }, {2}},
+      {"vouchers 1 and 4",
+       [](SummaryLines& l) {
+         l[0].account = "银行存款";
+         l[7].debit = Money::Cents(301);
+       },
+       {5, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SummaryLines lines = may;
+    c.change(lines);
+    const std::vector<int> outdated = vouchers::OutdatedSummaries(stored, lines);
+    EXPECT_EQ(outdated, c.outdated);
+    const std::vector<std::string> entries = vouchers::SummaryListEntries(stored, outdated);
+    ASSERT_EQ(entries.size(), 3u);
+    for (const std::string& entry : entries) {
+      const int number = vouchers::SummaryNumberOfEntry(entry);
+      const bool isOutdated = std::find(c.outdated.begin(), c.outdated.end(), number) != c.outdated.end();
+      EXPECT_EQ(entry.ends_with(vouchers::kOutdatedEntryMark), isOutdated) << entry;
+    }
+  }
+  EXPECT_TRUE(vouchers::OutdatedSummaries({}, may).empty());
+}
+
+TEST(SummaryTexts, SummariseAgainNamesTheSummariesAndTheirMonthsWhenSeveral) {
+  EXPECT_EQ(vouchers::SummariseAgainNotice(std::vector<vouchers::SummaryKey>{}), "");
+  EXPECT_EQ(vouchers::SummariseAgainNotice({{2024, 5, 3}}), "该凭证已在汇3号中汇总，请重新汇总");
+  EXPECT_EQ(vouchers::SummariseAgainNotice({{2024, 5, 1}, {2024, 5, 3}}), "该凭证已在汇1号、汇3号中汇总，请重新汇总");
+  EXPECT_EQ(vouchers::SummariseAgainNotice({{2024, 5, 1}, {2024, 6, 1}}),
+            "该凭证已在2024年5月汇1号、2024年6月汇1号中汇总，请重新汇总");
 }
 
 class SummaryTableTest : public ::testing::Test {

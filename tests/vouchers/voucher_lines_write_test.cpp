@@ -1,0 +1,90 @@
+// The one way to write voucher lines: the change and the copies kept or undone
+// together, and the notice naming a stored summary the change left behind.
+#include "vouchers/voucher_lines_write.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/scoped_table.h"
+#include "core/whole_number.h"
+#include "platform/table/table.h"
+#include "voucher_fixture.h"
+#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_summary.h"
+
+namespace {
+
+using vouchers::VoucherLinesChange;
+
+// Removes voucher `number` of May 2024 from "pz.edb".
+bool RemoveVoucher(const core::UnitBooks& books, int number) {
+  core::ScopedTable lines = books.Open(books.VoucherLines());
+  return lines &&
+         platform::TableDeleteWhere(
+             *lines, [&](const platform::Record& r) { return core::ReadWholeNumber(r, "号") == number; }) &&
+         platform::TablePurge(*lines) && lines.Close();
+}
+
+TEST(WriteVoucherLines, KeepsOrUndoesTheChangeAndNamesTheSummariesItLeftBehind) {
+  struct Case {
+    const char* what;
+    std::function<bool(const core::UnitBooks&, VoucherLinesChange&, std::string&)> write;
+    bool written;
+    std::string why, notice;
+    std::size_t linesLeft;
+  };
+  const Case cases[] = {
+      {"a voucher of the summary removed",
+       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
+         c.vouchers.push_back({2024, 5, 2});
+         return RemoveVoucher(b, 2);
+       },
+       true, "", "该凭证已在汇1号中汇总，请重新汇总", 4},
+      {"a voucher outside it removed",
+       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
+         c.vouchers.push_back({2024, 5, 3});
+         return RemoveVoucher(b, 3);
+       },
+       true, "", "", 4},
+      {"refused after a change: undone with the writer's reason",
+       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string& why) {
+         c.vouchers.push_back({2024, 5, 2});
+         why = "写不进去";
+         return RemoveVoucher(b, 2) && false;
+       },
+       false, "写不进去", "", 6},
+      {"the table emptied: no summary is named",
+       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
+         c.emptied = true;
+         core::ScopedTable lines = b.Open(b.VoucherLines());
+         return lines && platform::TableClear(*lines) && lines.Close();
+       },
+       true, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedProgramFolder folder;
+    const core::UnitBooks books = voucherfixture::MakeUnit(
+        folder,
+        {voucherfixture::MayLine(1, 3, "库存现金", 10000, 0), voucherfixture::MayLine(1, 3, "应收账款", 0, 10000),
+         voucherfixture::MayLine(2, 9, "管理费用", 2000, 0), voucherfixture::MayLine(2, 9, "库存现金", 0, 2000),
+         voucherfixture::MayLine(3, 28, "银行存款", 300, 0), voucherfixture::MayLine(3, 28, "库存现金", 0, 300)});
+    const std::optional<vouchers::SummaryLines> may = vouchers::ReadMonthLines(books, 2024, 5);
+    ASSERT_TRUE(may);
+    ASSERT_EQ(
+        vouchers::SaveSummary(books, vouchers::SummariseVouchers({"2024", "5", "1", "2", "1", {}}, *may, 31).postings),
+        vouchers::SummarySave::Saved);
+
+    const vouchers::VoucherLinesWritten result = vouchers::WriteVoucherLines(
+        books, [&](VoucherLinesChange& change, std::string& why) { return c.write(books, change, why); });
+    EXPECT_EQ(result.written, c.written);
+    EXPECT_EQ(result.why, c.why);
+    EXPECT_EQ(result.summariseAgain, c.notice);
+    EXPECT_EQ(voucherfixture::Rows(books.VoucherLines()).size(), c.linesLeft);
+  }
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include "app/main_window.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 #include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/module_entries.h"
+#include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "datamgmt/backup_window.h"
@@ -34,6 +38,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
+#include "platform/instance/single_instance.h"
 #include "platform/win/win.h"
 #include "platform/win/window_manager.h"
 #include "support/failing_writes.h"
@@ -252,6 +257,42 @@ TEST_F(MainWindowFlow, AnotherUsersStartIsRefused) {
   EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_EQ(logins, 1) << "the other user's copy shows no login";
   EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
+}
+
+// A user who may only read the data folder can hold its lock without running
+// anything on the books: the start says so, not "系统正在运行".
+TEST_F(MainWindowFlow, AFolderHeldByAReaderIsToldAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "holding the lock as another user needs root";
+  if (!testsupport::OtherUsersReach(folder.path()))
+    GTEST_SKIP() << "another user cannot reach the temporary folder " << folder.path() << " (a private $TMPDIR)";
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    char held = '0';
+    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      static platform::SingleInstanceLock lock(core::kProgramTitle, folder.path());
+      if (lock.TryAcquire()) held = '1';
+    }
+    (void)!::write(ready[1], &held, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char held = 'x';
+  (void)!::read(ready[0], &held, 1);
+  ::close(ready[0]);
+  if (held == '1') {
+    app::MainWindow& start = Start(false);
+    EXPECT_FALSE(start.IsOpen());
+  }
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  ASSERT_EQ(held, '1') << "the reader could not take the lock";
+  EXPECT_EQ(driver->messages,
+            std::vector<std::string>{"数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
+                                     "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
+  EXPECT_EQ(logins, 0) << "the refused start shows no login";
 }
 
 TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {

@@ -20,16 +20,20 @@
 #include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/module_entries.h"
+#include "app/template_folder.h"
+#include "core/password_store.h"
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "datamgmt/backup_window.h"
 #include "datamgmt/cleanup_window.h"
+#include "datamgmt/pack_staging.h"
 #include "datamgmt/transfer_window.h"
 #include "datamgmt/update_check.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "operators/login_window.h"
+#include "operators/units.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -574,7 +578,8 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   EXPECT_TRUE(Close(window, uikit::MbYes));
   EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
   EXPECT_TRUE(platform::FileExists(folder / "zdbf/main2.fg"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "zdbf/bf")) << "the staging folder goes";
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "zdbf"))
+    EXPECT_FALSE(datamgmt::IsPackStagingName(entry.path().filename().string())) << "the staging folder goes";
   for (const std::string& message : driver->messages) EXPECT_EQ(message.find("备份失败"), std::string::npos) << message;
 
   // The second start of the same day makes no start-of-day backup.
@@ -628,6 +633,35 @@ TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
   EXPECT_EQ(restored, chart);
   EXPECT_FALSE(platform::FileExists(folder / "hsk/1001/later.edb"));
   EXPECT_GT(core::SignIn().accountList.size(), 1u);
+  if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
+}
+
+// The start-of-day backup made, then a unit added: its restore puts back the
+// first unit as archived, keeps the added unit's books and names it.
+TEST_F(MainWindowBackups, TheStartOfDayBackupRestoresAfterAUnitWasAdded) {
+  WriteSetting("是否开机备份", "1", "0");
+  app::MainWindow& window = Start();
+  ASSERT_TRUE(platform::FileExists(folder / "zdbf/main1.fg"));
+  operators::UnitSetup unit{folder.path(), app::InstalledTemplateFolder(folder.path()) + "/hsk/1001",
+                            core::RevealPassword(core::SignIn().passwords, core::kTablePasswordIndex), "1001"};
+  const operators::UnitOutcome added = operators::AddUnit(unit, {"1002", "分公司", "", "", ""});
+  ASSERT_TRUE(added.ok) << (added.messages.empty() ? "" : added.messages.back());
+  std::string chart;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", chart));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/zzkm.edb", "damaged after the backup"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1002/later.txt", "the added unit's own"));
+
+  window.Form()->TriggerMenu("数据备份");
+  platform::forms::Form* backup = platform::forms::FindForm(datamgmt::kBackupWindowName);
+  ASSERT_NE(backup, nullptr);
+  backup->Grid(datamgmt::kBackupGrid)->model().setText(2, 2, "1");
+  backup->Click(datamgmt::kRestoreButton);
+  EXPECT_EQ(driver->messages.back(), "恢复成功\n核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
+  std::string restored, own;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
+  EXPECT_EQ(restored, chart);
+  EXPECT_TRUE(platform::ReadFileBytes(folder / "hsk/1002/later.txt", own));
+  EXPECT_EQ(own, "the added unit's own");
   if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
 }
 

@@ -59,7 +59,8 @@ std::string SecondStartRefusal(const platform::SingleInstanceLock& lock) {
   const std::optional<platform::LockHolder> holder = lock.Holder();
   if (holder && holder->user != ::geteuid() && !holder->mayWrite)
     return "数据文件夹正被另一个用户（" + holder->userName +
-           "）占用，该用户对它只有读取权限。请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。";
+           "）占用，该用户对它只有读取权限。请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹"
+           "的读取权限。";
   return "系统正在运行！不能重复启动";
 }
 

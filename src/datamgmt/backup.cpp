@@ -131,8 +131,7 @@ bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source
     return false;
   }
   const std::string folder = ReadDataSetting(place, kFolderSection, "路径");
-  if (!RestoreArchive(source.archive, place.programFolder, RestoreLayoutOf(place, row), error, keptUnits))
-    return false;
+  if (!RestoreArchive(source.archive, place.programFolder, RestoreLayoutOf(place, row), error, keptUnits)) return false;
   if (row == kManualRow && !folder.empty()) {
     WriteDataSetting(place, kFolderSection, "路径", folder);
     WriteDataSetting(place, kFolderSection, "备份时间", source.timeText);

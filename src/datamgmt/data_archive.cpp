@@ -2,10 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>

@@ -33,7 +33,8 @@ int OpenFolderNoLink(const std::string& path) {
 // The folder open at `fd` is still the one at `path` (not removed or replaced
 // by another meanwhile) and belongs to this user.
 bool StillOursAt(int fd, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {};
+  struct stat named {};
   return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_uid == ::geteuid();
 }

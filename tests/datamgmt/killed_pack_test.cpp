@@ -47,7 +47,8 @@ class KilledPacks : public ::testing::Test {
   void SetUp() override {
     datamgmt_test::FillProgramFolder(home.path());
     // Enough books that a pack takes a while to copy and zip.
-    for (int i = 0; i < 40; ++i) PutFile(home / ("gzk/bulk" + std::to_string(i) + ".dat"), std::string(64 * 1024, 'a' + i % 26));
+    for (int i = 0; i < 40; ++i)
+      PutFile(home / ("gzk/bulk" + std::to_string(i) + ".dat"), std::string(64 * 1024, 'a' + i % 26));
     std::string time, error;
     ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;  // records the folder
   }
@@ -65,27 +66,37 @@ class KilledPacks : public ::testing::Test {
     };
   }
 
+  // Runs `pack` in a child killed after `delay`.
+  static void KillPackAfter(const std::function<bool(std::string*)>& pack, std::chrono::steady_clock::duration delay) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::string why;
+      ::_exit(pack(&why) ? 0 : 1);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "a pack failed on its own";
+  }
+
+  std::size_t StagingLeft() const {
+    return StagingIn(chosen.path()).size() + StagingIn(datamgmt::AutoBackupFolder(place)).size();
+  }
+
   // Runs each pack in turn in a child killed after a delay spread over one
-  // pack's duration; the number of staging folders left behind.
+  // pack's duration. Each pack removes what the one before left in its folder,
+  // so a few more kills at mid-pack (bounded) make sure something is left for
+  // the caller to see go; the number of staging folders left.
   std::size_t KillPacksPartWay(int kills) {
     const auto started = std::chrono::steady_clock::now();
     std::string error;
     EXPECT_TRUE(Packs()[0](&error)) << error;
     const auto oneRun = std::chrono::steady_clock::now() - started;
-    for (int i = 0; i < kills; ++i) {
-      const auto pack = Packs()[i % Packs().size()];
-      const pid_t child = ::fork();
-      if (child == 0) {
-        std::string why;
-        ::_exit(pack(&why) ? 0 : 1);
-      }
-      std::this_thread::sleep_for(oneRun * (i + 1) / (kills + 1));
-      ::kill(child, SIGKILL);
-      int status = 0;
-      EXPECT_EQ(::waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "pack " << i << " failed on its own";
-    }
-    return StagingIn(chosen.path()).size() + StagingIn(datamgmt::AutoBackupFolder(place)).size();
+    for (int i = 0; i < kills; ++i) KillPackAfter(Packs()[i % Packs().size()], oneRun * (i + 1) / (kills + 1));
+    for (int i = 0; i < 20 && StagingLeft() == 0; ++i)
+      KillPackAfter(Packs()[i % Packs().size()], oneRun * (2 + i % 3) / 6);
+    return StagingLeft();
   }
 
   void ExpectNoStagingLeft() {
@@ -121,16 +132,13 @@ TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {
 TEST_F(KilledPacks, ARunningPacksStagingIsPrivateAndStays) {
   std::vector<std::string> seen;
   std::string time, error;
-  ASSERT_TRUE(datamgmt::ManualBackup(
-      place, chosen.path(), kPackTime, &time, &error,
-      [&] {
-        datamgmt::RemoveLeftPackStaging(chosen.path());
-        for (const std::string& staging : StagingIn(chosen.path())) {
-          EXPECT_EQ(StagingModeOf(staging), 0700u) << staging;
-          seen.push_back(staging);
-        }
-      }))
-      << error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error, [&] {
+    datamgmt::RemoveLeftPackStaging(chosen.path());
+    for (const std::string& staging : StagingIn(chosen.path())) {
+      EXPECT_EQ(StagingModeOf(staging), 0700u) << staging;
+      seen.push_back(staging);
+    }
+  })) << error;
   EXPECT_FALSE(seen.empty());
   ExpectNoStagingLeft();
 }

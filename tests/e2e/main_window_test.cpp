@@ -294,8 +294,9 @@ TEST_F(MainWindowFlow, AFolderHeldByAReaderIsToldAsSuch) {
   ::waitpid(reader, nullptr, 0);
   ASSERT_EQ(held, '1') << "the reader could not take the lock";
   EXPECT_EQ(driver->messages,
-            std::vector<std::string>{"数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
-                                     "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
+            std::vector<std::string>{
+                "数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
+                "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
   EXPECT_EQ(logins, 0) << "the refused start shows no login";
 }
 
@@ -656,7 +657,8 @@ TEST_F(MainWindowBackups, TheStartOfDayBackupRestoresAfterAUnitWasAdded) {
   ASSERT_NE(backup, nullptr);
   backup->Grid(datamgmt::kBackupGrid)->model().setText(2, 2, "1");
   backup->Click(datamgmt::kRestoreButton);
-  EXPECT_EQ(driver->messages.back(), "恢复成功\n核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
+  EXPECT_EQ(driver->messages.back(),
+            "恢复成功\n核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
   std::string restored, own;
   ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
   EXPECT_EQ(restored, chart);

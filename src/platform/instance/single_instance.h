@@ -25,7 +25,7 @@ std::string UserRuntimeFolder();
 // Who holds a lock that refused this process.
 struct LockHolder {
   uid_t user = 0;
-  std::string userName;  // the account's name, else the number
+  std::string userName;   // the account's name, else the number
   bool mayWrite = false;  // whether that user may write the locked folder
 };
 

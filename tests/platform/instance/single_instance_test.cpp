@@ -79,10 +79,10 @@ bool RunAs(uid_t uid, const std::function<bool()>& work) {
 }
 
 // Cross-user cases need root, and a temporary folder other users can get to.
-#define SKIP_UNLESS_OTHER_USERS_REACH(folder)                                                                   \
-  do {                                                                                                          \
-    if (::geteuid() != 0) GTEST_SKIP() << "starting copies as other users needs root";                          \
-    if (!testsupport::OtherUsersReach(folder))                                                                  \
+#define SKIP_UNLESS_OTHER_USERS_REACH(folder)                                                                 \
+  do {                                                                                                        \
+    if (::geteuid() != 0) GTEST_SKIP() << "starting copies as other users needs root";                        \
+    if (!testsupport::OtherUsersReach(folder))                                                                \
       GTEST_SKIP() << "other users cannot reach the temporary folder " << (folder) << " (a private $TMPDIR)"; \
   } while (0)
 

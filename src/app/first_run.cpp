@@ -1,5 +1,9 @@
 #include "app/first_run.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/staged_folder.h"
 #include "app/template_folder.h"
 #include "core/data_folders.h"
@@ -51,6 +55,19 @@ class StepLog {
 };
 
 }  // namespace
+
+bool MakeDataFolder(const std::string& programFolder) {
+  if (platform::IsDirectory(programFolder)) return true;
+  const std::size_t slash = programFolder.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? std::string() : programFolder.substr(0, slash);
+  if (!parent.empty() && !platform::CreateFolder(parent)) return false;
+  // The books, the operators and the settings are nobody else's business.
+  if (::mkdir(programFolder.c_str(), 0700) == 0)
+    ::chmod(programFolder.c_str(), 0700);  // whatever the umask
+  else if (errno != EEXIST)
+    return platform::FailOnFile("不能建立", programFolder, errno);
+  return platform::IsDirectory(programFolder) || platform::FailOnFile("不能建立", programFolder, ENOTDIR);
+}
 
 bool HoldsOperatorsOrUnits(const std::string& programFolder) {
   if (platform::FileExists(operators::OperatorTablePath(programFolder))) return true;

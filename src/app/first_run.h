@@ -11,6 +11,11 @@
 
 namespace app {
 
+// Makes the data folder when it is missing, its user's alone (mode 0700; its
+// parents as usual). A folder that exists keeps its mode. False with the
+// reason in platform::FsLastError() when it cannot be made.
+bool MakeDataFolder(const std::string& programFolder);
+
 // Whether the folder has an operator table or a unit folder below "hsk": the
 // user's own data, which a first run must never overwrite.
 bool HoldsOperatorsOrUnits(const std::string& programFolder);

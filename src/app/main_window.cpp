@@ -1,8 +1,12 @@
 #include "app/main_window.h"
 
+#include <unistd.h>
+
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "app/demo_first_run.h"
 #include "app/first_run.h"
@@ -24,6 +28,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/instance/front_request.h"
@@ -47,6 +52,17 @@ using platform::forms::EventKind;
 namespace app {
 
 namespace {
+
+// Why this start stops at the data folder's lock. A user who may only read the
+// folder can hold it without running anything on the books: no "系统正在运行".
+std::string SecondStartRefusal(const platform::SingleInstanceLock& lock) {
+  const std::optional<platform::LockHolder> holder = lock.Holder();
+  if (holder && holder->user != ::geteuid() && !holder->mayWrite)
+    return "数据文件夹正被另一个用户（" + holder->userName +
+           "）占用，该用户对它只有读取权限。请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹"
+           "的读取权限。";
+  return "系统正在运行！不能重复启动";
+}
 
 MainWindow* g_mainWindow = nullptr;
 
@@ -127,12 +143,18 @@ bool MainWindow::Start() {
   // One copy per data folder: the lock lives in it, so every copy that works
   // on that folder meets it, whoever runs it, whatever its runtime folder or
   // path to it.
+  // The first start makes a missing data folder, private to its user.
+  if (!MakeDataFolder(setup_.programFolder)) {
+    uikit::ShowMessageBox(kit, window, "数据文件夹不能建立：" + platform::FsLastError());
+    return false;
+  }
   lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
+    const std::string refusal = SecondStartRefusal(*lock_);
     // The running copy's windows come to the front behind the message.
     platform::AskRunningCopyToFront(*lock_);
     lock_.reset();
-    uikit::ShowMessageBox(kit, window, "系统正在运行！不能重复启动");
+    uikit::ShowMessageBox(kit, window, refusal);
     return false;
   }
   frontRequests_ =
@@ -196,6 +218,7 @@ bool MainWindow::Start() {
       return false;
     }
   }
+  RemoveKilledBackupLeftovers();
   // After the first run: a folder not set up yet holds nothing a restore could take back.
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 

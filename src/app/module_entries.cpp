@@ -11,6 +11,7 @@
 #include "core/help_manual.h"
 #include "core/module_table.h"
 #include "core/program_lifetime.h"
+#include "datamgmt/backup.h"
 #include "datamgmt/backup_window.h"
 #include "datamgmt/cleanup_window.h"
 #include "datamgmt/download_window.h"
@@ -318,6 +319,8 @@ void RunAutoBackup(int kind) {
   const std::string what = kind == 1 ? "开机自动备份失败：" : "关机自动备份失败：";
   uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), OwnerOf(setup), what + error, 0, "系统提示:", 16);
 }
+
+void RemoveKilledBackupLeftovers() { datamgmt::RemoveKilledBackupLeftovers(DataSetup().place); }
 
 void OpenManualDownload(const std::string& page) {
   Entered("manual download");

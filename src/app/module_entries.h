@@ -58,6 +58,8 @@ void CheckForUpdate();
 // The automatic backup: 1 at the first start of a day, 2 at shutdown. A
 // backup that failed says so and is not recorded as done.
 void RunAutoBackup(int kind);
+// Removes the staging folders of backups killed part-way (at start).
+void RemoveKilledBackupLeftovers();
 // The manual download window over the main window, for help page `page`.
 void OpenManualDownload(const std::string& page);
 

@@ -1,6 +1,7 @@
 #include "datamgmt/backup.h"
 
 #include "datamgmt/data_archive.h"
+#include "datamgmt/pack_staging.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
@@ -88,6 +89,12 @@ bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now,
   return true;
 }
 
+void RemoveKilledBackupLeftovers(const DataPlace& place) {
+  RemoveLeftPackStaging(AutoBackupFolder(place));
+  if (const std::string folder = ReadDataSetting(place, kFolderSection, "路径"); !folder.empty())
+    RemoveLeftPackStaging(folder);
+}
+
 RestoreSource SourceOfRow(const DataPlace& place, int row, const std::string& shownTime) {
   RestoreSource source;
   if (row == kManualRow) {
@@ -117,13 +124,14 @@ RestoreLayout RestoreLayoutOf(const DataPlace& place, int row) {
   return layout;
 }
 
-bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error) {
+bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error,
+                    std::vector<std::string>* keptUnits) {
   if (source.archive.empty()) {
     if (error) *error = "备份数据不存在";
     return false;
   }
   const std::string folder = ReadDataSetting(place, kFolderSection, "路径");
-  if (!RestoreArchive(source.archive, place.programFolder, RestoreLayoutOf(place, row), error)) return false;
+  if (!RestoreArchive(source.archive, place.programFolder, RestoreLayoutOf(place, row), error, keptUnits)) return false;
   if (row == kManualRow && !folder.empty()) {
     WriteDataSetting(place, kFolderSection, "路径", folder);
     WriteDataSetting(place, kFolderSection, "备份时间", source.timeText);

@@ -46,6 +46,10 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
 // "备份时间1" or "备份时间2") is recorded only when the archive was made.
 bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now, std::string* error);
 
+// Removes what backups killed part-way left (their staging folders) in
+// "zdbf" and in the last manual backup's folder; the program runs it at start.
+void RemoveKilledBackupLeftovers(const DataPlace& place);
+
 // The three rows of the restore choice.
 enum RestoreRow { kManualRow = 1, kStartOfDayRow = 2, kShutdownRow = 3 };
 inline constexpr const char* kRestoreRowTitles[] = {"上次手动备份", "今天首次登陆自动备份", "上次退出自动备份"};
@@ -67,7 +71,8 @@ RestoreLayout RestoreLayoutOf(const DataPlace& place, int row);
 // Puts the archive of `source` (row `row`) in place of the data (RestoreArchive).
 // The manual archive brings its own "cdk.ini", made before its time was
 // recorded: the record of that backup (folder and time) is written again, as
-// the archive is still there.
-bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error);
+// the archive is still there. `keptUnits` as for RestoreArchive.
+bool RestoreFromRow(const DataPlace& place, int row, const RestoreSource& source, std::string* error,
+                    std::vector<std::string>* keptUnits = nullptr);
 
 }  // namespace datamgmt

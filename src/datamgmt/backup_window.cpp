@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/help_manual.h"
 #include "core/kit_form_surface.h"
+#include "datamgmt/backup.h"
+#include "datamgmt/kept_units.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -213,16 +217,17 @@ class BackupWindow {
     if (!DataConfirm(*form_, "数据将要还原到" + source.timeText + "，恢复后将不可还原，确定吗")) return;
     if (!ReadyToReplaceData(*form_, setup_)) return;
     std::string error;
+    std::vector<std::string> kept;
     bool restored = false;
     {
       BusyGuard guard(*form_, Commands(), busy_);
-      restored = RestoreFromRow(setup_.place, row, source, &error);
+      restored = RestoreFromRow(setup_.place, row, source, &error, &kept);
     }
     if (!restored) {
       DataMessage(*form_, "恢复失败\n" + error, 16);
       return;
     }
-    DataMessage(*form_, "恢复成功");
+    DataMessage(*form_, kept.empty() ? std::string("恢复成功") : "恢复成功\n" + KeptUnitsNotice(kept));
     CloseOverReplacedData(*form_, setup_);
   }
 

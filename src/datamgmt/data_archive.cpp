@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/voucher_copies.h"
+#include "datamgmt/kept_units.h"
 #include "datamgmt/on_demand_tables.h"
+#include "datamgmt/pack_staging.h"
 #include "datamgmt/restore_swap.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -87,18 +91,24 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   // demand and has not made yet is made now, before anything is written.
   if (std::string why; !MakeTablesMadeOnDemand(programFolder, content.restoredAs, UnmadeTable::Refuse, &why))
     return Fail(error, failed + why);
+  // What a killed pack left here goes first: it would only fill the disk.
+  RemoveLeftPackStaging(stagingParent);
   std::string stagingError;
-  const std::string staging = MakeOwnStagingFolder(stagingParent, stagingStem, &stagingError);
-  if (staging.empty()) return Fail(error, failed + stagingError);
-  // Only the folder made above is ever removed, whatever else lies beside it.
-  auto removeStaging = [&] { platform::RemoveFolderTree(staging, stagingParent); };
+  const PackStaging stagingFolder(stagingParent, stagingStem, &stagingError);
+  if (stagingFolder.Path().empty()) return Fail(error, failed + stagingError);
+  // The copy and the archive being written both live in the staging folder, so
+  // a pack killed at any moment leaves nothing else; the archive then replaces
+  // the older one by a rename.
+  const std::string staging = stagingFolder.Path() + "/data";
+  const std::string packed = stagingFolder.Path() + "/" + fs::path(archive).filename().string();
   // A staging copy that cannot be written is the target folder's failure (its
   // disk is full or read-only): named as the caller gave that folder.
   auto copyFailure = [&] {
     const std::string& file = platform::FsLastErrorFile();
-    const bool staged = !file.empty() && platform::IsInsideFolder(file, staging);
+    const bool staged = !file.empty() && platform::IsInsideFolder(file, stagingFolder.Path());
     return platform::FsErrorText(platform::FsLastReason(), staged ? stagingParent : file, stagingParent);
   };
+  if (!platform::CreateFolder(staging)) return Fail(error, failed + copyFailure());
   for (const std::string& folder : content.folders) {
     const std::string source = programFolder + "/" + folder;
     // The staging copy is removed once packed: it is not flushed to disk (the
@@ -110,29 +120,24 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                             ? platform::CopyFolderTree(source, staging + "/" + folder, step,
                                                        platform::CopyDurability::Scratch, core::IsVoucherCopyFile)
                             : platform::CreateFolder(staging + "/" + folder);
-    if (!copied) {
-      const std::string why = copyFailure();
-      removeStaging();
-      return Fail(error, failed + why);
-    }
+    if (!copied) return Fail(error, failed + copyFailure());
     if (step) step();
   }
   for (const std::string& file : content.files) {
-    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch)) {
-      const std::string why = copyFailure();
-      removeStaging();
-      return Fail(error, failed + why);
-    }
+    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch))
+      return Fail(error, failed + copyFailure());
   }
-  const bool packed = platform::ZipPack(archive, staging);
-  const std::string why = platform::FsLastError();
-  removeStaging();
-  if (!packed) return Fail(error, "压缩失败：" + why);
+  if (!platform::ZipPack(packed, staging)) return Fail(error, "压缩失败：" + platform::FsLastError());
+  if (::rename(packed.c_str(), archive.c_str()) != 0) {
+    platform::FailOnFile("不能替换", archive, errno);
+    return Fail(error, "压缩失败：" + platform::FsErrorText(platform::FsLastReason(), archive, stagingParent));
+  }
+  platform::SyncFolder(stagingParent);
   return true;
 }
 
 bool RestoreArchive(const std::string& archive, const std::string& programFolder, const RestoreLayout& layout,
-                    std::string* error) {
+                    std::string* error, std::vector<std::string>* keptUnits) {
   if (!platform::FileExists(archive)) return Fail(error, "备份数据不存在");
   std::vector<std::string> entries;
   if (!platform::ZipEntryNames(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());
@@ -168,6 +173,13 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
     }
     tops.insert(folder);
   }
+  // The units added since an automatic backup keep their books as they are
+  // (the unit folder lies in a module folder, which the loop above has made).
+  std::vector<std::string> kept;
+  if (!KeepUnitsAddedSince(staging + "/new", programFolder, layout, &kept, &why)) {
+    removeStaging();
+    return Fail(error, "恢复失败：" + why);
+  }
   // The copy is checked as data before anything of the program folder is touched.
   why = StagedDataFault(staging + "/new", programFolder, layout);
   if (!why.empty()) {
@@ -180,6 +192,7 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
   }
   // Each top-level folder or file of the archive takes the place of the old one whole.
   if (!SwapStagedData(programFolder, staging, {tops.begin(), tops.end()}, &why)) return Fail(error, "恢复失败：" + why);
+  if (keptUnits) *keptUnits = std::move(kept);
   return true;
 }
 

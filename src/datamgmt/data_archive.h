@@ -35,12 +35,13 @@ std::string MakeOwnStagingFolder(const std::string& parent, const std::string& s
 // Makes the tables the content's restore asks for that a module makes on
 // demand (a table that cannot be made, or is missing and made by none, stops
 // the pack with its reason), then copies the content into a staging folder of
-// its own inside `stagingParent`,
-// packs it into `archive` (replacing an older one only once the new one is
-// whole) and removes the staging folder. Refused while a save of several tables
-// runs; every open table is written back and closed first, so no copy sees a
-// table half saved. `step` runs once per copied folder (a window keeps its
-// progress moving there).
+// its own inside `stagingParent` (PackStaging: private, and what a killed pack
+// left there is removed first), packs it there and renames the archive onto
+// `archive`, which lies in `stagingParent`: an older one is replaced only by a
+// whole new one, and the staging folder goes. Refused while a save of several
+// tables runs; every open table is written back and closed first, so no copy
+// sees a table half saved. `step` runs once per copied folder (a window keeps
+// its progress moving there).
 bool PackArchive(const std::string& programFolder, const ArchiveContent& content, const std::string& stagingParent,
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step = {});
@@ -52,8 +53,10 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
 // top-level folders and files take the place of the program folder's one as a
 // whole, all of them or none (SwapStagedData: a crash leaves the old data or the
 // new): files made after the backup do not survive. Every open table is closed
-// first; refused while a save of several tables runs.
+// first; refused while a save of several tables runs. An archive without a
+// system folder keeps the books of the units added since it was made
+// (KeepUnitsAddedSince); their codes go to `keptUnits`.
 bool RestoreArchive(const std::string& archive, const std::string& programFolder, const RestoreLayout& layout,
-                    std::string* error);
+                    std::string* error, std::vector<std::string>* keptUnits = nullptr);
 
 }  // namespace datamgmt

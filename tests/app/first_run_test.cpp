@@ -1,6 +1,7 @@
 #include "app/first_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -25,10 +26,12 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
 #include "support/failing_writes.h"
+#include "support/test_support.h"
 #include "support/user_reason.h"
 
 namespace {
@@ -370,6 +373,48 @@ TEST_F(FirstRun, ATemplateSealedWithAnotherTablePasswordIsResealed) {
   EXPECT_NE(platform::TableOpen(programBeside / "ys/hsk/1001/zzkm.edb", "shipped-tables"), 0)
       << "the template itself is left as shipped";
   platform::TableCloseAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The first start makes a missing data folder its user's alone, under any
+// umask; a folder that exists keeps its mode, and a path through a file is
+// refused by name.
+TEST(DataFolder, AMissingOneIsMadePrivateAndAnExistingOneKeepsItsMode) {
+  testsupport::ScopedProgramFolder root;
+  struct Case {
+    const char* name;
+    std::string folder;
+    mode_t existingMode;  // 0: missing
+    mode_t umask;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"missing, usual umask", root / "data", 0, 022, 0700},
+      {"missing, with missing parents, open umask", root / "a/b/data", 0, 0, 0700},
+      {"missing, umask taking the owner's write", root / "narrow", 0, 0277, 0700},
+      {"existing, readable by all", root / "shared", 0755, 022, 0755},
+      {"existing, sticky and shared", root / "sticky", 01777, 022, 01777},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.existingMode != 0) {
+      std::filesystem::create_directories(c.folder);
+      ASSERT_EQ(::chmod(c.folder.c_str(), c.existingMode), 0);
+    }
+    const mode_t before = ::umask(c.umask);
+    const bool made = app::MakeDataFolder(c.folder);
+    ::umask(before);
+    ASSERT_TRUE(made) << platform::FsLastError();
+    struct stat st {};
+    ASSERT_EQ(::stat(c.folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+  }
+  platform::WriteFileBytes(root / "file", "x");
+  EXPECT_FALSE(app::MakeDataFolder(root / "file/data"));
+  EXPECT_NE(platform::FsLastError().find("file"), std::string::npos) << platform::FsLastError();
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ManualBackup, RefusalsAndFailuresRecordNoTime) {
   EXPECT_FALSE(datamgmt::ManualBackup(place, blocked.path(), kNow, &time, &error));
   EXPECT_NE(error.find("压缩失败"), std::string::npos) << error;
   EXPECT_EQ(datamgmt::ReadDataSetting(place, "备份目录", "备份时间"), "");
-  EXPECT_FALSE(fs::exists(blocked / "bf"));
+  EXPECT_EQ(FolderSnapshot(blocked.path()).size(), 1u) << "a staging folder was left";
 
   // No copy while a save over several tables is running.
   ScopedProgramFolder target;
@@ -124,7 +124,7 @@ TEST(AutoBackup, AFailedPackIsNotRecordedAsDone) {
   EXPECT_FALSE(datamgmt::AutoBackup(place, 1, kNow, &error));
   EXPECT_NE(error.find("压缩失败"), std::string::npos) << error;
   EXPECT_EQ(datamgmt::ReadDataSetting(place, "自动备份", "备份时间1"), "");
-  EXPECT_FALSE(fs::exists(home / "zdbf/bf"));
+  EXPECT_EQ(FolderSnapshot(home / "zdbf").size(), 1u) << "a staging folder was left";
 }
 
 TEST(Restore, GivesBackExactlyTheBackedUpData) {

@@ -313,10 +313,11 @@ TEST_F(RestoreCheck, AnArchiveWithTheWholeSystemFolderRestores) {
   ASSERT_TRUE(datamgmt::ImportData(place, folder.path(), &error)) << error;
 }
 
-// An automatic backup brings no system folder: the installation's own units
-// must all be in it.
-TEST_F(RestoreCheck, AnAutomaticBackupMustHoldEveryUnitOfTheInstallation) {
-  ArchiveSource source;  // unit 1001 only; the installation has 1002 as well
+// An automatic backup brings no system folder: every unit of the installation
+// needs its books in it, unless the data folder has them (a unit added since).
+TEST_F(RestoreCheck, AnAutomaticBackupNeedsBooksForEveryUnitOfTheInstallation) {
+  ArchiveSource source;  // unit 1001 only; the installation lists 1002 as well, without books
+  fs::remove_all(home / "hsk/1002");
   fs::remove_all(source.data / "cdk");
   fs::remove(source.data / "cdk.ini");
   fs::create_directories(home / "zdbf");

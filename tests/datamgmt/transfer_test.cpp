@@ -69,7 +69,7 @@ TEST(Transfer, RefusalsBeforeAnythingIsTouched) {
   fs::create_directories(folder / "out.fg");
   EXPECT_FALSE(datamgmt::ExportData(place, folder.path(), &message));
   EXPECT_EQ(message.rfind("数据导出到" + folder.path() + "失败", 0), 0u) << message;
-  EXPECT_FALSE(fs::exists(folder / "zc"));
+  EXPECT_EQ(FolderSnapshot(folder.path()).size(), 2u) << "a staging folder was left";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "app/main_window.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,15 +20,20 @@
 #include "app/first_run.h"
 #include "app/main_layout.h"
 #include "app/module_entries.h"
+#include "app/template_folder.h"
+#include "core/password_store.h"
+#include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "datamgmt/backup_window.h"
 #include "datamgmt/cleanup_window.h"
+#include "datamgmt/pack_staging.h"
 #include "datamgmt/transfer_window.h"
 #include "datamgmt/update_check.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "operators/login_window.h"
+#include "operators/units.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -34,6 +42,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
+#include "platform/instance/single_instance.h"
 #include "platform/win/win.h"
 #include "platform/win/window_manager.h"
 #include "support/failing_writes.h"
@@ -252,6 +261,43 @@ TEST_F(MainWindowFlow, AnotherUsersStartIsRefused) {
   EXPECT_EQ(driver->messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_EQ(logins, 1) << "the other user's copy shows no login";
   EXPECT_TRUE(windows.front()->IsOpen()) << "the first copy runs on";
+}
+
+// A user who may only read the data folder can hold its lock without running
+// anything on the books: the start says so, not "系统正在运行".
+TEST_F(MainWindowFlow, AFolderHeldByAReaderIsToldAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "holding the lock as another user needs root";
+  if (!testsupport::OtherUsersReach(folder.path()))
+    GTEST_SKIP() << "another user cannot reach the temporary folder " << folder.path() << " (a private $TMPDIR)";
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    char held = '0';
+    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      static platform::SingleInstanceLock lock(core::kProgramTitle, folder.path());
+      if (lock.TryAcquire()) held = '1';
+    }
+    (void)!::write(ready[1], &held, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char held = 'x';
+  (void)!::read(ready[0], &held, 1);
+  ::close(ready[0]);
+  if (held == '1') {
+    app::MainWindow& start = Start(false);
+    EXPECT_FALSE(start.IsOpen());
+  }
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  ASSERT_EQ(held, '1') << "the reader could not take the lock";
+  EXPECT_EQ(driver->messages,
+            std::vector<std::string>{
+                "数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
+                "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
+  EXPECT_EQ(logins, 0) << "the refused start shows no login";
 }
 
 TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
@@ -533,7 +579,8 @@ TEST_F(MainWindowBackups, RunWhenTheirSettingsAskForThem) {
   EXPECT_TRUE(Close(window, uikit::MbYes));
   EXPECT_EQ(entries, std::vector<std::string>{"backup 2"});
   EXPECT_TRUE(platform::FileExists(folder / "zdbf/main2.fg"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "zdbf/bf")) << "the staging folder goes";
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "zdbf"))
+    EXPECT_FALSE(datamgmt::IsPackStagingName(entry.path().filename().string())) << "the staging folder goes";
   for (const std::string& message : driver->messages) EXPECT_EQ(message.find("备份失败"), std::string::npos) << message;
 
   // The second start of the same day makes no start-of-day backup.
@@ -587,6 +634,36 @@ TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
   EXPECT_EQ(restored, chart);
   EXPECT_FALSE(platform::FileExists(folder / "hsk/1001/later.edb"));
   EXPECT_GT(core::SignIn().accountList.size(), 1u);
+  if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
+}
+
+// The start-of-day backup made, then a unit added: its restore puts back the
+// first unit as archived, keeps the added unit's books and names it.
+TEST_F(MainWindowBackups, TheStartOfDayBackupRestoresAfterAUnitWasAdded) {
+  WriteSetting("是否开机备份", "1", "0");
+  app::MainWindow& window = Start();
+  ASSERT_TRUE(platform::FileExists(folder / "zdbf/main1.fg"));
+  operators::UnitSetup unit{folder.path(), app::InstalledTemplateFolder(folder.path()) + "/hsk/1001",
+                            core::RevealPassword(core::SignIn().passwords, core::kTablePasswordIndex), "1001"};
+  const operators::UnitOutcome added = operators::AddUnit(unit, {"1002", "分公司", "", "", ""});
+  ASSERT_TRUE(added.ok) << (added.messages.empty() ? "" : added.messages.back());
+  std::string chart;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", chart));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1001/zzkm.edb", "damaged after the backup"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "hsk/1002/later.txt", "the added unit's own"));
+
+  window.Form()->TriggerMenu("数据备份");
+  platform::forms::Form* backup = platform::forms::FindForm(datamgmt::kBackupWindowName);
+  ASSERT_NE(backup, nullptr);
+  backup->Grid(datamgmt::kBackupGrid)->model().setText(2, 2, "1");
+  backup->Click(datamgmt::kRestoreButton);
+  EXPECT_EQ(driver->messages.back(),
+            "恢复成功\n核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
+  std::string restored, own;
+  ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
+  EXPECT_EQ(restored, chart);
+  EXPECT_TRUE(platform::ReadFileBytes(folder / "hsk/1002/later.txt", own));
+  EXPECT_EQ(own, "the added unit's own");
   if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
 }
 

@@ -11,6 +11,16 @@
 
 namespace testsupport {
 
+bool OtherUsersReach(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path above = std::filesystem::absolute(folder, ec).lexically_normal().parent_path();
+  for (;; above = above.parent_path()) {
+    struct stat st {};
+    if (::stat(above.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (above == above.root_path()) return true;
+  }
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,11 @@
 
 namespace testsupport {
 
+// Whether a user other than the folders' owners may pass through every folder
+// above `folder` to reach it (a temporary folder below a private $TMPDIR is
+// out of their reach, whatever its own mode).
+bool OtherUsersReach(const std::string& folder);
+
 // What `work` returned in the child; none when the child did not get to say it.
 // Close the tables the parent holds first: the child inherits them otherwise.
 std::optional<std::string> InReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work);

@@ -1,10 +1,15 @@
 #pragma once
-// Keeps a second copy of the program from starting: a lock keyed by the program
-// title, held by this process until it ends. The lock is an advisory file lock
-// (flock) on a file in the folder the caller names (the program's data folder,
-// which every copy working on it shares, whoever runs it) or in the user's own
-// runtime folder, so the kernel releases it whenever the process ends, also by
-// a crash or a kill.
+// Keeps a second copy of the program from starting on the same data folder.
+// The lock is an exclusive advisory lock (flock) on the data folder itself:
+// every copy working on that folder meets it, whoever runs it and whatever
+// path it was reached by, nothing can delete it from under a running copy (a
+// folder with the books in it is not removed, and a new folder by that name
+// would not be the books), and the kernel releases it whenever the process
+// ends, also by a crash or a kill. Anyone who may open the folder for reading
+// may take the lock, so a data folder others can read can be held by them.
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +22,17 @@ std::string StableFileName(std::string_view prefix, std::string_view key, std::s
 // 0700); empty when there is none this user alone may use.
 std::string UserRuntimeFolder();
 
+// Who holds a lock that refused this process.
+struct LockHolder {
+  uid_t user = 0;
+  std::string userName;   // the account's name, else the number
+  bool mayWrite = false;  // whether that user may write the locked folder
+};
+
 class SingleInstanceLock {
  public:
-  // `folder` is where the lock file lives; empty means the user's runtime folder.
-  explicit SingleInstanceLock(std::string_view title, std::string folder = {});
+  // `folder` is the data folder; without one there is nothing to lock.
+  SingleInstanceLock(std::string_view title, std::string folder);
   ~SingleInstanceLock();  // releases the lock
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -32,13 +44,18 @@ class SingleInstanceLock {
   bool IsHeld() const { return fd_ >= 0; }
   void Release();
 
-  // Empty when there is no folder for the lock.
+  // The holder in the way after TryAcquire failed, when the system tells
+  // (nothing when the lock is free, or its holder cannot be seen).
+  std::optional<LockHolder> Holder() const;
+
+  // A name keyed by the title in the data folder, for what lives beside the
+  // lock (the front request's socket); empty without a folder.
   const std::string& LockPath() const { return path_; }
 
  private:
+  std::string folder_;
   std::string path_;
-  int fd_ = -1;        // the lock file, or the folder when the file cannot be opened
-  int folderFd_ = -1;  // the folder, shared by every holder of a lock file there
+  int fd_ = -1;
 };
 
 }  // namespace platform

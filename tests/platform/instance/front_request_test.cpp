@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/instance/single_instance.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -129,6 +130,8 @@ TEST_F(FrontRequest, AnotherUserReachesNothing) {
   EXPECT_EQ(st.st_uid, ::geteuid());
   EXPECT_EQ(st.st_mode & 077, 0u) << "group or others may connect";
   if (::geteuid() != 0) GTEST_SKIP() << "asking as another user needs root";
+  if (!testsupport::OtherUsersReach(folder.path()))
+    GTEST_SKIP() << "another user cannot reach the temporary folder " << folder.path() << " (a private $TMPDIR)";
 
   ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
   EXPECT_FALSE(AskAsNobody(first)) << "the socket let another user connect";
@@ -186,7 +189,7 @@ TEST(FrontRequestWithoutARuntimeFolder, ListensBesideTheLockOrNowhere) {
   const NoRuntimeFolder noRuntime(folder / "not-a-folder");
   ASSERT_EQ(platform::UserRuntimeFolder(), "");
 
-  platform::SingleInstanceLock folderless(kProgramTitleKey);
+  platform::SingleInstanceLock folderless(kProgramTitleKey, "");
   EXPECT_EQ(folderless.LockPath(), "");
   EXPECT_FALSE(folderless.TryAcquire());
 

@@ -12,8 +12,10 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -65,6 +67,25 @@ class CopyAs {
   char state_ = 'x';
 };
 
+// Runs `work` in a child process as `uid`; whether it ran and returned true.
+bool RunAs(uid_t uid, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(2);
+    ::_exit(work() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Cross-user cases need root, and a temporary folder other users can get to.
+#define SKIP_UNLESS_OTHER_USERS_REACH(folder)                                                                 \
+  do {                                                                                                        \
+    if (::geteuid() != 0) GTEST_SKIP() << "starting copies as other users needs root";                        \
+    if (!testsupport::OtherUsersReach(folder))                                                                \
+      GTEST_SKIP() << "other users cannot reach the temporary folder " << (folder) << " (a private $TMPDIR)"; \
+  } while (0)
+
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -78,9 +99,12 @@ TEST(SingleInstance, SecondHolderRefusedWhileFirstLives) {
   ASSERT_TRUE(first.TryAcquire());
   EXPECT_TRUE(first.TryAcquire());  // holding it already
   EXPECT_FALSE(second.TryAcquire());
-  EXPECT_TRUE(other.TryAcquire());  // another title is another lock
+  EXPECT_FALSE(other.TryAcquire());  // one copy per data folder, whatever its title
+  EXPECT_EQ(second.Holder().value_or(platform::LockHolder{4242}).user, ::geteuid());
   first.Release();
+  EXPECT_FALSE(second.Holder().has_value()) << "a free lock has no holder";
   EXPECT_TRUE(second.TryAcquire());
+  EXPECT_FALSE(platform::SingleInstanceLock(kTitle, "").TryAcquire()) << "no folder, nothing to lock";
 }
 
 TEST(SingleInstance, KilledHolderReleasesTheLock) {
@@ -98,7 +122,7 @@ TEST(SingleInstance, KilledHolderReleasesTheLock) {
 // first, whatever the umask the lock file was made under and whether the later
 // user may make files there; when the first copy ends the later one starts.
 TEST(SingleInstance, CopiesOfDifferentUsersMeetTheOneLock) {
-  if (::geteuid() != 0) GTEST_SKIP() << "starting copies as other users needs root";
+  SKIP_UNLESS_OTHER_USERS_REACH(testsupport::ScopedProgramFolder().path());
   struct Case {
     const char* name;
     mode_t folderMode;
@@ -112,7 +136,7 @@ TEST(SingleInstance, CopiesOfDifferentUsersMeetTheOneLock) {
       {"a shared folder with the sticky bit", 01777, kNobody, kOtherUser, 0},
       {"a folder the later user may only read", 0755, kRoot, kNobody, 0},
       {"a reader first, before any lock file", 0755, kNobody, kRoot, 0},
-      {"a private lock file left by the first user", 0777, kNobody, kOtherUser, 0600},
+      {"a private lock file left by an older build", 0777, kNobody, kOtherUser, 0600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,9 +154,6 @@ TEST(SingleInstance, CopiesOfDifferentUsersMeetTheOneLock) {
       const CopyAs second(c.second, folder.path());
       ASSERT_TRUE(second.Started());
       EXPECT_FALSE(second.Held()) << "a second copy on the same books";
-      if (std::filesystem::exists(lockPath)) {
-        EXPECT_EQ(ModeOf(lockPath) & 0444, 0444u) << "others cannot open it";
-      }
     }
     EXPECT_TRUE(CopyAs(c.second, folder.path()).Held()) << "the lock outlived its copy";
   }
@@ -174,17 +195,72 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsNeitherFollowedNorChanged) {
   }
 }
 
-TEST(SingleInstance, DefaultFolderIsPrivateToTheUser) {
-  platform::SingleInstanceLock lock("tavrin single-instance test");
-  const std::string& path = lock.LockPath();
-  ASSERT_FALSE(path.empty());
-  ASSERT_TRUE(lock.TryAcquire()) << path;
-  struct stat st {};
-  ASSERT_EQ(::stat(path.substr(0, path.rfind('/')).c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, ::getuid());
-  EXPECT_EQ(st.st_mode & 077, 0u);  // no access for group or others
-  lock.Release();
-  ::unlink(path.c_str());
+// Whatever anyone deletes in the data folder while a copy runs, the next copy
+// is refused: by the same user, or by another user in a shared folder without
+// the sticky bit (where anyone may delete anyone's files).
+TEST(SingleInstance, DeletingFilesInTheFolderLetsNoSecondCopyIn) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t runner;
+    uid_t deleter;
+    uid_t second;
+  };
+  const Case cases[] = {
+      {"the same user deletes them", 0700, ::geteuid(), ::geteuid(), ::geteuid()},
+      {"another user deletes them in a shared folder", 0777, kRoot, kNobody, kOtherUser},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedProgramFolder folder;
+    if (c.runner != c.deleter) SKIP_UNLESS_OTHER_USERS_REACH(folder.path());
+    ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+    // An older build's lock file, and the copy's own socket name, both deletable.
+    const std::string lockPath = platform::SingleInstanceLock(kTitle, folder.path()).LockPath();
+    std::ofstream(lockPath).put('x');
+    const CopyAs running(c.runner, folder.path());
+    ASSERT_TRUE(running.Held());
+    const std::string path = folder.path();
+    EXPECT_TRUE(RunAs(c.deleter, [path] {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(path, ec)) std::filesystem::remove_all(entry, ec);
+      return std::filesystem::is_empty(path, ec);
+    })) << "the deleter could not empty the folder";
+    EXPECT_FALSE(CopyAs(c.second, folder.path()).Held()) << "a second copy on the same books";
+  }
+}
+
+// Who holds the lock, as a refused start tells it: a user who may only read
+// the data folder holds it as well as one who may write it.
+TEST(SingleInstance, TheHolderIsKnownWithWhatItMayDo) {
+  testsupport::ScopedProgramFolder probe;
+  SKIP_UNLESS_OTHER_USERS_REACH(probe.path());
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t holder;
+    bool mayWrite;
+  };
+  const Case cases[] = {
+      {"another user who may only read the folder", 0755, kNobody, false},
+      {"another user who may write the shared folder", 0777, kNobody, true},
+      {"another user in a folder shared with the sticky bit", 01777, kOtherUser, true},
+      {"this user", 0700, kRoot, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedProgramFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+    const CopyAs running(c.holder, folder.path());
+    ASSERT_TRUE(running.Held());
+    platform::SingleInstanceLock refused(kTitle, folder.path());
+    ASSERT_FALSE(refused.TryAcquire());
+    const std::optional<platform::LockHolder> holder = refused.Holder();
+    ASSERT_TRUE(holder.has_value()) << "the holder was not found";
+    EXPECT_EQ(holder->user, c.holder);
+    EXPECT_EQ(holder->mayWrite, c.mayWrite);
+    EXPECT_EQ(holder->userName, c.holder == kNobody ? "nobody" : c.holder == kRoot ? "root" : "4242");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// A pack copies the books into a staging folder beside its archive. Killed
+// part-way, it leaves that folder; the next pack there and the next start
+// remove what no living pack holds, and never anything else.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "datamgmt/backup.h"
+#include "datamgmt/pack_staging.h"
+#include "datamgmt/transfer.h"
+#include "datamgmt_archive_fixture.h"
+#include "platform/fs/file_io.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using datamgmt_test::PutFile;
+using testsupport::ScopedProgramFolder;
+
+const platform::DateTime kPackTime = platform::MakeDateTime(2026, 12, 14, 8, 0, 0);
+
+std::vector<std::string> StagingIn(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (datamgmt::IsPackStagingName(entry.path().filename().string())) found.push_back(entry.path().string());
+  return found;
+}
+
+mode_t StagingModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class KilledPacks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datamgmt_test::FillProgramFolder(home.path());
+    // Enough books that a pack takes a while to copy and zip.
+    for (int i = 0; i < 40; ++i)
+      PutFile(home / ("gzk/bulk" + std::to_string(i) + ".dat"), std::string(64 * 1024, 'a' + i % 26));
+    std::string time, error;
+    ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;  // records the folder
+  }
+
+  // The packs the program makes: the manual backup, both automatic ones, the export.
+  std::vector<std::function<bool(std::string*)>> Packs() {
+    return {
+        [this](std::string* error) {
+          std::string time;
+          return datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, error);
+        },
+        [this](std::string* error) { return datamgmt::AutoBackup(place, 1, kPackTime, error); },
+        [this](std::string* error) { return datamgmt::AutoBackup(place, 2, kPackTime, error); },
+        [this](std::string* error) { return datamgmt::ExportData(place, chosen.path(), error); },
+    };
+  }
+
+  // Runs `pack` in a child killed after `delay`.
+  static void KillPackAfter(const std::function<bool(std::string*)>& pack, std::chrono::steady_clock::duration delay) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::string why;
+      ::_exit(pack(&why) ? 0 : 1);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "a pack failed on its own";
+  }
+
+  std::size_t StagingLeft() const {
+    return StagingIn(chosen.path()).size() + StagingIn(datamgmt::AutoBackupFolder(place)).size();
+  }
+
+  // Runs each pack in turn in a child killed after a delay spread over one
+  // pack's duration. Each pack removes what the one before left in its folder,
+  // so a few more kills at mid-pack (bounded) make sure something is left for
+  // the caller to see go; the number of staging folders left.
+  std::size_t KillPacksPartWay(int kills) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_TRUE(Packs()[0](&error)) << error;
+    const auto oneRun = std::chrono::steady_clock::now() - started;
+    for (int i = 0; i < kills; ++i) KillPackAfter(Packs()[i % Packs().size()], oneRun * (i + 1) / (kills + 1));
+    for (int i = 0; i < 20 && StagingLeft() == 0; ++i)
+      KillPackAfter(Packs()[i % Packs().size()], oneRun * (2 + i % 3) / 6);
+    return StagingLeft();
+  }
+
+  void ExpectNoStagingLeft() {
+    EXPECT_EQ(StagingIn(chosen.path()), std::vector<std::string>{});
+    EXPECT_EQ(StagingIn(datamgmt::AutoBackupFolder(place)), std::vector<std::string>{});
+  }
+
+  ScopedProgramFolder home;
+  ScopedProgramFolder chosen;  // the folder the user picked for backups and exports
+  const datamgmt::DataPlace place = datamgmt_test::PlaceOf(home.path());
+};
+
+TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeft) {
+  EXPECT_GT(KillPacksPartWay(12), 0u) << "no kill landed inside a pack";
+  datamgmt::RemoveKilledBackupLeftovers(place);
+  ExpectNoStagingLeft();
+}
+
+TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {
+  EXPECT_GT(KillPacksPartWay(12), 0u) << "no kill landed inside a pack";
+  for (const auto& pack : Packs()) {
+    std::string error;
+    EXPECT_TRUE(pack(&error)) << error;
+  }
+  ExpectNoStagingLeft();
+  std::string error;
+  const auto row = datamgmt::SourceOfRow(place, datamgmt::kStartOfDayRow, platform::DateTimeToText(kPackTime));
+  EXPECT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error)) << error;
+}
+
+// While a pack runs, its staging folder is its user's alone and no clean-up
+// takes it.
+TEST_F(KilledPacks, ARunningPacksStagingIsPrivateAndStays) {
+  std::vector<std::string> seen;
+  std::string time, error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error, [&] {
+    datamgmt::RemoveLeftPackStaging(chosen.path());
+    for (const std::string& staging : StagingIn(chosen.path())) {
+      EXPECT_EQ(StagingModeOf(staging), 0700u) << staging;
+      seen.push_back(staging);
+    }
+  })) << error;
+  EXPECT_FALSE(seen.empty());
+  ExpectNoStagingLeft();
+}
+
+// Only a staging folder of ours that no pack holds goes: a folder of another
+// name, a link by a staging name, a file by that name and another user's
+// staging folder stay as they are.
+TEST(PackStagingLeftovers, OnlyOurOwnUnheldStagingFoldersGo) {
+  ScopedProgramFolder folder, elsewhere;
+  PutFile(elsewhere / "keep.txt", "somewhere else");
+  PutFile(folder / "bf/mine.txt", "the user's own folder");
+  PutFile(folder / ".bf.tavrin-staging/data/hsk/pz.edb", "left by a killed pack");
+  PutFile(folder / ".zc.tavrin-staging12/data/cdk/pswd.edb", "left by a killed export");
+  fs::create_directory_symlink(elsewhere.path(), folder / ".bf.tavrin-staging3");
+  PutFile(folder / ".bf.tavrin-staging4", "a file by that name");
+  PutFile(folder / ".bf.tavrin-stagingx/kept.txt", "not a staging name");
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    PutFile(folder / ".bf.tavrin-staging5/kept.txt", "another user's");
+    ASSERT_EQ(::chown((folder / ".bf.tavrin-staging5").c_str(), 65534, 65534), 0);
+  }
+  std::string error;
+  const datamgmt::PackStaging running(folder.path(), "bf", &error);
+  ASSERT_FALSE(running.Path().empty()) << error;
+  PutFile(running.Path() + "/data/x", "a running pack's copy");
+
+  datamgmt::RemoveLeftPackStaging(folder.path());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / ".bf.tavrin-staging")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / ".zc.tavrin-staging12")));
+  EXPECT_TRUE(fs::exists(running.Path() + "/data/x"));
+  EXPECT_TRUE(fs::exists(folder / "bf/mine.txt"));
+  EXPECT_TRUE(fs::is_symlink(folder / ".bf.tavrin-staging3"));
+  EXPECT_TRUE(fs::exists(elsewhere / "keep.txt"));
+  EXPECT_TRUE(fs::is_regular_file(folder / ".bf.tavrin-staging4"));
+  EXPECT_TRUE(fs::exists(folder / ".bf.tavrin-stagingx/kept.txt"));
+  if (asRoot) {
+    EXPECT_TRUE(fs::exists(folder / ".bf.tavrin-staging5/kept.txt"));
+  }
+}
+
+}  // namespace

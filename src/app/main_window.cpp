@@ -24,6 +24,7 @@
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
@@ -115,6 +116,7 @@ bool MainWindow::Load() {
   definition.frameless = true;  // the kit draws frame and caption
   definition.menus = MainMenuDefinition();
   form_ = new platform::forms::Form(definition);
+  platform::forms::KeepEscape(*form_);  // the program ends by its close button, after a question
   // The menu groups are popped up from the drawn navigation; no menu bar shows.
   if (auto* bar = form_->Window()->findChild<QMenuBar*>()) bar->hide();
   for (const std::string& item : MainMenuItems())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -51,6 +52,7 @@ void ShowBusyWindow(Form* watched, const std::string& watchedTimer, Form* owner)
       ControlDefinition("提示", ControlKind::Label, 0, 0, 500, 30, {{"text", "正在处理，请稍候……"}, {"align", "center"}}),
   };
   auto* popup = new Form(definition);
+  platform::forms::KeepEscape(*popup);  // a notice of work under way, gone when the work ends
   popup->On("", EventKind::Created, [](platform::forms::Event&) { platform::forms::BeginUpdate(); });
   popup->On("", EventKind::Destroyed, [](platform::forms::Event&) { platform::forms::EndUpdate(); });
   popup->On(kClock, EventKind::Timer, [popup](platform::forms::Event&) { Tick(popup); });

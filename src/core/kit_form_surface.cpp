@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "core/program_lifetime.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -99,8 +98,6 @@ void KitFormSurface::Attach() {
     for (QAction* item : bar->findChildren<QAction*>())
       if (!item->shortcut().isEmpty()) window->addAction(item);
   }
-  // The window has no frame of the desktop's: Esc closes it as the caption's close button does.
-  if (setup_.escapeCloses) platform::forms::CloseOnEscape(form_);
 }
 
 void KitFormSurface::Detach() {
@@ -146,6 +143,8 @@ uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y,
 uikit::DuiLabel& KitFormSurface::DrawLabel(const std::string& name, const uikit::LabelOptions& look) {
   const QRect place = form_.Geometry(name);
   uikit::DuiLabel& label = AddLabel(form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
+  // A label the form keeps hidden (a status line until its work starts) stays hidden drawn.
+  if (!form_.Visible(name)) label.Visible(0);
   form_.SetVisible(name, false);
   return label;
 }

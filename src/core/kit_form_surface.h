@@ -4,8 +4,8 @@
 // skin picture as a banner under the caption, and drawn twins of form labels
 // and list boxes. The form controls stay the window's state: a twin shows
 // what its hidden form control holds, so the window's code reads and writes
-// the form whether a kit runs or not. Esc closes the window, as its caption's
-// close button does.
+// the form whether a kit runs or not. Esc closes the window as its caption's
+// close button does, by the forms' own rule (escape_closing.h).
 #include <QMetaObject>
 #include <cstdint>
 #include <functional>
@@ -38,10 +38,6 @@ struct KitFormSurfaceSetup {
   std::string skinSavedKey;  // the key the skin button writes; empty: `skinKey`
   uikit::AttachOptions options;
   std::string skinTooltip;   // the skin button's tooltip; empty: none
-  // Esc closes the window as the caption's close button does (a window holding typed work
-  // asks first, see typed_work.h). A window where a stray Esc would only interrupt the typing
-  // (the voucher grid) keeps the key for its controls.
-  bool escapeCloses = true;
   // The window group whose kit instance draws the window and its controls.
   KitGroup group = KitGroup::Ledger;
 };
@@ -92,7 +88,8 @@ class KitFormSurface {
   // A drawn label of its own (a title, a prompt); kept by the surface.
   uikit::DuiLabel& AddLabel(const std::string& text, int x, int y, int width, int height,
                             const uikit::LabelOptions& look);
-  // The drawn twin of form label `name`, at its place with its text; the form label hides.
+  // The drawn twin of form label `name`, at its place with its text, shown only when the form
+  // label was; the form label hides.
   uikit::DuiLabel& DrawLabel(const std::string& name, const uikit::LabelOptions& look);
   // The drawn twin of form list `name` at the form list's place, with one column titled
   // `column`, `columnWidth` wide. A click on a row chooses that row of the form list and

@@ -43,8 +43,11 @@ void DataWindowFrame::Attach(const std::string& titleLabel, const std::vector<st
 
 void DataWindowFrame::ShowLabel(const std::string& name, const std::string& text) {
   form_.SetText(name, text);
-  for (auto& [labelName, label] : labels_)
-    if (labelName == name) label->Text(text);
+  for (auto& [labelName, label] : labels_) {
+    if (labelName != name) continue;
+    label->Visible(1);  // a label drawn hidden until now
+    label->Text(text);
+  }
 }
 
 void DataWindowFrame::Detach() {

@@ -23,7 +23,7 @@ class DataWindowFrame {
               const std::vector<std::string>& labels);
   void Detach();
   bool Drawn() const { return surface_ != nullptr; }
-  // The drawn twin of a form label shows the label's text again.
+  // The drawn twin of a form label shows, with the label's text again.
   void ShowLabel(const std::string& name, const std::string& text);
 
  private:

@@ -12,6 +12,7 @@
 #include "documents/document_types.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
@@ -174,7 +175,9 @@ class DocumentsWindow {
       : form_(form),
         context_(std::move(context)),
         session_(context_.place, context_.settings, context_.today),
-        document_(*form, DocumentBoxes()) {}
+        document_(*form, DocumentBoxes()) {
+    platform::forms::KeepEscape(*form);  // Esc never drops a document being drawn up; the close button closes
+  }
 
   void Wire();
   void Closed() {
@@ -426,6 +429,7 @@ void DocumentsWindow::Show(const std::string& name, bool shown) {
   if (it == captions_.end()) return form_->SetVisible(name, shown);
   if (it->second.shown == shown) return;
   it->second.shown = shown;
+  it->second.label->Visible(shown ? 1 : 0);
   it->second.label->Text(shown ? form_->Text(name) : std::string());
 }
 
@@ -434,7 +438,6 @@ void DocumentsWindow::AttachKit() {
   const std::string folder = context_.place.books.ProgramFolder();
   core::KitFormSurfaceSetup setup =
       core::CloseAndSkinWindowSetup(folder, kDocumentsWindowName, core::KitGroup::Documents);
-  setup.escapeCloses = false;  // Esc never drops a document being drawn up; the close button closes
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup,
       [this](const uikit::KitControlEvent& event) {
@@ -568,9 +571,6 @@ void DocumentsWindow::Wire() {
   form_->On(kDrawUpButton, EventKind::Click, [this](Event&) { DrawUp(); });
   form_->On(kPrintButton, EventKind::Click, [this](Event&) { Print(); });
   form_->On(kSaveButton, EventKind::Click, [this](Event&) { Save(); });
-  form_->On("", EventKind::KeyDown, [this](Event& e) {
-    if (e.key == 27 && !kit_) platform::forms::CloseForm(form_);
-  });
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "core/quiet_change.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_messages.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/number_text.h"
@@ -93,7 +92,6 @@ void OpenTravelQueryWindow(const core::UnitBooks& books, std::function<void(cons
   form->SetDateValue(kQueryDateBox, platform::DateOnly(platform::CurrentTime()));
   form->On(kQueryButton, EventKind::Click, [window](Event&) { window->Find(); });
   form->On(kQueryList, EventKind::Change, [window](Event& e) { window->Chosen(e.index); });
-  form->On("", EventKind::Created, [form](Event&) { platform::forms::CloseOnEscape(*form); });
   if (!platform::forms::OpenForm(form, nullptr, false)) delete form;
 }
 

@@ -8,6 +8,7 @@
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "uikit/dui_button.h"
@@ -91,6 +92,7 @@ LoginWindow* LoginWindow::Active() { return g_activeLoginWindow; }
 LoginOutcome LoginWindow::Run() {
   outcome_ = {};
   form_ = new platform::forms::Form(LoginFormDefinition(setup_.withoutUnit));
+  platform::forms::KeepEscape(*form_);  // a stray Esc while signing in ends nothing
   form_->On("", EventKind::Created, [this](platform::forms::Event&) { Created(); });
   form_->On(kGroupBox, EventKind::Change, [this](platform::forms::Event&) {
     if (!filling_) GroupChanged();

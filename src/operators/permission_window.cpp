@@ -14,7 +14,6 @@
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -161,7 +160,6 @@ void PermissionWindow::DrawSurface() {
   options.CaptionFlags = uikit::CaptionClose;
   options.FixedSize = true;
   host_->Attach(*form_, MainSkinPicture(setup_.programFolder, mainCaption_), options);
-  platform::forms::CloseOnEscape(*form_, {kGroupTree, kNameGrid, kUnitGrid, kRightsGrid});
 
   auto label = [&](const LabelPlace& place, const uikit::LabelOptions& look) {
     labels_.push_back(std::make_unique<uikit::DuiLabel>(kit));

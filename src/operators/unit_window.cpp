@@ -7,7 +7,6 @@
 #include "operators/units.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -78,10 +77,6 @@ class UnitWindow {
       options.CaptionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
       options.FixedSize = true;
       host_->Attach(form_, skin, options);
-      std::vector<std::string> focusable{kUnitTableGrid};
-      for (const char* box : kBoxes) focusable.push_back(box);
-      for (const auto& button : kUnitButtons) focusable.push_back(button[0]);
-      platform::forms::CloseOnEscape(form_, focusable);
     }
 
     std::vector<std::string> headers;

@@ -8,7 +8,6 @@
 #include "payroll/commission_fill.h"
 #include "payroll/payroll_statistics_messages.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
@@ -150,7 +149,6 @@ Form* OpenCommissionFillWindow(CommissionFillContext context) {
   window->context = std::move(context);
   form->On("", EventKind::Created, [window, form](Event&) {
     window->Created();
-    platform::forms::CloseOnEscape(*form);
     form->Focus(kFillAmountBox);
   });
   form->On(kFillModeBox, EventKind::Change, [window](Event&) { window->ModeChanged(); });

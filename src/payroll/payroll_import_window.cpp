@@ -28,9 +28,6 @@ void OpenPayrollImportWindow(platform::forms::Form& owner,
   form->On("按钮1", EventKind::Click, [form, import](Event&) {
     if (import) import(form->Text("年框"), form->Text("月框"));
   });
-  form->On("", EventKind::KeyDown, [form](Event& e) {
-    if (e.key == 27) platform::forms::CloseForm(form);
-  });
   if (!platform::forms::OpenForm(form, &owner, true)) delete form;
 }
 

@@ -7,7 +7,6 @@
 #include "payroll/staff_filter.h"
 #include "payroll/staff_filter_window.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
@@ -188,7 +187,6 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   window->context = std::move(context);
   form->On("", EventKind::Created, [window, form](Event&) {
     window->Created();
-    platform::forms::CloseOnEscape(*form);
   });
   form->On("", EventKind::Resized,
            [window, form](Event&) { window->Laid(form->Window()->width(), form->Window()->height()); });

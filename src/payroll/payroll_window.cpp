@@ -619,7 +619,7 @@ void PayrollWindow::OpenSetDesign() {
     session_->RemoveSetRow(position + 1);
     ShowSetRows();
   };
-  OpenSetDesignWindow(*form_, state_.place, links);
+  OpenSetDesignWindow(*form_, state_.place, links, session_->SelectedSetName());
 }
 
 void PayrollWindow::Wire() {
@@ -642,9 +642,6 @@ void PayrollWindow::Wire() {
   });
   for (int n = 1; n <= 8; ++n) form_->On(CommandButton(n), EventKind::Click, [this, n](Event&) { Command(n); });
   for (int n = 1; n <= 3; ++n) form_->On(SetButton(n), EventKind::Click, [this, n](Event&) { SetCommand(n); });
-  form_->On("", EventKind::KeyDown, [this](Event& e) {
-    if (e.key == 27 && !kit_) platform::forms::CloseForm(form_);
-  });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "core/window_helpers.h"
 #include "payroll/payslip_report.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"
@@ -56,7 +55,6 @@ Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridMode
   auto* form = new Form(PayslipWindowDefinition());
   form->On("", EventKind::Created, [form, report](Event&) {
     Show(*form, report);
-    platform::forms::CloseOnEscape(*form);
   });
   form->On("", EventKind::Resized, [form](Event&) { LayOut(*form); });
   if (!platform::forms::OpenForm(form, owner, false)) {

@@ -76,8 +76,8 @@ std::string Joined(const std::vector<std::string>& items) {
 
 class SetDesignWindow {
  public:
-  SetDesignWindow(Form* form, PayrollPlace place, SetDesignLinks links)
-      : form_(form), place_(std::move(place)), links_(std::move(links)) {}
+  SetDesignWindow(Form* form, PayrollPlace place, SetDesignLinks links, std::string shownSet)
+      : form_(form), place_(std::move(place)), links_(std::move(links)), shownSet_(std::move(shownSet)) {}
   void Wire();
   // The payroll window hears of saved sets when the window is closed on its own; going
   // with the payroll window (unasked, as owned windows go) it leaves no one to hear.
@@ -101,6 +101,7 @@ class SetDesignWindow {
   Form* form_;
   PayrollPlace place_;
   SetDesignLinks links_;
+  std::string shownSet_;  // chosen at opening
   bool setsChanged_ = false;
   bool closedOnItsOwn_ = false;  // its close was asked for, not forced by its owner's
 };
@@ -128,10 +129,18 @@ void SetDesignWindow::Created() {
   std::vector<PayrollSet> sets;
   std::string error;
   if (!LoadPayrollSets(place_, sets, &error)) Say(error);
-  for (const PayrollSet& set : sets) form_->ListAddItem(kSetNames, set.name);
+  int chosen = 0;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    form_->ListAddItem(kSetNames, sets[i].name);
+    if (sets[i].name == shownSet_) chosen = static_cast<int>(i);
+  }
   setsChanged_ = false;
   const char* captions[] = {"当前帐套名称", "", "应发栏目", "", "应扣栏目", "", "职工人数", ""};
   for (int part = 0; part < 8; ++part) form_->StatusBarSetPart(kStatus, part, captions[part]);
+  // The chosen set's lists show from the opening, not only once its row is clicked.
+  if (sets.empty()) return;
+  form_->SetListIndex(kSetNames, chosen);
+  ShowSet();
 }
 
 void SetDesignWindow::ClearLists() {
@@ -281,9 +290,6 @@ void SetDesignWindow::Wire() {
   form_->On(kDeductions, EventKind::Click, [this](Event&) {
     form_->SetText(kDeductionBox, form_->ListItemText(kDeductions, form_->ListIndex(kDeductions)));
   });
-  form_->On("", EventKind::KeyDown, [this](Event& e) {
-    if (e.key == 27) platform::forms::CloseForm(form_);
-  });
 }
 
 }  // namespace
@@ -307,10 +313,11 @@ PayrollSet SetOfEntry(const SetDesignEntry& e) {
           e.detailAccount.empty() ? kDefaultDetailAccount : e.detailAccount};
 }
 
-bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links) {
+bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links,
+                         const std::string& shownSet) {
   if (platform::forms::FormIsLoaded(kSetDesignWindowName)) return false;
   auto* form = new Form(SetDesignWindowDefinition());
-  auto window = std::make_shared<SetDesignWindow>(form, place, std::move(links));
+  auto window = std::make_shared<SetDesignWindow>(form, place, std::move(links), shownSet);
   window->Wire();
   form->On("", EventKind::Destroyed, [window](Event&) { window->Closed(); });
   if (platform::forms::OpenForm(form, &owner, false)) return true;

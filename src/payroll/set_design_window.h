@@ -4,7 +4,7 @@
 // plain form controls. Owned by the payroll window, not modal.
 //
 //   SetDesignLinks links{pickStaff, setsSaved, setDeleted};
-//   OpenSetDesignWindow(payrollForm, place, links);
+//   OpenSetDesignWindow(payrollForm, place, links, "管理人员");
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +42,9 @@ PayrollSet SetOfEntry(const SetDesignEntry& entry);
 // name is refused, it would split the stored item lists and sheets.
 std::string SeparatorIn(const std::string& itemName);
 
-// Opens the window (modeless, owned by `owner`); false when it is open already.
-bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links);
+// Opens the window (modeless, owned by `owner`) with set `shownSet` chosen and its lists
+// shown (the first set when that one is not stored); false when it is open already.
+bool OpenSetDesignWindow(platform::forms::Form& owner, const PayrollPlace& place, SetDesignLinks links,
+                         const std::string& shownSet = {});
 
 }  // namespace payroll

@@ -8,7 +8,6 @@
 #include "payroll/staff_filter.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
@@ -192,7 +191,6 @@ bool OpenStaffPicker(const PayrollFolders& folders, std::vector<std::string>& na
     picker->LoadDepartments();
     picker->OfferAll();
     picker->ShowChosen();
-    platform::forms::CloseOnEscape(*form);
   });
   form->On(kDepartmentTree, EventKind::Change, [picker](Event&) { picker->DepartmentChosen(); });
   form->On(kSelectAllBox, EventKind::Click, [picker](Event&) { picker->SelectAll(); });
@@ -228,7 +226,6 @@ Form* OpenStaffAdder(StaffAdderContext context) {
   form->On("", EventKind::Created, [adder, form](Event&) {
     adder->LoadDepartments();
     adder->OfferAll();
-    platform::forms::CloseOnEscape(*form);
   });
   form->On(kDepartmentTree, EventKind::Change, [adder](Event&) { adder->DepartmentChosen(); });
   form->On("全部显示按钮1", EventKind::Click, [adder](Event&) { adder->ClearOffer(); });

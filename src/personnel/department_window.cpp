@@ -1,9 +1,13 @@
 #include "personnel/department_window.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "core/program_lifetime.h"
 #include "core/tree_loading.h"
+#include "core/typed_work.h"
 #include "personnel/department_tree.h"
 #include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
@@ -54,10 +58,14 @@ class DepartmentWindow {
   bool AddSibling();
   bool AddChild();
   void Rename();
+  std::vector<core::TreeFileEntry> Tree() const;
   void Save();
+  // Items added, renamed or deleted since the tree was loaded or saved.
+  bool Unsaved() const { return saved_ && core::TreeItemsImage(Tree()) != *saved_; }
 
   Form* form_;
   PersonnelFiles files_;
+  std::optional<std::string> saved_;  // the tree as loaded or saved
 };
 
 void DepartmentWindow::Load() {
@@ -124,19 +132,31 @@ void DepartmentWindow::Rename() {
   }
 }
 
-void DepartmentWindow::Save() {
+std::vector<core::TreeFileEntry> DepartmentWindow::Tree() const {
   std::vector<core::TreeFileEntry> tree;
   for (int i = 0; i < form_->TreeItemCount(kDepartmentTree); ++i)
     tree.push_back({form_->TreeItemText(kDepartmentTree, i), form_->TreeItemImage(kDepartmentTree, i),
                     form_->TreeItemSelectedImage(kDepartmentTree, i), form_->TreeItemValue(kDepartmentTree, i),
                     form_->TreeItemLevel(kDepartmentTree, i)});
+  return tree;
+}
+
+void DepartmentWindow::Save() {
+  const std::vector<core::TreeFileEntry> tree = Tree();
   std::string why;
   if (!SaveDepartmentTree(files_, tree, &why)) return Say(why, 16);
+  saved_ = core::TreeItemsImage(tree);
   Say("保存完成！");
 }
 
 void DepartmentWindow::Wire() {
-  form_->On("", EventKind::Created, [this](Event&) { Load(); });
+  form_->On("", EventKind::Created, [this](Event&) {
+    Load();
+    saved_ = core::TreeItemsImage(Tree());
+  });
+  // An item added, renamed or deleted and not saved asks before the window closes (Esc too).
+  core::AskBeforeClosing(*form_, {"是否保存当前部门分类？", [this] { return Unsaved(); }, [this] { Save(); },
+                                  core::KitGroup::Personnel});
   const auto on = [this](const char* button, const char* menu, std::function<void()> act) {
     form_->On(button, EventKind::Click, [act](Event&) { act(); });
     if (menu) form_->On(menu, EventKind::Menu, [act](Event&) { act(); });

@@ -8,7 +8,6 @@
 #include "core/help_manual.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -96,7 +95,6 @@ struct OptionListWindow {
   }
 
   void Created() {
-    platform::forms::CloseOnEscape(*form);
     std::string error;
     FillTree(*form, kOptionTree, ReadOptionTree(books, programFolder, &error));
     std::vector<OptionItem> design;

@@ -1,7 +1,6 @@
 #include "personnel/personnel_dialogs.h"
 
 #include "core/program_lifetime.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "uikit/message_box.h"
@@ -14,7 +13,6 @@ int ShowPersonnelMessage(const platform::forms::Form& form, const std::string& t
 
 void OpenPersonnelDialog(platform::forms::Form* form, platform::forms::Form* owner, std::shared_ptr<void> keep) {
   form->On("", platform::forms::EventKind::Destroyed, [keep](platform::forms::Event&) {});
-  platform::forms::CloseOnEscape(*form);
   if (!platform::forms::OpenForm(form, owner, true)) delete form;
 }
 

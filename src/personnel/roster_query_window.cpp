@@ -9,7 +9,6 @@
 #include "core/tree_loading.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -51,7 +50,6 @@ struct RosterQueryWindow {
   }
 
   void Created() {
-    platform::forms::CloseOnEscape(*form);
     const std::string departments = std::filesystem::path(tables.staffTable).parent_path().string() + "/rsbm.edb";
     std::error_code ec;
     if (std::filesystem::exists(departments, ec)) {

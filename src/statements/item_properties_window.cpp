@@ -9,7 +9,6 @@
 #include "core/grid_record_list.h"
 #include "core/program_lifetime.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -279,12 +278,6 @@ void ItemPropertiesWindow::Build() {
                      });
   }
 
-  // No caption: Esc in the window or any of its boxes closes it (a cell's editor keeps its own Esc).
-  platform::forms::CloseOnEscape(
-      *form_,
-      {kFormulaKindBox, kFixedTextBox, kAccountTermGrid, kRowCalculationGrid, kColumnTermGrid, kShortcutSearchBox,
-       kShortcutResultList, kDetailAccountBox, kFormulaSaveButton, kInsertRowButton, kDeleteRowButton, kCursorUpButton,
-       kCursorDownButton, kCursorLeftButton, kCursorRightButton, kTakeFromDesignerButton, kClearCellButton});
   Reload();
   if (!error.empty()) Say(error);
 }

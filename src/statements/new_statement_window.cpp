@@ -4,7 +4,6 @@
 #include "core/field_width.h"
 #include "core/table_transaction.h"
 #include "platform/forms/control_adder.h"
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
 #include "statements/designer_dialog_parts.h"
@@ -89,10 +88,6 @@ bool OpenNewStatementWindow(QWidget*, const core::UnitBooks& books, std::string*
     if (createdName != nullptr) *createdName = name;
     // One name goes back to the designer's list: the window closes with it.
     platform::forms::CloseForm(form);
-  });
-  // No caption: Esc closes it.
-  form->On("", EventKind::Created, [form](Event&) {
-    platform::forms::CloseOnEscape(*form, {kStatementNameBox, kCreateStatementButton});
   });
   // Modal, with no owner.
   if (!platform::forms::OpenForm(form, nullptr, true)) delete form;

@@ -46,7 +46,6 @@ void VoucherKitSurface::Attach() {
   setup.options.CaptionFlags = uikit::CaptionClose | uikit::CaptionMinimize | core::kSkinCaptionButton;
   setup.options.FrameStyle = 0;
   setup.options.StretchSkin = 1;  // the skin pictures are smaller than the window
-  setup.escapeCloses = false;     // Esc leaves a cell's editor; it never drops the lines typed so far
   surface_ = std::make_unique<core::KitFormSurface>(
       form_, setup, [this](const uikit::KitControlEvent& event) { Clicked(event.Kind, event.ControlId); },
       [this](int width, int) {

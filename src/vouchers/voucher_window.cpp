@@ -15,6 +15,7 @@
 #include "core/quiet_change.h"
 #include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -727,6 +728,15 @@ struct VoucherWindow {
     FillList(GeneralAccounts(text), ListMode::General, listLine);
   }
 
+  // Esc in the follow box or the account list: the typing is dropped, the list closes and the
+  // cell shows its line's account again, with the keyboard back in the grid.
+  void LeaveAccountTyping() {
+    form->SetText(kFollowBox, "");
+    HidePopups();
+    if (listLine >= 0 && listLine < static_cast<int>(lines.size())) ShowLine(listLine);
+    form->Focus(kVoucherGrid);
+  }
+
   void FollowBoxEnter() {
     if (form->Visible(kAccountListBox)) {
       form->Focus(kAccountListBox);
@@ -991,6 +1001,7 @@ platform::forms::FormDefinition VoucherWindowDefinition() {
 
 void OpenVoucherWindow(const VoucherWindowContext& context) {
   auto* form = new Form(VoucherWindowDefinition());
+  platform::forms::KeepEscape(*form);  // Esc leaves a cell's editor; it never drops the lines typed so far
   auto window = std::make_shared<VoucherWindow>();
   window->form = form;
   window->context = context;
@@ -1058,12 +1069,18 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
     } else if (e.key >= 37 && e.key <= 40) {
       e.handled = true;
       window->FollowBoxArrow(e.key);
+    } else if (e.key == 27) {
+      e.handled = true;
+      window->LeaveAccountTyping();
     }
   });
   form->On(kAccountListBox, EventKind::KeyDown, [window](Event& e) {
     if (e.key == 13) {
       e.handled = true;
       window->Pick();
+    } else if (e.key == 27) {
+      e.handled = true;
+      window->LeaveAccountTyping();
     }
   });
   form->On(kAccountListBox, EventKind::DoubleClick, [window](Event&) { window->Pick(); });

@@ -6,9 +6,11 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <filesystem>
+#include <string>
 
 #include "core/installation_settings.h"
 #include "core/password_store.h"
+#include "core/program_lifetime.h"
 #include "datamgmt/cleanup_window.h"
 #include "datamgmt/repair_window.h"
 #include "datamgmt_demo_fixture.h"
@@ -18,6 +20,9 @@
 #include "platform/forms/runtime.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_instance.h"
 #include "uikit/message_box.h"
 
 namespace {
@@ -41,6 +46,16 @@ class DataWindows : public ::testing::Test {
 
   testsupport::ScopedProgramFolder folder_;
 };
+
+// The label the kit draws on the window with that text; null when it draws none.
+uikit::DuiLabel* DrawnLabel(const platform::forms::Form& form, const std::string& text) {
+  const uikit::DuiWindowRegistry& registry = core::Kit(core::KitGroup::System).Registry;
+  const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
+  if (record == nullptr) return nullptr;
+  for (const uikit::DuiControlRecord& control : record->Controls)
+    if (auto* label = dynamic_cast<uikit::DuiLabel*>(control.Object); label && label->Text() == text) return label;
+  return nullptr;
+}
 
 TEST_F(DataWindows, RepairShowsItsFindingsAndEscCloses) {
   WriteTable(folder_ / "spk/cksz.edb", {"编号", "仓库名称"}, {{"1", "总库"}});
@@ -72,9 +87,15 @@ TEST_F(DataWindows, RepairStepsItsProgressBarAndStaysOpenUntilTheEnd) {
   QApplication::processEvents();
   auto* bar = form->Window()->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
+  // The status line the form keeps hidden is drawn hidden until the pass starts.
+  uikit::DuiLabel* status = DrawnLabel(*form, "修复正在运行中");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Visible(), 0) << "shown at the opening";
   std::vector<int> seen;
+  bool statusShown = false;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
     if (seen.empty() && value > 0) form->Window()->close();  // refused while the pass runs
+    statusShown = statusShown || status->Visible() != 0;
     seen.push_back(value);
   });
   form->Click("按钮2");
@@ -82,6 +103,7 @@ TEST_F(DataWindows, RepairStepsItsProgressBarAndStaysOpenUntilTheEnd) {
   EXPECT_GT(seen.front(), 0);
   EXPECT_LT(seen.front(), 100) << "a step while the pass runs";
   EXPECT_EQ(seen.back(), 100);
+  EXPECT_TRUE(statusShown) << "the status line while the pass runs";
   EXPECT_EQ(platform::forms::FindForm(datamgmt::kRepairWindowName), form);
   EXPECT_NE(form->Text("错误汇总框").find("商品编号：G2999"), std::string::npos);
   platform::forms::CloseForm(form);

@@ -88,14 +88,15 @@ TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
   const std::map<std::string, bool> everyWindowLeft = {
       {"登录权限分组", true}, {"操作员权限设置", true}, {"设置核算单位", true}, {"上年初始化", true},
       {"科目汇总表", true},   {"总分类账", true},       {"辅助报表", true},     {"报表管理", true},
-      {"凭证打印", true},     {"年末余额结转", true},   {"报表编辑", true},
+      {"凭证打印", true},     {"年末余额结转", true},   {"报表编辑", true},     {"科目设置", true},
   };
   for (const Way tried : {Way::Escape, Way::CloseButton}) {
     SCOPED_TRACE(tried == Way::Escape ? "Esc" : "close button");
     way = tried;
     outcomes.clear();
     main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
-    for (const char* item : {"余额初始化", "凭证汇总", "一级科目分类账", "辅助报表", "综合报表", "报表设计", "凭证制作"})
+    for (const char* item :
+         {"余额初始化", "凭证汇总", "一级科目分类账", "辅助报表", "综合报表", "报表设计", "凭证制作", "科目设置"})
       main->Form()->TriggerMenu(item);
     EXPECT_EQ(outcomes, everyWindowLeft);
   }

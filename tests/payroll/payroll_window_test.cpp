@@ -419,12 +419,18 @@ TEST_F(PayrollWindowTest, SetDesignSavesAndDeletesSets) {
     Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->ListCount("结构列表"), 1);
+    // It opens on the payroll window's set, its lists shown.
+    EXPECT_EQ(design->ListIndex("结构列表"), 0);
+    EXPECT_EQ(design->ListCount("应发列表"), 1);
+    EXPECT_EQ(design->ListItemText("员工列表", 0), "张三");
     // A new set with two items, accounts left empty.
     messages.clear();
+    design->ListAddItem("结构列表", "销售");
+    design->SetListIndex("结构列表", -1);
     design->Click("按钮5");
     EXPECT_EQ(messages, std::vector<std::string>{"未选择要保存的帐套名"});
-    design->ListAddItem("结构列表", "销售");
     design->SetListIndex("结构列表", 1);
+    design->Click("结构列表");  // a name never saved: its lists empty
     // A name holding a list separator would split into two items: refused by name.
     messages.clear();
     design->SetText("应发框", "底薪!提成");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 
@@ -86,9 +87,9 @@ class RosterWindowTest : public ::testing::Test {
         return entered;
       }
       if (request.kind == ModalKind::Form && request.form) {
+        const std::string name = request.form->Name();  // the form may go while it is driven (Esc)
         platform::forms::ProcessEvents();
         if (drive) drive(*request.form);
-        const std::string name = request.form->Name();
         if (platform::forms::FormIsLoaded(name)) platform::forms::CloseForm(request.form);
       }
       return ModalAnswer{};
@@ -370,6 +371,50 @@ TEST_F(RosterWindowTest, TheDepartmentWindowRenamesIntoTheStaffPathsAndSaves) {
   std::vector<core::TreeFileEntry> tree;
   ASSERT_TRUE(personnel::LoadDepartmentTree(folder.Files(), &tree, &why));
   EXPECT_EQ(tree[2].title, "营销部");
+}
+
+// A department added and not saved: Esc asks as the close button does. 取消 keeps the window
+// with the new item, 否 closes it and the stored tree stays as it was; a tree as loaded closes
+// unasked.
+TEST_F(RosterWindowTest, EscOverAnUnsavedDepartmentAsksFirst) {
+  std::string why;
+  ASSERT_TRUE(personnel::SaveDepartmentTree(folder.Files(), {{"本部", 0, 0, 1, 1}, {"财务部", 0, 0, 2, 2}}, &why));
+  const std::string stored = folder.FileBytes(folder.Files().Departments());
+  Open();
+  struct Case {
+    const char* name;
+    bool addOne;
+    int answer;
+    std::vector<std::string> asked;
+    bool closed;
+  } cases[] = {
+      {"as loaded", false, uikit::MbNo, {}, true},
+      {"取消", true, uikit::MbCancel, {"是否保存当前部门分类？"}, false},
+      {"否", true, uikit::MbNo, {"是否保存当前部门分类？"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    answer = c.answer;
+    bool driven = false;
+    drive = [&](Form& form) {
+      if (form.Name() != personnel::kDepartmentCaption) return;
+      driven = true;
+      if (c.addOne) {
+        typed = "市场部";
+        form.Click("加同级(&S)");
+        ASSERT_EQ(form.TreeItemCount(personnel::kDepartmentTree), 3);
+      }
+      const QPointer<QWidget> window = form.Window();
+      testsupport::PressEscape(window);
+      EXPECT_EQ(messages, c.asked);
+      EXPECT_EQ(!window || !window->isVisible(), c.closed);
+      answer = uikit::MbNo;  // the window kept by 取消 is closed without its new item
+    };
+    personnel::OpenRosterSettingWindow(3);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(folder.FileBytes(folder.Files().Departments()), stored);
+  }
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 #pragma once
-// Esc leaving a window that has no frame of the desktop's (the kit's drawn
-// windows), as its caption's close button would.
-#include <string>
-#include <vector>
+// Esc leaves every form's window as its close button does: an Esc that no control takes
+// for itself (a grid cell's editor, an open list, a handler that sets `handled`) reaches
+// the window, which closes after asking its QueryClose (typed work asks first). The rule
+// holds for framed windows and for the kit's drawn ones alike; a window opts out here.
 
 namespace platform::forms {
 
 class Form;
 
-// Esc typed into the window itself or into one of `controls` closes `form`, after
-// the key has been dealt with (the close runs from the event loop, so a drawn
-// surface never goes away under its own key handling). A control that takes Esc
-// for itself (a grid cell's editor) keeps it. The close asks the form's QueryClose,
-// as its close button does.
-void CloseOnEscape(Form& form, const std::vector<std::string>& controls = {});
+// Esc no longer closes `form`: for the main window, the sign-in, a busy notice, and windows
+// that never drop the work typed so far (the voucher window, 财务单据); their close button
+// still closes them.
+void KeepEscape(Form& form);
 
 }  // namespace platform::forms

@@ -101,8 +101,8 @@ void FormWindow::UpdateCaption() {
 
 // Esc leaves a window as its close button would, unless a handler took the key.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-      isWindow() && !(windowFlags() & Qt::FramelessWindowHint)) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow() && form_ &&
+      form_->impl()->escapeCloses) {
     close();
     return;
   }

@@ -76,6 +76,7 @@ struct Form::Impl {
   bool modal = false;
   bool handleMade = false;
   bool forceClose = false;  // close without asking QueryClose
+  bool escapeCloses = true;  // see KeepEscape (escape_closing.h)
   Form* owner = nullptr;
   QEventLoop* modalLoop = nullptr;
   QObject* controlEvents = nullptr;

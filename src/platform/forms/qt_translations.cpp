@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace platform::forms {
 
 bool LoadQtChineseTranslations() {
+  // The names come with the locale, not the translation: widgets made from now on take them.
+  // Numbers and dates the program stores or shows itself keep their own formats.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
   // The translator is the application's child: loaded once, gone with it.

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 #include "platform/colour/colour.h"
 #include "platform/grid/cell_text.h"
@@ -20,6 +21,28 @@
 namespace platform::grid {
 
 namespace {
+
+// The row PageUp/PageDown (a view's height of rows, `room` pixels) or Home/End (the first or
+// last row) moves the current cell to, as in a list; -1 when the grid has no such row.
+int RowAfterPageKey(const GridModel& model, int key, int room) {
+  const int first = model.fixedRows(), last = model.rowCount() - 1;
+  if (last < first) return -1;
+  const int from = std::max(model.currentRow(), first);
+  int page = 0;  // the rows from the current one that fit the view
+  for (int row = from; row <= last; ++row) {
+    room -= model.rowHeight(row);
+    if (room < 0) break;
+    ++page;
+  }
+  page = std::max(1, page - 1);  // the last row of a page is the first of the next
+  switch (key) {
+    case Qt::Key_PageDown: return std::min(last, from + page);
+    case Qt::Key_PageUp: return std::max(first, from - page);
+    case Qt::Key_Home: return first;
+    default: return last;
+  }
+}
+
 constexpr int kResizeGrip = 3;  // pixels either side of a border that start a resize
 
 // Shift+Tab, which most keyboards deliver as Backtab.
@@ -279,6 +302,14 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: step(1, 0, extend); return;
     case Qt::Key_Left: step(0, -1, extend); return;
     case Qt::Key_Right: step(0, 1, extend); return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+      const int target = RowAfterPageKey(model_, event->key(), viewport()->height() - fixedHeight());
+      if (target >= 0) moveCurrent(target, std::max(c, model_.fixedColumns()), extend);
+      return;
+    }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (dataEntry_.on)

@@ -3,10 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -424,6 +427,18 @@ TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {
   Form form(definition);
   ASSERT_NE(qobject_cast<QPlainTextEdit*>(form.Control("表格1")), nullptr);
   EXPECT_EQ(form.Geometry("表格1"), QRect(5, 5, 200, 100));
+}
+
+// A date box's calendar names the months and the week days in Chinese, as the rest of the
+// program's texts (the entry loads Qt's Chinese texts, as the test entry does).
+TEST(DateBoxCalendar, NamesMonthsAndDaysInChinese) {
+  Form form{formtest::SampleFormDefinition()};
+  auto* box = qobject_cast<QDateEdit*>(form.Control("日期框1"));
+  ASSERT_NE(box, nullptr);
+  QCalendarWidget* calendar = box->calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->locale().standaloneMonthName(3).toStdString(), "三月");
+  EXPECT_EQ(calendar->locale().dayName(1, QLocale::ShortFormat).toStdString(), "周一");
 }
 
 }  // namespace

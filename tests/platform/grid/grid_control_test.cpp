@@ -119,6 +119,29 @@ TEST_F(GridUser, UnchangedOrCancelledEditRaisesNoChange) {
   for (const std::string& e : log.entries) EXPECT_EQ(e.find("value"), std::string::npos) << e;
 }
 
+// A list of 40 rows in a view of about ten: the page keys move the current row and the view
+// follows it; they stop at the first and last rows and keep the column.
+TEST_F(GridUser, PageKeysHomeAndEndMoveTheCurrentRow) {
+  GridSetRowCount(g, 41);
+  GridSetCurrentCell(g, 1, 2);
+  const int rowsInView = (g.viewport()->height() - g.model().rowTop(1)) / g.model().rowHeight(1);
+  ASSERT_GT(rowsInView, 2);
+  ASSERT_LT(rowsInView, 40);
+  struct Step {
+    int key;
+    int rowAfter;
+  } steps[] = {{Qt::Key_End, 40},  {Qt::Key_PageDown, 40}, {Qt::Key_Home, 1},
+               {Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 1 + rowsInView - 1}, {Qt::Key_PageUp, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("key " + std::to_string(step.key));
+    key(step.key);
+    EXPECT_EQ(GridCurrentRow(g), step.rowAfter);
+    EXPECT_EQ(GridCurrentColumn(g), 2);
+    const QRect cell = g.cellRect(step.rowAfter, 2);
+    EXPECT_TRUE(g.viewport()->rect().contains(cell)) << "the current row is in view";
+  }
+}
+
 TEST_F(GridUser, ArrowKeysMoveAndSkipMergedCells) {
   GridMergeRange(g, 2, 1, 3, 2);
   GridSetCurrentCell(g, 2, 0);

@@ -117,7 +117,7 @@ bool SavePayrollYear(const core::SignInState& signIn, BenchBooks& out, std::stri
   platform::grid::GridControl grid;
   for (int month = 1; month <= 12; ++month) {
     payroll::LayPaySheet(grid, layout, nullptr);
-    payroll::ProtectPaySheet(grid, earnings);
+    payroll::ProtectPaySheet(grid);
     const int rows = platform::GridRowCount(grid);
     // Typed as a whole: the row totals and the 累计 follow once, after.
     for (int row = payroll::kHeaderRows; row < rows - 1; ++row)

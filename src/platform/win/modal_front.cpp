@@ -91,11 +91,8 @@ bool OffTheScreen(const QWidget* window) {
   return window == nullptr || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed();
 }
 
-void BringAllBackSoon();
-
 // Ends the way down once the waiting window and the windows taken down have left the screen,
-// or after a while at the latest: then a window still or again on the screen (a manager kept
-// one up, or the user brought one back meanwhile) brings them all back.
+// or after a while at the latest (a manager may keep one up).
 void WatchTheWayDown(int id, int checksLeft) {
   constexpr int kCheckEveryMs = 50;
   QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
@@ -103,13 +100,11 @@ void WatchTheWayDown(int id, int checksLeft) {
     if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
     bool allDown = OffTheScreen(waiting->window);
     for (const TakenDown& taken : waiting->takenDown) allDown = allDown && OffTheScreen(taken.window);
-    if (allDown) {
+    if (allDown || checksLeft <= 0) {
       waiting->goingDown = false;
       return;
     }
-    if (checksLeft > 0) return WatchTheWayDown(id, checksLeft - 1);
-    waiting->goingDown = false;
-    BringAllBackSoon();
+    WatchTheWayDown(id, checksLeft - 1);
   });
 }
 
@@ -127,7 +122,7 @@ void TakeDownTheOthers(Waiting& waiting) {
   // A manager that keeps a modal window up while its owner is up (xfwm4) refused its own
   // minimise; asked again now that the owner goes first.
   AskManagerToMinimise(waiting.window);
-  constexpr int kChecks = 30;  // a second and a half
+  constexpr int kChecks = 60;  // three seconds
   WatchTheWayDown(waiting.id, kChecks);
 }
 

@@ -13,11 +13,14 @@
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "accounts/account_chart_window.h"
+#include "accounts/general_account_editor.h"
 #include "app/main_window.h"
 #include "datamgmt/backup_window.h"
 #include "documents/document_window.h"
@@ -206,6 +209,79 @@ TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "back above the main window";
   EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
   SaveScreen("owned_documents_back_with_the_main_window");
+}
+
+// 会计设置 → 科目设置 waits over the main window and opens 一级科目编辑 beside it while it loads:
+// the editor, owned by the chart and waiting for nothing, is shown before the chart is. The
+// editor stands above the chart and the chart above the main window, as the X server stacks
+// them: when they open, after a click on the editor (which takes the keyboard), on the chart
+// (the editor stays above it) and on the main window (which the waiting chart takes), three rounds.
+TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  bool driven = false;
+  driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chart) {
+    driven = true;
+    QWidget* chartWindow = chart.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; }, 10000)) << "科目设置 did not show";
+    Form* editor = OpenedWindow(accounts::kAccountEditorFormName);
+    ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
+    QWidget* editorWindow = editor->Window();
+    // The chart asked last; a manager may hand the keyboard on to the editor it learns is the chart's.
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(chartWindow) || KeyboardIn(editorWindow); }))
+        << "科目设置 opened without the keyboard";
+    EXPECT_EQ(x.TransientFor(editorWindow->winId()), chartWindow->winId()) << "WM_TRANSIENT_FOR names the chart";
+    // The stacking bottom to top, for the failures.
+    const auto stacking = [&] {
+      std::string titles;
+      for (const e2e::TopWindow& shown : x.Windows()) titles += "[" + shown.title + "] ";
+      return titles;
+    };
+    const auto inOrder = [&] {
+      return MappedAbove(editorWindow, chartWindow) && MappedAbove(editorWindow, MainWidget()) &&
+             MappedAbove(chartWindow, MainWidget());
+    };
+    EXPECT_TRUE(BecomesTrue(inOrder)) << "as they opened: " << stacking();
+    SaveScreen("owned_account_editor_opened");
+
+    // A point of each window that the windows above it leave uncovered.
+    const auto uncovered = [&](const QWidget* window, const std::vector<const QWidget*>& over) -> std::optional<QPoint> {
+      const QRect r = window->frameGeometry();
+      for (const QPoint& p : {QPoint(r.left() + 20, r.bottom() - 20), QPoint(r.right() - 20, r.bottom() - 20),
+                              QPoint(r.left() + 20, r.center().y()), QPoint(r.right() - 20, r.center().y())}) {
+        bool hidden = false;
+        for (const QWidget* w : over) hidden = hidden || w->frameGeometry().adjusted(-4, -4, 4, 4).contains(p);
+        if (!hidden) return p;
+      }
+      return std::nullopt;
+    };
+    const std::optional<QPoint> onEditor = uncovered(editorWindow, {});
+    const std::optional<QPoint> onChart = uncovered(chartWindow, {editorWindow});
+    const std::optional<QPoint> onMain = uncovered(MainWidget(), {editorWindow, chartWindow});
+    ASSERT_TRUE(onEditor && onChart && onMain) << "the windows leave no place of the chart or the main window to click";
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      x.Click(onEditor->x(), onEditor->y());
+      EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(editorWindow) && inOrder(); }))
+          << "after a click on the editor: " << stacking();
+      x.Click(onChart->x(), onChart->y());
+      EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(chartWindow) && inOrder(); }))
+          << "after a click on the chart: " << stacking();
+      x.Click(onMain->x(), onMain->y());
+      platform::forms::Delay(300);
+      EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(chartWindow) && inOrder(); }))
+          << "after a click on the main window: " << stacking();
+    }
+    SaveScreen("owned_account_editor_after_clicks");
+  });
+  const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
+    if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+    ModalAnswer a;
+    a.text = "科目设置";
+    return a;
+  });
+  ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
+  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
 }
 
 // Each window takes the keyboard from the main window when it opens and gives it back

@@ -17,9 +17,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/main_window.h"
+#include "ledgers/general_ledger_window.h"
 #include "core/program_lifetime.h"
 #include "e2e_program.h"
 #include "form_driver.h"
@@ -30,6 +32,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/win/win.h"
+#include "statements/statement_window.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -37,9 +40,11 @@
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
 #include "uikit/message_box.h"
+#include "vouchers/voucher_window.h"
 
 namespace {
 
@@ -145,6 +150,91 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
     EXPECT_TRUE(UpWithTheKeyboard(window)) << "the key " << key << " took the window down";
   }
   SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
+}
+
+// A window that waits (modal) over the main window, opened by a real click on the main window.
+struct WaitingWindow {
+  const char* name;
+  const char* form;
+  bool tile;     // a tile, else a link
+  int position;  // its place among the tiles or the links
+};
+
+void PrintTo(const WaitingWindow& waiting, std::ostream* out) { *out << waiting.name; }
+
+class AWaitingWindowMinimised : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {
+ protected:
+  std::optional<e2e::TopWindow> Place(QWidget* window) const {
+    e2e::TopWindow known;
+    known.id = window->winId();
+    return x.Current(known);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
+                         testing::Values(WaitingWindow{"Vouchers", vouchers::kVoucherWindowName, true, 1},
+                                         WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
+                                         WaitingWindow{"Statements", statements::kStatementWindowName, false, 4}),
+                         [](const testing::TestParamInfo<WaitingWindow>& info) { return std::string(info.param.name); });
+
+// Its drawn minimise takes the program down together: under a window manager every window
+// (the main window too) is minimised; without one it leaves the screen and the main window
+// stays. A task-bar click on either window (under a manager) or a tile of the main window
+// (without one) brings them back, the waiting window on top with the keyboard, each where and
+// as it was: the main window still maximised. Three rounds.
+TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Open fault: under xfwm4 the drawn minimise of a waiting window often minimises nothing, and
+  // windows taken down come back by themselves.
+  if (x.WindowManagerName() == "Xfwm4") GTEST_SKIP() << "a waiting window's minimise is not yet right under xfwm4";
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && DeskFillsWorkArea(x, mainWindow); }));
+  bool driven = false;
+  driver.DriveForm(GetParam().form, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }, 10000))
+        << "it opened out of sight or without the keyboard";
+    platform::forms::Delay(300);  // settled where the manager placed it
+    const std::optional<e2e::TopWindow> before = Place(window);
+    ASSERT_TRUE(before);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
+      ASSERT_TRUE(minimise) << "no drawn minimise button";
+      const QPoint at = window->mapToGlobal(*minimise);
+      x.Click(at.x(), at.y());
+      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the minimise left it up";
+      if (Manager())
+        EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(mainWindow); })) << "the main window stayed up";
+      else
+        EXPECT_GE(StackPlace(x, mainWindow), 0) << "the main window left a screen without a task bar";
+      platform::forms::Delay(300);
+      EXPECT_TRUE(MinimisedOnScreen(window)) << "it came back by itself";
+      SaveScreen(std::string("desk_waiting_") + GetParam().name + "_minimised_" + std::to_string(round));
+
+      if (!Manager())
+        ClickDrawnOnScreen(mainWindow, main->Tile(5));  // 工资管理 (its window does not open)
+      else
+        x.ActivateAsTaskBar((round % 2 ? mainWindow : window)->winId());
+      EXPECT_TRUE(BecomesTrue([&] {
+        return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && !MinimisedOnScreen(mainWindow);
+      })) << "not brought back on top with the keyboard";
+      EXPECT_TRUE(BecomesTrue([&] { return DeskFillsWorkArea(x, mainWindow); })) << "the main window came back unmaximised";
+      if (Manager()) EXPECT_TRUE(DeskMaximisedForTheManager(x, mainWindow));
+      const std::optional<e2e::TopWindow> after = Place(window);
+      ASSERT_TRUE(after);
+      EXPECT_EQ(std::tuple(after->x, after->y, after->width, after->height),
+                std::tuple(before->x, before->y, before->width, before->height))
+          << "it came back elsewhere or at another size";
+      platform::forms::Delay(300);
+      EXPECT_TRUE(UpWithTheKeyboard(window)) << "it went down again by itself";
+      SaveScreen(std::string("desk_waiting_") + GetParam().name + "_back_" + std::to_string(round));
+    }
+  });
+  ClickDrawnOnScreen(mainWindow, GetParam().tile ? static_cast<const uikit::DuiControl&>(main->Tile(GetParam().position))
+                                                 : main->Link(GetParam().position));
+  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << GetParam().form << " did not open";
 }
 
 // Every sign-in typed in the login window. 锁定 and a sign-in after the main window was

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "platform/forms/form_impl.h"
+#include "platform/win/keyboard_place.h"
+#include "platform/win/transient_owner.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
@@ -34,10 +37,22 @@ class OwnedFollowOwner : public QObject {
   explicit OwnedFollowOwner(QWidget* owner) : QObject(owner), owner_(owner) {
     setObjectName(kOwnedFollowOwner);
     owner->installEventFilter(this);
+    WatchHandle();
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != owner_ || event->type() != QEvent::WindowStateChange) return false;
+    if (event->type() == QEvent::Expose && watched == ownerHandle_) {
+      // Once a manager has taken the owner on (it is on the screen), each time it is mapped.
+      if (!ownerHandle_->isExposed()) announced_ = false;
+      else if (!announced_) {
+        announced_ = true;
+        KeepOwnedAbove();
+      }
+      return false;
+    }
+    if (watched != owner_) return false;
+    if (event->type() == QEvent::Show) WatchHandle();  // a change of flags makes the native window anew
+    if (event->type() != QEvent::WindowStateChange) return false;
     if (owner_->isMinimized()) {
       if (platform::win::WindowManagerPresent()) return false;  // the manager takes them along itself
       CollectShownOwned(owner_, taken_);
@@ -50,6 +65,32 @@ class OwnedFollowOwner : public QObject {
   }
 
  private:
+  void WatchHandle() {
+    owner_->winId();  // the native window, whose mappings are watched
+    if (ownerHandle_ == owner_->windowHandle()) return;
+    ownerHandle_ = owner_->windowHandle();
+    if (ownerHandle_) ownerHandle_->installEventFilter(this);
+    announced_ = ownerHandle_ && ownerHandle_->isExposed();
+  }
+
+  // Its windows shown before it (a form opens its companion while it loads) were taken on by a
+  // window manager that did not know their owner yet: told again, and raised above it.
+  void KeepOwnedAbove() {
+    if (!owner_ || !owner_->isVisible() || owner_->isMinimized()) return;
+    std::vector<QPointer<QWidget>> shown;
+    CollectShownOwned(owner_, shown);
+    if (shown.empty()) return;
+    const bool ownerAskedLast = platform::win::AskedLastForKeyboard(owner_);
+    for (const QPointer<QWidget>& window : shown) {
+      if (!window || window->isMinimized()) continue;
+      platform::win::AnnounceOwnerAgain(window);
+      window->raise();
+    }
+    // A manager may hand the keyboard to a window it learns to be owned (xfwm4): the owner,
+    // which asked for it last, keeps it.
+    if (ownerAskedLast && platform::win::WindowManagerPresent()) platform::win::TakeKeyboard(owner_);
+  }
+
   void ShowTakenAgain() {
     const std::vector<QPointer<QWidget>> taken = std::move(taken_);
     taken_.clear();
@@ -62,6 +103,8 @@ class OwnedFollowOwner : public QObject {
   }
 
   QPointer<QWidget> owner_;
+  QPointer<QWindow> ownerHandle_;
+  bool announced_ = false;  // since the owner was last mapped
   std::vector<QPointer<QWidget>> taken_;
 };
 

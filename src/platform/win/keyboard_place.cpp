@@ -186,6 +186,10 @@ bool HoldsKeyboard(const QWidget* window) {
   return active == nullptr || !active->isVisible();
 }
 
+bool AskedLastForKeyboard(const QWidget* window) {
+  return window != nullptr && LastAsked() == window->window() && window->isVisible();
+}
+
 void TakeKeyboardWhileShown(QWidget* window) {
   if (window) new KeyboardWhileShown(window);
 }

@@ -31,6 +31,9 @@ void TakeKeyboard(QWidget* window);
 // that a box closed just now gave it back).
 bool HoldsKeyboard(const QWidget* window);
 
+// Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
+bool AskedLastForKeyboard(const QWidget* window);
+
 // From now on the window takes the keyboard whenever it shows and gives it
 // back where it was when it hides (previews, which run beside their window).
 void TakeKeyboardWhileShown(QWidget* window);

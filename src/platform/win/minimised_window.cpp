@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
@@ -73,6 +74,39 @@ void LeaveMinimised(QWidget* window) {
   // Marked first: the state change that follows is then the one the window keeps.
   MarkNormalOnBareX(window);
   window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+void LeaveMinimised(QWidget* window, Qt::WindowStates former) {
+  if (window == nullptr) return;
+  former &= ~(Qt::WindowMinimized | Qt::WindowActive);
+  if (!window->isMinimized() && (window->windowState() & ~Qt::WindowActive) == former) return;
+  if (window->isMinimized()) MarkNormalOnBareX(window);
+  window->setWindowState(former);
+}
+
+void AskManagerToMinimise(QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  if (window == nullptr || window->internalWinId() == 0) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, "WM_CHANGE_STATE");
+  if (!atom) return;
+  // ICCCM 4.1.4: the request to iconify, sent to the root window.
+  constexpr std::uint32_t kIconicState = 3;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(window->internalWinId());
+  message.type = *atom;
+  message.data.data32[0] = kIconicState;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+#else
+  (void)window;
+#endif
 }
 
 }  // namespace platform::win

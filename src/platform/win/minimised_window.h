@@ -2,6 +2,8 @@
 // Bringing a minimised window back. Without a window manager a minimised window
 // is off the screen (the window layer hides it, and nobody keeps an icon of it)
 // until the program itself brings it back.
+#include <Qt>
+
 class QWidget;
 
 namespace platform::win {
@@ -10,6 +12,14 @@ namespace platform::win {
 // (maximised or not); it shows when it is shown next. Nothing for a window
 // that is not minimised.
 void LeaveMinimised(QWidget* window);
+
+// Puts the window back into `former` (the state it had before it went down, maximised or not):
+// out of minimised, and maximised again where the way down or back lost it.
+void LeaveMinimised(QWidget* window, Qt::WindowStates former);
+
+// Asks the window manager once more to minimise a window Qt takes for minimised already (a
+// manager may refuse while the window's owner is up). Nothing without a window manager.
+void AskManagerToMinimise(QWidget* window);
 
 // Qt asks the window manager to map a window minimised (ICCCM WM_HINTS initial state Iconic)
 // once it minimised the window itself, and goes on asking so after the window manager brought

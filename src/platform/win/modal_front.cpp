@@ -5,15 +5,19 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <Qt>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/win/keyboard_place.h"
+#include "platform/win/manager_modality.h"
 #include "platform/win/minimised_window.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
@@ -26,10 +30,20 @@
 namespace platform::win {
 namespace {
 
+// A window taken down, and the state it comes back in (maximised or not).
+struct TakenDown {
+  QPointer<QWidget> window;
+  Qt::WindowStates former;
+};
+
 struct Waiting {
   int id = 0;
   QPointer<QWidget> window;
-  std::vector<QPointer<QWidget>> takenDown;  // the windows its minimise took down with it
+  Qt::WindowStates former;              // its own state before its minimise
+  std::vector<TakenDown> takenDown;     // the windows its minimise took down with it
+  // Until its windows have left the screen: the state changes and activations the window
+  // manager makes on their way down bring nothing back.
+  bool goingDown = false;
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -73,26 +87,62 @@ QWidget* TopLevelOf(const QWindow* handle) {
   return nullptr;
 }
 
+bool OffTheScreen(const QWidget* window) {
+  return window == nullptr || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed();
+}
+
+// Ends the way down once the waiting window and the windows taken down have left the screen,
+// or after a while at the latest (a manager may keep one up).
+void WatchTheWayDown(int id, int checksLeft) {
+  constexpr int kCheckEveryMs = 50;
+  QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
+    Waiting* waiting = Front();
+    if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
+    bool allDown = OffTheScreen(waiting->window);
+    for (const TakenDown& taken : waiting->takenDown) allDown = allDown && OffTheScreen(taken.window);
+    if (allDown || checksLeft <= 0) {
+      waiting->goingDown = false;
+      return;
+    }
+    WatchTheWayDown(id, checksLeft - 1);
+  });
+}
+
 // Under a window manager, which keeps them on its task bar, the program's other windows go
 // down with the modal window, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
+  waiting.goingDown = true;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = top->windowType();
     if (top == waiting.window || !top->isVisible() || top->isMinimized() || type == Qt::Popup || type == Qt::ToolTip)
       continue;
-    waiting.takenDown.push_back(top);
+    waiting.takenDown.push_back({top, top->windowState()});
     top->showMinimized();
   }
+  // A manager that keeps a modal window up while its owner is up (xfwm4) refused its own
+  // minimise; asked again now that the owner goes first.
+  AskManagerToMinimise(waiting.window);
+  constexpr int kChecks = 60;  // three seconds
+  WatchTheWayDown(waiting.id, kChecks);
 }
 
 void BringAllBack() {
   Waiting* waiting = Front();
   if (waiting == nullptr) return;
+  waiting->goingDown = false;
   // A copy: bringing a window back may run events that change the list.
-  const std::vector<QPointer<QWidget>> takenDown = std::exchange(waiting->takenDown, {});
-  for (const QPointer<QWidget>& window : takenDown)
-    if (window) LeaveMinimised(window);
-  BringBack(Front() ? Front()->window.data() : nullptr);
+  const std::vector<TakenDown> takenDown = std::exchange(waiting->takenDown, {});
+  const QPointer<QWidget> window = waiting->window;
+  const Qt::WindowStates former = waiting->former;
+  // Each as it was (the manager may bring a window back unmaximised), the waiting one last: on top.
+  for (const TakenDown& taken : takenDown)
+    if (taken.window) LeaveMinimised(taken.window, taken.former);
+  if (window && Front() && Front()->window == window) {
+    LeaveMinimised(window, former);
+    BringBack(window);
+  } else {
+    BringBack(Front() ? Front()->window.data() : nullptr);
+  }
 }
 
 bool g_bringingSoon = false;
@@ -126,6 +176,10 @@ class OutsideCloses : public QAbstractNativeEventFilter {
 #ifdef TAVRIN_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+      FocusIn(*static_cast<const xcb_focus_in_event_t*>(message));
+      return false;
+    }
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->type != protocols_ || client->format != 32 || client->data.data32[0] != deleteWindow_) return false;
@@ -146,6 +200,21 @@ class OutsideCloses : public QAbstractNativeEventFilter {
 
  private:
 #ifdef TAVRIN_HAVE_XCB
+  // The window manager gives the keyboard to another window of the program (a click on it: the
+  // manager is not told the waiting window is modal), which Qt, holding it blocked, does not
+  // report as activated: the waiting one comes to the front.
+  static void FocusIn(const xcb_focus_in_event_t& focus) {
+    if (focus.mode != XCB_NOTIFY_MODE_NORMAL && focus.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return;
+    if (focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail >= XCB_NOTIFY_DETAIL_POINTER) return;
+    const Waiting* waiting = Front();
+    if (waiting == nullptr || waiting->goingDown) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->internalWinId() != WId(focus.event)) continue;
+      if (!top->isMinimized() && !MayTakeInput(top, waiting->window)) BringAllBackSoon();
+      return;
+    }
+  }
+
   xcb_atom_t protocols_ = XCB_NONE;
   xcb_atom_t deleteWindow_ = XCB_NONE;
 #endif
@@ -167,7 +236,7 @@ class Guard : public QObject {
     if (!object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::WindowStateChange) {
-      StateChanged(*waiting, widget);
+      StateChanged(*waiting, widget, static_cast<QWindowStateChangeEvent*>(event)->oldState());
       return false;
     }
     // The user's input only: what the program sends itself goes where it is sent.
@@ -179,11 +248,13 @@ class Guard : public QObject {
   }
 
  private:
-  static void StateChanged(Waiting& waiting, const QWidget* widget) {
+  static void StateChanged(Waiting& waiting, const QWidget* widget, Qt::WindowStates before) {
     if (widget == waiting.window && widget->isMinimized()) {
-      if (WindowManagerPresent() && waiting.takenDown.empty()) TakeDownTheOthers(waiting);
+      if (!(before & Qt::WindowMinimized)) waiting.former = before;
+      if (WindowManagerPresent() && waiting.takenDown.empty() && !waiting.goingDown) TakeDownTheOthers(waiting);
       return;
     }
+    if (waiting.goingDown) return;
     // Any of the program's windows brought back (from the task bar) while the waiting one is
     // down, also one that was minimised before it: the others and the waiting one come with it.
     const Qt::WindowType type = widget->windowType();
@@ -197,7 +268,7 @@ class Guard : public QObject {
     const QWidget* top = TopLevelOf(now);
     if (top == nullptr) return;
     // The window manager hands the focus on to a window on its way down.
-    if (top->isMinimized()) return;
+    if (top->isMinimized() || waiting->goingDown) return;
     if (MayTakeInput(top, waiting->window) && (top != waiting->window || waiting->takenDown.empty())) return;
     BringAllBackSoon();
   }
@@ -220,7 +291,9 @@ ModalInFront::ModalInFront(QWidget* window) {
   if (window == nullptr) return;
   static int lastId = 0;
   id_ = ++lastId;
-  Stack().push_back({id_, window->window(), {}});
+  QWidget* top = window->window();
+  Stack().push_back({id_, top, top->windowState() & ~Qt::WindowMinimized, {}});
+  KeepModalityFromTheManager(top);
   Guarding(true);
 }
 
@@ -229,10 +302,10 @@ ModalInFront::~ModalInFront() {
   const auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Waiting& w) { return w.id == id_; });
   if (it == stack.rend()) return;
   // The windows it took down come back with the program when it goes.
-  const std::vector<QPointer<QWidget>> takenDown = it->takenDown;
+  const std::vector<TakenDown> takenDown = it->takenDown;
   stack.erase(std::next(it).base());
-  for (const QPointer<QWidget>& window : takenDown)
-    if (window) LeaveMinimised(window);
+  for (const TakenDown& taken : takenDown)
+    if (taken.window) LeaveMinimised(taken.window, taken.former);
   if (stack.empty()) Guarding(false);
 }
 

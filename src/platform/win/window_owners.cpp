@@ -1,7 +1,9 @@
 #include "platform/win/window_owners.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace platform::win {
 
@@ -17,11 +19,30 @@ bool BelongsTo(const QWidget* window, const QWidget* owner) {
 
 namespace {
 
-void CollectOwned(const QWidget* owner, const std::function<bool(const QWidget*)>& take, std::vector<QWidget*>& into) {
-  for (QWidget* owned : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!owned->isWindow() || !take(owned)) continue;
+// The windows `owner` owns directly: its child windows, then the other top-level windows whose
+// transient parent it is.
+std::vector<QWidget*> DirectlyOwned(const QWidget* owner, const QWidgetList& windows) {
+  std::vector<QWidget*> owned;
+  for (QWidget* child : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isWindow()) owned.push_back(child);
+  const QWindow* ownerHandle = owner->windowHandle();
+  if (ownerHandle == nullptr) return owned;
+  for (QWidget* top : windows) {
+    const QWindow* handle = top->windowHandle();
+    if (top != owner && handle && handle->transientParent() == ownerHandle &&
+        std::find(owned.begin(), owned.end(), top) == owned.end())
+      owned.push_back(top);
+  }
+  return owned;
+}
+
+void CollectOwned(const QWidget* owner, const std::function<bool(const QWidget*)>& take, const QWidgetList& windows,
+                  std::vector<QWidget*>& into) {
+  for (QWidget* owned : DirectlyOwned(owner, windows)) {
+    // A window reached twice (a child window whose transient parent is another) counts once.
+    if (!take(owned) || std::find(into.begin(), into.end(), owned) != into.end()) continue;
     into.push_back(owned);
-    CollectOwned(owned, take, into);
+    CollectOwned(owned, take, windows, into);
   }
 }
 
@@ -29,7 +50,7 @@ void CollectOwned(const QWidget* owner, const std::function<bool(const QWidget*)
 
 std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<bool(const QWidget*)>& take) {
   std::vector<QWidget*> owned;
-  if (owner != nullptr) CollectOwned(owner, take, owned);
+  if (owner != nullptr) CollectOwned(owner, take, QApplication::topLevelWidgets(), owned);
   return owned;
 }
 

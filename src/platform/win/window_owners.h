@@ -1,7 +1,8 @@
 #pragma once
 // Which of the program's windows belong to which. A window owns the windows made with it as
-// their parent (forms given an owner, boxes and dialogs over it) and those Qt shows as its
-// transients; a manager keeps them above it, and on a bare server the program does.
+// their parent (forms given an owner, boxes and dialogs over it) and the top-level windows Qt
+// shows as its transients (windows made with an owner handle); a manager keeps them above it,
+// and on a bare server the program does.
 #include <functional>
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace platform::win {
 // Whether `window` is `owner` or belongs to it, through its parents or its transient parents.
 bool BelongsTo(const QWidget* window, const QWidget* owner);
 
-// The windows `owner` owns that `take` accepts, each followed by the ones it owns in turn
-// (as far as `take` accepts them), so that raising them in this order leaves every window
-// above its owner.
+// The windows `owner` owns that `take` accepts, through its child windows and its transients,
+// each followed by the ones it owns in turn (as far as `take` accepts them), so that raising
+// them in this order leaves every window above its owner.
 std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<bool(const QWidget*)>& take);
 
 }  // namespace platform::win

@@ -200,6 +200,13 @@ bool XSession::WindowManagerRuns() const {
   return !check.empty() && check.front() != 0;
 }
 
+std::string XSession::WindowManagerName() const {
+  if (!display_) return {};
+  const auto check =
+      WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return check.empty() || check.front() == 0 ? std::string() : WindowTitle(display_, check.front());
+}
+
 unsigned long XSession::ActiveWindow() const {
   if (!display_) return 0;
   const auto active = WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);

@@ -42,6 +42,8 @@ class XSession {
 
   // Whether a window manager runs on this display (it announces itself on the root window).
   bool WindowManagerRuns() const;
+  // The running window manager's name as it announces it ("Openbox", "Xfwm4"); empty for none.
+  std::string WindowManagerName() const;
   // The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none or no manager runs.
   unsigned long ActiveWindow() const;
   // What a task-bar click does: asks the window manager to activate the window

@@ -92,6 +92,7 @@ class KitPeriodBoxes {
   std::vector<PeriodBox> boxes_;
   OverlayShape shape_;
   std::vector<std::unique_ptr<uikit::DuiEdit>> drawn_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the host's focus callback asks
   int active_ = 0;  // the box the editor last covered
 };
 

@@ -1,7 +1,6 @@
 #include "core/kit_period_boxes.h"
 
 #include <QString>
-#include <memory>
 
 #include "core/spin_number.h"
 #include "platform/forms/form.h"
@@ -57,8 +56,7 @@ void KitPeriodBoxes::Draw(uikit::DuiWindow& host, const PeriodBoxLook& look) {
     form_.SetVisible(box.formBox, false);
   }
   // A drawn box reached by Tab is typed into as after a click: through the overlay.
-  host.SetOnFocusGained([this, alive = std::weak_ptr<int>(alive_)](const uikit::KitControlEvent& event) {
-    if (alive.expired()) return;  // the window outlived its boxes
+  host.SetOnFocusGained([this](const uikit::KitControlEvent& event) {
     for (int i = 0; i < Count(); ++i)
       if (drawn_[std::size_t(i)]->GetId() == event.ControlId && boxes_[std::size_t(i)].overlay) Open(i);
   });

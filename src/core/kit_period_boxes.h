@@ -61,7 +61,9 @@ class KitPeriodBoxes {
   // box it covers, the wheel counts (over the editor, and over a form box that shows);
   // without drawn boxes a press on a form box opens the overlay.
   void Wire();
-  // Twins of the form boxes at their places; the form boxes and the editor hide.
+  // Twins of the form boxes at their places; the form boxes and the editor hide. A twin
+  // reached by Tab opens the overlay as a click does (through the host's focus routine, so
+  // the boxes live as long as the host's window).
   void Draw(uikit::DuiWindow& host, const PeriodBoxLook& look);
 
   // A click on a drawn control: the index of the drawn box it was (its overlay opened when
@@ -92,7 +94,6 @@ class KitPeriodBoxes {
   std::vector<PeriodBox> boxes_;
   OverlayShape shape_;
   std::vector<std::unique_ptr<uikit::DuiEdit>> drawn_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the host's focus callback asks
   int active_ = 0;  // the box the editor last covered
 };
 

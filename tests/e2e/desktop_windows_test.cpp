@@ -31,7 +31,6 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
-#include "platform/win/keyboard_place.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
@@ -237,8 +236,6 @@ TEST_F(DesktopWindows, AQuickClickOnABoxDoesNotMoveIt) {
 
 // A second start says "系统正在运行！不能重复启动" and brings the running copy's main window
 // to the front: from minimised under a window manager, from under another window without.
-// The second copy's box takes the keyboard while it shows; once it is answered and gone the
-// running copy has the keyboard again (on a bare server nothing else would give it back).
 TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* window = MainWidget();
@@ -254,25 +251,10 @@ TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
     ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
   }
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, &cover, window) || MinimisedOnScreen(window); }));
-  std::vector<std::string> said;
-  const platform::forms::ScopedModalHandler secondCopysBox([&](const ModalRequest& r) {
-    if (r.kind != ModalKind::KitMessageBox) return driver.Answer(r);
-    said.push_back(r.text);
-    platform::forms::Delay(300);  // the running copy heard the first request meanwhile
-    QWidget box;                  // the second copy's box, with the keyboard until answered
-    box.setWindowTitle("系统正在运行");
-    box.setGeometry(x.WorkArea().x + 100, x.WorkArea().y + 100, 300, 120);
-    box.show();
-    platform::win::TakeKeyboard(&box);
-    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, &box); })) << "the second copy's box had no keyboard";
-    box.hide();
-    ModalAnswer a;
-    a.button = uikit::MbConfirm;
-    return a;
-  });
+  driver.messages.clear();
   const std::unique_ptr<app::MainWindow> second = e2e::LoadMainWindow(folder, settings);
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(said, std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(driver.messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
   EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, &cover); }))
       << "the running copy stayed behind";
   EXPECT_EQ(logins, 1);

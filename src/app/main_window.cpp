@@ -153,10 +153,13 @@ bool MainWindow::Start() {
   lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
     const std::string refusal = SecondStartRefusal(*lock_);
-    // The running copy's windows come to the front behind the message.
+    // The running copy's windows come to the front behind the message, and take the
+    // keyboard again once it is answered (without a window manager the keyboard would
+    // stay with the closed box, on no window).
+    platform::AskRunningCopyToFront(*lock_);
+    uikit::ShowMessageBox(kit, window, refusal);
     platform::AskRunningCopyToFront(*lock_);
     lock_.reset();
-    uikit::ShowMessageBox(kit, window, refusal);
     return false;
   }
   frontRequests_ =
@@ -248,6 +251,8 @@ void MainWindow::ShowSignedIn() {
   // Minimised before the lock (and hidden since) it would come back minimised.
   platform::win::LeaveMinimised(window.Widget());
   ShowMaximised();
+  // The press on 锁定 left the kit focus on it: a first Return would lock again.
+  Host().ClearFocusControl();
   if (Handle()) platform::win::TakeKeyboard(window.Widget());
 }
 

@@ -55,6 +55,11 @@ void KitPeriodBoxes::Draw(uikit::DuiWindow& host, const PeriodBoxLook& look) {
     drawn_.push_back(std::move(edit));
     form_.SetVisible(box.formBox, false);
   }
+  // A drawn box reached by Tab is typed into as after a click: through the overlay.
+  host.SetOnFocusGained([this](const uikit::KitControlEvent& event) {
+    for (int i = 0; i < Count(); ++i)
+      if (drawn_[std::size_t(i)]->GetId() == event.ControlId && boxes_[std::size_t(i)].overlay) Open(i);
+  });
 }
 
 int KitPeriodBoxes::Clicked(int controlId) {

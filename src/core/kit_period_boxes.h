@@ -61,7 +61,9 @@ class KitPeriodBoxes {
   // box it covers, the wheel counts (over the editor, and over a form box that shows);
   // without drawn boxes a press on a form box opens the overlay.
   void Wire();
-  // Twins of the form boxes at their places; the form boxes and the editor hide.
+  // Twins of the form boxes at their places; the form boxes and the editor hide. A twin
+  // reached by Tab opens the overlay as a click does (through the host's focus routine, so
+  // the boxes live as long as the host's window).
   void Draw(uikit::DuiWindow& host, const PeriodBoxLook& look);
 
   // A click on a drawn control: the index of the drawn box it was (its overlay opened when

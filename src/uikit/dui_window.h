@@ -132,6 +132,8 @@ class DuiWindow {
   bool DragByBackground(std::optional<bool> drag = {});
   // Gives the kit focus to a control without focus callbacks.
   void SetFocusControl(int controlId);
+  // No control keeps the kit focus (Return and Space then press none), without callbacks.
+  void ClearFocusControl();
   int SetCloseEffect(int effect) { return CloseEffect = effect; }
   int AnimateControls(std::optional<int> flag = {});
   platform::gdip::GpImage* SkinImage(std::optional<platform::gdip::GpImage*> handle = {});
@@ -212,6 +214,13 @@ class DuiWindow {
   void TakeSystemFocus();
   void ShowSystemMenu(int x, int y);
   void MoveFocusByTab();
+  // Tab in a form's window walks its widgets and these controls as one chain
+  // (platform/win/tab_chain.h): the controls a user works by keys join it.
+  void JoinWindowTabChain(platform::win::HWND hwnd);
+  void LeaveWindowTabChain(platform::win::HWND hwnd);
+  bool IsTabStop(int controlIndex) const;
+  // The control gets the kit focus by Tab: the former loses it, the mark is drawn.
+  void FocusByTab(int controlIndex);
   void CreateCaptionParts();
   void DrawBackground(int w, int h, int m);
   void DrawCaptionIcon(int m);

@@ -100,6 +100,7 @@ void DuiWindow::SetUp(HWND hwnd, int stretchSkin, int animateControls, int alpha
 
   OldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.KitProc)));
   if (CaptionFlags != 0) CreateCaptionParts();
+  JoinWindowTabChain(hwnd);
   // No theme colour: a window with a skin takes the skin's colour, as a skin
   // switch does later; the colour Attach stored stays only without a skin.
   Compose(nullptr, std::nullopt, false);

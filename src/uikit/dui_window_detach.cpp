@@ -77,6 +77,7 @@ void ForgetControl(KitInstance& kit, int windowIndex, int controlId) {
 
 void DuiWindow::Detach(HWND hwnd) {
   if (!OldProc) return;
+  LeaveWindowTabChain(hwnd);
   DuiWindowRecord* record = Record();
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldProc));
   FocusMarks = 0;

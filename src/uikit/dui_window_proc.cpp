@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win/tab_chain.h"
 #include "uikit/caption_button.h"
 #include "uikit/control_paint.h"
 #include "uikit/dui_control.h"
@@ -382,6 +383,8 @@ void DuiWindow::OnKeyUp(HWND hwnd, int key, LPARAM lParam) {
     return;
   }
   if (ControlKeyDown()) return;
+  // In a form's window the press already moved along the window's one chain.
+  if (WalksTabAsOneChain(hwnd)) return;
   MoveFocusByTab();
 }
 
@@ -399,6 +402,10 @@ void DuiWindow::MoveFocusByTab() {
       next = index;
   }
   if (next == 0) return;
+  FocusByTab(next);
+}
+
+void DuiWindow::FocusByTab(int next) {
   const int former = FocusIndex;
   FocusIndex = next;
   if (const DuiControlRecord* old = kit_.Registry.ControlAt(WindowIndex, former); old && old->Enabled != 0) {

@@ -92,4 +92,12 @@ void DuiWindow::SetFocusControl(int controlId) {
   HoverIndex = index;
 }
 
+void DuiWindow::ClearFocusControl() {
+  const int former = FocusIndex;
+  FocusIndex = 0;
+  FocusMarks = 0;
+  const DuiControlRecord* old = kit_.Registry.ControlAt(WindowIndex, former);
+  if (old && old->Enabled != 0) SendPaint(former, PaintFocusLost);
+}
+
 }  // namespace uikit

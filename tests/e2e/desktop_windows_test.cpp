@@ -266,6 +266,11 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   ASSERT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 showed no login";
   EXPECT_TRUE(BecomesTrue(signedInRight)) << "after the sign-in of 锁定";
   SaveScreen("desk_signed_in_after_the_lock");
+  // The click on 锁定 leaves no control of the main window to press: Return locks nothing.
+  x.Key(XK_Return);
+  platform::forms::Delay(300);
+  EXPECT_EQ(logins, 1) << "Return after the sign-in of 锁定 locked the program again";
+  EXPECT_TRUE(UpWithTheKeyboard(window)) << "Return after the sign-in of 锁定";
 
   if (!Manager()) return;  // without one the main window is never minimised
   ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));

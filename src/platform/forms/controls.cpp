@@ -448,6 +448,7 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         auto* edit = new QPlainTextEdit(parent);
         edit->setPlainText(Q(Prop(definition, "text")));
         edit->setReadOnly(Flag(definition, "readonly"));
+        edit->setTabChangesFocus(true);  // Tab goes on to the next control, as in a one-line box
         QObject::connect(edit, &QPlainTextEdit::textChanged, [form, name] { FireSimple(form, name, EventKind::Change); });
         EventsOf(form)->Watch(edit->viewport(), name, Watched::MouseOnly);
         mouseElsewhere = true;

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "platform/colour/colour.h"
+#include "platform/win/tab_chain.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
@@ -77,7 +78,14 @@ int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item) {
 // ---- window -------------------------------------------------------------------------
 
 FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), form_(form), caption_(new FormCaption(this)) {}
+    : QWidget(parent, flags), form_(form), caption_(new FormCaption(this)) {
+  platform::win::WalkTabAsOneChain(this);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  if (!isWindow()) return QWidget::focusNextPrevChild(next);
+  return platform::win::MoveTabFocus(this, next);
+}
 
 void FormWindow::setVisible(bool visible) {
   if (visible) UpdateCaption();

@@ -49,6 +49,8 @@ class FormWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Tab walks the window's controls and the ones the kit draws on it as one chain.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // Shows or hides the form's own title bar, the client area keeping its size.

@@ -1,13 +1,16 @@
 #include "platform/grid/grid_control.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QFocusEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -48,6 +51,11 @@ constexpr int kResizeGrip = 3;  // pixels either side of a border that start a r
 // Shift+Tab, which most keyboards deliver as Backtab.
 bool IsBackTab(const QKeyEvent& key) {
   return key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier));
+}
+// The editor or a part of it (a combo box's line) has the keyboard.
+bool EditorHoldsKeyboard(const QWidget* editor) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == editor || editor->isAncestorOf(focus));
 }
 }  // namespace
 
@@ -153,6 +161,30 @@ void GridControl::paintEvent(QPaintEvent* event) {
   if (firstBodyRow > 0 && firstBodyColumn > 0)
     PaintBlock(p, model_, CellRange{0, 0, firstBodyRow - 1, firstBodyColumn - 1}, QPoint(0, 0),
                QRect(0, 0, fw, fh).intersected(area), options);
+  // The keyboard's mark: a dotted frame round the cells while the grid has the keyboard.
+  if (hasFocus()) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+// Reached by Tab a grid without a current cell takes its first body cell (Shift+Tab: its
+// last), so that the keys that follow have a cell to act on.
+void GridControl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (byTab && model_.currentRow() < 0 && model_.rowCount() > model_.fixedRows() &&
+      model_.columnCount() > model_.fixedColumns()) {
+    if (event->reason() == Qt::TabFocusReason) moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
+    else moveCurrent(model_.rowCount() - 1, model_.columnCount() - 1, false);
+  }
+  viewport()->update();
+}
+
+void GridControl::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
 }
 
 // ---- geometry ----
@@ -312,10 +344,8 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      if (dataEntry_.on)
-        stepToNextCell(!IsBackTab(*event));
-      else
-        step(0, IsBackTab(*event) ? -1 : 1, false);
+      // Plain Tab comes through focusNextPrevChild; Ctrl+Tab always leaves the grid.
+      if (!tabWithinGrid(!IsBackTab(*event), event->modifiers())) QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*event));
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
@@ -344,8 +374,22 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
   QAbstractScrollArea::keyPressEvent(event);
 }
 
-// Tab moves between cells instead of leaving the grid.
-bool GridControl::focusNextPrevChild(bool) { return false; }
+// Tab moves between cells while there is a next one; from the last cell of the order, and
+// in a grid that only shows, it goes on to the window's next control.
+bool GridControl::focusNextPrevChild(bool next) {
+  // Qt also asks here when the grid with the keyboard hides or is disabled: it leaves then.
+  if (isVisible() && isEnabled() && tabWithinGrid(next, Qt::NoModifier)) return true;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool GridControl::tabWithinGrid(bool forwards, Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::ControlModifier) return false;
+  if (dataEntry_.on) return stepToNextCell(forwards);
+  if (!model_.settings().editable) return false;
+  const int r = model_.currentRow(), c = model_.currentColumn();
+  step(0, forwards ? 1 : -1, false);
+  return model_.currentRow() != r || model_.currentColumn() != c;
+}
 
 // ---- hover ----
 
@@ -487,6 +531,9 @@ bool GridControl::commitEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
+  // The grid takes the keyboard before the editor hides: a focused widget that hides hands
+  // the keyboard on as Tab would, and here that would step a cell.
+  if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);
   w->hide();
   w->deleteLater();
   const int r = editRow_, c = editColumn_;
@@ -531,16 +578,20 @@ bool GridControl::inEntryOrder(int row, int column) const {
          span.top == row && span.left == column && (!dataEntry_.takesValue || dataEntry_.takesValue(row, column));
 }
 
-void GridControl::stepToNextCell(bool forwards) {
+bool GridControl::stepToNextCell(bool forwards) {
   const int r = model_.currentRow(), c = model_.currentColumn();
-  if (r < 0) return;
+  if (r < 0) return false;
   const int first = model_.fixedColumns(), last = model_.columnCount() - 1;
   int column = forwards ? model_.spanAt(r, c).right + 1 : c - 1;
   for (int row = r; row >= model_.fixedRows() && row < model_.rowCount(); row += forwards ? 1 : -1) {
     for (; column >= first && column <= last; column += forwards ? 1 : -1)
-      if (inEntryOrder(row, column)) return moveCurrent(row, column, false);
+      if (inEntryOrder(row, column)) {
+        moveCurrent(row, column, false);
+        return true;
+      }
     column = forwards ? first : last;
   }
+  return false;
 }
 
 void GridControl::cancelEdit() {
@@ -549,6 +600,7 @@ void GridControl::cancelEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
+  if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);  // before it hides, as in commitEdit
   w->hide();
   w->deleteLater();
   setFocus(Qt::OtherFocusReason);
@@ -566,10 +618,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
         if (!commitEdit()) return true;
-        if (dataEntry_.on)
-          stepToNextCell(!IsBackTab(*key));
-        else
-          step(0, IsBackTab(*key) ? -1 : 1, false);
+        if (!tabWithinGrid(!IsBackTab(*key), key->modifiers())) QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*key));
         return true;
       case Qt::Key_Escape:
         cancelEdit();

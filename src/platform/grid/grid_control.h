@@ -105,6 +105,9 @@ class GridControl : public QAbstractScrollArea {
     // of firstColumn.
     // Off: Enter opens the editor (in the editor it stores the edit and stays) and Tab
     // (Shift+Tab) moves one column right (left), from the editor too.
+    // Tab leaves the grid for the window's next control (Shift+Tab the one before) from the
+    // last (first) cell it stops at, at once in a grid that cannot be edited, and Ctrl+Tab
+    // always.
     bool on = false;
     int firstColumn = 0;  // the columns before it hold names, not figures
     // False where the window types into read-only cells through its own editor (an account
@@ -119,8 +122,9 @@ class GridControl : public QAbstractScrollArea {
   // Whether the cell is one Tab and Enter stop at in data entry.
   bool inEntryOrder(int row, int column) const;
   // Goes on to the next (or, backwards, the previous) cell of the data-entry order, as Tab
-  // does; for an editor of the caller's own (editHook) once it has stored its text.
-  void stepToNextCell(bool forwards = true);
+  // does; for an editor of the caller's own (editHook) once it has stored its text. False
+  // when the current cell is the last (first) of the order: nothing moved.
+  bool stepToNextCell(bool forwards = true);
 
   // The mouse pointer over the cells (the resize arrows still show over borders).
   void setCellCursor(const QCursor& cursor);
@@ -148,6 +152,8 @@ class GridControl : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   bool viewportEvent(QEvent* event) override;
@@ -171,6 +177,9 @@ class GridControl : public QAbstractScrollArea {
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;
   void placeEditor();
+  // Tab's move inside the grid; false when Tab leaves it: Ctrl held, a grid that only shows,
+  // or no cell left that way (the end of the data-entry order, the row's end otherwise).
+  bool tabWithinGrid(bool forwards, Qt::KeyboardModifiers modifiers);
   // A step of the arrow keys (and of Tab outside data entry): from the current cell by one
   // row or column, leaving a merged range from its far side.
   void step(int rows, int columns, bool extend);

@@ -559,3 +559,97 @@ TEST_F(GridUser, EnterAndTabGoOnToTheNextVisibleCellWhenAsked) {
   EXPECT_EQ(GridCurrentColumn(g), 3);
   EXPECT_FALSE(g.isEditing());
 }
+
+namespace {
+
+// A grid between two text boxes of one window, for where Tab takes the keyboard.
+class GridAmongControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(520, 380);
+    before = new QLineEdit(&window);
+    before->setGeometry(10, 10, 100, 24);
+    g = new GridControl(&window);
+    g->setGeometry(10, 40, 500, 300);
+    after = new QLineEdit(&window);
+    after->setGeometry(10, 345, 100, 24);
+    GridSetColumnCount(*g, 4);
+    GridSetRowCount(*g, 5);
+    GridSetFixedRows(*g, 1);
+    window.show();
+    window.activateWindow();
+    g->setFocus();
+    QApplication::processEvents();
+  }
+  // A key as the keyboard gives it: to the widget that has the focus.
+  void press(int k, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent event(QEvent::KeyPress, k, modifiers, text);
+    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();
+  }
+  std::string focused() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == before) return "before";
+    if (focus == after) return "after";
+    return focus && (focus == g || g->isAncestorOf(focus)) ? "grid" : "elsewhere";
+  }
+
+  QWidget window;
+  QLineEdit* before = nullptr;
+  GridControl* g = nullptr;
+  QLineEdit* after = nullptr;
+};
+
+enum class GridUse { Shows, Edits, TakesFigures };
+
+struct TabCase {
+  const char* what;
+  GridUse use;
+  int row, column;      // the current cell when the key comes
+  QString typed;        // typed first into the cell's editor, when not empty
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  std::string focus;    // where the keyboard is then
+  int rowThen, columnThen;
+};
+
+TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
+  if (!g->hasFocus()) GTEST_SKIP() << "the window could not take the focus here";
+  const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+  const std::vector<TabCase> cases = {
+      {"figures: Tab inside the order moves a cell", GridUse::TakesFigures, 1, 0, "", Qt::Key_Tab, none, "grid", 1, 1},
+      {"figures: Tab on the last cell leaves", GridUse::TakesFigures, 4, 3, "", Qt::Key_Tab, none, "after", 4, 3},
+      {"figures: Tab from the last cell's editor stores and leaves", GridUse::TakesFigures, 4, 3, "9", Qt::Key_Tab,
+       none, "after", 4, 3},
+      {"figures: Shift+Tab on the first cell leaves backwards", GridUse::TakesFigures, 1, 0, "", Qt::Key_Backtab,
+       shift, "before", 1, 0},
+      {"figures: Ctrl+Tab leaves from the middle", GridUse::TakesFigures, 2, 1, "", Qt::Key_Tab, ctrl, "after", 2, 1},
+      {"figures: Ctrl+Shift+Tab leaves backwards", GridUse::TakesFigures, 2, 1, "", Qt::Key_Backtab, ctrl | shift,
+       "before", 2, 1},
+      {"figures: Ctrl+Tab from an editor stores and leaves", GridUse::TakesFigures, 2, 1, "7", Qt::Key_Tab, ctrl,
+       "after", 2, 1},
+      {"display: Tab passes on", GridUse::Shows, 2, 1, "", Qt::Key_Tab, none, "after", 2, 1},
+      {"display: Shift+Tab passes back", GridUse::Shows, 2, 1, "", Qt::Key_Backtab, shift, "before", 2, 1},
+      {"editable: Tab moves a column", GridUse::Edits, 1, 1, "", Qt::Key_Tab, none, "grid", 1, 2},
+      {"editable: Tab on the row's last column leaves", GridUse::Edits, 1, 3, "", Qt::Key_Tab, none, "after", 1, 3},
+  };
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridSetEditable(*g, c.use != GridUse::Shows);
+    g->setDataEntry({.on = c.use == GridUse::TakesFigures});
+    g->setFocus();
+    QApplication::processEvents();
+    GridSetCurrentCell(*g, c.row, c.column);
+    if (!c.typed.isEmpty()) ASSERT_TRUE(g->beginEdit(c.typed));
+    press(c.key, c.modifiers);
+    EXPECT_EQ(focused(), c.focus);
+    EXPECT_EQ(GridCurrentRow(*g), c.rowThen);
+    EXPECT_EQ(GridCurrentColumn(*g), c.columnThen);
+    EXPECT_FALSE(g->isEditing());
+    if (!c.typed.isEmpty()) EXPECT_EQ(GridGetCell(*g, c.row, c.column), c.typed.toStdString()) << "the typed figure is kept";
+  }
+}
+
+}  // namespace

@@ -193,11 +193,29 @@ std::vector<TopWindow> XSession::Windows() const {
   return windows;
 }
 
+std::vector<TopWindow> XSession::StackedWindows() const {
+  std::vector<TopWindow> mapped = Windows();
+  if (!WindowManagerRuns()) return mapped;
+  std::vector<TopWindow> stacked;
+  for (Window client :
+       WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+    for (const TopWindow& window : mapped)
+      if (window.id == client) stacked.push_back(window);
+  return stacked;
+}
+
 bool XSession::WindowManagerRuns() const {
   if (!display_) return false;
   const auto check =
       WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   return !check.empty() && check.front() != 0;
+}
+
+std::string XSession::WindowManagerName() const {
+  if (!display_) return {};
+  const auto check =
+      WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return check.empty() || check.front() == 0 ? std::string() : WindowTitle(display_, check.front());
 }
 
 unsigned long XSession::ActiveWindow() const {

@@ -32,6 +32,9 @@ class XSession {
 
   // The mapped top-level windows, bottom to top.
   std::vector<TopWindow> Windows() const;
+  // The mapped top-level windows, bottom to top as the window manager stacks its clients
+  // (_NET_CLIENT_LIST_STACKING) under a manager, as the server stacks them (Windows()) without one.
+  std::vector<TopWindow> StackedWindows() const;
   // The window as it is now (windows move and maximise themselves); nothing once it is gone.
   std::optional<TopWindow> Current(const TopWindow& window) const;
   // The topmost mapped window with exactly this title.
@@ -42,6 +45,8 @@ class XSession {
 
   // Whether a window manager runs on this display (it announces itself on the root window).
   bool WindowManagerRuns() const;
+  // The name the window manager announces itself by ("Openbox", "Xfwm4"); empty when none runs.
+  std::string WindowManagerName() const;
   // The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none or no manager runs.
   unsigned long ActiveWindow() const;
   // What a task-bar click does: asks the window manager to activate the window

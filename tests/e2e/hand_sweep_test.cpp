@@ -574,21 +574,15 @@ class HandSweep : public e2e::ScreenProgramTest {
 
   // Tab from the control the window opened with visits every enabled control once and
   // comes back to it.
-  void CheckTabWalk(Form& form, const std::string& name) {
+  void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
     if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 1500)) {
       ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)";
       return;
     }
     doing = "its Tab walk";
-    const e2e::TabWalk walk = e2e::WalkByTab(x, form, [] { Settle(60); });
-    if (!StillOpen(window, form)) {
-      ADD_FAILURE() << "window " << name << ": Tab closed it";
-      return;
-    }
-    std::string faults;
-    for (const std::string& fault : e2e::TabWalkFaults(walk)) faults += "\n  " + fault;
-    if (!faults.empty()) ADD_FAILURE() << "window " << name << ", Tab walk:" << faults;
+    const std::string fault = e2e::CheckTabWalk(x, window, name);
+    if (!fault.empty()) ADD_FAILURE() << fault;
   }
 
   static std::string Placed(const std::optional<e2e::TopWindow>& w) {
@@ -751,7 +745,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       companionToClick = nullptr;
       HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
     }
-    if (StillOpen(window, form)) CheckTabWalk(form, name);
+    if (StillOpen(window, form)) CheckKeyboardWalk(form, name);
     if (StillOpen(window, form) && !CheckCaptionButtons(form, opener, name)) return;
     if (StillOpen(window, form)) CheckCaptionDrag(form, "as it opened", name);
     if (StillOpen(window, form)) SweepComboBoxes(form, name);

@@ -6,9 +6,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QString>
 #include <QTextEdit>
@@ -16,10 +18,12 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program_lifetime.h"
-#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/win.h"
 #include "platform/forms/form_caption.h"
 #include "platform/grid/grid_control.h"
 #include "uikit/dui_button.h"
@@ -34,6 +38,23 @@
 namespace e2e {
 
 namespace {
+
+// A control the keyboard can stand on: a widget or a kit-drawn control, and its name for a
+// person. A stop without a control is the window itself or nothing at all.
+struct TabStop {
+  const void* control = nullptr;
+  std::string name;
+  bool operator==(const TabStop& other) const { return control == other.control && name == other.name; }
+};
+
+struct TabWalk {
+  std::vector<std::string> stops;   // the stops in the order the keys reached them
+  std::vector<std::string> missed;  // the controls never reached
+  std::string repeated;             // a control reached again before the walk came back to the first
+  std::string stuck;                // a grid or box Tab (Ctrl+Tab for one that takes figures) did not leave
+  std::string lost;                 // where the keyboard went when it left the controls
+  bool cameBack = false;            // the keys came back to the first control
+};
 
 // A widget made of inner parts that take the keyboard for it (an editable box's line, a
 // grid's editor): the keyboard in a part stands on the whole.
@@ -57,14 +78,22 @@ bool InFormCaption(const QWidget* widget) {
   return false;
 }
 
-// The first auto-exclusive radio button beside this one: a group is one stop.
+// The first radio button of this one's group (its button group, else the auto-exclusive
+// buttons beside it): a group is one stop.
 const QWidget* GroupOf(const QWidget* widget) {
   const auto* radio = qobject_cast<const QRadioButton*>(widget);
-  if (!radio || !radio->autoExclusive() || !radio->parentWidget()) return widget;
+  if (!radio) return widget;
+  if (const QButtonGroup* group = radio->group()) {
+    for (const QAbstractButton* member : group->buttons())
+      if (Reachable(member)) return member;
+    return widget;
+  }
+  if (!radio->autoExclusive() || !radio->parentWidget()) return widget;
   for (const QRadioButton* sibling : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-    if (sibling->autoExclusive() && Reachable(sibling)) return sibling;
+    if (sibling->autoExclusive() && !sibling->group() && Reachable(sibling)) return sibling;
   return widget;
 }
+
 
 std::string WidgetName(const QWidget* widget) {
   std::string name = widget->objectName().toStdString();
@@ -100,13 +129,19 @@ bool DrawnTakesKeys(const uikit::DuiControlRecord& record) {
 }
 
 // The kit's record of the window, of whichever kit group draws on it; null when none does.
-const uikit::DuiWindowRecord* KitRecordOf(const platform::forms::Form& form) {
+const uikit::DuiWindowRecord* KitRecordOf(const QWidget* window) {
   for (int group = 0; group < core::kKitGroupCount; ++group) {
     const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-    if (const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle())))
+    if (const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(const_cast<QWidget*>(window)))))
       return record;
   }
   return nullptr;
+}
+
+// Where the keyboard is, finer than a stop: the widget, and the control the kit has focused.
+std::pair<const QWidget*, int> KeyboardSpot(const QWidget* window) {
+  const uikit::DuiWindowRecord* record = KitRecordOf(window);
+  return {QApplication::focusWidget(), record && record->Owner ? record->Owner->FocusIndex : 0};
 }
 
 // A memo box or a grid one types into: Tab is its own (it moves a cell), Ctrl+Tab leaves it.
@@ -127,9 +162,8 @@ int SectionsLeft(const TabStop& stop, const std::vector<const QWidget*>& widgets
   return dateBox ? dateBox->sectionCount() - 1 - dateBox->currentSectionIndex() : 0;
 }
 
-std::vector<const QWidget*> KeyboardWidgets(const platform::forms::Form& form) {
+std::vector<const QWidget*> KeyboardWidgets(const QWidget* window) {
   std::vector<const QWidget*> widgets;
-  const QWidget* window = form.Window();
   for (const QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->window() != window || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy()) continue;
     if (!Reachable(widget) || InFormCaption(widget) || Whole(widget) != widget) continue;
@@ -139,27 +173,25 @@ std::vector<const QWidget*> KeyboardWidgets(const platform::forms::Form& form) {
   return widgets;
 }
 
-}  // namespace
-
-std::vector<TabStop> KeyboardControls(const platform::forms::Form& form) {
+std::vector<TabStop> KeyboardControls(const QWidget* window) {
   std::vector<TabStop> controls;
-  for (const QWidget* widget : KeyboardWidgets(form)) controls.push_back({widget, WidgetName(widget)});
-  if (const uikit::DuiWindowRecord* record = KitRecordOf(form))
+  for (const QWidget* widget : KeyboardWidgets(window)) controls.push_back({widget, WidgetName(widget)});
+  if (const uikit::DuiWindowRecord* record = KitRecordOf(window))
     for (const uikit::DuiControlRecord& drawn : record->Controls)
       if (DrawnTakesKeys(drawn)) controls.push_back({drawn.Object, DrawnName(drawn)});
   return controls;
 }
 
-TabStop FocusStop(const platform::forms::Form& form, const std::vector<TabStop>& controls) {
+TabStop FocusStop(const QWidget* window, const std::vector<TabStop>& controls) {
   const QWidget* focus = QApplication::focusWidget();
   // An active window whose own procedure takes the keys has no focus widget of Qt's.
-  if (!focus && QApplication::activeWindow() == form.Window()) focus = form.Window();
-  if (!focus || focus->window() != form.Window()) return {nullptr, "nothing in the window"};
+  if (!focus && QApplication::activeWindow() == window) focus = window;
+  if (!focus || focus->window() != window) return {nullptr, "nothing in the window"};
   const QWidget* whole = GroupOf(Whole(focus));
   for (const TabStop& stop : controls)
     if (stop.control == whole) return stop;
-  if (focus == form.Window()) {
-    if (const uikit::DuiWindowRecord* record = KitRecordOf(form); record && record->Owner) {
+  if (focus == window) {
+    if (const uikit::DuiWindowRecord* record = KitRecordOf(window); record && record->Owner) {
       const int index = record->Owner->FocusIndex;
       if (index >= 1 && index <= int(record->Controls.size())) {
         const uikit::DuiControlRecord& drawn = record->Controls[index - 1];
@@ -173,37 +205,46 @@ TabStop FocusStop(const platform::forms::Form& form, const std::vector<TabStop>&
   return {whole, WidgetName(whole)};
 }
 
-TabWalk WalkByTab(XSession& x, const platform::forms::Form& form, const std::function<void()>& settle) {
+TabWalk WalkByTab(XSession& x, const QWidget* shown) {
   TabWalk walk;
-  const std::vector<TabStop> controls = KeyboardControls(form);
+  const QPointer<const QWidget> window = shown;
+  const auto settle = [] { platform::forms::Delay(60); };
+  const std::vector<TabStop> controls = KeyboardControls(window);
   if (controls.empty()) {
     walk.cameBack = true;
     return walk;
   }
-  const std::vector<const QWidget*> widgets = KeyboardWidgets(form);
+  const std::vector<const QWidget*> widgets = KeyboardWidgets(window);
   std::vector<TabStop> seen;
-  TabStop at = FocusStop(form, controls);
+  TabStop at = FocusStop(window, controls);
   walk.stops.push_back("(from) " + at.name);
   if (at.control) seen.push_back(at);
   int presses = int(controls.size()) + 4;
   int sectionsLeft = SectionsLeft(at, widgets);  // a date box's sections Tab still steps through
-  for (int press = 0; press < presses && form.IsOpen(); ++press) {
+  int movesWithin = 0;  // steps inside one stop (from radio button to radio button of a group)
+  for (int press = 0; press < presses && (window && window->isVisible()); ++press) {
     const bool ctrl = at.control && KeepsTab(at.control, widgets);
+    const std::pair<const QWidget*, int> spot = KeyboardSpot(window);
     x.Key(XK_Tab, false, ctrl);
     settle();
-    if (!form.IsOpen()) break;
-    TabStop next = FocusStop(form, controls);
+    if (!(window && window->isVisible())) break;
+    TabStop next = FocusStop(window, controls);
     if (next.control && next == at && sectionsLeft > 0) {
       --sectionsLeft;
       ++presses;
       continue;
     }
+    if (next.control && next == at && KeyboardSpot(window) != spot && ++movesWithin <= 4) {
+      ++presses;
+      continue;
+    }
+    movesWithin = 0;
     if (next.control && next == at) {
       walk.stuck = next.name + (ctrl ? " by Ctrl+Tab" : " by Tab");
       if (ctrl) break;
       x.Key(XK_Tab, false, true);  // Ctrl+Tab leaves any grid
       settle();
-      next = FocusStop(form, controls);
+      next = FocusStop(window, controls);
       if (next == at) {
         walk.stuck += " nor Ctrl+Tab";
         break;
@@ -246,6 +287,17 @@ std::vector<std::string> TabWalkFaults(const TabWalk& walk) {
     faults.push_back("Tab did not come back to the first control");
   if (!faults.empty()) faults.push_back("the stops: " + joined(walk.stops));
   return faults;
+}
+
+}  // namespace
+
+std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& windowName) {
+  const QPointer<QWidget> walked = window;
+  const TabWalk walk = WalkByTab(x, window);
+  if (!walked || !walked->isVisible()) return "window " + windowName + ": Tab closed it";
+  std::string faults;
+  for (const std::string& fault : TabWalkFaults(walk)) faults += "\n  " + fault;
+  return faults.empty() ? "" : "window " + windowName + ", Tab walk:" + faults;
 }
 
 }  // namespace e2e

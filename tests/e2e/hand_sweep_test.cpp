@@ -1,9 +1,16 @@
 // The whole program swept as a user's hand would, so that a control that ignores a
 // click is found here and not by a user. One sign-in through 操作员登录 by real keys,
-// then every window the main window's tiles and links open, one after the other, each
-// driven by real pointer and key events (XTEST) at the places where its controls are
-// drawn. The controls are found from the windows themselves (their widgets and their
-// kits' drawn controls), so a window or control added later is swept too:
+// then every window the main window's tiles, links and menus open (three tests, one for
+// each, side by side), one after the other, each driven by real pointer and key events
+// (XTEST) at the places where its controls are drawn. The controls are found from the
+// windows themselves (their widgets and their kits' drawn controls), so a window or
+// control added later is swept too. In every window:
+// - it shows where a user sees it: mapped, above its owner and the main window, under no
+//   other window of the program, inside the screen (read from the X stacking);
+// - Tab visits every enabled control once and comes back to the first;
+// - its drawn maximise button fills the work area and restores the former place; its
+//   minimise takes it down, and the task bar (under a window manager) or what opened it
+//   (on a bare server) brings it back where it was;
 // - a combo box: a click on another item takes it and closes the list; Esc with the
 //   list open closes the list, not the window;
 // - a list, drawn or not: a click on another row takes that row;
@@ -11,7 +18,8 @@
 //   figures in turn, "1 Tab 2 Tab 3 Return" lands in three cells;
 // - the caption: a held drag of (60, 40) moves the window by (60, 40); the main
 //   window's also after another window was opened from it;
-// - Esc closes the window last.
+// - Esc closes the window last (a question about typed work answered 否 on the screen),
+//   also after typing into it and opening other windows from it.
 // Every failure names the window and the control. Screenshots into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -57,9 +65,14 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_types.h"
 #include "platform/print/print_dialog.h"
+#include "platform/win/window_owners.h"
+#include "documents/document_window.h"
 #include "program/x_session.h"
-#include "program_fixture.h"
 #include "screen_checks.h"
+#include "tab_walk.h"
+#include "vouchers/voucher_window.h"
+#include "window_controls.h"
+#include "window_in_sight.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -70,11 +83,12 @@
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
-#include "uikit/message_box.h"
 
 namespace {
 
 using e2e::BecomesTrue;
+using e2e::DrawnControlsOf;
+using e2e::Reachable;
 using e2e::StackPlace;
 using platform::forms::Form;
 
@@ -91,31 +105,7 @@ QPoint ScreenPointOf(const QWidget* window, const uikit::KitRect& r) {
   return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
 }
 
-// A widget the user can reach: shown, enabled and inside its window's visible part.
-bool Reachable(const QWidget* widget) {
-  if (!widget->isVisible() || !widget->isEnabled()) return false;
-  const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-  return widget->window()->rect().contains(inWindow.center()) && !widget->visibleRegion().isEmpty();
-}
-
 std::string Utf8(const QString& text) { return text.toStdString(); }
-
-// The kit-drawn controls of a window, of the kind asked for, from every kit group's registry.
-template <typename Control>
-std::vector<Control*> DrawnControlsOf(const Form& form, int kind) {
-  std::vector<Control*> found;
-  for (int group = 0; group < core::kKitGroupCount; ++group) {
-    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-    for (int w = 1; w <= registry.Count(); ++w) {
-      const uikit::DuiWindowRecord* record = registry.At(w);
-      if (!record || record->Hwnd != form.Handle()) continue;
-      for (const uikit::DuiControlRecord& control : record->Controls)
-        if (control.Kind == kind && (control.Enabled & 1))
-          if (auto* object = dynamic_cast<Control*>(control.Object)) found.push_back(object);
-    }
-  }
-  return found;
-}
 
 // The lists that show a choice without acting on it: window, list.
 const std::set<std::pair<std::string, std::string>> kListsToRead = {
@@ -158,18 +148,60 @@ std::vector<std::vector<std::string>> MenuItemPaths(const platform::forms::MenuD
   return paths;
 }
 
-class HandSweep : public e2e::ProgramTest {
+// What opened a window being swept: its owner, and how to open it again (a window already
+// open comes back to the front).
+struct Opener {
+  QWidget* owner = nullptr;
+  std::function<void()> reopen;
+};
+
+// An opener on the stack while the windows it opened are swept.
+struct OpenedFrom {
+  OpenedFrom(std::vector<Opener>& stack, Opener opener) : stack(stack) { stack.push_back(std::move(opener)); }
+  ~OpenedFrom() { stack.pop_back(); }
+  OpenedFrom(const OpenedFrom&) = delete;
+  OpenedFrom& operator=(const OpenedFrom&) = delete;
+  std::vector<Opener>& stack;
+};
+
+class HandSweep : public e2e::ScreenProgramTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-    if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
-    driver.DriveForm(operators::kLoginWindowName, [this](Form& login) { SignInByHand(login); });
+    e2e::ScreenProgramTest::SetUp();
+    if (IsSkipped()) return;
+    SignInByKeys();
     // A window a click opens modally is swept while it is open.
     driver.drive = [this](Form& form) { SweepWindow(form); };
   }
 
+  // The sign-in typed by hand, the main window restored from maximised by a double click on
+  // its caption and dragged by it; the kit's message boxes answered from then on on the
+  // screen: 否 where one is offered (it leaves data and windows as they were), else 确定.
+  void StartAndRestoreTheMainWindow() {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(logins, 1);
+    answers.emplace(BoxesAnsweredOnTheScreen(
+        [](const platform::forms::ModalRequest& question) -> std::string {
+          const std::vector<std::string>& offered = question.choices;
+          for (const char* button : {"否", "确定", "取消"})
+            if (std::find(offered.begin(), offered.end(), button) != offered.end()) return button;
+          return offered.empty() ? "确定" : offered.front();
+        },
+        asked));
+    QWidget* mainWidget = MainWidget();
+    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(x, mainWidget) >= 0; }));
+    Settle(300);
+    if (mainWidget->isMaximized()) {
+      const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
+      x.DoubleClick(caption.x(), caption.y());
+      BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
+      Settle(300);
+    }
+    EXPECT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
+    CheckCaptionDrag(*main->Form(), "before a window was opened from it", "main");
+  }
+
   bool Manager() const { return x.WindowManagerRuns(); }
-  QWidget* MainWidget() const { return main->Form()->Window(); }
 
   // A press held while the program takes it in, then the release: a hand's click.
   void HeldClick(QPoint at) {
@@ -177,39 +209,12 @@ class HandSweep : public e2e::ProgramTest {
     Settle();
   }
 
-  void Shot(const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/sweep_" + name + (Manager() ? "_desktop" : "_bare") + ".png");
-  }
+  void Shot(const std::string& name) const { SaveScreen("sweep_" + name); }
 
   std::optional<e2e::TopWindow> OnScreen(const QWidget* window) const {
     e2e::TopWindow known;
     known.id = window->winId();
     return x.Current(known);
-  }
-
-  // 操作员登录 answered by keys, as a new user does: the group box clicked, the first
-  // group, operator and unit each taken with the arrow key and left with Tab, the
-  // password typed, Return.
-  void SignInByHand(Form& login) {
-    ++logins;
-    QWidget* window = login.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(x, window) >= 0; })) << "操作员登录 never showed";
-    Settle(300);
-    QWidget* group = login.Control("用户组框");
-    ASSERT_NE(group, nullptr);
-    HeldClick(ScreenMiddle(group));
-    for (int box = 0; box < 3; ++box) {
-      x.Key(XK_Down);
-      x.Key(XK_Tab);
-      Settle(60);
-    }
-    x.Type(settings.defaultOperatorPassword);
-    Settle();
-    Shot("login_filled");
-    x.Key(XK_Return);
-    const QPointer<QWidget> shown = window;
-    EXPECT_TRUE(BecomesTrue([&] { return !shown || !shown->isVisible(); }, 5000))
-        << "操作员登录 stayed open after Return";
   }
 
   // The caption point a hand takes to move the window: the program's own title bar, or
@@ -437,12 +442,11 @@ class HandSweep : public e2e::ProgramTest {
 
   // Every editable grid: a typed figure's editor closed by Esc keeps the cell as it was and
   // the window open. Every grid that takes typed figures: "1 Tab 2 Tab 3 Return" lands in
-  // three cells in turn. True when something was typed into the window.
-  bool SweepGrids(Form& form, const std::string& windowName) {
-    bool typed = false;
+  // three cells in turn.
+  void SweepGrids(Form& form, const std::string& windowName) {
     const QPointer<QWidget> window = form.Window();
     for (const QPointer<platform::grid::GridControl> grid : window->findChildren<platform::grid::GridControl*>()) {
-      if (!StillOpen(window, form)) return typed;
+      if (!StillOpen(window, form)) return;
       if (!grid || !Reachable(grid)) continue;
       const std::string where = "window " + windowName + ", grid " + Utf8(grid->objectName());
       if (const std::optional<std::pair<int, int>> start = EscStart(*grid)) {
@@ -457,14 +461,13 @@ class HandSweep : public e2e::ProgramTest {
           Settle();
           if (!StillOpen(window, form) || !grid) {
             ADD_FAILURE() << where << ": Esc with an editor open closed the window";
-            return typed;
+            return;
           }
           EXPECT_FALSE(grid->isEditing()) << where << ": Esc left the editor open";
           EXPECT_EQ(grid->model().text(row, column), was) << where << ": Esc kept the figure the editor held";
         }
-        typed = true;
       }
-      if (!StillOpen(window, form) || !grid) return typed;
+      if (!StillOpen(window, form) || !grid) return;
       const CellList cells = TypingCells(*grid);
       if (cells.empty()) continue;
       doing = where + ": \"1 Tab 2 Tab 3 Return\" typed";
@@ -475,8 +478,7 @@ class HandSweep : public e2e::ProgramTest {
         Settle(80);
       }
       Settle();
-      typed = true;
-      if (!StillOpen(window, form) || !grid) return typed;
+      if (!StillOpen(window, form) || !grid) return;
       std::string seen;
       for (const auto& [r, c] : cells) {
         seen += " (" + std::to_string(r) + ", " + std::to_string(c) + ") \"" + grid->model().text(r, c) + "\"";
@@ -485,7 +487,6 @@ class HandSweep : public e2e::ProgramTest {
         EXPECT_EQ(grid->model().number(cells[i].first, cells[i].second), i + 1.0)
             << where << ": \"1 Tab 2 Tab 3 Return\" left" << seen;
     }
-    return typed;
   }
 
   // The window's buttons, drawn or not, with their captions and screen points.
@@ -515,78 +516,258 @@ class HandSweep : public e2e::ProgramTest {
                         [&](const char* word) { return caption.find(word) != std::string::npos; });
   }
 
-  // The windows the window's buttons open, each swept and closed in turn; a question a
-  // button asks is answered 否. True when a button was clicked.
-  bool SweepSubWindows(Form& form, const std::string& windowName) {
-    bool clicked = false;
+  // The windows the window's buttons open, each swept and closed in turn (a question a
+  // button asks is answered 否).
+  void SweepSubWindows(Form& form, const std::string& windowName) {
     const QPointer<QWidget> window = form.Window();
     for (const auto& [caption, at] : ButtonsOf(form)) {
       if (!StillOpen(window, form)) {
         ADD_FAILURE() << "window " << windowName << " closed after a click on its button " << caption;
-        return clicked;
+        return;
       }
       if (!MayOpenAWindow(caption)) continue;
       SCOPED_TRACE("window " + windowName + ", button " + caption);
       const std::size_t sweptBefore = swept.size();
       const std::vector<Form*> before = platform::forms::OpenForms();
-      driver.messageAnswer = uikit::MbNo;
       doing = "window " + windowName + ": its button " + caption + " clicked";
-      clicked = true;
+      const QPoint point = at;
+      const OpenedFrom from(openers, {window, [this, point] { HeldClick(point); }});
       HeldClick(at);
       Settle(200);
-      driver.messageAnswer = uikit::MbConfirm;
       SweepNewWindows(before);
       if (swept.size() > sweptBefore && StillOpen(window, form)) {
         // After another window was opened from it, the window still moves from its own press.
         CheckCaptionDrag(form, "after " + swept[sweptBefore] + " was opened from its button " + caption, windowName);
       }
     }
-    return clicked;
   }
 
-  // One window swept: photographed, its caption dragged, its lists, combo boxes and
-  // grids driven, the windows its buttons open swept (those of the main window's windows
-  // only), and Esc closing it last.
+  // The windows a window showed beside itself as it opened (科目设置's general account
+  // editor), each swept as the window's own once a click on it gave it the keyboard, and
+  // closed. The forms a window keeps loaded and hidden are left alone.
+  void SweepCompanions(Form& form) {
+    for (Form* other : platform::forms::OpenForms()) {
+      if (other == &form || std::find(sweeping.begin(), sweeping.end(), other) != sweeping.end()) continue;
+      QWidget* companion = other->Window();
+      if (!companion->isVisible() || !platform::win::BelongsTo(companion, form.Window())) continue;
+      const OpenedFrom from(openers, {form.Window(), {}});
+      companionToClick = other;
+      SweepWindow(*other);
+      const std::vector<Form*> open = platform::forms::OpenForms();
+      if (std::find(open.begin(), open.end(), other) != open.end()) platform::forms::CloseFormUnasked(other);
+      Settle();
+    }
+  }
+
+  // The window shows where a user sees it (the X stacking and the screen); the faults
+  // still there after a moment are named.
+  void CheckInSight(const QWidget* window, const QWidget* owner, const std::string& name, const std::string& when) {
+    std::vector<std::string> faults;
+    BecomesTrue(
+        [&] {
+          faults = e2e::WhyOutOfSight(x, window, owner, MainWidget());
+          return faults.empty();
+        },
+        1000);
+    for (const std::string& fault : faults) ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
+  }
+
+  // Tab from the control the window opened with visits every enabled control once and
+  // comes back to it.
+  void CheckKeyboardWalk(Form& form, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 1500)) {
+      ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)";
+      return;
+    }
+    doing = "its Tab walk";
+    const std::string fault = e2e::CheckTabWalk(x, window, name);
+    if (!fault.empty()) ADD_FAILURE() << fault;
+  }
+
+  static std::string Placed(const std::optional<e2e::TopWindow>& w) {
+    if (!w) return "nowhere";
+    return "(" + std::to_string(w->x) + ", " + std::to_string(w->y) + ") " + std::to_string(w->width) + "x" +
+           std::to_string(w->height);
+  }
+
+  // Whether the window stands at that place with that size; `now` is where it stands.
+  bool StandsAt(const QWidget* window, const e2e::TopWindow& place, std::optional<e2e::TopWindow>& now,
+                int ms = 2000) const {
+    return BecomesTrue(
+        [&] {
+          now = OnScreen(window);
+          return now && now->x == place.x && now->y == place.y && now->width == place.width &&
+                 now->height == place.height;
+        },
+        ms);
+  }
+
+  // Up again after a minimise: the task bar under a window manager; on a bare server a
+  // click on the owner brings a waiting (modal) window back, and what opened any other.
+  void BringBack(Form& form, const Opener& opener) {
+    if (Manager()) {
+      x.ActivateAsTaskBar(form.Window()->winId());
+    } else if (form.IsModal() && opener.owner) {
+      HeldClick(opener.owner->mapToGlobal(QPoint(opener.owner->width() / 3, 10)));
+    } else if (opener.reopen) {
+      opener.reopen();
+    }
+  }
+
+  bool Up(const QWidget* window) const { return StackPlace(x, window) >= 0 && !x.Iconic(window->winId()); }
+
+  // Every caption button the kit draws on the window does what it shows: maximise fills the
+  // work area and restore puts it back where it was; minimise takes it off the screen and the
+  // task bar (or, on a bare server, what opened it) brings it back where it was, in sight.
+  // False when the window stayed down.
+  bool CheckCaptionButtons(Form& form, const Opener& opener, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    if (testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize)) {
+      Settle(200);
+      const std::optional<e2e::TopWindow> before = OnScreen(window);
+      if (!before) return true;
+      const e2e::TopWindow area = x.WorkArea();
+      std::optional<e2e::TopWindow> now;
+      // A window that opens on the whole work area shows restore first: it comes down to a
+      // smaller place inside the screen, and maximise brings it back to the work area.
+      const bool opensMaximised = StandsAt(window, area, now, 0);
+      const std::string first = "window " + name + ", caption button " + (opensMaximised ? "还原" : "最大化");
+      const std::string second = "window " + name + ", caption button " + (opensMaximised ? "最大化" : "还原");
+      doing = first + " clicked";
+      ClickDrawnOnScreen(window, *testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize));
+      if (opensMaximised) {
+        const QRect screen(area.x, area.y, area.width, area.height);
+        const bool restored = BecomesTrue(
+            [&] {
+              now = OnScreen(window);
+              return now && now->width < area.width && now->height < area.height &&
+                     screen.contains(QRect(now->x, now->y, now->width, now->height));
+            },
+            2000);
+        if (!restored)
+          ADD_FAILURE() << first << ": it stands at " << Placed(now) << ", not at a smaller place on the work area "
+                        << Placed(area);
+      } else if (!StandsAt(window, area, now)) {
+        ADD_FAILURE() << first << ": it stands at " << Placed(now) << ", not on the work area " << Placed(area);
+      }
+      if (!StillOpen(window, form)) {
+        ADD_FAILURE() << first << ": the window closed";
+        return true;
+      }
+      Settle(300);
+      doing = second + " clicked";
+      if (const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))
+        ClickDrawnOnScreen(window, *button);
+      if (!StandsAt(window, *before, now))
+        ADD_FAILURE() << second << ": it stands at " << Placed(now) << ", not at its former place " << Placed(before);
+      if (!StillOpen(window, form)) return true;
+    }
+    if (const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(window, uikit::CaptionMinimize)) {
+      const std::string where = "window " + name + ", caption button 最小化";
+      Settle(200);
+      const std::optional<e2e::TopWindow> before = OnScreen(window);
+      if (!before) return true;
+      doing = where + " clicked";
+      ClickDrawnOnScreen(window, *minimise);
+      if (!BecomesTrue([&] { return MinimisedOnScreen(window); }, 2000)) {
+        ADD_FAILURE() << where << ": the window stayed on the screen";
+        return StillOpen(window, form);
+      }
+      Settle(200);
+      BringBack(form, opener);
+      const char* by = Manager() ? "the task bar" : form.IsModal() ? "a click on its owner" : "what opened it";
+      if (!BecomesTrue([&] { return !window || Up(window); }, 3000)) {
+        ADD_FAILURE() << where << ": " << by << " did not bring it back";
+        if (Manager() && opener.reopen) opener.reopen();  // what opened it, as a user would try next
+        if (!BecomesTrue([&] { return !window || Up(window); }, 2000)) return false;
+      }
+      if (!StillOpen(window, form)) return true;
+      std::optional<e2e::TopWindow> now;
+      if (!StandsAt(window, *before, now, 1000))
+        ADD_FAILURE() << where << ": brought back by " << by << " it stands at " << Placed(now)
+                      << ", not at its former place " << Placed(before);
+      CheckInSight(window, opener.owner, name, std::string("brought back by ") + by);
+      if (!Up(MainWidget())) ADD_FAILURE() << where << ": the main window stayed down";
+    }
+    return true;
+  }
+
+  // Esc closes the window, or asks about the work typed into it (answered 否 on the screen)
+  // and closes it then. The voucher window and 财务单据 never drop typed work on Esc: their
+  // caption's close button is clicked instead.
+  void CheckEscCloses(Form& form, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 1500)) {
+      ADD_FAILURE() << "window " << name << ": the keyboard is not in it for Esc, after " << doing;
+      if (const std::optional<QPoint> at = CaptionPoint(form)) HeldClick(*at);
+    }
+    const std::size_t askedBefore = asked.size();
+    const bool keepsWork = name == vouchers::kVoucherWindowName || name == documents::kDocumentsWindowName;
+    const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
+    if (keepsWork && close)
+      ClickDrawnOnScreen(window, *close);
+    else
+      x.Key(XK_Escape);
+    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 2000);
+    std::string questions;
+    for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
+    EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc")
+                        << " did not close it" << (questions.empty() ? "" : ", after the question" + questions)
+                        << "; before it: " << doing;
+  }
+
+  // One window swept: photographed; seen in sight; walked by Tab; its caption buttons
+  // pressed and its caption dragged; its lists, combo boxes and grids driven; the windows
+  // its buttons open swept (those of the main window's windows only); Esc closing it last.
   void SweepWindow(Form& form) {
     const std::string name = form.Name();
     SCOPED_TRACE("window " + name);
     const QPointer<QWidget> window = form.Window();
+    const Opener opener = openers.empty() ? Opener{MainWidget(), {}} : openers.back();
     swept.push_back(name);
     doing = "its opening";
     ++depth;
+    sweeping.push_back(&form);
     struct Leaving {
       int& depth;
-      ~Leaving() { --depth; }
-    } leaving{depth};
+      std::vector<Form*>& sweeping;
+      ~Leaving() {
+        --depth;
+        sweeping.pop_back();
+      }
+    } leaving{depth, sweeping};
     ASSERT_TRUE(BecomesTrue([&] { return window && StackPlace(x, window) >= 0; })) << name << " never showed";
     Settle(200);
     Shot(std::to_string(swept.size()) + "_" + name);
-    CheckCaptionDrag(form, "as it opened", name);
+    CheckInSight(window, opener.owner, name, "as it opened");
+    if (companionToClick == &form) {
+      companionToClick = nullptr;
+      HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
+    }
+    if (StillOpen(window, form)) CheckKeyboardWalk(form, name);
+    if (StillOpen(window, form) && !CheckCaptionButtons(form, opener, name)) return;
+    if (StillOpen(window, form)) CheckCaptionDrag(form, "as it opened", name);
     if (StillOpen(window, form)) SweepComboBoxes(form, name);
     if (StillOpen(window, form)) SweepListBoxes(form, name);
     if (StillOpen(window, form)) SweepDrawnLists(form, name);
-    const bool typed = StillOpen(window, form) && SweepGrids(form, name);
-    // The buttons' commands may leave work in the window (开单 draws up a document) that Esc keeps.
-    const bool probed = depth == 1 && StillOpen(window, form) && SweepSubWindows(form, name);
+    if (StillOpen(window, form)) SweepGrids(form, name);
+    if (StillOpen(window, form)) SweepCompanions(form);
+    if (depth == 1 && StillOpen(window, form)) SweepSubWindows(form, name);
     if (!StillOpen(window, form)) {
       ADD_FAILURE() << "window " << name << " closed while it was swept, after " << doing;
       return;
     }
-    // Esc last: it closes the window, or asks about the work typed into it (answered 否).
-    driver.messageAnswer = uikit::MbNo;
-    const std::size_t asked = driver.messages.size();
-    x.Key(XK_Escape);
-    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 1500);
-    driver.messageAnswer = uikit::MbConfirm;
-    if (!typed && !probed)
-      EXPECT_TRUE(closed || driver.messages.size() > asked) << "window " << name << ": Esc did not close it";
+    CheckEscCloses(form, name);
   }
 
   // A click on a drawn control of the main window; then every window it opened beside
   // the main window (one it opened modally was swept while it was open) is swept and closed.
   void OpenAndSweep(const uikit::DuiControl& opener) {
     const std::vector<Form*> before = platform::forms::OpenForms();
-    HeldClick(ScreenPointOf(MainWidget(), opener.GetRect()));
+    const auto click = [this, &opener] { HeldClick(ScreenPointOf(MainWidget(), opener.GetRect())); };
+    const OpenedFrom from(openers, {MainWidget(), click});
+    click();
     Settle(300);
     SweepNewWindows(before);
   }
@@ -595,11 +776,8 @@ class HandSweep : public e2e::ProgramTest {
   // opened by a click on the control, the item's groups followed by the pointer and the
   // item clicked. The test's modal handler is set aside while the menu is open (it would
   // answer the menu in place of the hand) and is back before the item is clicked (it
-  // sweeps the window the item opens).
-  void OpenMenuItemAndSweep(QPoint opener, const std::vector<std::string>& path) {
-    const std::string item = path.back();
-    SCOPED_TRACE("menu item " + item);
-    const std::vector<Form*> before = platform::forms::OpenForms();
+  // sweeps the window the item opens). True when the item was clicked.
+  bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path) {
     platform::forms::ModalHandler handler = platform::forms::SetModalHandler({});
     bool handlerBack = false, clicked = false;
     auto putHandlerBack = [&] {
@@ -639,7 +817,15 @@ class HandSweep : public e2e::ProgramTest {
     walker.stop();
     putHandlerBack();
     Settle(300);
-    EXPECT_TRUE(clicked) << "menu item " << item << ": the menu did not show it";
+    return clicked;
+  }
+
+  void OpenMenuItemAndSweep(QPoint opener, const std::vector<std::string>& path) {
+    const std::string item = path.back();
+    SCOPED_TRACE("menu item " + item);
+    const std::vector<Form*> before = platform::forms::OpenForms();
+    const OpenedFrom from(openers, {MainWidget(), [this, opener, path] { ClickMenuItem(opener, path); }});
+    EXPECT_TRUE(ClickMenuItem(opener, path)) << "menu item " << item << ": the menu did not show it";
     SweepNewWindows(before);
   }
 
@@ -655,47 +841,55 @@ class HandSweep : public e2e::ProgramTest {
     }
   }
 
+  // The tiles open their windows.
+  void SweepTheTiles() {
+    for (int tile = 1; tile <= 6; ++tile) {
+      SCOPED_TRACE("tile " + std::to_string(tile));
+      OpenAndSweep(main->Tile(tile));
+    }
+  }
+
   // Printing is left out of the sweep (it needs a printer): a print dialog that still
   // comes is cancelled.
   const platform::print::ScopedPrintDialogRunner noPrinting{[](QPrinter&, QWidget*) { return false; }};
-  e2e::XSession x;
-  int logins = 0;
-  int depth = 0;      // how many swept windows are open one over the other
-  std::string doing;  // the last step of the sweep, for a window that closed under it
+  std::optional<platform::forms::ScopedModalHandler> answers;
+  std::vector<std::string> asked;  // the questions answered on the screen
+  std::vector<Opener> openers;     // what opened the windows being swept, the innermost last
+  int depth = 0;                   // how many swept windows are open one over the other
+  std::vector<Form*> sweeping;     // the windows being swept, one over the other
+  Form* companionToClick = nullptr;  // a window shown beside another, clicked before its keys
+  std::string doing;               // the last step of the sweep, for a window that closed under it
   std::vector<std::string> swept;
 };
 
-TEST_F(HandSweep, EveryWindowAnswersTheHand) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  EXPECT_EQ(logins, 1);
-  QWidget* mainWidget = MainWidget();
-  ASSERT_TRUE(BecomesTrue([&] { return StackPlace(x, mainWidget) >= 0; }));
-  Settle(300);
+// The windows of the six tiles, and the main window's caption drag after them (财务单据,
+// opened by its tile, once made the next drag start from the tile's press).
+TEST_F(HandSweep, TheTilesWindowsAnswerTheHand) {
+  ASSERT_NO_FATAL_FAILURE(StartAndRestoreTheMainWindow());
   Shot("main");
+  SweepTheTiles();
+  EXPECT_GE(swept.size(), 6u);
+  CheckCaptionDrag(*main->Form(), "after its windows were opened and closed, 财务单据 among them", "main");
+  Shot("main_after_the_tiles");
+}
 
-  // The main window's caption, restored from maximised by a double click on it: a drag
-  // moves it from its own press, before any window was opened from it and after.
-  if (mainWidget->isMaximized()) {
-    const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
-    x.DoubleClick(caption.x(), caption.y());
-    BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
-    Settle(300);
-  }
-  EXPECT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
-  CheckCaptionDrag(*main->Form(), "before a window was opened from it", "main");
-
-  // The tiles, then the links. Left out: the tools 帮助 (it starts the manual's viewer,
-  // a program outside) and 锁定 (a sign-in anew, swept by the sign-in tests).
-  for (int tile = 1; tile <= 6; ++tile) {
-    SCOPED_TRACE("tile " + std::to_string(tile));
-    OpenAndSweep(main->Tile(tile));
-  }
+// The windows of the ten links. Left out: 帮助 (it starts the manual's viewer, a program
+// outside) and 锁定 (a sign-in anew, swept by the sign-in tests) are no links.
+TEST_F(HandSweep, TheLinksWindowsAnswerTheHand) {
+  ASSERT_NO_FATAL_FAILURE(StartAndRestoreTheMainWindow());
   for (int link = 1; link <= 10; ++link) {
     SCOPED_TRACE("link " + std::to_string(link));
     OpenAndSweep(main->Link(link));
   }
-  // The items of the menu groups the main window pops up: 会计设置 by its link, 工具帮助
-  // by its caption button. Left out: 检查并升级版本 (it reaches out to the network).
+  EXPECT_GE(swept.size(), 10u);
+  CheckCaptionDrag(*main->Form(), "after the links' windows were opened and closed", "main");
+}
+
+// The items of the menu groups the main window pops up: 会计设置 by its link, 工具帮助
+// by its caption button. Left out: 检查并升级版本 (it reaches out to the network).
+TEST_F(HandSweep, TheMenusWindowsAnswerTheHand) {
+  ASSERT_NO_FATAL_FAILURE(StartAndRestoreTheMainWindow());
+  QWidget* mainWidget = MainWidget();
   const uikit::DuiCaptionButton* toolsButton = testsupport::DrawnCaptionButton(mainWidget, kToolsMenuButtonStyle);
   ASSERT_NE(toolsButton, nullptr);
   const std::map<std::string, const uikit::DuiControl*> menuOpeners = {{app::kSettingsMenuGroup, &main->Link(7)},
@@ -707,10 +901,8 @@ TEST_F(HandSweep, EveryWindowAnswersTheHand) {
       if (path.back() != "检查并升级版本")
         OpenMenuItemAndSweep(ScreenPointOf(mainWidget, opener->second->GetRect()), path);
   }
-  EXPECT_GE(swept.size(), 10u);
-
-  CheckCaptionDrag(*main->Form(), "after its windows were opened and closed, 财务单据 among them", "main");
-  Shot("main_after_the_sweep");
+  EXPECT_GE(swept.size(), 5u);
+  CheckCaptionDrag(*main->Form(), "after the menus' windows were opened and closed", "main");
 }
 
 }  // namespace

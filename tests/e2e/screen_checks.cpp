@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <cstddef>
 #include <optional>
@@ -70,13 +71,26 @@ bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
 
 platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
     std::function<std::string(const std::string&)> buttonFor, std::vector<std::string>& asked) {
+  return BoxesAnsweredOnTheScreen(
+      [buttonFor = std::move(buttonFor)](const platform::forms::ModalRequest& r) { return buttonFor(r.text); }, asked);
+}
+
+platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
+    std::function<std::string(const platform::forms::ModalRequest&)> buttonFor, std::vector<std::string>& asked) {
   return [this, buttonFor = std::move(buttonFor), &asked](const platform::forms::ModalRequest& r) {
     if (r.kind != platform::forms::ModalKind::KitMessageBox) return driver.Answer(r);
     asked.push_back(r.text);
     platform::forms::ModalAnswer answer;
     answer.button = -1;  // answered on the screen; a box still open then closes as 取消
-    const std::string button = buttonFor(r.text);
-    EXPECT_TRUE(AnswerTheBoxOnTheScreen(button)) << "no box " << r.text << " with the keyboard and " << button;
+    const std::string button = buttonFor(r);
+    if (!AnswerTheBoxOnTheScreen(button)) {
+      const QWidget* box = OpenMessageBox();
+      ADD_FAILURE() << "the box " << r.text << " was not answered " << button << " on the screen: "
+                    << (!box                                                         ? "no box is open"
+                        : !testsupport::DrawnButtonPlace(const_cast<QWidget*>(box), button) ? "it shows no such button"
+                        : !KeyboardIn(x, box) ? "it does not have the keyboard"
+                                              : "it stayed open after the click");
+    }
     return answer;
   };
 }
@@ -93,7 +107,12 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
 }
 
 void ScreenProgramTest::SaveScreen(const std::string& name) const {
-  x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + (x.WindowManagerRuns() ? "_desktop" : "_bare") + ".png");
+  // Openbox's screens keep the name they always had; those of another manager say which.
+  const std::string manager = x.WindowManagerName();
+  const std::string kind = !x.WindowManagerRuns()   ? "_bare"
+                           : manager == "Openbox" || manager.empty() ? "_desktop"
+                                                                     : "_" + QString::fromStdString(manager).toLower().toStdString();
+  x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
 }
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {

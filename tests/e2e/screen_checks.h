@@ -37,11 +37,14 @@ class ScreenProgramTest : public ProgramTest {
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;
-  // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png
-  // or <name>_desktop.png (under a window manager).
+  // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png,
+  // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4).
   void SaveScreen(const std::string& name) const;
   platform::forms::ModalHandler BoxesAnsweredOnTheScreen(std::function<std::string(const std::string&)> buttonFor,
                                                          std::vector<std::string>& asked);
+  // The same, the button chosen from the whole question (its text and the captions it offers).
+  platform::forms::ModalHandler BoxesAnsweredOnTheScreen(
+      std::function<std::string(const platform::forms::ModalRequest&)> buttonFor, std::vector<std::string>& asked);
 
   XSession x;
   int logins = 0;

@@ -193,6 +193,17 @@ std::vector<TopWindow> XSession::Windows() const {
   return windows;
 }
 
+std::vector<TopWindow> XSession::StackedWindows() const {
+  std::vector<TopWindow> mapped = Windows();
+  if (!WindowManagerRuns()) return mapped;
+  std::vector<TopWindow> stacked;
+  for (Window client :
+       WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+    for (const TopWindow& window : mapped)
+      if (window.id == client) stacked.push_back(window);
+  return stacked;
+}
+
 bool XSession::WindowManagerRuns() const {
   if (!display_) return false;
   const auto check =

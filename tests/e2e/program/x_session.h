@@ -32,6 +32,9 @@ class XSession {
 
   // The mapped top-level windows, bottom to top.
   std::vector<TopWindow> Windows() const;
+  // The mapped top-level windows, bottom to top as the window manager stacks its clients
+  // (_NET_CLIENT_LIST_STACKING) under a manager, as the server stacks them (Windows()) without one.
+  std::vector<TopWindow> StackedWindows() const;
   // The window as it is now (windows move and maximise themselves); nothing once it is gone.
   std::optional<TopWindow> Current(const TopWindow& window) const;
   // The topmost mapped window with exactly this title.

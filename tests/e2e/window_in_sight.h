@@ -1,0 +1,19 @@
+#pragma once
+// Whether a window stands where a user sees it, judged from the X server: the stacking of the
+// program's windows and their rectangles on the screen, not Qt's idea of what is visible.
+#include <string>
+#include <vector>
+
+#include "program/x_session.h"
+
+class QWidget;
+
+namespace e2e {
+
+// Why the window is out of a user's sight, one sentence a fault; empty when it is in sight:
+// mapped and not minimised, stacked above its owner and above the main window, no other
+// window of the program stacked above it over its rectangle, and inside the screen.
+std::vector<std::string> WhyOutOfSight(const XSession& x, const QWidget* window, const QWidget* owner,
+                                       const QWidget* mainWindow);
+
+}  // namespace e2e

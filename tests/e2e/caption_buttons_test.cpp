@@ -39,6 +39,8 @@
 namespace {
 
 using e2e::BecomesTrue;
+using e2e::FillsWorkArea;
+using e2e::MaximisedForTheManager;
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
@@ -63,18 +65,6 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     e2e::TopWindow known;
     known.id = window->winId();
     return x.Current(known);
-  }
-
-  bool FillsTheWorkArea(const QWidget* window) const {
-    const std::optional<e2e::TopWindow> now = OnScreen(window);
-    const e2e::TopWindow area = x.WorkArea();
-    return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
-  }
-
-  bool MaximisedForTheManager(const QWidget* window) const {
-    const std::vector<std::string> states = x.NetStates(window->winId());
-    auto has = [&](const char* name) { return std::find(states.begin(), states.end(), name) != states.end(); };
-    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
   }
 
   // The drawn close button's distance from the window's right edge, as the program lays the
@@ -139,9 +129,9 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, window) >= 0; }, 10000)) << name << " never showed";
     platform::forms::Delay(300);
     ASSERT_TRUE(CloseButtonGap(window)) << "no drawn close button";
-    if (FillsTheWorkArea(window)) {
+    if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsTheWorkArea(window) && LaidOutForItsSize(window); }))
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
           << "the restore button left the window as it opened, maximised";
     }
     platform::forms::Delay(300);
@@ -154,7 +144,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
       SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
       EXPECT_TRUE(BecomesTrue([&] {
-        return FillsTheWorkArea(window) && (!Manager() || MaximisedForTheManager(window)) &&
+        return FillsWorkArea(x, window) && (!Manager() || MaximisedForTheManager(x, window)) &&
                LaidOutForItsSize(window);
       })) << "not maximised to the work area";
       SaveScreen("caption_" + name + "_" + how + "_maximised");
@@ -163,7 +153,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
       EXPECT_TRUE(BecomesTrue([&] {
         now = OnScreen(window);
         return now && now->x == former->x && now->y == former->y && now->width == former->width &&
-               now->height == former->height && (!Manager() || !MaximisedForTheManager(window)) &&
+               now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
                LaidOutForItsSize(window);
       })) << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height
           << ": at " << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"

@@ -49,6 +49,8 @@
 namespace {
 
 using e2e::BecomesTrue;
+using e2e::FillsWorkArea;
+using e2e::MaximisedForTheManager;
 using e2e::KeyboardIn;
 using e2e::MappedAbove;
 using e2e::StackPlace;
@@ -60,14 +62,6 @@ using platform::forms::ModalRequest;
 // The screen point of a drawn control's middle.
 QPoint DeskMiddleOf(QWidget* window, const uikit::KitRect& r) {
   return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-}
-
-bool DeskFillsWorkArea(const e2e::XSession& x, QWidget* window) {
-  e2e::TopWindow known;
-  known.id = window->winId();
-  const std::optional<e2e::TopWindow> now = x.Current(known);
-  const e2e::TopWindow area = x.WorkArea();
-  return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
 }
 
 class DesktopWindows : public e2e::ScreenProgramTest {
@@ -188,7 +182,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
   // windows taken down come back by themselves.
   if (x.WindowManagerName() == "Xfwm4") GTEST_SKIP() << "a waiting window's minimise is not yet right under xfwm4";
   QWidget* mainWindow = MainWidget();
-  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && DeskFillsWorkArea(x, mainWindow); }));
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
   bool driven = false;
   driver.DriveForm(GetParam().form, [&](Form& form) {
     driven = true;
@@ -220,8 +214,8 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       EXPECT_TRUE(BecomesTrue([&] {
         return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && !MinimisedOnScreen(mainWindow);
       })) << "not brought back on top with the keyboard";
-      EXPECT_TRUE(BecomesTrue([&] { return DeskFillsWorkArea(x, mainWindow); })) << "the main window came back unmaximised";
-      if (Manager()) EXPECT_TRUE(DeskMaximisedForTheManager(x, mainWindow));
+      EXPECT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, mainWindow); })) << "the main window came back unmaximised";
+      if (Manager()) EXPECT_TRUE(MaximisedForTheManager(x, mainWindow));
       const std::optional<e2e::TopWindow> after = Place(window);
       ASSERT_TRUE(after);
       EXPECT_EQ(std::tuple(after->x, after->y, after->width, after->height),
@@ -246,7 +240,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* window = MainWidget();
   const auto signedInRight = [&] {
-    return !x.StartsIconic(window->winId()) && UpWithTheKeyboard(window) && DeskFillsWorkArea(x, window);
+    return !x.StartsIconic(window->winId()) && UpWithTheKeyboard(window) && FillsWorkArea(x, window);
   };
   ASSERT_TRUE(BecomesTrue(signedInRight)) << "after the first sign-in";
   EXPECT_EQ(logins, 1);

@@ -1,6 +1,7 @@
 #include "screen_checks.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -135,6 +136,20 @@ int StackPlace(const XSession& x, const QWidget* window) {
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower) {
   const int up = StackPlace(x, upper), low = StackPlace(x, lower);
   return up >= 0 && low >= 0 && up > low;
+}
+
+bool FillsWorkArea(const XSession& x, const QWidget* window) {
+  TopWindow known;
+  known.id = window->winId();
+  const std::optional<TopWindow> now = x.Current(known);
+  const TopWindow area = x.WorkArea();
+  return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
+}
+
+bool MaximisedForTheManager(const XSession& x, const QWidget* window) {
+  const std::vector<std::string> states = x.NetStates(window->winId());
+  auto has = [&](const char* name) { return std::find(states.begin(), states.end(), name) != states.end(); };
+  return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 QWidget* OpenMessageBox() {

@@ -59,6 +59,12 @@ int StackPlace(const XSession& x, const QWidget* window);
 
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 
+// The window stands exactly on the screen's work area, as the X server places it.
+bool FillsWorkArea(const XSession& x, const QWidget* window);
+
+// The window manager holds the window maximised both ways (_NET_WM_STATE).
+bool MaximisedForTheManager(const XSession& x, const QWidget* window);
+
 // The kit's message box on the screen now, of whichever kit group; null when none.
 QWidget* OpenMessageBox();
 

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,11 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_model.h"
 #include "platform/grid/grid_print.h"
+#include "platform/grid/grid_types.h"
+#include "platform/win/tab_chain.h"
 #include "uikit/kit_color.h"
 #include "uikit/kit_input.h"
 
@@ -358,8 +363,19 @@ struct StaffEditor : CardWindow {
     const bool tab = key == kTabKey, back = (modifiers & Qt::ShiftModifier) != 0;
     if (!tab && !(key == kReturnKey && name != std::string(kCardMemoBox))) return false;
     CloseEditor(name);
-    Grid().stepToNextCell(!(tab && back));
+    // From the last field (Shift+Tab: the first) Tab goes on to the window's next control.
+    if (!Grid().stepToNextCell(!(tab && back)) && tab) platform::win::MoveTabFocus(form->Window(), !back);
     return true;
+  }
+
+  // A field comes into view with the label left of it, so that one sees what one types.
+  platform::grid::CellRange FieldWithItsLabel(int row0, int column0) const {
+    const platform::grid::GridModel& card = Grid().model();
+    const platform::grid::CellRange field = card.spanAt(row0, column0);
+    if (field.left <= 0) return field;
+    const platform::grid::CellRange label = card.spanAt(row0, field.left - 1);
+    if (Grid().inEntryOrder(label.top, label.left) || card.text(label.top, label.left).empty()) return field;
+    return {std::min(field.top, label.top), label.left, std::max(field.bottom, label.bottom), field.right};
   }
 
   // The cells a user types into in turn: those the card marks for a value. The blank
@@ -394,6 +410,7 @@ struct StaffEditor : CardWindow {
       return EditBegins(row, column, cell, typed);
     };
     Grid().setDataEntry({.on = true, .takesValue = [this](int row, int column) { return TakesValue(row, column); }});
+    Grid().keptInView = [this](int row, int column) { return FieldWithItsLabel(row, column); };
     QObject::connect(&Grid(), &platform::grid::GridControl::currentCellChanged, [this](int row, int column) {
       HideCellEditors();
       CellEntered(row, column);

@@ -30,11 +30,13 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/grid/grid_types.h"
 #include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
 #include "support/test_support.h"
+#include "tab_walk.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
@@ -114,6 +116,20 @@ class TypedGrids : public e2e::ScreenProgramTest {
     const uikit::KitRect r = drawn.GetRect();
     const QPoint at = form.Window()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
     x.Click(at.x(), at.y());
+  }
+
+  // Where the label left of the card's current field is not wholly inside the card's view:
+  // its text and drawn place; "" when it is.
+  static std::string LabelOutOfSight(const GridControl& grid) {
+    const auto [row, column] = Current(grid);
+    const platform::grid::CellRange field = grid.model().spanAt(row, column);
+    if (field.left <= 0) return "";
+    const platform::grid::CellRange label = grid.model().spanAt(row, field.left - 1);
+    const QRect drawn = grid.cellRect(label.top, label.left);
+    if (grid.viewport()->rect().contains(drawn)) return "";
+    return grid.model().text(label.top, label.left) + " of " + std::to_string(row) + ", " + std::to_string(column) +
+           " drawn at x " + std::to_string(drawn.x()) + ".." + std::to_string(drawn.right()) + " in a view " +
+           std::to_string(grid.viewport()->width()) + " wide";
   }
 
   static std::pair<int, int> Current(const GridControl& grid) {
@@ -328,7 +344,34 @@ TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
     EXPECT_TRUE(grid.hasFocus()) << "the card keeps the keyboard, no editor open";
   }
   EXPECT_EQ(grid.model().text(1, 2), "姓名") << "a label takes nothing typed";
+
+  // Return walks every field to the last; each time the label left of the field stays in sight.
+  ASSERT_TRUE(ClickCell(grid, 1, 1));
+  std::pair<int, int> before;
+  int returns = 0;
+  do {
+    before = Current(grid);
+    x.Key(XK_Return);
+    platform::forms::Delay(60);
+    EXPECT_EQ(LabelOutOfSight(grid), "") << "after Return " << returns + 1;
+  } while (Current(grid) != before && ++returns < 300);
+  ASSERT_GT(returns, 10) << "Return did not walk the card";
   ScreenShot("typed_staff_card");
+
+  // From the last field Tab leaves the card for the window's next control, from the field's
+  // editor and from the cell alike; Shift+Tab comes back to the field.
+  const std::pair<int, int> last = Current(grid);
+  const std::vector<Typed> leaving = {{"9", XK_Tab}, {"", XK_Tab}};
+  for (const Typed& t : leaving) {
+    SCOPED_TRACE(t.figure.empty() ? "Tab on the cell" : "Tab in the editor");
+    TypeInTurn({t});
+    const e2e::TabStop reached = e2e::KeyboardStop(x, card.Window());
+    EXPECT_FALSE(reached.widget == &grid || reached.name.empty()) << "Tab stayed in the card: " << reached.name;
+    EXPECT_TRUE(reached.focusShown) << reached.name << " shows no focus";
+    x.Key(XK_Tab, true);
+    EXPECT_TRUE(BecomesTrue([&] { return grid.hasFocus(); })) << "Shift+Tab did not come back to the card";
+    EXPECT_EQ(Current(grid), last);
+  }
 }
 
 }  // namespace

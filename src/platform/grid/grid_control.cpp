@@ -210,20 +210,40 @@ QRect GridControl::cellRect(int row, int column) const {
 }
 
 void GridControl::scrollToCell(int row, int column) {
-  if (!model_.isValid(row, column)) return;
+  if (model_.isValid(row, column)) scrollToRange(CellRange{row, column, row, column});
+}
+
+void GridControl::scrollToRange(const CellRange& range) {
   const QSize view = viewport()->size();
-  if (row >= model_.fixedRows()) {
-    const int top = model_.rowTop(row) - fixedHeight(), bottom = model_.rowTop(row + 1) - view.height();
+  if (range.bottom >= model_.fixedRows()) {
+    const int top = model_.rowTop(std::max(range.top, model_.fixedRows())) - fixedHeight();
+    const int bottom = model_.rowTop(range.bottom + 1) - view.height();
     QScrollBar* v = verticalScrollBar();
     if (v->value() > top) v->setValue(top);
     else if (v->value() < bottom) v->setValue(std::min(bottom, top));
   }
-  if (column >= model_.fixedColumns()) {
-    const int left = model_.columnLeft(column) - fixedWidth(), right = model_.columnLeft(column + 1) - view.width();
+  if (range.right >= model_.fixedColumns()) {
+    const int left = model_.columnLeft(std::max(range.left, model_.fixedColumns())) - fixedWidth();
+    const int right = model_.columnLeft(range.right + 1) - view.width();
     QScrollBar* h = horizontalScrollBar();
     if (h->value() > left) h->setValue(left);
     else if (h->value() < right) h->setValue(std::min(right, left));
   }
+}
+
+void GridControl::scrollToCurrent(int row, int column) {
+  if (!model_.isValid(row, column)) return;
+  if (keptInView) {
+    const CellRange wide = keptInView(row, column);
+    const QSize view = viewport()->size();
+    // A range larger than the view shows its top left end: the cell must fit beside it.
+    const bool fits = model_.isValid(wide.top, wide.left) && model_.isValid(wide.bottom, wide.right) &&
+                      wide.contains(row, column) &&
+                      model_.columnLeft(column + 1) - model_.columnLeft(wide.left) <= view.width() - fixedWidth() &&
+                      model_.rowTop(row + 1) - model_.rowTop(wide.top) <= view.height() - fixedHeight();
+    if (fits) return scrollToRange(wide);
+  }
+  scrollToCell(row, column);
 }
 
 GridControl::Resize GridControl::resizeHandleAt(QPoint pt) const {
@@ -423,7 +443,7 @@ void GridControl::moveCurrent(int row, int column, bool extend) {
     anchorRow_ = model_.currentRow();
     anchorColumn_ = model_.currentColumn();
   }
-  scrollToCell(row, column);
+  scrollToCurrent(row, column);
   if (model_.currentRow() != oldRow || model_.currentColumn() != oldColumn) {
     emit currentCellChanged(model_.currentRow(), model_.currentColumn());
     emit gridEvent(kEventCurrentCellChanged, model_.currentRow(), model_.currentColumn());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_types.h"
 
 namespace platform::grid {
 
@@ -66,6 +67,12 @@ class GridControl : public QAbstractScrollArea {
   // The cell's rectangle in viewport coordinates (merged ranges whole).
   QRect cellRect(int row, int column) const;
   void scrollToCell(int row, int column);
+
+  // Where set, the cells to keep in sight with a cell that becomes the current one (say the
+  // label beside a field); the grid then scrolls to show them all when they fit in the view,
+  // else their top left end when the cell fits beside it, else only the cell. Rows and
+  // columns from 0.
+  std::function<CellRange(int row, int column)> keptInView;
 
   // Opens the editor on the current cell, as a double click or typing does;
   // false when the cell cannot be edited.
@@ -173,6 +180,11 @@ class GridControl : public QAbstractScrollArea {
   int fixedHeight() const;
   Resize resizeHandleAt(QPoint viewportPoint) const;
   void moveCurrent(int row, int column, bool extend);
+  // Brings the cell that became the current one into view (with keptInView's cells).
+  void scrollToCurrent(int row, int column);
+  // Scrolls the least that brings the range's rows and columns into view (the top left end
+  // of a range larger than the view); fixed rows and columns never scroll.
+  void scrollToRange(const CellRange& range);
   void storeUserValue(int row, int column, const std::string& value);
   void toggleCheck(int row, int column);
   bool cellEditable(int row, int column) const;

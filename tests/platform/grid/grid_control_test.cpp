@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/grid/grid_types.h"
 
 using namespace platform;
 using grid::GridControl;
@@ -653,3 +656,46 @@ TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
 }
 
 }  // namespace
+
+// A card grid: a label left of each field. A move keeps the label in sight with the field
+// where both fit, shows the left end of a field wider than the view, and where the label
+// and the field's first column cannot both be seen, shows the field alone.
+TEST_F(GridUser, AMoveKeepsTheCellsTheWindowNamesInSightWhereTheyFit) {
+  struct Case {
+    const char* what;
+    std::vector<int> widths;  // of columns 0..
+    int mergeTo;              // the field (1, 1) spans columns 1..mergeTo
+    bool labelShown;
+  };
+  const std::vector<Case> cases = {
+      {"label and field fit", {150, 150, 150, 150, 150, 150}, 1, true},
+      {"a field wider than the view", {150, 150, 150, 150, 150, 150}, 5, true},
+      {"a label too wide to sit beside the field", {400, 300, 150, 150, 150, 150}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridClear(g);
+    GridSetColumnCount(g, int(c.widths.size()));
+    GridSetFixedRows(g, 1);
+    for (int column = 0; column < int(c.widths.size()); ++column) GridSetColumnWidth(g, column, c.widths[std::size_t(column)]);
+    if (c.mergeTo > 1) GridMergeRange(g, 1, 1, 1, c.mergeTo);
+    g.keptInView = [&](int row, int column) {
+      const grid::CellRange field = g.model().spanAt(row, column);
+      return grid::CellRange{field.top, std::max(0, field.left - 1), field.bottom, field.right};
+    };
+    const int lastColumn = int(c.widths.size()) - 1;
+    g.setDataEntry({.on = true, .takesValue = [lastColumn](int row, int column) {
+                      return (row == 1 && column == 1) || (row == 2 && column == lastColumn);
+                    }});
+    GridSetCurrentCell(g, 2, lastColumn);  // scrolled to the right end
+    ASSERT_GT(g.horizontalScrollBar()->value(), 0);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(GridCurrentRow(g), 1);
+    ASSERT_EQ(GridCurrentColumn(g), 1);
+    const QRect view = g.viewport()->rect();
+    EXPECT_TRUE(view.intersects(g.cellRect(1, 1)));
+    EXPECT_EQ(view.contains(g.cellRect(1, 0)), c.labelShown);
+    if (!c.labelShown) EXPECT_TRUE(view.contains(g.cellRect(1, 1)));
+  }
+  g.keptInView = nullptr;
+}

@@ -18,6 +18,7 @@
 
 #include "core/program_lifetime.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
@@ -151,6 +152,12 @@ const uikit::DuiControlRecord* DrawnUnder(const QWidget* window, const QRect& pl
   return nullptr;
 }
 
+// A grid in data entry: Tab goes from cell to cell of its entry order.
+bool TakesFigures(const QWidget* widget) {
+  const auto* grid = qobject_cast<const platform::grid::GridControl*>(widget);
+  return grid != nullptr && grid->dataEntry().on;
+}
+
 }  // namespace
 
 std::vector<TabStop> ControlsTabShouldReach(const QWidget* window) {
@@ -203,7 +210,8 @@ std::vector<TabStop> WalkTab(XSession& x, const QWidget* window, int stops, bool
   TabStop at = KeyboardStop(x, window);
   QImage before = const_cast<QWidget*>(window)->grab().toImage();
   for (int press = 0; press < kMostPresses && int(met.size()) < stops; ++press) {
-    x.Key(XK_Tab, backwards);
+    // Tab walks the cells of a grid for figures; Ctrl+Tab leaves it, as a hand would.
+    x.Key(XK_Tab, backwards, TakesFigures(at.widget));
     platform::forms::Delay(40);
     TabStop now = KeyboardStop(x, window);
     if (now == at && !now.name.empty()) continue;  // a cell of the same grid
@@ -228,6 +236,14 @@ std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& window
   const std::vector<TabStop> wanted = ControlsTabShouldReach(window);
   if (wanted.empty()) return "";
   const int count = int(wanted.size());
+  if (count == 1) {
+    // Tab has nowhere else to go: it takes the one control, which keeps the keyboard.
+    x.Key(XK_Tab);
+    platform::forms::Delay(80);
+    const TabStop only = KeyboardStop(x, window);
+    if (!(only == wanted.front())) return windowName + ": the keyboard is not on its only control " + wanted.front().name;
+    return "";
+  }
   const std::vector<TabStop> forward = WalkTab(x, window, count + 1, false);
   auto named = [](const std::vector<TabStop>& stops) {
     std::string list;

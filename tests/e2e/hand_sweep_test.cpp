@@ -688,7 +688,9 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << where << ": brought back by " << by << " it stands at " << Placed(now)
                       << ", not at its former place " << Placed(before);
       CheckInSight(window, opener.owner, name, std::string("brought back by ") + by);
-      if (!Up(MainWidget())) ADD_FAILURE() << where << ": the main window stayed down";
+      // The program's windows come back together, the main window with the one brought back.
+      if (!BecomesTrue([&] { return Up(MainWidget()); }, 2000))
+        ADD_FAILURE() << where << ": the main window stayed down";
     }
     return true;
   }

@@ -95,11 +95,17 @@ bool OffTheScreen(const QWidget* window) {
 // or after a while at the latest (a manager may keep one up).
 void WatchTheWayDown(int id, int checksLeft) {
   constexpr int kCheckEveryMs = 50;
+  constexpr int kAskEveryChecks = 5;
   QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
     Waiting* waiting = Front();
     if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
-    bool allDown = OffTheScreen(waiting->window);
-    for (const TakenDown& taken : waiting->takenDown) allDown = allDown && OffTheScreen(taken.window);
+    bool othersDown = true;
+    for (const TakenDown& taken : waiting->takenDown) othersDown = othersDown && OffTheScreen(taken.window);
+    const bool allDown = othersDown && OffTheScreen(waiting->window);
+    // A manager that keeps an owned window up while its owner is up (xfwm4) refused the
+    // window's own minimise, and takes it down with its owner only at times: asked again once
+    // the owner is off the screen (a request sent while the owner goes is refused as well).
+    if (othersDown && !allDown && checksLeft % kAskEveryChecks == 0) AskManagerToMinimise(waiting->window);
     if (allDown || checksLeft <= 0) {
       waiting->goingDown = false;
       return;
@@ -119,11 +125,13 @@ void TakeDownTheOthers(Waiting& waiting) {
     waiting.takenDown.push_back({top, top->windowState()});
     top->showMinimized();
   }
-  // A manager that keeps a modal window up while its owner is up (xfwm4) refused its own
-  // minimise; asked again now that the owner goes first.
-  AskManagerToMinimise(waiting.window);
   constexpr int kChecks = 60;  // three seconds
   WatchTheWayDown(waiting.id, kChecks);
+}
+
+bool TakenDownWith(const Waiting& waiting, const QWidget* window) {
+  return std::any_of(waiting.takenDown.begin(), waiting.takenDown.end(),
+                     [window](const TakenDown& taken) { return taken.window == window; });
 }
 
 void BringAllBack() {
@@ -254,7 +262,9 @@ class Guard : public QObject {
       if (WindowManagerPresent() && waiting.takenDown.empty() && !waiting.goingDown) TakeDownTheOthers(waiting);
       return;
     }
-    if (waiting.goingDown) return;
+    // The manager's own changes to the windows on their way down bring nothing back; a window
+    // that was down already (brought back from the task bar meanwhile) does.
+    if (waiting.goingDown && (widget == waiting.window || TakenDownWith(waiting, widget))) return;
     // Any of the program's windows brought back (from the task bar) while the waiting one is
     // down, also one that was minimised before it: the others and the waiting one come with it.
     const Qt::WindowType type = widget->windowType();

@@ -34,6 +34,7 @@ namespace {
 struct TakenDown {
   QPointer<QWidget> window;
   Qt::WindowStates former;
+  bool seenOff = false;  // seen off the screen on the way down
 };
 
 struct Waiting {
@@ -44,6 +45,7 @@ struct Waiting {
   // Until its windows have left the screen: the state changes and activations the window
   // manager makes on their way down bring nothing back.
   bool goingDown = false;
+  bool seenOff = false;  // the waiting window seen off the screen on the way down
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -91,6 +93,8 @@ bool OffTheScreen(const QWidget* window) {
   return window == nullptr || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed();
 }
 
+void BringAllBackSoon();
+
 // Ends the way down once the waiting window and the windows taken down have left the screen,
 // or after a while at the latest (a manager may keep one up).
 void WatchTheWayDown(int id, int checksLeft) {
@@ -99,9 +103,24 @@ void WatchTheWayDown(int id, int checksLeft) {
   QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
     Waiting* waiting = Front();
     if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
-    bool othersDown = true;
-    for (const TakenDown& taken : waiting->takenDown) othersDown = othersDown && OffTheScreen(taken.window);
-    const bool allDown = othersDown && OffTheScreen(waiting->window);
+    // A window seen off the screen and up again was brought back (from the task bar) before
+    // the way down ended, which the state changes of the way down do not tell.
+    bool othersDown = true, broughtBack = false;
+    for (TakenDown& taken : waiting->takenDown) {
+      const bool off = OffTheScreen(taken.window);
+      broughtBack = broughtBack || (taken.seenOff && !off && taken.window);
+      taken.seenOff = taken.seenOff || off;
+      othersDown = othersDown && off;
+    }
+    const bool waitingOff = OffTheScreen(waiting->window);
+    broughtBack = broughtBack || (waiting->seenOff && !waitingOff && waiting->window);
+    waiting->seenOff = waiting->seenOff || waitingOff;
+    if (broughtBack) {
+      waiting->goingDown = false;
+      BringAllBackSoon();
+      return;
+    }
+    const bool allDown = othersDown && waitingOff;
     // A manager that keeps an owned window up while its owner is up (xfwm4) refused the
     // window's own minimise, and takes it down with its owner only at times: asked again once
     // the owner is off the screen (a request sent while the owner goes is refused as well).
@@ -118,6 +137,7 @@ void WatchTheWayDown(int id, int checksLeft) {
 // down with the modal window, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
   waiting.goingDown = true;
+  waiting.seenOff = false;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = top->windowType();
     if (top == waiting.window || !top->isVisible() || top->isMinimized() || type == Qt::Popup || type == Qt::ToolTip)

@@ -178,9 +178,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
 // as it was: the main window still maximised. Three rounds.
 TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  // Open fault: under xfwm4 the drawn minimise of a waiting window often minimises nothing, and
-  // windows taken down come back by themselves.
-  if (x.WindowManagerName() == "Xfwm4") GTEST_SKIP() << "a waiting window's minimise is not yet right under xfwm4";
   QWidget* mainWindow = MainWidget();
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
   bool driven = false;

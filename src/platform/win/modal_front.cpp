@@ -34,6 +34,7 @@ namespace {
 struct TakenDown {
   QPointer<QWidget> window;
   Qt::WindowStates former;
+  bool seenOff = false;  // seen off the screen on the way down
 };
 
 struct Waiting {
@@ -44,6 +45,7 @@ struct Waiting {
   // Until its windows have left the screen: the state changes and activations the window
   // manager makes on their way down bring nothing back.
   bool goingDown = false;
+  bool seenOff = false;  // the waiting window seen off the screen on the way down
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -91,15 +93,38 @@ bool OffTheScreen(const QWidget* window) {
   return window == nullptr || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed();
 }
 
+void BringAllBackSoon();
+
 // Ends the way down once the waiting window and the windows taken down have left the screen,
 // or after a while at the latest (a manager may keep one up).
 void WatchTheWayDown(int id, int checksLeft) {
   constexpr int kCheckEveryMs = 50;
+  constexpr int kAskEveryChecks = 5;
   QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
     Waiting* waiting = Front();
     if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
-    bool allDown = OffTheScreen(waiting->window);
-    for (const TakenDown& taken : waiting->takenDown) allDown = allDown && OffTheScreen(taken.window);
+    // A window seen off the screen and up again was brought back (from the task bar) before
+    // the way down ended, which the state changes of the way down do not tell.
+    bool othersDown = true, broughtBack = false;
+    for (TakenDown& taken : waiting->takenDown) {
+      const bool off = OffTheScreen(taken.window);
+      broughtBack = broughtBack || (taken.seenOff && !off && taken.window);
+      taken.seenOff = taken.seenOff || off;
+      othersDown = othersDown && off;
+    }
+    const bool waitingOff = OffTheScreen(waiting->window);
+    broughtBack = broughtBack || (waiting->seenOff && !waitingOff && waiting->window);
+    waiting->seenOff = waiting->seenOff || waitingOff;
+    if (broughtBack) {
+      waiting->goingDown = false;
+      BringAllBackSoon();
+      return;
+    }
+    const bool allDown = othersDown && waitingOff;
+    // A manager that keeps an owned window up while its owner is up (xfwm4) refused the
+    // window's own minimise, and takes it down with its owner only at times: asked again once
+    // the owner is off the screen (a request sent while the owner goes is refused as well).
+    if (othersDown && !allDown && checksLeft % kAskEveryChecks == 0) AskManagerToMinimise(waiting->window);
     if (allDown || checksLeft <= 0) {
       waiting->goingDown = false;
       return;
@@ -112,6 +137,7 @@ void WatchTheWayDown(int id, int checksLeft) {
 // down with the modal window, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
   waiting.goingDown = true;
+  waiting.seenOff = false;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = top->windowType();
     if (top == waiting.window || !top->isVisible() || top->isMinimized() || type == Qt::Popup || type == Qt::ToolTip)
@@ -119,11 +145,13 @@ void TakeDownTheOthers(Waiting& waiting) {
     waiting.takenDown.push_back({top, top->windowState()});
     top->showMinimized();
   }
-  // A manager that keeps a modal window up while its owner is up (xfwm4) refused its own
-  // minimise; asked again now that the owner goes first.
-  AskManagerToMinimise(waiting.window);
   constexpr int kChecks = 60;  // three seconds
   WatchTheWayDown(waiting.id, kChecks);
+}
+
+bool TakenDownWith(const Waiting& waiting, const QWidget* window) {
+  return std::any_of(waiting.takenDown.begin(), waiting.takenDown.end(),
+                     [window](const TakenDown& taken) { return taken.window == window; });
 }
 
 void BringAllBack() {
@@ -254,7 +282,9 @@ class Guard : public QObject {
       if (WindowManagerPresent() && waiting.takenDown.empty() && !waiting.goingDown) TakeDownTheOthers(waiting);
       return;
     }
-    if (waiting.goingDown) return;
+    // The manager's own changes to the windows on their way down bring nothing back; a window
+    // that was down already (brought back from the task bar meanwhile) does.
+    if (waiting.goingDown && (widget == waiting.window || TakenDownWith(waiting, widget))) return;
     // Any of the program's windows brought back (from the task bar) while the waiting one is
     // down, also one that was minimised before it: the others and the waiting one come with it.
     const Qt::WindowType type = widget->windowType();

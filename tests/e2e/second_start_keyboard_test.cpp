@@ -107,6 +107,8 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
         return box.has_value();
       },
       20000);
+  // A hand reads the box before it answers (and the screenshot shows it drawn, not black).
+  platform::forms::Delay(400);
   SaveScreen(std::string("second_start_box_over_") + GetParam().name);
   ASSERT_TRUE(box.has_value()) << "the second copy's box never had the keyboard; its log: " << log;
   x.Key(XK_Return);

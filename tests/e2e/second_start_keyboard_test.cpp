@@ -1,0 +1,130 @@
+// A second copy of the built program started on the same data folder is refused with its box;
+// once a hand answers that box (Return with the keyboard on it), the running copy's front window
+// has the keyboard again and a typed key reaches it. Without a window manager nothing else would
+// give the keyboard back: it would stay on the root, with no window.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/main_window.h"
+#include "documents/travel_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/keyboard_place.h"
+#include "program/program_run.h"
+#include "program/x_session.h"
+#include "screen_checks.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_control.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+
+// Notes the top-level window each key press goes to.
+class KeyPressWatch : public QObject {
+ public:
+  KeyPressWatch() { qApp->installEventFilter(this); }
+  ~KeyPressWatch() override { qApp->removeEventFilter(this); }
+  KeyPressWatch(const KeyPressWatch&) = delete;
+  KeyPressWatch& operator=(const KeyPressWatch&) = delete;
+
+  QPointer<QWidget> lastWindow;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+      lastWindow = static_cast<QWidget*>(watched)->window();
+    return false;
+  }
+};
+
+// Whether that X window is one of this process's own top-level windows.
+bool OwnWindow(unsigned long id) {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->testAttribute(Qt::WA_WState_Created) && w->winId() == id) return true;
+  return false;
+}
+
+class SecondStart : public e2e::ScreenProgramTest {
+ public:
+  // The front window of each case: the main window itself, or 差旅专管 opened by a click on its link.
+  QWidget* MainInFront() { return MainWidget(); }
+  QWidget* TravelInFront() {
+    ClickDrawnOnScreen(MainWidget(), main->Link(9));
+    platform::forms::Form* form = nullptr;
+    BecomesTrue(
+        [&] {
+          form = platform::forms::FindForm(documents::kTravelWindowName);
+          return form && e2e::StackPlace(x, form->Window()) >= 0;
+        },
+        10000);
+    return form ? form->Window() : nullptr;
+  }
+};
+
+struct FrontCase {
+  const char* name;
+  QWidget* (SecondStart::*open)();
+};
+
+void PrintTo(const FrontCase& c, std::ostream* os) { *os << c.name; }
+
+class TheKeyboardAfterARefusedSecondStart : public SecondStart, public testing::WithParamInterface<FrontCase> {};
+
+TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_EQ(logins, 1);
+  platform::win::TakeKeyboard(MainWidget());
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()); }));
+  const QPointer<QWidget> front = (this->*GetParam().open)();
+  ASSERT_NE(front, nullptr) << "the front window did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); })) << "the front window has no keyboard";
+
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const std::string log = home.path().toStdString() + "/second.log";
+  e2e::ProgramRun second(TAVRIN_BIN_DIR "/tavrin", folder.path(), home.path().toStdString(), log);
+  ASSERT_TRUE(second.Started());
+  // The second copy's box takes the keyboard (a window of the other process).
+  std::optional<unsigned long> box;
+  BecomesTrue(
+      [&] {
+        const unsigned long focused = x.FocusedWindow();
+        if (focused != 0 && !OwnWindow(focused)) box = focused;
+        return box.has_value();
+      },
+      20000);
+  // A hand reads the box before it answers (and the screenshot shows it drawn, not black).
+  platform::forms::Delay(400);
+  SaveScreen(std::string("second_start_box_over_") + GetParam().name);
+  ASSERT_TRUE(box.has_value()) << "the second copy's box never had the keyboard; its log: " << log;
+  x.Key(XK_Return);
+  ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); }, 10000)) << "the answered second copy did not end";
+
+  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }))
+      << "the keyboard went to window " << x.FocusedWindow() << ", not the running copy's front window";
+  KeyPressWatch watch;
+  x.Key(XK_Shift_L);
+  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; })) << "a typed key did not reach it";
+  SaveScreen(std::string("second_start_answered_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, TheKeyboardAfterARefusedSecondStart,
+                         testing::Values(FrontCase{"MainWindow", &SecondStart::MainInFront},
+                                         FrontCase{"Travel", &SecondStart::TravelInFront}),
+                         [](const testing::TestParamInfo<FrontCase>& info) { return info.param.name; });
+
+}  // namespace

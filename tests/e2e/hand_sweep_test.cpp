@@ -204,12 +204,6 @@ class HandSweep : public e2e::ScreenProgramTest {
 
   bool Manager() const { return x.WindowManagerRuns(); }
 
-  // A press held while the program takes it in, then the release: a hand's click.
-  void HeldClick(QPoint at) {
-    x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
-    Settle();
-  }
-
   void Shot(const std::string& name) const { SaveScreen("sweep_" + name); }
 
   std::optional<e2e::TopWindow> OnScreen(const QWidget* window) const {
@@ -779,54 +773,6 @@ class HandSweep : public e2e::ScreenProgramTest {
     click();
     Settle(300);
     SweepNewWindows(before);
-  }
-
-  // An item of a menu group the main window pops up by a drawn control: the real menu
-  // opened by a click on the control, the item's groups followed by the pointer and the
-  // item clicked. The test's modal handler is set aside while the menu is open (it would
-  // answer the menu in place of the hand) and is back before the item is clicked (it
-  // sweeps the window the item opens). True when the item was clicked.
-  bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path) {
-    platform::forms::ModalHandler handler = platform::forms::SetModalHandler({});
-    bool handlerBack = false, clicked = false;
-    auto putHandlerBack = [&] {
-      if (!handlerBack) platform::forms::SetModalHandler(handler);
-      handlerBack = true;
-    };
-    QTimer walker;
-    QElapsedTimer clock;
-    clock.start();
-    std::size_t step = 0;
-    QObject::connect(&walker, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (clock.elapsed() > 5000) {
-        walker.stop();
-        putHandlerBack();
-        if (menu) menu->close();
-        return;
-      }
-      if (!menu || step >= path.size()) return;
-      QAction* action = nullptr;
-      for (QAction* a : menu->actions())
-        if (Utf8(a->objectName()) == path[step] || Utf8(QString(a->text()).remove('&')) == path[step]) action = a;
-      if (!action) return;
-      const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
-      if (++step < path.size()) {
-        x.MovePointer(at.x(), at.y());  // the group's own menu opens under the pointer
-        return;
-      }
-      walker.stop();
-      putHandlerBack();
-      clicked = true;
-      HeldClick(at);
-    });
-    walker.start(100);
-    HeldClick(opener);
-    BecomesTrue([&] { return !walker.isActive(); }, 6000);
-    walker.stop();
-    putHandlerBack();
-    Settle(300);
-    return clicked;
   }
 
   void OpenMenuItemAndSweep(QPoint opener, const std::vector<std::string>& path) {

@@ -1,15 +1,19 @@
 #include "screen_checks.h"
 
 #include <X11/keysym.h>
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -87,7 +91,7 @@ platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
     if (!AnswerTheBoxOnTheScreen(button)) {
       const QWidget* box = OpenMessageBox();
       ADD_FAILURE() << "the box " << r.text << " was not answered " << button << " on the screen: "
-                    << (!box                                                         ? "no box is open"
+                    << (!box                                                                ? "no box is open"
                         : !testsupport::DrawnButtonPlace(const_cast<QWidget*>(box), button) ? "it shows no such button"
                         : !KeyboardIn(x, box) ? "it does not have the keyboard"
                                               : "it stayed open after the click");
@@ -102,6 +106,55 @@ void ScreenProgramTest::ClickDrawnOnScreen(const QWidget* window, const uikit::D
   x.Click(at.x(), at.y());
 }
 
+void ScreenProgramTest::HeldClick(QPoint at) {
+  x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
+  platform::forms::Delay(150);
+}
+
+bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::string>& path) {
+  platform::forms::ModalHandler handler = platform::forms::SetModalHandler({});
+  bool handlerBack = false, clicked = false;
+  auto putHandlerBack = [&] {
+    if (!handlerBack) platform::forms::SetModalHandler(handler);
+    handlerBack = true;
+  };
+  QTimer walker;
+  QElapsedTimer clock;
+  clock.start();
+  std::size_t step = 0;
+  QObject::connect(&walker, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (clock.elapsed() > 5000) {
+      walker.stop();
+      putHandlerBack();
+      if (menu) menu->close();
+      return;
+    }
+    if (!menu || step >= path.size()) return;
+    QAction* action = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName().toStdString() == path[step] || QString(a->text()).remove('&').toStdString() == path[step])
+        action = a;
+    if (!action) return;
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+    if (++step < path.size()) {
+      x.MovePointer(at.x(), at.y());  // the group's own menu opens under the pointer
+      return;
+    }
+    walker.stop();
+    putHandlerBack();
+    clicked = true;
+    HeldClick(at);
+  });
+  walker.start(100);
+  HeldClick(opener);
+  BecomesTrue([&] { return !walker.isActive(); }, 6000);
+  walker.stop();
+  putHandlerBack();
+  platform::forms::Delay(300);
+  return clicked;
+}
+
 bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
   if (StackPlace(x, window) >= 0) return false;
   return !x.WindowManagerRuns() || x.Iconic(window->winId());
@@ -110,9 +163,10 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
 void ScreenProgramTest::SaveScreen(const std::string& name) const {
   // Openbox's screens keep the name they always had; those of another manager say which.
   const std::string manager = x.WindowManagerName();
-  const std::string kind = !x.WindowManagerRuns()   ? "_bare"
-                           : manager == "Openbox" || manager.empty() ? "_desktop"
-                                                                     : "_" + QString::fromStdString(manager).toLower().toStdString();
+  const std::string kind = !x.WindowManagerRuns() ? "_bare"
+                           : manager == "Openbox" || manager.empty()
+                               ? "_desktop"
+                               : "_" + QString::fromStdString(manager).toLower().toStdString();
   x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
 }
 

@@ -29,17 +29,24 @@ class ScreenProgramTest : public ProgramTest {
   // Answers the kit's message box on the screen as a hand does, once it has the keyboard: a
   // click on its drawn button with that caption; true once the box is gone.
   bool AnswerTheBoxOnTheScreen(const std::string& button);
-  // A modal handler for the kit's message boxes answered on the screen as above, with the
-  // button `buttonFor` names for each question, the questions kept in `asked` (a box still
-  // open once answered closes as 取消); every other request goes to the form driver.
   // A real click at the middle of a control the kit draws on the window.
   void ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn);
+  // A press held while the program takes it in, then the release: a hand's click.
+  void HeldClick(QPoint at);
+  // An item of the popup menu a click at `opener` opens: the item's groups followed by the
+  // pointer and the item clicked. The test's modal handler is set aside while the menu is
+  // open (it would answer the menu in place of the hand) and is back before the item is
+  // clicked (it answers what the item opens). True when the item was clicked.
+  bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path);
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;
   // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png,
   // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4).
   void SaveScreen(const std::string& name) const;
+  // A modal handler for the kit's message boxes answered on the screen as above, with the
+  // button `buttonFor` names for each question, the questions kept in `asked` (a box still
+  // open once answered closes as 取消); every other request goes to the form driver.
   platform::forms::ModalHandler BoxesAnsweredOnTheScreen(std::function<std::string(const std::string&)> buttonFor,
                                                          std::vector<std::string>& asked);
   // The same, the button chosen from the whole question (its text and the captions it offers).

@@ -67,11 +67,6 @@ class TabWalkOpening : public e2e::ScreenProgramTest {
  protected:
   void Settle(int ms = 150) const { platform::forms::Delay(ms); }
 
-  void Click(QPoint at) {
-    x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
-    Settle();
-  }
-
   // The window's walk, once it is on the screen with the keyboard.
   void Walk(Form& form) {
     walked = true;
@@ -80,50 +75,6 @@ class TabWalkOpening : public e2e::ScreenProgramTest {
     Settle(300);
     EXPECT_EQ(e2e::CheckTabWalk(x, window, form.Caption()), "");
     SaveScreen(std::string("tab_walk_") + form.Caption());
-  }
-
-  // An item of the menu a click on `opener` pops up: the menu's groups followed by the
-  // pointer, the item clicked. The driver stands aside while the menu shows (it would
-  // answer the menu in place of the hand).
-  void ClickMenuItem(QPoint opener, const std::vector<std::string>& path) {
-    platform::forms::ModalHandler handler = platform::forms::SetModalHandler({});
-    bool back = false;
-    auto putBack = [&] {
-      if (!back) platform::forms::SetModalHandler(handler);
-      back = true;
-    };
-    QTimer walker;
-    QElapsedTimer clock;
-    clock.start();
-    std::size_t step = 0;
-    QObject::connect(&walker, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (clock.elapsed() > 5000) {
-        walker.stop();
-        putBack();
-        if (menu) menu->close();
-        return;
-      }
-      if (!menu || step >= path.size()) return;
-      QAction* action = nullptr;
-      for (QAction* a : menu->actions())
-        if (a->objectName().toStdString() == path[step] || QString(a->text()).remove('&').toStdString() == path[step])
-          action = a;
-      if (!action) return;
-      const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
-      if (++step < path.size()) {
-        x.MovePointer(at.x(), at.y());
-        return;
-      }
-      walker.stop();
-      putBack();
-      Click(at);
-    });
-    walker.start(100);
-    Click(opener);
-    BecomesTrue([&] { return !walker.isActive(); }, 6000);
-    walker.stop();
-    putBack();
   }
 
   QPoint OnMain(const uikit::DuiControl& control) const {
@@ -156,8 +107,8 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
   Settle(300);
   const WalkedWindow& wanted = GetParam();
   switch (wanted.opener) {
-    case Opener::Tile: Click(OnMain(main->Tile(wanted.number))); break;
-    case Opener::Link: Click(OnMain(main->Link(wanted.number))); break;
+    case Opener::Tile: HeldClick(OnMain(main->Tile(wanted.number))); break;
+    case Opener::Link: HeldClick(OnMain(main->Link(wanted.number))); break;
     case Opener::SettingsMenu: ClickMenuItem(OnMain(main->Link(7)), wanted.menuPath); break;
     case Opener::ToolsMenu: {
       const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), kToolsMenuButton);
@@ -166,13 +117,13 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
       break;
     }
     case Opener::RosterLink: {
-      Click(OnMain(main->Tile(4)));
+      HeldClick(OnMain(main->Tile(4)));
       ASSERT_TRUE(BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; }, 5000));
       QWidget* roster = ShownFormCaptioned("花名册")->Window();
       Settle(300);
       const std::optional<QPoint> link = testsupport::DrawnButtonPlace(roster, wanted.rosterLink);
       ASSERT_TRUE(link) << "花名册 draws no " << wanted.rosterLink;
-      Click(roster->mapToGlobal(*link));
+      HeldClick(roster->mapToGlobal(*link));
       break;
     }
   }
@@ -230,7 +181,7 @@ TEST_F(TabWalkKeys, ReturnAndSpacePressTheDrawnButtonTabReached) {
   driver.drive = [&](Form& form) {
     if (form.Caption() == "操作员权限设置") work(form);
   };
-  Click(OnMain(main->Link(10)));
+  HeldClick(OnMain(main->Link(10)));
   if (!worked) {
     ASSERT_TRUE(BecomesTrue([&] { return worked || ShownFormCaptioned("操作员权限设置") != nullptr; }, 5000));
     if (!worked) work(*ShownFormCaptioned("操作员权限设置"));

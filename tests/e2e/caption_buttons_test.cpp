@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -76,14 +77,31 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     return window->width() - int(r.x + r.width);
   }
 
-  // The program knows the size the screen shows, and its drawn controls stand where that
-  // size puts them: the close button at the right edge (its margin differs a little between
-  // maximised and not).
+  // The window's own controls (those on it and on a form's client area) that are shown yet
+  // reach past its edges, as a layout for a larger size leaves them.
+  static std::vector<std::string> ControlsPastTheEdges(QWidget* window) {
+    std::vector<std::string> past;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      const QWidget* parent = child->parentWidget();
+      if (child->window() != window || child->isWindow() || !child->isVisible() || parent == nullptr) continue;
+      if (parent != window && parent->objectName() != "client") continue;
+      const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
+      if (!window->rect().contains(place))
+        past.push_back(child->objectName().toStdString() + " " + std::to_string(place.width()) + "x" +
+                       std::to_string(place.height()) + "+" + std::to_string(place.x()) + "+" +
+                       std::to_string(place.y()));
+    }
+    return past;
+  }
+
+  // The program knows the size the screen shows, and its controls stand where that size
+  // puts them: the drawn close button at the right edge (its margin differs a little
+  // between maximised and not), no control past the edges.
   bool LaidOutForItsSize(QWidget* window) const {
     const std::optional<e2e::TopWindow> now = OnScreen(window);
     const std::optional<int> gap = CloseButtonGap(window);
     return now && window->width() == now->width && window->height() == now->height && gap && *gap >= 0 &&
-           *gap <= kCloseButtonMargin;
+           *gap <= kCloseButtonMargin && ControlsPastTheEdges(window).empty();
   }
   static constexpr int kCloseButtonMargin = 30;
 
@@ -157,7 +175,8 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
                LaidOutForItsSize(window);
       })) << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height
           << ": at " << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
-          << (now ? now->height : -1);
+          << (now ? now->height : -1) << "; controls past its edges: "
+          << testing::PrintToString(ControlsPastTheEdges(window));
       SaveScreen("caption_" + name + "_" + how + "_restored");
     }
   }

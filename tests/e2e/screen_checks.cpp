@@ -160,7 +160,9 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
   return !x.WindowManagerRuns() || x.Iconic(window->winId());
 }
 
-void ScreenProgramTest::SaveScreen(const std::string& name) const {
+void ScreenProgramTest::SaveScreen(const std::string& name) const { SaveScreenOf(x, name); }
+
+void SaveScreenOf(const XSession& x, const std::string& name) {
   // Openbox's screens keep the name they always had; those of another manager say which.
   const std::string manager = x.WindowManagerName();
   const std::string kind = !x.WindowManagerRuns() ? "_bare"

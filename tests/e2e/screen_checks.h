@@ -41,8 +41,7 @@ class ScreenProgramTest : public ProgramTest {
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;
-  // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png,
-  // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4).
+  // The whole screen saved for a person to look at (SaveScreenOf).
   void SaveScreen(const std::string& name) const;
   // A modal handler for the kit's message boxes answered on the screen as above, with the
   // button `buttonFor` names for each question, the questions kept in `asked` (a box still
@@ -59,6 +58,11 @@ class ScreenProgramTest : public ProgramTest {
 
 // Lets the window events run until `done`, or until `ms` milliseconds (three seconds) have gone by.
 bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
+
+// The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png,
+// <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4), so
+// the runs of one test on each kind of server keep their own pictures.
+void SaveScreenOf(const XSession& x, const std::string& name);
 
 // The window's place in the X server's stacking of mapped top-level windows, the bottom
 // one 0; -1 when it is not mapped.

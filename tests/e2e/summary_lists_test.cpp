@@ -23,7 +23,6 @@
 #include "platform/report/report_viewer.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
-#include "support/test_support.h"
 #include "uikit/dui_control.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/summary_window.h"
@@ -72,10 +71,7 @@ class SummaryListsByHand : public e2e::ScreenProgramTest {
     return form.Window()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
   }
 
-  void Shot(const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/summary_lists_" + name +
-                 (x.WindowManagerRuns() ? "_desktop" : "_bare") + ".png");
-  }
+  void Shot(const std::string& name) const { SaveScreen("summary_lists_" + name); }
 };
 
 // The month picker takes the month clicked and closes, whichever way the hand clicks; the

@@ -35,7 +35,6 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
-#include "support/test_support.h"
 #include "tab_walk.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_button.h"
@@ -136,10 +135,6 @@ class TypedGrids : public e2e::ScreenProgramTest {
     return {platform::GridCurrentRow(grid), platform::GridCurrentColumn(grid)};
   }
 
-  void ScreenShot(const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + (x.WindowManagerRuns() ? "_desktop" : "_bare") +
-                 ".png");
-  }
 };
 
 // The demo sheet: 基本工资, 岗位津贴, 奖金 earned, 养老保险, 个人所得税 deducted, then 合计.
@@ -172,7 +167,7 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
     return core::CentsText(core::Money::Yuan(earned) - core::Money::Yuan(240) - taxAmount);
   };
   EXPECT_EQ(platform::GridGetCell(grid, row, total), net(3700));
-  ScreenShot("typed_pay_row");
+  SaveScreen("typed_pay_row");
 
   TypeInTurn({{"", XK_Tab, true}, {"", XK_Tab, true}, {"300", XK_Return}});
   EXPECT_EQ(platform::GridGetCell(grid, row, 3), "300");
@@ -190,7 +185,7 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
   TypeInTurn({{"3100", XK_Return}});
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, 1), "3100");
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, 0), nextName);
-  ScreenShot("typed_pay_row_corrected");
+  SaveScreen("typed_pay_row_corrected");
 
   // "12a" is no amount: named on the screen, then back in its editor; mended to a grouped
   // "1,234" it is read as 1234 and Tab goes on.
@@ -206,14 +201,14 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
   EXPECT_EQ(Current(grid), std::pair(row + 1, 2));
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, total), "") << "no 合计 while the figure is refused";
   EXPECT_TRUE(BecomesTrue([&] { return grid.editor()->hasFocus() && e2e::KeyboardIn(x, form->Window()); }));
-  ScreenShot("typed_pay_refused");
+  SaveScreen("typed_pay_refused");
   TypeInTurn({{"", XK_BackSpace}, {"", XK_BackSpace}, {"", XK_BackSpace}, {"1,234", XK_Tab}});
   EXPECT_EQ(platform::GridGetCell(grid, row + 1, 2), "1234");
   EXPECT_EQ(Current(grid), std::pair(row + 1, 3));
   EXPECT_FALSE(grid.isEditing());
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_NE(platform::GridGetCell(grid, row + 1, total), "");
-  ScreenShot("typed_pay_grouped");
+  SaveScreen("typed_pay_grouped");
 }
 
 // 上年初始化 on last year's closing balances: 库存现金's debit and credit typed with Tab land in
@@ -247,7 +242,7 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
     EXPECT_EQ(Current(grid), liabilityBeside ? std::pair(row, 6) : std::pair(row + 1, 1))
         << "past the balance and the liability's name";
     EXPECT_NE(grid.model().text(totals, 1), debitSum) << "资产合计 follows";
-    ScreenShot("typed_opening_balances");
+    SaveScreen("typed_opening_balances");
 
     TypeInTurn({{"", XK_Tab, true}, {"1500", XK_Return}});
     EXPECT_EQ(grid.model().text(row, 2), money(1500));
@@ -258,7 +253,7 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
     TypeInTurn({{"9", XK_Return}});
     EXPECT_EQ(grid.model().text(totals, 1), totalDebit) << "the totals row takes nothing typed";
     EXPECT_FALSE(grid.isEditing());
-    ScreenShot("typed_opening_balances_corrected");
+    SaveScreen("typed_opening_balances_corrected");
 
     // "abc" is no amount: named on the screen, the cell and its sums keep 5,000.00, the text
     // comes back in its editor; mended to a grouped "2,345" it is saved as 2345.
@@ -273,13 +268,13 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
     EXPECT_EQ(grid.model().text(row, 1), money(5000));
     EXPECT_EQ(Current(grid), std::pair(row, 1));
     EXPECT_TRUE(BecomesTrue([&] { return grid.editor()->hasFocus() && e2e::KeyboardIn(x, form.Window()); }));
-    ScreenShot("typed_opening_refused");
+    SaveScreen("typed_opening_refused");
     TypeInTurn({{"", XK_BackSpace}, {"", XK_BackSpace}, {"", XK_BackSpace}, {"2,345", XK_Tab}});
     EXPECT_EQ(grid.model().text(row, 1), money(2345));
     EXPECT_EQ(grid.model().text(row, 3), money(845)) << "the balance follows";
     EXPECT_FALSE(grid.isEditing());
     EXPECT_EQ(asked.size(), 1u);
-    ScreenShot("typed_opening_grouped");
+    SaveScreen("typed_opening_grouped");
   });
   const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
     if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
@@ -356,7 +351,7 @@ TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
     EXPECT_EQ(LabelOutOfSight(grid), "") << "after Return " << returns + 1;
   } while (Current(grid) != before && ++returns < 300);
   ASSERT_GT(returns, 10) << "Return did not walk the card";
-  ScreenShot("typed_staff_card");
+  SaveScreen("typed_staff_card");
 
   // From the last field Tab leaves the card for the window's next control, from the field's
   // editor and from the cell alike; Shift+Tab comes back to the field.

@@ -88,10 +88,6 @@ class WindowsWithinReach : public e2e::ProgramTest {
     return platform::forms::FindForm(documents::kDocumentsWindowName);
   }
 
-  void ScreenShot(const e2e::XSession& x, const std::string& name) const {
-    x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + ".png");
-  }
-
   int logins = 0;
   std::vector<std::string> questions;
 };
@@ -142,7 +138,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
     const e2e::XSession x;
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, documents->Window(), MainWidget()); }));
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, documents->Window()); }));
-    ScreenShot(x, "reach_documents_kept_at_the_lock");
+    e2e::SaveScreenOf(x, "reach_documents_kept_at_the_lock");
   }
   // 否: it goes unsaved, and the next operator signs in.
   questions.clear();
@@ -183,7 +179,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(testsupport::ClickMinimiseButton(window));
     EXPECT_TRUE(BecomesTrue([&] { return StackPlace(x, window) < 0; })) << "minimised, it leaves the screen";
-    ScreenShot(x, std::string("reach_payroll_minimised_") + round);
+    e2e::SaveScreenOf(x, std::string("reach_payroll_minimised_") + round);
 
     e2e::ClickDrawn(*main->Form(), main->Tile(5));
     EXPECT_EQ(payroll::OpenPayrollForm(), payroll) << "the open window, not a new one";
@@ -193,7 +189,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
     EXPECT_FALSE(window->isMinimized());
     EXPECT_GE(StackPlace(x, window), 0);
     EXPECT_EQ(platform::GridGetCell(*grid, 2, 2), kReachPay);
-    ScreenShot(x, std::string("reach_payroll_brought_back_") + round);
+    e2e::SaveScreenOf(x, std::string("reach_payroll_brought_back_") + round);
   }
 
   // Brought back once more while it shows under the main window.
@@ -243,7 +239,7 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, travel->Window(), MainWidget()); }))
       << "the travel window above the main window";
   EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); })) << "with the keyboard";
-  ScreenShot(x, AtTheProgramsClose() ? "reach_claim_kept_at_the_close" : "reach_claim_kept_at_the_lock");
+  e2e::SaveScreenOf(x, AtTheProgramsClose() ? "reach_claim_kept_at_the_close" : "reach_claim_kept_at_the_lock");
 }
 
 // 单位权限 over a damaged group table: the message names "cdk/ztfl.edb", no path of the
@@ -284,7 +280,7 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
     const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
     x.Click(at.x(), at.y());
     EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "the main window took no click";
-    ScreenShot(x, "reach_permissions_over_a_damaged_group_table");
+    e2e::SaveScreenOf(x, "reach_permissions_over_a_damaged_group_table");
   } else {
     e2e::ClickDrawn(*main->Form(), main->Tile(5));
     platform::forms::ProcessEvents();

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -91,6 +92,14 @@ void ReportGeometry(WindowObject* window) {
   if (w->size() != window->lastSize) {
     window->lastSize = w->size();
     EnsureBackBuffer(window);
+    // The widgets Qt lays out inside the window (a form's client area under its menu
+    // bar) take the new size first, so that the procedure lays its controls out within
+    // them: Qt moves a window before it resizes it and holds a hidden one's layout
+    // until it shows.
+    if (QLayout* layout = w->layout()) {
+      layout->invalidate();
+      layout->activate();
+    }
     WPARAM kind = w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
     SendMessage(window, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
     if (!Live(window) || !window->widget) return;

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include "accounts/account_chart_window.h"
+#include "accounts/general_account_editor.h"
 #include "app/main_window.h"
 #include "ledgers/general_ledger_window.h"
 #include "core/program_lifetime.h"
@@ -146,12 +149,15 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
   SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
 }
 
-// A window that waits (modal) over the main window, opened by a real click on the main window.
+// A window that waits (modal) over the main window, opened by a real click on the main window
+// (and on the item of the menu that click opens), with the window it shows beside itself.
 struct WaitingWindow {
   const char* name;
   const char* form;
-  bool tile;     // a tile, else a link
-  int position;  // its place among the tiles or the links
+  bool tile;                        // a tile, else a link
+  int position;                     // its place among the tiles or the links
+  const char* menuItem = nullptr;   // the item picked from the menu the click opens
+  const char* companion = nullptr;  // a window it owns and shows beside itself as it opens
 };
 
 void PrintTo(const WaitingWindow& waiting, std::ostream* out) { *out << waiting.name; }
@@ -168,27 +174,53 @@ class AWaitingWindowMinimised : public DesktopWindows, public testing::WithParam
 INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
                          testing::Values(WaitingWindow{"Vouchers", vouchers::kVoucherWindowName, true, 1},
                                          WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
-                                         WaitingWindow{"Statements", statements::kStatementWindowName, false, 4}),
+                                         WaitingWindow{"Statements", statements::kStatementWindowName, false, 4},
+                                         WaitingWindow{"AccountChart", accounts::kAccountChartFormName, false, 7,
+                                                       "科目设置", accounts::kAccountEditorFormName}),
                          [](const testing::TestParamInfo<WaitingWindow>& info) { return std::string(info.param.name); });
 
 // Its drawn minimise takes the program down together: under a window manager every window
-// (the main window too) is minimised; without one it leaves the screen and the main window
-// stays. A task-bar click on either window (under a manager) or a tile of the main window
-// (without one) brings them back, the waiting window on top with the keyboard, each where and
-// as it was: the main window still maximised. Three rounds.
+// (the main window and the window it shows beside itself too) is minimised; without one it
+// leaves the screen with the window beside it and the main window stays. A task-bar click on
+// any of the windows in turn (under a manager) or a tile of the main window (without one)
+// brings them back, the waiting window above the main window with the keyboard and the window
+// beside it above it, each where and as it was: the main window still maximised. Three rounds.
 TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* mainWindow = MainWidget();
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
+  const WaitingWindow& waiting = GetParam();
   bool driven = false;
-  driver.DriveForm(GetParam().form, [&](Form& form) {
+  driver.DriveForm(waiting.form, [&](Form& form) {
     driven = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }, 10000))
+    QWidget* companion = nullptr;
+    if (waiting.companion) {
+      ASSERT_TRUE(BecomesTrue(
+          [&] {
+            const Form* beside = platform::forms::FindForm(waiting.companion);
+            return beside && StackPlace(x, beside->Window()) >= 0;
+          },
+          10000))
+          << "it opened without " << waiting.companion;
+      companion = platform::forms::FindForm(waiting.companion)->Window();
+    }
+    const auto companionAbove = [&] { return companion == nullptr || MappedAbove(x, companion, window); };
+    // It asked last for the keyboard; a manager may hand it on to the window beside it, its own.
+    ASSERT_TRUE(BecomesTrue(
+        [&] {
+          return (UpWithTheKeyboard(window) || (companion && UpWithTheKeyboard(companion))) &&
+                 MappedAbove(x, window, mainWindow);
+        },
+        10000))
         << "it opened out of sight or without the keyboard";
+    ASSERT_TRUE(BecomesTrue(companionAbove)) << waiting.companion << " opened below it";
     platform::forms::Delay(300);  // settled where the manager placed it
     const std::optional<e2e::TopWindow> before = Place(window);
     ASSERT_TRUE(before);
+    // The windows a task-bar click brings back, one each round.
+    std::vector<QWidget*> entries{mainWindow, window};
+    if (companion) entries.push_back(companion);
     for (int round = 1; round <= 3; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
@@ -200,19 +232,28 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
         EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(mainWindow); })) << "the main window stayed up";
       else
         EXPECT_GE(StackPlace(x, mainWindow), 0) << "the main window left a screen without a task bar";
+      if (companion) {
+        EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(companion); })) << waiting.companion << " stayed up";
+      }
       platform::forms::Delay(300);
       EXPECT_TRUE(MinimisedOnScreen(window)) << "it came back by itself";
-      SaveScreen(std::string("desk_waiting_") + GetParam().name + "_minimised_" + std::to_string(round));
+      if (companion) {
+        EXPECT_TRUE(MinimisedOnScreen(companion)) << waiting.companion << " came back by itself";
+      }
+      SaveScreen(std::string("desk_waiting_") + waiting.name + "_minimised_" + std::to_string(round));
 
       if (!Manager())
         ClickDrawnOnScreen(mainWindow, main->Tile(5));  // 工资管理 (its window does not open)
       else
-        x.ActivateAsTaskBar((round % 2 ? mainWindow : window)->winId());
+        x.ActivateAsTaskBar(entries[std::size_t(round - 1) % entries.size()]->winId());
       EXPECT_TRUE(BecomesTrue([&] {
-        return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && !MinimisedOnScreen(mainWindow);
+        return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && !MinimisedOnScreen(mainWindow) &&
+               companionAbove();
       })) << "not brought back on top with the keyboard";
       EXPECT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, mainWindow); })) << "the main window came back unmaximised";
-      if (Manager()) EXPECT_TRUE(MaximisedForTheManager(x, mainWindow));
+      if (Manager()) {
+        EXPECT_TRUE(MaximisedForTheManager(x, mainWindow));
+      }
       const std::optional<e2e::TopWindow> after = Place(window);
       ASSERT_TRUE(after);
       EXPECT_EQ(std::tuple(after->x, after->y, after->width, after->height),
@@ -220,12 +261,18 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
           << "it came back elsewhere or at another size";
       platform::forms::Delay(300);
       EXPECT_TRUE(UpWithTheKeyboard(window)) << "it went down again by itself";
-      SaveScreen(std::string("desk_waiting_") + GetParam().name + "_back_" + std::to_string(round));
+      EXPECT_TRUE(companionAbove()) << waiting.companion << " went down again by itself";
+      SaveScreen(std::string("desk_waiting_") + waiting.name + "_back_" + std::to_string(round));
     }
   });
-  ClickDrawnOnScreen(mainWindow, GetParam().tile ? static_cast<const uikit::DuiControl&>(main->Tile(GetParam().position))
-                                                 : main->Link(GetParam().position));
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << GetParam().form << " did not open";
+  const uikit::DuiControl& opener = waiting.tile ? static_cast<const uikit::DuiControl&>(main->Tile(waiting.position))
+                                                 : main->Link(waiting.position);
+  if (waiting.menuItem)
+    EXPECT_TRUE(ClickMenuItem(DeskMiddleOf(mainWindow, opener.GetRect()), {waiting.menuItem}))
+        << "the menu did not show " << waiting.menuItem;
+  else
+    ClickDrawnOnScreen(mainWindow, opener);
+  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
 }
 
 // Every sign-in typed in the login window. 锁定 and a sign-in after the main window was

@@ -48,7 +48,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -666,12 +665,6 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + " clicked";
       ClickDrawnOnScreen(window, *minimise);
       if (!BecomesTrue([&] { return MinimisedOnScreen(window); }, 2000)) {
-        // A known open fault: under xfwm4 the chart of accounts, waiting with its general
-        // account editor shown beside it, is not taken down by its own minimise.
-        if (x.WindowManagerName() == "Xfwm4" && name == "科目设置") {
-          std::cout << where << ": stayed on the screen under xfwm4 (known, not yet mended)\n";
-          return StillOpen(window, form);
-        }
         ADD_FAILURE() << where << ": the window stayed on the screen";
         return StillOpen(window, form);
       }

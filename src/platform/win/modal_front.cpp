@@ -40,8 +40,8 @@ struct TakenDown {
 struct Waiting {
   int id = 0;
   QPointer<QWidget> window;
-  Qt::WindowStates former;              // its own state before its minimise
-  std::vector<TakenDown> takenDown;     // the windows its minimise took down with it
+  Qt::WindowStates former;           // its own state before its minimise
+  std::vector<TakenDown> takenDown;  // the windows its minimise took down with it
   // Until its windows have left the screen: the state changes and activations the window
   // manager makes on their way down bring nothing back.
   bool goingDown = false;
@@ -121,9 +121,9 @@ void WatchTheWayDown(int id, int checksLeft) {
       return;
     }
     const bool allDown = othersDown && waitingOff;
-    // A manager that keeps an owned window up while its owner is up (xfwm4) refused the
-    // window's own minimise, and takes it down with its owner only at times: asked again once
-    // the owner is off the screen (a request sent while the owner goes is refused as well).
+    // A manager that left the waiting window up, or mapped it again with the others of its
+    // family, is asked once more for its minimise once the others are off the screen (a
+    // request sent while they go may be undone with them).
     if (othersDown && !allDown && checksLeft % kAskEveryChecks == 0) AskManagerToMinimise(waiting->window);
     if (allDown || checksLeft <= 0) {
       waiting->goingDown = false;
@@ -188,7 +188,8 @@ void BringAllBackSoon() {
 // The window manager's close of another window (its ×, a task bar's menu): it would ask a
 // question of its own over the one waiting, or hide the window while the program is closing
 // already. The waiting one comes to the front instead. Read off the X events themselves, since
-// Qt delivers the program's own closes in the same form.
+// Qt delivers the program's own closes in the same form. The manager's focus on another window
+// also comes this way: on the way down it is kept from Qt (below).
 class OutsideCloses : public QAbstractNativeEventFilter {
  public:
   OutsideCloses() {
@@ -196,6 +197,7 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     if (xcb_connection_t* c = X11Connection()) {
       protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
       deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
+      takeFocus_ = InternAtom(c, "WM_TAKE_FOCUS").value_or(XCB_NONE);
     }
 #endif
   }
@@ -205,12 +207,16 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-      FocusIn(*static_cast<const xcb_focus_in_event_t*>(message));
+      const auto& focus = *static_cast<const xcb_focus_in_event_t*>(message);
+      if (BlockedOnTheWayDown(focus.event)) return true;
+      FocusIn(focus);
       return false;
     }
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->type != protocols_ || client->format != 32 || client->data.data32[0] != deleteWindow_) return false;
+    if (client->type != protocols_ || client->format != 32) return false;
+    if (client->data.data32[0] == takeFocus_ && takeFocus_ != XCB_NONE) return BlockedOnTheWayDown(client->window);
+    if (client->data.data32[0] != deleteWindow_) return false;
     const Waiting* waiting = Front();
     if (waiting == nullptr) return false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -228,6 +234,20 @@ class OutsideCloses : public QAbstractNativeEventFilter {
 
  private:
 #ifdef TAVRIN_HAVE_XCB
+  // As the waiting window goes down, the manager hands the keyboard on to another window of the
+  // program that is on its way down too (FocusIn, WM_TAKE_FOCUS). Qt passes the keyboard of a
+  // window the modal one blocks on to the modal one by asking the manager to activate it, and a
+  // manager that shows a window together with its owners and its owned windows (xfwm4) maps
+  // them all again: the program's windows would come straight back up. Such a focus is not
+  // Qt's to see until the way down ends.
+  static bool BlockedOnTheWayDown(xcb_window_t window) {
+    const Waiting* waiting = Front();
+    if (waiting == nullptr || !waiting->goingDown) return false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->internalWinId() == WId(window)) return !MayTakeInput(top, waiting->window);
+    return false;
+  }
+
   // The window manager gives the keyboard to another window of the program (a click on it: the
   // manager is not told the waiting window is modal), which Qt, holding it blocked, does not
   // report as activated: the waiting one comes to the front.
@@ -245,6 +265,7 @@ class OutsideCloses : public QAbstractNativeEventFilter {
 
   xcb_atom_t protocols_ = XCB_NONE;
   xcb_atom_t deleteWindow_ = XCB_NONE;
+  xcb_atom_t takeFocus_ = XCB_NONE;
 #endif
 };
 

@@ -185,7 +185,7 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   auto window = std::make_shared<StatisticsWindow>();
   window->form = form;
   window->context = std::move(context);
-  form->On("", EventKind::Created, [window, form](Event&) {
+  form->On("", EventKind::Created, [window](Event&) {
     window->Created();
   });
   form->On("", EventKind::Resized,

@@ -187,7 +187,7 @@ bool OpenStaffPicker(const PayrollFolders& folders, std::vector<std::string>& na
   picker->form = form;
   picker->folders = folders;
   picker->chosen = ChosenFrom(names, numbers);
-  form->On("", EventKind::Created, [picker, form](Event&) {
+  form->On("", EventKind::Created, [picker](Event&) {
     picker->LoadDepartments();
     picker->OfferAll();
     picker->ShowChosen();
@@ -223,7 +223,7 @@ Form* OpenStaffAdder(StaffAdderContext context) {
   adder->folders = context.folders;
   adder->sheet = context.sheet;
   adder->sheetChanged = std::move(context.sheetChanged);
-  form->On("", EventKind::Created, [adder, form](Event&) {
+  form->On("", EventKind::Created, [adder](Event&) {
     adder->LoadDepartments();
     adder->OfferAll();
   });

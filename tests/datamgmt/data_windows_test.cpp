@@ -41,7 +41,7 @@ class DataWindows : public ::testing::Test {
   datamgmt::DataWindowContext Context() const {
     core::InstallationSettings settings;
     settings.tablePassword = kPassword;
-    return {folder_.path(), core::BuildPasswordStore(settings), "1001", 21};
+    return {folder_.path(), core::BuildPasswordStore(settings), "1001", 21, {}};
   }
 
   testsupport::ScopedProgramFolder folder_;

@@ -11,6 +11,9 @@
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
+#include <cstdint>
+#include <optional>
+
 #include "platform/win/x11_connection.h"
 #endif
 
@@ -47,17 +50,8 @@ void ActivateUnderManager(QWidget* window) {
   if (c == nullptr) return;
   const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_ACTIVE_WINDOW");
   if (!atom) return;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = xcb_window_t(window->winId());
-  message.type = *atom;
-  message.data.data32[0] = 2;  // the request's source: a task bar
-  message.data.data32[1] = XCB_CURRENT_TIME;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
+  constexpr std::uint32_t kFromATaskBar = 2;  // the request's source
+  SendToWindowManager(c, xcb_window_t(window->winId()), *atom, {kFromATaskBar, XCB_CURRENT_TIME});
 #else
   (void)window;
 #endif

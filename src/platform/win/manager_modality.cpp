@@ -29,18 +29,7 @@ void AskToDropModalState(QWindow* handle) {
   const std::optional<xcb_atom_t> modal = InternAtom(c, "_NET_WM_STATE_MODAL");
   if (!state || !modal) return;
   constexpr std::uint32_t kRemove = 0, kFromAnApplication = 1;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = xcb_window_t(handle->winId());
-  message.type = *state;
-  message.data.data32[0] = kRemove;
-  message.data.data32[1] = *modal;
-  message.data.data32[3] = kFromAnApplication;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
+  SendToWindowManager(c, xcb_window_t(handle->winId()), *state, {kRemove, *modal, 0, kFromAnApplication});
 #else
   (void)handle;
 #endif

@@ -94,16 +94,7 @@ void AskManagerToMinimise(QWidget* window) {
   if (!atom) return;
   // ICCCM 4.1.4: the request to iconify, sent to the root window.
   constexpr std::uint32_t kIconicState = 3;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = xcb_window_t(window->internalWinId());
-  message.type = *atom;
-  message.data.data32[0] = kIconicState;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
+  SendToWindowManager(c, xcb_window_t(window->internalWinId()), *atom, {kIconicState});
 #else
   (void)window;
 #endif

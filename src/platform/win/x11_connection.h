@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,22 @@ inline std::optional<xcb_atom_t> InternAtom(xcb_connection_t* c, const char* nam
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
   return atom;
+}
+
+// A request to the window manager about `window` (EWMH and ICCCM client messages of
+// 32-bit fields), sent to the root window, where the manager redirects its substructure.
+inline void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                                const std::array<std::uint32_t, 5>& data) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  for (std::size_t i = 0; i < data.size(); ++i) message.data.data32[i] = data[i];
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
 }
 
 }  // namespace platform::win

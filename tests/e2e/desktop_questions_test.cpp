@@ -339,8 +339,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     const std::vector<const uikit::DuiControl*> beside = {&main->Tile(2), &main->Tile(4), &main->Tile(5),
                                                           &main->Tool(2) /* 锁定 */};
     for (const uikit::DuiControl* drawn : beside) {
-      const uikit::KitRect r = drawn->GetRect();
-      const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+      const QPoint at = e2e::ScreenMiddleOf(MainWidget(), drawn->GetRect());
       if (window->frameGeometry().contains(at)) continue;  // under the voucher window
       if (sheet && StackPlace(x, sheet) >= 0 && sheet->frameGeometry().contains(at)) continue;
       ++clicked;

@@ -62,11 +62,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-// The screen point of a drawn control's middle.
-QPoint DeskMiddleOf(QWidget* window, const uikit::KitRect& r) {
-  return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-}
-
 class DesktopWindows : public e2e::ScreenProgramTest {
  protected:
   bool Manager() const { return x.WindowManagerRuns(); }
@@ -82,7 +77,7 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, style);
     ASSERT_NE(button, nullptr) << "no caption button " << style;
     platform::forms::Delay(300);  // the program has heard of the size the manager gave the window
-    const QPoint at = DeskMiddleOf(window, button->GetRect());
+    const QPoint at = e2e::ScreenMiddleOf(window, button->GetRect());
     x.Click(at.x(), at.y());
   }
 };
@@ -268,7 +263,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
   const uikit::DuiControl& opener = waiting.tile ? static_cast<const uikit::DuiControl&>(main->Tile(waiting.position))
                                                  : main->Link(waiting.position);
   if (waiting.menuItem)
-    EXPECT_TRUE(ClickMenuItem(DeskMiddleOf(mainWindow, opener.GetRect()), {waiting.menuItem}))
+    EXPECT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(mainWindow, opener.GetRect()), {waiting.menuItem}))
         << "the menu did not show " << waiting.menuItem;
   else
     ClickDrawnOnScreen(mainWindow, opener);

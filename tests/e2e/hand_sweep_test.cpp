@@ -101,10 +101,6 @@ void Settle(int ms = 150) { platform::forms::Delay(ms); }
 
 QPoint ScreenMiddle(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
-QPoint ScreenPointOf(const QWidget* window, const uikit::KitRect& r) {
-  return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-}
-
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // The lists that show a choice without acting on it: window, list.
@@ -492,9 +488,9 @@ class HandSweep : public e2e::ScreenProgramTest {
           button->objectName() != platform::forms::FormCaption::kCloseButtonName)
         buttons.emplace_back(Utf8(QString(button->text()).remove('&')), ScreenMiddle(button));
     for (uikit::DuiButton* button : DrawnControlsOf<uikit::DuiButton>(form, uikit::KindButton))
-      buttons.emplace_back(button->Text(), ScreenPointOf(form.Window(), button->GetRect()));
+      buttons.emplace_back(button->Text(), e2e::ScreenMiddleOf(form.Window(), button->GetRect()));
     for (uikit::DuiImageButton* button : DrawnControlsOf<uikit::DuiImageButton>(form, uikit::KindImageButton))
-      buttons.emplace_back(button->Text(), ScreenPointOf(form.Window(), button->GetRect()));
+      buttons.emplace_back(button->Text(), e2e::ScreenMiddleOf(form.Window(), button->GetRect()));
     return buttons;
   }
 
@@ -761,7 +757,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // the main window (one it opened modally was swept while it was open) is swept and closed.
   void OpenAndSweep(const uikit::DuiControl& opener) {
     const std::vector<Form*> before = platform::forms::OpenForms();
-    const auto click = [this, &opener] { HeldClick(ScreenPointOf(MainWidget(), opener.GetRect())); };
+    const auto click = [this, &opener] { HeldClick(e2e::ScreenMiddleOf(MainWidget(), opener.GetRect())); };
     const OpenedFrom from(openers, {MainWidget(), click});
     click();
     Settle(300);
@@ -847,7 +843,7 @@ TEST_F(HandSweep, TheMenusWindowsAnswerTheHand) {
     if (opener == menuOpeners.end()) continue;
     for (const std::vector<std::string>& path : MenuItemPaths(group, {}))
       if (path.back() != "检查并升级版本")
-        OpenMenuItemAndSweep(ScreenPointOf(mainWidget, opener->second->GetRect()), path);
+        OpenMenuItemAndSweep(e2e::ScreenMiddleOf(mainWidget, opener->second->GetRect()), path);
   }
   EXPECT_GE(swept.size(), 5u);
   CheckCaptionDrag(*main->Form(), "after the menus' windows were opened and closed", "main");

@@ -101,8 +101,7 @@ platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
 }
 
 void ScreenProgramTest::ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn) {
-  const uikit::KitRect r = drawn.GetRect();
-  const QPoint at = window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+  const QPoint at = ScreenMiddleOf(window, drawn.GetRect());
   x.Click(at.x(), at.y());
 }
 
@@ -170,6 +169,10 @@ void SaveScreenOf(const XSession& x, const std::string& name) {
                                ? "_desktop"
                                : "_" + QString::fromStdString(manager).toLower().toStdString();
   x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
+}
+
+QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r) {
+  return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
 }
 
 bool BecomesTrue(const std::function<bool()>& done, int ms) {

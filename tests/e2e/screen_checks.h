@@ -1,6 +1,7 @@
 #pragma once
 // What a window test reads off the X server while the program runs: where a window is in
 // the stacking, which window has the keyboard, and a wait for either to come true.
+#include <QPoint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/forms/modal.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
+#include "uikit/kit_geometry.h"
 
 class QWidget;
 
@@ -55,6 +57,9 @@ class ScreenProgramTest : public ProgramTest {
   XSession x;
   int logins = 0;
 };
+
+// The screen point of the middle of a control the kit draws at `r` on `window`.
+QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r);
 
 // Lets the window events run until `done`, or until `ms` milliseconds (three seconds) have gone by.
 bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);

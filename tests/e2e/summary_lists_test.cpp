@@ -67,8 +67,7 @@ class SummaryListsByHand : public e2e::ScreenProgramTest {
   // The screen point of the drawn month box, which shows and hides the picker.
   static QPoint MonthBoxOnScreen(Form& form) {
     const uikit::DuiControl* box = vouchers::OpenSummarySurface().boxes->Drawn(1);
-    const uikit::KitRect r = box->GetRect();
-    return form.Window()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    return e2e::ScreenMiddleOf(form.Window(), box->GetRect());
   }
 
   void Shot(const std::string& name) const { SaveScreen("summary_lists_" + name); }

@@ -2,7 +2,8 @@
 # Builds Tavrin and runs every test. Screenshots and PDFs that tests save for a
 # person to look at land in build/test-output/.
 # --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
-# JOBS sets the number of parallel compile jobs and tests (default: every core).
+# JOBS sets the number of parallel compile jobs (default: every core), TEST_JOBS
+# the number of tests run side by side (default: twice JOBS).
 # Every test runs even when some fail; the script fails when a test did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,12 +12,22 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 bash scripts/build.sh
 jobs="${JOBS:-$(nproc)}"
+# Most tests spend their time waiting (for the disk, a killed child, a window
+# manager), not computing: twice as many side by side as there are cores keeps
+# the cores busy on a small machine.
+test_jobs="${TEST_JOBS:-$((2 * jobs))}"
+# The tests end processes by signals, never the machine, so what the page cache
+# holds is never lost there; the disk flushes the program asks for (every table
+# and archive write) only cost time in a test run. eatmydata makes them return
+# at once, for the test processes alone.
+no_flush=()
+command -v eatmydata >/dev/null 2>&1 && no_flush=(eatmydata)
 cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 status=0
 
 # Everything but the end-to-end tests, on the offscreen platform.
-QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout 600 || status=1
+QT_QPA_PLATFORM=offscreen "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --output-on-failure --timeout 600 || status=1
 
 # The window tests on real X servers (an offscreen run cannot show placement and
 # focus): the end-to-end tests by their label, side by side, each on an X server
@@ -24,10 +35,10 @@ QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout
 # the program's own work, and for the tests labelled e2e_desktop ones with a
 # window manager and a task bar; then the maximise helper.
 source ../scripts/x-server-pool.sh
-start_x_server_pool "$jobs"
+start_x_server_pool "$test_jobs"
 # A window test that fails is run once more: on a loaded machine the window manager
 # can take a focus request late; a fault of the program fails both runs.
-QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" --resource-spec-file "$x_server_pool_resources" \
+QT_QPA_PLATFORM=xcb "${no_flush[@]}" ctest -L e2e -j "$test_jobs" --resource-spec-file "$x_server_pool_resources" \
   --output-on-failure --timeout 600 --repeat until-pass:2 || status=1
 DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

@@ -58,9 +58,12 @@ void TakeDisplayOfResourcePool() {
 int main(int argc, char** argv) {
   TakeDisplayOfResourcePool();
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  platform::forms::LoadQtChineseTranslations();
   ::testing::InitGoogleTest(&argc, argv);
   NarrowToSourceFile();
+  // The build lists each file's tests once per file: a listing runs no test and
+  // needs no application, whose start (fonts, translations) would cost more.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  QApplication app(argc, argv);
+  platform::forms::LoadQtChineseTranslations();
   return RUN_ALL_TESTS();
 }

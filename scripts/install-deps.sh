@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache mold
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libzip-dev zlib1g-dev libsodium-dev libsqlite3-dev libicu-dev

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/table/table.h"
 #include "platform/table/record.h"
+#include "platform/table/table.h"
 
 namespace accounts {
 
@@ -38,8 +38,9 @@ DetailFit PostingChart::FitOfDetail(const std::string& account, const std::strin
   const GeneralAccount* general = Named(account);
   if (!general) return DetailFit::Fits;
   const auto has = [&](const std::vector<AccountDetail>& rows, const std::string& name) {
-    return std::any_of(rows.begin(), rows.end(),
-                       [&](const AccountDetail& d) { return d.account == account && (name.empty() || d.name == name); });
+    return std::any_of(rows.begin(), rows.end(), [&](const AccountDetail& d) {
+      return d.account == account && (name.empty() || d.name == name);
+    });
   };
   if (general->kind == 3 || has(columns_, "")) {
     if (apportioned && detail.empty()) return DetailFit::Fits;

@@ -67,7 +67,8 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
     if (!line.IsLine() && (line.debit != core::Money{} || line.credit != core::Money{}))
       return row + "有金额但没有会计科目，请选择科目或删除该行";
     if (line.IsLine() && line.kind == kAccountLine && !HasDetailLines(lines, i))
-      return row + "的" + accounts::DetailFitMessage(accounts::DetailFit::DetailWanted, line.account, "", kDetailColumnName);
+      return row + "的" +
+             accounts::DetailFitMessage(accounts::DetailFit::DetailWanted, line.account, "", kDetailColumnName);
     if (!line.IsLine()) continue;
     if (std::string why = core::WidthRefusal(row + "的摘要", line.narration, narrationWidth); !why.empty()) return why;
   }
@@ -86,8 +87,7 @@ std::string CheckLineDetails(const VoucherLines& lines, const accounts::PostingC
     // their sum: the details are judged on their own lines.
     if (!line.IsLine() || line.kind == kAccountLine || line.amountColour == kAccountLineColour) continue;
     const std::string& account = line.account.empty() ? line.bookedAccount : line.account;
-    const accounts::DetailFit fit =
-        chart.FitOfDetail(account, line.detailAccount, line.kind == kAllocationLine);
+    const accounts::DetailFit fit = chart.FitOfDetail(account, line.detailAccount, line.kind == kAllocationLine);
     if (fit != accounts::DetailFit::Fits)
       return "第" + std::to_string(i + 1) + "行的" +
              accounts::DetailFitMessage(fit, account, line.detailAccount, kDetailColumnName);

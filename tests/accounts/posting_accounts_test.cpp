@@ -68,7 +68,7 @@ TEST(PostingChart, ALinesDetailFitsItsAccount) {
       {"管理费用", "", true, DetailFit::Fits},  // apportioned over its columns
       {"管理费用", "工行", false, DetailFit::NotItsColumn},
       {"销售费用", "", false, DetailFit::ColumnWanted},  // columns without the kind set
-      {"应交税费", "", false, DetailFit::Fits},           // not in the chart: FirstMissing's
+      {"应交税费", "", false, DetailFit::Fits},          // not in the chart: FirstMissing's
   };
   for (const Case& c : cases)
     EXPECT_EQ(chart.FitOfDetail(c.account, c.detail, c.apportioned), c.fit) << c.account << "/" << c.detail;

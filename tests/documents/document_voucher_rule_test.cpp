@@ -96,10 +96,13 @@ std::vector<Case> Matrix() {
             e.amountText = "20";
           }
           const bool needsBank = transfer || (byFund && byBank);
-          const bool needsColumn = kind == documents::DocumentKind::Expense || kind == documents::DocumentKind::LoanSettlement;
+          const bool needsColumn =
+              kind == documents::DocumentKind::Expense || kind == documents::DocumentKind::LoanSettlement;
           std::string refusal;
-          if (needsBank && !withBank) refusal = wantBank;
-          else if (needsColumn && !withColumn) refusal = wantColumn;
+          if (needsBank && !withBank)
+            refusal = wantBank;
+          else if (needsColumn && !withColumn)
+            refusal = wantColumn;
           cases.push_back({type + (byBank ? " by bank" : " in cash") + (withBank ? ", bank account" : "") +
                                (withColumn ? ", expense column" : ""),
                            e, refusal});
@@ -128,7 +131,8 @@ TEST(DocumentVoucherRule, ADocumentSavesExactlyWhenTheVoucherWindowAcceptsItsLin
     const std::vector<std::string> linesBefore = Rows(place.books.VoucherLines());
     const std::vector<std::string> documentsBefore = Rows(*documents::DocumentTablePath(place, "2010"));
 
-    const documents::DocumentSaveResult r = documents::SaveDocument(place, c.entry, kOperator, documents::VoucherMakingMode::Plain);
+    const documents::DocumentSaveResult r =
+        documents::SaveDocument(place, c.entry, kOperator, documents::VoucherMakingMode::Plain);
     const documents::DocumentPostings lines = documents::PostDocument(c.entry, "库存现金", kOperator, sequence);
     ASSERT_EQ(lines.refusal, "");
     EXPECT_EQ(VoucherWindowSaves(voucherUnit.books, lines.lines, sequence), c.refusal.empty());
@@ -150,9 +154,8 @@ TEST(DocumentVoucherRule, CashWithDetailAccountsIsLeftToTheVoucherWindow) {
   const documents::DocumentPlace place = UnitWithDetails(folder);
   int kind = 0;
   ASSERT_TRUE(accounts::AddDetailAccount(place.books, "库存现金", "备用金", "真", &kind).ok);
-  const documents::DocumentSaveResult r =
-      documents::SaveDocument(place, documentfixture::Entry("其他收入", "王五", "10"), kOperator,
-                              documents::VoucherMakingMode::Plain);
+  const documents::DocumentSaveResult r = documents::SaveDocument(
+      place, documentfixture::Entry("其他收入", "王五", "10"), kOperator, documents::VoucherMakingMode::Plain);
   EXPECT_EQ(r.messages, std::vector<std::string>{"“库存现金”有明细科目，财务单据不能为其选择，请在会计凭证中录入"});
   EXPECT_TRUE(documentfixture::StoredLines(place).empty());
 }

@@ -285,8 +285,8 @@ TEST_F(DocumentWindowTest, AChoiceKeepsWhatWasPickedElsewhere) {
   std::vector<std::string> posted;
   for (const vouchers::VoucherLine& l : documentfixture::StoredLines(place))
     posted.push_back(l.account + "/" + l.detailAccount + "/" + l.debit.ToText() + "/" + l.credit.ToText());
-  EXPECT_EQ(posted, (std::vector<std::string>{"管理费用/办公费/1950/0", "其他应收款/赵六/0/1950", "银行存款/工行001/80/0",
-                                              "应收账款/甲公司/0/80"}));
+  EXPECT_EQ(posted, (std::vector<std::string>{"管理费用/办公费/1950/0", "其他应收款/赵六/0/1950",
+                                              "银行存款/工行001/80/0", "应收账款/甲公司/0/80"}));
 }
 
 // A document whose line the voucher window would refuse asks for the box to fill and writes nothing.

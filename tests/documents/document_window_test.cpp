@@ -263,6 +263,7 @@ TEST_F(DocumentWindowTest, AChoiceKeepsWhatWasPickedElsewhere) {
       EXPECT_EQ(form.Text("单位名称框"), "赵六") << direction;
       EXPECT_EQ(form.Text("费用金额框"), "1950") << direction;
     }
+    Shot(form, "window_settlement_direction_keeps_column");
     form.SetDateValue("日期框", platform::MakeDateTime(2010, 3, 6));
     EXPECT_EQ(form.Text("费用明细科目框"), "办公费");
     form.SetText("单据编号框", "TJ100306t1");

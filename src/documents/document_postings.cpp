@@ -12,28 +12,45 @@ using core::Money;
 
 constexpr const char* kBank = "银行存款";
 
+// A line's 明细科目 and the label of the box it is chosen in (none for a line without one).
+struct Detail {
+  std::string name;
+  std::string box;
+};
+
 struct Posting {
   std::string account;
-  std::string detail;
+  Detail detail;
   Money debit;
   Money credit;
   std::string narration;
   bool forward = true;  // 方向 "真"
 };
 
-Posting Debit(std::string account, std::string detail, Money amount, std::string narration) {
+Posting Debit(std::string account, Detail detail, Money amount, std::string narration) {
   return {std::move(account), std::move(detail), amount, Money{}, std::move(narration)};
 }
 
-Posting Credit(std::string account, std::string detail, Money amount, std::string narration) {
+Posting Credit(std::string account, Detail detail, Money amount, std::string narration) {
   return {std::move(account), std::move(detail), Money{}, amount, std::move(narration)};
 }
 
+// The party box, under the label the form shows it with for the type.
+Detail Party(DocumentKind kind, const DocumentEntry& e) {
+  // A settlement's party box reads 原借款人 once its direction is chosen, and it posts only then.
+  if (kind == DocumentKind::LoanSettlement) return {e.party, "原借款人"};
+  const DocumentType* type = DocumentTypeNamed(e.typeText);
+  return {e.party, type ? type->partyLabel : ""};
+}
+
+// The bank account of a receipt or a payment by bank: the 银行账号 box the fund type shows.
+Detail BankAccount(const DocumentEntry& e) { return {e.bankAccount, "银行账号"}; }
+
 // The fund of a receipt or a payment: cash unless the fund type names a bank
-// (银行存款, 支票, 其他), then the bank account typed.
+// (银行存款, 支票, 其他), then the bank account chosen.
 Posting Fund(const DocumentEntry& e, const std::string& cash, Money debit, Money credit, const std::string& narration) {
-  if (e.fundIndex <= 0) return {cash, "", debit, credit, narration};
-  return {kBank, e.bankAccount, debit, credit, narration};
+  if (e.fundIndex <= 0) return {cash, {}, debit, credit, narration};
+  return {kBank, BankAccount(e), debit, credit, narration};
 }
 
 std::string CheckLoanSettlement(const DocumentEntry& e, const DocumentAmounts& m) {
@@ -48,41 +65,39 @@ std::string CheckLoanSettlement(const DocumentEntry& e, const DocumentAmounts& m
 
 std::vector<Posting> LoanSettlement(const DocumentEntry& e, const std::string& cash, Money a, Money expense) {
   const std::string& u = e.purpose;
+  const Detail borrower = Party(DocumentKind::LoanSettlement, e);
+  const Posting expenses = Debit("管理费用", {e.expenseAccount, "费用科目"}, expense, "个人借款。" + u);
   const bool withCash = a != Money{};
   if (e.balanceIndex == kCashPaidOut) {
-    if (!withCash)
-      return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
-              Credit("其他应收款", e.party, expense, u)};
-    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Credit(cash, "", a, u),
-            Credit("其他应收款", e.party, expense - a, u)};
+    if (!withCash) return {expenses, Credit("其他应收款", borrower, expense, u)};
+    return {expenses, Credit(cash, {}, a, u), Credit("其他应收款", borrower, expense - a, u)};
   }
   // Cash returned: the loan is settled by the expenses and the cash together.
-  if (!withCash)
-    return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u),
-            Credit("其他应收款", e.party, expense, "借款报销，" + u)};
-  return {Debit("管理费用", e.expenseAccount, expense, "个人借款。" + u), Debit(cash, "", a, u),
-          Credit("其他应收款", e.party, expense + a, "借款报销，" + u)};
+  if (!withCash) return {expenses, Credit("其他应收款", borrower, expense, "借款报销，" + u)};
+  return {expenses, Debit(cash, {}, a, u), Credit("其他应收款", borrower, expense + a, "借款报销，" + u)};
 }
 
 std::vector<Posting> Postings(DocumentKind kind, const DocumentEntry& e, const std::string& cash, Money a,
                               Money expense) {
   const std::string& u = e.purpose;
+  // A transfer's bank account is the one chosen in its party box, labelled 银行账号.
+  const Detail party = Party(kind, e);
   switch (kind) {
-    case DocumentKind::GoodsReceipt: return {Fund(e, cash, a, Money{}, u), Credit("应收账款", e.party, a, u)};
+    case DocumentKind::GoodsReceipt: return {Fund(e, cash, a, Money{}, u), Credit("应收账款", party, a, u)};
     case DocumentKind::OtherIncome: {
-      Posting income = Credit("营业外收入", "", a, "收到其他款项。" + u);
+      Posting income = Credit("营业外收入", {}, a, "收到其他款项。" + u);
       income.forward = false;
-      return {Debit(cash, "", a, u), income};
+      return {Debit(cash, {}, a, u), income};
     }
-    case DocumentKind::BankToCash: return {Credit(kBank, e.bankAccount, a, "提现。" + u), Debit(cash, "", a, u)};
-    case DocumentKind::CashToBank: return {Debit(kBank, e.bankAccount, a, "存款。" + u), Credit(cash, "", a, u)};
+    case DocumentKind::BankToCash: return {Credit(kBank, party, a, "提现。" + u), Debit(cash, {}, a, u)};
+    case DocumentKind::CashToBank: return {Debit(kBank, party, a, "存款。" + u), Credit(cash, {}, a, u)};
     case DocumentKind::GoodsPayment: {
-      Posting payable = Debit("应付账款", e.party, a, u);
+      Posting payable = Debit("应付账款", party, a, u);
       payable.forward = false;
       return {payable, Fund(e, cash, Money{}, a, u)};
     }
-    case DocumentKind::StaffLoan: return {Debit("其他应收款", e.party, a, "借款报销，" + u), Credit(cash, "", a, u)};
-    case DocumentKind::Expense: return {Debit("管理费用", e.party, a, "个人借款。" + u), Credit(cash, "", a, u)};
+    case DocumentKind::StaffLoan: return {Debit("其他应收款", party, a, "借款报销，" + u), Credit(cash, {}, a, u)};
+    case DocumentKind::Expense: return {Debit("管理费用", party, a, "个人借款。" + u), Credit(cash, {}, a, u)};
     case DocumentKind::LoanSettlement: return LoanSettlement(e, cash, a, expense);
   }
   return {};
@@ -102,6 +117,19 @@ std::string CheckTotals(const std::vector<Posting>& postings) {
 }
 
 }  // namespace
+
+std::string CheckPostedDetails(const DocumentPostings& postings, const accounts::PostingChart& chart) {
+  for (std::size_t i = 0; i < postings.lines.size(); ++i) {
+    const vouchers::VoucherLine& line = postings.lines[i];
+    const accounts::DetailFit fit = chart.FitOfDetail(line.account, line.detailAccount);
+    if (fit == accounts::DetailFit::Fits) continue;
+    const std::string& box = i < postings.detailBoxes.size() ? postings.detailBoxes[i] : std::string();
+    // An account the form offers no box for: the line can only be entered in the voucher window.
+    if (box.empty()) return "“" + line.account + "”有明细科目，财务单据不能为其选择，请在会计凭证中录入";
+    return accounts::DetailFitMessage(fit, line.account, line.detailAccount, box);
+  }
+  return {};
+}
 
 int PeriodNumber(const std::string& text) { return core::WholeNumber(platform::ToNumber(text)); }
 
@@ -131,7 +159,7 @@ DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAcc
     line.narration = p.narration;
     line.account = p.account;
     line.bookedAccount = p.account;
-    line.detailAccount = p.detail;
+    line.detailAccount = p.detail.name;
     line.debit = p.debit;
     line.credit = p.credit;
     line.direction = p.forward ? "真" : "假";
@@ -140,6 +168,7 @@ DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAcc
     line.documentNumber = e.number;
     line.generated = true;
     result.lines.push_back(std::move(line));
+    result.detailBoxes.push_back(p.detail.box);
   }
   return result;
 }

@@ -2,7 +2,9 @@
 // The voucher a saved document posts: two or three lines by the rules of its
 // type, checked to balance before anything is written.
 #include <string>
+#include <vector>
 
+#include "accounts/posting_accounts.h"
 #include "documents/document_entry.h"
 #include "vouchers/voucher_line.h"
 
@@ -10,7 +12,8 @@ namespace documents {
 
 struct DocumentPostings {
   vouchers::VoucherLines lines;
-  std::string refusal;  // why the document cannot be posted; empty when it can
+  std::string refusal;                   // why the document cannot be posted; empty when it can
+  std::vector<std::string> detailBoxes;  // per line: the label of the box its 明细科目 comes from, or empty
 };
 
 // The lines of the document's voucher `voucherNumber`, made by `operatorName`,
@@ -23,6 +26,13 @@ struct DocumentPostings {
 // Periods are those of the date boxes.
 DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cashAccount,
                               const std::string& operatorName, int voucherNumber);
+
+// Empty when every line's 明细科目 fits its account as the voucher window's
+// rule has it (accounts::PostingChart::FitOfDetail), otherwise why not, asking
+// for the box to fill by its label: "“银行存款”有明细科目，请选择银行账号",
+// "“管理费用”是多栏科目，请选择费用科目". A line whose detail no box gives (cash
+// on a chart that gives cash detail accounts) is refused for the voucher window.
+std::string CheckPostedDetails(const DocumentPostings& postings, const accounts::PostingChart& chart);
 
 // A period box as a number: an empty or non-numeric text counts 0.
 int PeriodNumber(const std::string& text);

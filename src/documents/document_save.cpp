@@ -183,6 +183,9 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   for (const vouchers::VoucherLine& line : postings.lines) posted.push_back(line.account);
   if (const std::string missing = chart.FirstMissing(posted); !missing.empty())
     return Refused(accounts::MissingAccountMessage(missing), MessageIcon::Error);
+  // A line the voucher window would refuse is never posted: the bank or expense books would no
+  // longer add up to their account.
+  if (std::string why = CheckPostedDetails(postings, chart); !why.empty()) return Refused(why, MessageIcon::Question);
 
   const bool counterparties = mode == VoucherMakingMode::WithCounterparty;
   const CounterpartyEffect effect = EffectOf(DocumentTypeNamed(e.typeText)->kind, e, *amounts);

@@ -199,6 +199,9 @@ class DocumentsWindow {
   void ReadEntry();
   void ShowEntry();
   void ShowLayout();
+  // A combo's list filled anew keeps the text the box shows (a list emptied would empty it): a
+  // choice elsewhere never drops what was typed or picked here.
+  void RefillList(const char* box, const std::vector<std::string>& items);
   void Say(const DocumentMessage& message) const;
   void ShowForm();
   // The question over a document being drawn up, at the window's close and before
@@ -282,10 +285,15 @@ void DocumentsWindow::ShowLayout() {
     for (const char* control : g.controls) Show(control, (l.groups & g.bit) != 0);
   Show("银行账号标签", l.bankGroup);
   Show(kBankBox, l.bankGroup);
-  form_->ListClear(kPartyBox);
-  for (const std::string& name : l.partyNames) form_->ListAddItem(kPartyBox, name);
-  form_->ListClear(kExpenseAccountBox);
-  for (const std::string& name : l.expenseAccounts) form_->ListAddItem(kExpenseAccountBox, name);
+  RefillList(kPartyBox, l.partyNames);
+  RefillList(kExpenseAccountBox, l.expenseAccounts);
+}
+
+void DocumentsWindow::RefillList(const char* box, const std::vector<std::string>& items) {
+  const std::string shown = form_->Text(box);
+  form_->ListClear(box);
+  for (const std::string& item : items) form_->ListAddItem(box, item);
+  form_->SetText(box, shown);
 }
 
 void DocumentsWindow::ShowForm() {
@@ -520,12 +528,7 @@ void DocumentsWindow::Wire() {
     Show("银行账号标签", session_.Layout().bankGroup);
     Show(kBankBox, session_.Layout().bankGroup);
   });
-  form_->On(kBankBox, EventKind::DropDown, [this](Event&) {
-    const std::string typed = form_->Text(kBankBox);
-    form_->ListClear(kBankBox);
-    for (const std::string& account : session_.BankAccounts()) form_->ListAddItem(kBankBox, account);
-    form_->SetText(kBankBox, typed);
-  });
+  form_->On(kBankBox, EventKind::DropDown, [this](Event&) { RefillList(kBankBox, session_.BankAccounts()); });
   form_->On(kBalanceBox, EventKind::Change, [this](Event&) {
     if (quiet_) return;
     ReadEntry();

@@ -50,6 +50,7 @@ namespace {
 
 constexpr const char* kDebitColumnName = "借方金额";
 constexpr const char* kCreditColumnName = "贷方金额";
+constexpr const char* kDetailColumnName = "明细科目";
 
 }  // namespace
 
@@ -66,7 +67,8 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
     if (!line.IsLine() && (line.debit != core::Money{} || line.credit != core::Money{}))
       return row + "有金额但没有会计科目，请选择科目或删除该行";
     if (line.IsLine() && line.kind == kAccountLine && !HasDetailLines(lines, i))
-      return row + "的“" + line.account + "”有明细科目，请选择明细科目";
+      return row + "的" +
+             accounts::DetailFitMessage(accounts::DetailFit::DetailWanted, line.account, "", kDetailColumnName);
     if (!line.IsLine()) continue;
     if (std::string why = core::WidthRefusal(row + "的摘要", line.narration, narrationWidth); !why.empty()) return why;
   }
@@ -75,6 +77,21 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
   for (const auto& [field, text] : signers)
     if (std::string why = core::WidthRefusal(field, *text, core::TextFieldWidth(voucherTable, field)); !why.empty())
       return why;
+  return {};
+}
+
+std::string CheckLineDetails(const VoucherLines& lines, const accounts::PostingChart& chart) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const VoucherLine& line = lines[i];
+    // A line over detail lines (an account line, or an allocation line painted as one) counts as
+    // their sum: the details are judged on their own lines.
+    if (!line.IsLine() || line.kind == kAccountLine || line.amountColour == kAccountLineColour) continue;
+    const std::string& account = line.account.empty() ? line.bookedAccount : line.account;
+    const accounts::DetailFit fit = chart.FitOfDetail(account, line.detailAccount, line.kind == kAllocationLine);
+    if (fit != accounts::DetailFit::Fits)
+      return "第" + std::to_string(i + 1) + "行的" +
+             accounts::DetailFitMessage(fit, account, line.detailAccount, kDetailColumnName);
+  }
   return {};
 }
 

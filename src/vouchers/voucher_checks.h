@@ -3,6 +3,7 @@
 // the header (date, number, maker).
 #include <string>
 
+#include "accounts/posting_accounts.h"
 #include "core/money.h"
 #include "vouchers/voucher_line.h"
 
@@ -52,6 +53,13 @@ std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& s
 // account line ("真") whose account has detail accounts but none chosen (its
 // amount would count nowhere), or a 摘要 or signer longer than its field.
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header);
+
+// Empty when every line's 明细科目 fits its account by the unit's chart
+// (accounts::PostingChart::FitOfDetail), otherwise why not, naming the line: a
+// detail line is judged against the account it books to, an allocation line
+// as apportioned (whether it was is CheckApportioningPrepared's), and an
+// account line by its detail lines.
+std::string CheckLineDetails(const VoucherLines& lines, const accounts::PostingChart& chart);
 
 // Empty when the lines' amounts, account lines summed (VoucherTotals), can be
 // stored: each within what a table keeps exactly (core::FitsStoredAmount), and

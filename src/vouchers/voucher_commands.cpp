@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/posting_accounts.h"
 #include "core/scoped_table.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -139,6 +140,13 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     if (*taken) return Refused("编号重复，请修改");
   }
   if (std::string why = CheckVoucherLines(lines, header); !why.empty()) return Refused(why);
+  // A unit without a chart yet has no detail accounts to hold a line to.
+  if (platform::FileExists(place.Accounts())) {
+    accounts::PostingChart chart;
+    std::string unreadable;
+    if (!accounts::ReadPostingChart(place, chart, &unreadable)) return Failed(failed, unreadable);
+    if (std::string why = CheckLineDetails(lines, chart); !why.empty()) return Refused(why);
+  }
   StampLines(lines, header, id, mode);
   const VoucherTotalsResult totals = VoucherTotals(lines);
   if (!totals.balanced) {

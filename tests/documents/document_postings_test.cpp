@@ -63,7 +63,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "1000",
        "",
-       {"银行存款|工行001|0|1000|真|提现。三月", "库存现金||1000|0|真|三月"}},
+       {"银行存款|建行002|0|1000|真|提现。三月", "库存现金||1000|0|真|三月"}},
       {"cash paid in",
        "现金转存款",
        -1,
@@ -71,7 +71,7 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
        "",
        "1000",
        "",
-       {"银行存款|工行001|1000|0|真|存款。三月", "库存现金||0|1000|真|三月"}},
+       {"银行存款|建行002|1000|0|真|存款。三月", "库存现金||0|1000|真|三月"}},
       {"payment by bank",
        "付货款",
        1,
@@ -140,6 +140,8 @@ TEST(PostDocument, LinesByTypeFundAndAmounts) {
     e.expenseText = c.expense;
     e.bankAccount = "工行001";
     e.expenseAccount = "差旅费";
+    // A transfer's bank account is the one its party box (labelled 银行账号) names.
+    if (std::string(c.type) == "存款转现金" || std::string(c.type) == "现金转存款") e.party = "建行002";
     const documents::DocumentPostings p = documents::PostDocument(e, "库存现金", "张会计", 7);
     EXPECT_EQ(p.refusal, "") << c.name;
     EXPECT_EQ(Described(p.lines), c.lines) << c.name;

@@ -149,7 +149,7 @@ TEST_F(DocumentSessionTest, DrawingUpNumbersByTheStoredDocumentsOfTheDay) {
   for (auto [index, amount] : {std::pair{1, "10"}, std::pair{6, "20"}}) {
     session.ChooseType(index);
     session.Entry().amountText = amount;
-    session.Entry().party = "李四";
+    session.Entry().party = index == 6 ? "办公费" : "李四";  // an expense names its column
     const documents::DrawUpOutcome drawn = session.DrawUp();
     EXPECT_TRUE(drawn.messages.empty());
     ASSERT_TRUE(session.Save().done);

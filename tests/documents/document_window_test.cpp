@@ -9,7 +9,10 @@
 #include <map>
 #include <tuple>
 
+#include "accounts/detail_accounts.h"
+#include "accounts/multi_column_accounts.h"
 #include "core/kit_form_surface.h"
+#include "core/unit_tables.h"
 #include "document_fixture.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -237,6 +240,75 @@ TEST_F(DocumentWindowTest, AmountsAreRefusedOrPostedAndASettlementFindsItsLoan) 
   const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[4].account + lines[4].detailAccount + lines[4].credit.ToText(), "其他应收款赵六1000");
+}
+
+// A choice changes what it names and nothing else: the settlement's direction,
+// the fund type and the date keep the party, the expense column and the bank
+// account picked before, and the document posts them.
+TEST_F(DocumentWindowTest, AChoiceKeepsWhatWasPickedElsewhere) {
+  std::string why;
+  ASSERT_TRUE(place.books.CreateIfMissing(place.books.MultiColumnAccounts(), core::MultiColumnAccountTableDef()));
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure(place.books, "管理费用", {"差旅费", "办公费"}, "真", &why).ok) << why;
+  int kind = 0;
+  ASSERT_TRUE(accounts::AddDetailAccount(place.books, "银行存款", "工行001", "真", &kind).ok);
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 9);  // 借款报销
+    form.SetText("单位名称框", "赵六");
+    form.SetListIndex("费用明细科目框", 1);
+    form.SetText("费用金额框", "1950");
+    ASSERT_EQ(form.Text("费用明细科目框"), "办公费");
+    for (int direction : {1, 0, 1}) {
+      form.SetListIndex("资金平衡框", direction);
+      EXPECT_EQ(form.Text("费用明细科目框"), "办公费") << direction;
+      EXPECT_EQ(form.Text("单位名称框"), "赵六") << direction;
+      EXPECT_EQ(form.Text("费用金额框"), "1950") << direction;
+    }
+    Shot(form, "window_settlement_direction_keeps_column");
+    form.SetDateValue("日期框", platform::MakeDateTime(2010, 3, 6));
+    EXPECT_EQ(form.Text("费用明细科目框"), "办公费");
+    form.SetText("单据编号框", "TJ100306t1");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+    messages.clear();
+
+    form.SetListIndex("单据类型选择框", 0);  // 收货款
+    form.SetText("单位名称框", "甲公司");
+    form.SetText("实际发生金额", "80");
+    form.SetListIndex("组合框6", 1);  // 银行存款
+    form.SetText("银行账号框", "工行001");
+    form.SetListIndex("组合框6", 2);  // 支票
+    EXPECT_EQ(form.Text("银行账号框"), "工行001");
+    EXPECT_EQ(form.Text("单位名称框"), "甲公司");
+    form.SetText("单据编号框", "SH100306t1");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+  });
+  std::vector<std::string> posted;
+  for (const vouchers::VoucherLine& l : documentfixture::StoredLines(place))
+    posted.push_back(l.account + "/" + l.detailAccount + "/" + l.debit.ToText() + "/" + l.credit.ToText());
+  EXPECT_EQ(posted, (std::vector<std::string>{"管理费用/办公费/1950/0", "其他应收款/赵六/0/1950",
+                                              "银行存款/工行001/80/0", "应收账款/甲公司/0/80"}));
+}
+
+// A document whose line the voucher window would refuse asks for the box to fill and writes nothing.
+TEST_F(DocumentWindowTest, ADocumentWithoutItsBankAccountAsksForIt) {
+  int kind = 0;
+  ASSERT_TRUE(accounts::AddDetailAccount(place.books, "银行存款", "工行001", "真", &kind).ok);
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("单位名称框", "乙公司");
+    form.SetText("实际发生金额", "300");
+    form.SetListIndex("组合框6", 1);  // 银行存款, the account left empty
+    form.SetText("单据编号框", "FH100305t1");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"“银行存款”有明细科目，请选择银行账号"});
+    messages.clear();
+    form.SetText("银行账号框", "工行001");
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+  });
+  ASSERT_EQ(documentfixture::StoredLines(place).size(), 2u);
+  EXPECT_EQ(documentfixture::StoredLines(place)[1].detailAccount, "工行001");
 }
 
 TEST_F(DocumentWindowTest, TheDrawnNumberingBoxSwitchesToNumbersTypedByHand) {

@@ -395,6 +395,22 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
     for (std::size_t i = 0; i < l.size(); ++i) l[i].lineNo = static_cast<int>(i) + 1;
     return l;
   };
+  // A line on 应收账款 (details 甲公司, 乙公司) as a hand could never pick it.
+  auto withReceivable = [](const std::string& detail, bool underAccountLine) {
+    VoucherLines l = TwoLines(10000, 0);
+    vouchers::VoucherLine receivable = Line(underAccountLine ? "" : "应收账款", 0, 10000);
+    receivable.bookedAccount = "应收账款";
+    receivable.detailAccount = detail;
+    if (underAccountLine) {
+      l.push_back(Line("应收账款", 0, 0));
+      l.back().kind = vouchers::kAccountLine;
+      l.back().amountColour = vouchers::kAccountLineColour;
+      l.erase(l.begin() + 1);
+    }
+    l.push_back(receivable);
+    for (std::size_t i = 0; i < l.size(); ++i) l[i].lineNo = static_cast<int>(i) + 1;
+    return l;
+  };
   const std::string largest = "（最大9,999,999,999,999.99）";
   struct Case {
     const char* name;
@@ -417,6 +433,12 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
        "会计主管太长：最多20个字节（10个汉字）"},
       {"an amount cell holding a refused text", Header("2"), withRefusedCredit("0.001"),
        "第2行贷方金额“0.001”不是有效的金额（最多两位小数），请改正"},
+      {"an account with detail accounts on a plain line without one", Header("2"), withReceivable("", false),
+       "第3行的“应收账款”有明细科目，请选择明细科目"},
+      {"a detail the account does not have", Header("2"), withReceivable("丙公司", false),
+       "第3行的“丙公司”不是“应收账款”的明细科目，请重新选择明细科目"},
+      {"a detail line naming a detail its account does not have", Header("2"), withReceivable("丙公司", true),
+       "第3行的“丙公司”不是“应收账款”的明细科目，请重新选择明细科目"},
       {"every amount 0", Header("2"), TwoLines(0, 0), "金额为零，不能保存"},
       {"an amount beyond what a table keeps to the fen", Header("2"),
        TwoLines(1'000'000'000'000'001, 1'000'000'000'000'001), "第1行借方金额超出金额范围" + largest},

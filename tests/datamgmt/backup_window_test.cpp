@@ -11,6 +11,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
@@ -222,10 +223,10 @@ TEST_F(BackupWindowTest, MissingBackupsAreSaid) {
   // itself, which names the failure: it is said once.
   std::string noise;
   for (unsigned n = 1; noise.size() < 4096; n = n * 1103515245u + 12345u) noise += static_cast<char>(n >> 16);
-  ScopedProgramFolder packed;
-  ASSERT_TRUE(platform::WriteFileBytes(packed / "gzk/noise.dat", noise));
+  datamgmt_test::PutFile(target / "packed/gzk/noise.dat", noise);
   const std::string archive = datamgmt::AutoBackupArchive(setup.place, 2);
-  ASSERT_TRUE(platform::ZipPack(archive, packed.path())) << platform::FsLastError();
+  ASSERT_TRUE(platform::CreateFolder(datamgmt::AutoBackupFolder(setup.place)));
+  ASSERT_TRUE(platform::ZipPack(archive, target / "packed")) << platform::FsLastError();
   std::string bytes;
   ASSERT_TRUE(platform::ReadFileBytes(archive, bytes));
   const std::size_t at = bytes.find(noise.substr(2048, 64));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/step_hook.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -19,15 +20,12 @@ namespace {
 constexpr const char* kNoteHeader = "tavrin restore swap";
 constexpr const char* kNoteDone = "done";
 
-std::function<void(int)>& StepHook() {
-  static std::function<void(int)> hook;
+core::StepHook& Steps() {
+  static core::StepHook hook;
   return hook;
 }
 
-void Step(int& step) {
-  ++step;
-  if (StepHook()) StepHook()(step);
-}
+void Step(int& step) { Steps().Reached(step); }
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -143,7 +141,7 @@ void RemoveSwapLeftovers(const SwapPlan& plan) {
 
 }  // namespace
 
-void SetRestoreSwapStepHook(std::function<void(int step)> hook) { StepHook() = std::move(hook); }
+void SetRestoreSwapStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
 
 bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
                     std::string* error) {

@@ -8,6 +8,7 @@
 #include "core/error_out.h"
 #include "core/field_width.h"
 #include "core/scoped_table.h"
+#include "core/step_hook.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
 #include "operators/operator_tables.h"
@@ -44,15 +45,12 @@ bool IsUnitFolder(const UnitSetup& setup, const std::string& code) {
 // add or re-code to that code takes its place.
 constexpr const char* kUnfinishedMark = ".tavrin-adding";
 
-std::function<void(int)>& StepHook() {
-  static std::function<void(int)> hook;
+core::StepHook& Steps() {
+  static core::StepHook hook;
   return hook;
 }
 
-void Step(int& step) {
-  ++step;
-  if (StepHook()) StepHook()(step);
-}
+void Step(int& step) { Steps().Reached(step); }
 
 bool MarkUnitFolder(const std::string& folder) { return platform::WriteFileBytes(folder + "/" + kUnfinishedMark, ""); }
 bool IsMarked(const std::string& folder) { return platform::FileExists(folder + "/" + kUnfinishedMark); }
@@ -214,7 +212,7 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
   return true;
 }
 
-void SetUnitFolderStepHook(std::function<void(int step)> hook) { StepHook() = std::move(hook); }
+void SetUnitFolderStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
 
 UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   const std::string tablePath = UnitTablePath(setup.programFolder);

@@ -17,12 +17,14 @@
 #include "app/sign_in.h"
 #include "app/startup_backup.h"
 #include "app/template_folder.h"
+#include "core/password_store.h"
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
+#include "operators/units.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
@@ -30,6 +32,7 @@
 #include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/fs_error.h"
+#include "platform/fs/killed_writes.h"
 #include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/instance/front_request.h"
@@ -171,6 +174,9 @@ bool MainWindow::Start() {
       datamgmt::SettleInterruptedRestore(setup_.programFolder, &restoreMessage);
   if (!restoreMessage.empty()) uikit::ShowMessageBox(kit, window, restoreMessage);
   if (restore == datamgmt::InterruptedRestore::Failed) return false;
+  // The temporary files of writes a crash cut short (this copy holds the
+  // folder's lock, so no other copy writes them any more).
+  platform::RemoveKilledWriteLeftovers(setup_.programFolder);
 
   uikit::DuiWindow& host = Host();
   host.SetOnSized([this](int width, int height) { LayOut(width, height); });
@@ -224,6 +230,9 @@ bool MainWindow::Start() {
     }
   }
   RemoveKilledBackupLeftovers();
+  // A unit folder an add or re-code left unfinished goes, or becomes its unit's.
+  operators::SettleUnfinishedUnitFolders(setup_.programFolder,
+                                         core::RevealPassword(signIn.passwords, core::kTablePasswordIndex));
   // After the first run: a folder not set up yet holds nothing a restore could take back.
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 

@@ -90,6 +90,7 @@ bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now,
 }
 
 void RemoveKilledBackupLeftovers(const DataPlace& place) {
+  RemoveLeftPackStagingInNotedPlaces(place.programFolder);
   RemoveLeftPackStaging(AutoBackupFolder(place));
   if (const std::string folder = ReadDataSetting(place, kFolderSection, "路径"); !folder.empty())
     RemoveLeftPackStaging(folder);

@@ -46,8 +46,9 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
 // "备份时间1" or "备份时间2") is recorded only when the archive was made.
 bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now, std::string* error);
 
-// Removes what backups killed part-way left (their staging folders) in
-// "zdbf" and in the last manual backup's folder; the program runs it at start.
+// Removes what backups and exports killed part-way left (their staging
+// folders) in "zdbf", in the last manual backup's folder and in every folder a
+// pack was noted as staging in (NotedPackPlace); the program runs it at start.
 void RemoveKilledBackupLeftovers(const DataPlace& place);
 
 // The three rows of the restore choice.

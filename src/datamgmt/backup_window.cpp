@@ -224,7 +224,8 @@ class BackupWindow {
       restored = RestoreFromRow(setup_.place, row, source, &error, &kept);
     }
     if (!restored) {
-      DataMessage(*form_, "恢复失败\n" + error, 16);
+      // A failure of the restore itself already says so; others are named here.
+      DataMessage(*form_, error.starts_with("恢复失败") ? error : "恢复失败\n" + error, 16);
       return;
     }
     DataMessage(*form_, kept.empty() ? std::string("恢复成功") : "恢复成功\n" + KeptUnitsNotice(kept));

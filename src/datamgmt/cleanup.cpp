@@ -1,5 +1,6 @@
 #include "datamgmt/cleanup.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,9 +14,11 @@
 #include "core/unit_books.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
+#include "datamgmt/data_archive.h"
 #include "datamgmt/date_shift.h"
 #include "datamgmt/demo_generator.h"
 #include "datamgmt/demo_tables.h"
+#include "datamgmt/restore_swap.h"
 #include "datamgmt/template_staging.h"
 #include "datamgmt/unit_book_paths.h"
 #include "platform/fs/file_io.h"
@@ -32,8 +35,6 @@ namespace datamgmt {
 namespace {
 
 constexpr const char* kBackupFailed = "备份失败，请重新操作";
-// Where the demo load prepares its copy of the template.
-constexpr const char* kDemoStagingFolder = ".demo-load";
 
 std::string Root(const CleanupContext& c, const char* name) { return c.programFolder + "/" + name; }
 
@@ -80,16 +81,6 @@ void DeleteShortExtensionFiles(const CleanupContext& c) {
   }
 }
 
-// After a failed step of a reset or demo load: the saved copy goes back.
-void PutBackSavedCopy(const CleanupContext& c, const std::string& what, const std::string& reason) {
-  platform::TableCloseAll();
-  std::string error;
-  if (ReplaceFoldersFrom(c.programFolder, CleanupFolders(), Root(c, "qlk"), &error, c.onStep))
-    c.tell(what + "，数据已恢复到操作之前：\n" + reason, kIconError);
-  else
-    c.tell(what + "，数据未能自动恢复，请使用\"清理库恢复\"：\n" + reason + "\n" + error, kIconError);
-}
-
 // Copies the template into `staging` and gives its tables the table password.
 bool StageTemplate(const CleanupContext& c, const std::string& templateFolder, const std::string& staging,
                    std::string* error) {
@@ -97,13 +88,46 @@ bool StageTemplate(const CleanupContext& c, const std::string& templateFolder, c
     *error = "模板文件夹" + platform::QuotedPlace(templateFolder) + "不存在";
     return false;
   }
-  if (!platform::RemoveFolderTree(staging, c.programFolder)) {
-    *error = platform::FsLastError();
-    return false;
-  }
   return StageTemplateCopy(templateFolder, staging, c.templatePassword.value_or(c.tablePassword), c.tablePassword,
                            c.onStep, error);
 }
+
+// Every folder and file directly in `folder`.
+std::vector<std::string> TopNames(const std::string& folder) {
+  std::vector<std::string> folders, files;
+  platform::ListFolders(folder, folders);
+  platform::ListFiles(folder, files);
+  folders.insert(folders.end(), files.begin(), files.end());
+  return folders;
+}
+
+// A swap's staging folder in the program folder, removed when dropped unless
+// the swap took it (SwapStagedData removes it itself, whatever the outcome).
+class SwapStaging {
+ public:
+  SwapStaging(const CleanupContext& c, const char* stem, std::string* error)
+      : programFolder_(c.programFolder), path_(MakeOwnStagingFolder(c.programFolder, stem, error)) {}
+  ~SwapStaging() {
+    if (!path_.empty() && !swapped_) platform::RemoveFolderTree(path_, programFolder_);
+  }
+  SwapStaging(const SwapStaging&) = delete;
+  SwapStaging& operator=(const SwapStaging&) = delete;
+
+  bool Made() const { return !path_.empty(); }
+  // The data as it is to be once swapped in.
+  std::string Fresh() const { return path_ + "/new"; }
+  std::string Path() const { return path_; }
+  // Puts every top-level name of Fresh() in place of the program folder's one.
+  bool Swap(std::string* error) {
+    swapped_ = true;
+    return SwapStagedData(programFolder_, path_, TopNames(Fresh()), error);
+  }
+
+ private:
+  std::string programFolder_;
+  std::string path_;
+  bool swapped_ = false;
+};
 
 }  // namespace
 
@@ -132,32 +156,60 @@ void LoadDemoData(const CleanupContext& c) {
   if (c.ask("将为你提供演示数据，原有设置及软件运行纪录将全被清空。一定要执行吗？", kNoYesButtons) != kAnswerYes)
     return;
   if (c.status) c.status("加载正在运行中");
-  if (!SaveCleanupCopy(c)) return;
-  // The template is staged and resealed with the table password before any of it reaches the data.
-  const std::string templateFolder = platform::InstalledPath(c.programFolder, "ys");
-  const std::string staging = Root(c, kDemoStagingFolder);
+  // The whole load is made in a staging folder and swapped in as a restore is:
+  // a crash at any moment leaves the data as it was or loaded, never half.
+  platform::TableCloseAll();
   std::string error;
-  if (!StageTemplate(c, templateFolder, staging, &error)) {
-    platform::RemoveFolderTree(staging, c.programFolder);
+  SwapStaging staging(c, kDemoLoadStagingStem, &error);
+  if (!staging.Made()) {
     c.tell("演示数据无法复制：\n" + error, kIconError);
     return;
   }
-  const bool copied = platform::CopyFolderTree(staging, c.programFolder, c.onStep);
-  const std::string copyError = platform::FsLastErrorInStaging(staging);
-  platform::RemoveFolderTree(staging, c.programFolder);
-  if (!copied) {
-    PutBackSavedCopy(c, "演示数据无法复制", copyError);
+  // The clean-up copy "qlk" of the data as it is now, swapped in with the load.
+  const std::string cleanupCopy = staging.Path() + "/qlk";
+  if (!CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, cleanupCopy, &error, c.onStep)) {
+    c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
+    return;
+  }
+  // The template is staged and resealed with the table password first.
+  const std::string templateFolder = platform::InstalledPath(c.programFolder, "ys");
+  const std::string templateCopy = staging.Path() + "/template";
+  if (!StageTemplate(c, templateFolder, templateCopy, &error)) {
+    c.tell("演示数据无法复制：\n" + error, kIconError);
+    return;
+  }
+  // The folders the load changes, as they are now: the template goes over them.
+  std::vector<std::string> changed = CleanupFolders();
+  std::vector<std::string> templateFolders;
+  platform::ListFolders(templateCopy, templateFolders);
+  for (const std::string& name : templateFolders)
+    if (std::find(changed.begin(), changed.end(), name) == changed.end()) changed.push_back(name);
+  const std::string fresh = staging.Fresh();
+  if (!CopyFoldersChecked(c.programFolder, changed, c.programFolder, fresh, &error, c.onStep) ||
+      !platform::RenameFileTo(cleanupCopy, fresh + "/qlk")) {
+    if (error.empty()) error = platform::FsLastErrorInStaging(staging.Path());
+    c.tell("演示数据无法复制：\n" + error, kIconError);
+    return;
+  }
+  const bool copied = platform::CopyFolderTree(templateCopy, fresh, c.onStep);
+  const std::string copyError = platform::FsLastErrorInStaging(templateCopy);
+  if (!copied || !platform::RemoveFolderTree(templateCopy, c.programFolder)) {
+    c.tell("演示数据无法复制：\n" + (copied ? platform::FsLastError() : copyError), kIconError);
     return;
   }
   // Told as the first run tells it: the load goes on, the tables named stay as the template had them.
-  if (const std::string failed = ShiftDemoDataDates(c.programFolder, c.tablePassword, c.sources.now()); !failed.empty())
+  if (const std::string failed = ShiftDemoDataDates(fresh, c.tablePassword, c.sources.now()); !failed.empty())
     c.tell(DateShiftFailureMessage(failed), kIconError);
-  const std::string folder = c.programFolder;
-  if (!RunDemoSeeds({c.tablePassword, folder, core::DataSubfolder(folder, core::kSuppliersFolder),
-                     core::DataSubfolder(folder, core::kUnitsFolder),
-                     core::DataSubfolder(folder, core::kCustomersFolder), c.editionCode},
+  if (!RunDemoSeeds({c.tablePassword, fresh, core::DataSubfolder(fresh, core::kSuppliersFolder),
+                     core::DataSubfolder(fresh, core::kUnitsFolder), core::DataSubfolder(fresh, core::kCustomersFolder),
+                     c.editionCode},
                     c.sources, &error)) {
-    PutBackSavedCopy(c, "演示数据生成失败", error);
+    c.tell("演示数据生成失败，数据未作改动：\n" + error, kIconError);
+    return;
+  }
+  platform::TableCloseAll();
+  if (!staging.Swap(&error)) {
+    c.tell("演示数据无法放入：\n" + error, kIconError);
     return;
   }
   c.tell("加载完成", 0);
@@ -173,26 +225,29 @@ void RestoreCleanupBackup(const CleanupContext& c) {
   }
   platform::TableCloseAll();
   std::string error;
-  // The data as it is now goes to "\lsbf": after the swap it is the copy a
-  // second restore brings back.
-  if (!CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, Root(c, "lsbf"), &error, c.onStep)) {
+  SwapStaging staging(c, kCleanupRestoreStagingStem, &error);
+  const std::string fresh = staging.Fresh();
+  // The copy's folders and, as the new copy, the data as it is now (a second
+  // restore brings it back): both are swapped in together, so a crash leaves
+  // the data and its copy both as they were or both swapped.
+  if (!staging.Made() ||
+      !CopyFoldersChecked(c.programFolder, CleanupFolders(), Root(c, "qlk"), fresh, &error, c.onStep) ||
+      !CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, fresh + "/qlk", &error, c.onStep)) {
     c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
     return;
   }
-  if (!ReplaceFoldersFrom(c.programFolder, CleanupFolders(), Root(c, "qlk"), &error, c.onStep)) {
-    platform::RemoveFolderTree(Root(c, "lsbf"), c.programFolder);
+  // A folder the copy lacks was not there when it was taken: it becomes empty.
+  for (const std::string& name : CleanupFolders()) {
+    if (!platform::IsDirectory(fresh + "/" + name) && !platform::CreateFolder(fresh + "/" + name)) {
+      c.tell("恢复失败！\n" + platform::FsLastErrorInStaging(fresh), kIconError);
+      return;
+    }
+  }
+  if (!staging.Swap(&error)) {
     c.tell("恢复失败！\n" + error, kIconError);
     return;
   }
-  const std::string old = Root(c, "qlk") + ".old";
-  if (platform::RemoveFolderTree(old, c.programFolder) && platform::RenameFileTo(Root(c, "qlk"), old) &&
-      platform::RenameFileTo(Root(c, "lsbf"), Root(c, "qlk"))) {
-    platform::RemoveFolderTree(old, c.programFolder);
-    c.tell("恢复成功！", kIconInformation);
-  } else {
-    if (!platform::IsDirectory(Root(c, "qlk"))) platform::RenameFileTo(old, Root(c, "qlk"));
-    c.tell("恢复成功！但恢复过程出现问题，不能再复转", kIconError);
-  }
+  c.tell("恢复成功！", kIconInformation);
 }
 
 bool VoucherInDateRange(int year, int month, int day, const platform::DateTime& from, const platform::DateTime& to) {

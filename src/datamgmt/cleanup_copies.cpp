@@ -84,33 +84,4 @@ bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std:
   return true;
 }
 
-bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std::string>& names,
-                        const std::string& copyRoot, std::string* error, const std::function<void()>& onStep) {
-  const std::string incoming = programFolder + "/.incoming";
-  const std::string outgoing = programFolder + "/.outgoing";
-  if (!CopyFoldersChecked(programFolder, names, copyRoot, incoming, error, onStep)) return false;
-  if (!platform::RemoveFolderTree(outgoing, programFolder) || !platform::CreateFolder(outgoing))
-    return Fail(error, platform::FsLastError());
-  // Each step is a rename; on a failure the steps made so far are taken back.
-  std::vector<std::pair<std::string, std::string>> done;
-  const auto move = [&](const std::string& from, const std::string& to) {
-    if (!platform::IsDirectory(from)) return true;
-    if (!platform::RenameFileTo(from, to)) return false;
-    done.emplace_back(from, to);
-    return true;
-  };
-  for (const std::string& name : names) {
-    const std::string live = programFolder + "/" + name;
-    if (!move(live, outgoing + "/" + name) || !move(incoming + "/" + name, live)) {
-      const std::string reason = platform::FsLastError();
-      for (auto it = done.rbegin(); it != done.rend(); ++it) platform::RenameFileTo(it->second, it->first);
-      platform::RemoveFolderTree(incoming, programFolder);
-      return Fail(error, reason);
-    }
-  }
-  platform::RemoveFolderTree(incoming, programFolder);
-  platform::RemoveFolderTree(outgoing, programFolder);
-  return true;
-}
-
 }  // namespace datamgmt

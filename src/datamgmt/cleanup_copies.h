@@ -1,7 +1,6 @@
 #pragma once
 // The safety copies of the clean-up: a set of data folders copied and checked
-// before anything is changed, and folders swapped in whole by renames so that a
-// restore leaves exactly the copied files (none of the later ones).
+// before anything is changed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,12 +23,5 @@ bool CopyFoldersChecked(const std::string& programFolder, const std::vector<std:
 // folder equals an empty one; SQLite's journals are no part of the content:
 // a copy settles a table and never takes its journal along).
 bool SameFolderContent(const std::string& a, const std::string& b);
-
-// Puts the listed folders of `copyRoot` in place of those of the program
-// folder (a folder the copy lacks is removed from the program folder). The
-// copy is taken first and checked; the folders are then swapped by renames,
-// undone if one fails. The copy root is left as it was.
-bool ReplaceFoldersFrom(const std::string& programFolder, const std::vector<std::string>& names,
-                        const std::string& copyRoot, std::string* error, const std::function<void()>& onStep = {});
 
 }  // namespace datamgmt

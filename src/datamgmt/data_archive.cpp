@@ -93,6 +93,9 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     return Fail(error, failed + why);
   // What a killed pack left here goes first: it would only fill the disk.
   RemoveLeftPackStaging(stagingParent);
+  // Noted before the staging folder is made: the next start finds it if this
+  // pack is killed, wherever it stages.
+  const NotedPackPlace noted(programFolder, stagingParent);
   std::string stagingError;
   const PackStaging stagingFolder(stagingParent, stagingStem, &stagingError);
   if (stagingFolder.Path().empty()) return Fail(error, failed + stagingError);

@@ -41,7 +41,8 @@ std::string KeptUnitsNotice(const std::vector<std::string>& kept) {
   if (kept.empty()) return {};
   std::string codes;
   for (const std::string& code : kept) codes += (codes.empty() ? "" : "、") + code;
-  return "核算单位" + codes + "在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。";
+  const char* them = kept.size() == 1 ? "它" : "它们";
+  return "核算单位" + codes + "在备份之后建立，备份中没有" + them + "的数据：" + them + "的账簿保持原样。";
 }
 
 }  // namespace datamgmt

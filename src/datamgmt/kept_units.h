@@ -18,7 +18,8 @@ namespace datamgmt {
 bool KeepUnitsAddedSince(const std::string& staged, const std::string& programFolder, const RestoreLayout& layout,
                          std::vector<std::string>* kept, std::string* error);
 
-// "核算单位1002、1003在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。"; empty for none.
+// "核算单位1002、1003在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。" ("它" for one
+// unit); empty for none.
 std::string KeptUnitsNotice(const std::vector<std::string>& kept);
 
 }  // namespace datamgmt

@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "core/error_out.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
+#include "platform/text/text_ops.h"
 
 namespace datamgmt {
 
@@ -20,6 +25,7 @@ namespace {
 using core::Fail;
 
 constexpr const char* kStagingMark = ".tavrin-staging";
+constexpr const char* kPlacesNote = ".pack-places";
 constexpr int kMostStagingFolders = 1000;
 
 std::string StagingName(const std::string& stem, int n) {
@@ -49,6 +55,33 @@ bool LockFolder(int fd, bool* busy) {
     return false;
   }
   return true;
+}
+
+std::string PlacesNotePath(const std::string& programFolder) { return programFolder + "/" + kPlacesNote; }
+
+// The noted places, one a line.
+std::vector<std::string> NotedPlaces(const std::string& programFolder) {
+  std::string text;
+  if (!platform::ReadFileBytes(PlacesNotePath(programFolder), text)) return {};
+  std::vector<std::string> places;
+  for (const std::string& line : platform::SplitText(text, "\n"))
+    if (!line.empty() && std::find(places.begin(), places.end(), line) == places.end()) places.push_back(line);
+  return places;
+}
+
+bool WritePlaces(const std::string& programFolder, const std::vector<std::string>& places) {
+  if (places.empty())
+    return platform::DeleteFileAt(PlacesNotePath(programFolder)) ||
+           !platform::FileExists(PlacesNotePath(programFolder));
+  std::string text;
+  for (const std::string& place : places) text += place + "\n";
+  return platform::WriteFileBytes(PlacesNotePath(programFolder), text);
+}
+
+bool HoldsStaging(const std::string& parent) {
+  std::vector<std::string> names;
+  platform::ListFolders(parent, names);
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) { return IsPackStagingName(name); });
 }
 
 }  // namespace
@@ -114,6 +147,32 @@ void RemoveLeftPackStaging(const std::string& parent) {
     if (StillOursAt(fd, path) && LockFolder(fd, &busy)) platform::RemoveFolderTree(path, parent);
     ::close(fd);
   }
+}
+
+NotedPackPlace::NotedPackPlace(std::string programFolder, std::string parent)
+    : programFolder_(std::move(programFolder)), parent_(std::move(parent)) {
+  // A place that a line cannot hold is not noted (the pack itself goes on).
+  if (parent_.empty() || parent_.find('\n') != std::string::npos) return;
+  std::vector<std::string> places = NotedPlaces(programFolder_);
+  if (std::find(places.begin(), places.end(), parent_) == places.end()) places.push_back(parent_);
+  noted_ = WritePlaces(programFolder_, places);
+}
+
+NotedPackPlace::~NotedPackPlace() {
+  if (!noted_) return;
+  std::vector<std::string> places = NotedPlaces(programFolder_);
+  places.erase(std::remove(places.begin(), places.end(), parent_), places.end());
+  WritePlaces(programFolder_, places);
+}
+
+void RemoveLeftPackStagingInNotedPlaces(const std::string& programFolder) {
+  std::vector<std::string> kept;
+  for (const std::string& place : NotedPlaces(programFolder)) {
+    RemoveLeftPackStaging(place);
+    // A place out of reach now (a drive not plugged in) is looked at again next time.
+    if (!platform::IsDirectory(place) || HoldsStaging(place)) kept.push_back(place);
+  }
+  WritePlaces(programFolder, kept);
 }
 
 }  // namespace datamgmt

@@ -36,4 +36,23 @@ bool IsPackStagingName(const std::string& name);
 // another name or owner, a link, or one a running pack holds stays.
 void RemoveLeftPackStaging(const std::string& parent);
 
+// While it lives, `parent` is noted in the data folder as a place where a pack
+// stages (the note ".pack-places"): a pack killed there is found by the next
+// start even in a folder no backup was recorded for.
+class NotedPackPlace {
+ public:
+  NotedPackPlace(std::string programFolder, std::string parent);
+  ~NotedPackPlace();
+  NotedPackPlace(const NotedPackPlace&) = delete;
+  NotedPackPlace& operator=(const NotedPackPlace&) = delete;
+
+ private:
+  std::string programFolder_, parent_;
+  bool noted_ = false;
+};
+
+// Removes what killed packs left in the noted places (RemoveLeftPackStaging)
+// and forgets each place that holds no staging folder any more.
+void RemoveLeftPackStagingInNotedPlaces(const std::string& programFolder);
+
 }  // namespace datamgmt

@@ -1,7 +1,9 @@
 #include "datamgmt/restore_swap.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "core/step_hook.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -18,15 +20,12 @@ namespace {
 constexpr const char* kNoteHeader = "tavrin restore swap";
 constexpr const char* kNoteDone = "done";
 
-std::function<void(int)>& StepHook() {
-  static std::function<void(int)> hook;
+core::StepHook& Steps() {
+  static core::StepHook hook;
   return hook;
 }
 
-void Step(int& step) {
-  ++step;
-  if (StepHook()) StepHook()(step);
-}
+void Step(int& step) { Steps().Reached(step); }
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -47,13 +46,33 @@ struct SwapPlan {
   std::string NotePath() const { return programFolder + "/" + kRestoreNoteName; }
 };
 
-// Only the names a restore makes: ".restore", ".restore1", ...
-bool IsStagingName(const std::string& name) {
-  const std::string stem = kRestoreStagingStem;
-  if (!name.starts_with(stem)) return false;
-  for (std::size_t i = stem.size(); i < name.size(); ++i)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return true;
+struct StagingKind {
+  const char* stem;
+  const char* operation;  // as the user is told of it
+};
+constexpr StagingKind kStagingKinds[] = {{kRestoreStagingStem, "数据恢复或导入"},
+                                         {kDemoLoadStagingStem, "演示数据加载"},
+                                         {kCleanupRestoreStagingStem, "清理库恢复"}};
+
+// The kind of a staging folder by its name, only for the names a swap's
+// owner makes (".restore", ".restore1", ...); null for any other name.
+const StagingKind* KindOfStaging(const std::string& name) {
+  for (const StagingKind& kind : kStagingKinds) {
+    const std::string stem = kind.stem;
+    if (!name.starts_with(stem)) continue;
+    if (std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      return &kind;
+  }
+  return nullptr;
+}
+
+bool IsStagingName(const std::string& name) { return KindOfStaging(name) != nullptr; }
+
+// "上次的" and the operation a staging folder of that name belongs to.
+std::string LastOperation(const std::string& stagingName) {
+  const StagingKind* kind = KindOfStaging(stagingName);
+  return std::string("上次的") + (kind ? kind->operation : kStagingKinds[0].operation);
 }
 
 // One name directly in a folder, nothing that leads elsewhere.
@@ -122,7 +141,7 @@ void RemoveSwapLeftovers(const SwapPlan& plan) {
 
 }  // namespace
 
-void SetRestoreSwapStepHook(std::function<void(int step)> hook) { StepHook() = std::move(hook); }
+void SetRestoreSwapStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
 
 bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
                     std::string* error) {
@@ -135,6 +154,8 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
   Step(step);  // 0: the checked copy waits in its staging folder, nothing is moved yet
   if (!platform::CreateFolder(staging + "/old") || !WriteNote(plan)) {
     if (error) *error = platform::FsLastError();
+    // Nothing was moved: no trace is left for the next start to report.
+    RemoveSwapLeftovers(plan);
     return false;
   }
   Step(step);
@@ -183,16 +204,18 @@ InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, st
     // A crash before a swap began leaves only its staging folder, with the new
     // data unpacked: the data itself was never touched, and the user is told
     // that the restore or import did not happen.
-    std::vector<std::string> folders, left;
+    std::vector<std::string> folders, left, operations;
     platform::ListFolders(programFolder, folders);
-    bool found = false;
     for (const std::string& name : folders) {
       if (!IsStagingName(name)) continue;
-      found = true;
+      if (std::find(operations.begin(), operations.end(), LastOperation(name)) == operations.end())
+        operations.push_back(LastOperation(name));
       if (!platform::RemoveFolderTree(programFolder + "/" + name, programFolder)) left.push_back(name);
     }
-    if (!found) return InterruptedRestore::None;
-    std::string text = "上次的数据恢复或导入在替换数据之前被中断，没有完成：数据仍是之前的数据。";
+    if (operations.empty()) return InterruptedRestore::None;
+    std::string text;
+    for (const std::string& operation : operations)
+      text += (text.empty() ? "" : "\n") + operation + "在替换数据之前被中断，没有完成：数据仍是之前的数据。";
     for (const std::string& name : left) text += "\n临时文件夹“" + name + "”未能删除，可以手动删除：" + programFolder;
     say(text);
     return InterruptedRestore::Discarded;
@@ -204,16 +227,17 @@ InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, st
   }
   if (plan.done) {
     RemoveSwapLeftovers(plan);
-    say("上次的数据恢复或导入在结束时被中断：新的数据已全部放入。");
+    say(LastOperation(plan.stagingName) + "在结束时被中断：新的数据已全部放入。");
     return InterruptedRestore::Finished;
   }
   std::string error;
   if (!UndoSwap(plan, &error)) {
-    say("上次的数据恢复或导入被中断，原有数据未能全部退回：" + error + "\n请检查程序文件夹：" + programFolder);
+    say(LastOperation(plan.stagingName) + "被中断，原有数据未能全部退回：" + error + "\n请检查程序文件夹：" +
+        programFolder);
     return InterruptedRestore::Failed;
   }
   RemoveSwapLeftovers(plan);
-  say("上次的数据恢复或导入被中断，没有完成：数据仍是之前的数据。");
+  say(LastOperation(plan.stagingName) + "被中断，没有完成：数据仍是之前的数据。");
   return InterruptedRestore::Undone;
 }
 

@@ -13,13 +13,17 @@ namespace datamgmt {
 
 // The note of a running swap, in the program folder.
 inline constexpr const char* kRestoreNoteName = ".restore-swap";
-// The staging folders of restores are made in the program folder under this
-// name (or the name and a number).
-inline constexpr const char* kRestoreStagingStem = ".restore";
+// The staging folders of swaps are made in the program folder under one of
+// these names (or the name and a number): the name tells the user which
+// operation a crash interrupted.
+inline constexpr const char* kRestoreStagingStem = ".restore";             // a restore or an import
+inline constexpr const char* kDemoLoadStagingStem = ".demo-load";          // the demo data load
+inline constexpr const char* kCleanupRestoreStagingStem = ".qlk-restore";  // the swap with the clean-up copy
 
 // Moves each of `tops` from `staging`/"new" into the program folder, the one it
 // replaces to `staging`/"old"; then removes the staging folder. False with the
-// reason when a move failed: every move is taken back then.
+// reason when a move failed: every move is taken back then, and the staging
+// folder goes (unless the old data could not be put back).
 bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
                     std::string* error);
 

@@ -1,11 +1,14 @@
 #include "units.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/field_width.h"
 #include "core/scoped_table.h"
+#include "core/step_hook.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
 #include "operators/operator_tables.h"
@@ -34,6 +37,61 @@ std::string FolderOf(const UnitSetup& setup, const std::string& code) { return U
 // unit window copies, moves or removes.
 bool IsUnitFolder(const UnitSetup& setup, const std::string& code) {
   return IsPlainUnitCode(code) && platform::IsInsideFolder(FolderOf(setup, code), UnitsRoot(setup));
+}
+
+// A unit folder is laid down complete in the scratch folder and renamed into
+// place with this mark in it; the mark goes once the unit's record is saved.
+// A crash between the two leaves a marked folder that no unit lists: the next
+// add or re-code to that code takes its place.
+constexpr const char* kUnfinishedMark = ".tavrin-adding";
+
+core::StepHook& Steps() {
+  static core::StepHook hook;
+  return hook;
+}
+
+void Step(int& step) { Steps().Reached(step); }
+
+bool MarkUnitFolder(const std::string& folder) { return platform::WriteFileBytes(folder + "/" + kUnfinishedMark, ""); }
+bool IsMarked(const std::string& folder) { return platform::FileExists(folder + "/" + kUnfinishedMark); }
+// The unit of the folder is listed: the folder is whole and the unit's.
+void UnmarkUnitFolder(const std::string& folder) { platform::DeleteFileAt(folder + "/" + kUnfinishedMark); }
+
+std::string UnitStaging(const UnitSetup& setup) {
+  return core::DataSubfolder(setup.programFolder, core::kScratchFolder) + "/.unit-adding";
+}
+
+// Whether the unit folder of `code` stands in the way of a new one: a folder
+// left by an add or re-code that a crash cut short does not (it is removed).
+bool FolderInTheWay(const UnitSetup& setup, const std::string& code) {
+  const std::string folder = FolderOf(setup, code);
+  if (!platform::IsDirectory(folder)) return false;
+  if (!IsMarked(folder)) return true;
+  return !platform::RemoveFolderTree(folder, UnitsRoot(setup));
+}
+
+// Copies `from` into a staging folder (emptying its books for a new unit),
+// marks it and renames it to the folder of `code`; false with the reason, and
+// nothing left, when a step fails.
+bool PlaceMarkedUnitFolder(const UnitSetup& setup, const std::string& from, const std::string& code, bool emptyBooks,
+                           int& step, std::string* reason) {
+  const std::string staging = UnitStaging(setup);
+  const std::string scratchRoot = core::DataSubfolder(setup.programFolder, core::kScratchFolder);
+  bool ok = platform::RemoveFolderTree(staging, scratchRoot) && platform::CopyFolderTree(from, staging);
+  if (!ok) Fail(reason, platform::FsLastErrorInStaging(staging));
+  // The new folder's tables need no guard: a failure removes the whole folder.
+  ok = ok && (!emptyBooks || EmptyUnitTables(staging, setup.tablePassword, reason));
+  if (ok) Step(step);
+  if (ok && !MarkUnitFolder(staging)) ok = Fail(reason, platform::FsLastError());
+  if (ok) Step(step);
+  if (ok && !platform::RenameFileTo(staging, FolderOf(setup, code))) ok = Fail(reason, platform::FsLastError());
+  if (!ok) {
+    platform::RemoveFolderTree(staging, scratchRoot);
+    return false;
+  }
+  platform::SyncFolder(UnitsRoot(setup));
+  Step(step);
+  return true;
 }
 
 // Rewrites 单位 of every operator record; the table joins the running transaction.
@@ -154,6 +212,8 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
   return true;
 }
 
+void SetUnitFolderStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
+
 UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   const std::string tablePath = UnitTablePath(setup.programFolder);
   std::vector<UnitRecord> units;
@@ -163,19 +223,19 @@ UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes) {
   if (std::string problem = DuplicateUnitRefusal(units, boxes, -1); !problem.empty()) return Refused(problem);
   if (!IsUnitFolder(setup, boxes.code)) return Refused("添加失败", true);
   const std::string folder = FolderOf(setup, boxes.code);
-  if (platform::IsDirectory(folder))
+  if (FolderInTheWay(setup, boxes.code))
     return Refused("单位目录" + platform::QuotedPlace(folder) + "已存在，请换一个单位代码", true);
 
   // The folder first: a unit whose books could not be laid down is not added.
-  bool ok = platform::CopyFolderTree(setup.templateUnitFolder, folder);
-  if (!ok) reason = platform::FsLastError();
-  // The new folder's tables need no guard: a failure removes the whole folder.
-  ok = ok && EmptyUnitTables(folder, setup.tablePassword, &reason);
-  ok = ok && AppendUnitRecord(tablePath, setup.tablePassword, boxes, &reason);
-  if (!ok) {
+  int step = 0;
+  if (!PlaceMarkedUnitFolder(setup, setup.templateUnitFolder, boxes.code, true, step, &reason))
+    return Refused("添加失败：" + reason, true);
+  if (!AppendUnitRecord(tablePath, setup.tablePassword, boxes, &reason)) {
     platform::RemoveFolderTree(folder, UnitsRoot(setup));
     return Refused("添加失败：" + reason, true);
   }
+  Step(step);
+  UnmarkUnitFolder(folder);
   return {true, {}, false};
 }
 
@@ -200,15 +260,20 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
     return Refused("不能修改当前登录单位的代码，请登录其他单位后再修改");
   const std::string oldFolder = FolderOf(setup, rowCode);
   const std::string newFolder = FolderOf(setup, boxes.code);
+  int step = 0;
   if (recoded) {
     if (!IsUnitFolder(setup, rowCode) || !IsUnitFolder(setup, boxes.code)) return Refused("修改失败", true);
-    if (platform::IsDirectory(newFolder))
+    if (FolderInTheWay(setup, boxes.code))
       return Refused("单位目录" + platform::QuotedPlace(newFolder) + "已存在，请换一个单位代码", true);
-    if (!platform::CopyFolderTree(oldFolder, newFolder)) {
+    if (!PlaceMarkedUnitFolder(setup, oldFolder, boxes.code, false, step, &reason))
+      return Refused("修改失败：" + reason, true);
+    // Marked too: once the record names the new code, the old folder is no unit's.
+    if (!MarkUnitFolder(oldFolder)) {
       reason = platform::FsLastError();
       platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
       return Refused("修改失败：" + reason, true);
     }
+    Step(step);
   }
   const std::int64_t oldCode = units[self].code;
   core::TableTransaction save;
@@ -228,10 +293,17 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
   if (!written || !RewriteOperatorUnits(setup, rowCode, boxes.name, boxes.code)) save.Rollback();
   if (!save.Commit()) {
     reason = save.Error();
-    if (recoded) platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
+    if (recoded) {
+      platform::RemoveFolderTree(newFolder, UnitsRoot(setup));
+      UnmarkUnitFolder(oldFolder);
+    }
     return Refused("修改失败：" + reason, true);
   }
-  if (recoded) platform::RemoveFolderTree(oldFolder, UnitsRoot(setup));
+  if (recoded) {
+    Step(step);
+    UnmarkUnitFolder(newFolder);
+    platform::RemoveFolderTree(oldFolder, UnitsRoot(setup));
+  }
   return Done("修改成功");
 }
 
@@ -279,6 +351,24 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
   // What cannot be removed now stays aside and goes with the next delete of this code.
   if (hasFolder) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));
   return {true, {}, false};
+}
+
+void SettleUnfinishedUnitFolders(const std::string& programFolder, const std::string& tablePassword) {
+  const UnitSetup setup{programFolder, {}, tablePassword, {}};
+  std::vector<UnitRecord> units;
+  if (!ReadUnits(UnitTablePath(programFolder), tablePassword, units)) return;  // nothing is judged unread
+  platform::RemoveFolderTree(UnitStaging(setup), core::DataSubfolder(programFolder, core::kScratchFolder));
+  std::vector<std::string> codes;
+  platform::ListFolders(UnitsRoot(setup), codes);
+  for (const std::string& code : codes) {
+    if (!IsUnitFolder(setup, code) || !IsMarked(FolderOf(setup, code))) continue;
+    const bool listed = std::any_of(units.begin(), units.end(),
+                                    [&](const UnitRecord& unit) { return UnitCodeText(unit.code) == code; });
+    if (listed)
+      UnmarkUnitFolder(FolderOf(setup, code));
+    else
+      platform::RemoveFolderTree(FolderOf(setup, code), UnitsRoot(setup));
+  }
 }
 
 std::string RewriteUnitList(const std::string& list, const std::string& code, const std::string& newName,

@@ -3,6 +3,7 @@
 // and the operators' unit lists that name them. The window 设置核算单位 calls
 // these with its boxes and its selected row.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,22 @@ std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder);
 bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePassword, std::string* error);
 
 // 保存: checks, the new folder from the template with its books emptied, then
-// the record. Nothing is left behind when a step fails.
+// the record. Nothing is left behind when a step fails. The folder is made
+// whole elsewhere and renamed into place marked as unfinished until the record
+// is saved: after a crash the unit is there whole or not at all, and a marked
+// folder no unit lists does not stand in the way of the code.
 UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes);
+
+// For tests: called with the number of each step (from 1) of 保存 and of a
+// re-code once it is on disk, so a test can stop the process there: the folder
+// laid down in the scratch folder, marked, in place, (re-code) the old folder
+// marked, the record saved.
+void SetUnitFolderStepHook(std::function<void(int step)> hook);
+
+// At start: a marked unit folder (an add or re-code a crash cut short) is
+// removed when no unit lists its code and unmarked when one does; the scratch
+// copy of such an add goes. Nothing is done when the unit table cannot be read.
+void SettleUnfinishedUnitFolders(const std::string& programFolder, const std::string& tablePassword);
 
 // 修改 of the unit shown in the selected row (`rowCode`, `rowName`): the record,
 // the operators' lists naming it and, for a new code, its folder.

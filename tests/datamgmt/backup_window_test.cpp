@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "datamgmt/backup.h"
 #include "datamgmt_archive_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/fs/folders.h"
+#include "platform/fs/fs_error.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "platform/zip/zip_archive.h"
 #include "support/failing_writes.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
@@ -213,6 +217,27 @@ TEST_F(BackupWindowTest, MissingBackupsAreSaid) {
   Click(datamgmt::kRestoreButton);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].rfind("恢复失败", 0), 0u) << messages[1];
+  EXPECT_EQ(replaced, 0);
+
+  // An archive whose entry no longer matches its checksum fails in the restore
+  // itself, which names the failure: it is said once.
+  std::string noise;
+  for (unsigned n = 1; noise.size() < 4096; n = n * 1103515245u + 12345u) noise += static_cast<char>(n >> 16);
+  datamgmt_test::PutFile(target / "packed/gzk/noise.dat", noise);
+  const std::string archive = datamgmt::AutoBackupArchive(setup.place, 2);
+  ASSERT_TRUE(platform::CreateFolder(datamgmt::AutoBackupFolder(setup.place)));
+  ASSERT_TRUE(platform::ZipPack(archive, target / "packed")) << platform::FsLastError();
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(archive, bytes));
+  const std::size_t at = bytes.find(noise.substr(2048, 64));
+  ASSERT_NE(at, std::string::npos) << "the noise is not stored as it is";
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+  ASSERT_TRUE(platform::WriteFileBytes(archive, bytes));
+  messages.clear();
+  Click(datamgmt::kRestoreButton);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].rfind("恢复失败：", 0), 0u) << messages[1];
+  EXPECT_EQ(messages[1].find("恢复失败", 1), std::string::npos) << messages[1];
   EXPECT_EQ(replaced, 0);
 }
 

@@ -80,23 +80,30 @@ class KilledPacks : public ::testing::Test {
     EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "a pack failed on its own";
   }
 
-  std::size_t StagingLeft() const {
-    return StagingIn(chosen.path()).size() + StagingIn(datamgmt::AutoBackupFolder(place)).size();
+  std::size_t StagingLeft() const { return StagingLeftIn({chosen.path(), datamgmt::AutoBackupFolder(place)}); }
+  static std::size_t StagingLeftIn(const std::vector<std::string>& folders) {
+    std::size_t left = 0;
+    for (const std::string& folder : folders) left += StagingIn(folder).size();
+    return left;
   }
 
   // Runs each pack in turn in a child killed after a delay spread over one
   // pack's duration. Each pack removes what the one before left in its folder,
   // so a few more kills at mid-pack (bounded) make sure something is left for
-  // the caller to see go; the number of staging folders left.
-  std::size_t KillPacksPartWay(int kills) {
+  // the caller to see go; the number of staging folders left in `folders`.
+  static std::size_t KillPacksPartWay(const std::vector<std::function<bool(std::string*)>>& packs,
+                                      const std::vector<std::string>& folders, int kills) {
     const auto started = std::chrono::steady_clock::now();
     std::string error;
-    EXPECT_TRUE(Packs()[0](&error)) << error;
+    EXPECT_TRUE(packs[0](&error)) << error;
     const auto oneRun = std::chrono::steady_clock::now() - started;
-    for (int i = 0; i < kills; ++i) KillPackAfter(Packs()[i % Packs().size()], oneRun * (i + 1) / (kills + 1));
-    for (int i = 0; i < 20 && StagingLeft() == 0; ++i)
-      KillPackAfter(Packs()[i % Packs().size()], oneRun * (2 + i % 3) / 6);
-    return StagingLeft();
+    for (int i = 0; i < kills; ++i) KillPackAfter(packs[i % packs.size()], oneRun * (i + 1) / (kills + 1));
+    for (int i = 0; i < 20 && StagingLeftIn(folders) == 0; ++i)
+      KillPackAfter(packs[i % packs.size()], oneRun * (2 + i % 3) / 6);
+    return StagingLeftIn(folders);
+  }
+  std::size_t KillPacksPartWay(int kills) {
+    return KillPacksPartWay(Packs(), {chosen.path(), datamgmt::AutoBackupFolder(place)}, kills);
   }
 
   void ExpectNoStagingLeft() {
@@ -113,6 +120,28 @@ TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeft) {
   EXPECT_GT(KillPacksPartWay(12), 0u) << "no kill landed inside a pack";
   datamgmt::RemoveKilledBackupLeftovers(place);
   ExpectNoStagingLeft();
+}
+
+// A backup or an export into a folder no backup was ever recorded for: the
+// start still finds what a killed one left there, and forgets the folder then.
+TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeftInAFolderNeverRecorded) {
+  ScopedProgramFolder elsewhere;
+  const std::string folder = elsewhere.path();
+  const std::vector<std::function<bool(std::string*)>> packs{
+      [this, folder](std::string* error) {
+        std::string time;
+        return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
+      },
+      [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); }};
+  EXPECT_GT(KillPacksPartWay(packs, {folder}, 6), 0u) << "no kill landed inside a pack";
+  // The last good backup is recorded elsewhere.
+  std::string time, error;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;
+  ASSERT_GT(StagingIn(folder).size(), 0u);
+  datamgmt::RemoveKilledBackupLeftovers(place);
+  EXPECT_EQ(StagingIn(folder), std::vector<std::string>{});
+  ExpectNoStagingLeft();
+  EXPECT_FALSE(fs::exists(home / ".pack-places"));
 }
 
 TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {

@@ -60,7 +60,9 @@ TEST_F(UnitAddedAfterTheBackup, TheRestorePutsBackTheArchivedUnitAndKeepsTheAdde
   EXPECT_EQ(FolderSnapshot(home / "hsk/1001"), archived1001);
   EXPECT_EQ(FolderSnapshot(home / "hsk/1002"), added1002);
   EXPECT_EQ(kept, std::vector<std::string>{"1002"});
-  EXPECT_EQ(datamgmt::KeptUnitsNotice(kept), "核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
+  EXPECT_EQ(datamgmt::KeptUnitsNotice(kept), "核算单位1002在备份之后建立，备份中没有它的数据：它的账簿保持原样。");
+  EXPECT_EQ(datamgmt::KeptUnitsNotice({"1002", "1003"}),
+            "核算单位1002、1003在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
   EXPECT_EQ(datamgmt::KeptUnitsNotice({}), "");
 
   // Restored again, nothing more is kept: the books are all the archive's and the unit's own.

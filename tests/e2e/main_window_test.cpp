@@ -657,8 +657,7 @@ TEST_F(MainWindowBackups, TheStartOfDayBackupRestoresAfterAUnitWasAdded) {
   ASSERT_NE(backup, nullptr);
   backup->Grid(datamgmt::kBackupGrid)->model().setText(2, 2, "1");
   backup->Click(datamgmt::kRestoreButton);
-  EXPECT_EQ(driver->messages.back(),
-            "恢复成功\n核算单位1002在备份之后建立，备份中没有它们的数据：它们的账簿保持原样。");
+  EXPECT_EQ(driver->messages.back(), "恢复成功\n核算单位1002在备份之后建立，备份中没有它的数据：它的账簿保持原样。");
   std::string restored, own;
   ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
   EXPECT_EQ(restored, chart);

@@ -1,16 +1,20 @@
+#include "operators/units.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
-#include "operators/units.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -147,6 +151,72 @@ TEST_F(Units, AddWithAFailedFolderStepLeavesNoUnit) {
   EXPECT_EQ(outcome.messages[0].rfind("添加失败", 0), 0u);
   EXPECT_EQ(Read().size(), 1u);
   EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
+}
+
+// 保存 and a re-code killed at each of their steps, then the next start: the
+// unit is listed with its whole folder or not at all, no folder is marked or
+// left unlisted, and the code can be added again.
+TEST_F(Units, AnAddOrReCodeKilledAtAnyStepLeavesTheUnitWholeOrAbsentAndItsCodeFree) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  GrantBothUnits();
+  // The tables and unit folders as they are now, to start each run from.
+  const std::string before = folder / "before";
+  std::filesystem::create_directories(before);
+  for (const char* part : {"cdk", "hsk"})
+    std::filesystem::copy(folder / part, before + "/" + part, std::filesystem::copy_options::recursive);
+  const struct {
+    const char* name;
+    std::function<bool()> run;
+  } operations[] = {
+      {"add",
+       [&] {
+         return AddUnit(setup, {"1003", "新单位"}).ok;
+       }},
+      {"re-code",
+       [&] {
+         return ModifyUnit(setup, "1002", "分公司", {"1003", "分公司"}).ok;
+       }},
+  };
+  const auto listed = [&](std::int64_t code) {
+    const auto units = Read();
+    return std::any_of(units.begin(), units.end(), [&](const UnitRecord& u) { return u.code == code; });
+  };
+  for (const auto& operation : operations) {
+    int killed = 0;
+    for (int step = 1; step < 20; ++step) {
+      SCOPED_TRACE(std::string(operation.name) + " killed at step " + std::to_string(step));
+      platform::TableCloseAll();
+      std::filesystem::remove_all(folder / "cdk");
+      std::filesystem::remove_all(folder / "hsk");
+      std::filesystem::remove_all(folder / "lsk");
+      std::filesystem::copy(before, folder.path(), std::filesystem::copy_options::recursive);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        SetUnitFolderStepHook([step](int at) {
+          if (at == step) ::kill(::getpid(), SIGKILL);
+        });
+        ::_exit(operation.run() ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      SettleUnfinishedUnitFolders(folder.path(), fixture::kTablePassword);
+      for (const std::int64_t code : {1001, 1002, 1003}) {
+        const std::string unitFolder = folder / ("hsk/" + std::to_string(code));
+        EXPECT_EQ(listed(code), platform::IsDirectory(unitFolder)) << code;
+        EXPECT_FALSE(platform::FileExists(unitFolder + "/.tavrin-adding")) << code;
+        if (listed(code)) EXPECT_EQ(Count(unitFolder + "/pz.edb"), code == 1001 ? 2u : 0u) << code;
+      }
+      EXPECT_FALSE(platform::IsDirectory(folder / "lsk/.unit-adding"));
+      // Whatever was left, the code can be taken.
+      if (!listed(1003)) EXPECT_TRUE(AddUnit(setup, {"1003", "新单位"}).ok);
+      if (!WIFSIGNALED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        break;
+      }
+      ++killed;
+    }
+    EXPECT_GE(killed, 4) << operation.name;
+  }
 }
 
 TEST_F(Units, ModifyMovesTheFolderAndRewritesOperatorLists) {

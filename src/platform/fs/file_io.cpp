@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/fs/journals.h"
+#include "platform/fs/killed_writes.h"
 
 namespace platform {
 namespace {
@@ -135,7 +136,7 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
                         const std::function<bool(int fd)>& onWritten) {
   if (!ReplacedFile(path, out.target)) return false;
   std::random_device rd;
-  out.temp = out.target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rd());
+  out.temp = out.target + std::string(kAtomicWriteTag) + std::to_string(::getpid()) + "_" + std::to_string(rd());
   int fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Fail("不能建立", path);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
@@ -189,7 +190,7 @@ void DiscardReplacement(const PreparedReplacement& prepared) {
 }
 
 bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
-  const std::string_view tag = ".tmp";
+  const std::string_view tag = kAtomicWriteTag;
   if (name.size() <= fileName.size() + tag.size() || name.substr(0, fileName.size()) != fileName) return false;
   std::string_view rest = name.substr(fileName.size());
   if (rest.substr(0, tag.size()) != tag) return false;

@@ -49,6 +49,7 @@
 #include <map>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/killed_writes.h"
 #include "platform/fs/system_reason.h"
 #include "platform/table/table_failure.h"
 #include "platform/table/table_settle.h"
@@ -580,7 +581,7 @@ bool CreateSchema(sqlite3* db) {
 
 std::string ScratchName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".new" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  return path + std::string(platform::kTableScratchTag) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 
 void RemoveScratch(const std::string& scratch) {

@@ -136,7 +136,9 @@ DateTime ReadTypedDate(std::string_view text) {
     };
     return MakeDateTime(number(0, 4), number(4, 2), number(6, 2));
   }
-  return DateOnly(ToDateTime(trimmed));
+  // A date box or cell takes a day: a text with a time of day is no typed date.
+  if (trimmed.find(':') != std::string_view::npos || trimmed.find("时") != std::string_view::npos) return {};
+  return ToDateTime(trimmed);
 }
 
 std::string TypedDateRefusal(std::string_view what, std::string_view text, bool blankAllowed) {

@@ -36,8 +36,8 @@ DateTime ToDateTime(std::string_view text);
 
 // A date typed into a date box or a date cell: the date forms ToDateTime reads
 // ("2024-03-05", "2024/3/5", "2024.3.5", "2024年3月5日") or eight digits
-// ("20240305"), blanks around it allowed; the day alone, at 00:00:00. An
-// unreadable or impossible text gives the empty value, never a date near it.
+// ("20240305"), blanks around it allowed, no time of day. An unreadable or
+// impossible text gives the empty value, never a date near it.
 DateTime ReadTypedDate(std::string_view text);
 
 // Why a date box or cell named `what` cannot take `text`: "" when it reads as a

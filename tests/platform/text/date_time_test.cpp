@@ -50,7 +50,7 @@ TEST(DateTime, ATypedDateIsTheDateTypedOrNone) {
       {"19850320", march20},
       {" 19850320 ", march20},
       {"1985年3月20日", march20},
-      {"1985-03-20 10:30", march20},  // the day alone
+      {"1985-03-20 10:30", {}},  // a day, not a moment
       {"1985-02-30", {}},
       {"19850230", {}},
       {"1985-13-01", {}},

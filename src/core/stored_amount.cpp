@@ -27,6 +27,18 @@ StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount) {
   return Money::Parse(text) ? StoredAmountFault::kTooManyDecimals : StoredAmountFault::kNoNumber;
 }
 
+std::string StoredAmountRefusal(std::string_view what, std::string_view text) {
+  Money amount;
+  const std::string named(what);
+  switch (ReadStoredAmount(text, amount)) {
+    case StoredAmountFault::kNone: return {};
+    case StoredAmountFault::kTooManyDecimals: return named + kAtMostTwoDecimals + "：" + std::string(text);
+    case StoredAmountFault::kBeyondLargest: return named + BeyondLargestStoredAmount();
+    case StoredAmountFault::kNoNumber: break;
+  }
+  return named + "不是金额：" + std::string(text);
+}
+
 std::string BeyondLargestStoredAmount() { return "超出金额范围（最大" + GroupedCentsText(kLargestStoredAmount) + "）"; }
 
 }  // namespace core

@@ -26,6 +26,11 @@ enum class StoredAmountFault {
 // `amount` is set only when the fault is kNone.
 StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount);
 
+// Why `text` typed into what `what` names cannot be kept: "" when it can (blank
+// is 0), else "<what>不是金额：<text>", "<what>最多两位小数：<text>" or
+// "<what>超出金额范围（…）". "1,234.50" is read as 1234.5.
+std::string StoredAmountRefusal(std::string_view what, std::string_view text);
+
 // "超出金额范围（最大9,999,999,999,999.99）", after the name of what was typed.
 std::string BeyondLargestStoredAmount();
 

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <string>
+
+#include "platform/text/date_time.h"
 
 namespace core {
 
@@ -17,8 +20,25 @@ std::optional<int> ReadTypedWholeNumber(std::string_view text, int low, int high
   return value;
 }
 
+std::string WholeNumberRefusal(std::string_view what, std::string_view text, int low, int high) {
+  if (ReadTypedWholeNumber(text, low, high)) return {};
+  if (text.find_first_not_of(' ') == std::string_view::npos) return "请填写" + std::string(what);
+  return std::string(what) + "应为" + std::to_string(low) + "至" + std::to_string(high) + "的整数：" +
+         std::string(text);
+}
+
 std::optional<int> ReadTypedYear(std::string_view text) { return ReadTypedWholeNumber(text, 1, 9999); }
 std::optional<int> ReadTypedMonth(std::string_view text) { return ReadTypedWholeNumber(text, 1, 12); }
+
+std::optional<int> ReadTypedDay(std::string_view text, int year, int month) {
+  int last = 31;
+  for (int day = 31; day >= 28; --day)
+    if (!platform::MakeDateTime(year, month, day).IsEmpty()) {
+      last = day;
+      break;
+    }
+  return ReadTypedWholeNumber(text, 1, last);
+}
 
 std::string PeriodBoxesRefusal(std::string_view year, std::initializer_list<std::string_view> months) {
   if (!ReadTypedYear(year)) return kWrongYearMessage;

@@ -12,14 +12,24 @@ namespace core {
 
 inline constexpr const char* kWrongYearMessage = "会计年度填写错误";
 inline constexpr const char* kWrongMonthMessage = "会计月份填写错误";
+inline constexpr const char* kWrongDayMessage = "日期填写错误";
 
 // Digits only, blanks around them allowed, within low..high; none otherwise
 // (empty, a sign, a fraction, letters, beyond the range).
 std::optional<int> ReadTypedWholeNumber(std::string_view text, int low, int high);
 
+// Why `text` typed into what `what` names is no count low..high: "" when it is
+// one, "请填写<what>" when it is blank, else "<what>应为<low>至<high>的整数：<text>"
+// ("1.5", "-5", "1,234" beyond the range or with a separator, "abc").
+std::string WholeNumberRefusal(std::string_view what, std::string_view text, int low, int high);
+
 // A year 1..9999 and a month 1..12.
 std::optional<int> ReadTypedYear(std::string_view text);
 std::optional<int> ReadTypedMonth(std::string_view text);
+
+// A day of that month (1..28 up to 1..31); of any month (1..31) when the year
+// or the month is no real one.
+std::optional<int> ReadTypedDay(std::string_view text, int year, int month);
 
 // Why a year and the months typed with it are refused: kWrongYearMessage for the
 // year, else kWrongMonthMessage for the first month that is none; "" when all are

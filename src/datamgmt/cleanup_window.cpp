@@ -13,6 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
+#include "platform/text/date_time.h"
 #include "uikit/message_box.h"
 
 namespace datamgmt {
@@ -159,6 +160,12 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
       kind = VoucherCleanup::ByAccount;
     else if (form_->Checked("单选框8"))
       kind = VoucherCleanup::All;
+    if (kind == VoucherCleanup::DateRange) {
+      // A date that reads as none would clear vouchers of a period nobody typed.
+      std::string why = platform::TypedDateRefusal("开始日期", form_->Text("日期框2"));
+      if (why.empty()) why = platform::TypedDateRefusal("结束日期", form_->Text("日期框6"));
+      if (!why.empty()) return Context().tell(why, 0);
+    }
     form_->Window()->setEnabled(false);
     ClearVouchers(Context(), kind, form_->DateValue("日期框2"), form_->DateValue("日期框6"),
                   {form_->Text("组合框70"), form_->Text("组合框8")});

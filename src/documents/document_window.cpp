@@ -19,6 +19,7 @@
 #include "platform/ini/encrypted_ini.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_api.h"
+#include "platform/text/date_time.h"
 #include "uikit/dui_check_box.h"
 
 namespace documents {
@@ -270,7 +271,8 @@ void DocumentsWindow::ShowEntry() {
   const DocumentEntry& e = session_.Entry();
   for (const TextBox& box : kTextBoxes)
     if (form_->Text(box.name) != e.*box.text) form_->SetText(box.name, e.*box.text);
-  form_->SetDateValue(kDateBox, e.date);
+  // The date being typed stays as it is while it reads as the document's date.
+  if (form_->DateValue(kDateBox) != e.date) form_->SetDateValue(kDateBox, e.date);
 }
 
 void DocumentsWindow::ShowLayout() {
@@ -356,6 +358,9 @@ void DocumentsWindow::DrawUp() {
 }
 
 void DocumentsWindow::Save() {
+  // A date that reads as none is named and kept in its box to be mended.
+  if (std::string why = platform::TypedDateRefusal("日期", form_->Text(kDateBox)); !why.empty())
+    return Say({why, MessageIcon::None});
   ReadEntry();
   const DocumentSaveResult r = session_.Save();
   if (r.done) document_.KeepAsSaved();
@@ -539,7 +544,7 @@ void DocumentsWindow::Wire() {
     ShowLayout();
   });
   form_->On(kDateBox, EventKind::Change, [this](Event&) {
-    if (quiet_) return;
+    if (quiet_ || form_->DateValue(kDateBox).IsEmpty()) return;  // a date being typed, or none
     ReadEntry();
     session_.ChangeDate(form_->DateValue(kDateBox));
     ShowEntry();

@@ -9,6 +9,7 @@
 #include "documents/travel_messages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 
 namespace documents {
@@ -28,6 +29,8 @@ struct TravelQueryWindow {
   bool quiet = false;       // the list filled by the window, not chosen
 
   void Find() {
+    if (std::string why = platform::TypedDateRefusal("查询日期", form->Text(kQueryDateBox)); !why.empty())
+      return void(SayInTravelWindow(*form, why));
     const platform::DateTime day = form->DateValue(kQueryDateBox);
     std::vector<std::int32_t> numbers;
     std::string error;

@@ -4,9 +4,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/kit_form_surface.h"
 #include "core/program_lifetime.h"
+#include "core/stored_amount.h"
+#include "core/typed_period.h"
 #include "core/typed_work.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_grid.h"
@@ -19,7 +24,9 @@
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_label.h"
 #include "uikit/kit_color.h"
@@ -73,6 +80,13 @@ constexpr HeaderBox<platform::DateTime> kHeaderDates[] = {
     {kReturnBox, &TravelHeader::returned},
 };
 
+// The header boxes read as a date or a count, with the names their refusals give.
+constexpr std::pair<const char*, const char*> kDateBoxNames[] = {
+    {kClaimDateBox, "填制日期"}, {kDepartureBox, "出差日期"}, {kReturnBox, "回来日期"}};
+constexpr std::pair<const char*, const char*> kCountBoxNames[] = {{kAttachmentsBox, "单据张数"},
+                                                                  {kDaysBox, "出差天数"}};
+constexpr int kMostCount = 9999;
+
 // The boxes whose entries are remembered for the next claims, and their lists.
 constexpr std::pair<TravelHistory, const char*> kRememberedBoxes[] = {
     {TravelHistory::Name, kNameBox}, {TravelHistory::Post, kPostBox}, {TravelHistory::Department, kDepartmentBox}};
@@ -123,11 +137,40 @@ struct TravelWindow {
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
 
+  // The header as the boxes give it; figures and counts in the form they are
+  // read as ("1,234" is kept as 1234), once HeaderRefusal has nothing to say.
   TravelHeader Header() const {
     TravelHeader h;
     for (const auto& d : kHeaderDates) h.*d.field = form->DateValue(d.box);
     for (const auto& t : kHeaderTexts) h.*t.field = form->Text(t.box);
+    for (std::string* count : {&h.attachments, &h.days})
+      if (const std::optional<int> read = core::ReadTypedWholeNumber(*count, 0, kMostCount))
+        *count = std::to_string(*read);
+    core::Money advance;
+    if (!platform::Trim(h.advance).empty() &&
+        core::ReadStoredAmount(h.advance, advance) == core::StoredAmountFault::kNone)
+      h.advance = advance.ToText();
     return h;
+  }
+
+  // Why the header cannot be saved or printed: a date, a count or the advance
+  // that reads as none; "" when every box reads.
+  std::string HeaderRefusal() const {
+    for (const auto& [box, name] : kDateBoxNames)
+      if (std::string why = platform::TypedDateRefusal(name, form->Text(box)); !why.empty()) return why;
+    for (const auto& [box, name] : kCountBoxNames) {
+      const std::string text = form->Text(box);
+      if (platform::Trim(text).empty()) continue;
+      if (std::string why = core::WholeNumberRefusal(name, text, 0, kMostCount); !why.empty()) return why;
+    }
+    return core::StoredAmountRefusal("预支", form->Text(kAdvanceBox));
+  }
+
+  // Tells the refusal; true when the header may be used.
+  bool HeaderReads() const {
+    const std::string why = HeaderRefusal();
+    if (!why.empty()) SayInTravelWindow(*form, why);
+    return why.empty();
   }
 
   core::TextTable Legs() const {
@@ -187,6 +230,7 @@ struct TravelWindow {
       SayInTravelWindow(*form, "编号应为整数");
       return;
     }
+    if (!HeaderReads()) return;
     claim.header = Header();
     claim.rows = ClaimGridRows(Grid());
     const ClaimSaveResult result =
@@ -238,12 +282,17 @@ struct TravelWindow {
   }
 
   void Print() {
+    // A figure that is none would print blank, and what is owed back as if nothing were advanced.
+    if (!HeaderReads()) return;
     if (auto* viewer = form->ReportViewer(kClaimViewer)) platform::ReportViewerRefresh(*viewer);
     platform::ReportPreview(report, form->Window());
   }
 
+  // Days are counted between two dates only: a date being typed leaves the count as it was.
   void TripDaysChanged() {
-    form->SetText(kDaysBox, platform::ToText(TripDays(form->DateValue(kDepartureBox), form->DateValue(kReturnBox))));
+    const platform::DateTime departure = form->DateValue(kDepartureBox), returned = form->DateValue(kReturnBox);
+    if (departure.IsEmpty() || returned.IsEmpty()) return;
+    form->SetText(kDaysBox, platform::ToText(TripDays(departure, returned)));
   }
 
   // ---- creation ----

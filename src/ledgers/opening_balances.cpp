@@ -13,8 +13,8 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == 
 // Why the typed debit or credit cannot be stored, naming it; "" when both are read.
 std::string AmountsRefusal(const std::string& account, const std::string& debitText, const std::string& creditText) {
   const std::string who = account.empty() ? std::string() : account + "的";
-  if (std::string why = AmountRefusal(who + "借方", debitText); !why.empty()) return why;
-  return AmountRefusal(who + "贷方", creditText);
+  if (std::string why = core::StoredAmountRefusal(who + "借方", debitText); !why.empty()) return why;
+  return core::StoredAmountRefusal(who + "贷方", creditText);
 }
 
 // The check both tabs end with: the amounts as typed, the balance by the
@@ -77,17 +77,6 @@ std::optional<core::Money> ReadAmount(const std::string& text) {
   core::Money amount;
   if (core::ReadStoredAmount(text, amount) != core::StoredAmountFault::kNone) return std::nullopt;
   return amount;
-}
-
-std::string AmountRefusal(const std::string& what, const std::string& text) {
-  core::Money amount;
-  switch (core::ReadStoredAmount(text, amount)) {
-    case core::StoredAmountFault::kNone: return {};
-    case core::StoredAmountFault::kTooManyDecimals: return what + core::kAtMostTwoDecimals + "：" + text;
-    case core::StoredAmountFault::kBeyondLargest: return what + core::BeyondLargestStoredAmount();
-    case core::StoredAmountFault::kNoNumber: break;
-  }
-  return what + "不是金额：" + text;
 }
 
 core::Money AmountOrZero(const std::string& text) { return ReadAmount(text).value_or(core::Money()); }

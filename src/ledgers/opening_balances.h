@@ -82,10 +82,6 @@ std::string EntryBoxText(const std::string& shown);
 // 1234, empty counts as 0); anything that is not an amount, a digit below the fen
 // or beyond what a table keeps exactly gives none.
 std::optional<core::Money> ReadAmount(const std::string& text);
-// Why ReadAmount gives none, after the name of what was typed (`what`, e.g.
-// "银行存款的借方"): "…不是金额：abc", "…最多两位小数：0.001",
-// "…超出金额范围（最大9,999,999,999,999.99）"; "" when it is read.
-std::string AmountRefusal(const std::string& what, const std::string& text);
 // The same where nothing can be refused (the balance boxes computed on focus,
 // cells added up): anything that is not an amount counts as 0.
 core::Money AmountOrZero(const std::string& text);
@@ -131,7 +127,7 @@ struct DetailEntryInput {
 };
 // "请选择科目方向" (neither or both sides), the balance computed, "请填写上年
 // （月）余额时间", "请选择总账科目名称", "请选择明细科目名称", an amount that
-// cannot be stored named by the detail account and its side (AmountRefusal).
+// cannot be stored named by the detail account and its side (core::StoredAmountRefusal).
 EntryCheck CheckDetailEntry(const DetailEntryInput& input);
 
 enum class GridHalf { Assets, Liabilities };
@@ -151,7 +147,7 @@ struct GeneralEntryInput {
 // The balance computed, "请选择会计时间", "请填写上年12月余额时间", "请选择科目
 // 名称" (no current row, the header or totals row, or no account in this half
 // of the row: a save there would write an account named after the totals), an
-// amount that cannot be stored named by the account and its side (AmountRefusal).
+// amount that cannot be stored named by the account and its side (core::StoredAmountRefusal).
 EntryCheck CheckGeneralEntry(const GeneralEntryInput& input);
 
 // The three amounts of a grid half or a detail row.

@@ -8,6 +8,7 @@
 #include "accounts/posting_accounts.h"
 #include "core/scoped_table.h"
 #include "core/stored_amount.h"
+#include "core/typed_period.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_voucher.h"
 #include "platform/grid/grid_operations.h"
@@ -36,12 +37,7 @@ PayrollSaveResult Failed(const std::string& why) {
 
 }  // namespace
 
-int PayrollYear(const std::string& yearText) {
-  int year = 0;
-  if (yearText.empty() || !std::all_of(yearText.begin(), yearText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 0;
-  return platform::ParseInteger(yearText, 1, 9999, year) ? year : 0;
-}
+int PayrollYear(const std::string& yearText) { return core::ReadTypedYear(yearText).value_or(0); }
 
 PayrollMonth MonthOfSheet(const platform::grid::GridControl& grid, const std::string& set, const std::string& year,
                           int month, int earningCount) {
@@ -88,7 +84,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
     return Refused("累计的合计" + netText + "与各行合计" + core::CentsText(sums.net) + "不符", true);
   const core::Money amount = sums.net;
   PayrollSaveResult done;
-  done.month = MonthOfSheet(grid, set.name, q.yearText, q.month, q.sheetEarningCount);
+  done.month = MonthOfSheet(grid, set.name, std::to_string(year), q.month, q.sheetEarningCount);
   accounts::PostingChart chart;
   if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
   const PayrollPosting posting{year,     q.month,        VoucherDay(year, q.month, q.today),

@@ -89,6 +89,14 @@ StatisticsPeriod PeriodOf(const platform::DateTime& start, const platform::DateT
   return {start.year, start.month, end.year, end.month};
 }
 
+std::string StatisticsPeriodRefusal(const std::string& startText, const std::string& endText) {
+  if (std::string why = platform::TypedDateRefusal("开始时间", startText); !why.empty()) return why;
+  if (std::string why = platform::TypedDateRefusal("结束时间", endText); !why.empty()) return why;
+  if (platform::ReadTypedDate(endText) < platform::ReadTypedDate(startText))
+    return "开始时间（" + startText + "）晚于结束时间（" + endText + "），请改正";
+  return {};
+}
+
 bool InStatisticsPeriod(const StatisticsPeriod& period, const std::string& year, const std::string& month) {
   int y = 0, m = 0;
   if (!YearAndMonth(year, month, y, m)) return false;

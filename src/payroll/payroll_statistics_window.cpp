@@ -60,7 +60,15 @@ struct StatisticsWindow {
   }
 
   void Command(int index) {
-    if (index != kPrintStatistics) platform::GridClear(Grid());
+    if (index != kPrintStatistics) {
+      // A period that is none would show an empty 累计 row as if nothing had been paid.
+      const std::string why = StatisticsPeriodRefusal(form->Text(kStatisticsStart), form->Text(kStatisticsEnd));
+      if (!why.empty()) {
+        SayInPayrollWindow(*form, why);
+        return;
+      }
+      platform::GridClear(Grid());
+    }
     switch (index) {
       case kTotalOverAllSets: TotalOverAllSets(); break;
       case kSetStatistics: MonthStatisticsOf({}); break;

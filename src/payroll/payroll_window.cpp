@@ -11,6 +11,7 @@
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
+#include "core/typed_period.h"
 #include "core/typed_work.h"
 #include "core/window_helpers.h"
 #include "payroll/payroll_import_window.h"
@@ -136,6 +137,7 @@ class PayrollWindow {
   }
   void ChooseSet(int row);
   void ChooseMonth(int row);
+  bool YearReads();
   // `tell`: the operator typed into the row, and hears about a cell that is no amount.
   void SheetEdited(int row, bool tell);
   // The grid's store of a typed text; false hands a text that is no amount back to its editor.
@@ -495,7 +497,17 @@ void PayrollWindow::ReadSets() {
   sheet_.KeepAsSaved();
 }
 
+// A year that is none would lay out an empty sheet as if that month had no pay:
+// told, and the sheet and the lists stay as they were, the year to be mended.
+bool PayrollWindow::YearReads() {
+  if (core::ReadTypedYear(form_->Text(kYearBox))) return true;
+  Say(core::kWrongYearMessage, 0);
+  ShowChosenRows();
+  return false;
+}
+
 void PayrollWindow::ChooseSet(int row) {
+  if (!YearReads()) return;
   if (!MayReplaceSheet()) return;
   const BusyPointer busy;
   if (setsUnread_) ReadSets();
@@ -505,6 +517,7 @@ void PayrollWindow::ChooseSet(int row) {
 }
 
 void PayrollWindow::ChooseMonth(int row) {
+  if (!YearReads()) return;
   if (!MayReplaceSheet()) return;
   const BusyPointer busy;
   if (setsUnread_) ReadSets();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,8 +10,8 @@ namespace personnel::editing {
 
 namespace {
 
-// The key code of a single ASCII letter or digit (a date box reads digits by
-// their codes); 0 for anything else, which editors take by its text.
+// The key code of a single ASCII letter or digit; 0 for anything else, which
+// editors take by its text.
 int KeyOf(const QString& typed) {
   if (typed.size() != 1 || typed.at(0).unicode() >= 128) return 0;
   return typed.at(0).toUpper().unicode();
@@ -31,8 +30,6 @@ void TypeCellKey(QWidget* editor, const QString& typed) {
     line->selectAll();
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
     memo->selectAll();
-  } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-    date->setSelectedSection(date->sectionAt(0));
   } else {
     return;
   }

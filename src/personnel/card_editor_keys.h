@@ -8,8 +8,8 @@ class QWidget;
 namespace personnel::editing {
 
 // Types `typed` into the editor as a key press: it takes the place of the whole
-// text of a line or multi-line box (an editable list's line too) and of the
-// first part of a date box. Other widgets are left alone.
+// text of a line or multi-line box (a date box and an editable list's line
+// too). Other widgets are left alone.
 void TypeCellKey(QWidget* editor, const QString& typed);
 
 }  // namespace personnel::editing

@@ -180,7 +180,8 @@ void ColumnDesigner::RenameClause() {
 }
 
 void ColumnDesigner::Save() {
-  if (Grid()->isEditing()) Grid()->commitEdit();
+  // A length the cell refuses is named and waits in its editor: nothing is saved meanwhile.
+  if (Grid()->isEditing() && !Grid()->commitEdit()) return;
   core::TextTable columns;
   std::string why;
   if (!SaveColumnDesign(files_, Design(), &columns, &why)) {
@@ -197,6 +198,11 @@ void ColumnDesigner::Wire() {
     Created();
     QObject::connect(Grid(), &platform::grid::GridControl::cellValueChanged, form_->Window(),
                      [this](int row, int column, const std::string&) { RefuseDuplicate(row, column); });
+    // The length cell takes numbers only: what it refuses ("1,234", "abc") is named.
+    QObject::connect(Grid(), &platform::grid::GridControl::entryRefused, form_->Window(),
+                     [this](int row, int, const std::string& text) {
+                       Say(ColumnLengthRefusal(Grid()->model().text(row, 0), text));
+                     });
   });
   form_->On("添加行", EventKind::Click, [this](Event&) { AddRow(); });
   form_->On("删除行", EventKind::Click, [this](Event&) { DeleteRow(); });

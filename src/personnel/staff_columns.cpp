@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_period.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
@@ -98,6 +99,10 @@ std::string NameProblem(const std::string& name) {
 
 }  // namespace
 
+std::string ColumnLengthRefusal(const std::string& name, const std::string& length) {
+  return core::WholeNumberRefusal("栏目" + Quoted(name) + "的长度", length, 1, kLongestTextColumn);
+}
+
 std::string ValidateColumnDesign(const ColumnDesign& design) {
   for (std::size_t i = 0; i < design.columns.size(); ++i) {
     const DesignedColumn& c = design.columns[i];
@@ -105,8 +110,7 @@ std::string ValidateColumnDesign(const ColumnDesign& design) {
     if (IsColumnNameTaken(design, c.name, static_cast<int>(i), -1))
       return std::string(kDuplicateNameMessage) + "：" + Quoted(c.name);
     if (c.length.find_first_of("!&") != std::string::npos) return "栏目" + Quoted(c.name) + "的长度不能含有“!”或“&”";
-    if (!c.isDate && TextColumnWidth(c.length) == 0)
-      return "栏目" + Quoted(c.name) + "的长度应是1到" + std::to_string(kLongestTextColumn) + "之间的数";
+    if (std::string why = ColumnLengthRefusal(c.name, c.length); !c.isDate && !why.empty()) return why;
   }
   for (std::size_t i = 0; i < design.clauses.size(); ++i) {
     const std::string& name = design.clauses[i];

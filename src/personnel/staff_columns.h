@@ -63,6 +63,10 @@ ColumnDesign ReadColumnDesign(const std::string& settingsPath);
 int TextColumnWidth(const std::string& lengthCell);
 inline constexpr int kLongestTextColumn = 1000;
 
+// Why a length typed for a text column is no whole number 1 to
+// kLongestTextColumn, naming the column and the text; "" when it is one.
+std::string ColumnLengthRefusal(const std::string& name, const std::string& length);
+
 // Why the design cannot be saved, or empty: a name that is empty, holds a
 // separator ("!", "&") or a blank at either end, repeats a fixed name, another
 // column or a clause; a text column whose length is not 1 to kLongestTextColumn.

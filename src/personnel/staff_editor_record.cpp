@@ -51,8 +51,6 @@ bool IsTypeCode(const std::string& text) {
   return std::stoi(text.substr(0, 6)) != 0;
 }
 
-constexpr char kDateExample[] = "请按“2024-03-05”的样式填写";
-
 std::string TwoCopiesMessage(const std::string& field) {
   return "登记卡上有两处" + field + "，内容不同，请改成一致后再保存";
 }
@@ -150,11 +148,9 @@ std::string CardValues(const CardPages& pages, platform::TableHandle table, cons
       if (std::string why = FieldWidthRefusal(table, field, text); !why.empty()) return why;
       // A text that is not a date or a number would be stored as none or as 0.
       const FieldType type = platform::TableFieldType(table, field);
-      const bool blank = text.find_first_not_of(" \t") == std::string::npos;
       if (type == FieldType::DateTime) {
-        const platform::DateTime day = platform::ToDateTime(text);
-        if (day.IsEmpty() && !blank) return field + "不是日期：" + kDateExample;
-        values.emplace_back(field, day);
+        if (std::string why = platform::TypedDateRefusal(field, text, true); !why.empty()) return why;
+        values.emplace_back(field, platform::ReadTypedDate(text));
       } else if (platform::IsNumericType(type)) {
         // The field is a double: only what it keeps to the fen is taken.
         core::Money number;

@@ -296,8 +296,12 @@ struct StaffEditor : CardWindow {
     } else if (cells.clauseStartRow == 0 || row < cells.clauseStartRow) {
       if (marker == kDateCode) {
         editor = kCardDateBox;
-        const platform::DateTime day = platform::ToDateTime(text);
-        form->SetDateValue(editor, day.IsEmpty() ? platform::DateOnly(platform::CurrentTime()) : day);
+        // A text waiting to be mended comes back as it was typed.
+        if (text.find_first_not_of(' ') == std::string::npos) {
+          form->SetDateValue(editor, platform::DateOnly(platform::CurrentTime()));
+        } else {
+          form->SetText(editor, text);
+        }
       } else {
         editor = kCardComboBox;
         form->SetText(editor, text);
@@ -462,8 +466,11 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
     if (e.index >= 0) editor->Commit(editor->form->ListItemText(kCardComboBox, e.index));
   });
   form->On(kCardComboBox, EventKind::EditChange, [editor](Event& e) { editor->Commit(e.text); });
-  form->On(kCardDateBox, EventKind::Change,
-           [editor](Event&) { editor->Commit(platform::DateToText(editor->form->DateValue(kCardDateBox))); });
+  // A date is written in the card's form; a text that reads as none stays as typed, and 保存 names it.
+  form->On(kCardDateBox, EventKind::Change, [editor](Event& e) {
+    const platform::DateTime day = platform::ReadTypedDate(e.text);
+    editor->Commit(day.IsEmpty() ? e.text : platform::DateToText(day));
+  });
   form->On(kCardMemoBox, EventKind::Change, [editor](Event&) { editor->Commit(editor->form->Text(kCardMemoBox)); });
   form->On(kCardMemoBox, EventKind::DoubleClick, [editor](Event&) { editor->CloseEditor(kCardMemoBox); });
   form->On(kCardDepartmentTree, EventKind::Change, [editor](Event& e) { editor->DepartmentChosen(e.index); });

@@ -1,11 +1,15 @@
 #include "printing/designer_print_setup_window.h"
 
 #include <cmath>
+#include <string>
 
+#include "core/typed_figure.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/text/number_text.h"
+#include "platform/grid/grid_types.h"
+#include "platform/text/text_ops.h"
 #include "platform/win/win.h"
 #include "printing/layout_block.h"
 
@@ -21,11 +25,30 @@ namespace {
 constexpr const char* kHeadingGroup = "分组框1";
 constexpr const char* kMarginGroup = "分组框2";
 
-// A box's number with its fraction dropped; not a number, or beyond any
-// sensible size, gives 0.
-int WholeNumber(const std::string& text) {
-  const double n = std::trunc(platform::ToNumber(text));
-  return std::abs(n) > 10000 ? 0 : static_cast<int>(n);
+constexpr int kLargestFontSize = platform::grid::kMaxFontPoints;
+constexpr int kWidestMargin = 100;  // millimetres
+
+// The margin boxes, the sides they set and the names their refusals give.
+struct MarginBox {
+  const char* box;
+  int side;
+  const char* name;
+};
+constexpr MarginBox kMarginBoxes[] = {{"左编辑框", platform::kMarginLeft, "左边距"},
+                                      {"右编辑框", platform::kMarginRight, "右边距"},
+                                      {"上编辑框", platform::kMarginTop, "上边距"},
+                                      {"下编辑框", platform::kMarginBottom, "下边距"}};
+
+// Why the boxes cannot be applied: a font size (in points, "10.5" taken as 10;
+// blank keeps the heading's size) or a margin that is no figure; "" when every box reads.
+std::string SetupRefusal(const Form& form) {
+  const std::string size = form.Text("字体尺寸编辑框");
+  if (std::string why = core::FigureRefusal("字体尺寸", size, 1, kLargestFontSize);
+      !platform::Trim(size).empty() && !why.empty())
+    return why;
+  for (const MarginBox& m : kMarginBoxes)
+    if (std::string why = core::FigureRefusal(m.name, form.Text(m.box), 0, kWidestMargin); !why.empty()) return why;
+  return {};
 }
 
 ControlDefinition Edit(const std::string& name, int x, int y, int width, const char* parent, const std::string& text = "") {
@@ -64,20 +87,27 @@ std::vector<ControlDefinition> Controls() {
   };
 }
 
+// A box that cannot be read is named and keeps its text; nothing is applied then.
 void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
+  if (const std::string why = SetupRefusal(form); !why.empty()) {
+    platform::forms::RuntimeMessageBox(why, 0, "", form.Window());
+    return;
+  }
   const int alignment = form.Checked("左对齐单选框")   ? 1
                         : form.Checked("居中单选框") ? 2
                         : form.Checked("右对齐单选框") ? 3
                                                      : 0;
-  platform::GridPrintHeading(grid, form.Text("表头名称编辑框"), form.Text("字体名称编辑框"),
-                             WholeNumber(form.Text("字体尺寸编辑框")), form.Checked("加粗选择框"), alignment);
+  platform::GridPrintHeading(
+      grid, form.Text("表头名称编辑框"), form.Text("字体名称编辑框"),
+      static_cast<int>(core::ReadTypedFigure(form.Text("字体尺寸编辑框"), 1, kLargestFontSize).value_or(0)),
+      form.Checked("加粗选择框"), alignment);
   platform::forms::HideForm(&form);
   platform::GridPrintPreviewButton(grid, form.Checked("显示打印按钮选择框"));
   platform::GridPrintShowDialog(grid, form.Checked("显示打印对话框选择框"));
-  platform::GridPrintMargin(grid, platform::kMarginLeft, WholeNumber(form.Text("左编辑框")));
-  platform::GridPrintMargin(grid, platform::kMarginRight, WholeNumber(form.Text("右编辑框")));
-  platform::GridPrintMargin(grid, platform::kMarginTop, WholeNumber(form.Text("上编辑框")));
-  platform::GridPrintMargin(grid, platform::kMarginBottom, WholeNumber(form.Text("下编辑框")));
+  // The grid's margins are whole millimetres: the fraction is dropped, as it always was.
+  for (const MarginBox& m : kMarginBoxes)
+    platform::GridPrintMargin(grid, m.side,
+                              static_cast<int>(std::trunc(*core::ReadTypedFigure(form.Text(m.box), 0, kWidestMargin))));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/program_lifetime.h"
+#include "core/typed_figure.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/runtime.h"
 #include "platform/forms/printer.h"
+#include "platform/forms/runtime.h"
 #include "platform/win/win.h"
 #include "uikit/message_box.h"
 
@@ -154,6 +157,19 @@ LayoutFields LayoutBlock::Take() const {
           form_.Text(kBottomBox), form_.Text(kHeaderBox), form_.Text(kFooterBox),
           std::to_string(std::max(0, form_.ListIndex(orientationList_))),
           form_.Text(kPaperList), form_.Text(kPaperWidthBox), form_.Text(kPaperHeightBox)};
+}
+
+std::string LayoutBlock::Refusal() const {
+  constexpr int kWidestMargin = 100, kLargestPaper = 500;
+  const std::pair<const char*, const char*> margins[] = {{kLeftBox, "左边距"}, {kRightBox, "右边距"},
+                                                         {kTopBox, "上边距"},  {kBottomBox, "下边距"},
+                                                         {kHeaderBox, "页眉"}, {kFooterBox, "页脚"}};
+  for (const auto& [box, name] : margins)
+    if (std::string why = core::FigureRefusal(name, form_.Text(box), 0, kWidestMargin); !why.empty()) return why;
+  if (!PaperSizeEditable()) return {};
+  for (const auto& [box, name] : {std::pair{kPaperWidthBox, "纸张宽度"}, std::pair{kPaperHeightBox, "纸张高度"}})
+    if (std::string why = core::FigureRefusal(name, form_.Text(box), 1, kLargestPaper); !why.empty()) return why;
+  return {};
 }
 
 void LayoutBlock::ChoosePaper(int index) {

@@ -68,6 +68,9 @@ class LayoutBlock {
   void Show(const LayoutFields& fields);
   // Fields 0 to 9 from the boxes, the orientation as its position.
   LayoutFields Take() const;
+  // Why the boxes cannot be saved: a margin, header, footer or (自定义) paper
+  // size that reads as no figure, naming the box and the text; "" when all read.
+  std::string Refusal() const;
   // The layout read at opening; the paper choice puts back its width and
   // height for 自定义.
   void SetOpeningFields(LayoutFields fields) { opening_ = std::move(fields); }

@@ -21,6 +21,7 @@ void OpenPageSetup(const std::string& iniFile, const std::string& section, const
   form->On(kDefaultsButton, EventKind::Click,
            [=](platform::forms::Event&) { block->Show(FitLayoutFields(defaultLayout, kPageLayoutFields)); });
   form->On(kSaveButton, EventKind::Click, [=](platform::forms::Event&) {
+    if (const std::string why = block->Refusal(); !why.empty()) return ShowSetupMessage(*form, why);
     ShowKitSaveMessage(*form, WritePageLayout(iniFile, section, block->Take()));
   });
   RunSetupForm(form);

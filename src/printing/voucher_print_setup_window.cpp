@@ -119,6 +119,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
       ShowSetupMessage(*form, kRowsPerPageMessage);
       return;
     }
+    if (const std::string why = block->Refusal(); !why.empty()) return ShowSetupMessage(*form, why);
     LayoutFields fields = block->Take();
     fields.push_back(std::to_string(std::max(0, form->ListIndex(kModeList))));
     fields.push_back(form->Text(kSplitBox));

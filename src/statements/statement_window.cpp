@@ -225,12 +225,22 @@ class StatementWindow {
     return index >= 0 ? form_->ListItemText(kStatementList, index) : std::string();
   }
 
+  // Why the year, month and day boxes give no date of the statement: "" when they give one.
+  std::string DateBoxesRefusal() const {
+    const std::string yearText = form_->Text(kStatementYearBox), monthText = form_->Text(kStatementMonthBox);
+    if (std::string why = core::PeriodBoxesRefusal(yearText, {monthText}); !why.empty()) return why;
+    if (!core::ReadTypedDay(form_->Text(kStatementDayBox), *core::ReadTypedYear(yearText),
+                            *core::ReadTypedMonth(monthText)))
+      return core::kWrongDayMessage;
+    return {};
+  }
+
   void LoadChosen() {
     const std::string name = ChosenName();
     if (name.empty()) return;
     // A statement of no month ("abc", "13") would show empty lines as if computed.
     const std::string yearText = form_->Text(kStatementYearBox), monthText = form_->Text(kStatementMonthBox);
-    if (const std::string why = core::PeriodBoxesRefusal(yearText, {monthText}); !why.empty()) {
+    if (const std::string why = DateBoxesRefusal(); !why.empty()) {
       Say(why);
       return;
     }
@@ -281,7 +291,11 @@ class StatementWindow {
     return request;
   }
 
-  void CustomPrint() { printing::OpenGridPrint(PrintRequest(), Grid().model(), form_->Window()); }
+  // The printout's heading gives the statement's date: a box that gives none is named first.
+  void CustomPrint() {
+    if (const std::string why = DateBoxesRefusal(); !why.empty()) return Say(why);
+    printing::OpenGridPrint(PrintRequest(), Grid().model(), form_->Window());
+  }
 
   void PrintSetup() {
     printing::ColumnPrintSetup setup;

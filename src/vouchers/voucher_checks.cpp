@@ -1,10 +1,13 @@
 #include "voucher_checks.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "accounts/account_tables.h"
 #include "core/field_width.h"
 #include "core/stored_amount.h"
+#include "core/typed_period.h"
 #include "platform/text/number_text.h"
 #include "vouchers/typed_amount.h"
 
@@ -116,9 +119,20 @@ int HeaderNumber(const std::string& text) {
   return static_cast<int>(v);
 }
 
+constexpr int kMostAttachments = 9999;
+
 std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator) {
   if (header.year.empty() || header.month.empty()) return "请填写时间";
+  // A date that is none would file the voucher under a month nobody typed.
+  const std::optional<int> year = core::ReadTypedYear(header.year), month = core::ReadTypedMonth(header.month);
+  if (!year) return core::kWrongYearMessage;
+  if (!month) return core::kWrongMonthMessage;
+  const bool noDay = header.day.find_first_not_of(' ') == std::string::npos;
+  if (!noDay && !core::ReadTypedDay(header.day, *year, *month)) return core::kWrongDayMessage;
   if (platform::ToNumber(header.number) < 1 - 0.0000001 || HeaderNumber(header.number) < 1) return "请填写凭证号码";
+  if (header.attachments.find_first_not_of(' ') != std::string::npos)
+    if (std::string why = core::WholeNumberRefusal("附件张数", header.attachments, 0, kMostAttachments); !why.empty())
+      return why;
   if (header.maker != signedInOperator) return "不能修改他人制作的凭证";
   return {};
 }

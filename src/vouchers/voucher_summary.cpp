@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "core/typed_period.h"
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
 
@@ -99,6 +101,17 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   SummaryResult result;
   if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
     result.message = "年月起始号码不能空";
+    return result;
+  }
+  // A period or a number that is none would summarise no vouchers as if there were none.
+  if (const std::string why = core::PeriodBoxesRefusal(request.year, {request.month}); !why.empty()) {
+    result.message = why;
+    return result;
+  }
+  constexpr int kLargestNumber = std::numeric_limits<int>::max();
+  if (!core::ReadTypedWholeNumber(request.first, 1, kLargestNumber) ||
+      !core::ReadTypedWholeNumber(request.last, 1, kLargestNumber)) {
+    result.message = "凭证号序列错误";
     return result;
   }
   const double first = platform::ToNumber(request.first);

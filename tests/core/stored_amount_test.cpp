@@ -41,4 +41,12 @@ TEST(StoredAmount, TakenToTheFenOrRefusedWithItsReason) {
   EXPECT_EQ(core::BeyondLargestStoredAmount(), "超出金额范围（最大9,999,999,999,999.99）");
 }
 
+TEST(StoredAmount, TheRefusalNamesTheBoxAndTheText) {
+  EXPECT_EQ(core::StoredAmountRefusal("预支", " 1,234.50 "), "");
+  EXPECT_EQ(core::StoredAmountRefusal("预支", ""), "");
+  EXPECT_EQ(core::StoredAmountRefusal("预支", "abc"), "预支不是金额：abc");
+  EXPECT_EQ(core::StoredAmountRefusal("预支", "12.345"), "预支最多两位小数：12.345");
+  EXPECT_EQ(core::StoredAmountRefusal("预支", "10000000000000"), "预支超出金额范围（最大9,999,999,999,999.99）");
+}
+
 }  // namespace

@@ -23,6 +23,35 @@ TEST(TypedPeriod, AWholeNumberWithinItsRangeOrNone) {
   EXPECT_EQ(core::ReadTypedWholeNumber("0", 1, 99), std::nullopt);
 }
 
+// A count typed into a box: a whole number within its range, or a message
+// naming the box and the text ("1,234" is no count: a count has no separators).
+TEST(TypedPeriod, ACountIsAWholeNumberOrItsRefusalNamesTheText) {
+  const struct {
+    const char* text;
+    const char* refusal;  // "" the count is read
+  } cases[] = {
+      {"12", ""},
+      {" 7 ", ""},
+      {"0", ""},
+      {"", "请填写张数"},
+      {"abc", "张数应为0至999的整数：abc"},
+      {"1,234", "张数应为0至999的整数：1,234"},
+      {"-5", "张数应为0至999的整数：-5"},
+      {"1.5", "张数应为0至999的整数：1.5"},
+      {"1000", "张数应为0至999的整数：1000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::WholeNumberRefusal("张数", c.text, 0, 999), c.refusal) << c.text;
+}
+
+TEST(TypedPeriod, ADayIsADayOfItsMonth) {
+  EXPECT_EQ(core::ReadTypedDay("29", 2024, 2), 29);
+  EXPECT_EQ(core::ReadTypedDay("29", 2023, 2), std::nullopt);
+  EXPECT_EQ(core::ReadTypedDay("31", 2023, 4), std::nullopt);
+  EXPECT_EQ(core::ReadTypedDay("31", 2023, 12), 31);
+  EXPECT_EQ(core::ReadTypedDay("0", 2023, 12), std::nullopt);
+  EXPECT_EQ(core::ReadTypedDay("abc", 2023, 12), std::nullopt);
+}
+
 TEST(TypedPeriod, TheRefusalNamesTheYearFirstThenAMonth) {
   EXPECT_EQ(core::PeriodBoxesRefusal("2026", {"5", "12"}), "");
   EXPECT_EQ(core::PeriodBoxesRefusal("abc", {"abc"}), core::kWrongYearMessage);

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "documents/travel_claim_store.h"
 #include "documents/travel_histories.h"
@@ -18,7 +20,6 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
-#include "uikit/message_box.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/ini/ini_file.h"
@@ -29,6 +30,7 @@
 #include "support/kit_start.h"
 #include "support/window_closing.h"
 #include "travel_fixture.h"
+#include "uikit/message_box.h"
 
 namespace {
 
@@ -320,6 +322,76 @@ TEST_F(TravelWindowTest, AFailedSaveSaysWhyAndRemembersNothing) {
   documents::ClickTravelButton("保存");
   EXPECT_EQ(messages, Texts{"保存成功"});
   EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "差旅费", "起点"), "北京");
+}
+
+// Each header box typed into by keys: a figure, a count or a date that reads is
+// saved as read; one that does not is named, stays in its box, and nothing is saved.
+TEST_F(TravelWindowTest, AHeaderBoxThatCannotBeReadIsNamedAndNothingIsSaved) {
+  auto handler = Answering();
+  Form& form = Open();
+  using documents::TravelHeader;
+  const auto advance = [](const TravelHeader& h) { return h.advance; };
+  const auto attachments = [](const TravelHeader& h) { return h.attachments; };
+  const auto departure = [](const TravelHeader& h) { return platform::DateToText(h.departure); };
+  const auto returned = [](const TravelHeader& h) { return platform::DateToText(h.returned); };
+  const auto made = [](const TravelHeader& h) { return platform::DateToText(h.claimDate); };
+  const char* const kDateHint = "”，请按“2024-03-05”的样式填写";
+  struct Case {
+    const char* box;
+    std::string typed;
+    std::string refusal;  // "" saved
+    std::function<std::string(const TravelHeader&)> field;
+    std::string stored;  // the field as saved
+  };
+  const Case cases[] = {
+      {documents::kAdvanceBox, "1,234", "", advance, "1234"},
+      {documents::kAdvanceBox, "500.5", "", advance, "500.5"},
+      {documents::kAdvanceBox, "", "", advance, ""},
+      {documents::kAdvanceBox, "abc", "预支不是金额：abc"},
+      {documents::kAdvanceBox, "12.345", "预支最多两位小数：12.345"},
+      {documents::kAttachmentsBox, "12", "", attachments, "12"},
+      {documents::kAttachmentsBox, "", "", attachments, ""},
+      {documents::kAttachmentsBox, "abc", "单据张数应为0至9999的整数：abc"},
+      {documents::kAttachmentsBox, "1,234", "单据张数应为0至9999的整数：1,234"},
+      {documents::kAttachmentsBox, "-5", "单据张数应为0至9999的整数：-5"},
+      {documents::kAttachmentsBox, "1.5", "单据张数应为0至9999的整数：1.5"},
+      {documents::kDepartureBox, "2024-03-04", "", departure, "2024-03-04"},
+      {documents::kDepartureBox, "2024/3/4", "", departure, "2024-03-04"},
+      {documents::kReturnBox, "2024.03.08", "", returned, "2024-03-08"},
+      {documents::kClaimDateBox, "20240309", "", made, "2024-03-09"},
+      {documents::kDepartureBox, "2024-02-30", std::string("出差日期不是日期：“2024-02-30") + kDateHint},
+      {documents::kReturnBox, "abc", std::string("回来日期不是日期：“abc") + kDateHint},
+      {documents::kClaimDateBox, "", "请填写填制日期"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
+    // A claim that saves as it stands, then the one box typed over.
+    form.SetText(documents::kClaimNumberBox, std::to_string(++number));
+    form.SetDateValue(documents::kClaimDateBox, MakeDateTime(2024, 3, 9));
+    form.SetDateValue(documents::kDepartureBox, MakeDateTime(2024, 3, 5));
+    form.SetDateValue(documents::kReturnBox, MakeDateTime(2024, 3, 7));
+    form.SetText(documents::kAdvanceBox, "500");
+    form.SetText(documents::kAttachmentsBox, "4");
+    testsupport::TypeOver(form.Control(c.box), c.typed);
+    messages.clear();
+    ASSERT_TRUE(documents::ClickTravelButton("保存"));
+    documents::TravelClaim back;
+    const bool saved = documents::LoadTravelClaim(unit.Books(), number, 2024, 3, back);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(messages, Texts{c.refusal});
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(form.Text(c.box), c.typed) << "kept to be mended";
+      // 打印 names it too: the printout would show the figure blank.
+      messages.clear();
+      ASSERT_TRUE(documents::ClickTravelButton("打印"));
+      EXPECT_EQ(messages, Texts{c.refusal});
+      continue;
+    }
+    EXPECT_EQ(messages, Texts{"保存成功"});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(c.field(back.header), c.stored);
+  }
 }
 
 }  // namespace

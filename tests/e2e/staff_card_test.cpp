@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -258,7 +257,9 @@ TEST_F(StaffCardFromTheRoster, EveryKeyTypedIntoEachEditorKindIsKept) {
   const Case cases[] = {
       {"line", kNumberRow, kNumberColumn, "X9001", "X9001", "档案编号", "X9001"},
       {"list", 6, 2, "MBA", "MBA", "文化程度", "MBA"},
-      {"date", 3, 4, "19810708", "1981-07-08", "出生年月", platform::ValueToText(platform::MakeDateTime(1981, 7, 8))},
+      // Typed with dashes, the date typed: never the day taken for the month.
+      {"date", 3, 4, "1985-03-20", "1985-03-20", "出生年月",
+       platform::ValueToText(platform::MakeDateTime(1985, 3, 20))},
       {"multi-line", 12, 2, "abc", "abc", "个人简历", "abc"},
   };
   for (const Case& c : cases) {

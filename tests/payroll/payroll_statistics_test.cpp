@@ -15,6 +15,7 @@
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
 
 namespace {
@@ -261,6 +262,46 @@ TEST_F(StatisticsWindow, EachStatisticLeavesItsHeadingAndTheGridPrints) {
 
   form_->Click("按钮2");  // 清空 empties the names only
   EXPECT_EQ(form_->ListCount(payroll::kStatisticsStaff), 0);
+}
+
+// The period boxes typed into by keys: a date in any usual form counts, a text
+// that is none or a start after the end is named, and the grid shows no
+// statistic (an empty 累计 row would read as a period without pay).
+TEST_F(StatisticsWindow, APeriodThatIsNoneIsNamedBeforeAnyStatistic) {
+  Texts messages;
+  platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
+    messages.push_back(request.text);
+    return ModalAnswer{};
+  });
+  const char* const kHint = "”，请按“2024-03-05”的样式填写";
+  const struct {
+    const char* start;
+    const char* end;
+    std::string refusal;  // "" the totals of 2023 are shown
+  } cases[] = {
+      {"2023-01-01", "2023-12-31", ""},
+      {"2023/1/1", "2023.12.31", ""},
+      {"20230101", "20231231", ""},
+      {"abc", "2023-12-31", std::string("开始时间不是日期：“abc") + kHint},
+      {"2023-01-01", "2023-02-30", std::string("结束时间不是日期：“2023-02-30") + kHint},
+      {"", "2023-12-31", "请填写开始时间"},
+      {"2023-12-31", "2023-01-01", "开始时间（2023-12-31）晚于结束时间（2023-01-01），请改正"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " .. " + c.end);
+    Run("总体累计");  // a statistic on the grid before
+    testsupport::TypeOver(form_->Control(payroll::kStatisticsStart), c.start);
+    testsupport::TypeOver(form_->Control(payroll::kStatisticsEnd), c.end);
+    messages.clear();
+    Run("总体累计");
+    EXPECT_EQ(form_->Text(payroll::kStatisticsStart), c.start) << "kept to be mended";
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(fx::RowTexts(Grid(), 1), (Texts{"工资A", "3100", "280", "2820"}));
+    } else {
+      EXPECT_EQ(messages, Texts{c.refusal});
+    }
+  }
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/scoped_table.h"
@@ -31,8 +32,8 @@
 #include "printing/layout_block.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
-#include "support/test_support.h"
 #include "support/print_dialog_answer.h"
+#include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/message_box.h"
 
@@ -222,6 +223,36 @@ TEST_F(RosterWindowTest, AGridNameOfAnotherRowIsPutBackAndAFixedOneIsLeftForTheS
   };
   personnel::OpenRosterSettingWindow(1);
   EXPECT_EQ(folder.StaffFieldNames().size(), 9u) << "the table as it was";
+}
+
+// A length typed into the designer's grid that is no whole number 1 to 1000 is
+// named (the cell's own refusal at once, or 保存's), and nothing is saved.
+TEST_F(RosterWindowTest, AColumnLengthThatIsNoWholeNumberIsNamedAndNothingIsSaved) {
+  Open();
+  const struct {
+    const char* typed;
+    std::string refusal;  // "" saved
+  } cases[] = {
+      {"abc", "栏目“手机号码”的长度应为1至1000的整数：abc"}, {"1,234", "栏目“手机号码”的长度应为1至1000的整数：1,234"},
+      {"1.5", "栏目“手机号码”的长度应为1至1000的整数：1.5"}, {"-5", "栏目“手机号码”的长度应为1至1000的整数：-5"},
+      {"0", "栏目“手机号码”的长度应为1至1000的整数：0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    drive = [&](Form& form) {
+      if (form.Name() != personnel::kColumnDesignerCaption) return;
+      platform::grid::GridControl* grid = form.Grid(personnel::kColumnGrid);
+      ASSERT_EQ(grid->model().text(2, 0), "手机号码");
+      testsupport::TypeIntoGridCell(grid, 2, 2, c.typed);
+      form.Click("保存");
+      EXPECT_NE(std::find(messages.begin(), messages.end(), c.refusal), messages.end());
+      EXPECT_EQ(std::find(messages.begin(), messages.end(), "保存成功！"), messages.end());
+      grid->cancelEdit();
+    };
+    messages.clear();
+    personnel::OpenRosterSettingWindow(1);
+    EXPECT_EQ(folder.StaffFieldNames().size(), 9u) << "the table as it was";
+  }
 }
 
 TEST_F(RosterWindowTest, TheExtensionShowsTheStaffWithTheViewerTools) {

@@ -66,7 +66,8 @@ TEST(ColumnDesign, NamesAndLengthsAreCheckedBeforeAnythingIsWritten) {
     const char* expected;  // part of the message, "" when the design may be saved
   } cases[] = {
       {"the small design", personnel_roster::SmallDesign(), ""},
-      {"a length with decimals", {{{"备注", false, "12.7"}}, {}}, ""},
+      {"a length with decimals", {{{"备注", false, "12.7"}}, {}}, "长度应为1至1000的整数：12.7"},
+      {"a grouped length", {{{"备注", false, "1,000"}}, {}}, "长度应为1至1000的整数：1,000"},
       {"a date column needs no length", {{{"入职", true, ""}}, {}}, ""},
       {"empty column name", {{{"", false, "10"}}, {}}, "不能为空"},
       {"empty clause", {{}, {""}}, "不能为空"},

@@ -11,6 +11,8 @@
 #include "personnel/staff_editor_store.h"
 #include "personnel_card_fixture.h"
 #include "platform/fs/file_io.h"
+#include "platform/table/table_types.h"
+#include "platform/text/date_time.h"
 
 using namespace personnel::editing;
 using personnelcard::Staff;
@@ -156,6 +158,7 @@ TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
     std::function<CardPages(CardPages)> type;  // what is typed on a card showing 王五
     std::string refusal;                       // "" the card is taken
     const char* amount = nullptr;              // 应收款 as stored, when the case types one that is taken
+    platform::DateTime birth{};                // 出生年月 as stored, when the case types one that is taken
   };
   const Case cases[] = {
       {"200 letters", typed(2, 4, std::string(200, 'n')), tooLongName},
@@ -164,7 +167,13 @@ TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
       {"a number of 11 letters", typed(2, 2, "A0030000000"), "档案编号太长：最多10个字节（5个汉字）"},
       {"two names that differ", onARow("姓名", "10", "王六"), "登记卡上有两处姓名，内容不同，请改成一致后再保存"},
       {"two names that agree", onARow("姓名", "10", "王五"), ""},
-      {"a birth date that is no date", typed(3, 4, "八月"), "出生年月不是日期：请按“2024-03-05”的样式填写"},
+      {"a birth date that is no date", typed(3, 4, "八月"), "出生年月不是日期：“八月”，请按“2024-03-05”的样式填写"},
+      {"30 February", typed(3, 4, "1985-02-30"), "出生年月不是日期：“1985-02-30”，请按“2024-03-05”的样式填写"},
+      // A date typed in any of the usual forms is that date, never a day near it.
+      {"a date with dashes", typed(3, 4, "1985-03-20"), "", nullptr, MakeDateTime(1985, 3, 20)},
+      {"a date with slashes", typed(3, 4, "1985/3/20"), "", nullptr, MakeDateTime(1985, 3, 20)},
+      {"a date with dots", typed(3, 4, "1985.03.20"), "", nullptr, MakeDateTime(1985, 3, 20)},
+      {"a date of eight digits", typed(3, 4, "19850320"), "", nullptr, MakeDateTime(1985, 3, 20)},
       {"an amount that is no number", onARow("应收款", "6", "12元"), "应收款只能填写数字"},
       {"an amount with a thousands separator", onARow("应收款", "6", "1,234.50"), "", "1234.5"},
       // The field is a double: what it cannot keep to the fen is refused, never rounded.
@@ -184,6 +193,8 @@ TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
       EXPECT_EQ(saved.outcome, StaffEditOutcome::Done) << saved.message;
       EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002", "A003"}));
       if (c.amount) EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "应收款"), c.amount);
+      if (!c.birth.IsEmpty())
+        EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "出生年月"), platform::ValueToText(c.birth));
       continue;
     }
     EXPECT_EQ(saved.outcome, StaffEditOutcome::Refused);

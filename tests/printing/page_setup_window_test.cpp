@@ -98,6 +98,45 @@ TEST_F(PageSetupWindowTest, CustomPaperTakesTheSizeReadAtOpening) {
   EXPECT_EQ(Stored(ini, "总账"), "20,20,15,15,8,5,0,自定义,21,14");
 }
 
+// A margin or a custom paper size that reads as no figure is named, and the
+// layout stored before stays.
+TEST_F(PageSetupWindowTest, ABoxThatIsNoFigureIsNamedAndNothingIsSaved) {
+  const std::string before = "20,20,15,15,8,5,0,自定义,24.1,14";
+  const struct {
+    const char* box;
+    const char* typed;
+    std::string refusal;  // "" saved
+  } cases[] = {
+      {kLeftBox, "12.5", ""},
+      {kLeftBox, "", "请填写左边距"},
+      {kLeftBox, ".", "左边距应为0至100之间的数：."},
+      {kFooterBox, "150", "页脚应为0至100之间的数：150"},
+      {kPaperWidthBox, "0", "纸张宽度应为1至500之间的数：0"},
+      {kPaperHeightBox, "", "请填写纸张高度"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
+    ASSERT_TRUE(platform::IniWrite(ini, "总账", kLayoutKey, before));
+    messages.clear();
+    Run([&] { OpenPageSetup(ini, "总账"); },
+        [&](Form& f) {
+          f.SetListIndex(kPaperList, PaperIndex(f, "自定义"));  // the paper boxes take typing
+          f.SetText(c.box, c.typed);
+          f.Click(kSaveButton);
+          EXPECT_EQ(f.Text(c.box), c.typed);
+          f.Click(kExitButton);
+        });
+    ASSERT_EQ(messages.size(), 1u);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(messages[0].text, "完成");
+      EXPECT_NE(Stored(ini, "总账"), before);
+    } else {
+      EXPECT_EQ(messages[0].text, c.refusal);
+      EXPECT_EQ(Stored(ini, "总账"), before);
+    }
+  }
+}
+
 TEST_F(PageSetupWindowTest, LongerStoredTextIsShortenedAndAFailedWriteIsSaid) {
   ASSERT_TRUE(platform::IniWrite(ini, "总账", kLayoutKey, "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,0,6"));
   Run([&] { OpenPageSetup(ini, "总账"); }, [&](Form& f) { f.Click(kSaveButton); });

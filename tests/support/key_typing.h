@@ -43,4 +43,14 @@ inline void TypeLetters(QWidget* widget, const std::string& letters) {
   for (char c : letters) SendKey(widget, Qt::Key_A + (c - 'a'), QString(QChar(c)));
 }
 
+// The box's text replaced as a hand does it: Ctrl+A, Backspace, then each
+// character of `text` as its own key.
+inline void TypeOver(QWidget* box, const std::string& text) {
+  ASSERT_NE(box, nullptr);
+  QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QCoreApplication::sendEvent(box, &selectAll);
+  SendKey(box, Qt::Key_Backspace);
+  for (const QChar c : QString::fromStdString(text)) SendKey(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : 0, c);
+}
+
 }  // namespace testsupport

@@ -72,7 +72,14 @@ TEST(SummariseVouchers, RefusalsAndSilentEnds) {
       {Request("3", "2"), "凭证号序列错误"},
       {Request("1", "5"), "凭证尾号超出范围，请修改"},  // the month ends at 4
       {Request("5", "9"), "凭证尾号超出范围，请修改"},  // nothing in the range
-      {Request("-3", "0"), ""},                         // silent: no line, last not beyond 0
+      // A period or a number that is none is told, never summarised as a month of no vouchers.
+      {Request("-3", "0"), "凭证号序列错误"},
+      {Request("1.5", "3"), "凭证号序列错误"},
+      {Request("1", "abc"), "凭证号序列错误"},
+      {{"abc", "5", "1", "3", "1", {}}, "会计年度填写错误"},
+      {{"2024", "13", "1", "3", "1", {}}, "会计月份填写错误"},
+      {{"2024", "abc", "1", "3", "1", {}}, "会计月份填写错误"},
+      {{"2024", "1,2", "1", "3", "1", {}}, "会计月份填写错误"},
   };
   for (const Case& c : cases) {
     const vouchers::SummaryResult r = vouchers::SummariseVouchers(c.request, AsRead(MayLines()), 12);

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -26,6 +25,7 @@
 #include <memory>
 
 #include "platform/colour/colour.h"
+#include "platform/forms/date_box.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/qt_text.h"
@@ -568,13 +568,12 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       break;
     }
     case ControlKind::DateBox: {
-      auto* date = new QDateEdit(parent);
-      date->setCalendarPopup(true);
-      date->setDisplayFormat(Q(Prop(definition, "format", "yyyy-MM-dd")));
-      QDate initial = QDate::fromString(Q(Prop(definition, "date")), "yyyy-MM-dd");
+      auto* date = new DateBox(parent);
+      const QDate initial = QDate::fromString(Q(Prop(definition, "date")), "yyyy-MM-dd");
       date->setDate(initial.isValid() ? initial : QDate::currentDate());
-      QObject::connect(date, &QDateEdit::dateChanged, [form, name](QDate d) {
-        FireSimple(form, name, EventKind::Change, -1, d.toString("yyyy-MM-dd").toStdString());
+      // Every text typed is told, readable or not: the window reads the date when it uses it.
+      QObject::connect(date, &QLineEdit::textChanged, [form, name](const QString& text) {
+        FireSimple(form, name, EventKind::Change, -1, text.toStdString());
       });
       widget = date;
       break;

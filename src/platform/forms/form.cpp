@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,13 +27,15 @@
 #include <optional>
 
 #include "platform/colour/colour.h"
-#include "platform/win/tab_chain.h"
+#include "platform/forms/date_box.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
+#include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/win/tab_chain.h"
 
 namespace platform::forms {
 namespace {
@@ -279,7 +280,6 @@ std::string Form::Text(const std::string& name) const {
   if (auto* x = qobject_cast<QLineEdit*>(w)) return S(x->text());
   if (auto* x = qobject_cast<QPlainTextEdit*>(w)) return S(x->toPlainText());
   if (auto* x = qobject_cast<QComboBox*>(w)) return S(x->currentText());
-  if (auto* x = qobject_cast<QDateEdit*>(w)) return S(x->text());
   if (qobject_cast<QStatusBar*>(w)) return StatusBarPart(name, 0);
   return {};
 }
@@ -297,9 +297,6 @@ void Form::SetText(const std::string& name, const std::string& text) {
   else if (auto* x = qobject_cast<QComboBox*>(w)) {
     if (x->isEditable()) x->setEditText(t);
     else x->setCurrentIndex(x->findText(t));
-  } else if (auto* x = qobject_cast<QDateEdit*>(w)) {
-    QDate d = QDate::fromString(t, x->displayFormat());
-    if (d.isValid()) x->setDate(d);
   } else if (qobject_cast<QStatusBar*>(w)) {
     StatusBarSetPart(name, 0, text);
   }
@@ -923,14 +920,12 @@ std::string Form::StatusBarPart(const std::string& name, int part) const {
 }
 
 platform::DateTime Form::DateValue(const std::string& name) const {
-  auto* date = qobject_cast<QDateEdit*>(Control(name));
-  if (date == nullptr) return {};
-  const QDate d = date->date();
-  return platform::MakeDateTime(d.year(), d.month(), d.day());
+  if (impl_->WidgetOf(name, ControlKind::DateBox) == nullptr) return {};
+  return platform::ReadTypedDate(Text(name));
 }
 
 void Form::SetDateValue(const std::string& name, const platform::DateTime& value) {
-  auto* date = qobject_cast<QDateEdit*>(Control(name));
+  auto* date = static_cast<DateBox*>(impl_->WidgetOf(name, ControlKind::DateBox));
   const QDate d(value.year, value.month, value.day);
   if (date && value.IsValid() && d.isValid()) date->setDate(d);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 
 namespace platform::grid {
@@ -23,8 +24,11 @@ std::string Trimmed(const std::string& text) {
 QDate ParseDate(const std::string& text) {
   const QString t = QString::fromStdString(Trimmed(text));
   if (t.isEmpty()) return {};
-  static const char* const kForms[] = {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyy年M月d日",
-                                       "M/d/yyyy", "M-d-yyyy", "yyyyMMdd"};
+  // What is typed is read by the program's one reader of typed dates; the rest are the
+  // forms the column's display writes.
+  if (const platform::DateTime typed = platform::ReadTypedDate(text); !typed.IsEmpty())
+    return QDate(typed.year, typed.month, typed.day);
+  static const char* const kForms[] = {"M/d/yyyy", "M-d-yyyy"};
   for (const char* form : kForms) {
     QDate d = QDate::fromString(t, QString::fromUtf8(form));
     if (d.isValid()) return d;

@@ -3,12 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPen>
 #include <QScrollBar>
@@ -500,13 +499,8 @@ bool GridControl::beginEdit(const QString& typed) {
     connect(combo, &QComboBox::activated, this, [this] { commitEdit(); });
     if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
     w = combo;
-  } else if (type == kDate) {
-    auto* date = new QDateEdit(viewport());
-    date->setDisplayFormat("yyyy-MM-dd");
-    const QDate d = QDate::fromString(QString::fromStdString(NormalizedDate(current.toStdString())), "yyyy-MM-dd");
-    date->setDate(d.isValid() ? d : QDate::currentDate());
-    w = date;
   } else {
+    // A date cell takes its text as typed too: the cell reads it as the date typed or refuses it.
     auto* line = new QLineEdit(viewport());
     line->setText(typed.isEmpty() ? current : typed);
     line->setFrame(false);
@@ -537,8 +531,6 @@ std::optional<EditorText> GridControl::editorText() const {
   EditorText open{editRow_, editColumn_, {}};
   if (auto* combo = qobject_cast<QComboBox*>(editor_.data()))
     open.text = combo->currentText().toStdString();
-  else if (auto* date = qobject_cast<QDateEdit*>(editor_.data()))
-    open.text = date->date().toString("yyyy-MM-dd").toStdString();
   else if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
     open.text = line->text().toStdString();
   return open;
@@ -565,7 +557,9 @@ bool GridControl::commitEdit() {
     if (storeHook) {
       stored = storeHook(r, c, value);
     } else {
-      storeUserValue(r, c, value);
+      // A date cell keeps the date typed in the one form, whatever form it was typed in.
+      const std::string date = !plain && model_.columnFormat(c).type == kDate ? NormalizedDate(value) : std::string();
+      storeUserValue(r, c, date.empty() ? value : date);
       stored = true;
     }
   }

@@ -124,6 +124,30 @@ DateTime ToDateTime(std::string_view text) {
   return r.IsValid() ? r : DateTime{};
 }
 
+DateTime ReadTypedDate(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::string_view trimmed = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (trimmed.size() == 8 && trimmed.find_first_not_of("0123456789") == std::string_view::npos) {
+    const auto number = [&](std::size_t from, std::size_t count) {
+      int value = 0;
+      for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (trimmed[i] - '0');
+      return value;
+    };
+    return MakeDateTime(number(0, 4), number(4, 2), number(6, 2));
+  }
+  // A date box or cell takes a day: a text with a time of day is no typed date.
+  if (trimmed.find(':') != std::string_view::npos || trimmed.find("时") != std::string_view::npos) return {};
+  return ToDateTime(trimmed);
+}
+
+std::string TypedDateRefusal(std::string_view what, std::string_view text, bool blankAllowed) {
+  if (!ReadTypedDate(text).IsEmpty()) return {};
+  if (text.find_first_not_of(" \t") == std::string_view::npos)
+    return blankAllowed ? std::string() : "请填写" + std::string(what);
+  return std::string(what) + "不是日期：“" + std::string(text) + "”，请按“2024-03-05”的样式填写";
+}
+
 std::string DateTimeToText(const DateTime& v, DateTimeFormat format) {
   if (!v.IsValid()) return {};
   char buf[48];

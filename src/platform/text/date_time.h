@@ -34,6 +34,17 @@ DateTime CurrentTime();
 // Surrounding blanks are ignored. An unreadable or impossible text gives the empty value.
 DateTime ToDateTime(std::string_view text);
 
+// A date typed into a date box or a date cell: the date forms ToDateTime reads
+// ("2024-03-05", "2024/3/5", "2024.3.5", "2024年3月5日") or eight digits
+// ("20240305"), blanks around it allowed, no time of day. An unreadable or
+// impossible text gives the empty value, never a date near it.
+DateTime ReadTypedDate(std::string_view text);
+
+// Why a date box or cell named `what` cannot take `text`: "" when it reads as a
+// date (or is blank and `blankAllowed`), "请填写<what>" when it is blank, else a
+// message naming both.
+std::string TypedDateRefusal(std::string_view what, std::string_view text, bool blankAllowed = false);
+
 // Text forms of a date-time, numbered as the form runtime numbers them.
 enum class DateTimeFormat {
   kGeneral = 0,    // "2024-03-05 08:05:09", the standard form

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,8 +15,10 @@
 #include <functional>
 #include <thread>
 
+#include "platform/forms/date_box.h"
 #include "platform/forms/form.h"
 #include "sample_form.h"
+#include "support/key_typing.h"
 
 using namespace platform::forms;
 
@@ -429,11 +430,42 @@ TEST(FormsCustom, HostsAWidgetMadeByItsFactory) {
   EXPECT_EQ(form.Geometry("表格1"), QRect(5, 5, 200, 100));
 }
 
+// A date box keeps what is typed: a date in any usual form reads as that date,
+// a text that is none reads as no date and stays to be mended; the calendar's
+// pick writes its date.
+TEST_F(FormControls, ADateBoxReadsTheDateTypedOrNone) {
+  auto* box = dynamic_cast<platform::forms::DateBox*>(form.Control("日期框1"));
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> changes;
+  form.On("日期框1", EventKind::Change, [&](Event& e) { changes.push_back(e.text); });
+  const struct {
+    const char* typed;
+    platform::DateTime date;
+  } cases[] = {
+      {"1985-03-20", platform::MakeDateTime(1985, 3, 20)},
+      {"1985/3/20", platform::MakeDateTime(1985, 3, 20)},
+      {"1985.03.20", platform::MakeDateTime(1985, 3, 20)},
+      {"19850320", platform::MakeDateTime(1985, 3, 20)},
+      {"1985-02-30", {}},
+      {"abc", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    testsupport::TypeOver(box, c.typed);
+    EXPECT_EQ(form.Text("日期框1"), c.typed);
+    EXPECT_EQ(form.DateValue("日期框1"), c.date) << c.typed;
+    if (*c.typed) EXPECT_EQ(changes.back(), c.typed) << "every key is told";
+  }
+  box->calendarWidget()->setSelectedDate(QDate(2024, 2, 29));
+  emit box->calendarWidget()->clicked(QDate(2024, 2, 29));
+  EXPECT_EQ(form.Text("日期框1"), "2024-02-29");
+}
+
 // A date box's calendar names the months and the week days in Chinese, as the rest of the
 // program's texts (the entry loads Qt's Chinese texts, as the test entry does).
 TEST(DateBoxCalendar, NamesMonthsAndDaysInChinese) {
   Form form{formtest::SampleFormDefinition()};
-  auto* box = qobject_cast<QDateEdit*>(form.Control("日期框1"));
+  auto* box = dynamic_cast<platform::forms::DateBox*>(form.Control("日期框1"));
   ASSERT_NE(box, nullptr);
   QCalendarWidget* calendar = box->calendarWidget();
   ASSERT_NE(calendar, nullptr);

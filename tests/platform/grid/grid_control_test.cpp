@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -275,17 +274,34 @@ TEST_F(GridUser, ShiftClickSelectsABlockOnlyWhenAllowed) {
   EXPECT_EQ(GridSelectionEndRow(g), 3);
 }
 
-TEST_F(GridUser, DateCellEditsWithADateBoxAndShowsItsFormat) {
+// A date cell takes its text as typed: a date in any usual form is kept as that
+// date, a text that is none is refused and handed back to be mended.
+TEST_F(GridUser, DateCellKeepsTheDateTypedAndRefusesAnyOtherText) {
   GridColumnType(g, 1, grid::kDate);
   GridColumnDateFormat(g, 1, 8);
   GridSetCell(g, 1, 1, "2026/3/5");
-  doubleClick(1, 1);
-  auto* box = qobject_cast<QDateEdit*>(g.editor());
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->date(), QDate(2026, 3, 5));
-  box->setDate(QDate(2026, 12, 31));
-  key(Qt::Key_Return);
-  EXPECT_EQ(GridGetCell(g, 1, 1), "2026-12-31");
+  std::vector<std::string> refused;
+  QObject::connect(&g, &GridControl::entryRefused, [&](int, int, const std::string& text) { refused.push_back(text); });
+  const struct {
+    const char* typed;
+    const char* kept;  // nullptr: refused, the cell as it was
+  } cases[] = {
+      {"1985-03-20", "1985-03-20"}, {"1985/3/20", "1985-03-20"}, {"1985.03.20", "1985-03-20"},
+      {"19850320", "1985-03-20"},   {"1985-02-30", nullptr},     {"abc", nullptr},
+  };
+  for (const auto& c : cases) {
+    GridSetCell(g, 1, 1, "2026-03-05");
+    g.cancelEdit();
+    GridSetCurrentCell(g, 1, 1);
+    ASSERT_TRUE(g.beginEdit(QString::fromUtf8(c.typed)));
+    ASSERT_NE(qobject_cast<QLineEdit*>(g.editor()), nullptr);
+    refused.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(GridGetCell(g, 1, 1), c.kept ? c.kept : "2026-03-05") << c.typed;
+    EXPECT_EQ(refused, c.kept ? std::vector<std::string>{} : std::vector<std::string>{c.typed}) << c.typed;
+  }
+  g.cancelEdit();
+  GridSetCell(g, 1, 1, "2026-12-31");
   EXPECT_EQ(grid::DisplayText(g.model().columnFormat(1), GridGetCell(g, 1, 1)), "2026年12月31日");
 }
 

@@ -36,6 +36,42 @@ TEST(DateTime, ParsesTheWrittenForms) {
   for (const Case& c : cases) EXPECT_EQ(ToDateTime(c.text), c.expected) << c.text;
 }
 
+// A date typed into a box or a cell is the date typed or none: never the month
+// and day swapped, a day carried over into the next month, or today.
+TEST(DateTime, ATypedDateIsTheDateTypedOrNone) {
+  const DateTime march20 = MakeDateTime(1985, 3, 20);
+  struct Case {
+    const char* text;
+    DateTime expected;
+  } cases[] = {
+      {"1985-03-20", march20},
+      {"1985/3/20", march20},
+      {"1985.03.20", march20},
+      {"19850320", march20},
+      {" 19850320 ", march20},
+      {"1985年3月20日", march20},
+      {"1985-03-20 10:30", {}},  // a day, not a moment
+      {"1985-02-30", {}},
+      {"19850230", {}},
+      {"1985-13-01", {}},
+      {"abc", {}},
+      {"", {}},
+      {"1985-03", {}},
+      {"1985032", {}},
+      {"198503200", {}},
+      {"1985-03/20", {}},
+      {"20-03-1985", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ReadTypedDate(c.text), c.expected) << c.text;
+}
+
+TEST(DateTime, ARefusedDateNamesTheBoxAndTheText) {
+  EXPECT_EQ(platform::TypedDateRefusal("出差日期", "1985/3/20"), "");
+  EXPECT_EQ(platform::TypedDateRefusal("出差日期", "abc"), "出差日期不是日期：“abc”，请按“2024-03-05”的样式填写");
+  EXPECT_EQ(platform::TypedDateRefusal("出差日期", " "), "请填写出差日期");
+  EXPECT_EQ(platform::TypedDateRefusal("出生年月", " ", true), "") << "a blank field left blank";
+}
+
 TEST(DateTime, TextFormReadsBack) {
   DateTime v = MakeDateTime(987, 1, 2, 3, 4, 5);
   EXPECT_EQ(platform::DateTimeToText(v), "0987-01-02 03:04:05");

@@ -1,24 +1,19 @@
-// OpeningFigure balances kept either way, as last year's closing balances or as
+// Opening balances kept either way, as last year's closing balances or as
 // this year's figures up to last month, with one summarised month after them:
 // the general ledger, the statements over either source and the trial balance
 // give the same balances, in the year and after the year-end carry-forward.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/installation_settings.h"
-#include "core/password_store.h"
 #include "ledgers/carry_forward.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/opening_store.h"
-#include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "statement_fixture.h"
 #include "statements/trial_balance.h"
 #include "vouchers/summary_tables.h"
-#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
 
 namespace {
@@ -27,21 +22,8 @@ using core::Money;
 using ledgers::OpeningKind;
 using SheetCells = std::vector<std::vector<std::string>>;
 
-constexpr const char* kClerk = "张会计";
 constexpr int kAssetTotalRow = 28;  // 资产总计 of the shipped balance sheet
 constexpr int kEndColumn = 3;       // its closing balance
-
-vouchers::VoucherLine Posting(const std::string& account, std::int64_t debitCents, std::int64_t creditCents,
-                           const std::string& side) {
-  vouchers::VoucherLine l;
-  l.kind = vouchers::kOrdinaryLine;
-  l.account = account;
-  l.bookedAccount = account;
-  l.direction = side;
-  l.debit = Money::Cents(debitCents);
-  l.credit = Money::Cents(creditCents);
-  return l;
-}
 
 struct OpeningFigure {
   const char* account;
@@ -68,15 +50,7 @@ class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
  protected:
   void SetUp() override {
     unit.InstallShippedLayouts();
-    core::InstallationSettings settings;
-    settings.settingsPassword = "settings-secret";
-    settings.tablePassword = statementfixture::kPassword;
-    books = core::UnitBooks(unit.folder.path(), "演示单位", "1001",
-                            core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder.path());
-    platform::CreateFolder(books.AllocationWorkFolder());
-    std::filesystem::remove(unit.Path("zzk.edb"));  // the summary makes its own
-    ASSERT_TRUE(vouchers::BuildVoucherStore(books, 2024)) << platform::TableLastError();
-    ASSERT_TRUE(vouchers::BuildMonthTable(books, 5).has_value());
+    books = statementfixture::VoucherBooks(unit, 2024, 5);
 
     // Last December's closing balances, or January to April of this year.
     const bool closing = GetParam() == OpeningKind::LastYearClosing;
@@ -89,21 +63,17 @@ class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
       ASSERT_TRUE(saved.ok) << saved.message;
     }
 
-    Save(1, {Posting("管理费用", 235550, 0, "真"), Posting("库存现金", 0, 235550, "真")});
-    Save(2, {Posting("应付账款", 1588000, 0, "假"), Posting("银行存款", 0, 1588000, "真")});
+    using statementfixture::AccountLine;
+    statementfixture::SaveVoucher(books, 2024, 5, 20, 1,
+                                  {AccountLine("管理费用", 235550, 0), AccountLine("库存现金", 0, 235550)});
+    statementfixture::SaveVoucher(books, 2024, 5, 20, 2,
+                                  {AccountLine("应付账款", 1588000, 0, "假"), AccountLine("银行存款", 0, 1588000)});
     const auto lines = vouchers::ReadMonthLines(books, 2024, 5);
     ASSERT_TRUE(lines);
     const vouchers::SummaryResult summary =
         vouchers::SummariseVouchers({"2024", "5", "1", "2", "1", {"张", "", "", ""}}, *lines, 31);
     ASSERT_EQ(summary.message, "");
     ASSERT_EQ(vouchers::SaveSummary(books, summary.postings), vouchers::SummarySave::Saved);
-  }
-
-  void Save(int number, vouchers::VoucherLines lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].lineNo = static_cast<int>(i + 1);
-    const vouchers::VoucherCommandResult r = vouchers::SaveVoucher(
-        books, {"2024", "5", "20", std::to_string(number), "1", "", "", "", kClerk}, lines, kClerk);
-    ASSERT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
   }
 
   // The general ledger's closing balance of the months `from` to `to`, and its carried line.

@@ -68,12 +68,7 @@ class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
                                   {AccountLine("管理费用", 235550, 0), AccountLine("库存现金", 0, 235550)});
     statementfixture::SaveVoucher(books, 2024, 5, 20, 2,
                                   {AccountLine("应付账款", 1588000, 0, "假"), AccountLine("银行存款", 0, 1588000)});
-    const auto lines = vouchers::ReadMonthLines(books, 2024, 5);
-    ASSERT_TRUE(lines);
-    const vouchers::SummaryResult summary =
-        vouchers::SummariseVouchers({"2024", "5", "1", "2", "1", {"张", "", "", ""}}, *lines, 31);
-    ASSERT_EQ(summary.message, "");
-    ASSERT_EQ(vouchers::SaveSummary(books, summary.postings), vouchers::SummarySave::Saved);
+    ASSERT_NO_FATAL_FAILURE(statementfixture::SummariseVouchers(books, 2024, 5, 1, 2));
   }
 
   // The general ledger's closing balance of the months `from` to `to`, and its carried line.

@@ -18,7 +18,9 @@
 #include "statements/statement_formula.h"
 #include "statements/statement_layout_source.h"
 #include "statements/statement_passes.h"
+#include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_summary.h"
 #include "vouchers/voucher_tables.h"
 
 namespace statementfixture {
@@ -91,6 +93,20 @@ void SaveVoucher(const core::UnitBooks& books, int year, int month, int day, int
                              "1", "", "", "", kClerk},
                             lines, kClerk);
   EXPECT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
+}
+
+void SummariseVouchers(const core::UnitBooks& books, int year, int month, int first, int last) {
+  const auto lines = vouchers::ReadMonthLines(books, year, month);
+  ASSERT_TRUE(lines);
+  const vouchers::SummaryResult summary = vouchers::SummariseVouchers({std::to_string(year),
+                                                                       std::to_string(month),
+                                                                       std::to_string(first),
+                                                                       std::to_string(last),
+                                                                       "1",
+                                                                       {"张", "", "", ""}},
+                                                                      *lines, 28);
+  ASSERT_EQ(summary.message, "");
+  ASSERT_EQ(vouchers::SaveSummary(books, summary.postings), vouchers::SummarySave::Saved);
 }
 
 void Unit::AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const {

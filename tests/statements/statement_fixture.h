@@ -60,6 +60,9 @@ vouchers::VoucherLine AccountLine(const std::string& account, std::int64_t debit
 // Saves voucher `number` of that day (lines numbered in order) as "张会计".
 void SaveVoucher(const core::UnitBooks& books, int year, int month, int day, int number, vouchers::VoucherLines lines);
 
+// Vouchers `first` to `last` of the month summarised as summary 1 and saved, as 凭证汇总 does.
+void SummariseVouchers(const core::UnitBooks& books, int year, int month, int first, int last);
+
 ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
                         double credit, const std::string& direction = "真");
 

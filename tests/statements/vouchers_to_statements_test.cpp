@@ -90,12 +90,7 @@ TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersInc
   EXPECT_EQ(fromVouchers.text(25, 7), "31,499.50");   // unclosed profit in 未分配利润
 
   // Summarised, the general-ledger source gives the same sheet.
-  const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
-  ASSERT_TRUE(lines);
-  const vouchers::SummaryResult summary =
-      vouchers::SummariseVouchers({"2024", "5", "1", "4", "1", {"张", "", "", ""}}, *lines, 30);
-  ASSERT_EQ(summary.message, "");
-  ASSERT_EQ(vouchers::SaveSummary(place, summary.postings), vouchers::SummarySave::Saved);
+  ASSERT_NO_FATAL_FAILURE(statementfixture::SummariseVouchers(place, 2024, 5, 1, 4));
   EXPECT_EQ(statementfixture::CellTexts(Load("资产负债表", statements::StatementSource::Summaries)),
             statementfixture::CellTexts(fromVouchers));
   EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}), false);

@@ -239,8 +239,8 @@ bool LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
 }
 
 void LedgerWindowFrame::Refuse(const std::string& why) {
+  ShowEmptyLedger();  // first: the page behind the message shows no other account either
   Say(why);
-  ShowEmptyLedger();
 }
 
 void LedgerWindowFrame::ShowEmptyLedger() { Show(MakeEmptyLedgerReport(templates_)); }

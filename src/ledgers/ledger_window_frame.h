@@ -112,9 +112,9 @@ class LedgerWindowFrame {
   // The same checks, leaving the viewer running when they pass.
   bool PeriodAndAccountGiven(const std::string& noAccount = kNoAccountMessage);
   void StopViewer();
-  // A run that stops: says why, and the viewer shows the empty ledger, as at
-  // opening, so that it never shows another account than the list marks (nor
-  // prints one).
+  // A run that stops: the viewer shows the empty ledger, as at opening, so
+  // that it never shows another account than the list marks (nor prints one),
+  // then says why.
   void Refuse(const std::string& why);
   void ShowEmptyLedger();
 

@@ -11,11 +11,11 @@ namespace ledgers {
 
 namespace {
 
-// 打开 and a click on the list: the ledger of the chosen account. A refused
-// period or account and a missing column structure are said, then the viewer
-// shows the empty ledger (never another account than the list marks); after
-// that the viewer is stopped and shows the new ledger, or stays blank with the
-// reason.
+// 打开 and a click on the list: the ledger of the chosen account. On a refused
+// period or account and a missing column structure the viewer shows the empty
+// ledger (never another account than the list marks) and the reason is said;
+// after that the viewer is stopped and shows the new ledger, or stays blank
+// with the reason.
 void RunMultiColumnLedger(LedgerWindowFrame& frame) {
   if (!frame.PeriodAndAccountGiven()) return;
   const core::AccountRow& account = *frame.ChosenAccount();

@@ -178,6 +178,7 @@ TEST_F(LedgerListAndPageByHand, AfterARefusalThePageShowsNoOtherAccountThanTheLi
       EXPECT_EQ(asked, std::vector<std::string>{"会计月份填写错误"});
       EXPECT_EQ(marked(), "库存现金");
       EXPECT_EQ(shown(), "") << "the page shows another account than the list marks";
+      platform::forms::Delay(300);  // painted
       SaveScreen(std::string("ledger_refused_") + w.window);
 
       ASSERT_NO_FATAL_FAILURE(typeFromMonth(month, XK_Return));
@@ -189,6 +190,7 @@ TEST_F(LedgerListAndPageByHand, AfterARefusalThePageShowsNoOtherAccountThanTheLi
       ClickDrawnOnScreen(window, *frame->ImageButtons().Button(open));
       EXPECT_TRUE(e2e::BecomesTrue([&] { return shown() == std::string(w.prefix) + "库存现金"; })) << shown();
       EXPECT_EQ(marked(), "库存现金");
+      platform::forms::Delay(300);
       SaveScreen(std::string("ledger_mended_") + w.window);
       x.Key(XK_Escape);
     });

@@ -1,7 +1,11 @@
 #include "ledgers/general_ledger_window.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
 
+#include "core/opening_line.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/table.h"
@@ -15,31 +19,40 @@ constexpr LedgerTemplates kGeneralLedgerTemplates{printing::ReportTemplate::Gene
 
 }  // namespace
 
-platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
-                                                   std::string* error) {
+std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const LedgerRequest& request,
+                                            std::string* error) {
   const double year = std::trunc(PeriodBoxNumber(request.yearText));
+  const LineFilter ofAccount = [&](int y, std::string_view account, std::string_view) {
+    return y == year && account == request.account;
+  };
   std::vector<PostedLine> postings;
   std::vector<BalanceRow> balances;
-  const core::UnitBooks& books = context.books;
   const bool read =
       books.ReadIfPresent(
-          books.Summaries(),
+          books.Summaries(), [&](platform::TableHandle h) { postings = ReadPostedLines(h, ofAccount); }, error) &&
+      books.ReadIfPresent(
+          books.VoucherLines(),
           [&](platform::TableHandle h) {
-            postings = ReadPostedLines(h, [&](int y, std::string_view account, std::string_view) {
-              return y == year && account == request.account;
-            });
+            for (PostedLine& line : ReadPostedLines(h, ofAccount))
+              if (core::IsOpeningLine(line.number, line.summary)) postings.push_back(std::move(line));
           },
           error) &&
       books.ReadIfPresent(
           books.AccountBalances(), [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
-  if (!read) return nullptr;
-  const LedgerView view = BuildGeneralLedger(request, postings, balances);
+  if (!read) return std::nullopt;
+  return BuildGeneralLedger(request, postings, balances);
+}
+
+platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
+                                                   std::string* error) {
+  const std::optional<LedgerView> view = ReadGeneralLedger(context.books, request, error);
+  if (!view) return nullptr;
   LedgerHeader header;
   header.year = request.yearText;
   header.unitName = context.books.Name();
   header.detailTitle = " ";
   header.detailName = "科目名称：" + request.account;
-  return MakeLedgerReport(kGeneralLedgerTemplates, request.direction, header, view, error);
+  return MakeLedgerReport(kGeneralLedgerTemplates, request.direction, header, *view, error);
 }
 
 void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
@@ -53,7 +66,7 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
     std::string error;
     platform::report::ReportHandle report = GeneralLedgerReport(f->Context(), request, &error);
     if (!report) {
-      f->Say(error);
+      f->Refuse(error);
       return;
     }
     f->Show(report);

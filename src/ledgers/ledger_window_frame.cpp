@@ -191,7 +191,8 @@ void LedgerWindowFrame::SetCommand(const std::string& button, std::function<void
 
 platform::report::ReportHandle LedgerWindowFrame::ShownWithLayout() const {
   platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer);
-  platform::report::ReportHandle report = viewer ? viewer->GetReport() : nullptr;
+  // A stopped viewer shows nothing, whatever report it held last: nothing is printed.
+  platform::report::ReportHandle report = viewer && viewer->IsRunning() ? viewer->GetReport() : nullptr;
   if (report && !layoutSection_.empty()) printing::ApplyPageLayout(*report, layoutIni_, layoutSection_, layoutDefault_);
   return report;
 }
@@ -226,21 +227,23 @@ bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
 }
 
 bool LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
-  if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty()) {
-    Say(kNoPeriodMessage);
-    return false;
-  }
-  // A month that is none ("abc", "13") would run the ledger over months no voucher has.
-  if (const std::string why = core::PeriodBoxesRefusal(YearText(), {FromMonthText(), ToMonthText()}); !why.empty()) {
-    Say(why);
-    return false;
-  }
-  if (!ChosenAccount()) {
-    Say(noAccount);
-    return false;
-  }
-  return true;
+  std::string why;
+  if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty())
+    why = kNoPeriodMessage;
+  else  // a month that is none ("abc", "13") would run the ledger over months no voucher has
+    why = core::PeriodBoxesRefusal(YearText(), {FromMonthText(), ToMonthText()});
+  if (why.empty() && !ChosenAccount()) why = noAccount;
+  if (why.empty()) return true;
+  Refuse(why);
+  return false;
 }
+
+void LedgerWindowFrame::Refuse(const std::string& why) {
+  ShowEmptyLedger();  // first: the page behind the message shows no other account either
+  Say(why);
+}
+
+void LedgerWindowFrame::ShowEmptyLedger() { Show(MakeEmptyLedgerReport(templates_)); }
 
 void LedgerWindowFrame::StopViewer() {
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kLedgerViewer)) viewer->Stop();

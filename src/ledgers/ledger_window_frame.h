@@ -100,17 +100,23 @@ class LedgerWindowFrame {
   // What a tool button and its menu item do; replaces the shared command.
   void SetCommand(const std::string& button, std::function<void()> command);
 
-  // The report in the viewer, with the saved page layout applied, printed on
-  // the default printer or previewed (not modal).
+  // The report the viewer shows, with the saved page layout applied, printed on
+  // the default printer or previewed (not modal); nothing while it is stopped.
   void PrintShown() const;
   void PreviewShown() const;
 
-  // "没有填列时间" when a period box is empty, then `noAccount` when no account
-  // is chosen; true when both are filled. Stops the viewer when they are.
+  // "没有填列时间" when a period box is empty, a year or month that is none,
+  // then `noAccount` when no account is chosen (Refuse); true when all are
+  // given. Stops the viewer when they are.
   bool CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
-  // The same checks, leaving the viewer as it is.
+  // The same checks, leaving the viewer running when they pass.
   bool PeriodAndAccountGiven(const std::string& noAccount = kNoAccountMessage);
   void StopViewer();
+  // A run that stops: the viewer shows the empty ledger, as at opening, so
+  // that it never shows another account than the list marks (nor prints one),
+  // then says why.
+  void Refuse(const std::string& why);
+  void ShowEmptyLedger();
 
   // A saved page layout applied to the report before it is printed or previewed.
   void UsePageLayout(std::string iniFile, std::string section, std::string defaultLayout);

@@ -11,9 +11,11 @@ namespace ledgers {
 
 namespace {
 
-// 打开 and a click on the list: the ledger of the chosen account. A missing
-// column structure is said before the viewer changes; after that the viewer
-// is stopped and shows the new ledger, or stays blank with the reason.
+// 打开 and a click on the list: the ledger of the chosen account. On a refused
+// period or account and a missing column structure the viewer shows the empty
+// ledger (never another account than the list marks) and the reason is said;
+// after that the viewer is stopped and shows the new ledger, or stays blank
+// with the reason.
 void RunMultiColumnLedger(LedgerWindowFrame& frame) {
   if (!frame.PeriodAndAccountGiven()) return;
   const core::AccountRow& account = *frame.ChosenAccount();
@@ -22,7 +24,7 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
   const LedgerWindowContext& context = frame.Context();
   const MultiColumnLedger ledger = LoadMultiColumnLedger(request, context.books);
   if (ledger.message == kNoColumnStructure) {
-    frame.Say(ledger.message);
+    frame.Refuse(ledger.message);
     return;
   }
   frame.StopViewer();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/money.h"
+#include "core/opening_line.h"
 #include "core/typed_period.h"
 
 namespace ledgers {
@@ -21,7 +22,7 @@ inline constexpr const char* kLastYearClosingCaption = "上年结转数";
 inline constexpr const char* kYearToDateCaption = "本年元月-上月累计(不含上年)";
 
 // The 摘要 that marks an opening line of "pz.edb" (号 0, 颜色 "假").
-inline constexpr const char* kOpeningLineSummary = "\\并入手工帐数据";
+using core::kOpeningLineSummary;
 
 // Messages of the detail tab.
 inline constexpr const char* kChooseDataKindMessage = "请选择设置数据类型";

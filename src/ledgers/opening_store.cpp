@@ -31,13 +31,11 @@ bool InPeriod(const Record& r, const OpeningPeriod& period) {
   return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month;
 }
 
-bool IsOpeningLine(const Record& r) {
-  return core::ReadWholeNumber(r, "号") == 0 && r.Text("摘要") == kOpeningLineSummary;
-}
-
 // The figures a tab reads in a table of its kind: every row of the balance
 // tables, only the opening lines of "pz.edb".
-bool IsOpeningRecord(const Record& r, OpeningKind kind) { return kind != OpeningKind::YearToDate || IsOpeningLine(r); }
+bool IsOpeningRecord(const Record& r, OpeningKind kind) {
+  return kind != OpeningKind::YearToDate || core::IsOpeningLine(r);
+}
 
 OpeningAmounts AmountsOf(const Record& r) {
   return {core::Money::FromDouble(r.Num("借方金额")), core::Money::FromDouble(r.Num("贷方金额")),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/opening_line.h"
 #include "ledgers/book_order.h"
 #include "platform/text/text_ops.h"
 
@@ -66,11 +67,13 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
   for (const PostedLine* line : period) {
     if (previous != nullptr && previous->month != line->month) closeMonth();
     previous = line;
+    // An opening line among the summaries shows its own 摘要, as in the voucher lines.
+    const bool summary = summaries && !core::IsOpeningLine(line->number, line->summary);
     balance += BalanceBySide(line->debit, line->credit, request.direction);
     monthDebit += line->debit;
     monthCredit += line->credit;
-    view.rows.push_back({LedgerRowKind::Line, line->monthText, line->dayText, summaries ? "汇" : "", line->numberText,
-                         summaries ? SummaryRangeText(line->summary) : line->summary, line->debit, line->credit,
+    view.rows.push_back({LedgerRowKind::Line, line->monthText, line->dayText, summary ? "汇" : "", line->numberText,
+                         summary ? SummaryRangeText(line->summary) : line->summary, line->debit, line->credit,
                          balance});
   }
   if (previous != nullptr) closeMonth();

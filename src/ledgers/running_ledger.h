@@ -58,7 +58,8 @@ inline constexpr const char* kMonthTotalLabel = "本月合计";
 inline constexpr const char* kCumulativeLabel = "累    计";
 
 // The general ledger over the voucher summaries: lines shown as "汇" with
-// "从a-b号凭证，从c-d日" from the first four "&" items of their 摘要.
+// "从a-b号凭证，从c-d日" from the first four "&" items of their 摘要; opening
+// lines (core/opening_line.h) among them with their own 摘要.
 LedgerView BuildGeneralLedger(const LedgerRequest& request, const std::vector<PostedLine>& postings,
                               const std::vector<BalanceRow>& accountBalances);
 

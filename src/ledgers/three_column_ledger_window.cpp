@@ -69,7 +69,7 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
     std::string error;
     platform::report::ReportHandle report = ThreeColumnLedgerReport(f->Context(), request, &error);
     if (!report) {
-      f->Say(error);
+      f->Refuse(error);
       return;
     }
     f->Show(report);
@@ -81,7 +81,7 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
     const int index = f->Form().ListIndex(kDetailListBox);
     if (!f->CheckPeriodAndAccount()) return;
     if (index < 0) {
-      f->Say(kNoAccountMessage);
+      f->Refuse(kNoAccountMessage);
       return;
     }
     runLedger(f->Form().ListItemText(kDetailListBox, index));

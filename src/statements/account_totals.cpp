@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/opening_line.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/text/number_text.h"
@@ -43,13 +44,18 @@ void AccountTotals::AddToMonth(Totals& totals, int month, core::Money debit, cor
   totals.months.push_back({month, debit, credit});
 }
 
-void AccountTotals::AddSourceLines(platform::TableHandle source) {
+void AccountTotals::AddSourceLines(platform::TableHandle source) { AddLines(source, false); }
+
+void AccountTotals::AddOpeningLines(platform::TableHandle vouchers) { AddLines(vouchers, true); }
+
+void AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly) {
   if (!WantsAnything()) return;
   std::optional<ledgers::LinePositions> at;
   std::string key;
   platform::TableForEachRecord(source, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     if (core::WholeNumber(r.NumAt(at->year)) != period_.year) return;
+    if (openingLinesOnly && !core::IsOpeningLine(core::WholeNumber(r.NumAt(at->number)), r.TextAt(at->summary))) return;
     Totals* general = nullptr;
     Totals* detail = nullptr;
     if (!general_.empty()) {

@@ -44,6 +44,9 @@ class AccountTotals {
 
   // One pass over an open "pz.edb" or "zzk.edb": the lines of year Y.
   void AddSourceLines(platform::TableHandle source);
+  // One pass over an open "pz.edb": its opening lines of year Y alone, which
+  // the summaries never hold (core/opening_line.h).
+  void AddOpeningLines(platform::TableHandle vouchers);
   // Last year's December rows of "bb.edb" (detail = false) or "mxbb.edb".
   void AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows, bool detail);
 
@@ -68,6 +71,7 @@ class AccountTotals {
   };
   using TotalsMap = std::unordered_map<std::string, Totals, Hash, std::equal_to<>>;
 
+  void AddLines(platform::TableHandle source, bool openingLinesOnly);
   static std::string DetailKey(std::string_view account, std::string_view detail);
   static void AddToMonth(Totals& totals, int month, core::Money debit, core::Money credit);
   const Totals* Find(const AccountTerm& term) const;

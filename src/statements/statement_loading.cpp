@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/opening_line.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
@@ -49,12 +50,16 @@ bool GatherTotals(const platform::grid::GridModel& grid, const core::UnitBooks& 
         for (const AccountTerm& term : *terms) totals.Want(term);
     }
   if (!totals.WantsAnything()) return true;
-  const std::string source = request.source == StatementSource::Summaries ? books.Summaries() : books.VoucherLines();
+  const bool summaries = request.source == StatementSource::Summaries;
   const auto balances = [&](bool detail) {
     return [&totals, detail](platform::TableHandle h) { totals.AddBalanceRows(ledgers::ReadBalanceRows(h), detail); };
   };
   return ReadTable(
-             books, source, [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
+             books, summaries ? books.Summaries() : books.VoucherLines(),
+             [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
+         (!summaries ||
+          ReadTable(
+              books, books.VoucherLines(), [&](platform::TableHandle h) { totals.AddOpeningLines(h); }, error)) &&
          ReadTable(books, books.AccountBalances(), balances(false), error) &&
          (!totals.WantsDetails() || ReadTable(books, books.DetailBalances(), balances(true), error));
 }
@@ -87,8 +92,10 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
 
 std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,
                                                    std::string* error) {
+  // Opening lines are no vouchers: the statements over the summaries take them as they are.
   const auto inMonth = [&](const platform::Record& r) {
-    return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month;
+    return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month &&
+           !core::IsOpeningLine(r);
   };
   // Whether the table holds a line of the month; none when it cannot be read.
   const auto holdsMonth = [&](const std::string& path) -> std::optional<bool> {

@@ -10,8 +10,9 @@
 
 namespace statements {
 
-// Where the amounts come from: the voucher summaries ("zzk.edb", 总分类账) or
-// the voucher lines ("pz.edb", 凭证).
+// Where the amounts come from: the voucher summaries ("zzk.edb", 总分类账,
+// with the opening lines of "pz.edb", which no summary holds) or the voucher
+// lines ("pz.edb", 凭证).
 enum class StatementSource { Summaries, Vouchers };
 
 inline constexpr const char* kSummariesSource = "总分类账";
@@ -34,11 +35,11 @@ std::string StatementLayoutFile(const std::string& programFolder, const std::str
 // empty) or a table exists but cannot be read (the layout is shown uncomputed).
 // *detailTermsOverSummaries (when given) tells whether the statement has
 // detail-account terms and was computed over the summaries, which carry no
-// detail accounts: those terms then hold only last year's balances.
+// detail accounts: those terms then hold only the opening balances.
 bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books, const StatementRequest& request,
                    std::string* error, bool* detailTermsOverSummaries = nullptr);
 
-// Whether month M of year Y has voucher lines but no stored summary: the
+// Whether month M of year Y has voucher lines (opening lines aside) but no stored summary: the
 // statements over the summaries do not see those vouchers yet. None (the
 // reason in `error`) when either table cannot be read.
 std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,

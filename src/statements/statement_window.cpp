@@ -334,7 +334,7 @@ std::string UnsummarisedMonthMessage(const std::string& year, const std::string&
 }
 
 std::string DetailTermsOverSummariesMessage(const std::string& name) {
-  return "报表“" + name + "”有按明细科目取的数，数据来源“总分类账”没有明细科目，这些数只含上年结转，请改选“凭证”";
+  return "报表“" + name + "”有按明细科目取的数，数据来源“总分类账”没有明细科目，这些数只含期初余额，请改选“凭证”";
 }
 
 void OpenStatementWindow(const StatementWindowContext& context) {

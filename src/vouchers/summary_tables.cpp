@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_folders.h"
+#include "core/opening_line.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/whole_number.h"
@@ -121,7 +122,8 @@ std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int yea
   if (!reader.Ready()) return refused(platform::TableLastError());
   SummaryLines lines;
   const bool read = platform::TableForEachKeyed(*table, {year, month, std::nullopt}, [&](const platform::Record& r) {
-    return reader.Read(r, lines.emplace_back(), reason);
+    // Opening lines are no vouchers: what reads the summaries takes them from the voucher lines.
+    return core::IsOpeningLine(r) || reader.Read(r, lines.emplace_back(), reason);
   });
   if (!read) return refused(platform::TableLastError());
   if (!reason.empty()) return refused(reason);

@@ -27,7 +27,8 @@ core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder
                                                    const core::ModuleTablePassword& password,
                                                    const std::vector<std::string>& units);
 
-// The unmarked lines of "pz.edb" of a year and month, in table order, with the
+// The unmarked lines of "pz.edb" of a year and month, opening lines aside
+// (core/opening_line.h: no summary holds them), in table order, with the
 // fields a summary reads (SummaryLineReader); none when the table cannot be
 // read, lacks one of those fields or holds an amount that is no valid money
 // (the reason in `why` when given).

@@ -191,6 +191,50 @@ TEST_F(GeneralLedgerWindowTest, ADecemberRunShowsItsMonthTotalAndCumulativeLines
   EXPECT_EQ(messages, Texts{});
 }
 
+// A run refused after another account was chosen (a month that is none, an
+// empty box) leaves the page empty, never the account shown before, in both
+// windows; mended, the next run shows the account the list marks.
+TEST_F(GeneralLedgerWindowTest, AfterARefusalThePageNeverShowsAnotherAccountThanTheList) {
+  const struct {
+    const char* window;
+    const char* accountItem;  // the header item that names the page's account
+    const char* prefix;
+  } windows[] = {{ledgers::kGeneralLedgerWindowName, "明细名称", "科目名称："},
+                 {ledgers::kThreeColumnLedgerWindowName, "账名", ""}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.window);
+    const auto shown = [&](platform::forms::Form& form) {
+      return reporttest::Text(form.ReportViewer(ledgers::kLedgerViewer)->Laid(), 0, w.accountItem);
+    };
+    const auto choose = [](platform::forms::Form& form, int row) {
+      form.SetListIndex(ledgers::kAccountListBox, row);
+      form.Click(ledgers::kAccountListBox);
+    };
+    Run(
+        [&](platform::forms::Form& form) {
+          choose(form, 1);
+          EXPECT_EQ(shown(form), std::string(w.prefix) + "短期借款");
+          for (const char* refused : {"abc", ""}) {
+            form.SetText(ledgers::kFromMonthBox, refused);
+            choose(form, 0);
+            EXPECT_EQ(form.ListItemText(ledgers::kAccountListBox, form.ListIndex(ledgers::kAccountListBox)),
+                      "库存现金");
+            EXPECT_EQ(shown(form), "") << "the page after \"" << refused << "\"";
+            form.SetText(ledgers::kFromMonthBox, "3");
+            form.Click(ledgers::kOpenButton);
+            EXPECT_EQ(shown(form), std::string(w.prefix) + "库存现金");
+            choose(form, 1);
+          }
+          // A refused 打开 over the account shown empties the page too, and 打印 prints nothing.
+          form.SetText(ledgers::kYearBox, "abc");
+          form.Click(ledgers::kOpenButton);
+          EXPECT_EQ(shown(form), "");
+        },
+        w.window);
+    EXPECT_EQ(messages, (Texts{"会计月份填写错误", "没有填列时间", "会计年度填写错误"}));
+  }
+}
+
 // In the three-column ledger the search box filters only while no account is
 // chosen; Enter in it lets go of the chosen account, so typing filters again.
 TEST_F(GeneralLedgerWindowTest, ThreeColumnSearchFiltersOnlyWithoutAChosenAccount) {

@@ -1,6 +1,9 @@
 #include "statement_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "accounts/account_tables.h"
 #include "core/installation_settings.h"
@@ -15,6 +18,10 @@
 #include "statements/statement_formula.h"
 #include "statements/statement_layout_source.h"
 #include "statements/statement_passes.h"
+#include "vouchers/summary_tables.h"
+#include "vouchers/voucher_commands.h"
+#include "vouchers/voucher_summary.h"
+#include "vouchers/voucher_tables.h"
 
 namespace statementfixture {
 
@@ -50,6 +57,56 @@ void Unit::AddLines(const std::string& file, const std::vector<Line>& lines) con
                                  {"方向", platform::Value(l.direction)}});
   }
   platform::TableClose(h);
+}
+
+core::UnitBooks VoucherBooks(const Unit& unit, int year, int month) {
+  core::InstallationSettings settings;
+  settings.settingsPassword = "settings-secret";
+  settings.tablePassword = kPassword;
+  core::UnitBooks books(unit.folder.path(), "演示单位", "1001",
+                        core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder.path());
+  platform::CreateFolder(books.AllocationWorkFolder());
+  std::filesystem::remove(unit.Path("zzk.edb"));
+  EXPECT_TRUE(vouchers::BuildVoucherStore(books, year)) << platform::TableLastError();
+  EXPECT_TRUE(vouchers::BuildMonthTable(books, month).has_value());
+  return books;
+}
+
+vouchers::VoucherLine AccountLine(const std::string& account, std::int64_t debitCents, std::int64_t creditCents,
+                                  const std::string& side) {
+  vouchers::VoucherLine l;
+  l.kind = vouchers::kOrdinaryLine;
+  l.account = account;
+  l.bookedAccount = account;
+  l.direction = side;
+  l.debit = core::Money::Cents(debitCents);
+  l.credit = core::Money::Cents(creditCents);
+  return l;
+}
+
+void SaveVoucher(const core::UnitBooks& books, int year, int month, int day, int number, vouchers::VoucherLines lines) {
+  constexpr const char* kClerk = "张会计";
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].lineNo = static_cast<int>(i + 1);
+  const vouchers::VoucherCommandResult r =
+      vouchers::SaveVoucher(books,
+                            {std::to_string(year), std::to_string(month), std::to_string(day), std::to_string(number),
+                             "1", "", "", "", kClerk},
+                            lines, kClerk);
+  EXPECT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
+}
+
+void SummariseVouchers(const core::UnitBooks& books, int year, int month, int first, int last) {
+  const auto lines = vouchers::ReadMonthLines(books, year, month);
+  ASSERT_TRUE(lines);
+  const vouchers::SummaryResult summary = vouchers::SummariseVouchers({std::to_string(year),
+                                                                       std::to_string(month),
+                                                                       std::to_string(first),
+                                                                       std::to_string(last),
+                                                                       "1",
+                                                                       {"张", "", "", ""}},
+                                                                      *lines, 28);
+  ASSERT_EQ(summary.message, "");
+  ASSERT_EQ(vouchers::SaveSummary(books, summary.postings), vouchers::SummarySave::Saved);
 }
 
 void Unit::AddBalances(const std::string& file, const std::vector<ledgers::BalanceRow>& rows) const {

@@ -13,6 +13,7 @@
 #include "statements/account_totals.h"
 #include "statements/statement_loading.h"
 #include "support/test_support.h"
+#include "vouchers/voucher_line.h"
 
 namespace statementfixture {
 
@@ -44,6 +45,23 @@ class Unit {
 
   testsupport::ScopedProgramFolder folder;
 };
+
+// Books over the unit's folder under a password store with a settings
+// password, ready for vouchers saved as the voucher window saves them: the
+// allocation work folder, the year store of `year` and the table of `month`;
+// without summaries ("zzk.edb" removed: a summary makes its own). Failures are
+// test failures.
+core::UnitBooks VoucherBooks(const Unit& unit, int year, int month);
+
+// An ordinary voucher line of a general account.
+vouchers::VoucherLine AccountLine(const std::string& account, std::int64_t debitCents, std::int64_t creditCents,
+                                  const std::string& side = "真");
+
+// Saves voucher `number` of that day (lines numbered in order) as "张会计".
+void SaveVoucher(const core::UnitBooks& books, int year, int month, int day, int number, vouchers::VoucherLines lines);
+
+// Vouchers `first` to `last` of the month summarised as summary 1 and saved, as 凭证汇总 does.
+void SummariseVouchers(const core::UnitBooks& books, int year, int month, int first, int last);
 
 ledgers::BalanceRow Row(int year, int month, const std::string& account, const std::string& detail, double debit,
                         double credit, const std::string& direction = "真");

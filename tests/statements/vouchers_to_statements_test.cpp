@@ -4,12 +4,8 @@
 // ledgers hold.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "accounts/account_tables.h"
-#include "core/installation_settings.h"
 #include "core/module_table.h"
-#include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "statement_fixture.h"
 #include "support/table_damage.h"
@@ -23,18 +19,9 @@ using core::Money;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 
-constexpr const char* kOperator = "张会计";
-
 VoucherLine Account(const std::string& account, std::int64_t debitCents, std::int64_t creditCents,
                     const std::string& side = "真") {
-  VoucherLine l;
-  l.kind = vouchers::kOrdinaryLine;
-  l.account = account;
-  l.bookedAccount = account;
-  l.direction = side;
-  l.debit = Money::Cents(debitCents);
-  l.credit = Money::Cents(creditCents);
-  return l;
+  return statementfixture::AccountLine(account, debitCents, creditCents, side);
 }
 
 // An account line over detail lines: painted as one, its amounts the sum of
@@ -58,25 +45,12 @@ class VouchersToStatementsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unit.InstallShippedLayouts();
-    core::InstallationSettings settings;
-    settings.settingsPassword = "settings-secret";
-    settings.tablePassword = statementfixture::kPassword;
-    place = core::UnitBooks(unit.folder.path(), "演示单位", "1001",
-                            core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder.path());
-    platform::CreateFolder(place.AllocationWorkFolder());
-    std::filesystem::remove(unit.Path("zzk.edb"));  // the summaries make their own
+    place = statementfixture::VoucherBooks(unit, 2024, 5);
     unit.AddBalances("bb.edb", {statementfixture::Row(2023, 12, "银行存款", "", 300000, 0),
                                 statementfixture::Row(2023, 12, "实收资本", "", 0, 300000, "假")});
-    ASSERT_TRUE(vouchers::BuildVoucherStore(place, 2024)) << platform::TableLastError();
-    ASSERT_TRUE(vouchers::BuildMonthTable(place, 5).has_value());
   }
 
-  void Save(int number, VoucherLines lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].lineNo = static_cast<int>(i + 1);
-    const vouchers::VoucherCommandResult r = vouchers::SaveVoucher(
-        place, {"2024", "5", "20", std::to_string(number), "1", "", "", "", kOperator}, lines, kOperator);
-    ASSERT_TRUE(r.done) << (r.messages.empty() ? "" : r.messages.back());
-  }
+  void Save(int number, VoucherLines lines) { statementfixture::SaveVoucher(place, 2024, 5, 20, number, lines); }
 
   platform::grid::GridModel Load(const std::string& name, statements::StatementSource source) {
     platform::grid::GridModel grid;
@@ -116,12 +90,7 @@ TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersInc
   EXPECT_EQ(fromVouchers.text(25, 7), "31,499.50");   // unclosed profit in 未分配利润
 
   // Summarised, the general-ledger source gives the same sheet.
-  const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
-  ASSERT_TRUE(lines);
-  const vouchers::SummaryResult summary =
-      vouchers::SummariseVouchers({"2024", "5", "1", "4", "1", {"张", "", "", ""}}, *lines, 30);
-  ASSERT_EQ(summary.message, "");
-  ASSERT_EQ(vouchers::SaveSummary(place, summary.postings), vouchers::SummarySave::Saved);
+  ASSERT_NO_FATAL_FAILURE(statementfixture::SummariseVouchers(place, 2024, 5, 1, 4));
   EXPECT_EQ(statementfixture::CellTexts(Load("资产负债表", statements::StatementSource::Summaries)),
             statementfixture::CellTexts(fromVouchers));
   EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}), false);

@@ -124,7 +124,7 @@ class KitFormSurface {
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiList>> lists_;
-  std::map<std::string, int> columnWidths_;  // the twins' column widths as asked for
+  std::map<std::string, int> columnWidths_;             // the twins' column widths as asked for
   std::vector<QMetaObject::Connection> listFollowers_;  // the form lists' row changes
 };
 

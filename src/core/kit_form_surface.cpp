@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/program_lifetime.h"
 #include "platform/forms/form.h"
@@ -24,6 +25,11 @@ namespace core {
 namespace {
 
 constexpr int kCaptionTooltipOperation = 2;
+// A list's columns with their one-pixel separators fit its width less this without a sideways
+// scroll bar (the list's frame and inner margin).
+constexpr int kListColumnMargin = 6;
+
+int FittedColumnWidth(int asked, int listWidth) { return std::max(1, std::min(asked, listWidth - kListColumnMargin)); }
 
 }  // namespace
 
@@ -155,7 +161,8 @@ void KitFormSurface::DrawList(const std::string& name, const std::string& column
   const QRect place = form_.Geometry(name);
   auto list = std::make_unique<uikit::DuiList>(host_->Kit());
   list->Create(*host_, place.x(), place.y(), place.width(), place.height(), look);
-  list->InsertColumn({}, column, columnWidth);
+  list->InsertColumn({}, column, FittedColumnWidth(columnWidth, place.width()));
+  columnWidths_[name] = columnWidth;
   // Reported once the click has chosen its row (a click that only ends a hover reports none).
   list->SetOnRowClick([this, name, rowClicked = std::move(rowClicked)](int row) {
     if (rowClicked) return rowClicked(row - 1);
@@ -210,7 +217,12 @@ uikit::DuiList* KitFormSurface::DrawnList(const std::string& name) const {
 }
 
 void KitFormSurface::PlaceList(const std::string& name, int x, int y, int width, int height) {
-  if (auto it = lists_.find(name); it != lists_.end()) it->second->Move(x, y, width, height);
+  auto it = lists_.find(name);
+  if (it == lists_.end()) return;
+  uikit::DuiList& list = *it->second;
+  if (const int fitted = FittedColumnWidth(columnWidths_[name], width); list.ColumnWidth(1) != fitted)
+    list.ColumnWidth(1, fitted);
+  list.Move(x, y, width, height);
 }
 
 void KitFormSurface::SwitchSkin(int number) {

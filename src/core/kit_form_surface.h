@@ -92,7 +92,8 @@ class KitFormSurface {
   // label was; the form label hides.
   uikit::DuiLabel& DrawLabel(const std::string& name, const uikit::LabelOptions& look);
   // The drawn twin of form list `name` at the form list's place, with one column titled
-  // `column`, `columnWidth` wide. A click on a row chooses that row of the form list and
+  // `column`, `columnWidth` wide or, on a narrower list, as wide as the list holds without a
+  // sideways scroll bar. A click on a row chooses that row of the form list and
   // clicks it, so the form's handlers act; or, given `rowClicked`, is handed to it (the row
   // from 0, -1 beside the rows).
   void DrawList(const std::string& name, const std::string& column, int columnWidth,
@@ -101,7 +102,7 @@ class KitFormSurface {
   void ShowListRows(const std::string& name);
   void ShowListRows(const std::string& name, const std::vector<std::string>& rows, int chosen);
   uikit::DuiList* DrawnList(const std::string& name) const;
-  // Moves the twin list of `name` (nothing when it has none).
+  // Moves the twin list of `name` (nothing when it has none); its column fits it again.
   void PlaceList(const std::string& name, int x, int y, int width, int height);
 
   // Skin picture `number` (1 to 6) on the window and the banner, its path kept.
@@ -123,6 +124,7 @@ class KitFormSurface {
   std::unique_ptr<uikit::DuiPicture> banner_;
   std::vector<std::unique_ptr<uikit::DuiLabel>> labels_;
   std::map<std::string, std::unique_ptr<uikit::DuiList>> lists_;
+  std::map<std::string, int> columnWidths_;             // the twins' column widths as asked for
   std::vector<QMetaObject::Connection> listFollowers_;  // the form lists' row changes
 };
 

@@ -467,7 +467,8 @@ void DocumentsWindow::AttachKit() {
   uikit::CheckBoxOptions look;
   look.TextColour = caption.TextColour;
   look.TextEffect = caption.TextEffect;
-  numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 152, 16, 0, look);
+  // As wide as its caption needs, short of the "NO：" label beside it, which takes its own clicks.
+  numbering_->Create(kit_->Host(), form_->Text(kNumberingBox), 632, 80, 120, 16, 0, look);
   form_->SetVisible(kNumberingBox, false);
   // Until the skin button chose one, the window wears the picture "skin/bl.ini" names.
   if (kit_->SavedSkinPath().empty()) {

@@ -196,8 +196,11 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   form->On("", EventKind::Created, [window](Event&) {
     window->Created();
   });
-  form->On("", EventKind::Resized,
-           [window, form](Event&) { window->Laid(form->Window()->width(), form->Window()->height()); });
+  // The grid is laid out in the client area, below the caption and the menu bar.
+  form->On("", EventKind::Resized, [window, form](Event&) {
+    const QWidget* client = form->Control(kStatisticsGrid)->parentWidget();
+    window->Laid(client->width(), client->height());
+  });
   form->On(kStatisticsToolbar, EventKind::Click, [window](Event& e) { window->Command(e.index); });
   form->On(kStatisticsSets, EventKind::DoubleClick, [window](Event&) { window->Command(kSetStatistics); });
   form->On(kStatisticsStaff, EventKind::DoubleClick, [window](Event&) { window->Command(kPersonStatistics); });

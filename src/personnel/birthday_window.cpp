@@ -98,7 +98,7 @@ struct BirthdayWindow {
     surface->Attach();
     uikit::LabelOptions look;
     look.TextColour = uikit::ColorToArgb(0xFFFFFF);
-    dateLine = &surface->AddLabel(lineText, 16, 30, kBirthdayWidth, 20, look);
+    dateLine = &surface->AddLabel(lineText, 16, 30, kBirthdayWidth - 32, 20, look);
     list = std::make_unique<uikit::DuiList>(surface->Host().Kit());
     list->Create(surface->Host(), 16, kListTop, kBirthdayWidth - 32, kBirthdayHeight - kListTop - 68);
     list->InsertColumn(std::nullopt, "姓名", static_cast<int>(kBirthdayWidth * 0.5));

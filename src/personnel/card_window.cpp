@@ -22,6 +22,10 @@ std::map<std::string, CardWindow*>& OpenWindows() {
   return open;
 }
 
+// The owner's drawn caption band, above its banner: a card window opens below it, so the
+// owner's caption buttons stay in sight and take their clicks.
+constexpr int kOwnerCaptionBand = 32;
+
 void Forget(const CardWindow* window) {
   auto& open = OpenWindows();
   if (auto it = open.find(window->caption); it != open.end() && it->second == window) open.erase(it);
@@ -64,7 +68,7 @@ platform::forms::FormDefinition CardWindowDefinition(const std::string& programF
   d.height = CardWindowSetting(programFolder, caption, "高度", 600);
   if (owner && owner->Window()) {
     d.x = std::max(0, owner->Window()->width() - d.width - rightGap);
-    d.y = owner->Window()->y();
+    d.y = owner->Window()->y() + kOwnerCaptionBand;
   }
   return d;
 }

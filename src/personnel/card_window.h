@@ -50,7 +50,8 @@ struct CardWindow {
 };
 
 // The form of a card window: `caption`, the size it was last left at (800 x 600 at first)
-// and, with an owner, its right edge `rightGap` inside the owner's width, its top at the owner's.
+// and, with an owner, its right edge `rightGap` inside the owner's width, its top under the
+// owner's caption band.
 platform::forms::FormDefinition CardWindowDefinition(const std::string& programFolder, const std::string& caption,
                                                      platform::forms::Form* owner, int rightGap);
 

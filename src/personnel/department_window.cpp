@@ -31,7 +31,7 @@ platform::forms::FormDefinition DepartmentWindowDefinition() {
   d.name = kDepartmentCaption;
   d.caption = kDepartmentCaption;
   d.width = 420;
-  d.height = 520;
+  d.height = 560;  // the note under the tree stays whole below the caption and the menu bar
   const ControlAdder add(d);
   add("标题标签", ControlKind::Label, 10, 8, 200, 24, {{"text", kDepartmentCaption}, {"fontsize", "14"}});
   add(kDepartmentTree, ControlKind::TreeView, 10, 36, 280, 420);

@@ -1,6 +1,7 @@
 #include "personnel/roster_window.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,7 @@ const char* const kLinkCaptions[] = {"设置栏目", "设置卡片", "设置部�
 const int kLinkWidths[] = {70, 70, 70, 80, 75};
 const int kLinkOffsets[] = {370, 300, 230, 160, 79};  // from the window's right edge
 constexpr int kViewerTop = 138;
+constexpr int kTitleLeft = 16, kTitleWidth = 800, kTitleGap = 8;
 constexpr uikit::Argb kCaptionWhite = 0xC8FFFFFF;  // white, alpha 200
 
 RosterOpeners& Openers() {
@@ -108,7 +110,7 @@ platform::forms::FormDefinition RosterWindowDefinition() {
   d.width = 1100;
   d.height = 700;
   const ControlAdder add(d);
-  add("标题标签", ControlKind::Label, 16, 39, 800, 30);
+  add("标题标签", ControlKind::Label, kTitleLeft, 39, kTitleWidth, 30);
   add("人数标签", ControlKind::Label, 16, 110, 184, 24);
   add("查询标签", ControlKind::Label, 210, 110, 300, 24);
   add(kRosterViewer, ControlKind::ReportViewer, 8, kViewerTop, 1084, 554);
@@ -197,7 +199,10 @@ void RosterWindow::Layout(int width, int height) {
   }
   if (kit_) kit_->StretchBanner(width);
   form_->Move(kRosterViewer, 8, kViewerTop, std::max(width - 16, 100), std::max(height - kViewerTop - 8, 100));
-  for (int i = 1; i <= toolbar_.Count(); ++i) toolbar_.PlaceLeft(i, width - 500 + (i - 1) * 62);
+  const int toolsLeft = width - 500;
+  for (int i = 1; i <= toolbar_.Count(); ++i) toolbar_.PlaceLeft(i, toolsLeft + (i - 1) * 62);
+  // The title keeps left of the tools, which it would cover on a window narrower than the screen.
+  if (titleLabel_) titleLabel_->Move({}, {}, std::clamp(toolsLeft - kTitleLeft - kTitleGap, 0, kTitleWidth));
   for (std::size_t i = 0; i < links_.size(); ++i) links_[i]->Move(width - kLinkOffsets[i]);
 }
 

@@ -110,6 +110,10 @@ class DuiList : public DuiControl {
   void Paint(int windowIndex, int controlIndex, int paintFlag, bool force = false);
   bool RenderContent();
   void UpdateScrollBars(int windowIndex, int controlIndex, const KitRect& rect);
+  // Where the bars stand on a list at `rect`: the horizontal one along the bottom (short of the
+  // vertical one when both show), the vertical one down the right edge under the header.
+  KitRect HorizontalBarPlace(const KitRect& rect) const;
+  KitRect VerticalBarPlace(const KitRect& rect) const;
   void PaintRow(int windowIndex, int controlIndex, int row, int state, bool forceContent = false,
                 bool skipContent = false, bool composeOnly = false);
   int RowAtCursor(int windowIndex) const;
@@ -140,9 +144,15 @@ class DuiList : public DuiControl {
   void SelectOnClick(platform::win::UINT message, int windowIndex);
   void Hover(int windowIndex, int controlIndex);
   void RemoveBar(DuiScrollBar& bar);
-  void CreateBar(DuiScrollBar& bar, int x, int y, int width, int height, int orientation,
-                 void (DuiList::*onScroll)(int));
+  void CreateBar(DuiScrollBar& bar, const KitRect& place, int orientation, void (DuiList::*onScroll)(int));
   void SetBarEnabled(DuiScrollBar& bar, bool enabled);
+  // The bars follow the list when it is moved or sized: they stand where the list's rectangle
+  // puts them, and the rows shown keep to the bar's position.
+  void Moved() override;
+  void PlaceBars(const KitRect& rect);
+  // How far the rows are scrolled down with the vertical bar at `position`, for rows shown
+  // `viewHeight` high: the bar's end shows the last row.
+  int ScrollYAt(int position, float viewHeight) const;
   void RenderHeader(platform::gdip::GpGraphics* g, float height, float width);
   void RenderRows(platform::gdip::GpGraphics* g, const KitRect& body, float rowDrawnHeight);
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "uikit/control_paint.h"
 #include "uikit/draw_primitives.h"
@@ -54,8 +55,12 @@ bool DuiList::RenderContent() {
   const float drawnHeight = float(cell + 4);
   rowHeight_ = Trunc(drawnHeight + 1);
   contentHeight_ = rowHeight_ * (RowCount() + 1);
-  firstVisibleRow_ = Trunc(float(scrollY_) / (drawnHeight + 1) + 1);
   needVertical_ = float(contentHeight_) - body.height > kKitTolerance ? 1 : 0;
+  // Rows that fit (after the list grew, or rows went) show from the first: no bar is left
+  // to scroll back with.
+  if (needVertical_ == 0) scrollY_ = 0;
+  if (needHorizontal_ == 0) scrollX_ = 0;
+  firstVisibleRow_ = Trunc(float(scrollY_) / (drawnHeight + 1) + 1);
 
   if (contentHidden_ == 0) {
     if (gridLines_ & 2) {
@@ -186,11 +191,11 @@ void DuiList::RemoveBar(DuiScrollBar& bar) {
   if (bar.GetId() != 0) bar.Remove();
 }
 
-void DuiList::CreateBar(DuiScrollBar& bar, int x, int y, int width, int height, int orientation,
-                        void (DuiList::*onScroll)(int)) {
+void DuiList::CreateBar(DuiScrollBar& bar, const KitRect& place, int orientation, void (DuiList::*onScroll)(int)) {
   const DuiWindowRecord* record = HostRecord();
   if (!record) return;
-  bar.Create(record->Hwnd, x, y, width, height, orientation, {}, {}, 0);
+  bar.Create(record->Hwnd, Trunc(place.x), Trunc(place.y), Trunc(place.width), Trunc(place.height), orientation, {}, {},
+             0);
   const int window = bar.GetWindowIndex();
   if (DuiControlRecord* own = Kit().Registry.ControlAt(window, Kit().Registry.ControlIndexById(window, bar.GetId())))
     own->Enabled = 1;
@@ -198,29 +203,50 @@ void DuiList::CreateBar(DuiScrollBar& bar, int x, int y, int width, int height, 
   bar.SetOnScroll([this, onScroll](DuiControl*, int position) { (this->*onScroll)(position); });
 }
 
+KitRect DuiList::HorizontalBarPlace(const KitRect& r) const {
+  return KitRect{float(Trunc(r.x + 1)), float(Trunc(r.y + r.height - 15)),
+                 float(Trunc(r.width - 2 - (needVertical_ != 0 ? 16.0f : 0.0f))), 14};
+}
+
+KitRect DuiList::VerticalBarPlace(const KitRect& r) const {
+  return KitRect{float(Trunc(r.x + r.width - 15)), float(Trunc(r.y + float(headerHeight_) + 1)), 14,
+                 float(Trunc(r.height - 2 - float(headerHeight_)))};
+}
+
+void DuiList::PlaceBars(const KitRect& r) {
+  for (auto [bar, place] : {std::pair{&horizontalBar_, HorizontalBarPlace(r)}, {&verticalBar_, VerticalBarPlace(r)}})
+    if (bar->GetId() != 0 && !(bar->GetRect() == place))
+      bar->Move(Trunc(place.x), Trunc(place.y), Trunc(place.width), Trunc(place.height), false);
+}
+
+void DuiList::Moved() {
+  const KitRect r = GetRect();
+  PlaceBars(r);
+  if (verticalBar_.GetId() != 0) scrollY_ = ScrollYAt(verticalBar_.Position(), r.height - float(headerHeight_) - 1);
+}
+
 void DuiList::UpdateScrollBars(int windowIndex, int controlIndex, const KitRect& r) {
-  if (needHorizontal_ != 0) {
-    if (horizontalBar_.GetId() == 0) {
-      CreateBar(horizontalBar_, Trunc(r.x + 1), Trunc(r.y + r.height - 15),
-                Trunc(r.width - 2 - (needVertical_ != 0 ? 16.0f : 0.0f)), 14, DuiScrollBar::Horizontal,
-                &DuiList::OnHorizontalScroll);
-    } else if (needVertical_ != 0 && std::fabs(horizontalBar_.GetRect().width - (r.width - 16)) > kKitTolerance) {
-      horizontalBar_.Move({}, {}, Trunc(r.width - 16));
-    }
-    horizontalBar_.Step(rowHeight_);
-    horizontalBar_.SetExtent(windowIndex, controlIndex, Trunc(contentRect_.width), false);
-  } else {
+  if (needHorizontal_ == 0) {
     RemoveBar(horizontalBar_);
+  } else if (horizontalBar_.GetId() == 0) {
+    CreateBar(horizontalBar_, HorizontalBarPlace(r), DuiScrollBar::Horizontal, &DuiList::OnHorizontalScroll);
   }
   if (needVertical_ == 0) {
     RemoveBar(verticalBar_);
-    return;
+  } else if (verticalBar_.GetId() == 0) {
+    CreateBar(verticalBar_, VerticalBarPlace(r), DuiScrollBar::Vertical, &DuiList::OnVerticalScroll);
   }
-  if (verticalBar_.GetId() == 0)
-    CreateBar(verticalBar_, Trunc(r.x + r.width - 15), Trunc(r.y + float(headerHeight_) + 1), 14,
-              Trunc(contentRect_.height - float(headerHeight_)), DuiScrollBar::Vertical, &DuiList::OnVerticalScroll);
-  verticalBar_.Step(rowHeight_);
-  verticalBar_.SetExtent(windowIndex, controlIndex, contentHeight_, false);
+  // Bars made for an earlier rectangle, or before the other bar came or went, stand where
+  // this one puts them.
+  PlaceBars(r);
+  if (horizontalBar_.GetId() != 0) {
+    horizontalBar_.Step(rowHeight_);
+    horizontalBar_.SetExtent(windowIndex, controlIndex, Trunc(contentRect_.width), false);
+  }
+  if (verticalBar_.GetId() != 0) {
+    verticalBar_.Step(rowHeight_);
+    verticalBar_.SetExtent(windowIndex, controlIndex, contentHeight_, false);
+  }
 }
 
 void DuiList::OnHorizontalScroll(int position) {
@@ -230,11 +256,15 @@ void DuiList::OnHorizontalScroll(int position) {
   Paint(GetWindowIndex(), OwnIndex(), 1, true);
 }
 
+int DuiList::ScrollYAt(int position, float viewHeight) const {
+  if (contentHeight_ <= 0) return 0;
+  const float extra = horizontalBar_.GetId() != 0 ? 14.0f : 0.0f;
+  return std::max(0, Trunc(float(position) / float(contentHeight_) * (float(contentHeight_) - viewHeight + extra)));
+}
+
 void DuiList::OnVerticalScroll(int position) {
   if (contentHeight_ <= 0) return;
-  const float extra = horizontalBar_.GetId() != 0 ? 14.0f : 0.0f;
-  scrollY_ = std::max(
-      0, Trunc(float(position) / float(contentHeight_) * (float(contentHeight_) - viewRect_.height + extra)));
+  scrollY_ = ScrollYAt(position, viewRect_.height);
   Redraw();
 }
 

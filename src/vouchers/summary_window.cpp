@@ -50,6 +50,7 @@ constexpr const char* kPrompts[6] = {"年度", "月份", "从第", "号 到第",
 constexpr const char* kSummarySignerLabels[4] = {"会计主管", "出纳", "审核", "制单"};
 constexpr int kYearBox = 0, kMonthBox = 1, kNumberBox = 4;
 constexpr int kBoxTop = 96, kBoxWidth = 50, kBoxHeight = 22;
+constexpr int kRestoredWidth = 1040;
 constexpr int kViewerTop = 130;
 constexpr int kNoticeHeight = 24;  // the viewer moves down by it while the notice shows
 constexpr int kListWidth = 184;
@@ -68,10 +69,12 @@ platform::forms::FormDefinition SummaryWindowDefinition() {
   platform::forms::FormDefinition d;
   d.name = kSummaryWindowName;
   d.caption = kSummaryWindowName;
-  d.width = 800;
+  // Wide enough that the tool row, laid out from the right edge, stays clear of the period
+  // boxes on the left when the window is restored.
+  d.width = kRestoredWidth;
   d.height = 600;
   const ControlAdder add(d);
-  add("标题", ControlKind::Label, 0, 22, 800, 34,
+  add("标题", ControlKind::Label, 0, 22, kRestoredWidth, 34,
       {{"text", kSummaryCaption}, {"align", "center"}, {"font", "黑体"}, {"fontsize", "26"}});
   add(kSummaryCountLabel, ControlKind::Label, 10, 64, 300, 20, {{"bold", "1"}});
   for (int i = 0; i < 7; ++i)

@@ -18,6 +18,7 @@
 
 #include "accounts/account_chart_window.h"
 #include "app/main_window.h"
+#include "control_places.h"
 #include "core/program_lifetime.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
@@ -77,23 +78,6 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     return window->width() - int(r.x + r.width);
   }
 
-  // The window's own controls (those on it and on a form's client area) that are shown yet
-  // reach past its edges, as a layout for a larger size leaves them.
-  static std::vector<std::string> ControlsPastTheEdges(QWidget* window) {
-    std::vector<std::string> past;
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-      const QWidget* parent = child->parentWidget();
-      if (child->window() != window || child->isWindow() || !child->isVisible() || parent == nullptr) continue;
-      if (parent != window && parent->objectName() != "client") continue;
-      const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
-      if (!window->rect().contains(place))
-        past.push_back(child->objectName().toStdString() + " " + std::to_string(place.width()) + "x" +
-                       std::to_string(place.height()) + "+" + std::to_string(place.x()) + "+" +
-                       std::to_string(place.y()));
-    }
-    return past;
-  }
-
   // The program knows the size the screen shows, and its controls stand where that size
   // puts them: the drawn close button at the right edge (its margin differs a little
   // between maximised and not), no control past the edges.
@@ -101,9 +85,14 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     const std::optional<e2e::TopWindow> now = OnScreen(window);
     const std::optional<int> gap = CloseButtonGap(window);
     return now && window->width() == now->width && window->height() == now->height && gap && *gap >= 0 &&
-           *gap <= kCloseButtonMargin && ControlsPastTheEdges(window).empty();
+           *gap <= kCloseButtonMargin && e2e::ControlsPastTheEdges(window).empty();
   }
   static constexpr int kCloseButtonMargin = 30;
+
+  // Each control has its own room in the window as it stands now.
+  static void CheckControlPlaces(QWidget* window, const std::string& when) {
+    for (const std::string& fault : e2e::ControlPlaceFaults(window)) ADD_FAILURE() << when << ": " << fault;
+  }
 
   // A point of the drawn caption band that no control covers, left of the caption buttons.
   static std::optional<QPoint> FreeCaptionPoint(QWidget* window) {
@@ -166,6 +155,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
                LaidOutForItsSize(window);
       })) << "not maximised to the work area";
       SaveScreen("caption_" + name + "_" + how + "_maximised");
+      CheckControlPlaces(window, "maximised by the " + how);
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
       std::optional<e2e::TopWindow> now;
       EXPECT_TRUE(BecomesTrue([&] {
@@ -173,11 +163,13 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
         return now && now->x == former->x && now->y == former->y && now->width == former->width &&
                now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
                LaidOutForItsSize(window);
-      })) << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height
-          << ": at " << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
-          << (now ? now->height : -1) << "; controls past its edges: "
-          << testing::PrintToString(ControlsPastTheEdges(window));
+      })) << "not back at "
+          << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
+          << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
+          << (now ? now->height : -1)
+          << "; controls past its edges: " << testing::PrintToString(e2e::ControlsPastTheEdges(window));
       SaveScreen("caption_" + name + "_" + how + "_restored");
+      CheckControlPlaces(window, "restored by the " + how);
     }
   }
 };

@@ -54,7 +54,9 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "control_places.h"
 #include "core/program_lifetime.h"
+#include "documents/document_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_caption.h"
@@ -66,23 +68,23 @@
 #include "platform/grid/grid_types.h"
 #include "platform/print/print_dialog.h"
 #include "platform/win/window_owners.h"
-#include "documents/document_window.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
-#include "tab_walk.h"
-#include "vouchers/voucher_window.h"
-#include "window_controls.h"
-#include "window_in_sight.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "tab_walk.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
+#include "uikit/dui_scroll_bar.h"
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
+#include "vouchers/voucher_window.h"
+#include "window_controls.h"
+#include "window_in_sight.h"
 
 namespace {
 
@@ -370,6 +372,42 @@ class HandSweep : public e2e::ScreenProgramTest {
     }
   }
 
+  // Each control has its own room in the window as it stands now (as it opened, maximised,
+  // restored): inside the window, over no other, taking a click at its middle; and a drawn
+  // list whose rows do not fit scrolls to its last row by its thumb, which the hand drags to
+  // the track's end and back.
+  void CheckControlRooms(Form& form, const std::string& name, const std::string& when) {
+    const QPointer<QWidget> window = form.Window();
+    for (const std::string& fault : e2e::ControlPlaceFaults(window))
+      ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
+    for (uikit::DuiList* list : DrawnControlsOf<uikit::DuiList>(form, uikit::KindList)) {
+      if (!StillOpen(window, form) || !StillDrawn(form, list)) return;
+      uikit::DuiScrollBar& bar = list->VerticalBar();
+      const std::optional<uikit::KitRect> thumb = bar.GetId() != 0 ? bar.ThumbRect() : std::nullopt;
+      if (!thumb) continue;  // a list that needs one is named above
+      const std::string where = "window " + name + " " + when + ", drawn list at (" +
+                                std::to_string(int(list->GetRect().x)) + ", " + std::to_string(int(list->GetRect().y)) +
+                                ")";
+      const uikit::KitRect track = bar.TrackRect();
+      const QPoint grip = e2e::ScreenMiddleOf(window, *thumb);
+      const int along = int(thumb->x + thumb->width / 2);
+      const QPoint end = window->mapToGlobal(QPoint(along, int(track.y + track.height) + 30));
+      doing = where + ": its thumb dragged to the end";
+      x.Drag(grip.x(), grip.y(), end.x(), end.y(), [] { platform::forms::Delay(20); });
+      Settle();
+      if (!StillOpen(window, form) || !StillDrawn(form, list)) return;
+      EXPECT_EQ(list->LastVisibleRow(), list->RowCount())
+          << where << ": its thumb dragged to the end shows rows " << list->FirstVisibleRow() << " to "
+          << list->LastVisibleRow() << " of " << list->RowCount();
+      if (const std::optional<uikit::KitRect> moved = bar.ThumbRect()) {
+        const QPoint back = e2e::ScreenMiddleOf(window, *moved);
+        const QPoint top = window->mapToGlobal(QPoint(along, int(track.y) - 30));
+        x.Drag(back.x(), back.y(), top.x(), top.y(), [] { platform::forms::Delay(20); });
+        Settle();
+      }
+    }
+  }
+
   // A cell in sight the user may type into, with two more such cells to its right; nothing
   // when the grid has none.
   static std::optional<std::pair<int, int>> EscStart(platform::grid::GridControl& grid) {
@@ -646,12 +684,15 @@ class HandSweep : public e2e::ScreenProgramTest {
         return true;
       }
       Settle(300);
+      CheckControlRooms(form, name, opensMaximised ? "restored" : "maximised");
       doing = second + " clicked";
       if (const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))
         ClickDrawnOnScreen(window, *button);
       if (!StandsAt(window, *before, now))
         ADD_FAILURE() << second << ": it stands at " << Placed(now) << ", not at its former place " << Placed(before);
       if (!StillOpen(window, form)) return true;
+      Settle(300);
+      CheckControlRooms(form, name, opensMaximised ? "maximised" : "restored");
     }
     if (const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(window, uikit::CaptionMinimize)) {
       const std::string where = "window " + name + ", caption button 最小化";
@@ -738,6 +779,8 @@ class HandSweep : public e2e::ScreenProgramTest {
       HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
     }
     if (StillOpen(window, form)) CheckKeyboardWalk(form, name);
+    if (StillOpen(window, form) && !testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))
+      CheckControlRooms(form, name, "as it opened");
     if (StillOpen(window, form) && !CheckCaptionButtons(form, opener, name)) return;
     if (StillOpen(window, form)) CheckCaptionDrag(form, "as it opened", name);
     if (StillOpen(window, form)) SweepComboBoxes(form, name);

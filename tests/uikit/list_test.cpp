@@ -1,4 +1,7 @@
 // The drawn list: columns, rows, metrics, selection by mouse, scroll bars.
+#include <optional>
+#include <string>
+
 #include "control_input.h"
 #include "kit_fixture.h"
 #include "support/test_support.h"
@@ -267,6 +270,63 @@ TEST_F(ListTest, TheVerticalBarComesAndGoesAndTheWheelScrolls) {
   list->DeleteAllRows();
   EXPECT_EQ(bar.GetId(), 0);
   EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_EQ(list->ScrollY(), 0);
+}
+
+// The bars stand inside the list wherever it is laid out: the vertical one down its right
+// edge under the header, the horizontal one along its bottom beside it. A thumb dragged by
+// the mouse to the track's end shows the last row whole, above the horizontal bar; a list
+// that grows until its rows fit shows them from the first again.
+TEST_F(ListTest, TheBarsMoveWithTheListAndTheThumbReachesTheLastRow) {
+  AddRows(1);
+  // As many rows as a list as high as the window shows, more than the places below show.
+  AddRows((300 - 2 - list->HeaderHeight()) / list->RowHeight() - 2);
+  list->InsertColumn({}, "备注", 200);  // wider than the list: a horizontal bar too
+  struct Place {
+    int x, y, width, height;
+  };
+  const Place places[] = {
+      {kListX, kListY, kListW, kListH},
+      {60, 10, 250, 150},  // moved and made smaller, as a restored window lays it out
+      {10, 40, 380, 250},  // larger
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" +
+                 std::to_string(p.height));
+    list->Move(p.x, p.y, p.width, p.height);
+    DuiScrollBar& vertical = list->VerticalBar();
+    DuiScrollBar& horizontal = list->HorizontalBar();
+    ASSERT_NE(vertical.GetId(), 0);
+    ASSERT_NE(horizontal.GetId(), 0);
+    const float right = float(p.x + p.width), bottom = float(p.y + p.height);
+    EXPECT_EQ(vertical.GetRect(), (KitRect{right - 15, float(p.y + list->HeaderHeight() + 1), 14,
+                                           float(p.height - 2 - list->HeaderHeight())}));
+    EXPECT_EQ(horizontal.GetRect(), (KitRect{float(p.x + 1), bottom - 15, float(p.width - 18), 14}));
+
+    const std::optional<KitRect> thumb = vertical.ThumbRect();
+    ASSERT_TRUE(thumb);
+    const int barX = int(vertical.GetRect().x + 7);
+    const KitRect track = vertical.TrackRect();
+    PressMouse(Host(), barX, int(thumb->y + thumb->height / 2));
+    MoveMouse(Host(), barX, int(track.y + track.height + 20));
+    ReleaseMouse(Host(), barX, int(track.y + track.height + 20));
+    EXPECT_EQ(vertical.Position(), vertical.Maximum());
+    EXPECT_EQ(list->LastVisibleRow(), list->RowCount());
+    KitRect last;
+    ASSERT_TRUE(list->RowRect(list->RowCount(), last));
+    EXPECT_LE(last.y + last.height, horizontal.GetRect().y) << "the last row lies under the horizontal bar";
+
+    PressMouse(Host(), barX, int(vertical.ThumbRect()->y + 5));
+    MoveMouse(Host(), barX, int(track.y - 20));
+    ReleaseMouse(Host(), barX, int(track.y - 20));
+    EXPECT_EQ(list->FirstVisibleRow(), 1);
+    // Scrolled halfway for the next place: its rows keep to the bar.
+    vertical.Position(vertical.Maximum() / 2);
+    vertical.NotifyScroll();
+  }
+  list->Move(kListX, 0, kListW, 300);
+  EXPECT_EQ(list->VerticalBar().GetId(), 0);
+  EXPECT_EQ(list->FirstVisibleRow(), 1);
   EXPECT_EQ(list->ScrollY(), 0);
 }
 

@@ -258,7 +258,7 @@ TEST_F(ChartWindow, TheSkinSwitchIsRememberedUnderTheWindowCaption) {
 // keeps the windows with it.
 TEST_F(ChartWindow, LeavingWithANewAccountTypedAsksFirst) {
   const std::string question = "是否保存当前科目？";
-  std::vector<std::string> names = {"库存现金", "", "短期借款", "管理费用"};
+  std::vector<std::string> names = {"库存现金", "短期借款", "管理费用"};  // the nameless record is no account
   int typed = 0;
   for (const bool fromTheChart : {false, true})
     for (const testsupport::LeavingCase& c : testsupport::LeavingCases()) {

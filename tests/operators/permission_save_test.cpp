@@ -98,7 +98,7 @@ TEST_F(PermissionSaving, RefusalsLeaveTheTableAsItWas) {
       {"new operator without a password", "出纳", {{"李四", "", "", ""}}, false, "请为操作员"},
       {"a password longer than the sign-in takes",
        "出纳",
-       {{"李四", std::string(65, 'p'), "", ""}},
+       {{"李四", "", std::string(65, 'p'), ""}},
        false,
        "操作员“李四”的密码不能超过64个字符"},
       {"the only administrator group loses its right", "管理员", {{"yyy", "h", "", ""}}, false, "保存后将没有"},

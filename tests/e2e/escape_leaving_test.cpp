@@ -251,7 +251,7 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, editorWindow) >= 0; }));
 
     // 打印: the preview, then Esc.
-    const std::vector<QWidget*> before = QApplication::topLevelWidgets();
+    const QWidgetList before = QApplication::topLevelWidgets();
     ClickControl(editor, "按钮5");
     QPointer<QWidget> preview;
     ASSERT_TRUE(BecomesTrue(

@@ -269,9 +269,13 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
     EXPECT_TRUE(BecomesTrue([&] { return !preview || !preview->isVisible(); })) << "Esc left the preview open";
 
     // A new account typed, then Esc: 取消 keeps it, 否 drops it.
+    platform::forms::Delay(300);
     ClickControl(editor, "名称框");
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, editorWindow) && editor.Control("名称框")->hasFocus(); }))
+        << "a click on 名称框 gave it no keyboard";
     x.Type("yhck");
-    ASSERT_TRUE(BecomesTrue([&] { return editor.Text("名称框") == "yhck"; })) << "the name went elsewhere";
+    ASSERT_TRUE(BecomesTrue([&] { return editor.Text("名称框") == "yhck"; }))
+        << "the name went elsewhere: 名称框 holds \"" << editor.Text("名称框") << "\"";
     std::vector<std::string> asked;
     std::string answer = "取消";
     const platform::forms::ScopedModalHandler answers(

@@ -265,8 +265,12 @@ std::vector<std::string> HiddenLabelsOnScreen(const QWidget* window) {
   std::vector<QRect> over;
   for (const uikit::DuiControlRecord& control : record->Controls)
     if (control.Object && control.Object->Visible() != 0 && (control.Enabled & 1)) over.push_back(Place(control.Rect));
-  for (const QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (child->isVisible()) over.push_back(child->geometry());
+  // The widgets that draw: every visible one but the form's client area, which lets the kit's
+  // drawing through.
+  for (const QWidget* child : window->findChildren<QWidget*>()) {
+    if (!child->isVisible() || child->isWindow() || child->objectName() == "client") continue;
+    over.push_back(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
+  }
   for (const uikit::DuiControlRecord& control : record->Controls) {
     auto* label = dynamic_cast<uikit::DuiLabel*>(control.Object);
     if (label == nullptr || label->Visible() != 0) continue;

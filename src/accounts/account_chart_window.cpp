@@ -12,6 +12,7 @@
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
@@ -121,8 +122,15 @@ void AccountChartWindow::Run(platform::forms::Form* owner) {
   form_ = new platform::forms::Form(ChartFormDefinition());
   form_->On("", EventKind::Created, [this](auto&) { Created(); });
   form_->On("", EventKind::Resized, [this](auto&) { SizeGrid(); });
+  // The chart closes with its editor: an account typed there is asked about first, and a
+  // 取消 keeps both windows.
+  form_->On("", EventKind::QueryClose, [this](platform::forms::Event& e) {
+    if (Editor()) e.cancel = !platform::forms::CloseForm(editor_->Form());
+  });
   form_->On("", EventKind::Destroyed, [this](auto&) {
-    if (Editor()) editor_->Close();
+    // Asked already, or the chart was closed without asking (its data replaced): the editor
+    // cannot outlive it.
+    if (Editor()) platform::forms::CloseFormUnasked(editor_->Form());
     if (host_ && host_->IsAttached()) host_->DetachNow();
   });
   form_->On(kDetailList, EventKind::Change, [this](auto&) {

@@ -8,6 +8,7 @@
 
 #include "accounts/account_chart_window.h"
 #include "core/program_lifetime.h"
+#include "core/typed_work.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -90,6 +91,12 @@ void GeneralAccountEditor::Open() {
   F()->On("按钮14", EventKind::Click, [this](auto&) { Modify(); });
   F()->On("按钮4", EventKind::Click, [this](auto&) { Delete(); });
   F()->On("按钮5", EventKind::Click, [this](auto&) { Print(); });
+  typed_ = std::make_unique<core::TypedWork>(*F(), std::vector<std::string>{"编号框", "快捷框", "名称框"});
+  typed_->KeepAsSaved();
+  showsAccount_ = false;
+  // An account typed and not saved asks before the editor closes (Esc, its close button, the
+  // chart's close).
+  core::AskBeforeClosing(*F(), {"是否保存当前科目？", [this] { return Unsaved(); }, [this] { SaveTyped(); }});
   if (!platform::forms::OpenForm(F(), &chart_.Form(), false)) {
     delete F();
     *slot_ = nullptr;
@@ -113,6 +120,20 @@ void GeneralAccountEditor::Close() {
 
 bool GeneralAccountEditor::IsLoaded() const { return F() != nullptr; }
 
+bool GeneralAccountEditor::Unsaved() const { return F() && typed_ && typed_->Unsaved(); }
+
+void GeneralAccountEditor::SaveTyped() {
+  if (showsAccount_)
+    Modify();
+  else
+    Add();
+}
+
+void GeneralAccountEditor::KeepShown(bool showsAccount) {
+  showsAccount_ = showsAccount;
+  if (typed_) typed_->KeepAsSaved();
+}
+
 void GeneralAccountEditor::Show(const std::string& name, const std::string& shortcut, const std::string& number,
                                 const std::string& fundType, const std::string& kind) {
   F()->SetText("名称框", name);
@@ -131,6 +152,7 @@ void GeneralAccountEditor::Show(const std::string& name, const std::string& shor
     F()->SetChecked("多栏框", kind == "3");
     if (group) group->setExclusive(true);
   }
+  KeepShown(true);
 }
 
 GeneralAccountForm GeneralAccountEditor::Boxes() const {
@@ -161,6 +183,7 @@ void GeneralAccountEditor::Add() {
   grid.setRowCount(row + 1);
   chart_.WriteRow(row, account.name, account.shortcut, FundTypeText(account.direction), account.number, account.kind);
   for (const char* box : {"名称框", "快捷框", "编号框"}) F()->SetText(box, "");
+  KeepShown(false);
   grid.setCurrent(row, 0);
   chart_.Form().Grid("科目表")->scrollToCell(row, 0);
   F()->Focus("名称框");
@@ -176,6 +199,7 @@ void GeneralAccountEditor::Modify() {
   const GeneralAccount account = AccountFromForm(boxes);
   AccountDirection() = account.direction;
   chart_.WriteRow(row, account.name, account.shortcut, FundTypeText(account.direction), account.number, account.kind);
+  KeepShown(true);
   F()->Focus("名称框");
 }
 
@@ -188,6 +212,7 @@ void GeneralAccountEditor::Delete() {
   chart_.ClearDetailLists();
   F()->SetText("名称框", "");
   F()->SetText("快捷框", "");
+  KeepShown(false);
 }
 
 printing::GridPrintRequest ChartPrintRequest(const AccountChartSetup& setup) {

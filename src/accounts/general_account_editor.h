@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/general_accounts.h"
+#include "core/typed_work.h"
 #include "printing/grid_print_report.h"
 
 namespace platform::forms {
@@ -59,14 +60,23 @@ class GeneralAccountEditor {
   void Delete();
   void Print();
 
+  // 编号, 快捷方式 or 名称 typed since an account was shown, the boxes emptied or a save took.
+  bool Unsaved() const;
+  // The typed account saved as its button would: a new one added, the one shown modified.
+  void SaveTyped();
+
  private:
   GeneralAccountForm Boxes() const;
+  // What the boxes show now is kept as saved; `showsAccount`: an account of the chart.
+  void KeepShown(bool showsAccount);
   void Message(const ChartOutcome& outcome);
 
   platform::forms::Form* F() const { return *slot_; }
 
   AccountChartWindow& chart_;
   std::shared_ptr<platform::forms::Form*> slot_ = std::make_shared<platform::forms::Form*>(nullptr);
+  std::unique_ptr<core::TypedWork> typed_;  // the three boxes as last shown or saved
+  bool showsAccount_ = false;               // the boxes show an account of the chart (else a new one)
 };
 
 }  // namespace accounts

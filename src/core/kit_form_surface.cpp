@@ -149,8 +149,9 @@ uikit::DuiLabel& KitFormSurface::AddLabel(const std::string& text, int x, int y,
 uikit::DuiLabel& KitFormSurface::DrawLabel(const std::string& name, const uikit::LabelOptions& look) {
   const QRect place = form_.Geometry(name);
   uikit::DuiLabel& label = AddLabel(form_.Text(name), place.x(), place.y(), place.width(), place.height(), look);
-  // A label the form keeps hidden (a status line until its work starts) stays hidden drawn.
-  if (!form_.Visible(name)) label.Visible(0);
+  // A label the form keeps hidden (a status line until its work starts) stays hidden drawn:
+  // off the screen too, where its creation painted it.
+  if (!form_.Visible(name)) label.ShowOnScreen(false);
   form_.SetVisible(name, false);
   return label;
 }

@@ -1,6 +1,7 @@
 #include "core/typed_work.h"
 
 #include <QPointer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -87,6 +88,10 @@ std::string TypedWork::Texts() const {
           const bool editing = open && open->row == row && open->column == column;
           texts += (editing ? open->text : model.text(row, column)) + kCellEnd;
         }
+    } else if (qobject_cast<const QTreeWidget*>(form_.Control(name))) {
+      // A tree's items, each with its level: an item added, renamed, moved or deleted.
+      for (int item = 0; item < form_.TreeItemCount(name); ++item)
+        texts += std::to_string(form_.TreeItemLevel(name, item)) + ' ' + form_.TreeItemText(name, item) + kCellEnd;
     } else {
       texts += form_.Text(name);
     }

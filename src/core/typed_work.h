@@ -22,7 +22,7 @@ class Form;
 namespace core {
 
 // The texts of the controls the operator types into (of a grid, every cell, a
-// cell whose editor is open with the editor's text),
+// cell whose editor is open with the editor's text; of a tree, every item with its level),
 // kept when the window loaded or saved them: what differs from them now is
 // typed work not saved. Nothing is unsaved before the window first kept them
 // (a window that closes while it is being made).

@@ -41,13 +41,10 @@ void DataWindowFrame::Attach(const std::string& titleLabel, const std::vector<st
   }
 }
 
-void DataWindowFrame::ShowLabel(const std::string& name, const std::string& text) {
-  form_.SetText(name, text);
-  for (auto& [labelName, label] : labels_) {
-    if (labelName != name) continue;
-    label->Visible(1);  // a label drawn hidden until now
-    label->Text(text);
-  }
+void DataWindowFrame::ShowLabel(const std::string& name, bool shown) {
+  if (!Drawn()) return form_.SetVisible(name, shown);
+  for (auto& [labelName, label] : labels_)
+    if (labelName == name) label->ShowOnScreen(shown);
 }
 
 void DataWindowFrame::Detach() {

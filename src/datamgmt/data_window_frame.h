@@ -23,8 +23,9 @@ class DataWindowFrame {
               const std::vector<std::string>& labels);
   void Detach();
   bool Drawn() const { return surface_ != nullptr; }
-  // The drawn twin of a form label shows, with the label's text again.
-  void ShowLabel(const std::string& name, const std::string& text);
+  // A form label shown or hidden: its drawn twin on the screen when the kit draws the
+  // window, else the form label itself.
+  void ShowLabel(const std::string& name, bool shown);
 
  private:
   platform::forms::Form& form_;

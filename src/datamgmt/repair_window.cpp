@@ -58,8 +58,8 @@ class RepairWindow : public DataWindowBase<DataWindowContext> {
     BusyGuard guard(*form_, {"按钮2"}, busy_);
     form_->SetText("错误汇总框", "");
     form_->SetValue("进度条1", 0);
-    form_->SetVisible("标签1", !frame_.Drawn());
-    frame_.ShowLabel("标签1", "修复正在运行中");
+    // "修复正在运行中" while the pass runs, and only then.
+    frame_.ShowLabel("标签1", true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The pass runs here, on the window's thread: between records the bar
     // takes one step for every 10 ms gone by and the window is repainted.
@@ -80,6 +80,7 @@ class RepairWindow : public DataWindowBase<DataWindowContext> {
     QApplication::restoreOverrideCursor();
     form_->SetText("错误汇总框", RepairSummary(result));
     form_->SetValue("进度条1", 100);
+    frame_.ShowLabel("标签1", false);
   }
 
   bool busy_ = false;

@@ -442,8 +442,8 @@ void DocumentsWindow::Show(const std::string& name, bool shown) {
   if (it == captions_.end()) return form_->SetVisible(name, shown);
   if (it->second.shown == shown) return;
   it->second.shown = shown;
-  it->second.label->Visible(shown ? 1 : 0);
   it->second.label->Text(shown ? form_->Text(name) : std::string());
+  it->second.label->ShowOnScreen(shown);
 }
 
 void DocumentsWindow::AttachKit() {

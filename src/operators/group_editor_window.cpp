@@ -1,7 +1,10 @@
 #include "group_editor_window.h"
 
+#include <memory>
+
 #include "core/scoped_table.h"
 #include "core/tree_loading.h"
+#include "core/typed_work.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -50,17 +53,19 @@ void AddItem(platform::forms::Form& form, int parent, const char* text) {
   form.TreeEditItem(kTree, item);
 }
 
-void Save(platform::forms::Form& form, const GroupEditorSetup& setup) {
+// True when the tree was saved; a refusal is told.
+bool Save(platform::forms::Form& form, const GroupEditorSetup& setup) {
   const auto items = CategoryItemsOf(form, kTree);
   const std::string problem =
       CategoryTreeProblem(items, setup.operators ? setup.operators() : std::vector<OperatorRecord>{});
   std::string error;
   if (problem.empty() && SaveCategoryTree(setup.tablePath, setup.tablePassword, items, setup.treeFilePath, &error)) {
     platform::forms::RuntimeMessageBox("完成", 32, "", form.Window());
-    return;
+    return true;
   }
   const std::string text = problem.empty() ? "保存失败：" + error : problem;
   if (setup.kit) uikit::ShowMessageBox(*setup.kit, form, text, 0, "提示：", problem.empty() ? 16 : 0);
+  return false;
 }
 
 }  // namespace
@@ -79,12 +84,21 @@ platform::forms::Form* ActiveGroupEditor() { return g_activeGroupEditorWindow; }
 
 void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup) {
   auto* form = new platform::forms::Form(EditorForm(setup.title));
-  form->On("", EventKind::Created, [form, setup](platform::forms::Event&) {
+  // The tree as loaded or saved: a group added, renamed or deleted since asks before the
+  // editor closes (Esc too).
+  auto tree = std::make_shared<core::TypedWork>(*form, std::vector<std::string>{kTree});
+  const auto save = [form, setup, tree] {
+    if (Save(*form, setup)) tree->KeepAsSaved();
+  };
+  core::AskBeforeClosing(
+      *form, {"是否保存当前" + setup.title + "？", [tree] { return tree->Unsaved(); }, save, core::KitGroup::System});
+  form->On("", EventKind::Created, [form, setup, tree](platform::forms::Event&) {
     // Held open with its password while the tree reads it by path.
     const core::ScopedTable table(platform::TableOpen(setup.tablePath, setup.tablePassword));
     if (table) core::LoadTreeFromTable(*form, kTree, setup.tablePath);
     if (form->TreeItemCount(kTree) > 0) form->TreeSetCurrentItem(kTree, 0);
     form->SetText("标签2", "   " + setup.title);
+    tree->KeepAsSaved();
     // From now on, the item the user selects is opened for renaming.
     form->On(kTree, EventKind::Change, [form](platform::forms::Event& e) {
       if (e.index >= 0) form->TreeEditItem(kTree, e.index);
@@ -108,7 +122,7 @@ void ShowGroupEditor(platform::forms::Form* owner, const GroupEditorSetup& setup
     if (current >= 0) form->TreeDeleteItem(kTree, current);
   });
   form->On("清空按钮", EventKind::Click, [form](platform::forms::Event&) { form->TreeClear(kTree); });
-  form->On("按钮2", EventKind::Click, [form, setup](platform::forms::Event&) { Save(*form, setup); });
+  form->On("按钮2", EventKind::Click, [save](platform::forms::Event&) { save(); });
   RunModal(form, owner, g_activeGroupEditorWindow);
 }
 

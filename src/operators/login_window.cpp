@@ -3,6 +3,7 @@
 #include "core/quiet_change.h"
 #include "operators/keyboard_order.h"
 #include "operators/login_banner.h"
+#include "operators/operator_password.h"
 #include "operators/password_change_window.h"
 #include "operators/second_login.h"
 #include "operators/window_parts.h"
@@ -142,6 +143,7 @@ void LoginWindow::Created() {
   const bool second = setup_.withoutUnit;
   passwordBox_ = std::make_unique<uikit::DuiEdit>(kit);
   passwordBox_->Create(*host_, "", 312, second ? 163 : 183, 128, 22, edit);
+  passwordBox_->MaxLength(kOperatorPasswordMaxBytes);  // a paste of any length keeps a password's worth
 
   const char* captions[] = {"登录", "修改密码", "退出"};
   for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,9 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <string>
+
+#include "platform/text/gbk.h"
 
 namespace operators {
 
@@ -14,6 +17,11 @@ bool SodiumReady() {
 }
 
 }  // namespace
+
+std::string PasswordLengthRefusal(std::string_view password) {
+  if (static_cast<int>(platform::ToGbk(password).size()) <= kOperatorPasswordMaxBytes) return {};
+  return "密码不能超过" + std::to_string(kOperatorPasswordMaxBytes) + "个字符（一个汉字算两个）";
+}
 
 std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost) {
   if (!SodiumReady()) return {};

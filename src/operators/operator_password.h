@@ -11,6 +11,12 @@ namespace operators {
 
 using core::PasswordHashCost;
 
+// The longest password, in GBK bytes (a Chinese character counts 2): what the sign-in's
+// password box takes, so that a longer one set elsewhere can never lock its operator out.
+inline constexpr int kOperatorPasswordMaxBytes = 64;
+// Why a new password is refused for its length; empty when it fits.
+std::string PasswordLengthRefusal(std::string_view password);
+
 // The hash string (self-describing: algorithm, cost, salt); empty when hashing
 // failed (out of memory).
 std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost);

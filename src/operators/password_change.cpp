@@ -1,6 +1,7 @@
 #include "password_change.h"
 
 #include "operators/login.h"
+#include "operators/operator_password.h"
 
 namespace operators {
 
@@ -42,6 +43,8 @@ PasswordChangeResult WriteNewPassword(const std::string& tablePath, const std::s
                                       const std::string& newPassword, const PasswordHashCost& cost) {
   // The login refuses an empty password: one stored here would lock the operator out.
   if (newPassword.empty()) return {false, kEmptyNewPasswordMessage, kIconExclamation};
+  if (const std::string tooLong = PasswordLengthRefusal(newPassword); !tooLong.empty())
+    return {false, tooLong, kIconExclamation};
   PasswordChangeResult failed{false, "修改失败", kIconError};
   if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= records.size() || position < 0) return failed;
   OperatorRecord& record = records[groupIndex];

@@ -2,6 +2,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "operators/operator_password.h"
 #include "operators/text_lists.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -52,6 +53,8 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
     if (HasListSeparator(row.name)) return RefuseSave("姓名“" + row.name + "”不能含有“|”“&”“!”");
     if (std::string why = OperatorNameWidthRefusal(row.name); !why.empty()) return RefuseSave(why);
     if (row.newPassword.empty() && row.passwordHash.empty()) return RefuseSave("请为操作员“" + row.name + "”设置密码");
+    if (std::string why = PasswordLengthRefusal(row.newPassword); !why.empty())
+      return RefuseSave("操作员“" + row.name + "”的" + why);
     std::string hash = row.passwordHash;
     if (!row.newPassword.empty()) {
       hash = HashOperatorPassword(row.newPassword, save.hashCost);

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QObject>
+#include <iterator>
 
+#include "core/typed_work.h"
 #include "operators/operator_tables.h"
 #include "operators/units.h"
 #include "operators/window_parts.h"
@@ -59,7 +61,8 @@ platform::forms::FormDefinition UnitForm() {
 
 class UnitWindow {
  public:
-  UnitWindow(platform::forms::Form& form, UnitWindowSetup setup) : form_(form), setup_(std::move(setup)) {}
+  UnitWindow(platform::forms::Form& form, UnitWindowSetup setup)
+      : form_(form), setup_(std::move(setup)), typed_(form, {std::begin(kBoxes), std::end(kBoxes)}) {}
 
   platform::grid::GridModel& Grid() { return form_.Grid(kUnitTableGrid)->model(); }
 
@@ -93,6 +96,17 @@ class UnitWindow {
     for (const auto& u : units) AppendRow({UnitCodeText(u.code), u.name, u.address, u.legal, u.phone});
     QObject::connect(form_.Grid(kUnitTableGrid), &platform::grid::GridControl::currentCellChanged,
                      [this](int row, int) { ShowInBoxes(row); });
+    typed_.KeepAsSaved();
+  }
+
+  // The boxes hold what was typed since a unit was shown, 新建 emptied them or a save took.
+  bool Unsaved() const { return typed_.Unsaved(); }
+  // The typed unit saved as its button would: a new one added, the unit shown modified.
+  void SaveTyped() {
+    if (shownRow_ < 0)
+      Add();
+    else
+      Modify();
   }
 
   const std::vector<UnitListChange>& Changes() const { return changes_; }
@@ -127,9 +141,13 @@ class UnitWindow {
   void ShowInBoxes(int row) {
     if (row < 1) return;
     for (int c = 0; c < 5; ++c) form_.SetText(kBoxes[c], Grid().text(row, c));
+    shownRow_ = row;
+    typed_.KeepAsSaved();
   }
   void ClearBoxes() {
     for (const char* box : kBoxes) form_.SetText(box, "");
+    shownRow_ = -1;
+    typed_.KeepAsSaved();
   }
   void Show(const UnitOutcome& outcome) {
     for (std::size_t i = 0; i < outcome.messages.size(); ++i)
@@ -143,7 +161,9 @@ class UnitWindow {
     const UnitBoxes boxes = Boxes();
     const UnitOutcome outcome = AddUnit(Setup(), boxes);
     Show(outcome);
-    if (outcome.ok) AppendRow({boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone});
+    if (!outcome.ok) return;
+    AppendRow({boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone});
+    typed_.KeepAsSaved();
   }
   void Modify() {
     const int row = CurrentDataRow();
@@ -155,6 +175,7 @@ class UnitWindow {
     changes_.push_back({Grid().text(row, 0), boxes.name, boxes.code});
     const std::string cells[] = {boxes.code, boxes.name, boxes.address, boxes.legal, boxes.phone};
     for (int c = 0; c < 5; ++c) Grid().setText(row, c, cells[c]);
+    typed_.KeepAsSaved();
   }
   void Delete() {
     const int row = CurrentDataRow();
@@ -172,6 +193,8 @@ class UnitWindow {
   UnitWindowSetup setup_;
   std::unique_ptr<uikit::DuiWindow> host_;
   std::vector<UnitListChange> changes_;
+  core::TypedWork typed_;  // the five boxes as last shown or saved
+  int shownRow_ = -1;      // the grid row the boxes show, -1 for a new unit
 };
 
 }  // namespace
@@ -184,6 +207,8 @@ std::vector<UnitListChange> ShowUnitWindow(platform::forms::Form* owner, const U
   auto window = std::make_shared<UnitWindow>(*form, setup);
   form->On("", EventKind::Created, [window](platform::forms::Event&) { window->Created(); });
   form->On("", EventKind::Destroyed, [window](platform::forms::Event&) { window->Destroyed(); });
+  core::AskBeforeClosing(*form, {"是否保存当前核算单位？", [window] { return window->Unsaved(); },
+                                 [window] { window->SaveTyped(); }, core::KitGroup::System});
   for (const auto& button : kUnitButtons) {
     const std::string name = button[0];
     form->On(name, EventKind::Click, [window, name](platform::forms::Event&) { window->Click(name); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/help_manual.h"
+#include "core/typed_work.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
 #include "platform/forms/form.h"
@@ -44,9 +45,12 @@ std::vector<OptionItem> TreeItems(const Form& form, const char* tree) {
 }
 
 struct OptionListWindow {
+  explicit OptionListWindow(Form* f) : form(f), typed(*f, {kOptionTree}) {}
+
   Form* form = nullptr;
   core::UnitBooks books;
   std::string programFolder;
+  core::TypedWork typed;  // the option tree as read or saved
 
   void Add() {
     const int selected = form->TreeCurrentItem(kOptionTree);
@@ -83,6 +87,7 @@ struct OptionListWindow {
     std::string error;
     if (!SaveOptionTree(books, programFolder, items, &error))
       return void(SayInCardWindow(*form, "保存失败：" + error, 0, 16));
+    typed.KeepAsSaved();
     SayInCardWindow(*form, "保存完成！");
   }
 
@@ -100,6 +105,7 @@ struct OptionListWindow {
     std::vector<OptionItem> design;
     for (const std::string& name : DesignColumnNames(programFolder)) design.push_back({name, 1});
     FillTree(*form, kDesignTree, design);
+    typed.KeepAsSaved();
     if (!error.empty()) SayInCardWindow(*form, error, 0, 16);
   }
 };
@@ -133,12 +139,14 @@ bool OpenOptionListWindow(const core::UnitBooks& books, const std::string& progr
     return false;
   }
   auto* form = new Form(OptionListWindowDefinition());
-  auto window = std::make_shared<OptionListWindow>();
-  window->form = form;
+  auto window = std::make_shared<OptionListWindow>(form);
   window->books = books;
   window->programFolder = programFolder;
   form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("", EventKind::Destroyed, [window](Event&) { window->form = nullptr; });
+  // An option added, changed or deleted and not saved asks before the window closes (Esc too).
+  core::AskBeforeClosing(*form, {"是否保存当前可选项目？", [window] { return window->form && window->typed.Unsaved(); },
+                                 [window] { window->Save(); }, core::KitGroup::Personnel});
   form->On("按钮1", EventKind::Click, [window](Event&) { window->Add(); });
   form->On("按钮3", EventKind::Click, [window](Event&) { window->Remove(); });
   form->On("按钮4", EventKind::Click, [window](Event&) { window->DeleteColumn(); });

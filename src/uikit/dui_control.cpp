@@ -218,6 +218,14 @@ int DuiControl::Visible(std::optional<int> value) {
   return visible_;
 }
 
+void DuiControl::ShowOnScreen(bool shown) {
+  visible_ = shown ? 1 : 0;
+  if (shown)
+    Redraw();
+  else if (windowIndex_ > 0)
+    RedrawRect(kit_, windowIndex_, rect_, true);
+}
+
 void DuiControl::SetMessageCallback(UINT message, MessageCallback routine) {
   for (auto& entry : messageCallbacks_) {
     if (entry.first == message) {

@@ -78,6 +78,10 @@ class DuiControl {
   int Visible(std::optional<int> value = {});
   void Hide() { visible_ = 0; }
   void Show() { visible_ = 1; }
+  // Visible, Hide and Show leave the screen as it was; this also draws the change: a
+  // control shown is painted, a control hidden leaves its place painted again without it
+  // (the background and the controls beneath), so what the window shows is its state.
+  void ShowOnScreen(bool shown);
   // A second routine for the same message replaces the first.
   void SetMessageCallback(platform::win::UINT message, MessageCallback routine);
   void ApplyTooltip(const std::string& text);

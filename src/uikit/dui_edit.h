@@ -5,6 +5,7 @@
 // bytes, or editing keys (End, Home, Left, Right, Delete, Ctrl+A/C/V/X) as
 // virtual-key codes with lParam KitMarker. The caret is drawn straight onto
 // the window and blinks every 500 ms while the box holds the focus.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ class DuiEdit : public DuiControl {
   void HandleKey(int windowIndex, int controlIndex, int code, platform::win::LPARAM lParam, int paintFlag);
   void DeleteBack(int windowIndex, int controlIndex, int paintFlag);
   void InsertText(int windowIndex, int controlIndex, int paintFlag, const std::string& character);
+  // Pasted GBK text: what the typing filters and the maximum length let through, inserted
+  // at the caret at once.
+  void PasteText(int windowIndex, int controlIndex, int paintFlag, const std::string& gbk);
   void MoveCaret(int windowIndex, int controlIndex, int paintFlag, bool forward);
   bool EnforceMaxLength();
 
@@ -95,6 +99,9 @@ class DuiEdit : public DuiControl {
                int paintFlag);
   void EditingKey(int windowIndex, int controlIndex, int code, int paintFlag);
   void TypedByte(int windowIndex, int controlIndex, unsigned char byte, int paintFlag);
+  // The character a byte completes by the box's typing filters (a lead byte is kept in
+  // `pending` for the next one); none for a byte the box does not take.
+  std::optional<std::string> AcceptedCharacter(unsigned char byte, std::uint32_t& pending) const;
   void ReleaseResources();
 
   int lastMessage_ = 0;

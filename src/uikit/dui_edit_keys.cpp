@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/text/gbk.h"
 #include "uikit/dui_edit.h"
@@ -112,12 +115,7 @@ void DuiEdit::EditingKey(int w, int c, int code, int f) {
     case 'C':
       if (mode_ != ModePassword) SetClipboardGbk(selected_);
       break;
-    case 'V':
-      if (mode_ != ModeReadOnly) {
-        // Every byte goes through the typing filters, which drop line breaks.
-        for (const char byte : ClipboardGbk()) TypedByte(w, c, static_cast<unsigned char>(byte), f);
-      }
-      break;
+    case 'V': PasteText(w, c, f, ClipboardGbk()); break;
     case 'X':
       if (mode_ != ModeReadOnly && mode_ != ModePassword && !selected_.empty()) {
         SetClipboardGbk(selected_);
@@ -129,26 +127,60 @@ void DuiEdit::EditingKey(int w, int c, int code, int f) {
   }
 }
 
-void DuiEdit::TypedByte(int w, int c, unsigned char byte, int f) {
-  if (mode_ == ModeReadOnly) return;
-  std::uint32_t& pending = Kit().EditLeadByte;
+std::optional<std::string> DuiEdit::AcceptedCharacter(unsigned char byte, std::uint32_t& pending) const {
   const bool acceptsDoubleByte = mode_ == ModeNormal || mode_ == ModePassword;
-  if (byte == 8) {
-    DeleteBack(w, c, f);
-  } else if (pending != 0 && acceptsDoubleByte && IsTrailByte(byte)) {
+  if (pending != 0 && acceptsDoubleByte && IsTrailByte(byte)) {
     // The second byte of a two-byte character; below 128 it would otherwise
     // be taken for a character of its own.
     const std::string character{static_cast<char>(pending), static_cast<char>(byte)};
     pending = 0;
-    InsertText(w, c, f, character);
-  } else if (byte >= 31 && byte <= 126) {
-    const bool digit = byte >= '0' && byte <= '9';
-    if (mode_ == ModeDigits && !digit) return;
-    if (mode_ == ModeDecimal && !digit && byte != '.') return;
-    InsertText(w, c, f, std::string(1, static_cast<char>(byte)));
-  } else if (byte >= 128 && acceptsDoubleByte) {
-    pending = byte;
+    return character;
   }
+  if (byte >= 31 && byte <= 126) {
+    const bool digit = byte >= '0' && byte <= '9';
+    if (mode_ == ModeDigits && !digit) return std::nullopt;
+    if (mode_ == ModeDecimal && !digit && byte != '.') return std::nullopt;
+    return std::string(1, static_cast<char>(byte));
+  }
+  if (byte >= 128 && acceptsDoubleByte) pending = byte;
+  return std::nullopt;
+}
+
+void DuiEdit::TypedByte(int w, int c, unsigned char byte, int f) {
+  if (mode_ == ModeReadOnly) return;
+  if (byte == 8) return DeleteBack(w, c, f);
+  if (const std::optional<std::string> character = AcceptedCharacter(byte, Kit().EditLeadByte))
+    InsertText(w, c, f, *character);
+}
+
+void DuiEdit::PasteText(int w, int c, int f, const std::string& gbk) {
+  if (mode_ == ModeReadOnly) return;
+  if (!selected_.empty()) DeleteBack(w, c, f);
+  // The characters the typing filters let through (line breaks and control bytes dropped,
+  // a digits box keeps its digits), each refused whole when it would pass the maximum
+  // length, as typed ones are; then one insertion, laid out and drawn once, however long.
+  const std::size_t room =
+      maxLength_ > 0 ? std::size_t(std::max<int>(0, maxLength_ - int(text_.size()))) : std::string::npos;
+  std::string accepted;
+  int characters = 0;
+  std::uint32_t pending = 0;
+  for (const char byte : gbk) {
+    const std::optional<std::string> character = AcceptedCharacter(static_cast<unsigned char>(byte), pending);
+    if (!character || accepted.size() + character->size() > room) continue;
+    accepted += *character;
+    ++characters;
+  }
+  if (accepted.empty()) return Paint(w, c, f);
+  const int at = ByteIndexOfChar(text_, caret_);
+  if (at > 0) {
+    text_.insert(std::size_t(at - 1), accepted);
+  } else {
+    text_ += accepted;
+  }
+  // MoveCaret steps over the last character.
+  caret_ += characters - 1;
+  anchor_ = caret_;
+  MoveCaret(w, c, f, true);
 }
 
 void DuiEdit::InsertText(int w, int c, int f, const std::string& character) {

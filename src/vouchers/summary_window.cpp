@@ -216,7 +216,7 @@ void SummaryWindow::AttachKit() {
   noticeLook.GradientMode = 0;
   noticeLook.GradientStart = noticeLook.GradientEnd = uikit::ColorToArgb(0xFFFFFF, 230);
   notice_ = &kit_->DrawLabel(kSummaryNotice, noticeLook);
-  notice_->Visible(0);
+  notice_->ShowOnScreen(false);
   core::ImageButtonRowLook buttonLook;
   buttonLook.top = 68;
   buttonLook.width = 68;
@@ -281,7 +281,7 @@ void SummaryWindow::ShowNotice(const std::string& text) {
   form_->SetText(kSummaryNotice, text);
   if (notice_) {
     notice_->Text(text);
-    notice_->Visible(shown ? 1 : 0);
+    notice_->ShowOnScreen(shown);
   } else {
     form_->SetVisible(kSummaryNotice, shown);
   }

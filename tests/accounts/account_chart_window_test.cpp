@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "accounts/general_account_editor.h"
+#include "accounts/general_accounts.h"
 #include "chart_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -14,6 +15,7 @@
 #include "platform/ini/ini_file.h"
 #include "printing/grid_print.h"
 #include "support/kit_start.h"
+#include "support/leaving_typed_work.h"
 
 namespace {
 
@@ -249,6 +251,57 @@ TEST_F(ChartWindow, PrintsTheChartGridWithTheUnitInTheHeader) {
 TEST_F(ChartWindow, TheSkinSwitchIsRememberedUnderTheWindowCaption) {
   Run([&](accounts::AccountChartWindow& w) { w.SwitchSkin(4); });
   EXPECT_EQ(platform::IniRead(unit.folder / "dycc.ini", "皮肤", "科目设置", ""), unit.folder / "skin/bk/4.jpg");
+}
+
+// A new account typed into 一级科目编辑 and not saved: Esc or the close button of the editor,
+// or of 科目设置 while the editor holds it, asks first; 是 adds the account, 否 drops it, 取消
+// keeps the windows with it.
+TEST_F(ChartWindow, LeavingWithANewAccountTypedAsksFirst) {
+  const std::string question = "是否保存当前科目？";
+  std::vector<std::string> names = {"库存现金", "短期借款", "管理费用"};  // the nameless record is no account
+  int typed = 0;
+  for (const bool fromTheChart : {false, true})
+    for (const testsupport::LeavingCase& c : testsupport::LeavingCases()) {
+      SCOPED_TRACE(std::string(fromTheChart ? "科目设置" : "一级科目编辑") + ", " + c.name);
+      const std::string name = "银行存款" + std::to_string(++typed);
+      bool editorOpen = false, chartOpen = false;
+      messages.clear();
+      platform::forms::ScopedModalHandler answering([&](const ModalRequest& r) {
+        ModalAnswer answer;
+        if (r.kind == ModalKind::KitMessageBox || r.kind == ModalKind::MessageBox) {
+          messages.push_back(r.text);
+          if (r.text == question) answer.button = c.answer;
+        }
+        if (r.kind == ModalKind::Form && r.form && r.form->Name() == accounts::kAccountChartFormName) {
+          platform::forms::ProcessEvents();
+          accounts::AccountChartWindow& w = *accounts::AccountChartWindow::Active();
+          platform::forms::Form& e = *w.Editor()->Form();
+          e.SetText("编号框", std::to_string(1100 + typed));
+          e.SetText("快捷框", "yhck" + std::to_string(typed));
+          e.SetText("名称框", name);
+          e.SetChecked("单选框1", true);
+          EXPECT_TRUE(testsupport::Leave(fromTheChart ? w.Form().Window() : e.Window(), c));
+          editorOpen = platform::forms::FindForm(accounts::kAccountEditorFormName) != nullptr;
+          chartOpen = platform::forms::FindForm(accounts::kAccountChartFormName) != nullptr;
+        }
+        return answer;
+      });
+      accounts::AccountChartSetup setup;
+      setup.tables = unit.tables;
+      setup.programFolder = unit.folder.path();
+      accounts::AccountChartWindow window(setup);
+      window.Run(nullptr);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages[0], question);
+      EXPECT_EQ(editorOpen, !c.closes);
+      EXPECT_EQ(chartOpen, !(fromTheChart && c.closes)) << "the chart goes only when it was left";
+      if (c.saves) names.push_back(name);
+      std::vector<accounts::GeneralAccount> chart;
+      ASSERT_TRUE(accounts::ReadGeneralAccounts(unit.tables, chart));
+      std::vector<std::string> stored;
+      for (const accounts::GeneralAccount& account : chart) stored.push_back(account.name);
+      EXPECT_EQ(stored, names);
+    }
 }
 
 }  // namespace

@@ -97,6 +97,31 @@ TEST(TypedWork, IsWhatDiffersFromTheTextsKeptAtTheLastLoadOrSave) {
   delete form;
 }
 
+// A tree's work is its items with their levels: one added, renamed, moved under another or
+// deleted is typed work; an item put back as it was is not.
+TEST(TypedWork, CountsATreesItemsAndLevels) {
+  platform::forms::FormDefinition definition;
+  definition.name = "分组窗口";
+  definition.controls = {{"分组树", ControlKind::TreeView, 8, 8, 200, 200}};
+  Form form(definition);
+  const int top = form.TreeAddItem("分组树", -1, "管理员");
+  core::TypedWork typed(form, {"分组树"});
+  typed.KeepAsSaved();
+  const int added = form.TreeAddItem("分组树", -1, "会计");
+  EXPECT_TRUE(typed.Unsaved()) << "an item added";
+  form.TreeDeleteItem("分组树", added);
+  EXPECT_FALSE(typed.Unsaved()) << "the item deleted again";
+  form.TreeSetItemText("分组树", top, "系统管理员");
+  EXPECT_TRUE(typed.Unsaved()) << "an item renamed";
+  form.TreeSetItemText("分组树", top, "管理员");
+  form.TreeAddItem("分组树", -1, "会计");
+  typed.KeepAsSaved();
+  form.TreeClear("分组树");
+  const int parent = form.TreeAddItem("分组树", -1, "管理员");
+  form.TreeAddItem("分组树", parent, "会计");
+  EXPECT_TRUE(typed.Unsaved()) << "the same titles at another level";
+}
+
 TEST(TypedWork, CountsTheTextOfAnOpenCellEditor) {
   AskingWindow w;
   platform::grid::GridControl& grid = *w.form->Grid("表格");

@@ -87,7 +87,8 @@ TEST_F(DataWindows, RepairStepsItsProgressBarAndStaysOpenUntilTheEnd) {
   QApplication::processEvents();
   auto* bar = form->Window()->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
-  // The status line the form keeps hidden is drawn hidden until the pass starts.
+  // The status line the form keeps hidden is drawn hidden until the pass starts, and hidden
+  // again once it ends.
   uikit::DuiLabel* status = DrawnLabel(*form, "修复正在运行中");
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Visible(), 0) << "shown at the opening";
@@ -104,6 +105,7 @@ TEST_F(DataWindows, RepairStepsItsProgressBarAndStaysOpenUntilTheEnd) {
   EXPECT_LT(seen.front(), 100) << "a step while the pass runs";
   EXPECT_EQ(seen.back(), 100);
   EXPECT_TRUE(statusShown) << "the status line while the pass runs";
+  EXPECT_EQ(status->Visible(), 0) << "the status line after the pass";
   EXPECT_EQ(platform::forms::FindForm(datamgmt::kRepairWindowName), form);
   EXPECT_NE(form->Text("错误汇总框").find("商品编号：G2999"), std::string::npos);
   platform::forms::CloseForm(form);

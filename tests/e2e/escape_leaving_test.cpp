@@ -23,6 +23,7 @@
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
+#include "datamgmt/transfer_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "platform/forms/form.h"
@@ -32,6 +33,8 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "vouchers/voucher_layout.h"
@@ -229,6 +232,89 @@ TEST_F(EscLeaving, PageKeysMoveTheChosenAccount) {
   });
   ASSERT_TRUE(PickSettingsItem("科目设置"));
   EXPECT_TRUE(driven);
+}
+
+// Esc over typed work asks, with the real keyboard and the box answered on the screen: a new
+// account typed into 一级科目编辑, Esc answered 取消 keeps the editor with it, answered 否
+// drops it and closes the editor (the chart stays). The editor's print preview closes on Esc.
+// 数据转移's buttons take Return: 退出 reached by Tab and Return closes the window.
+TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool driven = false;
+  driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chartForm) {
+    driven = true;
+    accounts::AccountChartWindow* chart = accounts::AccountChartWindow::Active();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->Editor(), nullptr);
+    Form& editor = *chart->Editor()->Form();
+    const QPointer<QWidget> editorWindow = editor.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, editorWindow) >= 0; }));
+
+    // 打印: the preview, then Esc.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    ClickControl(editor, "按钮5");
+    QPointer<QWidget> preview;
+    ASSERT_TRUE(BecomesTrue(
+        [&] {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QString::fromUtf8("打印预览") &&
+                std::find(before.begin(), before.end(), w) == before.end())
+              preview = w;
+          return preview && e2e::KeyboardIn(x, preview);
+        },
+        10000))
+        << "打印 showed no preview with the keyboard";
+    SaveScreen("esc_chart_print_preview");
+    x.Key(XK_Escape);
+    EXPECT_TRUE(BecomesTrue([&] { return !preview || !preview->isVisible(); })) << "Esc left the preview open";
+
+    // A new account typed, then Esc: 取消 keeps it, 否 drops it.
+    platform::forms::Delay(300);
+    ClickControl(editor, "名称框");
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, editorWindow) && editor.Control("名称框")->hasFocus(); }))
+        << "a click on 名称框 gave it no keyboard";
+    x.Type("yhck");
+    ASSERT_TRUE(BecomesTrue([&] { return editor.Text("名称框") == "yhck"; }))
+        << "the name went elsewhere: 名称框 holds \"" << editor.Text("名称框") << "\"";
+    std::vector<std::string> asked;
+    std::string answer = "取消";
+    const platform::forms::ScopedModalHandler answers(
+        BoxesAnsweredOnTheScreen([&](const std::string&) { return answer; }, asked));
+    x.Key(XK_Escape);
+    EXPECT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "Esc asked nothing over the typed account";
+    platform::forms::Delay(300);
+    ASSERT_TRUE(editorWindow && editorWindow->isVisible()) << "取消 closed the editor";
+    EXPECT_EQ(editor.Text("名称框"), "yhck") << "取消 lost the typed name";
+    answer = "否";
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, editorWindow); })) << "the editor lost the keyboard";
+    x.Key(XK_Escape);
+    EXPECT_TRUE(BecomesTrue([&] { return !editorWindow || !editorWindow->isVisible(); })) << "否 kept the editor";
+    EXPECT_EQ(asked, (std::vector<std::string>{"是否保存当前科目？", "是否保存当前科目？"}));
+    EXPECT_NE(platform::forms::FindForm(accounts::kAccountChartFormName), nullptr) << "the chart stays";
+    EXPECT_TRUE(LeftByEsc(chartForm)) << "the chart stayed after Esc";
+  });
+  ASSERT_TRUE(PickSettingsItem("科目设置"));
+  EXPECT_TRUE(driven);
+
+  // 数据转移: Tab to 退出, Return.
+  const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), e2e::kToolsMenuButtonStyle);
+  ASSERT_NE(tools, nullptr);
+  ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(MainWidget(), tools->GetRect()), {"数据管理", "数据转移"}));
+  Form* transfer = nullptr;
+  ASSERT_TRUE(BecomesTrue([&] {
+    transfer = platform::forms::FindForm(datamgmt::kTransferWindowName);
+    return transfer && ShownWithTheKeyboard(transfer->Window());
+  }));
+  const QPointer<QWidget> transferWindow = transfer->Window();
+  QWidget* exit = transfer->Control(datamgmt::kTransferExitButton);
+  for (int tab = 0; tab < 12 && !exit->hasFocus(); ++tab) {
+    x.Key(XK_Tab);
+    platform::forms::Delay(100);
+  }
+  ASSERT_TRUE(exit->hasFocus()) << "Tab never reached 退出";
+  x.Key(XK_Return);
+  EXPECT_TRUE(BecomesTrue([&] { return !transferWindow || !transferWindow->isVisible(); }))
+      << "Return on 退出 left 数据转移 open";
 }
 
 }  // namespace

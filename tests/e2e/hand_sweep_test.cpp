@@ -7,6 +7,8 @@
 // control added later is swept too. In every window:
 // - it shows where a user sees it: mapped, above its owner and the main window, under no
 //   other window of the program, inside the screen (read from the X stacking);
+// - the labels it keeps hidden leave no pixels on the screen (财务单据 also at its second
+//   opening);
 // - Tab visits every enabled control once and comes back to the first;
 // - its drawn maximise button fills the work area and restores the former place; its
 //   minimise takes it down, and the task bar (under a window manager) or what opened it
@@ -95,8 +97,6 @@ using e2e::StackPlace;
 using platform::forms::Form;
 
 constexpr int kDragX = 60, kDragY = 40;
-// The style of the main window's caption button that pops up the tools menu.
-constexpr int kToolsMenuButtonStyle = 32;
 
 // Lets the program take in the input sent and draw what it changed.
 void Settle(int ms = 150) { platform::forms::Delay(ms); }
@@ -600,6 +600,12 @@ class HandSweep : public e2e::ScreenProgramTest {
     for (const std::string& fault : faults) ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
   }
 
+  // The labels the window keeps hidden leave no pixels on the screen.
+  void CheckHiddenLabels(const QWidget* window, const std::string& name, const std::string& when) {
+    for (const std::string& fault : e2e::HiddenLabelsOnScreen(window))
+      ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
+  }
+
   // Tab from the control the window opened with visits every enabled control once and
   // comes back to it.
   void CheckKeyboardWalk(Form& form, const std::string& name) {
@@ -774,6 +780,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     Settle(200);
     Shot(std::to_string(swept.size()) + "_" + name);
     CheckInSight(window, opener.owner, name, "as it opened");
+    CheckHiddenLabels(window, name, "as it opened");
     if (companionToClick == &form) {
       companionToClick = nullptr;
       HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
@@ -856,6 +863,24 @@ TEST_F(HandSweep, TheTilesWindowsAnswerTheHand) {
   Shot("main");
   SweepTheTiles();
   EXPECT_GE(swept.size(), 6u);
+  // 财务单据 opened again (its labels were once drawn anew over the last opening's state).
+  {
+    SCOPED_TRACE("财务单据, its second opening");
+    HeldClick(e2e::ScreenMiddleOf(MainWidget(), main->Tile(6).GetRect()));
+    Form* documents = nullptr;
+    ASSERT_TRUE(BecomesTrue([&] {
+      documents = platform::forms::FindForm(documents::kDocumentsWindowName);
+      return documents && StackPlace(x, documents->Window()) >= 0;
+    }));
+    Settle(300);
+    const QPointer<QWidget> window = documents->Window();
+    Shot("documents_second_opening");
+    CheckHiddenLabels(window, documents::kDocumentsWindowName, "at its second opening");
+    if (const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose))
+      ClickDrawnOnScreen(window, *close);
+    BecomesTrue([&] { return !window || !window->isVisible(); });
+    if (window && window->isVisible()) platform::forms::CloseFormUnasked(documents);
+  }
   CheckCaptionDrag(*main->Form(), "after its windows were opened and closed, 财务单据 among them", "main");
   Shot("main_after_the_tiles");
 }
@@ -877,7 +902,7 @@ TEST_F(HandSweep, TheLinksWindowsAnswerTheHand) {
 TEST_F(HandSweep, TheMenusWindowsAnswerTheHand) {
   ASSERT_NO_FATAL_FAILURE(StartAndRestoreTheMainWindow());
   QWidget* mainWidget = MainWidget();
-  const uikit::DuiCaptionButton* toolsButton = testsupport::DrawnCaptionButton(mainWidget, kToolsMenuButtonStyle);
+  const uikit::DuiCaptionButton* toolsButton = testsupport::DrawnCaptionButton(mainWidget, e2e::kToolsMenuButtonStyle);
   ASSERT_NE(toolsButton, nullptr);
   const std::map<std::string, const uikit::DuiControl*> menuOpeners = {{app::kSettingsMenuGroup, &main->Link(7)},
                                                                        {app::kToolsMenuGroup, toolsButton}};

@@ -10,11 +10,14 @@
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +33,9 @@
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_label.h"
+#include "uikit/dui_window_registry.h"
+#include "uikit/kit_instance.h"
 #include "uikit/message_box.h"
 
 namespace e2e {
@@ -220,6 +226,74 @@ QWidget* OpenMessageBox() {
 
 bool KeyboardIn(const XSession& x, const QWidget* window) {
   return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+QImage ScreenPixelsOf(const QWidget* window, const QRect& area) {
+  const QPoint at = window->mapToGlobal(area.topLeft());
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen->grabWindow(0, at.x(), at.y(), area.width(), area.height()).toImage();
+}
+
+namespace {
+
+// A colour on the screen as the kit's background holds it (0x00BBGGRR), within a step of
+// rounding on each channel.
+bool SameColour(QRgb screen, platform::win::COLORREF background) {
+  const int r = int(background & 0xFF), g = int((background >> 8) & 0xFF), b = int((background >> 16) & 0xFF);
+  return std::abs(qRed(screen) - r) <= 8 && std::abs(qGreen(screen) - g) <= 8 && std::abs(qBlue(screen) - b) <= 8;
+}
+
+const uikit::DuiWindowRecord* KitRecordOf(const QWidget* window) {
+  const platform::win::HWND handle = platform::win::WindowFromWidget(const_cast<QWidget*>(window));
+  for (int group = 0; group < core::kKitGroupCount; ++group) {
+    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+    if (const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(handle)))
+      if (record->BackDC) return record;
+  }
+  return nullptr;
+}
+
+QRect Place(const uikit::KitRect& r) { return QRect(int(r.x), int(r.y), int(r.width), int(r.height)); }
+
+}  // namespace
+
+std::vector<std::string> HiddenLabelsOnScreen(const QWidget* window) {
+  std::vector<std::string> shown;
+  const uikit::DuiWindowRecord* record = window ? KitRecordOf(window) : nullptr;
+  if (record == nullptr) return shown;
+  // What may lie over a hidden label: the visible drawn controls and the window's widgets.
+  std::vector<QRect> over;
+  for (const uikit::DuiControlRecord& control : record->Controls)
+    if (control.Object && control.Object->Visible() != 0 && (control.Enabled & 1)) over.push_back(Place(control.Rect));
+  // The widgets that draw: every visible one but the form's client area, which lets the kit's
+  // drawing through.
+  for (const QWidget* child : window->findChildren<QWidget*>()) {
+    if (!child->isVisible() || child->isWindow() || child->objectName() == "client") continue;
+    over.push_back(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
+  }
+  for (const uikit::DuiControlRecord& control : record->Controls) {
+    auto* label = dynamic_cast<uikit::DuiLabel*>(control.Object);
+    if (label == nullptr || label->Visible() != 0) continue;
+    const QRect place = Place(control.Rect).intersected(window->rect());
+    if (place.isEmpty()) continue;
+    const QImage screen = ScreenPixelsOf(window, place);
+    int judged = 0, differing = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+      for (int x = place.left(); x <= place.right(); ++x) {
+        const QPoint point(x, y);
+        if (std::any_of(over.begin(), over.end(), [&](const QRect& r) { return r.contains(point); })) continue;
+        ++judged;
+        if (!SameColour(screen.pixel(x - place.left(), y - place.top()), platform::win::GetPixel(record->BackDC, x, y)))
+          ++differing;
+      }
+    // A label's strokes cover far more than a fiftieth of its place.
+    if (judged > 0 && differing * 50 > judged)
+      shown.push_back("the hidden label at (" + std::to_string(place.x()) + ", " + std::to_string(place.y()) + ") " +
+                      std::to_string(place.width()) + "x" + std::to_string(place.height()) + " \"" + label->Text() +
+                      "\" (" + std::to_string(differing) + " of " + std::to_string(judged) +
+                      " pixels not the background)");
+  }
+  return shown;
 }
 
 }  // namespace e2e

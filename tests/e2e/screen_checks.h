@@ -1,7 +1,9 @@
 #pragma once
 // What a window test reads off the X server while the program runs: where a window is in
 // the stacking, which window has the keyboard, and a wait for either to come true.
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@ class DuiControl;
 }
 
 namespace e2e {
+
+// The style of the main window's caption button that pops up the tools menu (工具帮助).
+inline constexpr int kToolsMenuButtonStyle = 32;
 
 // A whole-program test read and driven from outside on a real X server (skipped on any
 // other platform): the sign-in it meets is answered with the first operator and counted.
@@ -86,5 +91,15 @@ QWidget* OpenMessageBox();
 
 // The X server and Qt both give the keyboard to that top-level window.
 bool KeyboardIn(const XSession& x, const QWidget* window);
+
+// The screen's pixels of a rectangle of the window (in its own coordinates), as the X server
+// shows them.
+QImage ScreenPixelsOf(const QWidget* window, const QRect& area);
+
+// The labels the kit keeps hidden on the window whose places on the screen show something
+// other than the window's background there: a hidden label still drawn. The pixels of the
+// visible drawn controls and widgets over such a place are left out (a place wholly under
+// them is not judged). Each is named by its place and the text it holds.
+std::vector<std::string> HiddenLabelsOnScreen(const QWidget* window);
 
 }  // namespace e2e

@@ -41,9 +41,6 @@ namespace {
 using e2e::BecomesTrue;
 using platform::forms::Form;
 
-// The style of the main window's caption button that pops up the tools menu.
-constexpr int kToolsMenuButton = 32;
-
 enum class Opener { Tile, Link, ToolsMenu, SettingsMenu, RosterLink };
 
 struct WalkedWindow {
@@ -111,7 +108,7 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
     case Opener::Link: HeldClick(OnMain(main->Link(wanted.number))); break;
     case Opener::SettingsMenu: ClickMenuItem(OnMain(main->Link(7)), wanted.menuPath); break;
     case Opener::ToolsMenu: {
-      const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), kToolsMenuButton);
+      const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), e2e::kToolsMenuButtonStyle);
       ASSERT_NE(tools, nullptr);
       ClickMenuItem(OnMain(*tools), wanted.menuPath);
       break;

@@ -9,9 +9,11 @@
 #include "operators/operator_tables.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
+#include "support/leaving_typed_work.h"
 #include "support/test_support.h"
 #include "uikit/kit_instance.h"
 
@@ -40,13 +42,18 @@ class GroupEditor : public ::testing::Test {
     platform::TableClose(h);
   }
 
-  std::vector<std::string> Run(std::function<void(platform::forms::Form&)> drive) {
+  // `answer` gives the button a message box is answered with (0, none, by default).
+  std::vector<std::string> Run(std::function<void(platform::forms::Form&)> drive,
+                               std::function<int(const std::string&)> answer = {}) {
     std::vector<std::string> messages;
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
+      ModalAnswer given;
+      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox) {
         messages.push_back(request.text);
+        if (answer) given.button = answer(request.text);
+      }
       if (request.kind == ModalKind::Form && request.form) drive(*request.form);
-      return ModalAnswer{};
+      return given;
     });
     operators::GroupEditorSetup setup;
     setup.kit = &kit;
@@ -152,6 +159,45 @@ TEST_F(GroupEditor, SelectingAGroupReadFromTheTableOpensItsTitleForRenaming) {
     EXPECT_EQ(f.TreeItemText(kTree, 1), "财务");
   });
   EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// A group added and not saved: Esc or the close button asks first; 是 saves it, 否 drops it,
+// 取消 keeps the editor with it.
+TEST_F(GroupEditor, LeavingWithAGroupAddedAsksFirst) {
+  const std::string question = "是否保存当前登录权限分组？";
+  std::vector<std::string> titles = Titles();
+  int added = 0;
+  for (const testsupport::LeavingCase& c : testsupport::LeavingCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "出纳" + std::to_string(++added);
+    bool openAfter = false;
+    const auto messages = Run(
+        [&](platform::forms::Form& f) {
+          f.TreeSetCurrentItem(kTree, 0);
+          Click(f, "同级按钮");
+          QLineEdit* editor = OpenEditor(f);
+          ASSERT_NE(editor, nullptr);
+          editor->selectAll();
+          editor->insert(QString::fromStdString(name));
+          testsupport::SendKey(editor, Qt::Key_Return);
+          ASSERT_TRUE(testsupport::Leave(f.Window(), c));
+          openAfter = platform::forms::FindForm(operators::kGroupEditorName) != nullptr;
+        },
+        [&](const std::string& text) { return text == question ? c.answer : 0; });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], question);
+    EXPECT_EQ(openAfter, !c.closes);
+    if (c.saves) titles.push_back(name + "/1");
+    EXPECT_EQ(Titles(), titles);
+  }
+  // Nothing changed: the editor closes unasked.
+  bool openAfter = true;
+  const auto messages = Run([&](platform::forms::Form& f) {
+    testsupport::PressEscape(f.Window());
+    openAfter = platform::forms::FindForm(operators::kGroupEditorName) != nullptr;
+  });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(openAfter);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -222,6 +224,25 @@ TEST_F(LoginWindowTest, TheKeyboardAloneSignsIn) {
   });
   ASSERT_TRUE(outcome.signedIn) << (messages.empty() ? "" : messages[0]);
   EXPECT_EQ(outcome.login.operatorName, "yyy");
+}
+
+// A paste of any length into the password box goes in at once and keeps a password's worth
+// (64 bytes): 240,000 characters once took the program minutes, a layout per character.
+TEST_F(LoginWindowTest, AHugePasteIntoThePasswordBoxKeepsAPasswordsWorth) {
+  Run([](operators::LoginWindow& w) {
+    platform::forms::Form& f = w.Form();
+    QWidget* window = f.Window();
+    window->show();
+    window->activateWindow();
+    platform::forms::ProcessEvents();
+    f.Focus(kUnitBox);
+    platform::forms::ProcessEvents();
+    Key(Qt::Key_Tab);  // the password box
+    ASSERT_EQ(QApplication::focusWidget(), window);
+    QGuiApplication::clipboard()->setText(QString(240000, QChar('9')));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.PasswordBox().Text(), std::string(64, '9'));
+  });
 }
 
 TEST_F(LoginWindowTest, PasswordChangeChecksThenStoresTheNewPassword) {

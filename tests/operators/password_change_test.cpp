@@ -86,14 +86,26 @@ TEST(PasswordChange, AFailedWriteKeepsTheOldPassword) {
   EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
 }
 
-TEST_F(PasswordChangeOnTable, AnEmptyNewPasswordIsRefusedAndTheOldOneStillSignsIn) {
-  auto result = WriteNewPassword(path, fixture::kTablePassword, records, 0, 0, "", fixture::kCheap);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, kEmptyNewPasswordMessage);
-  std::vector<OperatorRecord> stored;
-  ASSERT_TRUE(ReadOperatorRecords(path, fixture::kTablePassword, stored));
-  EXPECT_TRUE(CheckLogin(stored, "管理员", "yyy", "168", "演示单位").ok) << "the only operator can still sign in";
-  EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
+// An empty password, or one longer than the sign-in's box takes (64 bytes, a Chinese
+// character counting 2), would lock the operator out: refused, the old one still signs in.
+TEST_F(PasswordChangeOnTable, APasswordTheSignInCannotTakeIsRefusedAndTheOldOneStillSignsIn) {
+  const struct {
+    std::string password;
+    std::string message;
+  } cases[] = {{"", kEmptyNewPasswordMessage},
+               {std::string(65, 'p'), "密码不能超过64个字符（一个汉字算两个）"},
+               {testsupport::Repeated("密", 33), "密码不能超过64个字符（一个汉字算两个）"}};
+  for (const auto& c : cases) {
+    auto result = WriteNewPassword(path, fixture::kTablePassword, records, 0, 0, c.password, fixture::kCheap);
+    EXPECT_FALSE(result.ok) << c.password;
+    EXPECT_EQ(result.message, c.message);
+    std::vector<OperatorRecord> stored;
+    ASSERT_TRUE(ReadOperatorRecords(path, fixture::kTablePassword, stored));
+    EXPECT_TRUE(CheckLogin(stored, "管理员", "yyy", "168", "演示单位").ok) << "the only operator can still sign in";
+    EXPECT_TRUE(VerifyOperatorPassword(records[0].passwordHashes[0], "168"));
+  }
+  EXPECT_TRUE(WriteNewPassword(path, fixture::kTablePassword, records, 0, 0, std::string(64, 'p'), fixture::kCheap).ok)
+      << "the longest the sign-in takes";
 }
 
 }  // namespace

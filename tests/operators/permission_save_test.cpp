@@ -96,6 +96,11 @@ TEST_F(PermissionSaving, RefusalsLeaveTheTableAsItWas) {
       {"group wider than its field", "一二三四五六七八九十一二三四五六", {}, false, "分组"},
       {"name with a list separator", "出纳", {{"李|四", "", "x", ""}}, false, "姓名"},
       {"new operator without a password", "出纳", {{"李四", "", "", ""}}, false, "请为操作员"},
+      {"a password longer than the sign-in takes",
+       "出纳",
+       {{"李四", "", std::string(65, 'p'), ""}},
+       false,
+       "操作员“李四”的密码不能超过64个字符"},
       {"the only administrator group loses its right", "管理员", {{"yyy", "h", "", ""}}, false, "保存后将没有"},
       {"the administrator group without operators", "管理员", {}, true, "保存后将没有"},
   };

@@ -15,9 +15,15 @@
 
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
+#include "operators/unit_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
+#include "support/kit_start.h"
+#include "support/leaving_typed_work.h"
 #include "support/test_support.h"
 
 namespace {
@@ -386,6 +392,51 @@ TEST_F(Units, EachTextBoxIsHeldToItsFieldWidth) {
     UnitRecord saved = Read().back();
     const UnitBoxes stored{UnitCodeText(saved.code), saved.name, saved.address, saved.legal, saved.phone};
     EXPECT_EQ(stored.*c.box, fitting.*c.box);
+  }
+}
+
+// A unit typed after 新建 and not saved: Esc or the close button of 设置核算单位 asks first;
+// 是 adds it, 否 drops it, 取消 keeps the window with it.
+TEST_F(Units, TheUnitWindowAsksBeforeDroppingATypedUnit) {
+  testsupport::StartKitsOnce();
+  const std::string question = "是否保存当前核算单位？";
+  std::vector<std::string> names = {"演示单位"};
+  int typed = 0;
+  for (const testsupport::LeavingCase& c : testsupport::LeavingCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string code = std::to_string(1002 + typed), name = "分公司" + std::to_string(++typed);
+    std::vector<std::string> asked;
+    bool openAfter = false;
+    platform::forms::ScopedModalHandler handler([&](const platform::forms::ModalRequest& r) {
+      platform::forms::ModalAnswer answer;
+      if (r.kind == platform::forms::ModalKind::Form && r.form && r.form->Name() == kUnitWindowName) {
+        platform::forms::Form& f = *r.form;
+        f.Click("按钮1");  // 新建
+        f.SetText("代码编辑框", code);
+        f.SetText("名称编辑框", name);
+        EXPECT_TRUE(testsupport::Leave(f.Window(), c));
+        openAfter = platform::forms::FindForm(kUnitWindowName) != nullptr;
+      } else if (r.kind == platform::forms::ModalKind::MessageBox ||
+                 r.kind == platform::forms::ModalKind::KitMessageBox) {
+        asked.push_back(r.text);
+        if (r.text == question) answer.button = c.answer;
+      }
+      return answer;
+    });
+    UnitWindowSetup window;
+    window.kit = &core::Kit(core::KitGroup::System);
+    window.programFolder = folder.path();
+    window.templateUnitFolder = folder / "ys/hsk/1001";
+    window.tablePassword = [] { return std::string(fixture::kTablePassword); };
+    window.signedInUnitCode = "1001";
+    ShowUnitWindow(nullptr, window);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0], question);
+    EXPECT_EQ(openAfter, !c.closes);
+    if (c.saves) names.push_back(name);
+    std::vector<std::string> stored;
+    for (const UnitRecord& unit : Read()) stored.push_back(unit.name);
+    EXPECT_EQ(stored, names);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <filesystem>
 
 #include "personnel/option_list.h"
@@ -12,9 +13,11 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "support/key_typing.h"
+#include "support/leaving_typed_work.h"
 #include "support/test_support.h"
 
 using namespace personnel::editing;
@@ -25,7 +28,7 @@ namespace {
 class OptionListWindowTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (Form* f = platform::forms::FindForm(kOptionWindowName)) platform::forms::CloseForm(f);
+    if (Form* f = platform::forms::FindForm(kOptionWindowName)) platform::forms::CloseFormUnasked(f);
     platform::forms::ProcessEvents();
     platform::TableCloseAll();
   }
@@ -114,4 +117,55 @@ TEST_F(OptionListWindowTest, SaveChoosesTheItemTooLongAndWritesNothing) {
   EXPECT_EQ(form.TreeCurrentItem(kOptionTree), Find(form, name));
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/" + kOptionTableFile));
   EXPECT_EQ(platform::IniRead(folder.path() + "/rsk/dycc.ini", "人事可选", "职称", "缺"), "缺");
+}
+
+namespace {
+
+// The in-place editor the option tree has open, or null.
+QLineEdit* OpenOptionEditor(Form& form) {
+  for (QLineEdit* editor : form.Control(kOptionTree)->findChildren<QLineEdit*>())
+    if (editor->isVisible()) return editor;
+  return nullptr;
+}
+
+}  // namespace
+
+// An option added and not saved: Esc or the close button asks first; 是 saves it, 否 drops
+// it, 取消 keeps the window with it.
+TEST_F(OptionListWindowTest, LeavingWithAnOptionAddedAsksFirst) {
+  platform::IniWrite(folder.path() + "/rsk/dycc.ini", "创建字段表", "表格字段", "文化程度!10!10");
+  const std::string question = "是否保存当前可选项目？";
+  std::vector<OptionItem> saved = {{"文化程度", 1}};
+  int added = 0;
+  for (const testsupport::LeavingCase& c : testsupport::LeavingCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "学历" + std::to_string(++added);
+    Form& form = Open();
+    form.TreeSetCurrentItem(kOptionTree, Find(form, "文化程度"));
+    form.Click("按钮1");
+    QLineEdit* editor = OpenOptionEditor(form);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QString::fromStdString(name));
+    testsupport::SendKey(editor, Qt::Key_Return);
+    messages.clear();
+    {
+      platform::forms::ScopedModalHandler answering([&](const platform::forms::ModalRequest& r) {
+        messages.push_back(r.text);
+        platform::forms::ModalAnswer answer;
+        if (r.text == question) answer.button = c.answer;
+        return answer;
+      });
+      ASSERT_TRUE(testsupport::Leave(form.Window(), c));
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], question);
+    Form* open = platform::forms::FindForm(kOptionWindowName);
+    EXPECT_EQ(open != nullptr, !c.closes);
+    if (open) platform::forms::CloseFormUnasked(open);
+    platform::forms::ProcessEvents();
+    if (c.saves) saved.push_back({name, 2});
+    std::string error;
+    EXPECT_EQ(ReadOptionTree(folder.books(), folder.path(), &error), saved);
+  }
 }

@@ -282,6 +282,45 @@ TEST_F(EditTest, ClipboardKeysCopyCutAndPasteFiltered) {
   EXPECT_EQ(edit->Text(), "1234");
 }
 
+// A paste goes in at the caret through the typing filters and the maximum length (each
+// character refused whole), and however long it is, the box lays it out and draws it once:
+// 240,000 characters pasted into a password box keep a password's worth.
+TEST_F(EditTest, APasteGoesInAtOnceThroughTheFilters) {
+  struct Case {
+    const char* name;
+    int mode;
+    const char* start;
+    int caret;
+    int maxLength;
+    std::string pasted;
+    std::string text;
+    int newCaret;
+  };
+  const std::string huge(240000, 'a');
+  const Case cases[] = {
+      {"at the caret, line breaks dropped", DuiEdit::ModeNormal, "abcd", 2, 0, "中x\r\ny", "ab中xycd", 5},
+      {"digits only", DuiEdit::ModeDigits, "12", 1, 0, "a3\r\n4b5", "13452", 4},
+      {"a character past the length refused whole", DuiEdit::ModeNormal, "ab", 2, 5, "中中x", "ab中x", 4},
+      {"a long paste into a plain box", DuiEdit::ModeNormal, "", 0, 0, huge, huge, 240000},
+      {"a long paste into a password box", DuiEdit::ModePassword, "", 0, 64, huge, std::string(64, 'a'), 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit->Mode(c.mode);
+    edit->MaxLength(c.maxLength);
+    StartAt(c.start, c.caret, c.caret);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+    int paints = 0;
+    edit->SetOnPaint([&paints](int, int) { ++paints; });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    edit->SetOnPaint({});
+    EXPECT_EQ(edit->Text(), c.text);
+    EXPECT_EQ(edit->Caret(), c.newCaret);
+    EXPECT_EQ(edit->Anchor(), c.newCaret);
+    EXPECT_LE(paints, 3) << "drawn again for every character pasted";
+  }
+}
+
 TEST_F(EditTest, PasswordModeKeepsTheTextOffTheClipboard) {
   edit->Mode(DuiEdit::ModePassword);
   edit->Text("secret");

@@ -412,7 +412,9 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     }
     case ControlKind::Button: {
       auto* button = new QPushButton(Q(Prop(definition, "text")), parent);
-      button->setAutoDefault(false);
+      // A button with the keyboard takes Return as it takes Space (a form is no dialog: no
+      // other button becomes the default by this).
+      button->setAutoDefault(true);
       button->setDefault(Flag(definition, "default"));
       QObject::connect(button, &QPushButton::clicked, [form, name] { FireSimple(form, name, EventKind::Click); });
       widget = button;

@@ -1,16 +1,17 @@
 #include "platform/grid/grid_print.h"
 
-#include <algorithm>
-#include <functional>
-
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "platform/grid/grid_painter.h"
 #include "platform/print/paper_sizes.h"
@@ -202,6 +203,8 @@ GridPrintPreview::GridPrintPreview(const GridModel& model, QWidget* parent)
   connect(zoomIn, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
   connect(zoomOut, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
+  // Esc leaves the preview as 关闭 does, wherever the keyboard is in it.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QDialog::close);
   for (QPushButton* b : {print, zoomIn, zoomOut}) buttons->addWidget(b);
   buttons->addStretch();
   buttons->addWidget(close);

@@ -1,6 +1,7 @@
 #include "platform/report/report_preview.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
@@ -9,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/print/print_dialog.h"
-#include "platform/win/keyboard_place.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/sheet_canvas.h"
+#include "platform/win/keyboard_place.h"
 
 namespace platform::report {
 
@@ -39,6 +40,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHandle report, QWidget* parent)
   QAction* zoomOut = bar->addAction(QString::fromUtf8("缩小"));
   QAction* fit = bar->addAction(QString::fromUtf8("整页"));
   QAction* close = bar->addAction(QString::fromUtf8("关闭"));
+  close->setShortcut(QKeySequence(Qt::Key_Escape));  // Esc leaves the preview as 关闭 does
   layout->addWidget(bar);
 
   scroll_ = new QScrollArea(this);

@@ -1,11 +1,14 @@
 // Printing: page planning, a three-page PDF (kept with PNG pages for a person
 // to look at), the preview window and a screenshot of the grid window.
+#include "platform/grid/grid_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -15,7 +18,7 @@
 #include "grid_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/grid/grid_print.h"
+#include "support/escape_key.h"
 #include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
@@ -95,6 +98,16 @@ TEST(GridPrint, PreviewShowsEveryPageAndItsPrintButtonPerSetting) {
     EXPECT_TRUE(print->isEnabled()) << "without a printer its dialog offers a PDF file";
     preview->close();
   }
+}
+
+// Esc leaves the grid's preview as its 关闭 does, wherever the keyboard is in it.
+TEST(GridPrint, EscClosesThePreview) {
+  GridControl g;
+  gridtest::BuildFormattedGrid(g, 5);
+  QPointer<grid::GridPrintPreview> preview = platform::GridPrintPreview(g);
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(testsupport::EscapeLeaves(preview)) << "the preview stayed after Esc";
+  if (preview) preview->close();
 }
 
 // The grid's 打印 and its preview's: the print dialog when the settings ask

@@ -1,17 +1,18 @@
 // The viewer a form hosts and the print preview window.
-#include <QApplication>
-#include <QFile>
-#include <QMouseEvent>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/report/report_api.h"
 #include "platform/report/sheet_canvas.h"
 #include "report_fixtures.h"
+#include "support/escape_key.h"
 #include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 
@@ -152,6 +153,17 @@ TEST(ReportPreviewWindow, WhileAModalWindowShowsThatWindowOwnsIt) {
   EXPECT_EQ(alone->parentWidget(), nullptr);
   alone->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Esc leaves the preview as its 关闭 does, wherever the keyboard is in it.
+TEST(ReportPreviewWindow, EscClosesIt) {
+  reporttest::UseChineseFonts();
+  int rows = 3;
+  QPointer<platform::ReportPreviewWindow> preview = platform::ReportPreview(ListReport(&rows));
+  ASSERT_TRUE(preview);
+  preview->activateWindow();
+  EXPECT_TRUE(testsupport::EscapeLeaves(preview)) << "the preview stayed after Esc";
+  if (preview) preview->close();
 }
 
 TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {

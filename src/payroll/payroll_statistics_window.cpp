@@ -185,9 +185,7 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   auto window = std::make_shared<StatisticsWindow>();
   window->form = form;
   window->context = std::move(context);
-  form->On("", EventKind::Created, [window](Event&) {
-    window->Created();
-  });
+  form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   form->On("", EventKind::Resized,
            [window, form](Event&) { window->Laid(form->Window()->width(), form->Window()->height()); });
   form->On(kStatisticsToolbar, EventKind::Click, [window](Event& e) { window->Command(e.index); });

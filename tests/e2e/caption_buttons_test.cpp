@@ -156,7 +156,8 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     const std::optional<e2e::TopWindow> former = OnScreen(window);
     ASSERT_TRUE(former);
     const e2e::TopWindow area = x.WorkArea();
-    ASSERT_TRUE(former->width < area.width || former->height < area.height) << "restored, yet as large as the work area";
+    ASSERT_TRUE(former->width < area.width || former->height < area.height)
+        << "restored, yet as large as the work area";
     for (const bool byButton : {true, false}) {
       const std::string how = byButton ? "button" : "double_click";
       SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");
@@ -173,10 +174,11 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
         return now && now->x == former->x && now->y == former->y && now->width == former->width &&
                now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
                LaidOutForItsSize(window);
-      })) << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height
-          << ": at " << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
-          << (now ? now->height : -1) << "; controls past its edges: "
-          << testing::PrintToString(ControlsPastTheEdges(window));
+      })) << "not back at "
+          << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
+          << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
+          << (now ? now->height : -1)
+          << "; controls past its edges: " << testing::PrintToString(ControlsPastTheEdges(window));
       SaveScreen("caption_" + name + "_" + how + "_restored");
     }
   }

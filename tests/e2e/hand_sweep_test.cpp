@@ -55,6 +55,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
+#include "documents/document_window.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_caption.h"
@@ -66,15 +67,11 @@
 #include "platform/grid/grid_types.h"
 #include "platform/print/print_dialog.h"
 #include "platform/win/window_owners.h"
-#include "documents/document_window.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
-#include "tab_walk.h"
-#include "vouchers/voucher_window.h"
-#include "window_controls.h"
-#include "window_in_sight.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "tab_walk.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
@@ -83,6 +80,9 @@
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
+#include "vouchers/voucher_window.h"
+#include "window_controls.h"
+#include "window_in_sight.h"
 
 namespace {
 
@@ -704,9 +704,8 @@ class HandSweep : public e2e::ScreenProgramTest {
     const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 2000);
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
-    EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc")
-                        << " did not close it" << (questions.empty() ? "" : ", after the question" + questions)
-                        << "; before it: " << doing;
+    EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"
+                        << (questions.empty() ? "" : ", after the question" + questions) << "; before it: " << doing;
   }
 
   // One window swept: photographed; seen in sight; walked by Tab; its caption buttons
@@ -797,12 +796,12 @@ class HandSweep : public e2e::ScreenProgramTest {
   // comes is cancelled.
   const platform::print::ScopedPrintDialogRunner noPrinting{[](QPrinter&, QWidget*) { return false; }};
   std::optional<platform::forms::ScopedModalHandler> answers;
-  std::vector<std::string> asked;  // the questions answered on the screen
-  std::vector<Opener> openers;     // what opened the windows being swept, the innermost last
-  int depth = 0;                   // how many swept windows are open one over the other
-  std::vector<Form*> sweeping;     // the windows being swept, one over the other
+  std::vector<std::string> asked;    // the questions answered on the screen
+  std::vector<Opener> openers;       // what opened the windows being swept, the innermost last
+  int depth = 0;                     // how many swept windows are open one over the other
+  std::vector<Form*> sweeping;       // the windows being swept, one over the other
   Form* companionToClick = nullptr;  // a window shown beside another, clicked before its keys
-  std::string doing;               // the last step of the sweep, for a window that closed under it
+  std::string doing;                 // the last step of the sweep, for a window that closed under it
   std::vector<std::string> swept;
 };
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <filesystem>
 
@@ -31,8 +31,8 @@
 #include "printing/layout_block.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
-#include "support/test_support.h"
 #include "support/print_dialog_answer.h"
+#include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/message_box.h"
 

@@ -28,13 +28,13 @@
 #include <optional>
 
 #include "platform/colour/colour.h"
-#include "platform/win/tab_chain.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/text/gbk.h"
+#include "platform/win/tab_chain.h"
 
 namespace platform::forms {
 namespace {

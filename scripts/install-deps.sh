@@ -17,6 +17,7 @@ packages=(
   xvfb xauth x11-utils openbox xfwm4 dbus-bin tint2
   libxtst-dev libxcb1-dev
   poppler-utils
+  clang-format
 )
 # The ledger benchmark's peer: the `ledger` command-line accounting tool.
 if [ "${1:-}" = "--bench" ]; then

@@ -3,17 +3,23 @@
 # person to look at land in build/test-output/.
 # --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
 # JOBS sets the number of parallel compile jobs and tests (default: every core).
-# Every test runs even when some fail; the script fails when a test did.
+# Every test runs even when some fail; the script fails when a test did, and
+# when a module includes what its link line does not name or a changed line is
+# not formatted (scripts/check-layering.py, scripts/check-format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
   exec bash scripts/test-sanitize.sh
 fi
+# The tree's own rules first: modules include only what their link lines name,
+# and the lines changed since the recorded baseline are formatted.
+status=0
+python3 scripts/check-layering.py || status=1
+bash scripts/check-format.sh || status=1
 bash scripts/build.sh
 jobs="${JOBS:-$(nproc)}"
 cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-status=0
 
 # Everything but the end-to-end tests, on the offscreen platform.
 QT_QPA_PLATFORM=offscreen ctest -LE e2e -j "$jobs" --output-on-failure --timeout 600 || status=1

@@ -245,8 +245,7 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       c.unitTablePassword ? *c.unitTablePassword : SealedTablePassword(c.tablePassword), c.programFolder);
   bool noneFound = false;  // by account: no voucher has a line on it
   vouchers::VoucherLinesWritten cleared =
-      vouchers::WriteVoucherLines(books, [&](vouchers::VoucherLinesChange& change, std::string& error) {
-        std::set<VoucherKey> removed;
+      vouchers::WriteVoucherLines(books, [&](std::string& error) {
         core::ScopedTable lines(platform::TableOpen(path, c.tablePassword));
         if (!lines) return false;
         // The copy first, checked by its count; nothing is deleted without it.
@@ -264,13 +263,11 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
             kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
         noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
         const auto chosen = [&](const platform::Record& r) {
-          const bool taken = kind == VoucherCleanup::ByAccount
-                                 ? vouchers.contains(KeyOf(r))
-                                 : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
-                                                      static_cast<int>(core::ReadWholeNumber(r, "月")),
-                                                      static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
-          if (taken) removed.insert(KeyOf(r));
-          return taken;
+          return kind == VoucherCleanup::ByAccount
+                     ? vouchers.contains(KeyOf(r))
+                     : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
+                                          static_cast<int>(core::ReadWholeNumber(r, "月")),
+                                          static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
         };
         ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
                    : platform::TableClear(*lines);
@@ -278,8 +275,6 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
           error = platform::TableLastError();
           return false;
         }
-        change.emptied = !range;
-        for (const auto& [year, month, number] : removed) change.vouchers.push_back({year, month, number});
         return true;
       });
   if (cleared.written && noneFound)

@@ -103,8 +103,7 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
   // The voucher window's copies of "pz.edb" follow in the same transaction.
   vouchers::VoucherLinesWritten written =
-      vouchers::WriteVoucherLines(place.books, [&](vouchers::VoucherLinesChange& change, std::string& why) {
-        std::vector<int> replaced;
+      vouchers::WriteVoucherLines(place.books, [&](std::string& why) {
         core::ScopedTable months = place.books.Open(place.MonthsPath());
         core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
         if (!months || !pz) {
@@ -112,13 +111,11 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
                                          months ? place.books.VoucherLines() : place.MonthsPath());
           return false;
         }
-        if (!WritePayrollMonth(*months, done.month) ||
-            !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close()) {
+        if (!WritePayrollMonth(*months, done.month) || !PostPayrollVoucher(*pz, posting, &done.voucherNumber) ||
+            !months.Close() || !pz.Close()) {
           why = platform::TableLastError();
           return false;
         }
-        change.vouchers.push_back({year, q.month, done.voucherNumber});
-        for (int number : replaced) change.vouchers.push_back({year, q.month, number});
         return true;
       });
   if (!written.written) return Failed(written.why);

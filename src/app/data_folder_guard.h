@@ -15,7 +15,8 @@ inline constexpr const char* kDataFolderMovedMessage =
     "数据文件夹已被改名或移走，本程序不再写入数据。请退出本程序后重新启动。";
 
 // While the guard lives, writes of tables and files below `folder` go ahead
-// only while `lock` still holds the folder `folder` names.
+// only while `lock` still holds the folder `folder` names; once they were
+// refused, they stay refused after the guard goes (the program's end).
 class DataFolderGuard {
  public:
   DataFolderGuard(const platform::SingleInstanceLock& lock, std::string folder);

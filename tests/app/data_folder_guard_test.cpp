@@ -13,6 +13,7 @@
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
+#include "platform/fs/write_guard.h"
 #include "platform/instance/single_instance.h"
 #include "platform/table/table.h"
 #include "support/test_support.h"
@@ -28,11 +29,10 @@ bool AppendAndSave(const std::string& path) {
   return platform::TableClose(h) && appended;
 }
 
-std::size_t RecordsOf(const std::string& path) {
-  const platform::TableHandle h = platform::TableOpen(path);
-  const std::size_t count = h ? platform::TableRecordCount(h) : 0;
-  platform::TableClose(h);
-  return count;
+std::string BytesOf(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(path, bytes);
+  return bytes;
 }
 
 TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
@@ -41,6 +41,7 @@ TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
   ASSERT_EQ(::mkdir(books.c_str(), 0700), 0);
   ASSERT_TRUE(platform::TableCreate(books + "/t.edb", kFields));
   platform::SingleInstanceLock lock("Tavrin", books);
+  std::string copied;
   ASSERT_TRUE(lock.TryAcquire());
   {
     app::DataFolderGuard guard(lock, books);
@@ -52,6 +53,8 @@ TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
     // Renamed while the program runs, and a copy put at its name.
     ASSERT_EQ(::rename(books.c_str(), moved.c_str()), 0);
     std::filesystem::copy(moved, books, std::filesystem::copy_options::recursive);
+    copied = BytesOf(books + "/t.edb");
+    ASSERT_FALSE(copied.empty());
     EXPECT_TRUE(guard.Moved());
     EXPECT_TRUE(guard.MovedNews());
     EXPECT_FALSE(guard.MovedNews()) << "told once";
@@ -65,8 +68,7 @@ TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
     EXPECT_FALSE(platform::DeleteFileAt(books + "/a.ini"));
     EXPECT_FALSE(platform::CreateFolder(books + "/lsk"));
     EXPECT_FALSE(platform::IsDirectory(books + "/lsk"));
-    platform::TableCloseAll();
-    EXPECT_EQ(RecordsOf(books + "/t.edb"), 1u) << "the copy keeps what it was copied with";
+    EXPECT_EQ(BytesOf(books + "/t.edb"), copied) << "the copy keeps what it was copied with";
     std::string ini;
     EXPECT_TRUE(platform::ReadFileBytes(books + "/a.ini", ini));
     EXPECT_EQ(ini, "1");
@@ -74,9 +76,11 @@ TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
 
     EXPECT_TRUE(platform::WriteFileBytes(root / "elsewhere.txt", "x")) << "a place outside the books";
   }
-  // Without the guard (the program ended) the new folder is writable again.
-  EXPECT_TRUE(platform::WriteFileBytes(books + "/a.ini", "3")) << platform::FsLastError();
+  // The refused save waits in memory: the tables closed at the program's end
+  // do not write it there either.
   platform::TableCloseAll();
+  EXPECT_EQ(BytesOf(books + "/t.edb"), copied);
+  platform::SetWriteCheck({});
 }
 
 }  // namespace

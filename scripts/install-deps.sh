@@ -18,6 +18,7 @@ packages=(
   libxtst-dev libxcb1-dev
   poppler-utils
   eatmydata
+  clang-format
 )
 # The ledger benchmark's peer: the `ledger` command-line accounting tool.
 if [ "${1:-}" = "--bench" ]; then

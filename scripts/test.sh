@@ -4,13 +4,20 @@
 # --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
 # JOBS sets the number of parallel compile jobs (default: every core), TEST_JOBS
 # the number of tests run side by side (default: twice JOBS).
-# Every test runs even when some fail; the script fails when a test did.
+# Every test runs even when some fail; the script fails when a test did, and
+# when a module includes what its link line does not name or a changed line is
+# not formatted (scripts/check-layering.py, scripts/check-format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
   exec bash scripts/test-sanitize.sh
 fi
 bash scripts/build.sh
+# The tree's own rules: modules include only what their link lines name, and the
+# lines changed since the recorded baseline are formatted.
+status=0
+python3 scripts/check-layering.py || status=1
+bash scripts/check-format.sh || status=1
 jobs="${JOBS:-$(nproc)}"
 # Most tests spend their time waiting (for the disk, a killed child, a window
 # manager), not computing: twice as many side by side as there are cores keeps
@@ -24,7 +31,6 @@ no_flush=()
 command -v eatmydata >/dev/null 2>&1 && no_flush=(eatmydata)
 cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-status=0
 
 # Everything but the end-to-end tests, on the offscreen platform.
 QT_QPA_PLATFORM=offscreen "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --output-on-failure --timeout 600 || status=1

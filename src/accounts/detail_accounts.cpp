@@ -1,11 +1,10 @@
 #include "accounts/detail_accounts.h"
 
 #include <algorithm>
-#include <set>
 
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
-#include "core/voucher_copies.h"
+#include "core/voucher_lines_write.h"
 #include "platform/fs/file_io.h"
 
 namespace accounts {
@@ -94,8 +93,7 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
     return Unreadable("修改失败");
   // Two details of one name would merge their vouchers for good.
   if (found) return ChartOutcome::Refused("名称重复，请修改");
-  core::TableTransaction save;
-  const bool written = save.Began() && [&] {
+  const auto rename = [&](std::string&) {
     {
       core::ScopedTable details = tables.Open(tables.DetailAccounts());
       if (!details) return false;
@@ -106,13 +104,13 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
         return false;
     }
     if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
-    std::set<core::VoucherKey> changed;
     core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
     return vouchers &&
-           platform::TableSetFieldsWhere(*vouchers, core::NotingVouchers(PairIs("核算科目", account, oldName), changed),
+           platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
                                          {{"明细科目", Value(newName)}}) &&
-           vouchers.Close() && core::FollowChangedVouchers(tables, {changed.begin(), changed.end()});
-  }() && save.Commit();
+           vouchers.Close();
+  };
+  const bool written = core::WriteVoucherLines(tables, rename).written;
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
 }
 

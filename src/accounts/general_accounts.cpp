@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <functional>
-#include <set>
 
 #include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
 #include "core/field_width.h"
 #include "core/unit_tables.h"
-#include "core/voucher_copies.h"
+#include "core/voucher_lines_write.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 
@@ -22,7 +21,7 @@ namespace {
 // The unit tables besides the chart and the voucher lines that may hold a
 // general account's name, in 总账科目 or 核算科目: details, columns, schemes,
 // postings and balances. A table the unit does not have is passed over. The
-// voucher window's copies of the lines follow "pz.edb" by the vouchers renamed.
+// voucher lines are renamed with them, through the door of the voucher lines.
 std::vector<std::string> TablesNamingAccounts(const core::UnitBooks& books) {
   return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(),
           books.Summaries(),      books.AccountBalances(),     books.DetailBalances()};
@@ -37,18 +36,14 @@ std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
   return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
 }
 
-// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`;
-// the vouchers of the lines changed are noted in `changed` when it is given.
-bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from, const std::string& to,
-                   std::set<core::VoucherKey>* changed = nullptr) {
+// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
+bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from,
+                   const std::string& to) {
   core::ScopedTable table = tables.Open(path);
   if (!table) return false;
   for (const char* field : kAccountFields) {
     if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
-    const platform::Condition named = NameIs(field, from);
-    if (!platform::TableSetFieldsWhere(*table, changed ? core::NotingVouchers(named, *changed) : named,
-                                       {{field, Value(to)}}))
-      return false;
+    if (!platform::TableSetFieldsWhere(*table, NameIs(field, from), {{field, Value(to)}})) return false;
   }
   return true;
 }
@@ -202,8 +197,7 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
     RenameStepDone();
   }
   const GeneralAccount account = AccountFromForm(form);
-  core::TableTransaction save;
-  const bool written = save.Began() && [&] {
+  const auto rename = [&](std::string&) {
     {
       core::ScopedTable chart = tables.Open(tables.Accounts());
       if (!chart) return false;
@@ -215,13 +209,11 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
     for (const std::string& path : TablesNamingAccounts(tables)) {
       if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
     }
-    if (!platform::FileExists(tables.VoucherLines())) return true;
-    std::set<core::VoucherKey> changed;
-    return RenameInTable(tables, tables.VoucherLines(), oldName, form.name, &changed) &&
-           core::FollowChangedVouchers(tables, {changed.begin(), changed.end()});
-  }() && save.Commit();
+    return !platform::FileExists(tables.VoucherLines()) ||
+           RenameInTable(tables, tables.VoucherLines(), oldName, form.name);
+  };
+  const bool written = core::WriteVoucherLines(tables, rename).written;
   if (!written) {
-    save.Rollback();
     if (movesTables) platform::DeleteFileAt(notePath);
     return ChartOutcome::Refused("修改失败", 16);
   }

@@ -57,14 +57,20 @@ class StepLog {
 }  // namespace
 
 bool MakeDataFolder(const std::string& programFolder) {
-  if (platform::IsDirectory(programFolder)) return true;
+  // The books, the operators and the settings are nobody else's business,
+  // wherever they lie; the owner keeps reading and writing them under any
+  // umask. The parents of a missing data folder are made as usual first.
+  const auto keepPrivate = [] { ::umask(077); };
+  if (platform::IsDirectory(programFolder)) {
+    keepPrivate();
+    return true;
+  }
   const std::size_t slash = programFolder.find_last_of('/');
   const std::string parent = slash == std::string::npos ? std::string() : programFolder.substr(0, slash);
-  if (!parent.empty() && !platform::CreateFolder(parent)) return false;
-  // The books, the operators and the settings are nobody else's business.
-  if (::mkdir(programFolder.c_str(), 0700) == 0)
-    ::chmod(programFolder.c_str(), 0700);  // whatever the umask
-  else if (errno != EEXIST)
+  const bool parentMade = parent.empty() || platform::CreateFolder(parent);
+  keepPrivate();
+  if (!parentMade) return false;
+  if (::mkdir(programFolder.c_str(), 0700) != 0 && errno != EEXIST)
     return platform::FailOnFile("不能建立", programFolder, errno);
   return platform::IsDirectory(programFolder) || platform::FailOnFile("不能建立", programFolder, ENOTDIR);
 }

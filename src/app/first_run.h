@@ -11,9 +11,12 @@
 
 namespace app {
 
-// Makes the data folder when it is missing, its user's alone (mode 0700; its
-// parents as usual). A folder that exists keeps its mode. False with the
-// reason in platform::FsLastError() when it cannot be made.
+// From here on every folder and file the process makes is its user's alone
+// (umask 077: folders 0700, files and tables 0600), in a data folder of its
+// own (TAVRIN_HOME) and in the program's own folder alike, whose mode is the
+// installer's business; then makes the data folder when it is missing (its
+// parents as usual). A folder that exists keeps its mode. False with the reason
+// in platform::FsLastError() when it cannot be made.
 bool MakeDataFolder(const std::string& programFolder);
 
 // Whether the folder has an operator table or a unit folder below "hsk": the

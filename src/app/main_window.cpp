@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/data_folder_guard.h"
 #include "app/demo_first_run.h"
 #include "app/first_run.h"
 #include "app/main_layout.h"
@@ -167,6 +168,14 @@ bool MainWindow::Start() {
   }
   frontRequests_ =
       std::make_unique<platform::FrontRequestListener>(*lock_, [] { platform::forms::BringShownFormsToFront(); });
+  folderGuard_ = std::make_unique<DataFolderGuard>(*lock_, setup_.programFolder);
+  // Writes stop at once when the folder is renamed; the user hears of it within a moment.
+  auto* folderWatch = new QTimer(form_->Window());
+  QObject::connect(folderWatch, &QTimer::timeout, form_->Window(), [this] {
+    if (folderGuard_ && folderGuard_->MovedNews())
+      platform::forms::RuntimeMessageBox(kDataFolderMovedMessage, 48, "", form_->Window());
+  });
+  folderWatch->start(2000);
   // A restore or an import that a crash interrupted is finished or undone
   // before anything reads the data.
   std::string restoreMessage;
@@ -456,6 +465,7 @@ void MainWindow::Destroyed() {
   Host().SetOnClick({});
   Host().SetOnSystemCommand({});
   frontRequests_.reset();
+  folderGuard_.reset();
   lock_.reset();
   form_ = nullptr;
   SetDataHost({});

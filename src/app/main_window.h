@@ -27,6 +27,8 @@ class DuiLabel;
 
 namespace app {
 
+class DataFolderGuard;
+
 struct MainWindowSetup {
   std::string programFolder;
   core::InstallationSettings settings;
@@ -100,6 +102,7 @@ class MainWindow {
   MainWindowSetup setup_;
   platform::forms::Form* form_ = nullptr;  // owned by the form runtime while open
   std::unique_ptr<platform::SingleInstanceLock> lock_;
+  std::unique_ptr<DataFolderGuard> folderGuard_;                   // writes only into the locked folder
   std::unique_ptr<platform::FrontRequestListener> frontRequests_;  // a second start's request
   std::array<std::unique_ptr<uikit::DuiImageButton>, 6> tiles_;
   std::array<std::unique_ptr<uikit::DuiButton>, 10> links_;

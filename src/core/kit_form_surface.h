@@ -37,7 +37,7 @@ struct KitFormSurfaceSetup {
   std::string skinKey;       // the key of "皮肤" read at opening (usually the caption)
   std::string skinSavedKey;  // the key the skin button writes; empty: `skinKey`
   uikit::AttachOptions options;
-  std::string skinTooltip;   // the skin button's tooltip; empty: none
+  std::string skinTooltip;  // the skin button's tooltip; empty: none
   // The window group whose kit instance draws the window and its controls.
   KitGroup group = KitGroup::Ledger;
 };

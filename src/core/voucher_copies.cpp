@@ -6,7 +6,6 @@
 #include <random>
 
 #include "core/unit_tables.h"
-#include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 
@@ -147,18 +146,6 @@ bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>
     return Mirror(copy, *lines, mine);
   });
   return true;
-}
-
-VoucherKey VoucherKeyOf(const platform::Record& line) {
-  return {ReadWholeNumber(line, "年"), ReadWholeNumber(line, "月"), ReadWholeNumber(line, "号")};
-}
-
-platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed) {
-  return [condition = std::move(condition), &changed](const platform::Record& line) {
-    if (condition && !condition(line)) return false;
-    changed.insert(VoucherKeyOf(line));
-    return true;
-  };
 }
 
 bool FollowEmptiedVoucherLines(const UnitBooks& books) {

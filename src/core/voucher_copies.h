@@ -7,16 +7,9 @@
 // changes records without setting it again, so a writer that knows nothing of
 // the copies leaves them stale, never wrong.
 //
-// Every command that writes voucher lines keeps the copies in step inside its
-// own transaction, after it changed "pz.edb" (vouchers::WriteVoucherLines does
-// this for the voucher writers):
-//
-//   core::TableTransaction save;
-//   ... delete and append the lines of voucher (年, 月, 号) in "pz.edb" ...
-//   ok = ok && core::FollowChangedVouchers(books, {{年, 月, 号}});
-//   ok && save.Commit();
+// Every write of voucher lines goes through core::WriteVoucherLines, which
+// keeps the copies in step inside its transaction by the functions below.
 #include <compare>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,13 +41,6 @@ std::string NewVoucherLinesNote();
 // An empty list only carries the notes over: for a change that was made to the
 // copies as to "pz.edb". False when "pz.edb" cannot take its new note.
 bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>& vouchers);
-
-// The voucher a line of "pz.edb" belongs to.
-VoucherKey VoucherKeyOf(const platform::Record& line);
-// The condition of a change made wherever lines hold something (an account
-// renamed), noting the vouchers of the lines it passes in `changed`, for
-// FollowChangedVouchers.
-platform::Condition NotingVouchers(platform::Condition condition, std::set<VoucherKey>& changed);
 
 // Empties both copies and carries their notes over, for a command that emptied
 // "pz.edb" inside its transaction; false as above.

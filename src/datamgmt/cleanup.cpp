@@ -299,44 +299,38 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       core::DataSubfolder(c.programFolder, core::kUnitsFolder) + "/" + c.unitCode, std::string(), c.unitCode,
       c.unitTablePassword ? *c.unitTablePassword : SealedTablePassword(c.tablePassword), c.programFolder);
   bool noneFound = false;  // by account: no voucher has a line on it
-  vouchers::VoucherLinesWritten cleared =
-      vouchers::WriteVoucherLines(books, [&](vouchers::VoucherLinesChange& change, std::string& error) {
-        std::set<VoucherKey> removed;
-        core::ScopedTable lines(platform::TableOpen(path, c.tablePassword));
-        if (!lines) return false;
-        // The copy first, checked by its count; nothing is deleted without it.
-        bool ok = platform::CreateFolder(core::DataSubfolder(c.programFolder, core::kScratchFolder)) &&
-                  platform::TableCopyRecords(*lines, copyPath);
-        {
-          core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
-          ok = copy && platform::TableCountsAgree(*copy, *lines);
-        }
-        if (!ok) {
-          error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
-          return false;
-        }
-        const std::set<VoucherKey> vouchers =
-            kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
-        noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
-        const auto chosen = [&](const platform::Record& r) {
-          const bool taken = kind == VoucherCleanup::ByAccount
-                                 ? vouchers.contains(KeyOf(r))
-                                 : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
-                                                      static_cast<int>(core::ReadWholeNumber(r, "月")),
-                                                      static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
-          if (taken) removed.insert(KeyOf(r));
-          return taken;
-        };
-        ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
-                   : platform::TableClear(*lines);
-        if (!ok || !lines.Close()) {
-          error = platform::TableLastError();
-          return false;
-        }
-        change.emptied = !range;
-        for (const auto& [year, month, number] : removed) change.vouchers.push_back({year, month, number});
-        return true;
-      });
+  vouchers::VoucherLinesWritten cleared = vouchers::WriteVoucherLines(books, [&](std::string& error) {
+    core::ScopedTable lines(platform::TableOpen(path, c.tablePassword));
+    if (!lines) return false;
+    // The copy first, checked by its count; nothing is deleted without it.
+    bool ok = platform::CreateFolder(core::DataSubfolder(c.programFolder, core::kScratchFolder)) &&
+              platform::TableCopyRecords(*lines, copyPath);
+    {
+      core::ScopedTable copy(ok ? platform::TableOpen(copyPath, c.tablePassword) : 0);
+      ok = copy && platform::TableCountsAgree(*copy, *lines);
+    }
+    if (!ok) {
+      error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
+      return false;
+    }
+    const std::set<VoucherKey> vouchers =
+        kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
+    noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
+    const auto chosen = [&](const platform::Record& r) {
+      return kind == VoucherCleanup::ByAccount
+                 ? vouchers.contains(KeyOf(r))
+                 : VoucherInDateRange(static_cast<int>(core::ReadWholeNumber(r, "年")),
+                                      static_cast<int>(core::ReadWholeNumber(r, "月")),
+                                      static_cast<int>(core::ReadWholeNumber(r, "日")), from, to);
+    };
+    ok = range ? platform::TableDeleteWhere(*lines, chosen) && platform::TablePurge(*lines)
+               : platform::TableClear(*lines);
+    if (!ok || !lines.Close()) {
+      error = platform::TableLastError();
+      return false;
+    }
+    return true;
+  });
   if (cleared.written && noneFound)
     c.tell("没有找到该科目的凭证，未删除任何凭证", kIconInformation);
   else if (cleared.written)

@@ -1,6 +1,5 @@
 #include "datamgmt/date_shift.h"
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,9 +7,8 @@
 
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
-#include "core/table_transaction.h"
 #include "core/unit_tables.h"
-#include "core/voucher_copies.h"
+#include "core/voucher_lines_write.h"
 #include "core/year_letters.h"
 #include "datamgmt/demo_books.h"
 #include "datamgmt/demo_tables.h"
@@ -73,39 +71,19 @@ bool ShiftTable(const std::string& path, const std::string& tablePassword, int y
          table.Close();
 }
 
-// The vouchers of the lines, where they are and where a shift to `year` and
-// `month` takes them; false when the lines cannot be read whole.
-bool MovedVoucherKeys(platform::TableHandle table, int year, int month, std::vector<core::VoucherKey>& keys) {
-  std::set<core::VoucherKey> found;
-  platform::TableForEachRecord(table, [&](const platform::Record& r) {
-    const core::VoucherKey key = core::VoucherKeyOf(r);
-    found.insert(key);
-    found.insert({year, month, key.number});
-  });
-  keys.assign(found.begin(), found.end());
-  // A block that could not be read leaves the table refusing every operation.
-  return platform::TableRecordCount(table) == 0 || platform::TableGoTo(table, 1);
-}
-
-// The demo unit's voucher lines moved in one save with the voucher window's
-// copies of them: the copies in step with the lines follow the moved vouchers
-// (a handful), the others are made anew at the window's next open. Empty, or
-// why the lines stay as they were.
+// The demo unit's voucher lines moved through the door of the voucher lines,
+// which keeps the voucher window's copies in step with the moved vouchers (a
+// handful). Empty, or why the lines stay as they were.
 std::string ShiftVoucherLines(const core::UnitBooks& demo, const std::string& tablePassword, int year, int month,
                               int day) {
-  core::TableTransaction save;
-  bool ok = save.Began();
-  std::vector<core::VoucherKey> moved;
-  if (ok) {
-    core::ScopedTable lines(platform::TableOpen(demo.VoucherLines(), tablePassword));
-    ok = lines && MovedVoucherKeys(*lines, year, month, moved) && SetDates(*lines, year, month, day) &&
-         RedateDocumentNumbers(*lines, "单据编号", year, month, day) && lines.Close();
-  }
   const core::UnitBooks books(demo.Folder(), {}, demo.Code(), SealedTablePassword(tablePassword), demo.ProgramFolder());
-  ok = ok && core::FollowChangedVouchers(books, moved);
-  if (!ok) save.Rollback();
-  if (ok && save.Commit()) return {};
-  return save.Error().empty() ? platform::TableLastError() : save.Error();
+  const core::VoucherLinesWritten written = core::WriteVoucherLines(books, [&](std::string&) {
+    core::ScopedTable lines(platform::TableOpen(demo.VoucherLines(), tablePassword));
+    return lines && SetDates(*lines, year, month, day) && RedateDocumentNumbers(*lines, "单据编号", year, month, day) &&
+           lines.Close();
+  });
+  if (written.written) return {};
+  return written.why.empty() ? platform::TableLastError() : written.why;
 }
 
 // The documents table is named by its year: its records move to `now` and the

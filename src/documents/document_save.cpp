@@ -197,16 +197,14 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
 
   const core::VoucherKey written{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber};
   // The voucher window's copies of "pz.edb" follow in the same transaction.
-  vouchers::VoucherLinesWritten saved =
-      vouchers::WriteVoucherLines(place.books, [&](vouchers::VoucherLinesChange& change, std::string& reason) {
-        change.vouchers.push_back(written);
-        bool ok = AppendLines(place.books, e, postings.lines);
-        if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, reason);
-        if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
-        if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
-        if (!ok && reason.empty()) reason = platform::TableLastError();
-        return ok;
-      });
+  vouchers::VoucherLinesWritten saved = vouchers::WriteVoucherLines(place.books, [&](std::string& reason) {
+    bool ok = AppendLines(place.books, e, postings.lines);
+    if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, reason);
+    if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
+    if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
+    if (!ok && reason.empty()) reason = platform::TableLastError();
+    return ok;
+  });
   if (!saved.written) return Failed(saved.why);
 
   DocumentSaveResult done;

@@ -7,7 +7,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
-#include "core/voucher_copies.h"
+#include "core/voucher_lines_write.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
@@ -48,23 +48,23 @@ bool ReadTable(const core::UnitBooks& books, const std::string& path, const std:
   return books.ReadIfPresent(path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
 }
 
-// Runs `change` of the period's figures on the open table under `save`;
-// nothing is changed unless it succeeds and the commit writes it. The opening
-// lines of "pz.edb" (号 0 of the period) are followed into the voucher
-// window's copies in the same transaction.
-StoreOutcome ChangeOneTable(const core::UnitBooks& books, const std::string& path, const OpeningPeriod& period,
-                            const std::string& failure, const std::function<bool(TableHandle)>& change) {
-  core::TableTransaction save;
-  if (save.Began()) {
-    bool changed = false;
-    {
-      const core::ScopedTable table = books.Open(path);
-      changed = table && change(*table);
-    }
-    if (changed && path == books.VoucherLines())
-      changed = core::FollowChangedVouchers(books, {{period.year, period.month, 0}});
-    if (!changed) save.Rollback();
+// Runs `change` of the period's figures on the open table in one
+// transaction; nothing is changed unless it succeeds and the commit writes
+// it. The opening lines of "pz.edb" go through the door of the voucher lines.
+StoreOutcome ChangeOneTable(const core::UnitBooks& books, const std::string& path, const std::string& failure,
+                            const std::function<bool(TableHandle)>& change) {
+  const auto changeTable = [&] {
+    const core::ScopedTable table = books.Open(path);
+    return table && change(*table);
+  };
+  if (path == books.VoucherLines()) {
+    const core::VoucherLinesWritten written =
+        core::WriteVoucherLines(books, [&](std::string&) { return changeTable(); });
+    if (written.written) return {};
+    return {false, failure + written.why};
   }
+  core::TableTransaction save;
+  if (save.Began() && !changeTable()) save.Rollback();
   if (save.Commit()) return {};
   return {false, failure + save.Error()};
 }
@@ -160,7 +160,7 @@ DetailOpenings OpenDetailOpenings(const core::UnitBooks& books, const OpeningPer
   // The first opening: a zero record per detail account, for the saves to find.
   const std::vector<std::string> details = ChartDetailsOf(books, account, &result.error);
   if (details.empty()) return result;
-  const StoreOutcome prepared = ChangeOneTable(books, path, period, kPrepareFailed, [&](TableHandle h) {
+  const StoreOutcome prepared = ChangeOneTable(books, path, kPrepareFailed, [&](TableHandle h) {
     for (const std::string& detail : details) {
       OpeningEntry zero;
       zero.period = period;
@@ -229,7 +229,7 @@ StoreOutcome SaveOpening(const core::UnitBooks& books, const OpeningEntry& entry
   const std::string path = OpeningTablePath(books, entry.period.kind, detail);
   if (path.empty()) return {false, kSaveFailed + std::string("没有选择会计时间")};
   if (!detail && !platform::FileExists(path)) return {false, kMissingTableMessage};
-  return ChangeOneTable(books, path, entry.period, kSaveFailed, [&](TableHandle h) {
+  return ChangeOneTable(books, path, kSaveFailed, [&](TableHandle h) {
     const auto sameKey = [&](const Record& r) {
       return InPeriod(r, entry.period) && r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail &&
              IsOpeningRecord(r, entry.period.kind);
@@ -244,7 +244,7 @@ StoreOutcome ResetGeneralOpenings(const core::UnitBooks& books, const OpeningPer
   const std::string path = OpeningTablePath(books, period.kind, false);
   if (path.empty()) return {false, kChooseResetPeriodMessage};
   if (!platform::FileExists(path)) return {};
-  return ChangeOneTable(books, path, period, kResetFailed, [&](TableHandle h) {
+  return ChangeOneTable(books, path, kResetFailed, [&](TableHandle h) {
     const auto generalFigure = [&](const Record& r) {
       return InPeriod(r, period) && IsOpeningRecord(r, period.kind) &&
              (period.kind != OpeningKind::YearToDate || r.Text("明细科目").empty());

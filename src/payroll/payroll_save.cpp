@@ -98,25 +98,21 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
 
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
   // The voucher window's copies of "pz.edb" follow in the same transaction.
-  vouchers::VoucherLinesWritten written =
-      vouchers::WriteVoucherLines(place.books, [&](vouchers::VoucherLinesChange& change, std::string& why) {
-        std::vector<int> replaced;
-        core::ScopedTable months = place.books.Open(place.MonthsPath());
-        core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
-        if (!months || !pz) {
-          why = platform::TableErrorText("无法打开：" + platform::TableLastReason(),
-                                         months ? place.books.VoucherLines() : place.MonthsPath());
-          return false;
-        }
-        if (!WritePayrollMonth(*months, done.month) ||
-            !PostPayrollVoucher(*pz, posting, &done.voucherNumber, &replaced) || !months.Close() || !pz.Close()) {
-          why = platform::TableLastError();
-          return false;
-        }
-        change.vouchers.push_back({year, q.month, done.voucherNumber});
-        for (int number : replaced) change.vouchers.push_back({year, q.month, number});
-        return true;
-      });
+  vouchers::VoucherLinesWritten written = vouchers::WriteVoucherLines(place.books, [&](std::string& why) {
+    core::ScopedTable months = place.books.Open(place.MonthsPath());
+    core::ScopedTable pz = months ? place.books.Open(place.books.VoucherLines()) : core::ScopedTable();
+    if (!months || !pz) {
+      why = platform::TableErrorText("无法打开：" + platform::TableLastReason(),
+                                     months ? place.books.VoucherLines() : place.MonthsPath());
+      return false;
+    }
+    if (!WritePayrollMonth(*months, done.month) || !PostPayrollVoucher(*pz, posting, &done.voucherNumber) ||
+        !months.Close() || !pz.Close()) {
+      why = platform::TableLastError();
+      return false;
+    }
+    return true;
+  });
   if (!written.written) return Failed(written.why);
   done.saved = true;
   done.messages.push_back("保持成功");

@@ -193,9 +193,7 @@ Form* OpenPayrollStatisticsWindow(PayrollStatisticsContext context) {
   auto window = std::make_shared<StatisticsWindow>();
   window->form = form;
   window->context = std::move(context);
-  form->On("", EventKind::Created, [window](Event&) {
-    window->Created();
-  });
+  form->On("", EventKind::Created, [window](Event&) { window->Created(); });
   // The grid is laid out in the client area, below the caption and the menu bar.
   form->On("", EventKind::Resized, [window, form](Event&) {
     const QWidget* client = form->Control(kStatisticsGrid)->parentWidget();

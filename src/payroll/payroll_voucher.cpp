@@ -46,7 +46,7 @@ vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& p, int number) 
   return {debit, credit};
 }
 
-bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* number, std::vector<int>* replaced) {
+bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* number) {
   const int setAt = platform::TableFieldPosition(pz, "工资结构");
   const int numberAt = platform::TableFieldPosition(pz, "号");
   if (setAt == 0 || numberAt == 0) return false;
@@ -73,7 +73,6 @@ bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* 
   for (const vouchers::VoucherLine& line : PayrollVoucherLines(p, next))
     if (!platform::TableAppendRecord(pz, vouchers::LineToValues(line))) return false;
   if (number) *number = next;
-  if (replaced) replaced->assign(earlierNumbers.begin(), earlierNumbers.end());
   return true;
 }
 

@@ -37,11 +37,9 @@ int VoucherDay(int year, int month, int today);
 // The debit and the credit line of the voucher numbered `number`.
 vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& posting, int number);
 // On an open voucher table: deletes the set's earlier lines of that year and
-// month, then appends the two lines under PayrollVoucherNumber; the numbers
-// of the deleted lines go to `replaced`. False with the table's reason in
-// platform::TableLastError() when a step fails.
-bool PostPayrollVoucher(platform::TableHandle voucherTable, const PayrollPosting& posting, int* number = nullptr,
-                        std::vector<int>* replaced = nullptr);
+// month, then appends the two lines under PayrollVoucherNumber. False with
+// the table's reason in platform::TableLastError() when a step fails.
+bool PostPayrollVoucher(platform::TableHandle voucherTable, const PayrollPosting& posting, int* number = nullptr);
 
 // The number of a set's voucher of a month: the number its earlier voucher
 // had (`earlier`, its lines' numbers) when no other voucher of the month holds

@@ -53,9 +53,7 @@ Form* OpenPayslipWindow(const std::string& title, const platform::grid::GridMode
     return open;
   }
   auto* form = new Form(PayslipWindowDefinition());
-  form->On("", EventKind::Created, [form, report](Event&) {
-    Show(*form, report);
-  });
+  form->On("", EventKind::Created, [form, report](Event&) { Show(*form, report); });
   form->On("", EventKind::Resized, [form](Event&) { LayOut(*form); });
   if (!platform::forms::OpenForm(form, owner, false)) {
     delete form;

@@ -155,8 +155,8 @@ void DepartmentWindow::Wire() {
     saved_ = core::TreeItemsImage(Tree());
   });
   // An item added, renamed or deleted and not saved asks before the window closes (Esc too).
-  core::AskBeforeClosing(*form_, {"是否保存当前部门分类？", [this] { return Unsaved(); }, [this] { Save(); },
-                                  core::KitGroup::Personnel});
+  core::AskBeforeClosing(
+      *form_, {"是否保存当前部门分类？", [this] { return Unsaved(); }, [this] { Save(); }, core::KitGroup::Personnel});
   const auto on = [this](const char* button, const char* menu, std::function<void()> act) {
     form_->On(button, EventKind::Click, [act](Event&) { act(); });
     if (menu) form_->On(menu, EventKind::Menu, [act](Event&) { act(); });

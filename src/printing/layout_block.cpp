@@ -205,6 +205,8 @@ void ShowSetupMessage(platform::forms::Form& form, const std::string& text) {
     platform::forms::RuntimeMessageBox(text, 0, "提示：", form.Window());
 }
 
-void ShowKitSaveMessage(platform::forms::Form& form, bool saved) { ShowSetupMessage(form, saved ? "完成" : "保存失败"); }
+void ShowKitSaveMessage(platform::forms::Form& form, bool saved) {
+  ShowSetupMessage(form, saved ? "完成" : "保存失败");
+}
 
 }  // namespace printing

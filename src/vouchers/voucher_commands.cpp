@@ -97,7 +97,7 @@ bool AppendVoucherLines(const core::UnitBooks& place, const std::string& path, c
 VoucherLinesWritten WriteVoucher(const core::UnitBooks& place, const VoucherLines& lines, const VoucherId& id,
                                  const std::optional<VoucherId>& replaced,
                                  const std::vector<std::string>& replacedAccounts) {
-  return WriteVoucherLines(place, [&](VoucherLinesChange& change, std::string&) {
+  return vouchers::WriteVoucherLines(place, [&](std::string&) {
     bool ok = true;
     if (replaced) {
       ok = DeleteVoucherLines(place, place.VoucherLines(), *replaced);
@@ -106,8 +106,6 @@ VoucherLinesWritten WriteVoucher(const core::UnitBooks& place, const VoucherLine
     for (const VoucherLine& line : lines)
       if (line.IsLine() && line.kind == kAllocationLine)
         ok = ok && MoveApportioning(place, line.account, id, line.lineNo);
-    change.vouchers.push_back(id);
-    if (replaced && *replaced != id) change.vouchers.push_back(*replaced);
     return ok && AppendVoucherLines(place, place.VoucherLines(), lines);
   });
 }
@@ -198,8 +196,7 @@ VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId
   if (stored.empty()) return Refused("");
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");
-  VoucherLinesWritten written = WriteVoucherLines(place, [&](VoucherLinesChange& change, std::string&) {
-    change.vouchers.push_back(shown);
+  VoucherLinesWritten written = vouchers::WriteVoucherLines(place, [&](std::string&) {
     bool ok = DeleteVoucherLines(place, place.VoucherLines(), shown);
     for (const std::string& account : AllocationAccounts(stored)) ok = ok && RemoveApportionings(place, account, shown);
     return ok;

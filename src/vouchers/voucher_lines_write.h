@@ -1,21 +1,14 @@
 #pragma once
-// The one way to change the voucher lines of a unit ("pz.edb"): the change,
-// the voucher window's copies of the lines and the question whether stored
-// summaries still agree all go together, so no writer can forget one of them.
-#include <functional>
+// The voucher commands' way through the door of the voucher lines
+// (core::WriteVoucherLines): the change with the voucher window's copies, and
+// then the question whether stored summaries still agree with the vouchers
+// the door saw changed.
 #include <string>
-#include <vector>
 
 #include "core/unit_books.h"
-#include "vouchers/voucher_tables.h"
+#include "core/voucher_lines_write.h"
 
 namespace vouchers {
-
-// What a write did to the lines, as its writer reports it.
-struct VoucherLinesChange {
-  std::vector<VoucherId> vouchers;  // each voucher whose lines were written or removed
-  bool emptied = false;             // the table was emptied whole (no summary is named then)
-};
 
 struct VoucherLinesWritten {
   bool written = false;
@@ -25,11 +18,9 @@ struct VoucherLinesWritten {
   std::string summariseAgain;
 };
 
-// Changes "pz.edb" and whatever else goes with it (`write`, which fills
-// `change` and returns false, with `why` when it has one, to undo everything)
-// in one table transaction, together with the voucher window's copies. The
-// stored summaries are never changed; the notice says which to make again.
-using VoucherLinesWriter = std::function<bool(VoucherLinesChange& change, std::string& why)>;
+// core::WriteVoucherLines, and the notice. The stored summaries are never
+// changed; the notice says which to make again.
+using core::VoucherLinesWriter;
 VoucherLinesWritten WriteVoucherLines(const core::UnitBooks& books, const VoucherLinesWriter& write);
 
 }  // namespace vouchers

@@ -1,12 +1,11 @@
 #include "voucher_window.h"
 
-#include <algorithm>
-#include <memory>
-#include <optional>
-
 #include <QAction>
 #include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "core/busy_window.h"
 #include "core/form_lists.h"

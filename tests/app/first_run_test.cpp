@@ -1,7 +1,10 @@
 #include "app/first_run.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -31,6 +34,7 @@
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
 #include "support/failing_writes.h"
+#include "support/read_only_folder.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
 
@@ -378,6 +382,65 @@ TEST_F(FirstRun, ATemplateSealedWithAnotherTablePasswordIsResealed) {
 }  // namespace
 
 namespace {
+
+// Without TAVRIN_HOME the data folder is the program's own, which exists and
+// which every local user may read: what the first run makes in it (working
+// folders, tables, settings) is its user's alone all the same, whatever the
+// umask it was started under, and another user opens none of it.
+TEST(DataFolder, WhatTheFirstRunMakesInAFolderReadableByAllIsItsUsersAlone) {
+  testsupport::ScopedProgramFolder folder;
+  const core::InstallationSettings settings = fixture::CheapSettings();
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  fixture::MakeTemplate(folder, settings);  // the program's own files, beside the data
+  std::set<std::string> installed;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    installed.insert(entry.path().filename().string());
+
+  const mode_t before = ::umask(022);
+  ASSERT_TRUE(app::MakeDataFolder(folder.path())) << platform::FsLastError();
+  app::FirstRunInputs in;
+  in.programFolder = folder.path();
+  in.passwords = core::BuildPasswordStore(settings);
+  in.defaultOperatorPassword = settings.defaultOperatorPassword;
+  in.hashCost = settings.hashCost;
+  std::string error;
+  const bool setUp = app::FirstRunSetup(in, &error);
+  ::umask(before);
+  platform::TableCloseAll();
+  ASSERT_TRUE(setUp) << error;
+
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u) << "the program's folder keeps its mode";
+  std::vector<std::string> made, tables;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+    const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder.path());
+    if (installed.contains(relative.begin()->string())) continue;
+    made.push_back(entry.path().string());
+    if (entry.path().extension() == ".edb") tables.push_back(entry.path().string());
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << relative << " is open to others: " << std::oct << (st.st_mode & 07777);
+  }
+  EXPECT_GT(tables.size(), 10u) << "the first run made the working tables";
+
+  if (::geteuid() != 0) GTEST_SKIP() << "opening as another user needs root";
+  if (!testsupport::OtherUsersReach(folder.path()))
+    GTEST_SKIP() << "another user cannot reach the temporary folder " << folder.path() << " (a private $TMPDIR)";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    int opened = 0;
+    for (const std::string& path : made) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd >= 0) ++opened, ::close(fd);
+    }
+    ::_exit(opened == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "another user opened what the first run made (2: could not become nobody)";
+}
 
 // The first start makes a missing data folder its user's alone, under any
 // umask; a folder that exists keeps its mode, and a path through a file is

@@ -13,9 +13,19 @@ TEST(TypedPeriod, AWholeNumberWithinItsRangeOrNone) {
     const char* text;
     std::optional<int> month;  // read as a month, 1..12
   } cases[] = {
-      {"5", 5},          {" 12 ", 12},        {"012", 12},     {"0", std::nullopt},   {"13", std::nullopt},
-      {"abc", std::nullopt}, {"5a", std::nullopt}, {"", std::nullopt}, {"-1", std::nullopt}, {"+5", std::nullopt},
-      {"5.0", std::nullopt}, {"1e1", std::nullopt}, {"99999999999", std::nullopt},
+      {"5", 5},
+      {" 12 ", 12},
+      {"012", 12},
+      {"0", std::nullopt},
+      {"13", std::nullopt},
+      {"abc", std::nullopt},
+      {"5a", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {"5.0", std::nullopt},
+      {"1e1", std::nullopt},
+      {"99999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(core::ReadTypedMonth(c.text), c.month) << c.text;
   EXPECT_EQ(core::ReadTypedYear("2026"), 2026);

@@ -145,7 +145,8 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     const std::optional<e2e::TopWindow> former = OnScreen(window);
     ASSERT_TRUE(former);
     const e2e::TopWindow area = x.WorkArea();
-    ASSERT_TRUE(former->width < area.width || former->height < area.height) << "restored, yet as large as the work area";
+    ASSERT_TRUE(former->width < area.width || former->height < area.height)
+        << "restored, yet as large as the work area";
     for (const bool byButton : {true, false}) {
       const std::string how = byButton ? "button" : "double_click";
       SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");

@@ -245,7 +245,8 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
     SaveScreen("owned_account_editor_opened");
 
     // A point of each window that the windows above it leave uncovered.
-    const auto uncovered = [&](const QWidget* window, const std::vector<const QWidget*>& over) -> std::optional<QPoint> {
+    const auto uncovered = [&](const QWidget* window,
+                               const std::vector<const QWidget*>& over) -> std::optional<QPoint> {
       const QRect r = window->frameGeometry();
       for (const QPoint& p : {QPoint(r.left() + 20, r.bottom() - 20), QPoint(r.right() - 20, r.bottom() - 20),
                               QPoint(r.left() + 20, r.center().y()), QPoint(r.right() - 20, r.center().y())}) {

@@ -4,7 +4,8 @@
 // it again; after every sign-in the main window is on the screen, maximised and active; a
 // quick click on a box does not start a move; a second start brings the running copy to the
 // front. Without a window manager nothing could bring the main window back from minimised:
-// its minimise leaves it on the screen. (The caption buttons of every window: caption_buttons_test.) Screenshots into build/test-output/e2e.
+// its minimise leaves it on the screen. (The caption buttons of every window: caption_buttons_test.) Screenshots into
+// build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@
 #include "accounts/account_chart_window.h"
 #include "accounts/general_account_editor.h"
 #include "app/main_window.h"
-#include "ledgers/general_ledger_window.h"
 #include "core/program_lifetime.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "ledgers/general_ledger_window.h"
 #include "operators/login_window.h"
 #include "payroll/payroll_window.h"
 #include "platform/forms/form.h"
@@ -35,10 +36,10 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/win/win.h"
-#include "statements/statement_window.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -53,9 +54,9 @@ namespace {
 
 using e2e::BecomesTrue;
 using e2e::FillsWorkArea;
-using e2e::MaximisedForTheManager;
 using e2e::KeyboardIn;
 using e2e::MappedAbove;
+using e2e::MaximisedForTheManager;
 using e2e::StackPlace;
 using platform::forms::Form;
 using platform::forms::ModalAnswer;
@@ -172,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
                                          WaitingWindow{"Statements", statements::kStatementWindowName, false, 4},
                                          WaitingWindow{"AccountChart", accounts::kAccountChartFormName, false, 7,
                                                        "科目设置", accounts::kAccountEditorFormName}),
-                         [](const testing::TestParamInfo<WaitingWindow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WaitingWindow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Its drawn minimise takes the program down together: under a window manager every window
 // (the main window and the window it shows beside itself too) is minimised; without one it
@@ -260,8 +263,8 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       SaveScreen(std::string("desk_waiting_") + waiting.name + "_back_" + std::to_string(round));
     }
   });
-  const uikit::DuiControl& opener = waiting.tile ? static_cast<const uikit::DuiControl&>(main->Tile(waiting.position))
-                                                 : main->Link(waiting.position);
+  const uikit::DuiControl& opener =
+      waiting.tile ? static_cast<const uikit::DuiControl&>(main->Tile(waiting.position)) : main->Link(waiting.position);
   if (waiting.menuItem)
     EXPECT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(mainWindow, opener.GetRect()), {waiting.menuItem}))
         << "the menu did not show " << waiting.menuItem;

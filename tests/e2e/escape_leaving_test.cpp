@@ -48,8 +48,7 @@ using platform::forms::Form;
 class EscLeaving : public e2e::ScreenProgramTest {
  protected:
   bool ShownWithTheKeyboard(const QWidget* window) {
-    return BecomesTrue([&] { return window && e2e::StackPlace(x, window) >= 0 && e2e::KeyboardIn(x, window); },
-                       10000);
+    return BecomesTrue([&] { return window && e2e::StackPlace(x, window) >= 0 && e2e::KeyboardIn(x, window); }, 10000);
   }
 
   // One Esc on the keyboard once the window shows with the keyboard; whether the window went.
@@ -115,8 +114,7 @@ class EscLeaving : public e2e::ScreenProgramTest {
     BecomesTrue(
         [&] {
           for (Form* form : platform::forms::OpenForms())
-            if (form != main->Form() && std::find(before.begin(), before.end(), form) == before.end())
-              opened = form;
+            if (form != main->Form() && std::find(before.begin(), before.end(), form) == before.end()) opened = form;
           return opened != nullptr;
         },
         3000);
@@ -151,10 +149,10 @@ TEST_F(EscLeaving, EscClosesEveryWindowAHandOpens) {
   const struct Opener {
     const char* what;
     const uikit::DuiControl& control;
-  } openers[] = {{"总分类账", main->Link(1)},     {"三栏明细账", main->Link(2)}, {"多栏科目账簿", main->Link(3)},
-                 {"会计报表", main->Link(4)},     {"辅助报表", main->Link(5)},   {"报表设计", main->Link(6)},
-                 {"凭证汇总", main->Link(8)},     {"差旅专管", main->Link(9)},   {"单位权限", main->Link(10)},
-                 {"人事管理", main->Tile(4)},     {"工资管理", main->Tile(5)}};
+  } openers[] = {{"总分类账", main->Link(1)}, {"三栏明细账", main->Link(2)}, {"多栏科目账簿", main->Link(3)},
+                 {"会计报表", main->Link(4)}, {"辅助报表", main->Link(5)},   {"报表设计", main->Link(6)},
+                 {"凭证汇总", main->Link(8)}, {"差旅专管", main->Link(9)},   {"单位权限", main->Link(10)},
+                 {"人事管理", main->Tile(4)}, {"工资管理", main->Tile(5)}};
   for (const Opener& opener : openers) {
     SCOPED_TRACE(opener.what);
     const std::vector<Form*> before = platform::forms::OpenForms();
@@ -192,8 +190,9 @@ TEST_F(EscLeaving, EscInTheAccountCellPutsTheCellBack) {
     }
     ClickCell(grid, row, vouchers::kAccountColumn);
     x.Type("k");
-    ASSERT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kFollowBox) && form.Text(vouchers::kFollowBox) == "k"; }))
-        << "the shortcut went into the follow box";
+    ASSERT_TRUE(BecomesTrue([&] {
+      return form.Visible(vouchers::kFollowBox) && form.Text(vouchers::kFollowBox) == "k";
+    })) << "the shortcut went into the follow box";
     SaveScreen("esc_voucher_account_typed");
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !form.Visible(vouchers::kFollowBox); })) << "the follow box stays";

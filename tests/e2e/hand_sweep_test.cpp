@@ -751,9 +751,8 @@ class HandSweep : public e2e::ScreenProgramTest {
     const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 2000);
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
-    EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc")
-                        << " did not close it" << (questions.empty() ? "" : ", after the question" + questions)
-                        << "; before it: " << doing;
+    EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"
+                        << (questions.empty() ? "" : ", after the question" + questions) << "; before it: " << doing;
   }
 
   // One window swept: photographed; seen in sight; walked by Tab; its caption buttons
@@ -847,12 +846,12 @@ class HandSweep : public e2e::ScreenProgramTest {
   // comes is cancelled.
   const platform::print::ScopedPrintDialogRunner noPrinting{[](QPrinter&, QWidget*) { return false; }};
   std::optional<platform::forms::ScopedModalHandler> answers;
-  std::vector<std::string> asked;  // the questions answered on the screen
-  std::vector<Opener> openers;     // what opened the windows being swept, the innermost last
-  int depth = 0;                   // how many swept windows are open one over the other
-  std::vector<Form*> sweeping;     // the windows being swept, one over the other
+  std::vector<std::string> asked;    // the questions answered on the screen
+  std::vector<Opener> openers;       // what opened the windows being swept, the innermost last
+  int depth = 0;                     // how many swept windows are open one over the other
+  std::vector<Form*> sweeping;       // the windows being swept, one over the other
   Form* companionToClick = nullptr;  // a window shown beside another, clicked before its keys
-  std::string doing;               // the last step of the sweep, for a window that closed under it
+  std::string doing;                 // the last step of the sweep, for a window that closed under it
   std::vector<std::string> swept;
 };
 

@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -264,39 +266,46 @@ TEST_F(MainWindowFlow, AnotherUsersStartIsRefused) {
 }
 
 // A user who may only read the data folder can hold its lock without running
-// anything on the books: the start says so, not "系统正在运行".
+// anything on the books: the start says so, not "系统正在运行", whether that
+// user holds the lock as a copy of the program does or shares it (a shared
+// lock keeps this copy out just the same).
 TEST_F(MainWindowFlow, AFolderHeldByAReaderIsToldAsSuch) {
   if (::geteuid() != 0) GTEST_SKIP() << "holding the lock as another user needs root";
   if (!testsupport::OtherUsersReach(folder.path()))
     GTEST_SKIP() << "another user cannot reach the temporary folder " << folder.path() << " (a private $TMPDIR)";
   ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t reader = ::fork();
-  if (reader == 0) {
-    char held = '0';
-    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-      static platform::SingleInstanceLock lock(core::kProgramTitle, folder.path());
-      if (lock.TryAcquire()) held = '1';
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "a shared lock" : "the program's own lock");
+    driver->messages.clear();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+      char held = '0';
+      if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+        static platform::SingleInstanceLock lock(core::kProgramTitle, folder.path());
+        const int fd = shared ? ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        if (shared ? fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 : lock.TryAcquire()) held = '1';
+      }
+      (void)!::write(ready[1], &held, 1);
+      for (;;) ::pause();
     }
-    (void)!::write(ready[1], &held, 1);
-    for (;;) ::pause();
+    ::close(ready[1]);
+    char held = 'x';
+    (void)!::read(ready[0], &held, 1);
+    ::close(ready[0]);
+    if (held == '1') {
+      app::MainWindow& start = Start(false);
+      EXPECT_FALSE(start.IsOpen());
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    ASSERT_EQ(held, '1') << "the reader could not take the lock";
+    EXPECT_EQ(driver->messages,
+              std::vector<std::string>{
+                  "数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
+                  "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
   }
-  ::close(ready[1]);
-  char held = 'x';
-  (void)!::read(ready[0], &held, 1);
-  ::close(ready[0]);
-  if (held == '1') {
-    app::MainWindow& start = Start(false);
-    EXPECT_FALSE(start.IsOpen());
-  }
-  ::kill(reader, SIGKILL);
-  ::waitpid(reader, nullptr, 0);
-  ASSERT_EQ(held, '1') << "the reader could not take the lock";
-  EXPECT_EQ(driver->messages,
-            std::vector<std::string>{
-                "数据文件夹正被另一个用户（nobody）占用，该用户对它只有读取权限。"
-                "请让该用户退出本程序后再启动；若不想被他人占用，请取消其他用户对数据文件夹的读取权限。"});
   EXPECT_EQ(logins, 0) << "the refused start shows no login";
 }
 

@@ -4,9 +4,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QImage>
 #include <QPoint>
-#include <QButtonGroup>
 #include <QRadioButton>
 #include <QRect>
 #include <QScrollArea>
@@ -72,9 +72,7 @@ bool WorkedByHand(const uikit::DuiControlRecord& control) {
   }
 }
 
-std::string Place(const QRect& r) {
-  return "at (" + std::to_string(r.x()) + "," + std::to_string(r.y()) + ")";
-}
+std::string Place(const QRect& r) { return "at (" + std::to_string(r.x()) + "," + std::to_string(r.y()) + ")"; }
 
 TabStop DrawnStop(const uikit::DuiControlRecord& control) {
   TabStop stop;
@@ -171,7 +169,8 @@ std::vector<TabStop> ControlsTabShouldReach(const QWidget* window) {
     if (!window->rect().intersects(inWindow) || DrawnUnder(window, inWindow)) continue;
     const QWidget* head = RadioGroupHead(widget);
     if (head != widget) {
-      const bool groupListed = std::any_of(found.begin(), found.end(), [&](const TabStop& s) { return s.widget == head; });
+      const bool groupListed =
+          std::any_of(found.begin(), found.end(), [&](const TabStop& s) { return s.widget == head; });
       if (!groupListed) found.push_back(TabStop{head, 0, WidgetName(window, head), inWindow, false});
       continue;
     }
@@ -241,7 +240,8 @@ std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& window
     x.Key(XK_Tab);
     platform::forms::Delay(80);
     const TabStop only = KeyboardStop(x, window);
-    if (!(only == wanted.front())) return windowName + ": the keyboard is not on its only control " + wanted.front().name;
+    if (!(only == wanted.front()))
+      return windowName + ": the keyboard is not on its only control " + wanted.front().name;
     return "";
   }
   const std::vector<TabStop> forward = WalkTab(x, window, count + 1, false);
@@ -260,8 +260,10 @@ std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& window
     if (visits != 1) fault << windowName << ": Tab visits " << control.name << " " << visits << " times\n";
   }
   for (const TabStop& stop : round) {
-    if (stop.name.empty()) fault << windowName << ": a Tab left the keyboard on no control\n";
-    else if (!stop.focusShown) fault << windowName << ": " << stop.name << " has the keyboard but shows no focus\n";
+    if (stop.name.empty())
+      fault << windowName << ": a Tab left the keyboard on no control\n";
+    else if (!stop.focusShown)
+      fault << windowName << ": " << stop.name << " has the keyboard but shows no focus\n";
   }
   if (!(forward[std::size_t(count)] == forward.front()))
     fault << windowName << ": Tab does not come back to " << forward.front().name << "\n";
@@ -272,8 +274,8 @@ std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& window
   std::vector<TabStop> expected(round.rbegin(), round.rend() - 1);
   expected.push_back(round.front());
   if (back != expected)
-    fault << windowName << ": Shift+Tab does not walk the stops backwards:" << named(back) << "\n  expected:"
-          << named(expected);
+    fault << windowName << ": Shift+Tab does not walk the stops backwards:" << named(back)
+          << "\n  expected:" << named(expected);
   return fault.str();
 }
 

@@ -23,10 +23,10 @@ class XSession;
 // A widget laid over a drawn control (the editor a drawn box is typed in) stands for it.
 struct TabStop {
   const QWidget* widget = nullptr;  // the widget, or the one standing for a drawn control
-  int drawnId = 0;            // the kit control's id, 0 for a widget
-  std::string name;           // for messages: the control's name, kind and place
-  QRect place;                // in the window's coordinates
-  bool focusShown = false;    // the window has the keyboard and the stop shows its focus
+  int drawnId = 0;                  // the kit control's id, 0 for a widget
+  std::string name;                 // for messages: the control's name, kind and place
+  QRect place;                      // in the window's coordinates
+  bool focusShown = false;          // the window has the keyboard and the stop shows its focus
   bool operator==(const TabStop& other) const {
     return drawnId != 0 || other.drawnId != 0 ? drawnId == other.drawnId : widget == other.widget;
   }

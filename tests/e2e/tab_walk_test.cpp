@@ -2,6 +2,8 @@
 // window, then Tab pressed round the window and Shift+Tab back (XTEST keys). Every control
 // a user works, the drawn buttons and lists included, is reached once with its focus
 // shown, no grid keeps the keyboard, and the walk comes back to where it began.
+#include "tab_walk.h"
+
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -31,7 +33,6 @@
 #include "screen_checks.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
-#include "tab_walk.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
@@ -44,9 +45,9 @@ using platform::forms::Form;
 enum class Opener { Tile, Link, ToolsMenu, SettingsMenu, RosterLink };
 
 struct WalkedWindow {
-  const char* name;        // the window's caption
+  const char* name;  // the window's caption
   Opener opener;
-  int number = 0;          // the tile's or link's number on the main window
+  int number = 0;                          // the tile's or link's number on the main window
   std::vector<std::string> menuPath = {};  // the menu's items to the one that opens it
   const char* rosterLink = "";
 };
@@ -191,14 +192,11 @@ TEST_F(TabWalkKeys, ReturnAndSpacePressTheDrawnButtonTabReached) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, TabWalk,
     testing::Values(WalkedWindow{"数据备份与恢复", Opener::ToolsMenu, 0, {"数据管理", "数据备份"}},
-                    WalkedWindow{"操作员权限设置", Opener::Link, 10},
-                    WalkedWindow{"辅助报表", Opener::Link, 5},
+                    WalkedWindow{"操作员权限设置", Opener::Link, 10}, WalkedWindow{"辅助报表", Opener::Link, 5},
                     WalkedWindow{"上年初始化", Opener::SettingsMenu, 0, {"余额初始化"}},
                     WalkedWindow{"人事栏目设计", Opener::RosterLink, 0, {}, "设置栏目"},
-                    WalkedWindow{"财务单据", Opener::Tile, 6},
-                    WalkedWindow{"总分类账", Opener::Link, 1},
-                    WalkedWindow{"三栏明细账", Opener::Link, 2},
-                    WalkedWindow{"报表管理", Opener::Link, 4}),
+                    WalkedWindow{"财务单据", Opener::Tile, 6}, WalkedWindow{"总分类账", Opener::Link, 1},
+                    WalkedWindow{"三栏明细账", Opener::Link, 2}, WalkedWindow{"报表管理", Opener::Link, 4}),
     [](const testing::TestParamInfo<WalkedWindow>& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -134,7 +134,6 @@ class TypedGrids : public e2e::ScreenProgramTest {
   static std::pair<int, int> Current(const GridControl& grid) {
     return {platform::GridCurrentRow(grid), platform::GridCurrentColumn(grid)};
   }
-
 };
 
 // The demo sheet: 基本工资, 岗位津贴, 奖金 earned, 养老保险, 个人所得税 deducted, then 合计.

@@ -184,7 +184,6 @@ TEST_F(WindowDrag, TheCaptionMovesTheWindowByThePointersMotion) {
   DragCaptionBy(QPoint(-60, -40), "back_after_documents");
 }
 
-
 // The caption pressed and held while Alt+F4 asks "是否关闭程序?": the hand lets go while the
 // question shows, so the release never reaches the main window, and the question is answered
 // 否. A later press on a tile dragged off it is no move of the window, and the next caption

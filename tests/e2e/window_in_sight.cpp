@@ -44,8 +44,8 @@ std::vector<std::string> WhyOutOfSight(const XSession& x, const QWidget* window,
     if (!below || below == window) continue;
     const int belowPlace = placeOf(below);
     if (belowPlace > place)
-      faults.push_back("it is stacked below " +
-                       std::string(below == mainWindow ? "the main window " : "its owner ") + Named(stacked[belowPlace]));
+      faults.push_back("it is stacked below " + std::string(below == mainWindow ? "the main window " : "its owner ") +
+                       Named(stacked[belowPlace]));
   }
   const QRect rect = RectOf(stacked[place]);
   for (std::size_t i = place + 1; i < stacked.size(); ++i)

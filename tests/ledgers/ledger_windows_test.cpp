@@ -92,8 +92,10 @@ TEST_F(GeneralLedgerWindowTest, APeriodThatIsNoneIsToldBeforeAnyRun) {
     const char* text;
     const char* message;
   } cases[] = {
-      {ledgers::kFromMonthBox, "abc", "会计月份填写错误"}, {ledgers::kToMonthBox, "13", "会计月份填写错误"},
-      {ledgers::kFromMonthBox, "0", "会计月份填写错误"},   {ledgers::kYearBox, "abc", "会计年度填写错误"},
+      {ledgers::kFromMonthBox, "abc", "会计月份填写错误"},
+      {ledgers::kToMonthBox, "13", "会计月份填写错误"},
+      {ledgers::kFromMonthBox, "0", "会计月份填写错误"},
+      {ledgers::kYearBox, "abc", "会计年度填写错误"},
   };
   Texts told;
   Run([&](platform::forms::Form& form) {

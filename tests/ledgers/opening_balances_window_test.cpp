@@ -22,9 +22,9 @@
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
 #include "printing/grid_print.h"
-#include "uikit/message_box.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
+#include "uikit/message_box.h"
 
 namespace {
 

@@ -44,10 +44,11 @@ TEST_F(VoucherPrintSetupTest, RowsPerPageThatAreNoneAreToldAndNothingIsSaved) {
     EXPECT_EQ(messages[0].text, "每页行数应为1至99的整数");
     EXPECT_EQ(Key(kLayoutKey), "<none>");
   }
-  Run([&] { OpenVoucherPrintSetup(ini); }, [&](Form& f) {
-    f.SetText("每页行", "99");
-    f.Click(kSaveButton);
-  });
+  Run([&] { OpenVoucherPrintSetup(ini); },
+      [&](Form& f) {
+        f.SetText("每页行", "99");
+        f.Click(kSaveButton);
+      });
   EXPECT_EQ(messages.back().text, "完成");
   EXPECT_EQ(Key(kLayoutKey).substr(Key(kLayoutKey).rfind(',') + 1), "99");
 }

@@ -1,6 +1,8 @@
-// A change of "pz.edb" followed into the voucher window's year store and month
-// table inside the writer's transaction: the copies hold what "pz.edb" holds
-// and their notes say so, or their notes send the window to make them anew.
+// A change of "pz.edb" made through the door of the voucher lines is followed
+// into the voucher window's year store and month table inside the writer's
+// transaction, the door finding the changed vouchers itself: the copies hold
+// what "pz.edb" holds and their notes say so, or their notes send the window
+// to make them anew.
 #include "core/voucher_copies.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "core/table_transaction.h"
+#include "core/voucher_lines_write.h"
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/voucher_copies_check.h"
@@ -37,33 +40,41 @@ VoucherLines StoredLines() {
 }
 
 // What a writer does to "pz.edb": the lines of these vouchers removed, these
-// lines appended.
+// lines appended, then `edit` run on the table (fields written in place).
 struct Change {
   std::vector<VoucherKey> removed;
   VoucherLines appended;
+  std::function<bool(platform::TableHandle)> edit;
 };
 
-// Makes the change in "pz.edb" and follows it into the copies, in one transaction.
+// Makes the change in "pz.edb" through the door, which is told nothing of the
+// vouchers it changes.
 bool Write(const core::UnitBooks& books, const Change& change) {
-  core::TableTransaction save;
-  bool ok = save.Began();
-  std::vector<VoucherKey> changed = change.removed;
-  {
+  const auto write = [&](std::string&) {
     core::ScopedTable lines = books.Open(books.VoucherLines());
-    ok = ok && lines;
+    bool ok = static_cast<bool>(lines);
     for (const VoucherKey& v : change.removed) {
       std::vector<std::size_t> found;
       ok = ok && platform::TableFindKeyed(*lines, {v.year, v.month, v.number}, found);
       for (std::size_t r : found) ok = ok && platform::TableGoTo(*lines, r) && platform::TableDeleteCurrent(*lines);
     }
     ok = ok && platform::TablePurge(*lines);
-    for (const VoucherLine& line : change.appended) {
+    for (const VoucherLine& line : change.appended)
       ok = ok && platform::TableAppendRecord(*lines, vouchers::LineToValues(line));
-      changed.push_back({line.year, line.month, line.number});
-    }
-    ok = ok && lines.Close();
-  }
-  return ok && core::FollowChangedVouchers(books, changed) && save.Commit();
+    if (ok && change.edit) ok = change.edit(*lines);
+    return ok && lines.Close();
+  };
+  return core::WriteVoucherLines(books, write).written;
+}
+
+// Writes 月 and 号 of the line of voucher `from` in place.
+std::function<bool(platform::TableHandle)> Renumber(VoucherKey from, int month, int number) {
+  return [=](platform::TableHandle h) {
+    std::vector<std::size_t> found;
+    return platform::TableFindKeyed(h, {from.year, from.month, from.number}, found) && found.size() == 1 &&
+           platform::TableGoTo(h, found[0]) && platform::TableWriteField(h, "月", platform::Value(month)) &&
+           platform::TableWriteField(h, "号", platform::Value(number));
+  };
 }
 
 class VoucherCopies : public ::testing::Test {
@@ -82,7 +93,8 @@ TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
   };
   // One after the other, on the same copies.
   const std::vector<Case> cases{
-      {"a voucher appended to the month", {{}, {LineAt(2026, 3, 6, "库存现金", 1), LineAt(2026, 3, 6, "银行存款", 2)}},
+      {"a voucher appended to the month",
+       {{}, {LineAt(2026, 3, 6, "库存现金", 1), LineAt(2026, 3, 6, "银行存款", 2)}},
        {1, 2, 5, 6}},
       {"a voucher of another month", {{}, {LineAt(2026, 4, 2, "库存现金", 3)}}, {1, 2, 5, 6}},
       {"a voucher of another year", {{}, {LineAt(2025, 3, 9, "库存现金", 4)}}, {1, 2, 5, 6}},
@@ -90,6 +102,16 @@ TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
       {"a voucher deleted", {{{2026, 3, 5}}, {}}, {1, 2, 6}},
       {"a voucher moved to another month", {{{2026, 3, 6}}, {LineAt(2026, 4, 6, "库存现金", 6)}}, {1, 2}},
       {"a voucher numbered below the month's first", {{}, {LineAt(2026, 3, 0, "库存现金", 7)}}, {0, 1, 2}},
+      {"a voucher of April moved into March in place", {{}, {}, Renumber({2026, 4, 1}, 3, 9)}, {0, 1, 2, 9}},
+      {"a line's amount written in place",
+       {{},
+        {},
+        [](platform::TableHandle h) {
+          std::vector<std::size_t> found;
+          return platform::TableFindKeyed(h, {2026, 3, 9}, found) && !found.empty() &&
+                 platform::TableGoTo(h, found[0]) && platform::TableWriteField(h, "借方金额", platform::Value(12.5));
+        }},
+       {0, 1, 2, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,17 +244,20 @@ TEST_F(VoucherCopies, AStoreThatCouldNotBeWrittenKeepsItsOldNote) {
 }
 
 TEST_F(VoucherCopies, EmptiedVoucherLinesEmptyTheCopies) {
-  core::TableTransaction save;
-  ASSERT_TRUE(save.Began());
-  {
-    core::ScopedTable lines = books_.Open(books_.VoucherLines());
-    ASSERT_TRUE(lines && platform::TableClear(*lines) && lines.Close());
-  }
-  ASSERT_TRUE(core::FollowEmptiedVoucherLines(books_));
-  ASSERT_TRUE(save.Commit());
+  const auto clear = [](platform::TableHandle h) { return platform::TableClear(h); };
+  ASSERT_TRUE(Write(books_, {{}, {}, clear}));
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
   EXPECT_TRUE(voucherfixture::Rows(books_.VoucherYearStore()).empty());
   EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), std::vector<int>{});
+
+  // Emptied and filled again in one change: the copies hold what came after.
+  ASSERT_TRUE(Write(books_, {{}, {}, [](platform::TableHandle h) {
+                               return platform::TableClear(h) &&
+                                      platform::TableAppendRecord(
+                                          h, vouchers::LineToValues(LineAt(2026, 3, 4, "库存现金", 4)));
+                             }}));
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), std::vector<int>{4});
 }
 
 }  // namespace

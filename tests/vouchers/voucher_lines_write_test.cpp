@@ -17,8 +17,6 @@
 
 namespace {
 
-using vouchers::VoucherLinesChange;
-
 // Removes voucher `number` of May 2024 from "pz.edb".
 bool RemoveVoucher(const core::UnitBooks& books, int number) {
   core::ScopedTable lines = books.Open(books.VoucherLines());
@@ -31,34 +29,24 @@ bool RemoveVoucher(const core::UnitBooks& books, int number) {
 TEST(WriteVoucherLines, KeepsOrUndoesTheChangeAndNamesTheSummariesItLeftBehind) {
   struct Case {
     const char* what;
-    std::function<bool(const core::UnitBooks&, VoucherLinesChange&, std::string&)> write;
+    std::function<bool(const core::UnitBooks&, std::string&)> write;
     bool written;
     std::string why, notice;
     std::size_t linesLeft;
   };
   const Case cases[] = {
-      {"a voucher of the summary removed",
-       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
-         c.vouchers.push_back({2024, 5, 2});
-         return RemoveVoucher(b, 2);
-       },
+      {"a voucher of the summary removed", [](const core::UnitBooks& b, std::string&) { return RemoveVoucher(b, 2); },
        true, "", "该凭证已在汇1号中汇总，请重新汇总", 4},
-      {"a voucher outside it removed",
-       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
-         c.vouchers.push_back({2024, 5, 3});
-         return RemoveVoucher(b, 3);
-       },
-       true, "", "", 4},
+      {"a voucher outside it removed", [](const core::UnitBooks& b, std::string&) { return RemoveVoucher(b, 3); }, true,
+       "", "", 4},
       {"refused after a change: undone with the writer's reason",
-       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string& why) {
-         c.vouchers.push_back({2024, 5, 2});
+       [](const core::UnitBooks& b, std::string& why) {
          why = "写不进去";
          return RemoveVoucher(b, 2) && false;
        },
        false, "写不进去", "", 6},
       {"the table emptied: no summary is named",
-       [](const core::UnitBooks& b, VoucherLinesChange& c, std::string&) {
-         c.emptied = true;
+       [](const core::UnitBooks& b, std::string&) {
          core::ScopedTable lines = b.Open(b.VoucherLines());
          return lines && platform::TableClear(*lines) && lines.Close();
        },
@@ -78,8 +66,8 @@ TEST(WriteVoucherLines, KeepsOrUndoesTheChangeAndNamesTheSummariesItLeftBehind) 
         vouchers::SaveSummary(books, vouchers::SummariseVouchers({"2024", "5", "1", "2", "1", {}}, *may, 31).postings),
         vouchers::SummarySave::Saved);
 
-    const vouchers::VoucherLinesWritten result = vouchers::WriteVoucherLines(
-        books, [&](VoucherLinesChange& change, std::string& why) { return c.write(books, change, why); });
+    const vouchers::VoucherLinesWritten result =
+        vouchers::WriteVoucherLines(books, [&](std::string& why) { return c.write(books, why); });
     EXPECT_EQ(result.written, c.written);
     EXPECT_EQ(result.why, c.why);
     EXPECT_EQ(result.summariseAgain, c.notice);

@@ -43,7 +43,8 @@ class OwnedFollowOwner : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && watched == ownerHandle_) {
       // Once a manager has taken the owner on (it is on the screen), each time it is mapped.
-      if (!ownerHandle_->isExposed()) announced_ = false;
+      if (!ownerHandle_->isExposed())
+        announced_ = false;
       else if (!announced_) {
         announced_ = true;
         KeepOwnedAbove();

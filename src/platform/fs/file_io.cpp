@@ -11,6 +11,7 @@
 
 #include "platform/fs/journals.h"
 #include "platform/fs/killed_writes.h"
+#include "platform/fs/write_guard.h"
 
 namespace platform {
 namespace {
@@ -135,6 +136,7 @@ bool WriteFileByPieces(const std::string& path, const FileProducer& produce) {
 bool PrepareReplacement(const std::string& path, const FileProducer& produce, PreparedReplacement& out,
                         const std::function<bool(int fd)>& onWritten) {
   if (!ReplacedFile(path, out.target)) return false;
+  if (!WriteAllowed(out.target)) return false;
   std::random_device rd;
   out.temp = out.target + std::string(kAtomicWriteTag) + std::to_string(::getpid()) + "_" + std::to_string(rd());
   int fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -13,6 +13,7 @@
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/write_guard.h"
 
 namespace platform {
 namespace {
@@ -82,6 +83,7 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability) {
+  if (!WriteAllowed(to)) return false;
   const OpenFileHooks& hooks = Hooks();
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;
@@ -104,6 +106,7 @@ bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability d
 }
 
 bool DeleteFileAt(const std::string& path) {
+  if (!WriteAllowed(path)) return false;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return Fail("不能删除", path, errno);
   if (S_ISDIR(st.st_mode)) return Fail("不能删除", path, EISDIR);
@@ -114,6 +117,7 @@ bool DeleteFileAt(const std::string& path) {
 }
 
 bool RenameFileTo(const std::string& from, const std::string& to) {
+  if (!WriteAllowed(from) || !WriteAllowed(to)) return false;
   // A journal stays where it is: the file leaves it settled, and none waits for the new name.
   if (!SettleJournalOf(from) || !SettleJournalOf(to)) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -126,6 +130,7 @@ bool RenameFileTo(const std::string& from, const std::string& to) {
 }
 
 bool AppendFileBytes(const std::string& path, std::string_view bytes) {
+  if (!WriteAllowed(path)) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return Fail("不能打开", path, errno);
   if (!WriteAll(fd, bytes)) {

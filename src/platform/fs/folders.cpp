@@ -10,6 +10,7 @@
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/write_guard.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,7 @@ std::string Joined(const std::string& folder, const std::string& name) { return 
 }  // namespace
 
 bool CreateFolder(const std::string& path) {
+  if (!WriteAllowed(path)) return false;
   std::error_code ec;
   fs::create_directories(path, ec);
   if (IsDirectory(path)) return true;
@@ -90,6 +92,7 @@ bool IsInsideFolder(const std::string& path, const std::string& root) {
 }
 
 bool RemoveFolderTree(const std::string& path, const std::string& allowedRoot) {
+  if (!WriteAllowed(path)) return false;
   if (!IsInsideFolder(path, allowedRoot)) {
     SetFsLastError("不在可以删除的文件夹" + QuotedPlace(allowedRoot) + "之中，不能删除", path);
     return false;
@@ -148,6 +151,7 @@ void CopyTree(const std::string& source, const std::string& destination, const s
 
 bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
                     CopyDurability durability, const std::function<bool(const std::string&)>& leaveOut) {
+  if (!WriteAllowed(destination)) return false;
   // A destination inside the source would be copied into itself without end.
   std::error_code ec;
   if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {

@@ -175,8 +175,10 @@ void GridControl::focusInEvent(QFocusEvent* event) {
   const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (byTab && model_.currentRow() < 0 && model_.rowCount() > model_.fixedRows() &&
       model_.columnCount() > model_.fixedColumns()) {
-    if (event->reason() == Qt::TabFocusReason) moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
-    else moveCurrent(model_.rowCount() - 1, model_.columnCount() - 1, false);
+    if (event->reason() == Qt::TabFocusReason)
+      moveCurrent(model_.fixedRows(), model_.fixedColumns(), false);
+    else
+      moveCurrent(model_.rowCount() - 1, model_.columnCount() - 1, false);
   }
   viewport()->update();
 }
@@ -364,7 +366,8 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       // Plain Tab comes through focusNextPrevChild; Ctrl+Tab always leaves the grid.
-      if (!tabWithinGrid(!IsBackTab(*event), event->modifiers())) QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*event));
+      if (!tabWithinGrid(!IsBackTab(*event), event->modifiers()))
+        QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*event));
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // a window's key handler may take it first (an account picker, say)
@@ -632,7 +635,8 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
         if (!commitEdit()) return true;
-        if (!tabWithinGrid(!IsBackTab(*key), key->modifiers())) QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*key));
+        if (!tabWithinGrid(!IsBackTab(*key), key->modifiers()))
+          QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*key));
         return true;
       case Qt::Key_Escape:
         cancelEdit();

@@ -21,9 +21,11 @@ struct Credentials {
   std::vector<gid_t> groups;
 };
 
-// The pid of the process listed as holding a write flock on the file
-// `major:minor:inode`, else 0. A line reads
-// "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters ("1: -> FLOCK …") are passed over.
+// The pid of a process listed as holding a flock on the file
+// `major:minor:inode`, else 0: an exclusive one ("WRITE") or a shared one
+// ("READ"), which keeps this program's exclusive lock out just the same. A
+// line reads "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters
+// ("1: -> FLOCK …") are passed over.
 pid_t FlockHolderPid(const struct stat& st) {
   char id[64];
   std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
@@ -35,7 +37,8 @@ pid_t FlockHolderPid(const struct stat& st) {
     std::string number, kind, advisory, access, file;
     long pid = 0;
     if (!(fields >> number >> kind >> advisory >> access >> pid >> file)) continue;
-    if (kind == "FLOCK" && access == "WRITE" && file == id && pid > 0) return static_cast<pid_t>(pid);
+    if (kind == "FLOCK" && (access == "WRITE" || access == "READ") && file == id && pid > 0)
+      return static_cast<pid_t>(pid);
   }
   return 0;
 }

@@ -77,6 +77,13 @@ std::optional<LockHolder> SingleInstanceLock::Holder() const {
   return FindLockHolder(folder_);
 }
 
+bool SingleInstanceLock::PathNamesLockedFolder() const {
+  struct stat held {};
+  struct stat named {};
+  return IsHeld() && ::fstat(fd_, &held) == 0 && ::stat(folder_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 void SingleInstanceLock::Release() {
   CloseIfOpen(fd_);  // closing drops the lock
 }

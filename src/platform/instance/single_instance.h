@@ -44,6 +44,11 @@ class SingleInstanceLock {
   bool IsHeld() const { return fd_ >= 0; }
   void Release();
 
+  // Whether the folder's path still names the folder that is locked: false
+  // once it was renamed or moved away (the lock goes with it) and when nothing
+  // is held. A folder put at the old name is other books, free to be locked.
+  bool PathNamesLockedFolder() const;
+
   // The holder in the way after TryAcquire failed, when the system tells
   // (nothing when the lock is free, or its holder cannot be seen).
   std::optional<LockHolder> Holder() const;

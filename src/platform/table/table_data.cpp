@@ -400,6 +400,7 @@ char* TableData::Row(std::size_t recno) {
   const Place p = Locate(recno);
   Block* b = Writable(p.entry);
   if (!b) return blankRow_.data();
+  if (watch_) NoteChange(*b, p.index);
   return b->rows.data() + p.index * rowSize_;
 }
 
@@ -578,6 +579,7 @@ std::size_t TableData::AppendBlank() {
   if (!b) return 0;
   ++nextRowId;
   AddRow(*b, id);
+  if (watch_) watch_->rows.insert(id);  // a new record has no key before
   ++blocks_.back().count;
   ++count_;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -603,6 +605,7 @@ bool TableData::AppendStoredBlock(const TableData& source, std::size_t entry) {
   FillFromStored(from->stored, no, *e.rows);
   e.count = e.rows->ids.size();
   count_ += e.count;
+  if (watch_) watch_->rows.insert(e.rows->ids.begin(), e.rows->ids.end());
   nextRowId = (no + 1) * kBlockRows + 1;
   dirty = true;
   return true;
@@ -664,6 +667,7 @@ void TableData::Purge() {
 }
 
 void TableData::Clear() {
+  if (watch_) *watch_ = KeyWatch{{}, {}, true};
   blocks_.clear();
   starts_.clear();
   startsStale_ = false;
@@ -691,6 +695,29 @@ KeyValues TableData::KeyOf(const Block& block, std::size_t index) const {
   for (std::size_t k = 0; k < keys_.size(); ++k)
     if (keys_[k] >= 0) key[k] = SlotWhole(fields_[keys_[k]], row + fields_[keys_[k]].offset);
   return key;
+}
+
+void TableData::NoteChange(const Block& block, std::size_t index) {
+  if (watch_->rows.insert(block.ids[index]).second) watch_->before.insert(KeyOf(block, index));
+}
+
+std::set<KeyValues> TableData::EndKeyWatch(bool& cleared) {
+  cleared = false;
+  if (!watch_) return {};
+  std::set<KeyValues> keys = std::move(watch_->before);
+  cleared = watch_->cleared;
+  // Every block holding a record reached is pinned in memory until it is saved.
+  for (BlockEntry& e : blocks_) {
+    if (!e.pinned || !e.rows) continue;
+    Block& block = *e.rows;
+    for (std::size_t k = 0; k < block.ids.size(); ++k) {
+      if (!watch_->rows.contains(block.ids[k])) continue;
+      for (const int field : keys_) Ready(block, field);
+      keys.insert(KeyOf(block, k));
+    }
+  }
+  watch_.reset();
+  return keys;
 }
 
 namespace {

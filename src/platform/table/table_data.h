@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -254,6 +255,16 @@ class TableData {
   bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit,
                     bool byEntries = false) const;
 
+  // While watched, every record that a change, a mark, an append or a purge
+  // reaches is noted with its key as it was before; EndKeyWatch gives those
+  // keys and the keys the records hold now (the ones still there), and ends
+  // the watch. `cleared`: Clear emptied the table meanwhile (the keys are then
+  // those of the records after it). The changed blocks must still be in
+  // memory, as they are until the next save.
+  void WatchKeys() { watch_.emplace(); }
+  bool Watched() const { return watch_.has_value(); }
+  std::set<KeyValues> EndKeyWatch(bool& cleared);
+
   // ---- Stored form (block_codec.cpp) ----
   // Puts every field of a block into its rows (a block read
   // from the file decodes its fields as they are read).
@@ -351,6 +362,14 @@ class TableData {
   mutable std::string broken_;
   mutable RowBuffer blankRow_;
   std::shared_ptr<const BlockReader> reader_;
+  struct KeyWatch {
+    std::set<std::int64_t> rows;  // row ids of the records reached
+    std::set<KeyValues> before;   // their keys before the first change
+    bool cleared = false;
+  };
+  std::optional<KeyWatch> watch_;
+  // Notes record `index` of a block about to change, once per record.
+  void NoteChange(const Block& block, std::size_t index);
   bool rewriteAll_ = false;
   bool fieldsRenamed_ = false;
   bool keepReads_ = false;

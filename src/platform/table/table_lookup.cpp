@@ -1,4 +1,6 @@
-// Lookups through the file's index of 年, 月 and 号, and the table's note.
+// Lookups through the file's index of 年, 月 and 号, the watch of changed keys,
+// and the table's note.
+#include "platform/table/table_key_watch.h"
 #include "platform/table/table_registry.h"
 
 namespace platform {
@@ -28,6 +30,22 @@ bool TableForEachKeyed(TableHandle h, const RecordKey& key, const std::function<
     return visit(Record(table->data, recno));
   });
   return tabledata::CheckReadable(table->data) && read;
+}
+
+bool TableWatchKeys(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  c->Data().WatchKeys();
+  return true;
+}
+
+bool TableEndKeyWatch(TableHandle h, std::vector<RecordKey>& keys, bool& cleared) {
+  keys.clear();
+  cleared = false;
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  for (const tabledata::KeyValues& key : c->Data().EndKeyWatch(cleared)) keys.push_back({key[0], key[1], key[2]});
+  return true;
 }
 
 std::string TableNote(TableHandle h) {

@@ -49,8 +49,10 @@
 #include <map>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/killed_writes.h"
 #include "platform/fs/system_reason.h"
+#include "platform/fs/write_guard.h"
 #include "platform/table/table_failure.h"
 #include "platform/table/table_settle.h"
 
@@ -700,6 +702,11 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
             std::to_string(targets.size()) + "个";
     return false;
   }
+  for (const StoreTarget& target : targets)
+    if (!WriteAllowed(target.data->path.empty() ? target.file : target.data->path)) {
+      error = "写入数据表文件失败：" + FsLastError();
+      return false;
+    }
   sqlite3* db = targets[0].connection->db.get();
   std::vector<std::string> schemas = {"main"};
   auto detach = [&] {
@@ -735,6 +742,10 @@ bool SaveStores(const std::vector<StoreTarget>& targets, std::string& error) {
 
 bool WriteNewStore(TableData& table, const std::string& path, const std::string& password, std::string& error,
                    const NextPart& next) {
+  if (!WriteAllowed(path)) {
+    error = "写入数据表文件失败：" + FsLastError();
+    return false;
+  }
   ScratchStore scratch(path, error);
   if (!scratch.Open()) return false;
   StoreTarget store{&scratch.Connection(), scratch.File(), &table};

@@ -49,8 +49,10 @@ class ModalityWatch : public QObject {
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Expose || !handle_) return false;
-    if (!handle_->isExposed()) asked_ = false;
-    else if (!asked_) Mapped();
+    if (!handle_->isExposed())
+      asked_ = false;
+    else if (!asked_)
+      Mapped();
     return false;
   }
 

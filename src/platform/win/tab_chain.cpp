@@ -56,7 +56,8 @@ bool TakesTab(const QWidget* window, const QWidget* widget) {
 bool PlainHolder(const QWidget* widget) { return widget->metaObject() == &QWidget::staticMetaObject; }
 
 void ReadingOrder(std::vector<Item>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.place.top() < b.place.top(); });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.place.top() < b.place.top(); });
   // Lines: each begins at its first item's top; within a line, left to right.
   for (std::size_t begin = 0; begin < items.size();) {
     std::size_t end = begin + 1;
@@ -89,16 +90,20 @@ void CollectItems(QWidget* window, QWidget* holder, std::vector<Item>& items) {
 
 void Flatten(const std::vector<Item>& items, std::vector<const Item*>& chain) {
   for (const Item& item : items) {
-    if (item.inside.empty()) chain.push_back(&item);
-    else Flatten(item.inside, chain);
+    if (item.inside.empty())
+      chain.push_back(&item);
+    else
+      Flatten(item.inside, chain);
   }
 }
 
 }  // namespace
 
 void SetDrawnTabStops(HWND window, DrawnTabStops stops) {
-  if (!stops.stops) DrawnStopsByWindow().erase(window);
-  else DrawnStopsByWindow()[window] = std::move(stops);
+  if (!stops.stops)
+    DrawnStopsByWindow().erase(window);
+  else
+    DrawnStopsByWindow()[window] = std::move(stops);
 }
 
 void WalkTabAsOneChain(QWidget* window) { window->setProperty(kOneChainProperty, true); }

@@ -436,8 +436,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (command == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
       else if (command == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
       else if (command == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
-      else if (command == SC_MOVE) MoveByMouse(window);
-      else if (command == SC_SIZE) SizeByMouseOrKeys(window, code);
+      else if (command == SC_MOVE)
+        MoveByMouse(window);
+      else if (command == SC_SIZE)
+        SizeByMouseOrKeys(window, code);
       return 0;
     }
     case WM_SYSKEYDOWN:

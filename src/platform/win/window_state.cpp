@@ -203,7 +203,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-      if (w->isWindow()) ShowNormalAtFormerPlace(window); else w->show();
+      if (w->isWindow())
+        ShowNormalAtFormerPlace(window);
+      else
+        w->show();
       break;
     case SW_SHOWMAXIMIZED:
       if (w->isWindow()) {

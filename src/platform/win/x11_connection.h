@@ -2,10 +2,10 @@
 // Qt's own X connection and atoms, for the few conversations with the X server or the
 // window manager that Qt does not hold for us. Only where the xcb platform is built in.
 #ifdef TAVRIN_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>

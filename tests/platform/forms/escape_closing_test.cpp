@@ -1,6 +1,8 @@
 // Esc leaves every form's window as its close button does, framed or drawn by the kit
 // (frameless), whichever control has the keyboard; a form that keeps the key (the voucher
 // window's grid) stays, and a QueryClose that refuses keeps the window open.
+#include "platform/forms/escape_closing.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -78,8 +79,8 @@ bool EscapeClosesFrom(const FormDefinition& definition, const std::string& contr
 }
 
 TEST(EscapeClosing, EscLeavesTheWindowFromEveryControl) {
-  const char* controls[] = {"", "编辑框", "多行框", "按钮", "复选框", "单选框", "列表框",
-                            "组合框", "可编组合框", "勾选列表", "树", "日期框", "表格"};
+  const char* controls[] = {"",       "编辑框",     "多行框",   "按钮", "复选框", "单选框", "列表框",
+                            "组合框", "可编组合框", "勾选列表", "树",   "日期框", "表格"};
   for (const bool frameless : {false, true}) {
     for (const char* control : controls) {
       SCOPED_TRACE(std::string(frameless ? "frameless, " : "framed, ") + (*control ? control : "the window"));

@@ -132,8 +132,12 @@ TEST_F(GridUser, PageKeysHomeAndEndMoveTheCurrentRow) {
   struct Step {
     int key;
     int rowAfter;
-  } steps[] = {{Qt::Key_End, 40},  {Qt::Key_PageDown, 40}, {Qt::Key_Home, 1},
-               {Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 1 + rowsInView - 1}, {Qt::Key_PageUp, 1}};
+  } steps[] = {{Qt::Key_End, 40},
+               {Qt::Key_PageDown, 40},
+               {Qt::Key_Home, 1},
+               {Qt::Key_PageUp, 1},
+               {Qt::Key_PageDown, 1 + rowsInView - 1},
+               {Qt::Key_PageUp, 1}};
   for (const Step& step : steps) {
     SCOPED_TRACE("key " + std::to_string(step.key));
     key(step.key);
@@ -626,11 +630,11 @@ enum class GridUse { Shows, Edits, TakesFigures };
 struct TabCase {
   const char* what;
   GridUse use;
-  int row, column;      // the current cell when the key comes
-  QString typed;        // typed first into the cell's editor, when not empty
+  int row, column;  // the current cell when the key comes
+  QString typed;    // typed first into the cell's editor, when not empty
   int key;
   Qt::KeyboardModifiers modifiers;
-  std::string focus;    // where the keyboard is then
+  std::string focus;  // where the keyboard is then
   int rowThen, columnThen;
 };
 
@@ -642,8 +646,8 @@ TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
       {"figures: Tab on the last cell leaves", GridUse::TakesFigures, 4, 3, "", Qt::Key_Tab, none, "after", 4, 3},
       {"figures: Tab from the last cell's editor stores and leaves", GridUse::TakesFigures, 4, 3, "9", Qt::Key_Tab,
        none, "after", 4, 3},
-      {"figures: Shift+Tab on the first cell leaves backwards", GridUse::TakesFigures, 1, 0, "", Qt::Key_Backtab,
-       shift, "before", 1, 0},
+      {"figures: Shift+Tab on the first cell leaves backwards", GridUse::TakesFigures, 1, 0, "", Qt::Key_Backtab, shift,
+       "before", 1, 0},
       {"figures: Ctrl+Tab leaves from the middle", GridUse::TakesFigures, 2, 1, "", Qt::Key_Tab, ctrl, "after", 2, 1},
       {"figures: Ctrl+Shift+Tab leaves backwards", GridUse::TakesFigures, 2, 1, "", Qt::Key_Backtab, ctrl | shift,
        "before", 2, 1},
@@ -667,7 +671,8 @@ TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
     EXPECT_EQ(GridCurrentRow(*g), c.rowThen);
     EXPECT_EQ(GridCurrentColumn(*g), c.columnThen);
     EXPECT_FALSE(g->isEditing());
-    if (!c.typed.isEmpty()) EXPECT_EQ(GridGetCell(*g, c.row, c.column), c.typed.toStdString()) << "the typed figure is kept";
+    if (!c.typed.isEmpty())
+      EXPECT_EQ(GridGetCell(*g, c.row, c.column), c.typed.toStdString()) << "the typed figure is kept";
   }
 }
 
@@ -693,7 +698,8 @@ TEST_F(GridUser, AMoveKeepsTheCellsTheWindowNamesInSightWhereTheyFit) {
     GridClear(g);
     GridSetColumnCount(g, int(c.widths.size()));
     GridSetFixedRows(g, 1);
-    for (int column = 0; column < int(c.widths.size()); ++column) GridSetColumnWidth(g, column, c.widths[std::size_t(column)]);
+    for (int column = 0; column < int(c.widths.size()); ++column)
+      GridSetColumnWidth(g, column, c.widths[std::size_t(column)]);
     if (c.mergeTo > 1) GridMergeRange(g, 1, 1, 1, c.mergeTo);
     g.keptInView = [&](int row, int column) {
       const grid::CellRange field = g.model().spanAt(row, column);

@@ -1,8 +1,10 @@
 #include "platform/instance/single_instance.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +27,18 @@ constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kOtherUser = 4242;  // no account: the kernel checks the id alone
 
+// Takes a shared flock on the folder, as another program reading it might.
+bool HoldShared(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  return fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;  // kept open until the process ends
+}
+
 // A copy of the program in a child process running as `uid` under `mask`: it
-// takes the lock on `folder` and holds it until this object goes, which kills
-// it (no clean-up runs).
+// takes the lock on `folder` (a shared flock when `shared`) and holds it until
+// this object goes, which kills it (no clean-up runs).
 class CopyAs {
  public:
-  CopyAs(uid_t uid, const std::string& folder, mode_t mask = 022) {
+  CopyAs(uid_t uid, const std::string& folder, mode_t mask = 022, bool shared = false) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     child_ = ::fork();
@@ -40,7 +48,7 @@ class CopyAs {
       char held = 'x';
       if (uid == ::geteuid() || (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0)) {
         platform::SingleInstanceLock lock(kTitle, folder);
-        held = lock.TryAcquire() ? '1' : '0';
+        held = (shared ? HoldShared(folder) : lock.TryAcquire()) ? '1' : '0';
         (void)!::write(ready[1], &held, 1);
         for (;;) ::pause();  // holds the lock until killed
       }
@@ -105,6 +113,28 @@ TEST(SingleInstance, SecondHolderRefusedWhileFirstLives) {
   EXPECT_FALSE(second.Holder().has_value()) << "a free lock has no holder";
   EXPECT_TRUE(second.TryAcquire());
   EXPECT_FALSE(platform::SingleInstanceLock(kTitle, "").TryAcquire()) << "no folder, nothing to lock";
+}
+
+// The lock is the folder's, not its name's: renamed while held, the folder
+// keeps the lock and its old path stops naming it; a folder put at the old
+// name is other books, which a second copy may take.
+TEST(SingleInstance, ARenamedFolderKeepsItsLockAndItsOldNameIsFree) {
+  testsupport::ScopedProgramFolder root;
+  const std::string books = root / "data", moved = root / "data-moved";
+  ASSERT_EQ(::mkdir(books.c_str(), 0700), 0);
+  platform::SingleInstanceLock running(kTitle, books);
+  EXPECT_FALSE(running.PathNamesLockedFolder()) << "nothing held yet";
+  ASSERT_TRUE(running.TryAcquire());
+  EXPECT_TRUE(running.PathNamesLockedFolder());
+
+  ASSERT_EQ(::rename(books.c_str(), moved.c_str()), 0);
+  EXPECT_FALSE(running.PathNamesLockedFolder()) << "renamed away";
+  ASSERT_EQ(::mkdir(books.c_str(), 0700), 0);
+  EXPECT_FALSE(running.PathNamesLockedFolder()) << "another folder at the old name";
+  EXPECT_FALSE(platform::SingleInstanceLock(kTitle, moved).TryAcquire()) << "the lock went with the folder";
+  platform::SingleInstanceLock second(kTitle, books);
+  EXPECT_TRUE(second.TryAcquire()) << "the folder at the old name is other books";
+  EXPECT_TRUE(second.PathNamesLockedFolder());
 }
 
 TEST(SingleInstance, KilledHolderReleasesTheLock) {
@@ -231,7 +261,8 @@ TEST(SingleInstance, DeletingFilesInTheFolderLetsNoSecondCopyIn) {
 }
 
 // Who holds the lock, as a refused start tells it: a user who may only read
-// the data folder holds it as well as one who may write it.
+// the data folder holds it as well as one who may write it, and a shared lock
+// keeps a copy out as an exclusive one does.
 TEST(SingleInstance, TheHolderIsKnownWithWhatItMayDo) {
   testsupport::ScopedProgramFolder probe;
   SKIP_UNLESS_OTHER_USERS_REACH(probe.path());
@@ -240,18 +271,21 @@ TEST(SingleInstance, TheHolderIsKnownWithWhatItMayDo) {
     mode_t folderMode;
     uid_t holder;
     bool mayWrite;
+    bool shared = false;
   };
   const Case cases[] = {
       {"another user who may only read the folder", 0755, kNobody, false},
       {"another user who may write the shared folder", 0777, kNobody, true},
       {"another user in a folder shared with the sticky bit", 01777, kOtherUser, true},
       {"this user", 0700, kRoot, true},
+      {"another user's shared lock, reading only", 0755, kNobody, false, true},
+      {"another user's shared lock, writing too", 0777, kOtherUser, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedProgramFolder folder;
     ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
-    const CopyAs running(c.holder, folder.path());
+    const CopyAs running(c.holder, folder.path(), 022, c.shared);
     ASSERT_TRUE(running.Held());
     platform::SingleInstanceLock refused(kTitle, folder.path());
     ASSERT_FALSE(refused.TryAcquire());

@@ -1,5 +1,7 @@
 // Which windows belong to which: child windows and transients alike, each listed before the
 // windows it owns in turn, so that raising them in that order leaves every one above its owner.
+#include "platform/win/window_owners.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -7,8 +9,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "platform/win/window_owners.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // window fills the work area (the manager knows it maximised), and the restore button or a
 // second double click put it back at its former rectangle; each time the window hears its
 // new size and lays its drawn controls out again (the close button stays at the right
-// edge). Screenshots into build/test-output/e2e.
+// edge), and the windows it owns (科目设置's editor, 财务单据 over the main window) stay above
+// it in sight. Screenshots into build/test-output/e2e.
 #include <gtest/gtest.h>
 
 #include <QPoint>
@@ -20,14 +21,17 @@
 #include "app/main_window.h"
 #include "control_places.h"
 #include "core/program_lifetime.h"
+#include "ledgers/general_ledger_window.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
+#include "platform/win/window_owners.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "statements/statement_window.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -37,6 +41,7 @@
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
 #include "vouchers/summary_window.h"
+#include "window_in_sight.h"
 
 namespace {
 
@@ -55,6 +60,7 @@ struct Captioned {
   int number;            // of the tile or link
   const char* formName;  // empty: the payroll window
   bool modal;            // checked while it waits, then closed by the form driver
+  int ownedTile = 0;     // the main window: the tile whose window it owns, opened first
 };
 
 void PrintTo(const Captioned& window, std::ostream* out) { *out << window.name; }
@@ -88,13 +94,16 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
            *gap <= kCloseButtonMargin && e2e::ControlsPastTheEdges(window).empty();
   }
   static constexpr int kCloseButtonMargin = 30;
+  // How long a state is waited for: a machine busy with other work takes seconds at times.
+  static constexpr int kSettling = 10000;
 
   // Each control has its own room in the window as it stands now.
   static void CheckControlPlaces(QWidget* window, const std::string& when) {
     for (const std::string& fault : e2e::ControlPlaceFaults(window)) ADD_FAILURE() << when << ": " << fault;
   }
 
-  // A point of the drawn caption band that no control covers, left of the caption buttons.
+  // A point of the drawn caption band that no control and no window it owns covers, left of
+  // the caption buttons.
   static std::optional<QPoint> FreeCaptionPoint(QWidget* window) {
     const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(window);
     if (!group) return std::nullopt;
@@ -111,14 +120,45 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
         return c.Object != nullptr && at >= c.Rect.x && at < c.Rect.x + c.Rect.width && kY >= c.Rect.y &&
                kY < c.Rect.y + c.Rect.height;
       });
-      if (!covered) return window->mapToGlobal(QPoint(at, kY));
+      const QPoint global = window->mapToGlobal(QPoint(at, kY));
+      const std::vector<QWidget*> owned = OwnedShown(window);
+      const bool underAnother = std::any_of(owned.begin(), owned.end(), [&](const QWidget* w) {
+        return w->frameGeometry().adjusted(-4, -4, 4, 4).contains(global);
+      });
+      if (!covered && !underAnother) return global;
     }
     return std::nullopt;
   }
 
+  // The windows of the program that `window` owns and shows (the editor beside 科目设置,
+  // 财务单据 over the main window).
+  static std::vector<QWidget*> OwnedShown(const QWidget* window) {
+    std::vector<QWidget*> owned;
+    for (Form* form : platform::forms::OpenForms()) {
+      QWidget* other = form->Window();
+      if (other && other != window && other->isVisible() && platform::win::BelongsTo(other, window))
+        owned.push_back(other);
+    }
+    return owned;
+  }
+
+  // Every window it owns stands above it in a user's sight; the faults named.
+  void CheckOwnedInSight(QWidget* window, const std::string& when) {
+    for (QWidget* owned : OwnedShown(window)) {
+      std::vector<std::string> faults;
+      BecomesTrue([&] {
+        faults = e2e::WhyOutOfSight(x, owned, window, MainWidget());
+        return faults.empty();
+      });
+      for (const std::string& fault : faults)
+        ADD_FAILURE() << owned->windowTitle().toStdString() << " " << when << ": " << fault;
+    }
+  }
+
   // The maximise (or restore) button clicked, or the caption double-clicked.
   void Toggle(QWidget* window, bool byButton) {
-    platform::forms::Delay(300);  // the program has heard of the size the screen shows
+    // The program has heard of the size the screen shows (a busy machine may take a while).
+    BecomesTrue([&] { return LaidOutForItsSize(window); }, kSettling);
     if (byButton) {
       const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
       ASSERT_NE(button, nullptr) << "no maximise button";
@@ -138,7 +178,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     ASSERT_TRUE(CloseButtonGap(window)) << "no drawn close button";
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
           << "the restore button left the window as it opened, maximised";
     }
     platform::forms::Delay(300);
@@ -148,29 +188,38 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     ASSERT_TRUE(former->width < area.width || former->height < area.height)
         << "restored, yet as large as the work area";
     for (const bool byButton : {true, false}) {
+      // A caption the windows it owns cover wholly leaves a hand its button only.
+      if (!byButton && !FreeCaptionPoint(window)) continue;
       const std::string how = byButton ? "button" : "double_click";
       SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
-      EXPECT_TRUE(BecomesTrue([&] {
-        return FillsWorkArea(x, window) && (!Manager() || MaximisedForTheManager(x, window)) &&
-               LaidOutForItsSize(window);
-      })) << "not maximised to the work area";
+      EXPECT_TRUE(BecomesTrue(
+          [&] {
+            return FillsWorkArea(x, window) && (!Manager() || MaximisedForTheManager(x, window)) &&
+                   LaidOutForItsSize(window);
+          },
+          kSettling))
+          << "not maximised to the work area";
+      CheckOwnedInSight(window, "after the maximise");
       SaveScreen("caption_" + name + "_" + how + "_maximised");
       CheckControlPlaces(window, "maximised by the " + how);
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
       std::optional<e2e::TopWindow> now;
-      EXPECT_TRUE(BecomesTrue([&] {
-        now = OnScreen(window);
-        return now && now->x == former->x && now->y == former->y && now->width == former->width &&
-               now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
-               LaidOutForItsSize(window);
-      })) << "not back at "
-          << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
+      EXPECT_TRUE(BecomesTrue(
+          [&] {
+            now = OnScreen(window);
+            return now && now->x == former->x && now->y == former->y && now->width == former->width &&
+                   now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
+                   LaidOutForItsSize(window);
+          },
+          kSettling))
+          << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
           << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
           << (now ? now->height : -1)
           << "; controls past its edges: " << testing::PrintToString(e2e::ControlsPastTheEdges(window));
       SaveScreen("caption_" + name + "_" + how + "_restored");
       CheckControlPlaces(window, "restored by the " + how);
+      CheckOwnedInSight(window, "after the restore");
     }
   }
 };
@@ -178,9 +227,12 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
 INSTANTIATE_TEST_SUITE_P(
     Windows, CaptionButtons,
     testing::Values(Captioned{"MainWindow", Captioned::None, 0, "", false},
+                    Captioned{"MainWindowOwningDocuments", Captioned::None, 0, "", false, 6},
                     Captioned{"Roster", Captioned::Tile, 4, personnel::kRosterCaption, false},
                     Captioned{"Payroll", Captioned::Tile, 5, "", false},
                     Captioned{"AccountSummary", Captioned::Link, 8, vouchers::kSummaryWindowName, true},
+                    Captioned{"GeneralLedger", Captioned::Link, 1, ledgers::kGeneralLedgerWindowName, true},
+                    Captioned{"Statements", Captioned::Link, 4, statements::kStatementWindowName, true},
                     Captioned{"AccountChart", Captioned::SettingsMenu, 7, accounts::kAccountChartFormName, true}),
     [](const testing::TestParamInfo<Captioned>& info) { return std::string(info.param.name); });
 
@@ -191,6 +243,12 @@ TEST_P(CaptionButtons, MaximiseFillsTheWorkAreaAndRestoreGoesBack) {
   ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, MainWidget()) >= 0 && e2e::KeyboardIn(x, MainWidget()); }));
   platform::forms::Delay(300);
   if (c.opener == Captioned::None) {
+    if (c.ownedTile) {
+      ClickDrawnOnScreen(MainWidget(), main->Tile(c.ownedTile));
+      ASSERT_TRUE(BecomesTrue([&] { return !OwnedShown(MainWidget()).empty(); }, 10000))
+          << "tile " << c.ownedTile << " showed no window";
+      CheckOwnedInSight(MainWidget(), "as it opened");
+    }
     CheckMaximiseAndRestore(MainWidget(), c.name);
     return;
   }

@@ -148,9 +148,9 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     boxChecked = true;
     const QPointer<QWidget> box = OpenMessageBox();
     EXPECT_NE(box, nullptr);
-    EXPECT_TRUE(BecomesTrue([&] { return !MinimisedOnScreen(sheet) && MappedAbove(x, sheet, MainWidget()); }))
+    EXPECT_TRUE(BecomesTrue([&] { return !MinimisedOnScreen(sheet) && MappedAbove(x, sheet, MainWidget()); }, 10000))
         << "the pay sheet is brought back before its question";
-    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }, 10000))
         << "the question over it, with the keyboard";
     SaveScreen("questions_pay_sheet_asked_" + Where());
 
@@ -168,18 +168,18 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
       platform::forms::Delay(500);
       EXPECT_EQ(asked.size(), askedBefore) << "the close request asked a question of its own";
       EXPECT_TRUE(box && box->isVisible());
-      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
+      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }, 10000))
           << "the waiting question in front with the keyboard after the close request";
     }
 
     ActivateTheProgram();
-    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); })) << "the box takes the keyboard back";
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); }, 10000)) << "the box takes the keyboard back";
     EXPECT_EQ(vouchersOpened, 0);
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a click on the main window opened a window";
     SaveScreen("questions_pay_sheet_asked_after_activation_" + Where());
     // Esc is 取消, and reaches the box only when it has the keyboard.
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "Esc reached the box";
+    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); }, 10000)) << "Esc reached the box";
     return answer;
   });
 

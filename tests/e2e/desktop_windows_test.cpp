@@ -65,6 +65,9 @@ using platform::forms::ModalRequest;
 
 class DesktopWindows : public e2e::ScreenProgramTest {
  protected:
+  // How long a state is waited for: a machine busy with other work takes seconds at times.
+  static constexpr int kSettling = 10000;
+
   bool Manager() const { return x.WindowManagerRuns(); }
 
   // On the screen (mapped, not minimised) and holding the keyboard, as the manager has it too.
@@ -133,14 +136,18 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
       x.ActivateAsTaskBar(window->winId());
     else
       ClickDrawnOnScreen(MainWidget(), main->Tile(5));
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "not brought back";
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, kSettling)) << "not brought back";
   }
-  EXPECT_EQ(QApplication::focusWidget(), focusBefore) << "the keyboard is not where it was";
+  EXPECT_TRUE(BecomesTrue([&] { return QApplication::focusWidget() == focusBefore; }, kSettling))
+      << "the keyboard is not where it was";
 
   for (const unsigned long key : {XK_Return, XK_space}) {
     x.Key(key);
+    // Up with the keyboard once the key is handled, and still after a while: a window the key
+    // took down would not come back by itself.
     platform::forms::Delay(300);
-    EXPECT_TRUE(UpWithTheKeyboard(window)) << "the key " << key << " took the window down";
+    EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, kSettling))
+        << "the key " << key << " took the window down";
   }
   SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
 }

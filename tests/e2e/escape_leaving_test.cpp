@@ -60,8 +60,15 @@ class EscLeaving : public e2e::ScreenProgramTest {
     }
     platform::forms::Delay(200);
     SaveScreen("esc_" + form.Caption());
+    const unsigned long id = window->winId();
+    const std::string caption = form.Caption();  // the form goes with its window
+    x.WatchMappings(id);
     x.Key(XK_Escape);
-    return BecomesTrue([&] { return !window || !window->isVisible(); });
+    if (!BecomesTrue([&] { return !window || !window->isVisible(); })) return false;
+    // On its way out it does not show again (a flash of the closed window).
+    platform::forms::Delay(500);
+    EXPECT_EQ(x.MappingsOf(id), 0) << caption << " was mapped again after Esc closed it";
+    return true;
   }
 
   // A click at the middle of a control of the form, on the screen.

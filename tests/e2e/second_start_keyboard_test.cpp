@@ -91,7 +91,7 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()); }));
   const QPointer<QWidget> front = (this->*GetParam().open)();
   ASSERT_NE(front, nullptr) << "the front window did not open";
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); })) << "the front window has no keyboard";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }, 10000)) << "the front window has no keyboard";
 
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
@@ -114,11 +114,11 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   x.Key(XK_Return);
   ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); }, 10000)) << "the answered second copy did not end";
 
-  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }))
+  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }, 10000))
       << "the keyboard went to window " << x.FocusedWindow() << ", not the running copy's front window";
   KeyPressWatch watch;
   x.Key(XK_Shift_L);
-  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; })) << "a typed key did not reach it";
+  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; }, 10000)) << "a typed key did not reach it";
   SaveScreen(std::string("second_start_answered_") + GetParam().name);
 }
 

@@ -194,10 +194,12 @@ void FinishClose(Form* form) {
   impl->open = false;
   ForgetForm(form);
   const bool hadKeyboard = impl->window && platform::win::HoldsKeyboard(impl->window);
+  // Off the screen before its handlers run: one that lets go of the window's drawing (the UI
+  // kit detaching) changes its frame, which makes the native window anew and would map it again.
+  if (impl->window) impl->window->hide();
   Event destroyed;
   destroyed.kind = EventKind::Destroyed;
   form->Fire(destroyed);
-  if (impl->window) impl->window->hide();
   if (hadKeyboard) GiveKeyboardBelow(form);
   if (impl->handleMade && impl->window) {
     // The window's procedure (the UI kit, when attached) hears WM_DESTROY.

@@ -61,17 +61,8 @@ bool OnScreen(const QWidget* window) {
   return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
-// Without a window manager a window raised goes over the windows it owns (its child
-// windows); they are raised after it, as a manager keeps them above their owner.
-void RaiseOwnedOnBareX(QWidget* window) {
-  if (WindowManagerPresent()) return;
-  for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible() && !w->isMinimized(); }))
-    owned->raise();
-}
-
 void Activate(QWidget* window) {
-  window->raise();
-  RaiseOwnedOnBareX(window);
+  RaiseWithOwned(window);
   window->activateWindow();
   ActivateUnderManager(window);
   FocusOnBareX(window);

@@ -369,7 +369,7 @@ void BringBack(QWidget* window) {
   // Without a window manager raised now, not once it is back on the screen: X maps a window
   // again at its old place in the stack, and a box opened over it meanwhile takes the keyboard
   // (and that raise) from it. A manager raises the window it maps and activates itself.
-  if (!WindowManagerPresent()) window->raise();
+  if (!WindowManagerPresent()) RaiseWithOwned(window);
   TakeKeyboard(window);
 }
 

@@ -5,6 +5,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/win/window_manager.h"
+
 namespace platform::win {
 
 bool BelongsTo(const QWidget* window, const QWidget* owner) {
@@ -52,6 +54,14 @@ std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<boo
   std::vector<QWidget*> owned;
   if (owner != nullptr) CollectOwned(owner, take, QApplication::topLevelWidgets(), owned);
   return owned;
+}
+
+void RaiseWithOwned(QWidget* window) {
+  if (window == nullptr) return;
+  window->raise();
+  if (WindowManagerPresent()) return;
+  for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible() && !w->isMinimized(); }))
+    owned->raise();
 }
 
 }  // namespace platform::win

@@ -18,4 +18,9 @@ bool BelongsTo(const QWidget* window, const QWidget* owner);
 // them in this order leaves every window above its owner.
 std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<bool(const QWidget*)>& take);
 
+// Raises the window, then, without a window manager, the shown windows it owns above it: X
+// stacks a raised window over everything, its owned windows included, and only a manager
+// keeps them above their owner by itself.
+void RaiseWithOwned(QWidget* window);
+
 }  // namespace platform::win

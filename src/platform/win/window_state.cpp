@@ -14,6 +14,7 @@
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_owners.h"
 
 namespace platform::win {
 namespace {
@@ -178,7 +179,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     } else if (insertAfter == HWND_BOTTOM) {
       w->lower();
     } else if (insertAfter == HWND_TOP) {
-      w->raise();
+      if (w->isWindow())
+        RaiseWithOwned(w);
+      else
+        w->raise();
     }
   }
   if (flags & SWP_FRAMECHANGED) ApplyStyles(window);
@@ -236,7 +240,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   // Activating a minimised window would bring it back at once.
   if (Live(window) && w->isWindow() && w->isVisible() && !w->isMinimized() && !noActivate && command != SW_HIDE) {
-    w->raise();
+    RaiseWithOwned(w);
     w->activateWindow();
   }
   return wasVisible;

@@ -238,6 +238,24 @@ void XSession::ActivateAsTaskBar(unsigned long window) {
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
+void XSession::WatchMappings(unsigned long window) {
+  if (!display_) return;
+  XSelectInput(display_, window, StructureNotifyMask);
+  XSync(display_, False);
+  XEvent discarded;
+  while (XCheckTypedWindowEvent(display_, window, MapNotify, &discarded)) {
+  }
+}
+
+int XSession::MappingsOf(unsigned long window) {
+  if (!display_) return 0;
+  XSync(display_, False);
+  int mapped = 0;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, window, MapNotify, &event)) ++mapped;
+  return mapped;
+}
+
 void XSession::CloseAsWindowManager(unsigned long window) {
   if (!display_) return;
   XEvent event{};

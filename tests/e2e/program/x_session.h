@@ -52,6 +52,10 @@ class XSession {
   // What a task-bar click does: asks the window manager to activate the window
   // (_NET_ACTIVE_WINDOW from a pager), which brings a minimised window back.
   void ActivateAsTaskBar(unsigned long window);
+  // From now on the window's mappings (MapNotify) are counted, read by MappingsOf.
+  void WatchMappings(unsigned long window);
+  // How often the window was mapped since WatchMappings was called for it.
+  int MappingsOf(unsigned long window);
   // What a window manager's close does (its ×, a task bar's 关闭): WM_DELETE_WINDOW sent to the window.
   void CloseAsWindowManager(unsigned long window);
   // The window a window says it belongs to (WM_TRANSIENT_FOR); 0 when none.

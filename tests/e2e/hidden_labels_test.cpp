@@ -23,6 +23,8 @@
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window.h"
 #include "window_controls.h"
 
 namespace {

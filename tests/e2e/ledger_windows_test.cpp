@@ -39,6 +39,7 @@
 #include "program_fixture.h"
 #include "screen_checks.h"
 #include "support/test_support.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"

@@ -43,8 +43,8 @@ struct AccountAfterMay {
 
 // After May: 2,355.50 of cash spent on office costs, 15,880.00 paid to a supplier.
 const AccountAfterMay kAfterMay[] = {{"库存现金", "真", Money::Cents(564450)},
-                              {"银行存款", "真", Money::Cents(10412000)},
-                              {"实收资本", "假", Money::Cents(12800000)}};
+                                     {"银行存款", "真", Money::Cents(10412000)},
+                                     {"实收资本", "假", Money::Cents(12800000)}};
 
 class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
  protected:

@@ -296,7 +296,8 @@ void Form::SetText(const std::string& name, const std::string& text) {
   else if (auto* x = qobject_cast<QPlainTextEdit*>(w)) x->setPlainText(t);
   else if (auto* x = qobject_cast<QComboBox*>(w)) {
     if (x->isEditable()) x->setEditText(t);
-    else x->setCurrentIndex(x->findText(t));
+    else
+      x->setCurrentIndex(x->findText(t));
   } else if (qobject_cast<QStatusBar*>(w)) {
     StatusBarSetPart(name, 0, text);
   }

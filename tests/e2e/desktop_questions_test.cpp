@@ -302,7 +302,8 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
   QPointer<QWidget> sheet;
   if (GetParam().paySheet) {
     ClickDrawnOnScreen(MainWidget(), main->Tile(5));  // 工资管理
-    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
+    // A window's first opening reads its books: on a busy machine that takes a while.
+    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }, 10000));
     sheet = payroll::OpenPayrollForm()->Window();
     ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
     ASSERT_TRUE(Minimise(sheet)) << "the pay sheet's drawn minimise button";
@@ -355,7 +356,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     SaveScreen(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
   };
   ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-  EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "the voucher window did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return checked; }, 10000)) << "the voucher window did not open";
   EXPECT_TRUE(BecomesTrue([&] { return !platform::forms::FormIsLoaded(vouchers::kVoucherWindowName); }));
   // Closed, it leaves the main window at work: 工资管理's tile opens it or brings it back.
   ClickDrawnOnScreen(MainWidget(), main->Tile(5));

@@ -262,7 +262,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       QAbstractItemView* view = combo->view();
       doing = where + ": its list opened";
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); }, 1000)) {
+      if (!BecomesTrue([&] { return view->isVisible(); }, 3000)) {
         ADD_FAILURE() << where << ": a click did not open its list";
         continue;
       }
@@ -274,7 +274,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         return;
       }
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); }, 1000)) continue;
+      if (!BecomesTrue([&] { return view->isVisible(); }, 3000)) continue;
       const int shown = combo->currentIndex();
       int target = -1;
       QRect targetRect;

@@ -228,7 +228,7 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
 
 // A unit name too long for 单位名称, typed into 保存 and into 修改, is refused
 // by the window with the field's limit; the unit table stays as it was and no
-// folder is made.
+// folder is made, whatever the question at closing is answered.
 TEST_F(OperatorAdministration, AUnitNameTooLongForItsFieldIsRefusedByItsLimit) {
   Start();
   std::string before;
@@ -249,7 +249,8 @@ TEST_F(OperatorAdministration, AUnitNameTooLongForItsFieldIsRefusedByItsLimit) {
   });
   OpenPermissions();
   const std::string refusal = "单位名称太长：最多60个字节（30个汉字）";
-  EXPECT_EQ(driver->messages, (std::vector<std::string>{refusal, refusal}));
+  // The refused name is still typed in its box when the window closes: it asks before dropping it.
+  EXPECT_EQ(driver->messages, (std::vector<std::string>{refusal, refusal, "是否保存当前核算单位？"}));
   std::string after;
   ASSERT_TRUE(platform::ReadFileBytes(operators::UnitTablePath(folder.path()), after));
   EXPECT_EQ(after, before);

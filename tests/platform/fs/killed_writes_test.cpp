@@ -82,9 +82,11 @@ TEST(KilledWriteLeftovers, OnlyThoseOfEndedWritersGo) {
   fs::create_symlink(elsewhere / "target.txt", home / ("link.ini.tmp" + dead + "_1"));
 
   EXPECT_EQ(platform::RemoveKilledWriteLeftovers(home.path()), 4);
-  EXPECT_EQ(FilesBelow(home.path()),
-            (std::vector<std::string>{"cdk.ini", "gzk/gzjl.edb.tmp" + alive + "_5", "gzk/gzjl.edb.tmp" + mine + "_6",
-                                      "gzk/notes.tmp", "link.ini.tmp" + dead + "_1"}));
+  // The names hold process ids, so their order is the listing's, not this one's.
+  std::vector<std::string> kept = {"cdk.ini", "gzk/gzjl.edb.tmp" + alive + "_5", "gzk/gzjl.edb.tmp" + mine + "_6",
+                                   "gzk/notes.tmp", "link.ini.tmp" + dead + "_1"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FilesBelow(home.path()), kept);
   EXPECT_EQ(Get(elsewhere / "target.txt"), "reached through a link");
 }
 

@@ -261,7 +261,7 @@ class TableData {
   // the watch. `cleared`: Clear emptied the table meanwhile (the keys are then
   // those of the records after it). The changed blocks must still be in
   // memory, as they are until the next save.
-  void WatchKeys() { watch_.emplace(); }
+  void WatchKeys();
   bool Watched() const { return watch_.has_value(); }
   std::set<KeyValues> EndKeyWatch(bool& cleared);
 

@@ -701,10 +701,6 @@ void TableData::NoteChange(const Block& block, std::size_t index) {
   if (watch_->rows.insert(block.ids[index]).second) watch_->before.insert(KeyOf(block, index));
 }
 
-// Out of line: the watch's default member values make it default-constructible
-// only once the enclosing class is complete (clang holds to that).
-void TableData::WatchKeys() { watch_.emplace(); }
-
 std::set<KeyValues> TableData::EndKeyWatch(bool& cleared) {
   cleared = false;
   if (!watch_) return {};

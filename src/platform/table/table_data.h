@@ -261,7 +261,7 @@ class TableData {
   // the watch. `cleared`: Clear emptied the table meanwhile (the keys are then
   // those of the records after it). The changed blocks must still be in
   // memory, as they are until the next save.
-  void WatchKeys();
+  void WatchKeys() { watch_ = KeyWatch{{}, {}, false}; }
   bool Watched() const { return watch_.has_value(); }
   std::set<KeyValues> EndKeyWatch(bool& cleared);
 
@@ -365,7 +365,7 @@ class TableData {
   struct KeyWatch {
     std::set<std::int64_t> rows;  // row ids of the records reached
     std::set<KeyValues> before;   // their keys before the first change
-    bool cleared = false;
+    bool cleared;                 // every member is named where a watch is made
   };
   std::optional<KeyWatch> watch_;
   // Notes record `index` of a block about to change, once per record.

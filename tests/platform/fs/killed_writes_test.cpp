@@ -105,11 +105,26 @@ TEST(KilledWriteLeftovers, AnAtomicWriteKilledAnywhereLeavesItsFileWholeAndNothi
   constexpr int kKills = 8;
   for (int i = 0; i < kKills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
+    // The child says when its first write is done: from then on it is always
+    // inside one, so the kill lands at a different point of a write each time.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-      for (char letter = 'c';; letter = letter == 'z' ? 'c' : letter + 1)
+      ::close(ready[0]);
+      for (char letter = 'c';; letter = letter == 'z' ? 'c' : letter + 1) {
         platform::WriteFileBytes(path, std::string(kSize, letter));
+        if (ready[1] >= 0) {
+          (void)!::write(ready[1], "w", 1);
+          ::close(ready[1]);
+          ready[1] = -1;
+        }
+      }
     }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
     std::this_thread::sleep_for(oneWrite * (i + 1) / kKills);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);

@@ -3,7 +3,8 @@
 # person to look at land in build/test-output/.
 # --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
 # JOBS sets the number of parallel compile jobs (default: every core), TEST_JOBS
-# the number of tests run side by side (default: twice JOBS).
+# the number of tests run side by side off the screen (default: twice JOBS),
+# WINDOW_TEST_JOBS the number of window tests (default: JOBS).
 # Every test runs even when some fail; the script fails when a test did, and
 # when a module includes what its link line does not name or a changed line is
 # not formatted (scripts/check-layering.py, scripts/check-format.sh).
@@ -19,10 +20,12 @@ status=0
 python3 scripts/check-layering.py || status=1
 bash scripts/check-format.sh || status=1
 jobs="${JOBS:-$(nproc)}"
-# Most tests spend their time waiting (for the disk, a killed child, a window
-# manager), not computing: twice as many side by side as there are cores keeps
-# the cores busy on a small machine.
+# Most tests off the screen spend their time waiting (for the disk, a killed
+# child), not computing: twice as many side by side as there are cores keeps the
+# cores busy on a small machine. The window tests poll the X server while they
+# wait, and a busy machine delays what they wait for: one a core.
 test_jobs="${TEST_JOBS:-$((2 * jobs))}"
+window_test_jobs="${WINDOW_TEST_JOBS:-$jobs}"
 # The tests end processes by signals, never the machine, so what the page cache
 # holds is never lost there; the disk flushes the program asks for (every table
 # and archive write) only cost time in a test run. eatmydata makes them return
@@ -41,10 +44,10 @@ QT_QPA_PLATFORM=offscreen "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --outpu
 # the program's own work, and for the tests labelled e2e_desktop ones with a
 # window manager and a task bar; then the maximise helper.
 source ../scripts/x-server-pool.sh
-start_x_server_pool "$test_jobs"
+start_x_server_pool "$window_test_jobs"
 # A window test that fails is run once more: on a loaded machine the window manager
 # can take a focus request late; a fault of the program fails both runs.
-QT_QPA_PLATFORM=xcb "${no_flush[@]}" ctest -L e2e -j "$test_jobs" --resource-spec-file "$x_server_pool_resources" \
+QT_QPA_PLATFORM=xcb "${no_flush[@]}" ctest -L e2e -j "$window_test_jobs" --resource-spec-file "$x_server_pool_resources" \
   --output-on-failure --timeout 600 --repeat until-pass:2 || status=1
 DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

@@ -92,6 +92,10 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
   bool Minimise(QWidget* window) {
     const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
     if (!button) return false;
+    if (!e2e::SettlesOnScreen(x, window)) {
+      ADD_FAILURE() << "the window never settled on the screen";
+      return false;
+    }
     const QPoint at = window->mapToGlobal(*button);
     x.Click(at.x(), at.y());
     return BecomesTrue([&] { return MinimisedOnScreen(window); });

@@ -220,7 +220,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
         10000))
         << "it opened out of sight or without the keyboard";
     ASSERT_TRUE(BecomesTrue(companionAbove)) << waiting.companion << " opened below it";
-    platform::forms::Delay(300);  // settled where the manager placed it
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it never settled where the manager placed it";
     const std::optional<e2e::TopWindow> before = Place(window);
     ASSERT_TRUE(before);
     // The windows a task-bar click brings back, one each round.
@@ -230,6 +230,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       SCOPED_TRACE("round " + std::to_string(round));
       const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
       ASSERT_TRUE(minimise) << "no drawn minimise button";
+      ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
       const QPoint at = window->mapToGlobal(*minimise);
       x.Click(at.x(), at.y());
       ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the minimise left it up";

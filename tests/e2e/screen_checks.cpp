@@ -49,6 +49,22 @@ void ScreenProgramTest::SetUp() {
   });
 }
 
+void ScreenProgramTest::TearDown() {
+  if (HasFailure() && x.IsOpen()) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QString("failed_%1_%2").arg(test->test_suite_name(), test->name());
+    name.replace('/', '_');
+    SaveScreen(name.toStdString());
+  }
+  ProgramTest::TearDown();
+}
+
+void ScreenProgramTest::Start(Books books) {
+  ProgramTest::Start(books);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(SettlesOnScreen(x, MainWidget())) << "the main window never settled on the screen";
+}
+
 QWidget* ScreenProgramTest::MainWidget() const { return main->Form()->Window(); }
 
 void ScreenProgramTest::SignInByKeys() {
@@ -201,6 +217,27 @@ int StackPlace(const XSession& x, const QWidget* window) {
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower) {
   const int up = StackPlace(x, upper), low = StackPlace(x, lower);
   return up >= 0 && low >= 0 && up > low;
+}
+
+bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {
+  if (window == nullptr) return false;
+  TopWindow known;
+  known.id = window->winId();
+  std::optional<TopWindow> seen;
+  return BecomesTrue(
+      [&] {
+        const std::optional<TopWindow> now = x.Current(known);
+        const QPoint at = window->mapToGlobal(QPoint(0, 0));
+        const bool still = now && seen && now->x == seen->x && now->y == seen->y && now->width == seen->width &&
+                           now->height == seen->height;
+        const bool asThought = now && now->x == at.x() && now->y == at.y() && now->width == window->width() &&
+                               now->height == window->height();
+        seen = now;
+        if (still && asThought) return true;
+        platform::forms::Delay(40);
+        return false;
+      },
+      ms);
 }
 
 bool FillsWorkArea(const XSession& x, const QWidget* window) {

@@ -29,6 +29,8 @@ inline constexpr int kToolsMenuButtonStyle = 32;
 class ScreenProgramTest : public ProgramTest {
  protected:
   void SetUp() override;
+  // A failed test leaves the screen it failed on, as failed_<suite>_<test>.
+  void TearDown() override;
   QWidget* MainWidget() const;
   // From now on the sign-in is typed as a hand does in the login window: the first group,
   // name and unit chosen with the arrow key and Tab, the password typed, Return.
@@ -36,6 +38,9 @@ class ScreenProgramTest : public ProgramTest {
   // Answers the kit's message box on the screen as a hand does, once it has the keyboard: a
   // click on its drawn button with that caption; true once the box is gone.
   bool AnswerTheBoxOnTheScreen(const std::string& button);
+  // ProgramTest's start, then a wait until the main window settles on the screen: a hand
+  // clicks the window it sees.
+  void Start(Books books = {});
   // A real click at the middle of a control the kit draws on the window.
   void ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn);
   // A press held while the program takes it in, then the release: a hand's click.
@@ -79,6 +84,11 @@ void SaveScreenOf(const XSession& x, const std::string& name);
 int StackPlace(const XSession& x, const QWidget* window);
 
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
+
+// Whether a hand can aim at the window: mapped, where the program thinks it is, and still
+// there a moment later (a window manager places and frames a window after it maps, and a
+// loaded machine shows that late). Waits at most `ms`.
+bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = 10000);
 
 // The window stands exactly on the screen's work area, as the X server places it.
 bool FillsWorkArea(const XSession& x, const QWidget* window);

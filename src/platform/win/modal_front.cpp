@@ -206,6 +206,14 @@ class OutsideCloses : public QAbstractNativeEventFilter {
 #ifdef TAVRIN_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY) {
+      MappingOnTheWayDown(static_cast<const xcb_unmap_notify_event_t*>(message)->window, false);
+      return false;
+    }
+    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+      MappingOnTheWayDown(static_cast<const xcb_map_notify_event_t*>(message)->window, true);
+      return false;
+    }
     if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
       const auto& focus = *static_cast<const xcb_focus_in_event_t*>(message);
       if (BlockedOnTheWayDown(focus.event)) return true;
@@ -246,6 +254,25 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->internalWinId() == WId(window)) return !MayTakeInput(top, waiting->window);
     return false;
+  }
+
+  // The way down seen from the X events themselves: the watch above looks every 50 ms, and a
+  // window unmapped and mapped again in between (brought back from the task bar at once on a
+  // busy machine) would look as if it never went.
+  static void MappingOnTheWayDown(xcb_window_t window, bool mapped) {
+    Waiting* waiting = Front();
+    if (waiting == nullptr || !waiting->goingDown) return;
+    bool* seenOff = nullptr;
+    if (waiting->window && waiting->window->internalWinId() == WId(window)) seenOff = &waiting->seenOff;
+    for (TakenDown& taken : waiting->takenDown)
+      if (taken.window && taken.window->internalWinId() == WId(window)) seenOff = &taken.seenOff;
+    if (seenOff == nullptr) return;
+    if (!mapped) {
+      *seenOff = true;
+    } else if (*seenOff) {
+      waiting->goingDown = false;
+      BringAllBackSoon();
+    }
   }
 
   // The window manager gives the keyboard to another window of the program (a click on it: the

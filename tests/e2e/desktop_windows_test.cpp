@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -75,6 +76,12 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     if (StackPlace(x, window) < 0 || x.Iconic(window->winId()) || window->isMinimized()) return false;
     if (Manager() && x.ActiveWindow() != window->winId()) return false;
     return KeyboardIn(x, window);
+  }
+
+  std::optional<e2e::TopWindow> Place(const QWidget* window) const {
+    e2e::TopWindow known;
+    known.id = window->winId();
+    return x.Current(known);
   }
 
   void ClickCaptionButton(QWidget* window, int style) {
@@ -165,14 +172,7 @@ struct WaitingWindow {
 
 void PrintTo(const WaitingWindow& waiting, std::ostream* out) { *out << waiting.name; }
 
-class AWaitingWindowMinimised : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {
- protected:
-  std::optional<e2e::TopWindow> Place(QWidget* window) const {
-    e2e::TopWindow known;
-    known.id = window->winId();
-    return x.Current(known);
-  }
-};
+class AWaitingWindowMinimised : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
                          testing::Values(WaitingWindow{"Vouchers", vouchers::kVoucherWindowName, true, 1},
@@ -278,6 +278,122 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
         << "the menu did not show " << waiting.menuItem;
   else
     ClickDrawnOnScreen(mainWindow, opener);
+  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
+}
+
+class ARestoredWindow : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {
+ protected:
+  // The window up with the keyboard above the main window, standing at `place`, and so for a
+  // while: a window put back into another state jumps there only after a moment.
+  bool StaysAt(QWidget* window, const e2e::TopWindow& place) {
+    const auto there = [&] {
+      const std::optional<e2e::TopWindow> now = Place(window);
+      return now && std::tuple(now->x, now->y, now->width, now->height) ==
+                        std::tuple(place.x, place.y, place.width, place.height);
+    };
+    const auto up = [&] { return there() && UpWithTheKeyboard(window) && MappedAbove(x, window, MainWidget()); };
+    if (!BecomesTrue(up, kSettling)) return false;
+    for (int look = 0; look < 10; ++look) {
+      platform::forms::Delay(100);
+      if (!up()) return false;
+    }
+    return true;
+  }
+
+  // Its drawn minimise, then a task-bar click on `entry` (a tile of the main window without a
+  // window manager): it went down and came back.
+  void MinimiseAndBringBack(QWidget* window, QWidget* entry) {
+    const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
+    ASSERT_TRUE(minimise) << "no drawn minimise button";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    const QPoint at = window->mapToGlobal(*minimise);
+    x.Click(at.x(), at.y());
+    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the minimise left it up";
+    if (Manager())
+      x.ActivateAsTaskBar(entry->winId());
+    else
+      ClickDrawnOnScreen(MainWidget(), main->Tile(5));  // 工资管理 (its window does not open)
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ARestoredWindow,
+                         testing::Values(WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
+                                         WaitingWindow{"Statements", statements::kStatementWindowName, false, 4}),
+                         [](const testing::TestParamInfo<WaitingWindow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A module window that waits over the main window opens maximised; its drawn restore button
+// puts it at a smaller place. A click on the main window, the main window's task-bar entry
+// and Alt+Tab bring it to the front there, restored. Minimised restored it comes back
+// restored at that place; maximised again and minimised it comes back maximised.
+TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
+  const WaitingWindow& waiting = GetParam();
+  bool driven = false;
+  driver.DriveForm(waiting.form, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue(
+        [&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && FillsWorkArea(x, window); },
+        kSettling))
+        << "it did not open maximised over the main window with the keyboard";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window); }, kSettling)) << "the restore left it maximised";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    const std::optional<e2e::TopWindow> restored = Place(window);
+    ASSERT_TRUE(restored);
+    SaveScreen(std::string("desk_restored_") + waiting.name);
+
+    // A point of the main window left of the restored window.
+    const QPoint onMain(restored->x / 2, restored->y + restored->height / 2);
+    struct Disturbance {
+      const char* name;
+      bool managerOnly;
+      std::function<void()> act;
+    };
+    const std::vector<Disturbance> disturbances{
+        {"click_on_the_main_window", false, [&] { x.Click(onMain.x(), onMain.y()); }},
+        {"main_window_task_bar_entry", true, [&] { x.ActivateAsTaskBar(mainWindow->winId()); }},
+        {"alt_tab", true, [&] { x.AltKey(XK_Tab); }},
+    };
+    for (const Disturbance& d : disturbances) {
+      if (d.managerOnly && !Manager()) continue;
+      SCOPED_TRACE(d.name);
+      d.act();
+      EXPECT_TRUE(StaysAt(window, *restored))
+          << "not restored at " << restored->x << "," << restored->y << " above the main window with the keyboard";
+      SaveScreen(std::string("desk_restored_") + waiting.name + "_after_" + d.name);
+    }
+
+    {
+      SCOPED_TRACE("minimised restored");
+      ASSERT_NO_FATAL_FAILURE(MinimiseAndBringBack(window, window));
+      EXPECT_TRUE(StaysAt(window, *restored)) << "it did not come back restored at its place";
+      if (Manager()) {
+        EXPECT_FALSE(MaximisedForTheManager(x, window));
+      }
+      SaveScreen(std::string("desk_restored_") + waiting.name + "_back_from_minimised");
+    }
+    {
+      SCOPED_TRACE("minimised maximised");
+      ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
+      ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window); }, kSettling)) << "the maximise left it restored";
+      ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+      const std::optional<e2e::TopWindow> maximised = Place(window);
+      ASSERT_TRUE(maximised);
+      ASSERT_NO_FATAL_FAILURE(MinimiseAndBringBack(window, mainWindow));
+      EXPECT_TRUE(StaysAt(window, *maximised)) << "it did not come back maximised";
+      if (Manager()) {
+        EXPECT_TRUE(MaximisedForTheManager(x, window));
+      }
+      SaveScreen(std::string("desk_maximised_") + waiting.name + "_back_from_minimised");
+    }
+  });
+  ClickDrawnOnScreen(mainWindow, main->Link(waiting.position));
   EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
 }
 

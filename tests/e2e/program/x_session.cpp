@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 // Time for the program to take in one input event before the next; input
 // faster than a person's lets Qt merge presses and releases.
 constexpr auto kInputPause = 12ms;
+constexpr auto kAltHeld = 250ms;
 // The pointer rests on its target before the press, as a hand does: the kit
 // follows the pointer by hover states (with fades on its timer) and takes a
 // press that comes with the first move only as the end of the old hover.
@@ -425,6 +426,10 @@ void XSession::AltKey(unsigned long keysym) {
   XTestFakeKeyEvent(display_, alt, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+  // Alt held a moment after the key, as a hand holds it: a window manager's window cycling
+  // (Alt+Tab) takes the keyboard on the key and ends at the release of Alt it then sees.
+  std::this_thread::sleep_for(kAltHeld);
   XTestFakeKeyEvent(display_, alt, False, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(kInputPause);

@@ -76,7 +76,7 @@ class XSession {
   void DoubleClick(int x, int y);
   // A key by its keysym (XK_Return, XK_Tab, ...), with Shift or Control held when asked.
   void Key(unsigned long keysym, bool shift = false, bool control = false);
-  // A key by its keysym with the left Alt held (Alt+F4).
+  // A key by its keysym with the left Alt held, and Alt held a moment longer (Alt+F4, Alt+Tab).
   void AltKey(unsigned long keysym);
   // UTF-8 text typed key by key; characters without a key on the keyboard are
   // put on a spare keycode for the moment of their press.

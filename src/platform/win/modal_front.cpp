@@ -40,8 +40,7 @@ struct TakenDown {
 struct Waiting {
   int id = 0;
   QPointer<QWidget> window;
-  Qt::WindowStates former;           // its own state before its minimise
-  bool minimised = false;            // minimised since it last came back: it comes back in `former`
+  Qt::WindowStates former;           // the state it comes back in: the user's last choice
   std::vector<TakenDown> takenDown;  // the windows its minimise took down with it
   // Until its windows have left the screen: the state changes and activations the window
   // manager makes on their way down bring nothing back.
@@ -163,17 +162,11 @@ void BringAllBack() {
   const std::vector<TakenDown> takenDown = std::exchange(waiting->takenDown, {});
   const QPointer<QWidget> window = waiting->window;
   const Qt::WindowStates former = waiting->former;
-  const bool wasMinimised = std::exchange(waiting->minimised, false);
   // Each as it was (the manager may bring a window back unmaximised), the waiting one last: on top.
   for (const TakenDown& taken : takenDown)
     if (taken.window) LeaveMinimised(taken.window, taken.former);
   if (window && Front() && Front()->window == window) {
-    // Back from its minimise in the state it went down in (the manager may bring it back
-    // unmaximised); otherwise it keeps the state the user gave it.
-    if (wasMinimised)
-      LeaveMinimised(window, former);
-    else
-      LeaveMinimised(window);
+    LeaveMinimised(window, former);
     BringBack(window);
   } else {
     BringBack(Front() ? Front()->window.data() : nullptr);
@@ -334,7 +327,6 @@ class Guard : public QObject {
   static void StateChanged(Waiting& waiting, const QWidget* widget, Qt::WindowStates before) {
     if (widget == waiting.window && widget->isMinimized()) {
       if (!(before & Qt::WindowMinimized)) waiting.former = before;
-      waiting.minimised = true;
       if (WindowManagerPresent() && waiting.takenDown.empty() && !waiting.goingDown) TakeDownTheOthers(waiting);
       return;
     }
@@ -378,9 +370,15 @@ ModalInFront::ModalInFront(QWidget* window) {
   static int lastId = 0;
   id_ = ++lastId;
   QWidget* top = window->window();
-  Stack().push_back({id_, top, top->windowState() & ~Qt::WindowMinimized, false, {}});
+  Stack().push_back({id_, top, top->windowState() & ~Qt::WindowMinimized, {}});
   KeepModalityFromTheManager(top);
   Guarding(true);
+}
+
+void KeepStateOnReturn(QWidget* window) {
+  Waiting* waiting = Front();
+  if (window == nullptr || waiting == nullptr || waiting->window != window->window() || window->isMinimized()) return;
+  waiting->former = window->window()->windowState() & ~Qt::WindowActive;
 }
 
 ModalInFront::~ModalInFront() {

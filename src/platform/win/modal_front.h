@@ -26,6 +26,11 @@ class ModalInFront {
   int id_ = 0;
 };
 
+// The user maximised or restored the window (its caption button, a double click on its
+// caption, its system menu): waiting, it is brought to the front and back from minimised in
+// that state, not in the one it had when the wait began.
+void KeepStateOnReturn(QWidget* window);
+
 // The window out of minimised, shown, raised and given the keyboard.
 void BringBack(QWidget* window);
 

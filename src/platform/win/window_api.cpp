@@ -5,10 +5,13 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 #include <QWindow>
 #include <unordered_set>
 
+#include "platform/win/modal_front.h"
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_object.h"
 
@@ -432,10 +435,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: {
       WPARAM command = wParam & 0xFFF0;
       int code = static_cast<int>(wParam & 0x000F);
-      if (command == SC_MAXIMIZE) ShowWindow(hwnd, SW_MAXIMIZE);
-      else if (command == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
-      else if (command == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
-      else if (command == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
+      if (command == SC_MAXIMIZE || command == SC_RESTORE) {
+        const QPointer<QWidget> widget = window->widget;  // the window may go while it is shown
+        ShowWindow(hwnd, command == SC_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
+        KeepStateOnReturn(widget);  // the user's choice, should the window wait
+      } else if (command == SC_MINIMIZE) {
+        ShowWindow(hwnd, SW_MINIMIZE);
+      } else if (command == SC_CLOSE)
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
       else if (command == SC_MOVE)
         MoveByMouse(window);
       else if (command == SC_SIZE)

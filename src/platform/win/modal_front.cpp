@@ -40,7 +40,8 @@ struct TakenDown {
 struct Waiting {
   int id = 0;
   QPointer<QWidget> window;
-  Qt::WindowStates former;           // the state it comes back in: the user's last choice
+  // The state it comes back in: as it went down, or as the user last maximised or restored it.
+  Qt::WindowStates former;
   std::vector<TakenDown> takenDown;  // the windows its minimise took down with it
   // Until its windows have left the screen: the state changes and activations the window
   // manager makes on their way down bring nothing back.

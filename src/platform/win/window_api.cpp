@@ -441,12 +441,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         KeepStateOnReturn(widget);  // the user's choice, should the window wait
       } else if (command == SC_MINIMIZE) {
         ShowWindow(hwnd, SW_MINIMIZE);
-      } else if (command == SC_CLOSE)
+      } else if (command == SC_CLOSE) {
         PostMessage(hwnd, WM_CLOSE, 0, 0);
-      else if (command == SC_MOVE)
+      } else if (command == SC_MOVE) {
         MoveByMouse(window);
-      else if (command == SC_SIZE)
+      } else if (command == SC_SIZE) {
         SizeByMouseOrKeys(window, code);
+      }
       return 0;
     }
     case WM_SYSKEYDOWN:

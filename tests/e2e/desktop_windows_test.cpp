@@ -1,11 +1,12 @@
 // The program's windows on a user's screen, with a window manager and a task bar and on a
 // bare X server, driven by real input at the drawn places. A window minimised by its drawn
 // button and brought back keeps the keyboard where it was, so Return or Space cannot minimise
-// it again; after every sign-in the main window is on the screen, maximised and active; a
-// quick click on a box does not start a move; a second start brings the running copy to the
-// front. Without a window manager nothing could bring the main window back from minimised:
-// its minimise leaves it on the screen. (The caption buttons of every window: caption_buttons_test.) Screenshots into
-// build/test-output/e2e.
+// it again; a module window the user restored stays restored when it comes to the front;
+// after every sign-in the main window is on the screen, maximised and active; a quick click
+// on a box does not start a move; a second start brings the running copy to the front.
+// Without a window manager nothing could bring the main window back from minimised: its
+// minimise leaves it on the screen. (The caption buttons of every window:
+// caption_buttons_test.) Screenshots into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 

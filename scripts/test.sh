@@ -4,7 +4,8 @@
 # --sanitize: the sanitizer build and the fuzz targets instead (scripts/test-sanitize.sh).
 # JOBS sets the number of parallel compile jobs (default: every core), TEST_JOBS
 # the number of tests run side by side off the screen (default: twice JOBS),
-# WINDOW_TEST_JOBS the number of window tests (default: JOBS).
+# WINDOW_TEST_JOBS the number of window tests (default: twice JOBS up to four,
+# and at least JOBS).
 # Every test runs even when some fail; the script fails when a test did, and
 # when a module includes what its link line does not name or a changed line is
 # not formatted (scripts/check-layering.py, scripts/check-format.sh).
@@ -22,10 +23,13 @@ bash scripts/check-format.sh || status=1
 jobs="${JOBS:-$(nproc)}"
 # Most tests off the screen spend their time waiting (for the disk, a killed
 # child), not computing: twice as many side by side as there are cores keeps the
-# cores busy on a small machine. The window tests poll the X server while they
-# wait, and a busy machine delays what they wait for: one a core.
+# cores busy on a small machine. A window test keeps about a third of a core
+# busy (it mostly waits for the X server, the window manager and the program's
+# timers): on a small machine two a core, up to four; beyond four side by side a
+# busy machine delays the window managers' focus, so a bigger machine runs one
+# a core.
 test_jobs="${TEST_JOBS:-$((2 * jobs))}"
-window_test_jobs="${WINDOW_TEST_JOBS:-$jobs}"
+window_test_jobs="${WINDOW_TEST_JOBS:-$((jobs >= 4 ? jobs : 2 * jobs < 4 ? 2 * jobs : 4))}"
 # The tests end processes by signals, never the machine, so what the page cache
 # holds is never lost there; the disk flushes the program asks for (every table
 # and archive write) only cost time in a test run. eatmydata makes them return

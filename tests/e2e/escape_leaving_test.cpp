@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,14 +116,15 @@ class EscLeaving : public e2e::ScreenProgramTest {
     return clicked;
   }
 
-  // The window a click opened beside the main window (a modal one was driven meanwhile).
-  Form* OpenedBeside(const std::vector<Form*>& before) {
+  // The window a click opened beside the main window; null at once when `driven` says the
+  // click's window was a modal one, driven meanwhile.
+  Form* OpenedBeside(const std::vector<Form*>& before, const std::function<bool()>& driven) {
     Form* opened = nullptr;
     BecomesTrue(
         [&] {
           for (Form* form : platform::forms::OpenForms())
             if (form != main->Form() && std::find(before.begin(), before.end(), form) == before.end()) opened = form;
-          return opened != nullptr;
+          return opened != nullptr || driven();
         },
         3000);
     return opened;
@@ -167,7 +169,7 @@ TEST_F(EscLeaving, EscClosesEveryWindowAHandOpens) {
     ClickDrawnOnScreen(MainWidget(), opener.control);
     platform::forms::Delay(300);
     // A modal window was driven while the click ran; one beside the main window is here now.
-    if (Form* opened = OpenedBeside(before)) {
+    if (Form* opened = OpenedBeside(before, [&] { return left != earlier; })) {
       const std::string caption = opened->Caption();
       left[caption] = LeftByEsc(*opened);
     }

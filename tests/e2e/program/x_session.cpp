@@ -2,6 +2,9 @@
 
 // Qt before Xlib: Xlib's macros (Status, Bool, None) break Qt's headers.
 #include <QImage>
+#include <QSysInfo>
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 
 // clang-format off
@@ -27,6 +30,8 @@ constexpr auto kAltHeld = 250ms;
 // follows the pointer by hover states (with fades on its timer) and takes a
 // press that comes with the first move only as the end of the old hover.
 constexpr auto kHoverPause = 120ms;
+// QImage's PNG quality for zlib's quickest compression (level 1; 100 stores the pixels as they are).
+constexpr int kScreenshotQuality = 85;
 
 std::string WindowTitle(Display* display, Window window) {
   const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -447,12 +452,19 @@ bool XSession::Screenshot(const std::string& pngPath) const {
   XImage* image = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (!image) return false;
   QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+  // A 24-bit screen comes as 32-bit pixels in this machine's byte order: read as they lie,
+  // not pixel by pixel through the server's format.
+  const bool asQRgb = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                      image->blue_mask == 0xFF &&
+                      (image->byte_order == LSBFirst) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
   for (int y = 0; y < attributes.height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < attributes.width; ++x) line[x] = 0xFF000000u | XGetPixel(image, x, y);
+    const auto* lying = reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
+    for (int x = 0; x < attributes.width; ++x) line[x] = 0xFF000000u | (asQRgb ? lying[x] : XGetPixel(image, x, y));
   }
   XDestroyImage(image);
-  return picture.save(QString::fromStdString(pngPath), "PNG");
+  // The quickest compression: a run saves hundreds of screens.
+  return picture.save(QString::fromStdString(pngPath), "PNG", kScreenshotQuality);
 }
 
 void XSession::Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile) {

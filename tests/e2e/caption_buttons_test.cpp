@@ -354,13 +354,13 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
   const Captioned& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start());
   WithWindowOpen(c, [&](QWidget* window) {
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, window) >= 0; }, 10000)) << c.name << " never showed";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
       ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
           << "the restore button left the window as it opened, maximised";
     }
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
     const QImage maximiseFace = MaximiseFace(window);
     ASSERT_FALSE(maximiseFace.isNull()) << "no maximise button";
 

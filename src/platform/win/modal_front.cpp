@@ -256,7 +256,7 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->type != protocols_ || client->format != 32) return false;
     if (client->data.data32[0] == takeFocus_ && takeFocus_ != XCB_NONE)
-      return BlockedOnTheWayDown(client->window) || KeptFromQt(client->window);
+      return BlockedOnTheWayDown(client->window) || KeptFromQt(client->window, false);
     if (client->data.data32[0] != deleteWindow_) return false;
     const Waiting* waiting = Front();
     if (waiting == nullptr) return false;
@@ -314,21 +314,21 @@ class OutsideCloses : public QAbstractNativeEventFilter {
   static bool FocusIn(const xcb_focus_in_event_t& focus) {
     if (focus.mode != XCB_NOTIFY_MODE_NORMAL && focus.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return false;
     if (focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail >= XCB_NOTIFY_DETAIL_POINTER) return false;
-    return KeptFromQt(focus.event);
+    return KeptFromQt(focus.event, true);
   }
 
-  // The keyboard given to a window the waiting one blocks (FocusIn, WM_TAKE_FOCUS): the waiting
-  // one comes to the front unless it turns out to be on its way down. While Qt holds a window
-  // modal the focus is kept from Qt, which would ask the manager at once to activate that
-  // window: a manager that hands the keyboard on as it minimises it (xfwm4) would bring it
-  // straight back.
-  static bool KeptFromQt(xcb_window_t window) {
+  // The keyboard given to a window the waiting one blocks (FocusIn, WM_TAKE_FOCUS): on its
+  // FocusIn the waiting one comes to the front unless it turns out to be on its way down. While
+  // Qt holds a window modal both are kept from Qt, which would ask the manager at once to
+  // activate that window: a manager that hands the keyboard on as it minimises it (xfwm4)
+  // would bring it straight back.
+  static bool KeptFromQt(xcb_window_t window, bool bringBack) {
     const Waiting* waiting = Front();
     if (waiting == nullptr || waiting->goingDown) return false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->internalWinId() != WId(window)) continue;
       if (top->isMinimized() || MayTakeInput(top, waiting->window)) return false;
-      BringAllBackUnlessGoingDown();
+      if (bringBack) BringAllBackUnlessGoingDown();
       return QGuiApplication::modalWindow() != nullptr;
     }
     return false;

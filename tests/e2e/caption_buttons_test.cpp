@@ -7,6 +7,7 @@
 // it in sight. Screenshots into build/test-output/e2e.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -222,6 +223,56 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
       CheckOwnedInSight(window, "after the restore");
     }
   }
+
+  // Opens the window as a hand does from the main window (the main window itself: the window
+  // it owns opened first, if any) and runs `check` on it; a modal one while it waits.
+  void WithWindowOpen(const Captioned& c, const std::function<void(QWidget*)>& check) {
+    // Settled where the screen shows it, with the keyboard, so that a click lands where it is drawn.
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, MainWidget()) >= 0 && e2e::KeyboardIn(x, MainWidget()); }));
+    platform::forms::Delay(300);
+    if (c.opener == Captioned::None) {
+      if (c.ownedTile) {
+        ClickDrawnOnScreen(MainWidget(), main->Tile(c.ownedTile));
+        ASSERT_TRUE(BecomesTrue([&] { return !OwnedShown(MainWidget()).empty(); }, 10000))
+            << "tile " << c.ownedTile << " showed no window";
+        CheckOwnedInSight(MainWidget(), "as it opened");
+      }
+      check(MainWidget());
+      return;
+    }
+    bool checked = false;
+    if (c.modal)
+      driver.DriveForm(c.formName, [&](Form& form) {
+        check(form.Window());
+        checked = true;
+      });
+    const platform::forms::ScopedModalHandler pick([&](const ModalRequest& r) {
+      if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+      ModalAnswer a;
+      a.text = c.formName;
+      return a;
+    });
+    if (c.opener == Captioned::Tile)
+      ClickDrawnOnScreen(MainWidget(), main->Tile(c.number));
+    else
+      ClickDrawnOnScreen(MainWidget(), main->Link(c.number));
+    if (c.modal) {
+      if (!BecomesTrue([&] { return checked; }, 60000)) {
+        SaveScreen("caption_" + std::string(c.name) + "_not_open");
+        ADD_FAILURE() << c.name << " did not open; the program said: " << testing::PrintToString(driver.messages);
+      }
+      return;
+    }
+    Form* form = nullptr;
+    ASSERT_TRUE(BecomesTrue(
+        [&] {
+          form = *c.formName ? platform::forms::FindForm(c.formName) : payroll::OpenPayrollForm();
+          return form != nullptr;
+        },
+        10000))
+        << c.name << " did not open";
+    check(form->Window());
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,51 +290,106 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(CaptionButtons, MaximiseFillsTheWorkAreaAndRestoreGoesBack) {
   const Captioned& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start());
-  // Settled where the screen shows it, with the keyboard, so that a click lands where it is drawn.
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, MainWidget()) >= 0 && e2e::KeyboardIn(x, MainWidget()); }));
-  platform::forms::Delay(300);
-  if (c.opener == Captioned::None) {
-    if (c.ownedTile) {
-      ClickDrawnOnScreen(MainWidget(), main->Tile(c.ownedTile));
-      ASSERT_TRUE(BecomesTrue([&] { return !OwnedShown(MainWidget()).empty(); }, 10000))
-          << "tile " << c.ownedTile << " showed no window";
-      CheckOwnedInSight(MainWidget(), "as it opened");
-    }
-    CheckMaximiseAndRestore(MainWidget(), c.name);
-    return;
-  }
-  bool checked = false;
-  if (c.modal)
-    driver.DriveForm(c.formName, [&](Form& form) {
-      CheckMaximiseAndRestore(form.Window(), c.name);
-      checked = true;
+  WithWindowOpen(c, [&](QWidget* window) { CheckMaximiseAndRestore(window, c.name); });
+}
+
+// A drawn window the window manager maximises (its keyboard shortcut, a task bar's menu, a
+// double click the manager handles): it fills the work area, draws the restore face of its
+// maximise button as its own maximise draws it, and its own pixels to the frame's edges.
+class ManagerMaximise : public CaptionButtons {
+ protected:
+  // The face the maximise button shows on the screen, once no pointer hovers over it.
+  QImage MaximiseFace(QWidget* window) {
+    const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
+    if (button == nullptr) return {};
+    const uikit::KitRect r = button->GetRect();
+    const QPoint away = window->mapToGlobal(QPoint(window->width() / 2, window->height() - 8));
+    x.MovePointer(away.x(), away.y());
+    const QRect place(int(r.x), int(r.y), int(r.width), int(r.height));
+    QImage face;
+    // The hover look fades out on the control timer: the face once two looks agree.
+    BecomesTrue([&] {
+      const QImage now = e2e::ScreenPixelsOf(window, place);
+      const bool steady = button->FadeAlpha() == 0 && now == face;
+      face = now;
+      return steady;
     });
-  const platform::forms::ScopedModalHandler pick([&](const ModalRequest& r) {
-    if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
-    ModalAnswer a;
-    a.text = c.formName;
-    return a;
-  });
-  if (c.opener == Captioned::Tile)
-    ClickDrawnOnScreen(MainWidget(), main->Tile(c.number));
-  else
-    ClickDrawnOnScreen(MainWidget(), main->Link(c.number));
-  if (c.modal) {
-    if (!BecomesTrue([&] { return checked; }, 60000)) {
-      SaveScreen("caption_" + std::string(c.name) + "_not_open");
-      ADD_FAILURE() << c.name << " did not open; the program said: " << testing::PrintToString(driver.messages);
-    }
-    return;
+    return face;
   }
-  Form* form = nullptr;
-  ASSERT_TRUE(BecomesTrue(
-      [&] {
-        form = *c.formName ? platform::forms::FindForm(c.formName) : payroll::OpenPayrollForm();
-        return form != nullptr;
-      },
-      10000))
-      << c.name << " did not open";
-  CheckMaximiseAndRestore(form->Window(), c.name);
+
+  // The screen's pixels along the window's top and right edges that are not what the window
+  // drew there (a strip the window's drawing does not reach shows what lies behind it).
+  std::vector<std::string> EdgesNotItsOwn(QWidget* window) {
+    std::vector<std::string> faults;
+    const QImage own = window->grab().toImage();
+    const QImage screen = e2e::ScreenPixelsOf(window, window->rect());
+    if (own.size() != screen.size())
+      return {"drawn at " + std::to_string(own.width()) + "x" + std::to_string(own.height()) + " in a window of " +
+              std::to_string(screen.width()) + "x" + std::to_string(screen.height())};
+    const auto check = [&](const char* edge, int x0, int y0, int dx, int dy, int count) {
+      int differing = 0;
+      for (int i = 0; i < count; ++i) {
+        const int px = x0 + i * dx, py = y0 + i * dy;
+        if (own.pixel(px, py) != screen.pixel(px, py)) ++differing;
+      }
+      if (differing * 10 > count)
+        faults.push_back(std::string(edge) + ": " + std::to_string(differing) + " of " + std::to_string(count) +
+                         " pixels not the window's");
+    };
+    constexpr int kInside = 3;
+    check("top edge", 0, kInside, 1, 0, own.width());
+    check("right edge", own.width() - 1 - kInside, 0, 0, 1, own.height());
+    return faults;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ManagerMaximise,
+    testing::Values(Captioned{"GeneralLedger", Captioned::Link, 1, ledgers::kGeneralLedgerWindowName, true},
+                    Captioned{"AccountChart", Captioned::SettingsMenu, 7, accounts::kAccountChartFormName, true}),
+    [](const testing::TestParamInfo<Captioned>& info) { return std::string(info.param.name); });
+
+TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
+  if (!Manager()) GTEST_SKIP() << "the maximise of a window manager";
+  const Captioned& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  WithWindowOpen(c, [&](QWidget* window) {
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
+    if (FillsWorkArea(x, window)) {
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+          << "the restore button left the window as it opened, maximised";
+    }
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
+    const QImage maximiseFace = MaximiseFace(window);
+    ASSERT_FALSE(maximiseFace.isNull()) << "no maximise button";
+
+    x.MaximiseAsTaskBar(window->winId());
+    EXPECT_TRUE(BecomesTrue(
+        [&] { return FillsWorkArea(x, window) && MaximisedForTheManager(x, window) && LaidOutForItsSize(window); },
+        kSettling))
+        << "not maximised to the work area";
+    std::vector<std::string> edges;
+    EXPECT_TRUE(BecomesTrue([&] {
+      edges = EdgesNotItsOwn(window);
+      return edges.empty();
+    })) << testing::PrintToString(edges);
+    const QImage byTheManager = MaximiseFace(window);
+    SaveScreen("caption_" + std::string(c.name) + "_maximised_by_the_manager");
+    CheckControlPlaces(window, "maximised by the manager");
+
+    // The restore face its own maximise draws, for comparison: restored, then maximised by the button.
+    ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+        << "its restore button left it maximised";
+    ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+        << "its maximise button left it restored";
+    const QImage restoreFace = MaximiseFace(window);
+    ASSERT_NE(restoreFace, maximiseFace) << "the button draws one face maximised and restored";
+    EXPECT_EQ(byTheManager, restoreFace) << "maximised by the manager, it shows "
+                                         << (byTheManager == maximiseFace ? "the maximise face" : "another face");
+  });
 }
 
 }  // namespace

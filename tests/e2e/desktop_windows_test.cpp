@@ -41,6 +41,7 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "statements/auxiliary_reports_window.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -169,6 +170,7 @@ struct WaitingWindow {
   int position;                     // its place among the tiles or the links
   const char* menuItem = nullptr;   // the item picked from the menu the click opens
   const char* companion = nullptr;  // a window it owns and shows beside itself as it opens
+  bool framed = false;  // in the window manager's frame: minimised as a task bar asks, none without a manager
 };
 
 void PrintTo(const WaitingWindow& waiting, std::ostream* out) { *out << waiting.name; }
@@ -180,18 +182,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
                                          WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
                                          WaitingWindow{"Statements", statements::kStatementWindowName, false, 4},
                                          WaitingWindow{"AccountChart", accounts::kAccountChartFormName, false, 7,
-                                                       "科目设置", accounts::kAccountEditorFormName}),
+                                                       "科目设置", accounts::kAccountEditorFormName},
+                                         WaitingWindow{"AuxiliaryReports", statements::kAuxiliaryReportsWindowName,
+                                                       false, 5, nullptr, nullptr, true}),
                          [](const testing::TestParamInfo<WaitingWindow>& info) {
                            return std::string(info.param.name);
                          });
 
-// Its drawn minimise takes the program down together: under a window manager every window
+// Its minimise (the drawn button, or the manager's as a task bar asks it for a window in the
+// manager's frame) takes the program down together: under a window manager every window
 // (the main window and the window it shows beside itself too) is minimised; without one it
 // leaves the screen with the window beside it and the main window stays. A task-bar click on
 // any of the windows in turn (under a manager) or a tile of the main window (without one)
 // brings them back, the waiting window above the main window with the keyboard and the window
 // beside it above it, each where and as it was: the main window still maximised. Three rounds.
 TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
+  if (GetParam().framed && !Manager()) GTEST_SKIP() << "without a window manager it has no minimise";
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* mainWindow = MainWidget();
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
@@ -229,12 +235,17 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
     if (companion) entries.push_back(companion);
     for (int round = 1; round <= 3; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
-      ASSERT_TRUE(minimise) << "no drawn minimise button";
       ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
-      const QPoint at = window->mapToGlobal(*minimise);
-      x.Click(at.x(), at.y());
-      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the minimise left it up";
+      if (waiting.framed) {
+        x.MinimiseAsTaskBar(window->winId());
+      } else {
+        const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
+        ASSERT_TRUE(minimise) << "no drawn minimise button";
+        const QPoint at = window->mapToGlobal(*minimise);
+        x.Click(at.x(), at.y());
+      }
+      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }))
+          << "the minimise left it up; its states: " << testing::PrintToString(x.NetStates(window->winId()));
       if (Manager())
         EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(mainWindow); })) << "the main window stayed up";
       else
@@ -261,11 +272,16 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       if (Manager()) {
         EXPECT_TRUE(MaximisedForTheManager(x, mainWindow));
       }
-      const std::optional<e2e::TopWindow> after = Place(window);
-      ASSERT_TRUE(after);
-      EXPECT_EQ(std::tuple(after->x, after->y, after->width, after->height),
-                std::tuple(before->x, before->y, before->width, before->height))
-          << "it came back elsewhere or at another size";
+      // A manager's frame is placed again as it maps: the place once the window has settled.
+      std::optional<e2e::TopWindow> after;
+      EXPECT_TRUE(BecomesTrue([&] {
+        after = Place(window);
+        return after && std::tuple(after->x, after->y, after->width, after->height) ==
+                            std::tuple(before->x, before->y, before->width, before->height);
+      })) << "it came back elsewhere or at another size: at "
+          << (after ? std::to_string(after->x) + "," + std::to_string(after->y) + " " + std::to_string(after->width) +
+                          "x" + std::to_string(after->height)
+                    : std::string("none"));
       platform::forms::Delay(300);
       EXPECT_TRUE(UpWithTheKeyboard(window)) << "it went down again by itself";
       EXPECT_TRUE(companionAbove()) << waiting.companion << " went down again by itself";

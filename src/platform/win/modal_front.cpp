@@ -13,6 +13,7 @@
 #include <QWindowStateChangeEvent>
 #include <Qt>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,39 @@ void BringAllBackSoon() {
   });
 }
 
+// Whether the X server maps the window now: a manager's FocusIn may come before the unmapping
+// it sent at the same time has reached the program.
+bool MappedNow(const QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->internalWinId())), nullptr);
+  if (reply == nullptr) return false;
+  const bool mapped = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return mapped;
+#else
+  return window->isVisible();
+#endif
+}
+
+// After the events at hand: a manager that takes the waiting window down (its own minimise, a
+// task bar's) hands the keyboard on to another window first, xfwm4 before it unmaps the waiting
+// one, openbox before the program hears of the state; that focus brings nothing back.
+void BringAllBackUnlessGoingDown() {
+  static bool soon = false;
+  if (std::exchange(soon, true)) return;
+  QTimer::singleShot(0, qApp, [] {
+    soon = false;
+    const Waiting* waiting = Front();
+    if (waiting == nullptr || waiting->goingDown || !waiting->window || waiting->window->isMinimized() ||
+        !MappedNow(waiting->window))
+      return;
+    BringAllBack();
+  });
+}
+
 // The window manager's close of another window (its ×, a task bar's menu): it would ask a
 // question of its own over the one waiting, or hide the window while the program is closing
 // already. The waiting one comes to the front instead. Read off the X events themselves, since
@@ -217,14 +251,13 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     }
     if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
       const auto& focus = *static_cast<const xcb_focus_in_event_t*>(message);
-      if (BlockedOnTheWayDown(focus.event)) return true;
-      FocusIn(focus);
-      return false;
+      return BlockedOnTheWayDown(focus.event) || FocusIn(focus);
     }
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->type != protocols_ || client->format != 32) return false;
-    if (client->data.data32[0] == takeFocus_ && takeFocus_ != XCB_NONE) return BlockedOnTheWayDown(client->window);
+    if (client->data.data32[0] == takeFocus_ && takeFocus_ != XCB_NONE)
+      return BlockedOnTheWayDown(client->window) || KeptFromQt(client->window, false);
     if (client->data.data32[0] != deleteWindow_) return false;
     const Waiting* waiting = Front();
     if (waiting == nullptr) return false;
@@ -279,16 +312,27 @@ class OutsideCloses : public QAbstractNativeEventFilter {
   // The window manager gives the keyboard to another window of the program (a click on it: the
   // manager is not told the waiting window is modal), which Qt, holding it blocked, does not
   // report as activated: the waiting one comes to the front.
-  static void FocusIn(const xcb_focus_in_event_t& focus) {
-    if (focus.mode != XCB_NOTIFY_MODE_NORMAL && focus.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return;
-    if (focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail >= XCB_NOTIFY_DETAIL_POINTER) return;
+  static bool FocusIn(const xcb_focus_in_event_t& focus) {
+    if (focus.mode != XCB_NOTIFY_MODE_NORMAL && focus.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return false;
+    if (focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail >= XCB_NOTIFY_DETAIL_POINTER) return false;
+    return KeptFromQt(focus.event, true);
+  }
+
+  // The keyboard given to a window the waiting one blocks (FocusIn, WM_TAKE_FOCUS): on its
+  // FocusIn the waiting one comes to the front unless it turns out to be on its way down. While
+  // Qt holds a window modal both are kept from Qt, which would ask the manager at once to
+  // activate that window: a manager that hands the keyboard on as it minimises it (xfwm4)
+  // would bring it straight back.
+  static bool KeptFromQt(xcb_window_t window, bool bringBack) {
     const Waiting* waiting = Front();
-    if (waiting == nullptr || waiting->goingDown) return;
+    if (waiting == nullptr || waiting->goingDown) return false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->internalWinId() != WId(focus.event)) continue;
-      if (!top->isMinimized() && !MayTakeInput(top, waiting->window)) BringAllBackSoon();
-      return;
+      if (top->internalWinId() != WId(window)) continue;
+      if (top->isMinimized() || MayTakeInput(top, waiting->window)) return false;
+      if (bringBack) BringAllBackUnlessGoingDown();
+      return QGuiApplication::modalWindow() != nullptr;
     }
+    return false;
   }
 
   xcb_atom_t protocols_ = XCB_NONE;

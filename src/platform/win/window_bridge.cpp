@@ -170,6 +170,12 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
         // Back from minimised (its size may not change): the procedure lays out and draws again.
         w->iconicHidden = false;
         StartNormalWhenShown(widget);
+        // Maximised by a window manager, which may resize the window before Qt reads the new
+        // state: the size came as a restored one, and the procedure draws by the state (no
+        // margins, the restore face of its maximise button). Told again, once. Only this
+        // way: a restored size told again on the way back from minimised, where xfwm4 passes the
+        // state through normal, brought maximised windows back restored.
+        if (w->lastSize == widget->size() && !w->toldMaximised && widget->isMaximized()) w->lastSize = QSize(-1, -1);
         ReportGeometry(w);
       }
       return false;

@@ -82,6 +82,7 @@ struct WindowObject {
   int offeredSysKey = 0;          // Alt+key already sent as WM_SYSKEYDOWN before Qt's shortcuts
   bool sysKeyTaken = false;       // ...and the procedure kept it
   QSize lastSize{-1, -1};
+  bool toldMaximised = false;  // the last WM_SIZE said SIZE_MAXIMIZED
   QPoint lastPos{INT32_MIN, INT32_MIN};
   QRect paintRect;          // rectangle of the WM_PAINT being handled
   QRegion invalid;          // InvalidateRect not yet painted

@@ -102,6 +102,7 @@ void ReportGeometry(WindowObject* window) {
       layout->activate();
     }
     WPARAM kind = w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    window->toldMaximised = kind == SIZE_MAXIMIZED;
     SendMessage(window, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
     if (!Live(window) || !window->widget) return;
   }

@@ -244,6 +244,29 @@ void XSession::ActivateAsTaskBar(unsigned long window) {
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
+void XSession::MinimiseAsTaskBar(unsigned long window) {
+  if (!display_) return;
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  XSync(display_, False);
+  std::this_thread::sleep_for(4 * kInputPause);
+}
+
+void XSession::MaximiseAsTaskBar(unsigned long window) {
+  if (!display_) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[3] = 2;  // source: a pager or task bar
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+  std::this_thread::sleep_for(4 * kInputPause);
+}
+
 void XSession::WatchMappings(unsigned long window) {
   if (!display_) return;
   XSelectInput(display_, window, StructureNotifyMask);

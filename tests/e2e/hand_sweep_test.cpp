@@ -34,10 +34,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -943,20 +941,6 @@ class HandSweep : public e2e::ScreenProgramTest {
     return {};
   }
 
-  // Counts the Esc keys the program has taken in (their release reached it): the Esc sent
-  // was handled, whatever it did.
-  struct EscTaken : QObject {
-    int count = 0;
-    EscTaken() { QApplication::instance()->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) ++count;
-      }
-      return false;
-    }
-  };
-
   // Into each text box a click and a typed "7", then Esc: the window asks about the work
   // (answered 取消 on the screen: the window stays open with the 7), or stays open with the 7,
   // or the box takes the Esc; the 7 is taken back by BackSpace. Never does the window close
@@ -980,11 +964,12 @@ class HandSweep : public e2e::ScreenProgramTest {
       const std::size_t askedBefore = asked.size();
       doing = where + ": Esc after \"7\" was typed";
       {
-        EscTaken esc;
+        // Done once the program took the Esc in, whatever it did.
+        const e2e::KeysTaken esc({Qt::Key_Escape});
         keepTypedWork = true;
         x.Key(XK_Escape);
-        BecomesTrue([&] { return esc.count > 0 || !StillOpen(window, form) || asked.size() > askedBefore; });
-        BecomesTrue([&] { return esc.count > 0 || !StillOpen(window, form); }, 1000);
+        BecomesTrue([&] { return esc.Count() > 0 || !StillOpen(window, form) || asked.size() > askedBefore; });
+        BecomesTrue([&] { return esc.Count() > 0 || !StillOpen(window, form); }, 1000);
         keepTypedWork = false;
       }
       if (!StillOpen(window, form)) {

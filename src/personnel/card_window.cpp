@@ -1,5 +1,8 @@
 #include "personnel/card_window.h"
 
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -8,6 +11,8 @@
 #include "core/program_lifetime.h"
 #include "personnel/card_window_settings.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_model.h"
 #include "uikit/kit_events.h"
 
 namespace personnel::editing {
@@ -21,10 +26,6 @@ std::map<std::string, CardWindow*>& OpenWindows() {
   static std::map<std::string, CardWindow*> open;
   return open;
 }
-
-// The owner's drawn caption band, above its banner: a card window opens below it, so the
-// owner's caption buttons stay in sight and take their clicks.
-constexpr int kOwnerCaptionBand = 32;
 
 void Forget(const CardWindow* window) {
   auto& open = OpenWindows();
@@ -55,6 +56,17 @@ void CardWindow::AttachSurface(int captionFlags) {
 
 void CardWindow::Shown(platform::grid::GridControl& grid) {
   SetCurrentCardCell(grid, 2, 2);
+  // At its first opening the window takes the card's whole width, as far as the screen has
+  // room, its right edge kept; later it opens at the size it was left at.
+  QWidget* window = form->Window();
+  if (Setting("宽度", 0) == 0 && window->screen()) {
+    const QRect area = window->screen()->availableGeometry();
+    const int margins = window->width() - grid.width() + 2 * grid.frameWidth() +
+                        grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const int width = std::min(area.width(), std::max(window->width(), grid.model().totalWidth() + margins));
+    const int right = window->x() + window->width();
+    window->setGeometry(std::max(area.left(), right - width), window->y(), width, window->height());
+  }
   Arrange(form->Window()->width(), form->Window()->height());
   if (surface) surface->Host().RedrawControls(std::nullopt, 1);
 }
@@ -67,8 +79,9 @@ platform::forms::FormDefinition CardWindowDefinition(const std::string& programF
   d.width = CardWindowSetting(programFolder, caption, "宽度", 800);
   d.height = CardWindowSetting(programFolder, caption, "高度", 600);
   if (owner && owner->Window()) {
+    // Its top at the owner's: opening places it clear of the owner's caption buttons.
     d.x = std::max(0, owner->Window()->width() - d.width - rightGap);
-    d.y = owner->Window()->y() + kOwnerCaptionBand;
+    d.y = owner->Window()->y();
   }
   return d;
 }

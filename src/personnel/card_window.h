@@ -40,7 +40,8 @@ struct CardWindow {
   // The drawn surface with the child-window skin and the caption buttons `captionFlags`
   // (nothing without a running kit instance); its clicks go to `Clicked`.
   void AttachSurface(int captionFlags);
-  // Once the card shows: its cell (2, 2) current, the controls placed, the drawn ones redrawn.
+  // Once the card shows: its cell (2, 2) current, the window as wide as the card at its
+  // first opening, the controls placed, the drawn ones redrawn.
   void Shown(platform::grid::GridControl& grid);
 
   // Places the window's controls for a client area `width` x `height`.
@@ -50,8 +51,8 @@ struct CardWindow {
 };
 
 // The form of a card window: `caption`, the size it was last left at (800 x 600 at first)
-// and, with an owner, its right edge `rightGap` inside the owner's width, its top under the
-// owner's caption band.
+// and, with an owner, its right edge `rightGap` inside the owner's width, its top at the
+// owner's (opened, it stands below the owner's caption band, clear of its caption buttons).
 platform::forms::FormDefinition CardWindowDefinition(const std::string& programFolder, const std::string& caption,
                                                      platform::forms::Form* owner, int rightGap);
 

@@ -1,6 +1,12 @@
 #include "printing/voucher_print_setup_window.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/program_lifetime.h"
 #include "core/typed_period.h"
+#include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/ini/ini_file.h"
@@ -31,6 +37,14 @@ constexpr const char* kRowsPerPageMessage = "每页行数应为1至99的整数";
 
 // Signer keys and their boxes.
 constexpr const char* kSigners[] = {"主管", "出纳", "审核"};
+
+// What the operator sets in the window, and 保存 writes: the layout block, the voucher's own
+// boxes and lists, the signers.
+std::vector<std::string> SetControls() {
+  return {kLeftBox,       kRightBox,       kTopBox,     kBottomBox,  kHeaderBox, kFooterBox, kPaperList,
+          kPaperWidthBox, kPaperHeightBox, "间隔",      kModeList,   kSplitBox,  kFontBox,   kColourList,
+          kRowsBox,       kFixedCheck,     kSigners[0], kSigners[1], kSigners[2]};
+}
 
 std::vector<ControlDefinition> VoucherControls() {
   std::vector<ControlDefinition> c = LayoutBlockControls(10, 10, "间隔");
@@ -83,6 +97,8 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
   auto* form = new platform::forms::Form(definition);
   auto block = std::make_shared<LayoutBlock>(*form, "间隔");
   block->Wire();
+  // A layout typed and not saved is asked about before the window closes (Esc, 退出, its ×).
+  auto typed = std::make_shared<core::TypedWork>(*form, SetControls());
   form->On("", EventKind::Created, [=](platform::forms::Event&) {
     const LayoutFields fields = ReadPageLayout(iniFile, section, kVoucherLayoutDefault, kVoucherLayoutFields);
     block->Open(fields);
@@ -92,6 +108,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
     FollowFixedState(*form);
     if (fixed)
       for (const char* key : kSigners) form->SetText(key, platform::IniRead(iniFile, section, key, ""));
+    typed->KeepAsSaved();
   });
   form->On(kModeList, EventKind::Change, [=](platform::forms::Event& e) {
     SetEditInput(*form, kSplitBox, e.index != kSplitMode, platform::forms::EditInput::Digits);
@@ -113,7 +130,7 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
     block->Show(defaults);
     ShowVoucherFields(*form, defaults, false);
   });
-  form->On(kSaveButton, EventKind::Click, [=](platform::forms::Event&) {
+  const auto save = [=] {
     // A page of no rows, or of more than a voucher holds, prints nothing sound: told, nothing saved.
     if (!core::ReadTypedWholeNumber(form->Text(kRowsBox), 1, kMostRowsPerPage)) {
       ShowSetupMessage(*form, kRowsPerPageMessage);
@@ -132,8 +149,12 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
     } else {
       platform::IniWrite(iniFile, section, "固定", "否");
     }
-    ShowKitSaveMessage(*form, WritePageLayout(iniFile, section, fields));
-  });
+    const bool saved = WritePageLayout(iniFile, section, fields);
+    if (saved) typed->KeepAsSaved();
+    ShowKitSaveMessage(*form, saved);
+  };
+  form->On(kSaveButton, EventKind::Click, [save](platform::forms::Event&) { save(); });
+  core::AskBeforeClosing(*form, {"是否保存当前打印设置？", [typed] { return typed->Unsaved(); }, save});
   RunSetupForm(form);
 }
 

@@ -29,7 +29,6 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
-#include "platform/win/window_owners.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "statements/statement_window.h"
@@ -122,7 +121,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
                kY < c.Rect.y + c.Rect.height;
       });
       const QPoint global = window->mapToGlobal(QPoint(at, kY));
-      const std::vector<QWidget*> owned = OwnedShown(window);
+      const std::vector<QWidget*> owned = e2e::OwnedShown(window);
       const bool underAnother = std::any_of(owned.begin(), owned.end(), [&](const QWidget* w) {
         return w->frameGeometry().adjusted(-4, -4, 4, 4).contains(global);
       });
@@ -131,30 +130,12 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     return std::nullopt;
   }
 
-  // The windows of the program that `window` owns and shows (the editor beside 科目设置,
-  // 财务单据 over the main window).
-  static std::vector<QWidget*> OwnedShown(const QWidget* window) {
-    std::vector<QWidget*> owned;
-    for (Form* form : platform::forms::OpenForms()) {
-      QWidget* other = form->Window();
-      if (other && other != window && other->isVisible() && platform::win::BelongsTo(other, window))
-        owned.push_back(other);
-    }
-    return owned;
-  }
-
   // Every window it owns stands above it in a user's sight; the faults named.
   void CheckOwnedInSight(QWidget* window, const std::string& when) {
-    for (QWidget* owned : OwnedShown(window)) {
-      std::vector<std::string> faults;
-      BecomesTrue([&] {
-        faults = e2e::WhyOutOfSight(x, owned, window, MainWidget());
-        return faults.empty();
-      });
-      for (const std::string& fault : faults)
-        ADD_FAILURE() << owned->windowTitle().toStdString() << " " << when << ": " << fault;
-    }
+    for (const std::string& fault : e2e::OwnedOutOfSight(x, window, MainWidget()))
+      ADD_FAILURE() << when << ": " << fault;
   }
+
 
   // The maximise (or restore) button clicked, or the caption double-clicked.
   void Toggle(QWidget* window, bool byButton) {
@@ -233,7 +214,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     if (c.opener == Captioned::None) {
       if (c.ownedTile) {
         ClickDrawnOnScreen(MainWidget(), main->Tile(c.ownedTile));
-        ASSERT_TRUE(BecomesTrue([&] { return !OwnedShown(MainWidget()).empty(); }, 10000))
+        ASSERT_TRUE(BecomesTrue([&] { return !e2e::OwnedShown(MainWidget()).empty(); }, 10000))
             << "tile " << c.ownedTile << " showed no window";
         CheckOwnedInSight(MainWidget(), "as it opened");
       }

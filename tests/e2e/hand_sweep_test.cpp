@@ -28,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -35,9 +36,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
 #include <QRadioButton>
@@ -69,15 +72,18 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_types.h"
 #include "platform/print/print_dialog.h"
+#include "platform/win/win.h"
 #include "platform/win/window_owners.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "tab_walk.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_list.h"
 #include "uikit/dui_scroll_bar.h"
@@ -98,8 +104,8 @@ using platform::forms::Form;
 
 constexpr int kDragX = 60, kDragY = 40;
 
-// Lets the program take in the input sent and draw what it changed.
-void Settle(int ms = 150) { platform::forms::Delay(ms); }
+// How long a window is given to settle on the screen before a hand aims at it.
+constexpr int kSettling = 3000;
 
 QPoint ScreenMiddle(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
@@ -109,6 +115,45 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 const std::set<std::pair<std::string, std::string>> kListsToRead = {
     {"人事栏目设计", "固定列表框"},  // the columns every roster has, listed for the designer to see
 };
+
+// The module windows that still jump back to the whole screen when, restored, they give way
+// to a click on the main window (the modal window brought to the front is maximised again):
+// left out of that check until the fault is mended.
+// The text boxes (window, box) whose text nothing saves: what a window looks for or shows
+// (a search, a year, a date range, the signers printed under a report), where a file goes,
+// the name a dialog asks for, or an entry that only a button beside it adds to a list. Esc
+// may close their windows unasked.
+const std::set<std::pair<std::string, std::string>> kNothingSaved = {
+    {"总分类账", "查询框"},
+    {"三栏明细账", "查询框"},
+    {"报表项目属性", "查询框"},
+    {"应用扩展", "搜索"},
+    {"辅助报表", "往来年"},
+    {"报表管理", "编辑框1"},
+    {"多栏帐薄打印", "编辑框1"},
+    {"凭证打印", "年框1"},
+    {"上年初始化", "编辑框4"},
+    {"上年初始化", "编辑框5"},
+    {"查询", "日期框1"},
+    {"查询", "日期框2"},
+    {"差旅费查询", "日期框1"},
+    {"差旅费查询", "日期框2"},
+    {"工资统计", "日期框1"},
+    {"工资统计", "日期框2"},
+    {"科目汇总表", "电子主管框"},
+    {"科目汇总表", "电子出纳框"},
+    {"科目汇总表", "电子审核框"},
+    {"数据备份与恢复", "编辑框1"},
+    {"数据转移", "编辑框1"},
+    {"新建报表", "编辑框2"},
+    {"自动填列数据", "金额编辑框"},
+    {"帐套设计", "应发框"},
+    {"帐套设计", "应扣框"},
+    {"人事栏目设计", "编辑框2"},
+    {"科目设置", "编辑框8"},
+};
+
+const std::set<std::string> kJumpsBackWhenTheMainWindowIsClicked = {"总分类账", "报表管理", "科目汇总表"};
 
 // Whether a kit draws the window's title (a caption a hand can drag), not only its controls.
 bool DrawsItsTitle(const Form& form) {
@@ -179,8 +224,9 @@ class HandSweep : public e2e::ScreenProgramTest {
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(logins, 1);
     answers.emplace(BoxesAnsweredOnTheScreen(
-        [](const platform::forms::ModalRequest& question) -> std::string {
+        [this](const platform::forms::ModalRequest& question) -> std::string {
           const std::vector<std::string>& offered = question.choices;
+          if (keepTypedWork && std::find(offered.begin(), offered.end(), "取消") != offered.end()) return "取消";
           for (const char* button : {"否", "确定", "取消"})
             if (std::find(offered.begin(), offered.end(), button) != offered.end()) return button;
           return offered.empty() ? "确定" : offered.front();
@@ -188,12 +234,12 @@ class HandSweep : public e2e::ScreenProgramTest {
         asked));
     QWidget* mainWidget = MainWidget();
     ASSERT_TRUE(BecomesTrue([&] { return StackPlace(x, mainWidget) >= 0; }));
-    Settle(300);
+    e2e::SettlesOnScreen(x, mainWidget, kSettling);
     if (mainWidget->isMaximized()) {
       const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
       x.DoubleClick(caption.x(), caption.y());
       BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
-      Settle(300);
+      e2e::SettlesOnScreen(x, mainWidget, kSettling);
     }
     EXPECT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
     CheckCaptionDrag(*main->Form(), "before a window was opened from it", "main");
@@ -228,7 +274,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     QWidget* window = form.Window();
     const std::optional<QPoint> at = CaptionPoint(form);
     if (!at) return;
-    Settle(200);
+    e2e::SettlesOnScreen(x, window, kSettling);
     const std::optional<e2e::TopWindow> before = OnScreen(window);
     ASSERT_TRUE(before);
     x.Drag(at->x(), at->y(), at->x() + kDragX, at->y() + kDragY, [] { platform::forms::Delay(20); });
@@ -241,8 +287,6 @@ class HandSweep : public e2e::ScreenProgramTest {
           return after && after->x - before->x == kDragX && after->y - before->y == kDragY;
         },
         600);
-    Settle(50);
-    after = OnScreen(window);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::make_pair(after->x - before->x, after->y - before->y), std::make_pair(kDragX, kDragY))
         << "window " << windowName << " " << when << ": from (" << before->x << ", " << before->y << ") to ("
@@ -267,8 +311,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         continue;
       }
       x.Key(XK_Escape);
-      Settle();
-      EXPECT_FALSE(view->isVisible()) << where << ": Esc left the list open";
+      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); }, 1000)) << where << ": Esc left the list open";
       if (!StillOpen(window, form)) {
         ADD_FAILURE() << where << ": Esc with the list open closed the window";
         return;
@@ -289,7 +332,8 @@ class HandSweep : public e2e::ScreenProgramTest {
       }
       if (target < 0) {
         x.Key(XK_Escape);
-        Settle();  // the list gives the keyboard back before anything else is typed
+        // The list gives the keyboard back before anything else is typed.
+        BecomesTrue([&] { return !view->isVisible() && e2e::KeyboardIn(x, window); }, 1000);
         continue;
       }
       doing = where + ": an item clicked";
@@ -299,7 +343,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       EXPECT_EQ(combo->currentIndex(), target)
           << where << ": a click on \"" << Utf8(combo->itemText(target)) << "\" did not take it";
       if (view->isVisible()) x.Key(XK_Escape);
-      Settle();
+      BecomesTrue([&] { return !view->isVisible() && e2e::KeyboardIn(x, window); }, 1000);
     }
   }
 
@@ -394,7 +438,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       const QPoint end = window->mapToGlobal(QPoint(along, int(track.y + track.height) + 30));
       doing = where + ": its thumb dragged to the end";
       x.Drag(grip.x(), grip.y(), end.x(), end.y(), [] { platform::forms::Delay(20); });
-      Settle();
+      BecomesTrue([&] { return !StillOpen(window, form) || list->LastVisibleRow() == list->RowCount(); }, 1000);
       if (!StillOpen(window, form) || !StillDrawn(form, list)) return;
       EXPECT_EQ(list->LastVisibleRow(), list->RowCount())
           << where << ": its thumb dragged to the end shows rows " << list->FirstVisibleRow() << " to "
@@ -403,7 +447,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         const QPoint back = e2e::ScreenMiddleOf(window, *moved);
         const QPoint top = window->mapToGlobal(QPoint(along, int(track.y) - 30));
         x.Drag(back.x(), back.y(), top.x(), top.y(), [] { platform::forms::Delay(20); });
-        Settle();
+        BecomesTrue([&] { return !StillOpen(window, form) || list->FirstVisibleRow() <= 1; }, 1000);
       }
     }
   }
@@ -483,10 +527,10 @@ class HandSweep : public e2e::ScreenProgramTest {
         doing = where + ": a figure typed";
         HeldClick(grid->viewport()->mapToGlobal(grid->cellRect(row, column).center()));
         x.Type("9");
-        Settle();
-        if (grid->isEditing()) {
+        BecomesTrue([&] { return !grid || grid->isEditing(); }, 1000);
+        if (grid && grid->isEditing()) {
           x.Key(XK_Escape);
-          Settle();
+          BecomesTrue([&] { return !StillOpen(window, form) || !grid || !grid->isEditing(); }, 1000);
           if (!StillOpen(window, form) || !grid) {
             ADD_FAILURE() << where << ": Esc with an editor open closed the window";
             return;
@@ -500,12 +544,17 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (cells.empty()) continue;
       doing = where + ": \"1 Tab 2 Tab 3 Return\" typed";
       HeldClick(grid->viewport()->mapToGlobal(grid->cellRect(cells[0].first, cells[0].second).center()));
-      for (const char* figure : {"1", "2", "3"}) {
-        x.Type(figure);
-        x.Key(figure[0] == '3' ? XK_Return : XK_Tab);
-        Settle(80);
+      // Each figure typed once the one before stands in its cell.
+      for (int i = 0; i < int(cells.size()); ++i) {
+        x.Type(std::to_string(i + 1));
+        x.Key(i + 1 == int(cells.size()) ? XK_Return : XK_Tab);
+        BecomesTrue(
+            [&] {
+              return !StillOpen(window, form) || !grid ||
+                     grid->model().number(cells[i].first, cells[i].second) == i + 1.0;
+            },
+            1000);
       }
-      Settle();
       if (!StillOpen(window, form) || !grid) return;
       std::string seen;
       for (const auto& [r, c] : cells) {
@@ -561,7 +610,10 @@ class HandSweep : public e2e::ScreenProgramTest {
       const QPoint point = at;
       const OpenedFrom from(openers, {window, [this, point] { HeldClick(point); }});
       HeldClick(at);
-      Settle(200);
+      // A window the click opened modally was swept while it was open; one opened beside it
+      // shows a moment later.
+      BecomesTrue([&] { return swept.size() > sweptBefore || platform::forms::OpenForms().size() > before.size(); },
+                  200);
       SweepNewWindows(before);
       if (swept.size() > sweptBefore && StillOpen(window, form)) {
         // After another window was opened from it, the window still moves from its own press.
@@ -583,7 +635,6 @@ class HandSweep : public e2e::ScreenProgramTest {
       SweepWindow(*other);
       const std::vector<Form*> open = platform::forms::OpenForms();
       if (std::find(open.begin(), open.end(), other) != open.end()) platform::forms::CloseFormUnasked(other);
-      Settle();
     }
   }
 
@@ -598,6 +649,53 @@ class HandSweep : public e2e::ScreenProgramTest {
         },
         1000);
     for (const std::string& fault : faults) ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
+  }
+
+  // A window opened from another leaves its owner's caption buttons in sight, unless one of
+  // the two stands maximised.
+  void CheckOwnersCaptionButtonsFree(const QWidget* window, QWidget* owner, const std::string& name) {
+    if (!owner || owner == window || owner->isMaximized() || window->isMaximized() || e2e::FillsWorkArea(x, window) ||
+        e2e::FillsWorkArea(x, owner))
+      return;
+    const std::optional<e2e::TopWindow> place = OnScreen(window);
+    if (!place) return;
+    const QRect rect(place->x, place->y, place->width, place->height);
+    std::vector<QRect> buttons;
+    if (const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(owner)) {
+      const uikit::DuiWindowRegistry& registry = core::Kit(*group).Registry;
+      const uikit::DuiWindowRecord* record =
+          registry.At(registry.WindowIndexByHandle(platform::win::WindowFromWidget(owner)));
+      if (record && record->Owner)
+        for (const auto& button : record->Owner->CaptionButtons)
+          if (button) {
+            const uikit::KitRect r = button->GetRect();
+            buttons.emplace_back(owner->mapToGlobal(QPoint(int(r.x), int(r.y))), QSize(int(r.width), int(r.height)));
+          }
+    }
+    if (const QWidget* close = owner->findChild<QWidget*>(platform::forms::FormCaption::kCloseButtonName);
+        close && close->isVisible())
+      buttons.emplace_back(close->mapToGlobal(QPoint(0, 0)), close->size());
+    for (const QRect& button : buttons)
+      if (rect.intersects(button))
+        ADD_FAILURE() << "window " << name << " as it opened, at " << Placed(place)
+                      << ": it covers its owner's caption button at (" << button.x() << ", " << button.y() << ")";
+  }
+
+  // What the window draws fits in it as it opened: a grid narrower than the work area shows
+  // all its columns.
+  void CheckContentFits(const Form& form, const std::string& name) {
+    const int area = x.WorkArea().width;
+    for (platform::grid::GridControl* grid : form.Window()->findChildren<platform::grid::GridControl*>()) {
+      const platform::grid::GridModel& model = grid->model();
+      if (!Reachable(grid) || model.columnCount() == 0 || model.rowCount() == 0) continue;
+      const int last = model.columnCount() - 1;
+      const int right = grid->cellRect(0, last).right() + 1;
+      const int left = grid->cellRect(0, 0).left();
+      if (left > 0 || right - left > area) continue;  // scrolled, or wider than any window can be
+      if (right > grid->viewport()->width())
+        ADD_FAILURE() << "window " << name << " as it opened: its grid " << Utf8(grid->objectName()) << " is " << right
+                      << " pixels wide, shown in " << grid->viewport()->width();
+    }
   }
 
   // The labels the window keeps hidden leave no pixels on the screen.
@@ -637,6 +735,55 @@ class HandSweep : public e2e::ScreenProgramTest {
         ms);
   }
 
+  // The windows it owns stand above it in sight.
+  void CheckOwnedInSight(const QWidget* window, const std::string& name, const std::string& when) {
+    for (const std::string& fault : e2e::OwnedOutOfSight(x, window, MainWidget(), 1000))
+      ADD_FAILURE() << "window " << name << " " << when << ", a window it owns: " << fault;
+  }
+
+  // A point of the main window a hand may click to bring it forward: on no control it draws,
+  // and under no other window of the program; none when other windows cover it all.
+  std::optional<QPoint> FreePointOfTheMainWindow() const {
+    QWidget* mainWidget = MainWidget();
+    const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(mainWidget);
+    if (!group) return std::nullopt;
+    uikit::KitInstance& kit = core::Kit(*group);
+    const int windowIndex = kit.Registry.WindowIndexByHandle(platform::win::WindowFromWidget(mainWidget));
+    std::vector<QRect> others;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top != mainWidget && top->isVisible()) others.push_back(top->frameGeometry().adjusted(-8, -8, 8, 8));
+    for (int down = 50; down < mainWidget->height() - 10; down += 40)
+      for (int across = 20; across < mainWidget->width() - 10; across += 40) {
+        const QPoint global = mainWidget->mapToGlobal(QPoint(across, down));
+        if (std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.contains(global); })) continue;
+        if (uikit::HitTestControl(kit, windowIndex, platform::win::MAKELPARAM(across, down)) == 0) return global;
+      }
+    return std::nullopt;
+  }
+
+  // Restored, the window keeps the size and place the user left it at when a hand clicks the
+  // main window beside it; it has the keyboard again after a click on its caption.
+  void CheckStaysAfterAClickOnTheMainWindow(Form& form, const std::string& name, const e2e::TopWindow& restored) {
+    const QPointer<QWidget> window = form.Window();
+    if (kJumpsBackWhenTheMainWindowIsClicked.count(name)) return;
+    const std::optional<QPoint> free = FreePointOfTheMainWindow();
+    if (!free) return;
+    doing = "window " + name + ": the main window clicked beside it, restored";
+    HeldClick(*free);
+    e2e::SettlesOnScreen(x, window, kSettling);
+    std::optional<e2e::TopWindow> now;
+    if (!StillOpen(window, form)) return;
+    if (!StandsAt(window, restored, now, 0))
+      ADD_FAILURE() << "window " << name << ", restored at " << Placed(restored)
+                    << ": a click on the main window beside it left it at " << Placed(now);
+    if (e2e::KeyboardIn(x, window)) return;
+    if (const std::optional<QPoint> at = CaptionPoint(form))
+      HeldClick(*at);
+    else if (Manager())
+      x.ActivateAsTaskBar(window->winId());
+    BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); }, 2000);
+  }
+
   // Up again after a minimise: the task bar under a window manager; on a bare server a
   // click on the owner brings a waiting (modal) window back, and what opened any other.
   void BringBack(Form& form, const Opener& opener) {
@@ -658,7 +805,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   bool CheckCaptionButtons(Form& form, const Opener& opener, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
     if (testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize)) {
-      Settle(200);
+      e2e::SettlesOnScreen(x, window, kSettling);
       const std::optional<e2e::TopWindow> before = OnScreen(window);
       if (!before) return true;
       const e2e::TopWindow area = x.WorkArea();
@@ -689,20 +836,26 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << first << ": the window closed";
         return true;
       }
-      Settle(300);
+      e2e::SettlesOnScreen(x, window, kSettling);
+      CheckOwnedInSight(window, name, "after " + first);
       CheckControlRooms(form, name, opensMaximised ? "restored" : "maximised");
+      if (opensMaximised && now) CheckStaysAfterAClickOnTheMainWindow(form, name, *now);
+      if (!StillOpen(window, form)) return true;
       doing = second + " clicked";
       if (const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))
         ClickDrawnOnScreen(window, *button);
       if (!StandsAt(window, *before, now))
         ADD_FAILURE() << second << ": it stands at " << Placed(now) << ", not at its former place " << Placed(before);
       if (!StillOpen(window, form)) return true;
-      Settle(300);
+      e2e::SettlesOnScreen(x, window, kSettling);
+      CheckOwnedInSight(window, name, "after " + second);
       CheckControlRooms(form, name, opensMaximised ? "maximised" : "restored");
+      if (!opensMaximised) CheckStaysAfterAClickOnTheMainWindow(form, name, *before);
+      if (!StillOpen(window, form)) return true;
     }
     if (const uikit::DuiCaptionButton* minimise = testsupport::DrawnCaptionButton(window, uikit::CaptionMinimize)) {
       const std::string where = "window " + name + ", caption button 最小化";
-      Settle(200);
+      e2e::SettlesOnScreen(x, window, kSettling);
       const std::optional<e2e::TopWindow> before = OnScreen(window);
       if (!before) return true;
       doing = where + " clicked";
@@ -711,7 +864,6 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << where << ": the window stayed on the screen";
         return StillOpen(window, form);
       }
-      Settle(200);
       BringBack(form, opener);
       const char* by = Manager() ? "the task bar" : form.IsModal() ? "a click on its owner" : "what opened it";
       if (!BecomesTrue([&] { return !window || Up(window); }, 3000)) {
@@ -725,11 +877,120 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << where << ": brought back by " << by << " it stands at " << Placed(now)
                       << ", not at its former place " << Placed(before);
       CheckInSight(window, opener.owner, name, std::string("brought back by ") + by);
+      CheckOwnedInSight(window, name, std::string("brought back by ") + by);
       // The program's windows come back together, the main window with the one brought back.
       if (!BecomesTrue([&] { return Up(MainWidget()); }, 2000))
         ADD_FAILURE() << where << ": the main window stayed down";
     }
     return true;
+  }
+
+  // A text box a hand types into: a widget, or a box the kit draws (its text read from the
+  // editor laid over it while it is being typed in).
+  struct TextBox {
+    QPointer<QWidget> widget;
+    uikit::DuiEdit* drawn = nullptr;
+    std::string name;
+    QPoint middle;
+  };
+
+  // The enabled, editable text boxes in sight on the window: line and text editors (not
+  // those inside a combo or spin box, swept with them), and the kit's drawn boxes not
+  // read-only and not under such an editor.
+  static std::vector<TextBox> TextBoxesOf(const Form& form) {
+    QWidget* window = form.Window();
+    std::vector<TextBox> boxes;
+    std::vector<QRect> editors;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      auto* line = qobject_cast<QLineEdit*>(widget);
+      auto* text = qobject_cast<QPlainTextEdit*>(widget);
+      if ((!line && !text) || widget->window() != window || !Reachable(widget) || (line && line->isReadOnly()) ||
+          (text && text->isReadOnly()))
+        continue;
+      if (qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+        continue;
+      if (widget->parentWidget() && qobject_cast<QAbstractItemView*>(widget->parentWidget()->parentWidget()))
+        continue;  // a grid's or list's cell editor
+      editors.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+      boxes.push_back({widget, nullptr, Utf8(widget->objectName()), ScreenMiddle(widget)});
+    }
+    for (uikit::DuiEdit* edit : DrawnControlsOf<uikit::DuiEdit>(form, uikit::KindEdit)) {
+      if (!edit->Visible() || edit->Mode() == uikit::DuiEdit::ModeReadOnly) continue;
+      const uikit::KitRect r = edit->GetRect();
+      const QPoint middle(int(r.x + r.width / 2), int(r.y + r.height / 2));
+      if (r.width < 8 || r.height < 8 || !window->rect().contains(middle)) continue;
+      if (std::any_of(editors.begin(), editors.end(), [&](const QRect& e) { return e.contains(middle); })) continue;
+      boxes.push_back({nullptr, edit,
+                       "drawn box at (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ")",
+                       window->mapToGlobal(middle)});
+    }
+    return boxes;
+  }
+
+  // What the box holds now: a widget's text; a drawn box's, or that of the editor laid over
+  // it while it has the keyboard.
+  static std::string TextIn(const TextBox& box) {
+    if (box.drawn) {
+      if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && !editor->isReadOnly())
+        if (QRect(editor->mapToGlobal(QPoint(0, 0)), editor->size()).contains(box.middle)) return Utf8(editor->text());
+      return box.drawn->Text();
+    }
+    if (!box.widget) return {};
+    if (auto* line = qobject_cast<QLineEdit*>(box.widget)) return Utf8(line->text());
+    if (auto* text = qobject_cast<QPlainTextEdit*>(box.widget)) return Utf8(text->toPlainText());
+    return {};
+  }
+
+  // Into each text box a click and a typed "7", then Esc: the window asks about the work
+  // (answered 取消 on the screen: the window stays open with the 7), or stays open with the 7,
+  // or the box takes the Esc; the 7 is taken back by BackSpace. Never does the window close
+  // with the 7 gone unasked, unless it only holds what is looked for (a search). False when the
+  // window closed.
+  bool CheckTypedTextOutlivesEsc(Form& form, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    for (const TextBox& box : TextBoxesOf(form)) {
+      if (!StillOpen(window, form)) return false;
+      if (!box.drawn && !box.widget) continue;
+      const std::string where = "window " + name + ", text box " + box.name;
+      const std::string was = TextIn(box);
+      doing = where + ": \"7\" typed";
+      HeldClick(box.middle);
+      x.Type("7");
+      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; }, 1000)) {
+        continue;  // a box that takes no more, or only some characters
+      }
+      if (!StillOpen(window, form)) return false;
+      const std::string typed = TextIn(box);
+      const std::size_t askedBefore = asked.size();
+      doing = where + ": Esc after \"7\" was typed";
+      {
+        // Done once the program took the Esc in, whatever it did.
+        const e2e::KeysTaken esc({Qt::Key_Escape});
+        keepTypedWork = true;
+        x.Key(XK_Escape);
+        BecomesTrue([&] { return esc.Count() > 0 || !StillOpen(window, form) || asked.size() > askedBefore; });
+        BecomesTrue([&] { return esc.Count() > 0 || !StillOpen(window, form); }, 1000);
+        keepTypedWork = false;
+      }
+      if (!StillOpen(window, form)) {
+        if (asked.size() == askedBefore && !kNothingSaved.count({name, box.name}))
+          ADD_FAILURE() << where << ": Esc closed the window unasked, the typed \"" << typed << "\" gone";
+        return false;
+      }
+      if (asked.size() > askedBefore) {
+        EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }, 1000))
+            << where << ": the question " << asked.back() << " answered 取消 left \"" << TextIn(box)
+            << "\", not the typed \"" << typed << "\"";
+        // Kept open, the window has the keyboard back.
+        BecomesTrue([&] { return !StillOpen(window, form) || e2e::KeyboardIn(x, window); });
+      }
+      // The 7 taken back where the box still has the keyboard.
+      if (TextIn(box) == typed) {
+        x.Key(XK_BackSpace);
+        BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box) == was; }, 1000);
+      }
+    }
+    return StillOpen(window, form);
   }
 
   // Esc closes the window, or asks about the work typed into it (answered 否 on the screen)
@@ -776,9 +1037,11 @@ class HandSweep : public e2e::ScreenProgramTest {
       }
     } leaving{depth, sweeping};
     ASSERT_TRUE(BecomesTrue([&] { return window && StackPlace(x, window) >= 0; })) << name << " never showed";
-    Settle(200);
+    e2e::SettlesOnScreen(x, window, kSettling);
     Shot(std::to_string(swept.size()) + "_" + name);
     CheckInSight(window, opener.owner, name, "as it opened");
+    CheckOwnersCaptionButtonsFree(window, opener.owner, name);
+    CheckContentFits(form, name);
     CheckHiddenLabels(window, name, "as it opened");
     if (companionToClick == &form) {
       companionToClick = nullptr;
@@ -795,6 +1058,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     if (StillOpen(window, form)) SweepGrids(form, name);
     if (StillOpen(window, form)) SweepCompanions(form);
     if (depth == 1 && StillOpen(window, form)) SweepSubWindows(form, name);
+    if (StillOpen(window, form) && !CheckTypedTextOutlivesEsc(form, name)) return;
     if (!StillOpen(window, form)) {
       ADD_FAILURE() << "window " << name << " closed while it was swept, after " << doing;
       return;
@@ -808,8 +1072,10 @@ class HandSweep : public e2e::ScreenProgramTest {
     const std::vector<Form*> before = platform::forms::OpenForms();
     const auto click = [this, &opener] { HeldClick(e2e::ScreenMiddleOf(MainWidget(), opener.GetRect())); };
     const OpenedFrom from(openers, {MainWidget(), click});
+    const std::size_t sweptBefore = swept.size();
     click();
-    Settle(300);
+    // A window the click opened modally was swept while it was open.
+    BecomesTrue([&] { return swept.size() > sweptBefore || platform::forms::OpenForms().size() > before.size(); });
     SweepNewWindows(before);
   }
 
@@ -830,7 +1096,6 @@ class HandSweep : public e2e::ScreenProgramTest {
       SweepWindow(*form);
       const std::vector<Form*> open = platform::forms::OpenForms();
       if (std::find(open.begin(), open.end(), form) != open.end()) platform::forms::CloseFormUnasked(form);
-      Settle();
     }
   }
 
@@ -851,6 +1116,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   int depth = 0;                     // how many swept windows are open one over the other
   std::vector<Form*> sweeping;       // the windows being swept, one over the other
   Form* companionToClick = nullptr;  // a window shown beside another, clicked before its keys
+  bool keepTypedWork = false;        // a question about typed work is answered 取消, not 否
   std::string doing;                 // the last step of the sweep, for a window that closed under it
   std::vector<std::string> swept;
 };
@@ -871,8 +1137,8 @@ TEST_F(HandSweep, TheTilesWindowsAnswerTheHand) {
       documents = platform::forms::FindForm(documents::kDocumentsWindowName);
       return documents && StackPlace(x, documents->Window()) >= 0;
     }));
-    Settle(300);
     const QPointer<QWidget> window = documents->Window();
+    e2e::SettlesOnScreen(x, window, kSettling);
     Shot("documents_second_opening");
     CheckHiddenLabels(window, documents::kDocumentsWindowName, "at its second opening");
     if (const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose))

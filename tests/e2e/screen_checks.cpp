@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -217,6 +219,22 @@ int StackPlace(const XSession& x, const QWidget* window) {
 bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower) {
   const int up = StackPlace(x, upper), low = StackPlace(x, lower);
   return up >= 0 && low >= 0 && up > low;
+}
+
+KeysTaken::KeysTaken(std::vector<int> keys) : keys_(std::move(keys)) {
+  QApplication::instance()->installEventFilter(this);
+}
+
+bool KeysTaken::Beyond(int before, int ms) const {
+  return BecomesTrue([&] { return count_ > before; }, ms);
+}
+
+bool KeysTaken::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && std::find(keys_.begin(), keys_.end(), key->key()) != keys_.end()) ++count_;
+  }
+  return false;
 }
 
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {

@@ -2,6 +2,7 @@
 // What a window test reads off the X server while the program runs: where a window is in
 // the stacking, which window has the keyboard, and a wait for either to come true.
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "program_fixture.h"
 #include "uikit/kit_geometry.h"
 
+class QEvent;
 class QWidget;
 
 namespace uikit {
@@ -95,6 +97,23 @@ bool FillsWorkArea(const XSession& x, const QWidget* window);
 
 // The window manager holds the window maximised both ways (_NET_WM_STATE).
 bool MaximisedForTheManager(const XSession& x, const QWidget* window);
+
+// While it lives, counts the keys of `keys` (Qt::Key_Escape, ...) whose release reached the
+// program: a key sent is taken in (its press handled, whatever it did) once it counts.
+class KeysTaken : public QObject {
+ public:
+  explicit KeysTaken(std::vector<int> keys);
+  int Count() const { return count_; }
+  // Waits until more than `before` were taken in, at most `ms`.
+  bool Beyond(int before, int ms = 3000) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::vector<int> keys_;
+  int count_ = 0;
+};
 
 // The kit's message box on the screen now, of whichever kit group; null when none.
 QWidget* OpenMessageBox();

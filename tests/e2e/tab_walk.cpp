@@ -208,9 +208,13 @@ std::vector<TabStop> WalkTab(XSession& x, const QWidget* window, int stops, bool
   std::vector<TabStop> met;
   TabStop at = KeyboardStop(x, window);
   QImage before = const_cast<QWidget*>(window)->grab().toImage();
+  // Each Tab read once the program took it in: a busy program does not see the next press first.
+  const KeysTaken tabs({Qt::Key_Tab, Qt::Key_Backtab});
   for (int press = 0; press < kMostPresses && int(met.size()) < stops; ++press) {
     // Tab walks the cells of a grid for figures; Ctrl+Tab leaves it, as a hand would.
+    const int taken = tabs.Count();
     x.Key(XK_Tab, backwards, TakesFigures(at.widget));
+    tabs.Beyond(taken, 1000);
     platform::forms::Delay(40);
     TabStop now = KeyboardStop(x, window);
     if (now == at && !now.name.empty()) continue;  // a cell of the same grid

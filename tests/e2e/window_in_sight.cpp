@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/win/window_owners.h"
 #include "program/x_session.h"
+#include "screen_checks.h"
 
 namespace e2e {
 
@@ -60,6 +64,30 @@ std::vector<std::string> WhyOutOfSight(const XSession& x, const QWidget* window,
   if (!inside)
     faults.push_back("it reaches off the screen: (" + std::to_string(rect.x()) + ", " + std::to_string(rect.y()) +
                      ") " + std::to_string(rect.width()) + "x" + std::to_string(rect.height()));
+  return faults;
+}
+
+std::vector<QWidget*> OwnedShown(const QWidget* window) {
+  std::vector<QWidget*> owned;
+  for (platform::forms::Form* form : platform::forms::OpenForms()) {
+    QWidget* other = form->Window();
+    if (other && other != window && other->isVisible() && platform::win::BelongsTo(other, window))
+      owned.push_back(other);
+  }
+  return owned;
+}
+
+std::vector<std::string> OwnedOutOfSight(const XSession& x, const QWidget* window, const QWidget* mainWindow, int ms) {
+  std::vector<std::string> faults;
+  BecomesTrue(
+      [&] {
+        faults.clear();
+        for (const QWidget* owned : OwnedShown(window))
+          for (const std::string& fault : WhyOutOfSight(x, owned, window, mainWindow))
+            faults.push_back(owned->windowTitle().toStdString() + ": " + fault);
+        return faults.empty();
+      },
+      ms);
   return faults;
 }
 

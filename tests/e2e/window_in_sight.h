@@ -16,4 +16,14 @@ namespace e2e {
 std::vector<std::string> WhyOutOfSight(const XSession& x, const QWidget* window, const QWidget* owner,
                                        const QWidget* mainWindow);
 
+// The windows of the program that `window` owns and shows (the editor beside 科目设置,
+// 财务单据 over the main window).
+std::vector<QWidget*> OwnedShown(const QWidget* window);
+
+// Why the windows `window` owns and shows are out of sight above it (WhyOutOfSight, each
+// fault led by the window's title), once they have had `ms` milliseconds to come into
+// sight; empty when all are in sight.
+std::vector<std::string> OwnedOutOfSight(const XSession& x, const QWidget* window, const QWidget* mainWindow,
+                                         int ms = 3000);
+
 }  // namespace e2e

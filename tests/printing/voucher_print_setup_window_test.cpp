@@ -1,5 +1,11 @@
 #include "printing/voucher_print_setup_window.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
 #include "platform/ini/ini_file.h"
 #include "printing/layout_block.h"
 #include "setup_window_fixture.h"
@@ -51,6 +57,42 @@ TEST_F(VoucherPrintSetupTest, RowsPerPageThatAreNoneAreToldAndNothingIsSaved) {
       });
   EXPECT_EQ(messages.back().text, "完成");
   EXPECT_EQ(Key(kLayoutKey).substr(Key(kLayoutKey).rfind(',') + 1), "99");
+}
+
+// A margin typed and not saved is asked about when the window closes (Esc, 退出 and its ×
+// close it alike): 取消 keeps it open with the margin, 否 closes it and saves nothing, 是 saves
+// the margin. A window left as it opened closes unasked.
+TEST_F(VoucherPrintSetupTest, ALayoutTypedAndNotSavedIsAskedAboutBeforeTheWindowCloses) {
+  struct Case {
+    int answer;
+    bool closes;
+    const char* layout;
+  };
+  for (const Case& c :
+       {Case{platform::forms::kResultCancel, false, "<none>"}, Case{platform::forms::kResultNo, true, "<none>"},
+        Case{platform::forms::kResultYes, true, "25,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,0,6"}}) {
+    SCOPED_TRACE(c.answer);
+    std::vector<std::string> asked;
+    Run([&] { OpenVoucherPrintSetup(ini); },
+        [&](Form& f) {
+          const platform::forms::ScopedModalHandler answer([&](const platform::forms::ModalRequest& r) {
+            platform::forms::ModalAnswer a;
+            if (r.kind == platform::forms::ModalKind::MessageBox) {
+              asked.push_back(r.text);
+              a.button = c.answer;
+            }
+            return a;
+          });
+          f.SetText(kLeftBox, "25");
+          EXPECT_EQ(platform::forms::CloseForm(&f), c.closes);
+          if (!c.closes) EXPECT_EQ(f.Text(kLeftBox), "25");
+        });
+    EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前打印设置？"});
+    EXPECT_EQ(Key(kLayoutKey), c.layout);
+  }
+  bool closed = false;
+  Run([&] { OpenVoucherPrintSetup(ini); }, [&](Form& f) { closed = platform::forms::CloseForm(&f); });
+  EXPECT_TRUE(closed) << "nothing typed: the window closes unasked";
 }
 
 TEST_F(VoucherPrintSetupTest, ModeFontSignersSavedAndReadBack) {

@@ -1,7 +1,9 @@
 #include "platform/forms/owned_windows.h"
 
 #include <QEvent>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -115,6 +117,17 @@ void MakeOwnedWindow(QWidget* window, QWidget* owner) {
   if (window == nullptr || owner == nullptr) return;
   window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   if (owner->findChild<QObject*>(kOwnedFollowOwner, Qt::FindDirectChildrenOnly) == nullptr) new OwnedFollowOwner(owner);
+}
+
+QPoint ClearOfOwnersCaptionButtons(const QRect& window, const QRect& owner, const QRect& area) {
+  const QRect buttons(owner.right() + 1 - kOwnerCaptionButtonsWidth, owner.top(), kOwnerCaptionButtonsWidth,
+                      kOwnerCaptionBand);
+  if (!window.intersects(buttons)) return window.topLeft();
+  const int below = owner.top() + kOwnerCaptionBand;
+  if (below + window.height() <= area.bottom() + 1) return {window.x(), below};
+  const int left = buttons.left() - window.width();
+  if (left >= area.left()) return {left, window.y()};
+  return window.topLeft();
 }
 
 }  // namespace platform::forms

@@ -126,6 +126,12 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   created.kind = EventKind::Created;
   form->Fire(created);
   if (!impl->open) return true;  // it closed itself while loading
+  // Opened from its owner, or without one from the window the user worked in.
+  const QWidget* openedFrom = impl->owner ? impl->owner->Window() : QApplication::activeWindow();
+  // One that made itself maximised as it loaded stays on the whole work area.
+  const bool maximised = definition.maximized || window->isMaximized() || window->frameGeometry().contains(area);
+  if (openedFrom && openedFrom != window && openedFrom->isVisible() && !openedFrom->isMinimized() && !maximised)
+    window->move(ClearOfOwnersCaptionButtons(window->frameGeometry(), openedFrom->frameGeometry(), area));
   StartTimers(form);
   if (!show) return true;
   if (definition.maximized) window->showMaximized();

@@ -1,5 +1,7 @@
 // Opening and closing forms, modal waits answered by a handler, the message
 // loop and the end of the program.
+#include "platform/forms/runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPoint>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +20,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/modal.h"
-#include "platform/forms/runtime.h"
+#include "platform/forms/owned_windows.h"
 #include "platform/win/win.h"
 #include "sample_form.h"
 #include "support/test_support.h"
@@ -174,6 +178,43 @@ TEST_F(FormRuntime, OwnedFormsCloseWithTheirOwner) {
   CloseForm(owner);
   EXPECT_FALSE(FormIsLoaded("花名册编辑"));
   EXPECT_FALSE(ownedAsked) << "owned windows go with their owner unasked";
+}
+
+// A window opened over its owner's caption buttons (the top band's right end) moves below
+// the band when the work area has room, else to their left; one clear of them stays.
+TEST(OwnersCaptionButtons, AWindowOpenedOverThemMovesClearOfThem) {
+  const QRect area(0, 0, 1440, 870);
+  const QRect owner(200, 135, 1040, 700);  // its buttons: x 1040..1239, y 135..166
+  struct Case {
+    const char* what;
+    QRect window;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"centred over the buttons, room below", {208, 100, 1024, 670}, {208, 167}},
+      {"too tall for below, room at the left", {220, 5, 1000, 860}, {40, 5}},
+      {"too tall and too wide: left where it is", {0, 5, 1300, 860}, {0, 5}},
+      {"over the caption band, left of the buttons", {300, 120, 500, 400}, {300, 120}},
+      {"below the band already", {900, 167, 500, 400}, {900, 167}},
+      {"right of the owner", {1240, 135, 100, 100}, {1240, 135}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClearOfOwnersCaptionButtons(c.window, owner, area), c.expected) << c.what;
+}
+
+TEST_F(FormRuntime, AnOwnedFormOpensClearOfItsOwnersCaptionButtons) {
+  auto* owner = new Form(formtest::SampleFormDefinition("主窗口"));
+  OpenForm(owner, nullptr, false);
+  owner->Window()->setGeometry(100, 100, 600, 400);
+  FormDefinition definition = formtest::SampleFormDefinition("设置核算单位");
+  const QRect ownerFrame = owner->Window()->frameGeometry();
+  definition.x = ownerFrame.right() - 300;
+  definition.y = ownerFrame.top();
+  definition.width = 200;
+  definition.height = 100;
+  auto* owned = new Form(definition);
+  OpenForm(owned, owner, false);
+  EXPECT_EQ(owned->Window()->frameGeometry().top(), ownerFrame.top() + kOwnerCaptionBand);
+  CloseForm(owner);
 }
 
 // A form takes the keyboard when it opens; one closing with it gives it to its owner, else

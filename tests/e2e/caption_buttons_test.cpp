@@ -136,7 +136,6 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
       ADD_FAILURE() << when << ": " << fault;
   }
 
-
   // The maximise (or restore) button clicked, or the caption double-clicked.
   void Toggle(QWidget* window, bool byButton) {
     // The program has heard of the size the screen shows (a busy machine may take a while).

@@ -153,8 +153,6 @@ const std::set<std::pair<std::string, std::string>> kNothingSaved = {
     {"科目设置", "编辑框8"},
 };
 
-const std::set<std::string> kJumpsBackWhenTheMainWindowIsClicked = {"总分类账", "报表管理", "科目汇总表"};
-
 // Whether a kit draws the window's title (a caption a hand can drag), not only its controls.
 bool DrawsItsTitle(const Form& form) {
   for (int group = 0; group < core::kKitGroupCount; ++group) {
@@ -765,7 +763,6 @@ class HandSweep : public e2e::ScreenProgramTest {
   // main window beside it; it has the keyboard again after a click on its caption.
   void CheckStaysAfterAClickOnTheMainWindow(Form& form, const std::string& name, const e2e::TopWindow& restored) {
     const QPointer<QWidget> window = form.Window();
-    if (kJumpsBackWhenTheMainWindowIsClicked.count(name)) return;
     const std::optional<QPoint> free = FreePointOfTheMainWindow();
     if (!free) return;
     doing = "window " + name + ": the main window clicked beside it, restored";

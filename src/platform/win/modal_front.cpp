@@ -318,6 +318,17 @@ class OutsideCloses : public QAbstractNativeEventFilter {
     return KeptFromQt(focus.event, true);
   }
 
+  // Whether Qt's own modality blocks the window (a modal window open that is neither it nor
+  // one of its owners): only such a window's focus makes Qt ask the manager for the modal one.
+  // Any other focus reaches Qt, which sends the keys to the window it last saw take the keyboard.
+  static bool BlockedByQt(const QWidget* top) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr) return false;
+    for (const QWindow* w = top->windowHandle(); w != nullptr; w = w->transientParent())
+      if (w == modal) return false;
+    return true;
+  }
+
   // The keyboard given to a window the waiting one blocks (FocusIn, WM_TAKE_FOCUS): on its
   // FocusIn the waiting one comes to the front unless it turns out to be on its way down. While
   // Qt holds a window modal both are kept from Qt, which would ask the manager at once to
@@ -330,7 +341,7 @@ class OutsideCloses : public QAbstractNativeEventFilter {
       if (top->internalWinId() != WId(window)) continue;
       if (top->isMinimized() || MayTakeInput(top, waiting->window)) return false;
       if (bringBack) BringAllBackUnlessGoingDown();
-      return QGuiApplication::modalWindow() != nullptr;
+      return BlockedByQt(top);
     }
     return false;
   }

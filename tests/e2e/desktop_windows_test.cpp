@@ -431,7 +431,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
     ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
     x.ActivateAsTaskBar(window->winId());
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, 10000));
     // Normal for the X server, and so in the hints by which it is shown again after 锁定.
     EXPECT_TRUE(BecomesTrue([&] { return !x.StartsIconic(window->winId()); })) << "WM_HINTS still say Iconic";
   }

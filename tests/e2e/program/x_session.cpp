@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 // clang-format off
 #include <X11/Xlib.h>
@@ -230,17 +231,26 @@ unsigned long XSession::ActiveWindow() const {
   return active.empty() ? 0 : active.front();
 }
 
-void XSession::ActivateAsTaskBar(unsigned long window) {
-  if (!display_) return;
+namespace {
+
+// A task bar's request about a window, sent to the root window where the manager hears it.
+void SendAsTaskBar(_XDisplay* display, unsigned long window, const char* type, const std::vector<long>& data) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // source: a pager or task bar
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XSync(display_, False);
+  for (std::size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+}
+
+}  // namespace
+
+void XSession::ActivateAsTaskBar(unsigned long window) {
+  if (!display_) return;
+  constexpr long kFromATaskBar = 2;
+  SendAsTaskBar(display_, window, "_NET_ACTIVE_WINDOW", {kFromATaskBar, CurrentTime});
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
@@ -253,17 +263,10 @@ void XSession::MinimiseAsTaskBar(unsigned long window) {
 
 void XSession::MaximiseAsTaskBar(unsigned long window) {
   if (!display_) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  event.xclient.data.l[2] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  event.xclient.data.l[3] = 2;  // source: a pager or task bar
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XSync(display_, False);
+  constexpr long kAdd = 1, kFromATaskBar = 2;
+  SendAsTaskBar(display_, window, "_NET_WM_STATE",
+                {kAdd, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                 static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromATaskBar});
   std::this_thread::sleep_for(4 * kInputPause);
 }
 

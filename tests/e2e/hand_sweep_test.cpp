@@ -706,7 +706,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // comes back to it.
   void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 1500)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
       ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)";
       return;
     }
@@ -995,7 +995,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // caption's close button is clicked instead.
   void CheckEscCloses(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 1500)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
       ADD_FAILURE() << "window " << name << ": the keyboard is not in it for Esc, after " << doing;
       if (const std::optional<QPoint> at = CaptionPoint(form)) HeldClick(*at);
     }

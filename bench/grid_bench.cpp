@@ -33,7 +33,8 @@ void Fill(grid::GridControl& g, int rows, int columns) {
   GridColumnDecimals(g, 3, 2);
   GridColumnType(g, 5, grid::kCheck);
   for (int r = 1; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) GridSetCell(g, r, c, c == 3 ? std::to_string(r * 1.25) : "单元" + std::to_string(r));
+    for (int c = 0; c < columns; ++c)
+      GridSetCell(g, r, c, c == 3 ? std::to_string(r * 1.25) : "单元" + std::to_string(r));
   for (int r = 1; r + 1 < rows; r += 50) GridMergeRange(g, r, 6, r + 1, 7);  // a merge every 50 rows
   GridRangeFontStyle(g, 0, 0, 0, columns - 1, grid::kBold);
   GridZebraStripes(g, 1, 0xF5F5F5, 0xFFFFFF);
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
 
   const auto saveStart = Clock::now();
   const std::string text = grid::GridFileText(big.model());
-  std::printf("file text of 10,000 x 20:          %8.1f ms (%zu bytes)\n", Millis(Clock::now() - saveStart), text.size());
+  std::printf("file text of 10,000 x 20:          %8.1f ms (%zu bytes)\n", Millis(Clock::now() - saveStart),
+              text.size());
   return 0;
 }

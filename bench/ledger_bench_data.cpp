@@ -24,7 +24,8 @@ const char* Side(int account) { return account < kDebitSideAccounts ? "真" : "�
 
 std::string Cents(long long cents) {
   char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", std::llabs(cents) / 100, std::llabs(cents) % 100);
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", std::llabs(cents) / 100,
+                std::llabs(cents) % 100);
   return text;
 }
 
@@ -73,9 +74,9 @@ bool GenerateUnit(const std::string& unitFolder, const std::string& password, co
       return Fail("bb.edb");
     journal << "    " << GeneralName(a) << "  " << Cents(debit - credit) << "\n";
     for (int d = 0; HasDetails(a) && d < kDetailsPerAccount; ++d)
-      if (!platform::TableAppendRecord(mxbb, {Value(kYear - 1), Value(12), Value(GeneralName(a)),
-                                              Value(DetailName(a, d)), Value(debit / 4000.0), Value(0.0),
-                                              Value(debit / 4000.0), Value(side)}))
+      if (!platform::TableAppendRecord(
+              mxbb, {Value(kYear - 1), Value(12), Value(GeneralName(a)), Value(DetailName(a, d)), Value(debit / 4000.0),
+                     Value(0.0), Value(debit / 4000.0), Value(side)}))
         return Fail("mxbb.edb");
   }
   journal << "    Equity:Opening\n\n";
@@ -104,7 +105,8 @@ bool GenerateUnit(const std::string& unitFolder, const std::string& password, co
     journal << date << " 凭证" << number << "\n";
     for (int leg = 0; leg < 2; ++leg) {
       // A skewed choice so that one account is clearly the busiest.
-      const int a = static_cast<int>(std::min<long long>(between(0, kGeneralAccounts - 1), between(0, kGeneralAccounts - 1)));
+      const int a =
+          static_cast<int>(std::min<long long>(between(0, kGeneralAccounts - 1), between(0, kGeneralAccounts - 1)));
       const double debit = leg == 0 ? cents / 100.0 : 0, credit = leg == 0 ? 0 : cents / 100.0;
       const std::string account = GeneralName(a);
       if (!append(month, day, number, account, account, "", debit, credit, Side(a))) return Fail("pz.edb");

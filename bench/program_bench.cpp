@@ -483,7 +483,8 @@ class Steps {
           // The signed-in operator may now sign in to it: 导入单位 ticks it, 保存 keeps it.
           d_.Drive(operators::kUnitImportWindowName, [](Form& import) {
             for (int i = 0; i < import.ListCount("选择列表框1"); ++i)
-              if (import.ListItemText("选择列表框1", i) == kSecondUnitName) import.SetListItemChecked("选择列表框1", i, true);
+              if (import.ListItemText("选择列表框1", i) == kSecondUnitName)
+                import.SetListItemChecked("选择列表框1", i, true);
             import.Click("添加钮");
           });
           p->SelectNameRow(1);
@@ -682,8 +683,8 @@ long PeakMegabytes() {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const std::optional<std::size_t> size = benchsize::OneSize(argc > 1 ? argv[1] : nullptr, 100000, 1000000,
-                                                            "program_bench [voucher lines | --large] [screenshot folder]");
+  const std::optional<std::size_t> size = benchsize::OneSize(
+      argc > 1 ? argv[1] : nullptr, 100000, 1000000, "program_bench [voucher lines | --large] [screenshot folder]");
   if (!size) return 2;
   const std::size_t lines = *size;
   if (argc > 2) screenshotFolder = argv[2];

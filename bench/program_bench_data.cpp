@@ -104,7 +104,8 @@ bool SavePayrollYear(const core::SignInState& signIn, BenchBooks& out, std::stri
   // Months are saved under the set's row: the demo's own set comes first.
   std::vector<payroll::PayrollSet> sets;
   if (!payroll::LoadPayrollSets(place, sets, &error)) return false;
-  const auto ours = std::find_if(sets.begin(), sets.end(), [&](const payroll::PayrollSet& s) { return s.name == set.name; });
+  const auto ours =
+      std::find_if(sets.begin(), sets.end(), [&](const payroll::PayrollSet& s) { return s.name == set.name; });
   if (ours == sets.end()) {
     error = "payroll set " + set.name + " not found after its save";
     return false;

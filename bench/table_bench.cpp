@@ -95,7 +95,6 @@ std::vector<FieldDef> VoucherFields() {
           {"审核", FieldType::Text, 10},      {"制单", FieldType::Text, 10},      {"凭证字", FieldType::Text, 4},
           {"外币金额", FieldType::Double, 0}, {"汇率", FieldType::Double, 0},     {"结算号", FieldType::Text, 12},
           {"记账", FieldType::Logical, 0}};
-
 }
 
 const char* const kAccounts[] = {"库存现金", "银行存款", "应收账款", "管理费用", "主营业务收入", "应交税费"};
@@ -106,11 +105,30 @@ std::vector<FieldValue> VoucherLine(std::size_t i) {
   const bool debit = i % 2 == 0;
   const double amount = static_cast<double>(i % 10000) / 100.0 + 1.0;
   const char* account = kAccounts[i % 6];
-  return {Value(2026), Value(month), Value(static_cast<int>(i % 28) + 1), Value(static_cast<int>(i / 4)),
-          Value(static_cast<int>(i % 4) + 1), Value("支付办公用品费用及差旅费报销款项"), Value(account),
-          Value("北京分公司往来款"), Value(account), Value(debit ? amount : 0.0), Value(debit ? 0.0 : amount),
-          Value(0.0), Value(1.0), Value(amount), Value(debit), Value(2), Value("张主管"), Value("李出纳"),
-          Value("王审核"), Value("赵制单"), Value("记"), Value(0.0), Value(1.0), Value("JS20260101"),
+  return {Value(2026),
+          Value(month),
+          Value(static_cast<int>(i % 28) + 1),
+          Value(static_cast<int>(i / 4)),
+          Value(static_cast<int>(i % 4) + 1),
+          Value("支付办公用品费用及差旅费报销款项"),
+          Value(account),
+          Value("北京分公司往来款"),
+          Value(account),
+          Value(debit ? amount : 0.0),
+          Value(debit ? 0.0 : amount),
+          Value(0.0),
+          Value(1.0),
+          Value(amount),
+          Value(debit),
+          Value(2),
+          Value("张主管"),
+          Value("李出纳"),
+          Value("王审核"),
+          Value("赵制单"),
+          Value("记"),
+          Value(0.0),
+          Value(1.0),
+          Value("JS20260101"),
           Value(false)};
 }
 
@@ -128,7 +146,9 @@ class PlainSqlite {
     for (std::size_t f = 0; f < VoucherFields().size(); ++f) {
       const FieldType t = VoucherFields()[f].type;
       columns += (f ? ", c" : "c") + std::to_string(f + 1) +
-                 (t == FieldType::Text ? " TEXT" : t == FieldType::Double ? " REAL" : " INTEGER");
+                 (t == FieldType::Text     ? " TEXT"
+                  : t == FieldType::Double ? " REAL"
+                                           : " INTEGER");
     }
     Exec("CREATE TABLE lines(id INTEGER PRIMARY KEY, deleted INTEGER, " + columns + ")");
   }
@@ -147,9 +167,12 @@ class PlainSqlite {
       const std::vector<FieldValue> values = VoucherLine(i);
       for (std::size_t f = 0; f < values.size(); ++f) {
         const int at = static_cast<int>(f) + 1;
-        if (const auto* n = std::get_if<std::int64_t>(&values[f])) sqlite3_bind_int64(stmt, at, *n);
-        else if (const auto* d = std::get_if<double>(&values[f])) sqlite3_bind_double(stmt, at, *d);
-        else if (const auto* b = std::get_if<bool>(&values[f])) sqlite3_bind_int(stmt, at, *b);
+        if (const auto* n = std::get_if<std::int64_t>(&values[f]))
+          sqlite3_bind_int64(stmt, at, *n);
+        else if (const auto* d = std::get_if<double>(&values[f]))
+          sqlite3_bind_double(stmt, at, *d);
+        else if (const auto* b = std::get_if<bool>(&values[f]))
+          sqlite3_bind_int(stmt, at, *b);
         else if (const auto* t = std::get_if<std::string>(&values[f]))
           sqlite3_bind_text(stmt, at, t->c_str(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
       }

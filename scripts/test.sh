@@ -7,7 +7,7 @@
 # WINDOW_TEST_JOBS the number of window tests (default: twice JOBS up to four,
 # and at least JOBS).
 # Every test runs even when some fail; the script fails when a test did, and
-# when a module includes what its link line does not name or a changed line is
+# when a module includes what its link line does not name or a source file is
 # not formatted (scripts/check-layering.py, scripts/check-format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +15,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   exec bash scripts/test-sanitize.sh
 fi
 bash scripts/build.sh
-# The tree's own rules: modules include only what their link lines name, and the
-# lines changed since the recorded baseline are formatted.
+# The tree's own rules: modules include only what their link lines name, and every
+# source file is formatted.
 status=0
 python3 scripts/check-layering.py || status=1
 bash scripts/check-format.sh || status=1

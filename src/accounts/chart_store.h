@@ -20,4 +20,3 @@ struct ChartOutcome {
 };
 
 }  // namespace accounts
-

@@ -49,8 +49,8 @@ bool WriteChartTables(const core::UnitBooks& books, const DefaultChart& chart, s
   using platform::Value;
   std::vector<std::vector<platform::FieldValue>> accountRows;
   for (const auto& a : chart.accounts)
-    accountRows.push_back({Value(a.name), Value(a.direction), Value(a.shortcut), NoValue(), Value(a.number),
-                           Value(a.kind)});
+    accountRows.push_back(
+        {Value(a.name), Value(a.direction), Value(a.shortcut), NoValue(), Value(a.number), Value(a.kind)});
   std::vector<std::vector<platform::FieldValue>> detailRows;
   for (const auto& d : chart.details)
     detailRows.push_back({NoValue(), NoValue(), Value(d.account), Value(d.name), NoValue(), Value(d.direction)});

@@ -27,8 +27,8 @@ ChartOutcome Unreadable(const std::string& what) {
   return ChartOutcome::Refused(why.empty() ? what : what + "：" + why);
 }
 
-bool HasPair(const core::UnitBooks& tables, const std::string& path, const char* accountField, const std::string& account,
-             const std::string& name, bool& found) {
+bool HasPair(const core::UnitBooks& tables, const std::string& path, const char* accountField,
+             const std::string& account, const std::string& name, bool& found) {
   core::ScopedTable table = tables.Open(path);
   std::size_t n = 0;
   // A find that stops at a damaged block would read as "not there".
@@ -146,7 +146,8 @@ ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::strin
 ChartOutcome AddMultiColumnDetail(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                   const std::string& direction) {
   std::vector<std::string> existing;
-  if (!ReadDetailNames(tables, tables.MultiColumnAccounts(), account, existing)) return ChartOutcome::Refused("添加失败");
+  if (!ReadDetailNames(tables, tables.MultiColumnAccounts(), account, existing))
+    return ChartOutcome::Refused("添加失败");
   if (std::find(existing.begin(), existing.end(), name) != existing.end())
     return ChartOutcome::Refused("名称重复，请修改");
   if (std::string problem = CheckColumnName(name); !problem.empty()) return ChartOutcome::Refused(problem);

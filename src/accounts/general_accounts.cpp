@@ -71,8 +71,9 @@ void RenameStepDone() {
 // Moves each of the account's multi-column tables that is still under the old
 // name to the new one; true when none is left behind.
 bool MoveMultiColumnTables(const core::UnitBooks& tables, const std::string& from, const std::string& to) {
-  const std::pair<std::string, std::string> moves[] = {{tables.AllocationStructure(from), tables.AllocationStructure(to)},
-                                                       {tables.AllocationLedger(from), tables.AllocationLedger(to)}};
+  const std::pair<std::string, std::string> moves[] = {
+      {tables.AllocationStructure(from), tables.AllocationStructure(to)},
+      {tables.AllocationLedger(from), tables.AllocationLedger(to)}};
   bool allMoved = true;
   for (const auto& [source, target] : moves) {
     if (!platform::FileExists(source)) continue;
@@ -86,7 +87,8 @@ bool MoveMultiColumnTables(const core::UnitBooks& tables, const std::string& fro
 }
 
 bool HasMultiColumnTables(const core::UnitBooks& tables, const std::string& account) {
-  return platform::FileExists(tables.AllocationStructure(account)) || platform::FileExists(tables.AllocationLedger(account));
+  return platform::FileExists(tables.AllocationStructure(account)) ||
+         platform::FileExists(tables.AllocationLedger(account));
 }
 
 bool NameTaken(const core::UnitBooks& tables, const char* field, const std::string& value, bool& taken) {
@@ -111,8 +113,8 @@ bool FinishPendingAccountRename(const core::UnitBooks& tables) {
   const std::string from = note.substr(0, first);
   const std::string to = second == std::string::npos ? std::string() : note.substr(first + 1, second - first - 1);
   // A damaged note names nothing that could be moved safely.
-  const bool readable = second != std::string::npos && !from.empty() && !to.empty() &&
-                        CheckAccountName(from).empty() && CheckAccountName(to).empty();
+  const bool readable = second != std::string::npos && !from.empty() && !to.empty() && CheckAccountName(from).empty() &&
+                        CheckAccountName(to).empty();
   if (readable) {
     bool newNameInChart = false, oldNameInChart = false;
     if (!NameTaken(tables, "总账科目", to, newNameInChart) || !NameTaken(tables, "总账科目", from, oldNameInChart))

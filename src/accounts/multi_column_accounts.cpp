@@ -95,28 +95,24 @@ ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::
     replaced = built && platform::TableCopyRecords(*built, columnPath);
   }
   core::TableTransaction save;
-  const bool saved =
-      replaced && save.Began() && [&] {
-        {
-          core::ScopedTable rows = tables.Open(tables.MultiColumnAccounts());
-          if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows))
-            return false;
-          for (const std::string& name : names)
-            if (!platform::TableAppendRecord(*rows,
-                                             {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
-              return false;
-        }
-        if (platform::FileExists(tables.AllocationSchemes())) {
-          core::ScopedTable schemes = tables.Open(tables.AllocationSchemes());
-          if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
-            return false;
-        }
-        core::ScopedTable chart = tables.Open(tables.Accounts());
-        if (!chart) return false;
-        platform::TableFirst(*chart);
-        return !platform::TableFind(*chart, AccountIs(account)) ||
-               platform::TableSetFields(*chart, {{"属性", Value(3)}});
-      }() && save.Commit();
+  const bool saved = replaced && save.Began() && [&] {
+    {
+      core::ScopedTable rows = tables.Open(tables.MultiColumnAccounts());
+      if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows)) return false;
+      for (const std::string& name : names)
+        if (!platform::TableAppendRecord(*rows, {NoValue(), NoValue(), Value(account), Value(name), Value(direction)}))
+          return false;
+    }
+    if (platform::FileExists(tables.AllocationSchemes())) {
+      core::ScopedTable schemes = tables.Open(tables.AllocationSchemes());
+      if (!schemes || !platform::TableDeleteWhere(*schemes, AccountIs(account)) || !platform::TablePurge(*schemes))
+        return false;
+    }
+    core::ScopedTable chart = tables.Open(tables.Accounts());
+    if (!chart) return false;
+    platform::TableFirst(*chart);
+    return !platform::TableFind(*chart, AccountIs(account)) || platform::TableSetFields(*chart, {{"属性", Value(3)}});
+  }() && save.Commit();
   if (!saved) {
     const std::string reason = platform::TableLastError();
     structureGuard.Restore();

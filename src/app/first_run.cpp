@@ -82,8 +82,8 @@ bool HoldsOperatorsOrUnits(const std::string& programFolder) {
 }
 
 bool NeedsFirstRun(const std::string& programFolder) {
-  return !platform::FileExists(MarkerPath(programFolder)) && !platform::FileExists(RootVoucherTablePath(programFolder)) &&
-         !HoldsOperatorsOrUnits(programFolder);
+  return !platform::FileExists(MarkerPath(programFolder)) &&
+         !platform::FileExists(RootVoucherTablePath(programFolder)) && !HoldsOperatorsOrUnits(programFolder);
 }
 
 bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
@@ -121,8 +121,9 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   // The operator table starts empty and without a password; the default operators fill and protect it.
   log.Check(platform::TableCreate(operators::OperatorTablePath(staging), operators::OperatorTableDef().fields),
             [] { return "操作员表不能建立：" + platform::TableLastError(); });
-  operators::DefaultOperatorsSetup setup{staging,         staging, tablePassword, inputs.defaultOperatorPassword,
-                                         inputs.hashCost, core::kEditionCode, inputs.message};
+  operators::DefaultOperatorsSetup setup{
+      staging,       staging, tablePassword, inputs.defaultOperatorPassword, inputs.hashCost, core::kEditionCode,
+      inputs.message};
   std::string operatorsError;
   log.Check(operators::CreateDefaultOperators(setup, &operatorsError), [&] { return operatorsError; });
   // The tables the modules make when first needed are placed now, empty, so

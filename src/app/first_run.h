@@ -35,8 +35,8 @@ inline constexpr const char* kFirstRunStagingFolder = ".first-run";
 struct DemoDataSteps {
   std::function<void()> shiftDates;
   // (table password, gyk, hsk, khk, spk folders, product-line code)
-  std::function<void(const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&, int)>
+  std::function<void(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                     int)>
       generate;
 };
 

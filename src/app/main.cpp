@@ -4,8 +4,8 @@
 
 #include "app/main_window.h"
 #include "core/installation_settings.h"
-#include "core/program_lifetime.h"
 #include "core/program_identity.h"
+#include "core/program_lifetime.h"
 #include "ledgers/ledger_report_hooks.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/qt_translations.h"

@@ -7,11 +7,11 @@
 #include "core/help_manual.h"
 #include "core/program_identity.h"
 #include "core/sign_in_state.h"
-#include "platform/fs/program_folder.h"
-#include "platform/fs/file_io.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
+#include "platform/fs/program_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/random_number.h"
@@ -77,8 +77,10 @@ void MainWindow::NavClick(int controlId, int kind) {
         break;
       }
     }
-    if (controlId != 0 && Tool(1).GetId() == controlId) OpenHelpFile("1");
-    else if (controlId != 0 && Tool(2).GetId() == controlId) SwitchOperator();
+    if (controlId != 0 && Tool(1).GetId() == controlId)
+      OpenHelpFile("1");
+    else if (controlId != 0 && Tool(2).GetId() == controlId)
+      SwitchOperator();
   } else if (kind == uikit::KindImageButton) {
     for (int i = 1; i <= 6; ++i) {
       if (Tile(i).GetId() == controlId) {

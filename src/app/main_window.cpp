@@ -73,7 +73,7 @@ MainWindow* g_mainWindow = nullptr;
 
 constexpr const char* kTileCaptions[6] = {"会计凭证", "会计账簿", "会计报表", "人事管理", "工资管理", "单据中心"};
 constexpr const char* kLinkCaptions[10] = {"总分类账", "三栏明细账", "多栏科目账簿", "会计报表", "辅助报表",
-                                           "报表设计", "会计设置", "凭证汇总", "差旅专管", "单位权限"};
+                                           "报表设计", "会计设置",   "凭证汇总",     "差旅专管", "单位权限"};
 constexpr const char* kToolCaptions[2] = {"帮助", "锁定"};
 constexpr const char* kPublisher = "Tavrin软件工作室";
 
@@ -229,7 +229,9 @@ bool MainWindow::Start() {
     inputs.defaultOperatorPassword = setup_.settings.defaultOperatorPassword;
     inputs.hashCost = setup_.settings.hashCost;
     inputs.templatePassword = TemplatePasswordOf(InstalledTemplateFolder(setup_.programFolder));
-    inputs.message = [this](const std::string& text) { platform::forms::RuntimeMessageBox(text, 16, "", form_->Window()); };
+    inputs.message = [this](const std::string& text) {
+      platform::forms::RuntimeMessageBox(text, 16, "", form_->Window());
+    };
     inputs.demoData = FirstRunDemoSteps(setup_.programFolder, signIn.passwords, inputs.message);
     std::string error;
     if (!FirstRunSetup(inputs, &error)) {
@@ -356,7 +358,8 @@ void MainWindow::CreateLabels(int width, int height) {
   footer.Alignment = 1;
   footer.FormatFlags = 0;  // two lines
   footerLabel_ = std::make_unique<uikit::DuiLabel>(kit);
-  footerLabel_->Create(host, std::string("只要做好凭证  工作已经完成\n") + kPublisher, 0, height - 39, width, 39, footer);
+  footerLabel_->Create(host, std::string("只要做好凭证  工作已经完成\n") + kPublisher, 0, height - 39, width, 39,
+                       footer);
 
   uikit::LabelOptions operatorOptions;
   operatorOptions.TextColour = uikit::ColorToArgb(0, 200);
@@ -421,7 +424,8 @@ void MainWindow::LayOut(int width, int height) {
 bool MainWindow::QueryClose() {
   if (quitting_) return true;
   // The program's own question first: 否 leaves every window as it was, its work unasked.
-  const int answer = uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
+  const int answer =
+      uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), Handle(), "是否关闭程序?", 4, "系统提示:", 64);
   if (answer == uikit::MbNo) return false;
   // Then each window holding typed work, over that window: one kept open with its work
   // keeps the program.

@@ -13,19 +13,18 @@ class Form;
 
 namespace app {
 
-
 // The ledger windows by number.
 enum LedgerWindow {
-  kVoucherWindow = 1,       // "Tavrin软件电子凭证"
-  kVoucherSummary = 2,      // "科目汇总表"
-  kGeneralLedger = 3,       // "总分类账"
-  kAccountChart = 4,        // "科目设置"
-  kThreeColumnLedger = 5,   // "三栏明细账"
-  kMultiColumnLedger = 6,   // "多栏帐薄打印"
-  kStatements = 7,          // "报表管理"
-  kAuxiliaryReports = 8,    // "辅助报表"
-  kReportDesigner = 9,      // "报表编辑"
-  kOpeningBalances = 10,    // "上年初始化"
+  kVoucherWindow = 1,      // "Tavrin软件电子凭证"
+  kVoucherSummary = 2,     // "科目汇总表"
+  kGeneralLedger = 3,      // "总分类账"
+  kAccountChart = 4,       // "科目设置"
+  kThreeColumnLedger = 5,  // "三栏明细账"
+  kMultiColumnLedger = 6,  // "多栏帐薄打印"
+  kStatements = 7,         // "报表管理"
+  kAuxiliaryReports = 8,   // "辅助报表"
+  kReportDesigner = 9,     // "报表编辑"
+  kOpeningBalances = 10,   // "上年初始化"
 };
 
 // Copies the sign-in values into the ledger state, closes every table and

@@ -27,7 +27,8 @@ bool StagedMoveIn::MakeFolder(const fs::path& folder, std::string* error) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
   // Parents first, each remembered so that Undo removes exactly what was made.
-  if (folder.has_parent_path() && folder.parent_path() != folder && !MakeFolder(folder.parent_path(), error)) return false;
+  if (folder.has_parent_path() && folder.parent_path() != folder && !MakeFolder(folder.parent_path(), error))
+    return false;
   if (!fs::create_directory(folder, ec)) {
     if (error) *error = Refusal(folder, ec ? "不能建立：" + platform::SystemReason(ec.value()) : "不是文件夹");
     return false;

@@ -32,9 +32,8 @@ bool StartupBackupCheck(const std::string& programFolder, const core::PasswordSt
 }
 
 bool ShutdownBackupCheck(const std::string& programFolder, const core::PasswordStore& passwords) {
-  return ShutdownBackupDue(platform::ReadEncryptedIni(SettingsPath(programFolder),
-                                                      core::RevealPassword(passwords, core::kSettingsPasswordIndex),
-                                                      "是否关机备份", "1"));
+  return ShutdownBackupDue(platform::ReadEncryptedIni(
+      SettingsPath(programFolder), core::RevealPassword(passwords, core::kSettingsPasswordIndex), "是否关机备份", "1"));
 }
 
 }  // namespace app

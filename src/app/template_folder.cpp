@@ -28,7 +28,9 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
-std::string InstalledTemplateFolder(const std::string& programFolder) { return platform::InstalledPath(programFolder, "ys"); }
+std::string InstalledTemplateFolder(const std::string& programFolder) {
+  return platform::InstalledPath(programFolder, "ys");
+}
 
 std::string TemplatePasswordOf(const std::string& templateFolder) {
   return core::LoadInstallationSettings(ParentOf(templateFolder)).tablePassword;

@@ -6,8 +6,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
-using platform::forms::ControlKind;
 using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
 using platform::forms::EventKind;
 using platform::forms::Form;
 
@@ -49,7 +49,8 @@ void ShowBusyWindow(Form* watched, const std::string& watchedTimer, Form* owner)
   definition.resizable = false;
   definition.controls = {
       ControlDefinition(kClock, ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}),
-      ControlDefinition("提示", ControlKind::Label, 0, 0, 500, 30, {{"text", "正在处理，请稍候……"}, {"align", "center"}}),
+      ControlDefinition("提示", ControlKind::Label, 0, 0, 500, 30,
+                        {{"text", "正在处理，请稍候……"}, {"align", "center"}}),
   };
   auto* popup = new Form(definition);
   platform::forms::KeepEscape(*popup);  // a notice of work under way, gone when the work ends

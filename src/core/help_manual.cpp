@@ -14,7 +14,8 @@ namespace {
 
 class F1OpensManual : public QObject {
  public:
-  F1OpensManual(QWidget* window, std::string programFolder) : QObject(window), programFolder_(std::move(programFolder)) {}
+  F1OpensManual(QWidget* window, std::string programFolder)
+      : QObject(window), programFolder_(std::move(programFolder)) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
@@ -29,9 +30,7 @@ class F1OpensManual : public QObject {
 
 }  // namespace
 
-std::string ManualPath(const std::string& programFolder) {
-  return programFolder + "/软件说明/Tavrin软件说明书.chm";
-}
+std::string ManualPath(const std::string& programFolder) { return programFolder + "/软件说明/Tavrin软件说明书.chm"; }
 
 // By absolute path, through the viewer's absolute path: no command is run by a bare name.
 bool OpenManual(const std::string& programFolder) {

@@ -227,8 +227,7 @@ void KitFormSurface::PlaceList(const std::string& name, int x, int y, int width,
 }
 
 void KitFormSurface::SwitchSkin(int number) {
-  const std::string path =
-      platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
+  const std::string path = platform::InstalledPath(setup_.programFolder, "skin/bk/" + std::to_string(number) + ".jpg");
   const std::vector<std::uint8_t> skin = PictureBytes(path);
   host_->Compose(&skin);
   if (banner_) banner_->SetImage(skin);

@@ -5,13 +5,12 @@
 // over it, and what is typed or wheeled there goes into the form box and so
 // into the drawn box; what the window writes into the box shows in both. The
 // wheel counts the number up to the box's maximum.
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QRect>
 
 #include "uikit/dui_edit.h"
 

@@ -23,7 +23,7 @@ struct SignInState {
   RightsList rights;               // RightNames / RightFlags
   AccountList accountList{AccountRow{}};
   PasswordStore passwords;
-  UnitBooks books;                 // the signed-in unit's books, handed to every module entry
+  UnitBooks books;  // the signed-in unit's books, handed to every module entry
   std::string operatorTablePath;
   std::string customerFolder;
   std::string personnelFolder;

@@ -6,8 +6,8 @@
 
 namespace core {
 
-UnitBooks::UnitBooks(std::string unitFolder, std::string unitName, std::string unitCode,
-                     ModuleTablePassword password, std::string programFolder)
+UnitBooks::UnitBooks(std::string unitFolder, std::string unitName, std::string unitCode, ModuleTablePassword password,
+                     std::string programFolder)
     : folder_(std::move(unitFolder)),
       name_(std::move(unitName)),
       code_(std::move(unitCode)),

@@ -40,16 +40,16 @@ class UnitBooks {
   std::string Path(const std::string& file) const { return folder_ + "/" + file; }
 
   // The shared tables.
-  std::string VoucherLines() const;        // "pz.edb"
-  std::string VoucherYearStore() const;    // the voucher window's copy of a year
-  std::string VoucherMonthTable() const;   // and of its month, sorted by number
-  std::string Summaries() const;           // "zzk.edb"
-  std::string AccountBalances() const;     // "bb.edb"
-  std::string DetailBalances() const;      // "mxbb.edb"
-  std::string Accounts() const;            // "zzkm.edb"
-  std::string DetailAccounts() const;      // "slkm.edb"
-  std::string MultiColumnAccounts() const; // "dlkm.edb"
-  std::string AllocationSchemes() const;   // "fpfa.edb"
+  std::string VoucherLines() const;         // "pz.edb"
+  std::string VoucherYearStore() const;     // the voucher window's copy of a year
+  std::string VoucherMonthTable() const;    // and of its month, sorted by number
+  std::string Summaries() const;            // "zzk.edb"
+  std::string AccountBalances() const;      // "bb.edb"
+  std::string DetailBalances() const;       // "mxbb.edb"
+  std::string Accounts() const;             // "zzkm.edb"
+  std::string DetailAccounts() const;       // "slkm.edb"
+  std::string MultiColumnAccounts() const;  // "dlkm.edb"
+  std::string AllocationSchemes() const;    // "fpfa.edb"
   // The two tables of a multi-column account, named by the account: its
   // allocation ledger and the structure (its columns) the ledger is made from.
   std::string AllocationLedger(const std::string& account) const;

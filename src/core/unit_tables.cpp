@@ -10,14 +10,10 @@ namespace {
 // cumulative totals, the balance and the side; the trailing 日 is kept for the
 // data management's demo dates.
 std::vector<platform::FieldDef> BalanceFields(bool withDetail) {
-  std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},
-                                         {"月", FieldType::Integer},
-                                         {"总账科目", FieldType::Text, 18},
-                                         {"借方金额", FieldType::Double},
-                                         {"贷方金额", FieldType::Double},
-                                         {"余额", FieldType::Double},
-                                         {"方向", FieldType::Text, 4},
-                                         {"日", FieldType::Integer}};
+  std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},        {"月", FieldType::Integer},
+                                         {"总账科目", FieldType::Text, 18}, {"借方金额", FieldType::Double},
+                                         {"贷方金额", FieldType::Double},   {"余额", FieldType::Double},
+                                         {"方向", FieldType::Text, 4},      {"日", FieldType::Integer}};
   if (withDetail) fields.insert(fields.begin() + 3, {"明细科目", FieldType::Text, 40});
   return fields;
 }
@@ -68,32 +64,17 @@ const platform::TableDef& AllocationSchemeTableDef() {
 }
 
 const platform::TableDef& VoucherTableDef() {
-  static const platform::TableDef def{"pz.edb",
-                                      {{"年", FieldType::Integer},
-                                       {"月", FieldType::Integer},
-                                       {"日", FieldType::Integer},
-                                       {"号", FieldType::Integer},
-                                       {"行次", FieldType::Integer},
-                                       {"颜色", FieldType::Text, 4},
-                                       {"摘要", FieldType::Text, 200},
-                                       {"总账科目", FieldType::Text, 18},
-                                       {"核算科目", FieldType::Text, 18},
-                                       {"明细科目", FieldType::Text, 40},
-                                       {"借方金额", FieldType::Double},
-                                       {"贷方金额", FieldType::Double},
-                                       {"方向", FieldType::Text, 2},
-                                       {"备用金额1", FieldType::Double},
-                                       {"备用金额2", FieldType::Double},
-                                       {"附件", FieldType::Integer},
-                                       {"会计主管", FieldType::Text, 20},
-                                       {"出纳", FieldType::Text, 20},
-                                       {"审核", FieldType::Text, 20},
-                                       {"制单", FieldType::Text, 20},
-                                       {"余额", FieldType::Double},
-                                       {"对账信息", FieldType::Text, 60},
-                                       {"单据编号", FieldType::Text, 30},
-                                       {"工资结构", FieldType::Text, 40},
-                                       {"自动生成", FieldType::Logical}}};
+  static const platform::TableDef def{
+      "pz.edb",
+      {{"年", FieldType::Integer},        {"月", FieldType::Integer},        {"日", FieldType::Integer},
+       {"号", FieldType::Integer},        {"行次", FieldType::Integer},      {"颜色", FieldType::Text, 4},
+       {"摘要", FieldType::Text, 200},    {"总账科目", FieldType::Text, 18}, {"核算科目", FieldType::Text, 18},
+       {"明细科目", FieldType::Text, 40}, {"借方金额", FieldType::Double},   {"贷方金额", FieldType::Double},
+       {"方向", FieldType::Text, 2},      {"备用金额1", FieldType::Double},  {"备用金额2", FieldType::Double},
+       {"附件", FieldType::Integer},      {"会计主管", FieldType::Text, 20}, {"出纳", FieldType::Text, 20},
+       {"审核", FieldType::Text, 20},     {"制单", FieldType::Text, 20},     {"余额", FieldType::Double},
+       {"对账信息", FieldType::Text, 60}, {"单据编号", FieldType::Text, 30}, {"工资结构", FieldType::Text, 40},
+       {"自动生成", FieldType::Logical}}};
   return def;
 }
 
@@ -122,11 +103,11 @@ const platform::TableDef& DetailBalanceTableDef() {
 }
 
 const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields() {
-  static const std::vector<platform::FieldDef> fields{
-      {"年", FieldType::Integer},      {"月", FieldType::Integer},      {"日", FieldType::Integer},
-      {"号", FieldType::Integer},      {"摘要", FieldType::Text, 20},   {"借方金额", FieldType::Double},
-      {"贷方金额", FieldType::Double}, {"余额", FieldType::Double},     {"行次", FieldType::Integer},
-      {"方向", FieldType::Text, 4}};
+  static const std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},      {"月", FieldType::Integer},
+                                                      {"日", FieldType::Integer},      {"号", FieldType::Integer},
+                                                      {"摘要", FieldType::Text, 20},   {"借方金额", FieldType::Double},
+                                                      {"贷方金额", FieldType::Double}, {"余额", FieldType::Double},
+                                                      {"行次", FieldType::Integer},    {"方向", FieldType::Text, 4}};
   return fields;
 }
 

@@ -48,9 +48,10 @@ platform::RecordKey KeyOf(const VoucherKey& v) { return {v.year, v.month, v.numb
 
 bool SameLayout(platform::TableHandle a, platform::TableHandle b) {
   const std::vector<platform::FieldDef> x = platform::TableFields(a), y = platform::TableFields(b);
-  return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const platform::FieldDef& p, const platform::FieldDef& q) {
-    return p.name == q.name && p.type == q.type && p.width == q.width;
-  });
+  return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                    [](const platform::FieldDef& p, const platform::FieldDef& q) {
+                      return p.name == q.name && p.type == q.type && p.width == q.width;
+                    });
 }
 
 // The values of a record, field by field in table order; none when it cannot be read.

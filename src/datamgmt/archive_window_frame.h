@@ -16,7 +16,7 @@ class Form;
 namespace core {
 class KitFormSurface;
 struct KitFormSurfaceSetup;
-}
+}  // namespace core
 
 namespace datamgmt {
 

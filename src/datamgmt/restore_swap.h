@@ -30,9 +30,9 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
 enum class InterruptedRestore {
   None,       // no restore was interrupted
   Discarded,  // one was stopped before its swap: its unpacked copy is removed, the data never changed
-  Finished,  // the new data was all in place: the old copy is removed
-  Undone,    // the old data is back in place
-  Failed,    // the data could not be settled: the program must not go on
+  Finished,   // the new data was all in place: the old copy is removed
+  Undone,     // the old data is back in place
+  Failed,     // the data could not be settled: the program must not go on
 };
 // Settles a swap that a crash interrupted, and removes the staging folders a
 // crash left before a swap began. `message` says what was done (for the user);

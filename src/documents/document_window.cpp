@@ -239,8 +239,8 @@ class DocumentsWindow {
     bool shown;
   };
   std::map<std::string, Caption> captions_;
-  bool quiet_ = false;                             // boxes changed by the window, not by the operator
-  int shownType_ = -1;                             // the type box's row of the document shown
+  bool quiet_ = false;  // boxes changed by the window, not by the operator
+  int shownType_ = -1;  // the type box's row of the document shown
 };
 
 DocumentsWindow*& DocumentsWindowSlot() {
@@ -592,7 +592,9 @@ platform::forms::Form* OpenDocumentsForm() { return DocumentsWindowSlot() ? Docu
 
 DocumentSession* OpenDocumentSession() { return DocumentsWindowSlot() ? &DocumentsWindowSlot()->session() : nullptr; }
 
-uikit::DuiCheckBox* OpenDocumentsNumberingBox() { return DocumentsWindowSlot() ? DocumentsWindowSlot()->numbering() : nullptr; }
+uikit::DuiCheckBox* OpenDocumentsNumberingBox() {
+  return DocumentsWindowSlot() ? DocumentsWindowSlot()->numbering() : nullptr;
+}
 
 uikit::DuiLabel* OpenDocumentsCaption(const std::string& name) {
   return DocumentsWindowSlot() ? DocumentsWindowSlot()->caption(name) : nullptr;

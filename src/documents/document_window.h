@@ -12,7 +12,7 @@ class Form;
 namespace uikit {
 class DuiCheckBox;
 class DuiLabel;
-}
+}  // namespace uikit
 
 namespace documents {
 

@@ -4,8 +4,8 @@
 
 namespace ledgers {
 
-void BalanceAccumulator::Add(std::string_view account, std::string_view detail, core::Money debit,
-                             core::Money credit, std::string_view direction) {
+void BalanceAccumulator::Add(std::string_view account, std::string_view detail, core::Money debit, core::Money credit,
+                             std::string_view direction) {
   scratch_.assign(account);
   if (key_ == BalanceKey::AccountAndDetail) {
     scratch_.push_back('\0');  // names never hold NUL, so the pair is unambiguous
@@ -39,8 +39,7 @@ std::vector<BalanceRow> BalanceAccumulator::Rows(int year, int month) const {
   return result;
 }
 
-std::vector<BalanceRow> ConsolidateBalances(const std::vector<BalanceRow>& rows, BalanceKey key, int year,
-                                            int month) {
+std::vector<BalanceRow> ConsolidateBalances(const std::vector<BalanceRow>& rows, BalanceKey key, int year, int month) {
   BalanceAccumulator accumulator(key);
   for (const BalanceRow& row : rows) accumulator.Add(row);
   return accumulator.Rows(year, month);

@@ -29,9 +29,12 @@ bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, con
     return false;
   }
   const platform::TableHandle h = *table;
-  const bool ok = platform::TableDeleteWhere(h, [&](const platform::Record& r) {
-                    return core::ReadWholeNumber(r, "年") == year && core::ReadWholeNumber(r, "月") == month;
-                  }) && platform::TablePurge(h) && AppendBalanceRows(h, rows);
+  const bool ok = platform::TableDeleteWhere(h,
+                                             [&](const platform::Record& r) {
+                                               return core::ReadWholeNumber(r, "年") == year &&
+                                                      core::ReadWholeNumber(r, "月") == month;
+                                             }) &&
+                  platform::TablePurge(h) && AppendBalanceRows(h, rows);
   if (!ok) error = platform::TableErrorText(platform::TableLastReason(), path);
   return ok;
 }

@@ -56,8 +56,8 @@ platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& co
 }
 
 void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
-  auto* form = new platform::forms::Form(
-      LedgerWindowFrame::Definition(kGeneralLedgerWindowName, "    Tavrin软件总分类账"));
+  auto* form =
+      new platform::forms::Form(LedgerWindowFrame::Definition(kGeneralLedgerWindowName, "    Tavrin软件总分类账"));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kGeneralLedgerTemplates);
   auto run = [f = frame.get()] {
     if (!f->CheckPeriodAndAccount()) return;

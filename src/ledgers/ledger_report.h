@@ -55,5 +55,4 @@ platform::report::ReportHandle MakeEmptyLedgerReport(const LedgerTemplates& temp
 // a message box over `owner`.
 bool PrintLedgerReport(platform::report::Report& report, QWidget* owner);
 
-
 }  // namespace ledgers

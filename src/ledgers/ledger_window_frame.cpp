@@ -106,7 +106,8 @@ LedgerWindowFrame::~LedgerWindowFrame() {
   if (OpenFrame() == this) OpenFrame() = nullptr;
 }
 
-void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> accountClicked) {  platform::forms::Form* form = form_;
+void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> accountClicked) {
+  platform::forms::Form* form = form_;
   form->On("", EventKind::Created, [this](Event&) {
     if (!Created()) platform::forms::CloseForm(form_);
   });
@@ -136,8 +137,8 @@ void LedgerWindowFrame::Wire(std::function<void()> open, std::function<void()> a
 
 void LedgerWindowFrame::AttachKit() {
   if (!core::GlobalsExist()) return;
-  core::KitFormSurfaceSetup setup = core::ModuleWindowSetup(
-      platform::ProgramFolder(), style_.skinKey.empty() ? form_->Caption() : style_.skinKey, 0);
+  core::KitFormSurfaceSetup setup =
+      core::ModuleWindowSetup(platform::ProgramFolder(), style_.skinKey.empty() ? form_->Caption() : style_.skinKey, 0);
   setup.skinSavedKey = form_->Caption();
   kit_ = std::make_unique<core::KitFormSurface>(
       *form_, setup, [this](const uikit::KitControlEvent& event) { KitClicked(event); },

@@ -30,9 +30,9 @@ namespace ledgers {
 
 // The unit a ledger window works on.
 struct LedgerWindowContext {
-  core::UnitBooks books;          // its name printed after "核算单位："
-  core::AccountList accounts;     // 总账科目, 方向, 快捷方式, record number; chart order
-  int year = 0, month = 0;        // today's, for the period boxes
+  core::UnitBooks books;       // its name printed after "核算单位："
+  core::AccountList accounts;  // 总账科目, 方向, 快捷方式, record number; chart order
+  int year = 0, month = 0;     // today's, for the period boxes
 };
 
 // Control names the tests reach.
@@ -59,7 +59,7 @@ struct LedgerFrameStyle {
   bool detailList = false;  // the account's detail accounts under the account list
   bool searchBox = true;    // the shortcut search under the account list
   int buttonTop = 32;
-  int periodTop = 110;      // the period labels and boxes
+  int periodTop = 110;  // the period labels and boxes
   int viewerTop = 138;
   int listWidth = 160;
   std::string listColumn = "科目列表";
@@ -67,8 +67,8 @@ struct LedgerFrameStyle {
   int columnLess = 8;        // a list's column is the list's width less this
   uikit::FontArguments listFont{std::string("黑体"), {}, {}};
   uikit::Argb buttonTextColour = 0xFAFFFFFF;  // white, alpha 250
-  bool titleHalfWidth = false;  // the title half the window wide (else up to the buttons)
-  std::string skinKey;          // the "皮肤" key read at opening; empty: the caption
+  bool titleHalfWidth = false;                // the title half the window wide (else up to the buttons)
+  std::string skinKey;                        // the "皮肤" key read at opening; empty: the caption
 };
 
 // The three-column ledger's look: no 调出, the detail list, lists 150 wide.

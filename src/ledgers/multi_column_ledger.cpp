@@ -14,8 +14,8 @@ constexpr int kFixedLedgerFields = 10;  // 年 … 方向; the columns follow
 
 MultiColumnRow FromVoucherLine(const PostedLine& line, const std::vector<std::string>& columnNames,
                                const std::string& direction) {
-  MultiColumnRow row{line.month, line.monthText, line.dayText, line.numberText, line.summary,
-                     line.debit, line.credit, std::vector<core::Money>(columnNames.size())};
+  MultiColumnRow row{line.month,   line.monthText, line.dayText, line.numberText,
+                     line.summary, line.debit,     line.credit,  std::vector<core::Money>(columnNames.size())};
   row.number = line.number;
   row.lineNo = line.lineNo;
   const auto column = std::find(columnNames.begin(), columnNames.end(), line.detail);
@@ -92,8 +92,11 @@ std::vector<MultiColumnViewRow> MultiColumnLedgerView(const MultiColumnLedger& l
     const MultiColumnRow& row = ledger.rows[r];
     debit += row.debit;
     credit += row.credit;
-    MultiColumnViewRow line{LedgerRowKind::Line, row.monthText, row.dayText, row.numberText, row.summary, row.debit,
-                            row.credit, ledger.carried.balance + BalanceBySide(debit, credit, direction), row.columns};
+    MultiColumnViewRow line{LedgerRowKind::Line, row.monthText,
+                            row.dayText,         row.numberText,
+                            row.summary,         row.debit,
+                            row.credit,          ledger.carried.balance + BalanceBySide(debit, credit, direction),
+                            row.columns};
     line.columns.resize(width);
     view.push_back(line);
     add(month, row);

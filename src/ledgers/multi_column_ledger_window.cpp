@@ -19,8 +19,7 @@ namespace {
 void RunMultiColumnLedger(LedgerWindowFrame& frame) {
   if (!frame.PeriodAndAccountGiven()) return;
   const core::AccountRow& account = *frame.ChosenAccount();
-  const LedgerRequest request{frame.YearText(), frame.FromMonthText(), frame.ToMonthText(), account[0], "",
-                              account[1]};
+  const LedgerRequest request{frame.YearText(), frame.FromMonthText(), frame.ToMonthText(), account[0], "", account[1]};
   const LedgerWindowContext& context = frame.Context();
   const MultiColumnLedger ledger = LoadMultiColumnLedger(request, context.books);
   if (ledger.message == kNoColumnStructure) {

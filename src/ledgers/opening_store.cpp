@@ -45,7 +45,8 @@ OpeningAmounts AmountsOf(const Record& r) {
 // Reads a unit table record by record; one not there yet reads as empty.
 bool ReadTable(const core::UnitBooks& books, const std::string& path, const std::function<void(const Record&)>& visit,
                std::string* error) {
-  return books.ReadIfPresent(path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
+  return books.ReadIfPresent(
+      path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
 }
 
 // Runs `change` of the period's figures on the open table in one
@@ -113,8 +114,7 @@ std::vector<std::string> ChartDetailsOf(const core::UnitBooks& books, const std:
 
 std::string OpeningTablePath(const core::UnitBooks& books, OpeningKind kind, bool detailTab) {
   switch (kind) {
-    case OpeningKind::LastYearClosing:
-      return detailTab ? books.DetailBalances() : books.AccountBalances();
+    case OpeningKind::LastYearClosing: return detailTab ? books.DetailBalances() : books.AccountBalances();
     case OpeningKind::YearToDate: return books.VoucherLines();
     case OpeningKind::None: break;
   }

@@ -26,7 +26,7 @@ struct PostedLine {
   std::string detail;           // 明细科目 (voucher lines only)
   core::Money debit;
   core::Money credit;
-  std::string direction;        // 方向 (voucher lines only)
+  std::string direction;  // 方向 (voucher lines only)
 
   BookPlace Place() const { return {month, number, lineNo}; }
 };

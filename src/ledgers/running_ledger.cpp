@@ -37,11 +37,11 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
 
   LedgerView view;
   view.carriedLabel = request.fromMonthText == "1" ? "上年结转" : "上月结转";
-  view.carried = LedgerPeriodTotals(lines, balances, static_cast<int>(std::trunc(year)),
-                                    static_cast<int>(std::trunc(fromMonth)), request.account, detail,
-                                    request.direction, selection);
-  LedgerRow carried{LedgerRowKind::Carried, "", "", "", "", view.carriedLabel,
-                    view.carried.debit, view.carried.credit, view.carried.balance};
+  view.carried =
+      LedgerPeriodTotals(lines, balances, static_cast<int>(std::trunc(year)), static_cast<int>(std::trunc(fromMonth)),
+                         request.account, detail, request.direction, selection);
+  LedgerRow carried{LedgerRowKind::Carried, "", "", "", "", view.carriedLabel, view.carried.debit, view.carried.credit,
+                    view.carried.balance};
   view.rows.push_back(carried);
 
   core::Money cumulativeDebit = view.carried.debit;
@@ -51,7 +51,8 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
   auto closeMonth = [&] {
     cumulativeDebit += monthDebit;
     cumulativeCredit += monthCredit;
-    view.rows.push_back({LedgerRowKind::MonthTotal, "", "", "", "", kMonthTotalLabel, monthDebit, monthCredit, balance});
+    view.rows.push_back(
+        {LedgerRowKind::MonthTotal, "", "", "", "", kMonthTotalLabel, monthDebit, monthCredit, balance});
     view.rows.push_back(
         {LedgerRowKind::Cumulative, "", "", "", "", kCumulativeLabel, cumulativeDebit, cumulativeCredit, balance});
     monthDebit = monthCredit = core::Money();

@@ -26,8 +26,8 @@ std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, co
   return details;
 }
 
-platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context,
-                                                       const LedgerRequest& request, std::string* error) {
+platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
+                                                       std::string* error) {
   const double year = std::trunc(PeriodBoxNumber(request.yearText));
   const core::UnitBooks& books = context.books;
   const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
@@ -57,8 +57,8 @@ platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext
 }
 
 void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
-  auto* form = new platform::forms::Form(
-      LedgerWindowFrame::Definition(kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", DetailLedgerFrameStyle()));
+  auto* form = new platform::forms::Form(LedgerWindowFrame::Definition(
+      kThreeColumnLedgerWindowName, "    Tavrin软件三栏明细账", DetailLedgerFrameStyle()));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kDetailLedgerTemplates, DetailLedgerFrameStyle());
   frame->UsePageLayout(context.books.Path("dycc.ini"), kLedgerLayoutSection, kLedgerLayoutDefault);
   frame->FilterOnlyWithoutChoice();

@@ -19,8 +19,8 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context);
 // the account run ("bb.edb"), else the detail run ("mxbb.edb"); lines from
 // the voucher table. Null with the reason in *error when a table or the
 // layout cannot be opened.
-platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context,
-                                                       const LedgerRequest& request, std::string* error = nullptr);
+platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
+                                                       std::string* error = nullptr);
 
 // The detail accounts of an account in "slkm.edb", in table order.
 std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, const std::string& account);

@@ -24,8 +24,8 @@ void ShowAccountingSettingsImport(platform::forms::Form* owner);
 // signed-in program.
 struct ChartImportSetup {
   std::string programFolder;
-  std::string unitFolder;     // the unit that receives the chart
-  std::string tablePassword;  // opens the unit table
+  std::string unitFolder;             // the unit that receives the chart
+  std::string tablePassword;          // opens the unit table
   uikit::KitInstance* kit = nullptr;  // null: the ledger windows' kit
 };
 void ShowAccountingSettingsImport(platform::forms::Form* owner, const ChartImportSetup& setup);

@@ -63,8 +63,7 @@ bool KeyboardOrder::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window_) return false;
   // The release is swallowed too: the kit moves its own focus on it.
-  if (event->type() == QEvent::KeyPress)
-    Move(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+  if (event->type() == QEvent::KeyPress) Move(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
   return true;
 }
 

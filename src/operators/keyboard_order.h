@@ -2,9 +2,8 @@
 // Tab and Shift+Tab over a window whose controls are partly widgets of the form
 // (combo boxes) and partly drawn kit controls: one cycle in the order given,
 // whichever kind has the focus, so a keyboard alone reaches every control.
-#include <vector>
-
 #include <QObject>
+#include <vector>
 
 class QWidget;
 namespace uikit {

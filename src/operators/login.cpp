@@ -59,8 +59,7 @@ std::vector<UnitChoice> UnitsOf(const std::string& unitList) {
 
 std::vector<UnitChoice> UnitsOfOperator(const std::vector<OperatorRecord>& records, int groupIndex, int nameIndex) {
   const OperatorRecord* record = RecordAt(records, groupIndex);
-  if (record == nullptr || nameIndex < 0 || static_cast<std::size_t>(nameIndex) >= record->unitLists.size())
-    return {};
+  if (record == nullptr || nameIndex < 0 || static_cast<std::size_t>(nameIndex) >= record->unitLists.size()) return {};
   return UnitsOf(record->unitLists[nameIndex]);
 }
 
@@ -73,7 +72,8 @@ LoginResult CheckLogin(const std::vector<OperatorRecord>& records, const LoginFo
   // The hash at the position of the chosen item: two operators of one name keep
   // their own passwords. A typed-in group or name has no hash and fails here.
   const OperatorRecord* chosen = RecordAt(records, form.groupIndex);
-  if (chosen == nullptr || form.nameIndex < 0 || static_cast<std::size_t>(form.nameIndex) >= chosen->passwordHashes.size() ||
+  if (chosen == nullptr || form.nameIndex < 0 ||
+      static_cast<std::size_t>(form.nameIndex) >= chosen->passwordHashes.size() ||
       !VerifyOperatorPassword(chosen->passwordHashes[form.nameIndex], form.password))
     return Refuse("密码错误", kIconExclamation);
   const OperatorRecord& record = *chosen;

@@ -180,8 +180,10 @@ void LoginWindow::Created() {
   using Stop = KeyboardOrder::Stop;
   std::vector<Stop> stops{{form_->Control(kGroupBox)}, {form_->Control(kNameBox)}};
   if (!second) stops.push_back({form_->Control(kUnitBox)});
-  for (Stop stop : std::vector<Stop>{{nullptr, passwordBox_->GetId()}, {nullptr, buttons_[0]->GetId()},
-                                     {nullptr, buttons_[1]->GetId()}, {nullptr, buttons_[2]->GetId()},
+  for (Stop stop : std::vector<Stop>{{nullptr, passwordBox_->GetId()},
+                                     {nullptr, buttons_[0]->GetId()},
+                                     {nullptr, buttons_[1]->GetId()},
+                                     {nullptr, buttons_[2]->GetId()},
                                      {nullptr, checkBox_->GetId()}})
     stops.push_back(stop);
   keyboardOrder_ = std::make_unique<KeyboardOrder>(form_->Window(), *host_, std::move(stops));

@@ -25,8 +25,8 @@ std::string PasswordLengthRefusal(std::string_view password) {
 
 std::string HashOperatorPassword(std::string_view password, const PasswordHashCost& cost) {
   if (!SodiumReady()) return {};
-  unsigned long long ops = std::clamp<unsigned long long>(cost.opsLimit, crypto_pwhash_OPSLIMIT_MIN,
-                                                          crypto_pwhash_OPSLIMIT_MAX);
+  unsigned long long ops =
+      std::clamp<unsigned long long>(cost.opsLimit, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_MAX);
   std::size_t mem = std::clamp<std::size_t>(cost.memLimit, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_MEMLIMIT_MAX);
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, password.data(), password.size(), ops, mem) != 0) return {};

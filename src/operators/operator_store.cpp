@@ -43,9 +43,9 @@ bool FillGroupTree(const DefaultOperatorsSetup& setup, std::string* error) {
   }
   const platform::TableHandle h = *table;
   using platform::Value;
-  bool ok = platform::TableClear(h) &&
-            platform::TableAppendRecord(h, {Value(kAdministratorGroup), platform::NoValue(), platform::NoValue(),
-                                            Value(1), Value(3), Value(1)});
+  bool ok =
+      platform::TableClear(h) && platform::TableAppendRecord(h, {Value(kAdministratorGroup), platform::NoValue(),
+                                                                 platform::NoValue(), Value(1), Value(3), Value(1)});
   if (ok && setup.editionCode != 21 && setup.editionCode != 22 && setup.editionCode != 31)
     ok = platform::TableAppendRecord(
         h, {Value("营业员"), platform::NoValue(), platform::NoValue(), Value(2), Value(0), Value(1)});
@@ -77,10 +77,10 @@ bool FillOperatorTable(const DefaultOperatorsSetup& setup, std::string* error) {
   const platform::TableHandle h = *table;
   using platform::Value;
   std::string units = setup.editionCode == 21 ? std::string(kDemoUnitName) + "!" + kDemoUnitCode : std::string();
-  bool ok = platform::TableClear(h) &&
-            platform::TableAppendRecord(h, {Value(kAdministratorGroup), Value(kDefaultOperatorName), Value(hash),
-                                            Value(rights.names), Value(rights.flags), Value(std::string()),
-                                            Value(units)});
+  bool ok =
+      platform::TableClear(h) &&
+      platform::TableAppendRecord(h, {Value(kAdministratorGroup), Value(kDefaultOperatorName), Value(hash),
+                                      Value(rights.names), Value(rights.flags), Value(std::string()), Value(units)});
   if (!ok) {
     const std::string reason = platform::TableLastError();
     NoteError(error, "操作员表: " + reason);
@@ -146,9 +146,8 @@ RightsList LoadOperatorRights(const std::string& tablePath, const std::string& t
   return rights;
 }
 
-bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword,
-                            const std::string& group, const std::vector<std::string>& passwordHashes,
-                            std::string* error) {
+bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword, const std::string& group,
+                            const std::vector<std::string>& passwordHashes, std::string* error) {
   core::TableTransaction save;
   if (!save.Began()) {
     NoteError(error, save.Error());

@@ -32,14 +32,12 @@ bool ReadOperatorRecords(const std::string& tablePath, const std::string& tableP
 
 // The rights of the first record whose 分组 equals `group` exactly; empty lists
 // when there is none or the table cannot be read.
-RightsList LoadOperatorRights(const std::string& tablePath, const std::string& tablePassword,
-                              const std::string& group);
+RightsList LoadOperatorRights(const std::string& tablePath, const std::string& tablePassword, const std::string& group);
 
 // Rewrites 密码 of the group's record; false (with `error`) when the record is
 // missing or the table cannot be written.
-bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword,
-                            const std::string& group, const std::vector<std::string>& passwordHashes,
-                            std::string* error = nullptr);
+bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tablePassword, const std::string& group,
+                            const std::vector<std::string>& passwordHashes, std::string* error = nullptr);
 
 struct DefaultOperatorsSetup {
   std::string programFolder;  // holds the system folder "cdk"

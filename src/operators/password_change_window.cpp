@@ -13,9 +13,9 @@ bool ChangeOperatorPassword(const PasswordChangeRequest& request, std::vector<Op
   std::string newPassword;
   const auto mode = request.hideInput ? platform::forms::InputMode::Password : platform::forms::InputMode::Text;
   if (!platform::forms::InputBox("请输入修改密码", "修改密码", "", &newPassword, mode, request.owner)) return false;
-  const PasswordChangeResult result = WriteNewPassword(request.tablePath, request.tablePassword(), records,
-                                                       request.form.groupIndex, check.position, newPassword,
-                                                       request.hashCost);
+  const PasswordChangeResult result =
+      WriteNewPassword(request.tablePath, request.tablePassword(), records, request.form.groupIndex, check.position,
+                       newPassword, request.hashCost);
   request.message(result.message, result.icon);
   return result.ok;
 }

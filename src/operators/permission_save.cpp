@@ -83,9 +83,9 @@ PermissionSaveResult SavePermissions(const PermissionSave& save) {
     const bool ok =
         h != 0 &&
         platform::TableDeleteWhere(h, [&](const platform::Record& r) { return r.Text("分组") == save.group; }) &&
-        platform::TableAppendRecord(h, {Value(save.group), Value(JoinTexts(names, "|")), Value(JoinTexts(hashes, "|")),
-                                        Value(rights.names), Value(rights.flags), spare,
-                                        Value(JoinTexts(units, "|"))}) &&
+        platform::TableAppendRecord(
+            h, {Value(save.group), Value(JoinTexts(names, "|")), Value(JoinTexts(hashes, "|")), Value(rights.names),
+                Value(rights.flags), spare, Value(JoinTexts(units, "|"))}) &&
         platform::TablePurge(h);
     if (!ok) change.Rollback();
   }

@@ -33,7 +33,7 @@ namespace operators {
 
 namespace {
 
-constexpr platform::grid::Colour kTitleColour = 0xFFFF;   // yellow
+constexpr platform::grid::Colour kTitleColour = 0xFFFF;    // yellow
 constexpr platform::grid::Colour kRightColour = 0xFFFFFF;  // white
 
 PermissionWindow* g_activePermissionWindow = nullptr;

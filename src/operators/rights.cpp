@@ -7,7 +7,8 @@ namespace operators {
 namespace {
 
 constexpr const char* kFinanceCatalogue =
-    "会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总*数据备份|数据清理|数据修复|数据转移*人事档案|工资管理*管理员权";
+    "会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总*数据备份|数据清理|数据修复|数据转移*人事档案|工资管理*"
+    "管理员权";
 constexpr const char* kSystemCatalogue = "数据备份|数据清理|数据修复|数据转移*人事档案|工资管理*管理员权";
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace operators {
 std::vector<UnitChoice> MergeUnitsByName(const std::vector<UnitChoice>& listed, const std::vector<UnitChoice>& ticked) {
   std::vector<UnitChoice> out = listed;
   for (const auto& unit : ticked) {
-    const bool known =
-        std::any_of(out.begin(), out.end(), [&](const UnitChoice& u) { return u.name == unit.name; });
+    const bool known = std::any_of(out.begin(), out.end(), [&](const UnitChoice& u) { return u.name == unit.name; });
     if (!known) out.push_back(unit);
   }
   return out;

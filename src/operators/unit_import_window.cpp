@@ -51,7 +51,8 @@ std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* own
     if (count == 0) return;
     std::vector<UnitChoice> ticked;
     for (int i = 0; i < count; ++i)
-      if (form->ListItemChecked(kNames, i)) ticked.push_back({form->ListItemText(kNames, i), form->ListItemText(kCodes, i)});
+      if (form->ListItemChecked(kNames, i))
+        ticked.push_back({form->ListItemText(kNames, i), form->ListItemText(kCodes, i)});
     result = MergeUnitsByName(listed, ticked);
     platform::forms::CloseForm(form);
   });

@@ -91,8 +91,7 @@ class UnitWindow {
     SetUpHeaderGrid(Grid(), headers, widths, false);
     std::vector<UnitRecord> units;
     std::string error;
-    if (!ReadUnits(UnitTablePath(setup_.programFolder), setup_.tablePassword(), units, &error))
-      Message(error, 16);
+    if (!ReadUnits(UnitTablePath(setup_.programFolder), setup_.tablePassword(), units, &error)) Message(error, 16);
     for (const auto& u : units) AppendRow({UnitCodeText(u.code), u.name, u.address, u.legal, u.phone});
     QObject::connect(form_.Grid(kUnitTableGrid), &platform::grid::GridControl::currentCellChanged,
                      [this](int row, int) { ShowInBoxes(row); });

@@ -282,13 +282,12 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
     const core::ScopedTable table(save.Began() ? platform::TableOpen(tablePath, setup.tablePassword) : 0);
     const platform::TableHandle h = *table;
     using platform::Value;
-    written = h != 0 && platform::TableFirst(h) &&
-                   platform::TableFind(h, [&](const platform::Record& r) {
-                     return SameCode(r, oldCode) && r.Text("单位名称") == rowName;
-                   }) &&
-                   platform::TableWriteRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))),
-                                                  Value(boxes.name), Value(boxes.address), Value(boxes.legal),
-                                                  Value(boxes.phone)});
+    written =
+        h != 0 && platform::TableFirst(h) &&
+        platform::TableFind(
+            h, [&](const platform::Record& r) { return SameCode(r, oldCode) && r.Text("单位名称") == rowName; }) &&
+        platform::TableWriteRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
+                                       Value(boxes.address), Value(boxes.legal), Value(boxes.phone)});
   }
   if (!written || !RewriteOperatorUnits(setup, rowCode, boxes.name, boxes.code)) save.Rollback();
   if (!save.Commit()) {
@@ -377,8 +376,10 @@ std::string RewriteUnitList(const std::string& list, const std::string& code, co
   for (const auto& entry : platform::SplitText(list, "&")) {
     const auto bang = entry.rfind('!');
     const bool same = bang != std::string::npos && entry.substr(bang + 1) == code;
-    if (!same) kept.push_back(entry);
-    else if (!newCode.empty()) kept.push_back(newName + "!" + newCode);
+    if (!same)
+      kept.push_back(entry);
+    else if (!newCode.empty())
+      kept.push_back(newName + "!" + newCode);
   }
   return JoinTexts(kept, "&");
 }

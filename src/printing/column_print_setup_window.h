@@ -20,11 +20,11 @@ inline constexpr const char* kRestoreWidthsButton = "默认1";
 struct ColumnPrintSetup {
   std::string iniFile;
   std::string section;
-  std::string defaultLayout;                // accepted from the openers; the window uses its own default
-  std::vector<std::string> defaultWidths;   // one whole number per grid column, first column first
+  std::string defaultLayout;                          // accepted from the openers; the window uses its own default
+  std::vector<std::string> defaultWidths;             // one whole number per grid column, first column first
   std::vector<std::string>* currentWidths = nullptr;  // in and out
   platform::grid::GridControl* grid = nullptr;        // null: no grid
-  int fixedColumns = 0;                     // 1: scaling and restoring do nothing
+  int fixedColumns = 0;                               // 1: scaling and restoring do nothing
 };
 
 // Open the window modally without an owner; when 恢复列宽默认值 ran during

@@ -51,7 +51,8 @@ std::string SetupRefusal(const Form& form) {
   return {};
 }
 
-ControlDefinition Edit(const std::string& name, int x, int y, int width, const char* parent, const std::string& text = "") {
+ControlDefinition Edit(const std::string& name, int x, int y, int width, const char* parent,
+                       const std::string& text = "") {
   return ControlDefinition(name, ControlKind::Edit, x, y, width, 22, {{"text", text}, {"parent", parent}});
 }
 
@@ -64,7 +65,8 @@ std::vector<ControlDefinition> Controls() {
       Edit("字体名称编辑框", 86, 54, 110, kHeadingGroup),
       SetupLabel("标签字体尺寸", 206, 54, "字体尺寸：", kHeadingGroup),
       Edit("字体尺寸编辑框", 278, 54, 60, kHeadingGroup),
-      ControlDefinition("加粗选择框", ControlKind::CheckBox, 14, 86, 80, 22, {{"text", "加粗"}, {"parent", kHeadingGroup}}),
+      ControlDefinition("加粗选择框", ControlKind::CheckBox, 14, 86, 80, 22,
+                        {{"text", "加粗"}, {"parent", kHeadingGroup}}),
       ControlDefinition("左对齐单选框", ControlKind::RadioButton, 14, 116, 90, 22,
                         {{"text", "左对齐"}, {"group", "对齐"}, {"parent", kHeadingGroup}}),
       ControlDefinition("居中单选框", ControlKind::RadioButton, 124, 116, 90, 22,
@@ -80,8 +82,10 @@ std::vector<ControlDefinition> Controls() {
       Edit("上编辑框", 50, 56, 70, kMarginGroup, "19.05"),
       SetupLabel("标签下", 200, 56, "下：", kMarginGroup),
       Edit("下编辑框", 236, 56, 70, kMarginGroup, "19.05"),
-      ControlDefinition("显示打印对话框选择框", ControlKind::CheckBox, 20, 270, 190, 22, {{"text", "打印时显示打印对话框"}}),
-      ControlDefinition("显示打印按钮选择框", ControlKind::CheckBox, 220, 270, 190, 22, {{"text", "打印预览显示打印按钮"}}),
+      ControlDefinition("显示打印对话框选择框", ControlKind::CheckBox, 20, 270, 190, 22,
+                        {{"text", "打印时显示打印对话框"}}),
+      ControlDefinition("显示打印按钮选择框", ControlKind::CheckBox, 220, 270, 190, 22,
+                        {{"text", "打印预览显示打印按钮"}}),
       ControlDefinition("确定按钮", ControlKind::Button, 90, 306, 100, 28, {{"text", "确定"}}),
       ControlDefinition("取消按钮", ControlKind::Button, 230, 306, 100, 28, {{"text", "取消"}}),
   };
@@ -94,9 +98,9 @@ void ApplyPrintHeading(Form& form, platform::grid::GridControl& grid) {
     return;
   }
   const int alignment = form.Checked("左对齐单选框")   ? 1
-                        : form.Checked("居中单选框") ? 2
+                        : form.Checked("居中单选框")   ? 2
                         : form.Checked("右对齐单选框") ? 3
-                                                     : 0;
+                                                       : 0;
   platform::GridPrintHeading(
       grid, form.Text("表头名称编辑框"), form.Text("字体名称编辑框"),
       static_cast<int>(core::ReadTypedFigure(form.Text("字体尺寸编辑框"), 1, kLargestFontSize).value_or(0)),
@@ -117,7 +121,8 @@ Form* LoadDesignerPrintSetup(platform::grid::GridControl& grid, Form* owner) {
   definition.controls = Controls();
   auto* form = new Form(definition);
   platform::grid::GridControl* target = &grid;
-  form->On("确定按钮", EventKind::Click, [form, target](platform::forms::Event&) { ApplyPrintHeading(*form, *target); });
+  form->On("确定按钮", EventKind::Click,
+           [form, target](platform::forms::Event&) { ApplyPrintHeading(*form, *target); });
   form->On("取消按钮", EventKind::Click, [form](platform::forms::Event&) { platform::forms::HideForm(form); });
   // The frame's close button hides it too, so the boxes keep their texts.
   form->On("", EventKind::QueryClose, [form](platform::forms::Event& e) {

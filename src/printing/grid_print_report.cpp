@@ -39,8 +39,7 @@ void DescribeGroups(std::vector<std::string>& e, const std::vector<std::string>&
     return;
   }
   std::string running;
-  if (IsBlank(entry(2)))
-    running = entry(1) + "/1";  // a group starts at the first column
+  if (IsBlank(entry(2))) running = entry(1) + "/1";  // a group starts at the first column
   entry(1) = IsBlank(entry(2)) ? std::string() : singleGroup(1);
   for (int f = 2; f < n; ++f) {
     const std::string number = std::to_string(f);
@@ -89,7 +88,7 @@ rpt::Box& AddHeaderBox(rpt::Band& band, const std::string& text, double width, i
   box.height = 1;
   box.dock = dock;
   box.center = dock == rpt::kDockLeft || dock == rpt::kDockRight ? 0 : 3;  // a docked box keeps its edge
-  box.background = 0;  // boxes of one line must not hide each other
+  box.background = 0;                                                      // boxes of one line must not hide each other
   box.align = align;
   rpt::FontDescription font;
   font.size = size;
@@ -136,12 +135,11 @@ void BuildHeaders(rpt::ReportModel& model, const GridPrintRequest& request, doub
     rpt::Band& band = rpt::InsertReportHeader(model, 1);
     AddHeaderBox(band, request.leftHeader, boxWidth, rpt::kAlignMiddleLeft, rpt::kDockLeft, 14, false);
     AddHeaderBox(band, request.centreHeader, boxWidth, rpt::kAlignMiddleCenter, rpt::kDockNone, 14, false);
-    AddHeaderBox(band, request.rightHeader, boxWidth, rpt::kAlignMiddle | rpt::kAlignRight, rpt::kDockRight, 14,
-                 false);
+    AddHeaderBox(band, request.rightHeader, boxWidth, rpt::kAlignMiddle | rpt::kAlignRight, rpt::kDockRight, 14, false);
   }
   rpt::Band& footer = rpt::EnsurePageFooter(model, 0.5);
-  rpt::Box& page = rpt::AddBox(footer, rpt::BoxKind::Memo, "页码",
-                               "第[#SystemVar(PageNumber)#]页/共[#SystemVar(PageCount)#]页");
+  rpt::Box& page =
+      rpt::AddBox(footer, rpt::BoxKind::Memo, "页码", "第[#SystemVar(PageNumber)#]页/共[#SystemVar(PageCount)#]页");
   page.height = footerBoxHeight;
   page.width = 5;
   page.center = 3;
@@ -170,8 +168,7 @@ void BuildColumns(rpt::ReportModel& model, const platform::grid::GridModel& grid
     std::string name = titles.names[c];
     if (rpt::FieldIndex(model, name) >= 0) name += "#" + std::to_string(c + 1);
     rpt::AddField(model, name);
-    rpt::Column& column =
-        rpt::AddColumn(model, name, titles.names[c], name, rpt::PixelsToCm(grid.columnWidth(c)));
+    rpt::Column& column = rpt::AddColumn(model, name, titles.names[c], name, rpt::PixelsToCm(grid.columnWidth(c)));
     column.titleAlign = titleRows == 1 ? (rpt::kAlignTop | rpt::kAlignCenter) : rpt::kAlignMiddleCenter;
     rpt::FontDescription titleFont = font;
     titleFont.bold = true;

@@ -73,7 +73,8 @@ std::vector<ControlDefinition> LayoutBlockControls(int x, int y, const std::stri
       Label("标签宽度", 14, 116, "宽度", 36),
       ControlDefinition(kPaperWidthBox, ControlKind::Edit, 54, 116, 70, 22, {{"readonly", "1"}, {"parent", kGroupBox}}),
       Label("标签高度", 134, 116, "高度", 36),
-      ControlDefinition(kPaperHeightBox, ControlKind::Edit, 174, 116, 70, 22, {{"readonly", "1"}, {"parent", kGroupBox}}),
+      ControlDefinition(kPaperHeightBox, ControlKind::Edit, 174, 116, 70, 22,
+                        {{"readonly", "1"}, {"parent", kGroupBox}}),
       Label("标签厘米", 250, 116, "厘米"),
   };
 }
@@ -109,7 +110,8 @@ std::vector<ControlDefinition> SetupButtons(int x, int y) {
   };
 }
 
-void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly, platform::forms::EditInput input) {
+void SetEditInput(platform::forms::Form& form, const std::string& box, bool readOnly,
+                  platform::forms::EditInput input) {
   form.SetReadOnly(box, readOnly);
   form.SetInputMode(box, readOnly ? platform::forms::EditInput::Any : input);
 }
@@ -153,10 +155,16 @@ void LayoutBlock::Show(const LayoutFields& fields) {
 }
 
 LayoutFields LayoutBlock::Take() const {
-  return {form_.Text(kLeftBox),   form_.Text(kRightBox),  form_.Text(kTopBox),
-          form_.Text(kBottomBox), form_.Text(kHeaderBox), form_.Text(kFooterBox),
+  return {form_.Text(kLeftBox),
+          form_.Text(kRightBox),
+          form_.Text(kTopBox),
+          form_.Text(kBottomBox),
+          form_.Text(kHeaderBox),
+          form_.Text(kFooterBox),
           std::to_string(std::max(0, form_.ListIndex(orientationList_))),
-          form_.Text(kPaperList), form_.Text(kPaperWidthBox), form_.Text(kPaperHeightBox)};
+          form_.Text(kPaperList),
+          form_.Text(kPaperWidthBox),
+          form_.Text(kPaperHeightBox)};
 }
 
 std::string LayoutBlock::Refusal() const {

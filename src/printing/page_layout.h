@@ -24,9 +24,21 @@ inline constexpr const char* kTemplateLayoutDefault = "20,20,15,15,0.8,0.5,0,A4,
 
 // Field numbers.
 enum LayoutField {
-  kLeftMargin = 0, kRightMargin, kTopMargin, kBottomMargin, kHeaderDistance, kFooterDistance,
-  kOrientation, kPaperName, kPaperWidth, kPaperHeight,
-  kPrintMode, kSplitCount, kFontName, kRulingColour, kRowsPerPage,
+  kLeftMargin = 0,
+  kRightMargin,
+  kTopMargin,
+  kBottomMargin,
+  kHeaderDistance,
+  kFooterDistance,
+  kOrientation,
+  kPaperName,
+  kPaperWidth,
+  kPaperHeight,
+  kPrintMode,
+  kSplitCount,
+  kFontName,
+  kRulingColour,
+  kRowsPerPage,
 };
 inline constexpr int kPageLayoutFields = 10;
 inline constexpr int kTemplateLayoutFields = 14;

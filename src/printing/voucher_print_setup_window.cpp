@@ -50,7 +50,8 @@ std::vector<ControlDefinition> VoucherControls() {
   std::vector<ControlDefinition> c = LayoutBlockControls(10, 10, "间隔");
   const std::vector<ControlDefinition> extra = {
       SetupLabel("标签方式", 20, 170, "打印方式："),
-      ControlDefinition(kModeList, ControlKind::ComboBox, 90, 170, 100, 22, {{"items", "分页套打\n分割套打\n整页打印"}}),
+      ControlDefinition(kModeList, ControlKind::ComboBox, 90, 170, 100, 22,
+                        {{"items", "分页套打\n分割套打\n整页打印"}}),
       SetupLabel("标签分割", 210, 170, "分割："),
       ControlDefinition(kSplitBox, ControlKind::Edit, 260, 170, 60, 22, {{"readonly", "1"}}),
       SetupLabel("标签字体", 20, 200, "字体："),
@@ -61,7 +62,8 @@ std::vector<ControlDefinition> VoucherControls() {
       SetupLabel("标签行数", 20, 230, "每页行数："),
       ControlDefinition(kRowsBox, ControlKind::Edit, 90, 230, 60, 22, {{"input", "integer"}}),
       ControlDefinition(kSignerGroup, ControlKind::GroupBox, 10, 262, 400, 96, {{"text", "表尾设置"}}),
-      ControlDefinition(kFixedCheck, ControlKind::CheckBox, 14, 22, 200, 22, {{"text", kNotFixedCaption}, {"parent", kSignerGroup}}),
+      ControlDefinition(kFixedCheck, ControlKind::CheckBox, 14, 22, 200, 22,
+                        {{"text", kNotFixedCaption}, {"parent", kSignerGroup}}),
       SetupLabel("标签主管", 14, 56, "会计主管", kSignerGroup),
       ControlDefinition("主管", ControlKind::ComboBox, 70, 56, 70, 22, {{"editable", "1"}, {"parent", kSignerGroup}}),
       SetupLabel("标签出纳", 150, 56, "出纳", kSignerGroup),
@@ -125,8 +127,8 @@ void OpenVoucherPrintSetup(const std::string& iniFile, const std::string& sectio
   form->On(kDefaultsButton, EventKind::Click, [=](platform::forms::Event&) {
     // The reset's own values: 分割套打 where opening's default has 分页套打;
     // rows per page and the signers stay.
-    const LayoutFields defaults = {"20", "20", "15", "15", "0.8", "0.5", "0", "A4", "21.0", "29.7",
-                                   "1", "2", kDefaultFont, "0", ""};
+    const LayoutFields defaults = {"20",   "20",   "15", "15", "0.8",        "0.5", "0", "A4",
+                                   "21.0", "29.7", "1",  "2",  kDefaultFont, "0",   ""};
     block->Show(defaults);
     ShowVoucherFields(*form, defaults, false);
   });

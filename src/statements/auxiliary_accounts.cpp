@@ -19,8 +19,7 @@ std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& 
   return sorted;
 }
 
-bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>* out,
-                         std::string* error) {
+bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>* out, std::string* error) {
   std::vector<std::string> names;
   const bool read = books.ReadIfPresent(
       books.DetailAccounts(),

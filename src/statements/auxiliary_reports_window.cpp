@@ -100,7 +100,8 @@ class AuxiliaryReportsWindow {
       if (!filling_) ShowAccountDetail(form_->Text(kAccountCombo));
     });
     form_->On(kUnpickedList, EventKind::Click, [this](Event&) { ShowDetailFromList(); });
-    form_->On(kPickButton, EventKind::Click, [this](Event&) { Move(kUnpickedList, kPickedList, kNothingToAddMessage); });
+    form_->On(kPickButton, EventKind::Click,
+              [this](Event&) { Move(kUnpickedList, kPickedList, kNothingToAddMessage); });
     form_->On(kGiveBackButton, EventKind::Click,
               [this](Event&) { Move(kPickedList, kUnpickedList, kNothingToRemoveMessage); });
     form_->On(kContinuousButton, EventKind::Click, [this](Event&) { RunContinuousSummary(); });

@@ -26,8 +26,7 @@ std::string CheckCurrentAccountRequest(const std::string& yearText, const std::s
   return "";
 }
 
-std::string CurrentAccountTitle(const std::string& yearText, const std::string& monthText,
-                                const std::string& account) {
+std::string CurrentAccountTitle(const std::string& yearText, const std::string& monthText, const std::string& account) {
   return yearText + "年" + monthText + "月" + account + "明细报表";
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kDesignerGridTop = 138;
 constexpr int kDesignerListWidth = 150;
-constexpr int kDesignerTitleLess = 339;             // the title is the window's width less this
+constexpr int kDesignerTitleLess = 339;     // the title is the window's width less this
 constexpr int kStatementButtonsFrom = 370;  // statement button 1 lies this far left of the right edge
 constexpr int kSmallButtonsFrom = 565;      // and grid button 6
 constexpr int kStatusBarHeight = 22;

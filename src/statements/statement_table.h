@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/table/table_types.h"
 #include "core/unit_books.h"
+#include "platform/table/table_types.h"
 
 namespace statements {
 

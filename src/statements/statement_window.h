@@ -57,7 +57,7 @@ struct StatementSurface {
   core::KitPeriodBoxes* dateBoxes = nullptr;  // 年, 月, 日
   const core::KitImageButtonRow* printButtons = nullptr;
   uikit::DuiLabel* title = nullptr;
-  std::vector<uikit::DuiLabel*> labels;  // 年, 月, 日, 数据来源
+  std::vector<uikit::DuiLabel*> labels;   // 年, 月, 日, 数据来源
   uikit::DuiEdit* sourcePlace = nullptr;  // the drawn box under 组合框1
 };
 StatementSurface OpenStatementSurface();

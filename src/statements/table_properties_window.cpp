@@ -9,8 +9,8 @@
 #include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
 #include "statements/designer_dialog_parts.h"
-#include "statements/designer_grid_commands.h"
 #include "statements/designer_dialogs.h"
+#include "statements/designer_grid_commands.h"
 
 namespace statements {
 

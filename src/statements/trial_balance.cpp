@@ -17,12 +17,9 @@ namespace {
 
 const char* TitleEnding(BalanceReport report) {
   switch (report) {
-    case BalanceReport::Month:
-      return "月当月实际发生余额表(不含上年结转)";
-    case BalanceReport::YearActual:
-      return "月本年实际发生平衡表";
-    case BalanceReport::Cumulative:
-      return "月本年累计试算平衡表";
+    case BalanceReport::Month: return "月当月实际发生余额表(不含上年结转)";
+    case BalanceReport::YearActual: return "月本年实际发生平衡表";
+    case BalanceReport::Cumulative: return "月本年累计试算平衡表";
   }
   return "";
 }
@@ -51,8 +48,7 @@ bool BalancePeriod::TakesLine(int lineYear, int lineMonth) const {
   if (lineYear != year) return false;
   switch (report) {
     case BalanceReport::Month: return lineMonth == month;
-    case BalanceReport::YearActual:
-      return true;
+    case BalanceReport::YearActual: return true;
     case BalanceReport::Cumulative: return lineMonth <= month;
   }
   return false;

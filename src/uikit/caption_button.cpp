@@ -19,7 +19,10 @@ int DuiCaptionButton::Create(KitWindowRef host, int x, int y, int width, int hei
 int DuiCaptionButton::CellX(int style, bool maximized, Look look) {
   int normal = -1, pitch = 29;
   switch (style) {
-    case 4: normal = 0; pitch = 40; break;
+    case 4:
+      normal = 0;
+      pitch = 40;
+      break;
     case 8: normal = maximized ? 207 : 120; break;
     case 16: normal = 294; break;
     case 32: normal = 381; break;
@@ -39,8 +42,8 @@ void DuiCaptionButton::DrawLook(HWND host, int windowIndex, int controlIndex, in
   PaintControlsBelow(Kit(), windowIndex, controlIndex, rect, fadeAlpha_, paintFlag);
   const int x = CellX(style_, IsZoomed(host) != FALSE, look);
   if (x >= 0 && Kit().KitSkinSprite.GetHandle())
-    DrawImageRect(record->FrameGraphics, Kit().KitSkinSprite.GetHandle(), rect,
-                  MakeRect(float(x), 2, rect.width, 19), true);
+    DrawImageRect(record->FrameGraphics, Kit().KitSkinSprite.GetHandle(), rect, MakeRect(float(x), 2, rect.width, 19),
+                  true);
   fadeAlpha_ = look == Look::Pressed ? 153 : 102;
   CompleteControlPaint(Kit(), windowIndex, controlIndex, rect, 0, paintFlag, 0, false);
 }
@@ -61,15 +64,9 @@ LRESULT DuiCaptionButton::HandleMessage(HWND host, UINT message, WPARAM wParam, 
   const DuiWindowRecord* record = Kit().Registry.At(windowIndex);
   const bool pressedHere = record && record->Owner && record->Owner->PressedIndex == controlIndex;
   switch (message) {
-    case WM_TIMER:
-      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
-      break;
-    case KitNotifyClick:
-      Act(host);
-      break;
-    case WM_PAINT:
-      DrawLook(host, windowIndex, controlIndex, paintFlag, Look::Normal);
-      break;
+    case WM_TIMER: StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_); break;
+    case KitNotifyClick: Act(host); break;
+    case WM_PAINT: DrawLook(host, windowIndex, controlIndex, paintFlag, Look::Normal); break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
       if (UserData() == 1) return 0;
@@ -82,8 +79,7 @@ LRESULT DuiCaptionButton::HandleMessage(HWND host, UINT message, WPARAM wParam, 
       if (UserData() == 1) return 0;
       if (lastMessage_ != message) DrawLook(host, windowIndex, controlIndex, paintFlag, Look::Pressed);
       break;
-    default:
-      break;
+    default: break;
   }
   lastMessage_ = message;
   return 0;

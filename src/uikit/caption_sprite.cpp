@@ -47,8 +47,8 @@ void PaintGlyph(QPainter& p, const QRect& cell, int kind) {
       break;
     case 2:  // restore
       p.drawRect(QRectF(c.x() - 5, c.y() - 2, 8, 6));
-      p.drawPolyline(QPolygonF({c + QPointF(-3, -2), c + QPointF(-3, -5), c + QPointF(5, -5), c + QPointF(5, 1),
-                                c + QPointF(3, 1)}));
+      p.drawPolyline(QPolygonF(
+          {c + QPointF(-3, -2), c + QPointF(-3, -5), c + QPointF(5, -5), c + QPointF(5, 1), c + QPointF(3, 1)}));
       break;
     case 3:  // minimise
       p.drawLine(c + QPointF(-5, 3), c + QPointF(5, 3));

@@ -14,8 +14,8 @@ class KitInstance;
 // Restores the background under the rectangle, repaints the lower controls
 // over it and leaves the frame buffer clipped to it. Only for a primary paint
 // (paint flag 1) outside a composition.
-void PaintControlsBelow(KitInstance& kit, int windowIndex, int controlIndex, const KitRect& rect,
-                        int presentFirst, int paintFlag);
+void PaintControlsBelow(KitInstance& kit, int windowIndex, int controlIndex, const KitRect& rect, int presentFirst,
+                        int paintFlag);
 
 bool DrawImageRect(platform::gdip::GpGraphics* g, platform::gdip::GpImage* image, const KitRect& dest,
                    const KitRect& source, bool sourceGiven);

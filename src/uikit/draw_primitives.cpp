@@ -52,8 +52,8 @@ GpPath* BuildRoundRectPath(const KitRect& r, float c) {
   return path;
 }
 
-void DrawRoundRect(GpGraphics* g, const KitRect& r, float corner, std::optional<Argb> fill,
-                   std::optional<Argb> outline, float outlineWidth) {
+void DrawRoundRect(GpGraphics* g, const KitRect& r, float corner, std::optional<Argb> fill, std::optional<Argb> outline,
+                   float outlineWidth) {
   GpPath* path = BuildRoundRectPath(r, corner);
   if (fill) {
     GpSolidFill* brush = CreateSolidBrush(*fill);
@@ -165,8 +165,7 @@ void RepairFrameBand(KitInstance& kit, int windowIndex, const KitRect& r, bool r
   const int W = record->WindowWidth(), H = record->WindowHeight();
   const double tolerance = kKitTolerance;
   const bool touches = r.x < m + 3 - tolerance || r.y < m + 3 - tolerance ||
-                       double(r.x) + r.width > W - 3 - m + tolerance ||
-                       double(r.y) + r.height > H - 3 - m + tolerance;
+                       double(r.x) + r.width > W - 3 - m + tolerance || double(r.y) + r.height > H - 3 - m + tolerance;
   if (!touches) return;
   GpGraphics* g = record->FrameGraphics;
   if (redrawFrame) {
@@ -198,8 +197,8 @@ void DrawLine(GpGraphics* g, Argb colour, float x1, float y1, float x2, float y2
   GdipDeletePen(pen);
 }
 
-bool MeasureString(GpGraphics* g, const std::string& text, GpFont* font, GpStringFormat* format,
-                   const KitRect& layout, KitRect& bounds) {
+bool MeasureString(GpGraphics* g, const std::string& text, GpFont* font, GpStringFormat* format, const KitRect& layout,
+                   KitRect& bounds) {
   const RectF area{layout.x, layout.y, layout.width, layout.height};
   RectF box{};
   if (GdipMeasureString(g, text, -1, font, &area, format, &box, nullptr, nullptr) != Ok) return false;

@@ -50,8 +50,7 @@ void RepairFrameBand(KitInstance& kit, int windowIndex, const KitRect& r, bool r
 
 // Linear gradient, mode 0 horizontal, 1 vertical, 2 and 3 diagonal.
 void FillGradientRect(platform::gdip::GpGraphics* g, const KitRect& r, Argb first, Argb second, int mode = 1);
-void DrawLine(platform::gdip::GpGraphics* g, Argb colour, float x1, float y1, float x2, float y2,
-              float width = 1.0f);
+void DrawLine(platform::gdip::GpGraphics* g, Argb colour, float x1, float y1, float x2, float y2, float width = 1.0f);
 // A layout rectangle of zeros measures without a wrapping width.
 bool MeasureString(platform::gdip::GpGraphics* g, const std::string& text, platform::gdip::GpFont* font,
                    platform::gdip::GpStringFormat* format, const KitRect& layout, KitRect& bounds);

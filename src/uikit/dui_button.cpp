@@ -32,8 +32,8 @@ ButtonFaceColours FaceColours(ButtonLook look) {
       return {ColorToArgb(kWhite, 170), ColorToArgb(kWhite, 180), ColorToArgb(kLightBlue, 90),
               ColorToArgb(kDeepBlue, 110), ColorToArgb(kWhite, 60)};
     case ButtonLook::Greyed:
-      return {ColorToArgb(RGB(96, 96, 96), 60), ColorToArgb(kBlack, 0), ColorToArgb(kBlack, 0),
-              ColorToArgb(kBlack, 50), ColorToArgb(kWhite, 40)};
+      return {ColorToArgb(RGB(96, 96, 96), 60), ColorToArgb(kBlack, 0), ColorToArgb(kBlack, 0), ColorToArgb(kBlack, 50),
+              ColorToArgb(kWhite, 40)};
     case ButtonLook::Normal:
     default:
       return {ColorToArgb(kWhite, 170), ColorToArgb(kWhite, 180), ColorToArgb(kBlack, 60), ColorToArgb(kBlack, 80),
@@ -145,20 +145,13 @@ void DuiButton::Repaint(UINT message, int windowIndex, int controlIndex, int pai
 LRESULT DuiButton::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, int windowIndex, int controlIndex,
                                  int paintFlag) {
   switch (message) {
-    case WM_DESTROY:
-      font_.Release();
-      break;
-    case WM_TIMER:
-      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
-      break;
+    case WM_DESTROY: font_.Release(); break;
+    case WM_TIMER: StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_); break;
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      Repaint(message, windowIndex, controlIndex, paintFlag);
-      break;
-    default:
-      break;
+    case WM_LBUTTONUP: Repaint(message, windowIndex, controlIndex, paintFlag); break;
+    default: break;
   }
   return 0;
 }

@@ -23,7 +23,7 @@ struct ButtonOptions {
   Argb TextColour = 0xD2000000;  // black, alpha 210
   FontArguments Font;
   int TextEffect = 0;
-  std::optional<bool> Rounded;   // default: the host's frame style is not 0
+  std::optional<bool> Rounded;  // default: the host's frame style is not 0
   bool Enabled = true;
 };
 

@@ -17,8 +17,7 @@ GpBitmap* CloneBitmapArea(GpImage* image, float x, float y, float width, float h
   PixelFormat format = 0;
   GdipGetImagePixelFormat(image, &format);
   GpBitmap* copy = nullptr;
-  if (GdipCloneBitmapArea(x, y, width, height, format, reinterpret_cast<GpBitmap*>(image), &copy) != Ok)
-    return nullptr;
+  if (GdipCloneBitmapArea(x, y, width, height, format, reinterpret_cast<GpBitmap*>(image), &copy) != Ok) return nullptr;
   return copy;
 }
 
@@ -35,8 +34,7 @@ int DuiCheckBox::Create(KitWindowRef host, const std::string& caption, int x, in
   backgroundColour_ = options.BackgroundColour;
   caption_ = caption;
   const bool enabled = options.Enabled.value_or(true);
-  DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindCheckBox, enabled ? 1 : 0,
-                     1);
+  DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindCheckBox, enabled ? 1 : 0, 1);
   RegisterMnemonic(host, GetId(), caption_);
   if (enabled) Redraw();
   return GetId();
@@ -70,15 +68,11 @@ KitRect DuiCheckBox::BoxRect() const {
   return KitRect{r.x + 2, y, float(kCell), float(kCell)};
 }
 
-LRESULT DuiCheckBox::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, int windowIndex,
-                                   int controlIndex, int paintFlag) {
+LRESULT DuiCheckBox::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, int windowIndex, int controlIndex,
+                                   int paintFlag) {
   switch (message) {
-    case WM_DESTROY:
-      font_.Release();
-      break;
-    case WM_TIMER:
-      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
-      break;
+    case WM_DESTROY: font_.Release(); break;
+    case WM_TIMER: StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_); break;
     case KitNotifyClick:
       if (UserData() != 0) break;
       checked_ = checked_ == 1 ? 0 : 1;
@@ -87,11 +81,8 @@ LRESULT DuiCheckBox::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      Repaint(message, windowIndex, controlIndex, paintFlag, true);
-      break;
-    default:
-      break;
+    case WM_LBUTTONUP: Repaint(message, windowIndex, controlIndex, paintFlag, true); break;
+    default: break;
   }
   return 0;
 }

@@ -20,7 +20,7 @@ struct CheckBoxOptions {
   std::optional<Argb> TextColour;  // default black, alpha 210
   Argb BackgroundColour = 0;       // 0: no fill
   FontArguments Font;
-  std::optional<int> Alignment;    // as DrawTextInRect; default 3 (also centres the box vertically)
+  std::optional<int> Alignment;  // as DrawTextInRect; default 3 (also centres the box vertically)
   int TextEffect = 0;
   int BorderStyle = 0;
   std::optional<bool> Enabled;
@@ -34,8 +34,8 @@ class DuiCheckBox : public DuiControl {
 
   using DuiControl::DuiControl;
 
-  int Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height,
-             int checked = 0, const CheckBoxOptions& options = {});
+  int Create(KitWindowRef host, const std::string& caption, int x, int y, int width, int height, int checked = 0,
+             const CheckBoxOptions& options = {});
   std::string Text(std::optional<std::string> caption = {});
   int Checked(std::optional<int> value = {});
   void SetTextColour(Argb colour);
@@ -66,8 +66,7 @@ class DuiCheckBox : public DuiControl {
 
 // A copy of a rectangle of the image in the image's pixel format; the caller
 // disposes it.
-platform::gdip::GpBitmap* CloneBitmapArea(platform::gdip::GpImage* image, float x, float y, float width,
-                                          float height);
+platform::gdip::GpBitmap* CloneBitmapArea(platform::gdip::GpImage* image, float x, float y, float width, float height);
 
 // The shared 68 x 17 sprite of the four check-box cells, as PNG bytes.
 const std::vector<std::uint8_t>& CheckBoxSpritePng();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/win/win.h"
-#include "uikit/kit_window_ref.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_geometry.h"
+#include "uikit/kit_window_ref.h"
 
 namespace uikit {
 
@@ -37,8 +37,7 @@ class DuiControl {
  public:
   // Extra routine hooked on one message, called after HandleMessage with
   // (window index, control index, wParam, lParam, paint flag).
-  using MessageCallback =
-      std::function<void(int, int, platform::win::WPARAM, platform::win::LPARAM, int)>;
+  using MessageCallback = std::function<void(int, int, platform::win::WPARAM, platform::win::LPARAM, int)>;
 
   explicit DuiControl(KitInstance& kit);
   virtual ~DuiControl();

@@ -16,7 +16,7 @@ using namespace platform::gdip;
 namespace uikit {
 namespace {
 
-constexpr int kTextFormatFlags = 0x1000 | 0x800;  // one line, trailing spaces measured
+constexpr int kTextFormatFlags = 0x1000 | 0x800;   // one line, trailing spaces measured
 constexpr ColorRef kSelectionColour = 0x00FF8800;  // RGB(0, 136, 255)
 
 // The text is drawn and hit-tested inside the box's frame.
@@ -322,8 +322,8 @@ int DuiEdit::PositionFromCursor(int windowIndex) {
   return i;
 }
 
-LRESULT DuiEdit::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
-                               int controlIndex, int paintFlag) {
+LRESULT DuiEdit::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int controlIndex,
+                               int paintFlag) {
   switch (message) {
     case WM_DESTROY:
       ReleaseResources();
@@ -332,9 +332,7 @@ LRESULT DuiEdit::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lP
       text_.clear();
       selected_.clear();
       return 0;
-    case WM_CHAR:
-      HandleKey(windowIndex, controlIndex, int(wParam), lParam, paintFlag);
-      return 0;
+    case WM_CHAR: HandleKey(windowIndex, controlIndex, int(wParam), lParam, paintFlag); return 0;
     case WM_TIMER: {
       const DuiWindowRecord* record = Kit().Registry.At(windowIndex);
       const bool focused = record && record->Owner && record->Owner->FocusIndex == controlIndex;
@@ -349,17 +347,12 @@ LRESULT DuiEdit::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     }
-    case WM_LBUTTONDBLCLK:
-      doubleClick_ = true;
-      return 0;
+    case WM_LBUTTONDBLCLK: doubleClick_ = true; return 0;
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      OnMouse(message, lParam, windowIndex, controlIndex, paintFlag);
-      return 0;
-    default:
-      return 0;
+    case WM_LBUTTONUP: OnMouse(message, lParam, windowIndex, controlIndex, paintFlag); return 0;
+    default: return 0;
   }
 }
 
@@ -414,8 +407,7 @@ void DuiEdit::OnMouse(UINT message, LPARAM lParam, int windowIndex, int controlI
       Paint(windowIndex, controlIndex, paintFlag);
       selected_ = TextBetweenPositions(text_, anchor_, caret_);
       break;
-    default:
-      break;
+    default: break;
   }
   lastMessage_ = int(message);
 }

@@ -122,8 +122,7 @@ void DuiEdit::EditingKey(int w, int c, int code, int f) {
         DeleteBack(w, c, f);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -19,8 +19,7 @@ int ByteOffsetOfPosition(std::string_view text, int position);
 // The characters between two positions (either order). The outs, when given,
 // receive the 1-based bytes where the first and the last position begin; equal
 // positions give an empty text and leave them untouched.
-std::string TextBetweenPositions(std::string_view text, int a, int b, int* firstByte = nullptr,
-                                 int* endByte = nullptr);
+std::string TextBetweenPositions(std::string_view text, int a, int b, int* firstByte = nullptr, int* endByte = nullptr);
 // The text cut to at most maxBytes, never inside a two-byte character.
 std::string CutToBytes(std::string_view text, int maxBytes);
 

@@ -96,8 +96,8 @@ bool DuiImage::FrameDelays(std::vector<std::int32_t>& delays) const {
   std::vector<std::uint8_t> buffer(size, 0);
   auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
   if (GdipGetPropertyItem(handle_, PropertyTagFrameDelay, size, item) != Ok) return false;
-  const bool usable = (item->type == PropertyTagTypeLong && item->length > 0 && item->value) ||
-                      item->type == PropertyTagTypeSLONG;
+  const bool usable =
+      (item->type == PropertyTagTypeLong && item->length > 0 && item->value) || item->type == PropertyTagTypeSLONG;
   if (!usable) return false;
   delays.assign(item->length / 4, 0);
   if (item->value && !delays.empty()) std::memcpy(delays.data(), item->value, delays.size() * 4);

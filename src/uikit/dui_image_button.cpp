@@ -24,8 +24,7 @@ ImageButtonLookValues LookValues(ImageButtonLook look) {
     case ImageButtonLook::Pressed:
       return {ColorToArgb(black, 80), ColorToArgb(white, 80), ColorToArgb(white, 10), ColorToArgb(white, 120), 153};
     case ImageButtonLook::Resting:
-    default:
-      return {ColorToArgb(black, 0), ColorToArgb(white, 0), ColorToArgb(white, 0), ColorToArgb(white, 0), 51};
+    default: return {ColorToArgb(black, 0), ColorToArgb(white, 0), ColorToArgb(white, 0), ColorToArgb(white, 0), 51};
   }
 }
 
@@ -112,8 +111,8 @@ void DuiImageButton::Paint(UINT m, int windowIndex, int controlIndex, int f) {
   }
   KitRect r = GetRect();
   PaintControlsBelow(Kit(), windowIndex, controlIndex, r, fadeAlpha_, f);
-  ImageButtonLayout layout = LayOutImageButton(r, image_.GetHandle() != nullptr, imageAbove_, imageWidth_,
-                                               imageHeight_);
+  ImageButtonLayout layout =
+      LayOutImageButton(r, image_.GetHandle() != nullptr, imageAbove_, imageWidth_, imageHeight_);
   ImageButtonLook look;
   if (UserData() != 0) {
     look = ImageButtonLook::Selected;
@@ -154,24 +153,19 @@ void DuiImageButton::Paint(UINT m, int windowIndex, int controlIndex, int f) {
   lastMessage_ = m;
 }
 
-LRESULT DuiImageButton::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, int windowIndex,
-                                      int controlIndex, int paintFlag) {
+LRESULT DuiImageButton::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, int windowIndex, int controlIndex,
+                                      int paintFlag) {
   switch (message) {
     case WM_DESTROY:
       image_.Dispose();
       font_.Release();
       break;
-    case WM_TIMER:
-      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
-      break;
+    case WM_TIMER: StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_); break;
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      Paint(message, windowIndex, controlIndex, paintFlag);
-      break;
-    default:
-      break;
+    case WM_LBUTTONUP: Paint(message, windowIndex, controlIndex, paintFlag); break;
+    default: break;
   }
   return 0;
 }

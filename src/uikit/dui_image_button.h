@@ -42,7 +42,7 @@ struct ImageButtonOptions {
   int Trimming = 0;
   int HotkeyPrefix = 1;
   int TextEffect = 0;
-  std::optional<bool> Rounded;   // default: the host's frame style is not 0
+  std::optional<bool> Rounded;  // default: the host's frame style is not 0
   bool Enabled = true;
 };
 

@@ -89,8 +89,7 @@ void DuiLabel::Paint(int windowIndex, int controlIndex, int paintFlag) {
   CompleteControlPaint(Kit(), windowIndex, controlIndex, GetRect(), 0, paintFlag, paintFlag != 0 ? 1 : 0);
 }
 
-LRESULT DuiLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex,
-                                int paintFlag) {
+LRESULT DuiLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex, int paintFlag) {
   if (message == WM_PAINT) {
     Paint(windowIndex, controlIndex, paintFlag);
   } else if (message == WM_DESTROY) {

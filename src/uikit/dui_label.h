@@ -18,12 +18,12 @@ struct LabelOptions {
   Argb GradientStart = kNoGradientColour;
   Argb GradientEnd = kNoGradientColour;
   FontArguments Font;
-  int Alignment = 3;             // as DrawTextInRect
-  int FormatFlags = 0x1000;      // no wrapping
+  int Alignment = 3;         // as DrawTextInRect
+  int FormatFlags = 0x1000;  // no wrapping
   int Trimming = 0;
   int HotkeyPrefix = 0;
   int TextEffect = 0;
-  int BorderStyle = 0;           // 0 none, else a DrawBorder style
+  int BorderStyle = 0;  // 0 none, else a DrawBorder style
   bool Enabled = true;
 };
 

@@ -12,8 +12,8 @@ namespace uikit {
 
 void DuiList::PaintRowNow(int row, int state) { PaintRow(GetWindowIndex(), OwnIndex(), row, state); }
 
-LRESULT DuiList::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
-                               int controlIndex, int paintFlag) {
+LRESULT DuiList::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int controlIndex,
+                               int paintFlag) {
   switch (message) {
     case WM_DESTROY:
       font_.Release();
@@ -36,25 +36,20 @@ LRESULT DuiList::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM lP
       hoverRow_ = 0;
       Paint(windowIndex, controlIndex, paintFlag);
       return 0;
-    case WM_MOUSEMOVE:
-      Hover(windowIndex, controlIndex);
-      return 0;
+    case WM_MOUSEMOVE: Hover(windowIndex, controlIndex); return 0;
     case WM_LBUTTONDOWN: {
       const int row = RowAtCursor(windowIndex);
       if (row != currentRow_) PaintRowNow(row, RowPressed);
       return 0;
     }
     case KitNotifyClick:
-    case WM_RBUTTONDOWN:
-      SelectOnClick(message, windowIndex);
-      return 0;
+    case WM_RBUTTONDOWN: SelectOnClick(message, windowIndex); return 0;
     case KitNotifyDisabled:
     case KitNotifyEnabled:
       SetBarEnabled(horizontalBar_, message == KitNotifyEnabled);
       SetBarEnabled(verticalBar_, message == KitNotifyEnabled);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

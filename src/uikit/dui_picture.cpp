@@ -119,8 +119,7 @@ LRESULT DuiPicture::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM
         started_ = true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

@@ -92,7 +92,8 @@ KitRect DuiScrollBar::TrackRect() const { return Layout().track; }
 
 std::optional<KitRect> DuiScrollBar::ThumbRect() const {
   const Cells c = Layout();
-  const float gap = IsHorizontal() ? c.second.x - (c.first.x + c.first.width) : c.second.y - (c.first.y + c.first.height);
+  const float gap =
+      IsHorizontal() ? c.second.x - (c.first.x + c.first.width) : c.second.y - (c.first.y + c.first.height);
   if (gap - thumbLength_ < -kKitTolerance) return std::nullopt;
   const float lead = float(PixelFromPosition(position_));
   if (IsHorizontal()) return KitRect{lead, c.track.y, thumbLength_, c.track.height};
@@ -194,10 +195,8 @@ LRESULT DuiScrollBar::HandleMessage(HWND host, UINT message, WPARAM wParam, LPAR
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      break;
-    default:
-      return 0;
+    case WM_LBUTTONUP: break;
+    default: return 0;
   }
 
   const DuiWindowRecord* record = Kit().Registry.At(windowIndex);
@@ -294,8 +293,8 @@ void DuiScrollBar::DrawArrows(GpGraphics* g, const Cells& c, Argb colour) const 
     const float l = c.first.x + 2;
     const PointF left[6] = {{l, y0}, {l + 4, y0 + 5}, {l + 4, y0 + 3}, {l + 2, y0}, {l + 4, y0 - 3}, {l + 4, y0 - 5}};
     const float rx = c.second.x + c.second.width - 3;
-    const PointF right[6] = {{rx, y0},         {rx - 4, y0 + 5}, {rx - 4, y0 + 3},
-                             {rx - 2, y0},     {rx - 4, y0 - 3}, {rx - 4, y0 - 5}};
+    const PointF right[6] = {{rx, y0},     {rx - 4, y0 + 5}, {rx - 4, y0 + 3},
+                             {rx - 2, y0}, {rx - 4, y0 - 3}, {rx - 4, y0 - 5}};
     DrawGlyph(g, left, colour);
     DrawGlyph(g, right, colour);
     return;

@@ -28,8 +28,8 @@ int DuiTab::Create(KitWindowRef host, int x, int y, int width, int height, const
   spacing_ = 1;
   selected_ = 1;
   const bool visible = options.Visible.value_or(true);
-  DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindScrollOrTab,
-                     visible ? 1 : 0, 1);
+  DuiControl::Create(host, MakeRect(float(x), float(y), float(width), float(height)), KindScrollOrTab, visible ? 1 : 0,
+                     1);
   const DuiWindowRecord* record = HostRecord();
   REAL fontHeight = 0;
   if (record && font_.Get()) GdipGetFontHeight(font_.Get(), record->FrameGraphics, &fontHeight);
@@ -210,12 +210,8 @@ LRESULT DuiTab::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, in
       itemRects_.clear();
       ReleaseStrip();
       return 0;
-    case WM_TIMER:
-      StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_);
-      return 0;
-    case WM_PAINT:
-      Paint(windowIndex, controlIndex, paintFlag);
-      return 0;
+    case WM_TIMER: StepControlFade(Kit(), host, wParam, windowIndex, GetRect(), fadeAlpha_); return 0;
+    case WM_PAINT: Paint(windowIndex, controlIndex, paintFlag); return 0;
     case WM_MOUSEMOVE:
       if (pressed) {
         hovered_ = HitTest(windowIndex);
@@ -240,8 +236,7 @@ LRESULT DuiTab::HandleMessage(HWND host, UINT message, WPARAM wParam, LPARAM, in
     case KitNotifyNextPage:
       if (ItemCount() >= 1) SelectByProgram(IsValidIndex(selected_ + 1) ? selected_ + 1 : 1);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -20,11 +20,13 @@ namespace uikit {
 namespace {
 
 constexpr int kStripTextFlags = 0x1000 | 0x800;  // one line, trailing spaces measured
-constexpr Argb kLightLine = 0x50FFFFFF;  // white, alpha 80
+constexpr Argb kLightLine = 0x50FFFFFF;          // white, alpha 80
 
 enum class OpenSide { Top, Bottom, Left, Right };
 
-void TabLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) { GdipDrawLine(g, pen, x1, y1, x2, y2); }
+void TabLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) {
+  GdipDrawLine(g, pen, x1, y1, x2, y2);
+}
 
 void FramePass(GpGraphics* g, const KitRect& r, Argb colour, float d, OpenSide side) {
   GpPen* pen = CreatePen(colour, 1.0f);
@@ -276,11 +278,13 @@ void DuiTab::DrawItem(int windowIndex, int controlIndex, int item, int look, boo
   OpenSide open = OpenSide::Bottom;
   switch (placement_) {
     case 1:
-      image = {x, y, w, h}, fillRect = {x, y, w, h + 1}, shadeRect = {x + 1, y + 1, w - 2, h - 2}, outline = {x, y, w, h};
+      image = {x, y, w, h}, fillRect = {x, y, w, h + 1}, shadeRect = {x + 1, y + 1, w - 2, h - 2},
+      outline = {x, y, w, h};
       open = OpenSide::Bottom;
       break;
     case 2:
-      image = {x, y + 1, w, h - 1}, fillRect = {x, y - 1, w, h}, shadeRect = {x, y + 1, w, h - 1}, outline = {x, y, w, h};
+      image = {x, y + 1, w, h - 1}, fillRect = {x, y - 1, w, h}, shadeRect = {x, y + 1, w, h - 1},
+      outline = {x, y, w, h};
       open = OpenSide::Top;
       break;
     case 3:
@@ -339,7 +343,7 @@ void DuiTab::DrawFrame(GpGraphics* g) {
     DrawBorder(g, inner, kLightLine);
     return;
   }
-  const OpenSide side = placement_ == 1 ? OpenSide::Top
+  const OpenSide side = placement_ == 1   ? OpenSide::Top
                         : placement_ == 2 ? OpenSide::Bottom
                         : placement_ == 3 ? OpenSide::Left
                                           : OpenSide::Right;
@@ -364,9 +368,15 @@ void DuiTab::DrawEdgeLine(GpGraphics* g, bool selectedInView) {
   const float right = p.x + p.width, bottom = p.y + p.height;
   if (!selectedInView) {
     switch (placement_) {
-      case 1: TabLine(g, dark, p.x + 1, p.y, right - 2, p.y), TabLine(g, light, p.x + 1, p.y + 1, right - 2, p.y + 1); break;
-      case 2: TabLine(g, dark, p.x + 1, s.y, right - 2, s.y), TabLine(g, light, p.x + 1, s.y - 1, right - 2, s.y - 1); break;
-      case 3: TabLine(g, dark, p.x, p.y, p.x, bottom - 2), TabLine(g, light, p.x + 1, p.y + 1, p.x + 1, bottom - 2); break;
+      case 1:
+        TabLine(g, dark, p.x + 1, p.y, right - 2, p.y), TabLine(g, light, p.x + 1, p.y + 1, right - 2, p.y + 1);
+        break;
+      case 2:
+        TabLine(g, dark, p.x + 1, s.y, right - 2, s.y), TabLine(g, light, p.x + 1, s.y - 1, right - 2, s.y - 1);
+        break;
+      case 3:
+        TabLine(g, dark, p.x, p.y, p.x, bottom - 2), TabLine(g, light, p.x + 1, p.y + 1, p.x + 1, bottom - 2);
+        break;
       default:
         TabLine(g, dark, s.x - 1, p.y, s.x - 1, bottom - 2), TabLine(g, light, s.x - 2, p.y + 1, s.x - 2, bottom - 2);
         break;
@@ -375,19 +385,24 @@ void DuiTab::DrawEdgeLine(GpGraphics* g, bool selectedInView) {
     switch (placement_) {
       case 1:
         TabLine(g, dark, s.x, p.y, q.x, p.y), TabLine(g, dark, q.x + q.width - 1, p.y, right - 1, p.y);
-        TabLine(g, light, s.x + 1, p.y + 1, q.x + 1, p.y + 1), TabLine(g, light, q.x + q.width - 2, p.y + 1, right - 2, p.y + 1);
+        TabLine(g, light, s.x + 1, p.y + 1, q.x + 1, p.y + 1),
+            TabLine(g, light, q.x + q.width - 2, p.y + 1, right - 2, p.y + 1);
         break;
       case 2:
         TabLine(g, dark, s.x, s.y, q.x, s.y), TabLine(g, dark, q.x + q.width - 1, s.y, right - 1, s.y);
-        TabLine(g, light, s.x + 1, s.y - 1, q.x + 1, s.y - 1), TabLine(g, light, q.x + q.width - 2, s.y - 1, right - 2, s.y - 1);
+        TabLine(g, light, s.x + 1, s.y - 1, q.x + 1, s.y - 1),
+            TabLine(g, light, q.x + q.width - 2, s.y - 1, right - 2, s.y - 1);
         break;
       case 3:
         TabLine(g, dark, p.x, s.y, p.x, q.y), TabLine(g, dark, p.x, q.y + q.height - 1, p.x, bottom - 1);
-        TabLine(g, light, p.x + 1, s.y + 1, p.x + 1, q.y + 1), TabLine(g, light, p.x + 1, q.y + q.height - 2, p.x + 1, bottom - 2);
+        TabLine(g, light, p.x + 1, s.y + 1, p.x + 1, q.y + 1),
+            TabLine(g, light, p.x + 1, q.y + q.height - 2, p.x + 1, bottom - 2);
         break;
       default:
-        TabLine(g, dark, q.x - 1, s.y, q.x - 1, q.y), TabLine(g, dark, q.x - 1, q.y + q.height - 1, q.x - 1, bottom - 1);
-        TabLine(g, light, q.x - 2, s.y + 1, q.x - 2, q.y + 1), TabLine(g, light, q.x - 2, q.y + q.height - 2, q.x - 2, bottom - 2);
+        TabLine(g, dark, q.x - 1, s.y, q.x - 1, q.y),
+            TabLine(g, dark, q.x - 1, q.y + q.height - 1, q.x - 1, bottom - 1);
+        TabLine(g, light, q.x - 2, s.y + 1, q.x - 2, q.y + 1),
+            TabLine(g, light, q.x - 2, q.y + q.height - 2, q.x - 2, bottom - 2);
         break;
     }
   }

@@ -18,8 +18,8 @@
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_color.h"
 #include "uikit/kit_events.h"
-#include "uikit/kit_window_ref.h"
 #include "uikit/kit_geometry.h"
+#include "uikit/kit_window_ref.h"
 
 namespace uikit {
 
@@ -49,8 +49,8 @@ enum CaptionFlag : int {
 };
 
 // (window handle, message, wParam, lParam); -1 = let the kit or the window's own procedure answer.
-using MessageHookRoutine = std::function<platform::win::LRESULT(
-    platform::win::HWND, platform::win::UINT, platform::win::WPARAM, platform::win::LPARAM)>;
+using MessageHookRoutine = std::function<platform::win::LRESULT(platform::win::HWND, platform::win::UINT,
+                                                                platform::win::WPARAM, platform::win::LPARAM)>;
 
 struct MnemonicEntry {
   int Character = 0;
@@ -59,16 +59,16 @@ struct MnemonicEntry {
 
 // The optional arguments of DuiWindow::Attach; an unset one takes its default.
 struct AttachOptions {
-  std::optional<ColorRef> ThemeColour;    // default: the skin pixel at 85 %
-  std::optional<int> CaptionFlags;        // default: icon, title, close (+ 8, 16 by style)
-  int Alpha = -1;                         // anything but -1 makes the window layered
+  std::optional<ColorRef> ThemeColour;  // default: the skin pixel at 85 %
+  std::optional<int> CaptionFlags;      // default: icon, title, close (+ 8, 16 by style)
+  int Alpha = -1;                       // anything but -1 makes the window layered
   int StretchSkin = 0;
   int FrameStyle = 5;
   int AnimateControls = 1;
   bool FixedSize = false;
   bool NoBackgroundDrag = false;
   int BlendSkinEdges = 1;
-  platform::win::RECT GridCentre{};       // nine-grid centre, used with frame style 1
+  platform::win::RECT GridCentre{};  // nine-grid centre, used with frame style 1
 };
 
 class DuiWindow {
@@ -81,8 +81,7 @@ class DuiWindow {
   KitInstance& Kit() const { return kit_; }
 
   // --- attachment ---
-  void Attach(KitWindowRef window, const std::vector<std::uint8_t>& skinBytes,
-              const AttachOptions& options = {});
+  void Attach(KitWindowRef window, const std::vector<std::uint8_t>& skinBytes, const AttachOptions& options = {});
   void SetUp(platform::win::HWND hwnd, int stretchSkin, int animateControls, int alpha);
   // Sets "addr_wnd" and the record's Owner; returns the kit window procedure.
   platform::win::WNDPROC Register(platform::win::HWND hwnd);
@@ -93,8 +92,8 @@ class DuiWindow {
   DuiWindowRecord* Record() const;
 
   // --- messages ---
-  platform::win::LRESULT WindowProc(platform::win::HWND hwnd, platform::win::UINT message,
-                                    platform::win::WPARAM wParam, platform::win::LPARAM lParam);
+  platform::win::LRESULT WindowProc(platform::win::HWND hwnd, platform::win::UINT message, platform::win::WPARAM wParam,
+                                    platform::win::LPARAM lParam);
   // Writes into hitOut the control index the message concerns, or 0.
   void RouteMouse(platform::win::HWND hwnd, platform::win::UINT message, platform::win::WPARAM wParam,
                   platform::win::LPARAM lParam, int& hitOut);
@@ -189,11 +188,11 @@ class DuiWindow {
   int NoBackgroundDrag = 0;
   int BlendSkinEdges = 1;
   int TrackingLeave = 0;
-  int EffectRunning = 0;  // a show or close effect is playing
+  int EffectRunning = 0;   // a show or close effect is playing
   int CloseRequested = 0;  // a close that arrived during the show effect
 
-  ControlCallback OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp, OnClick, OnRightDown, OnRightUp,
-      OnDoubleClick, OnFocusGained, OnFocusLost;
+  ControlCallback OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp, OnClick, OnRightDown, OnRightUp, OnDoubleClick,
+      OnFocusGained, OnFocusLost;
   SizedCallback OnSized;
   // The key filters (the names OnKeyDown, OnKeyUp and OnChar are the handlers above).
   KeyCallback OnKeyDownRoutine, OnKeyUpRoutine, OnCharRoutine;
@@ -238,16 +237,16 @@ platform::win::LRESULT KitWindowProc(platform::win::HWND hwnd, platform::win::UI
 // The hook first (its result wins unless -1), then the fixed result, then the old procedure.
 platform::win::LRESULT PassMessageOn(platform::win::HWND hwnd, platform::win::UINT message,
                                      platform::win::WPARAM wParam, platform::win::LPARAM lParam,
-                                     std::optional<platform::win::LRESULT> fixedResult,
-                                     const MessageHookRoutine& hook, platform::win::WNDPROC oldProc);
+                                     std::optional<platform::win::LRESULT> fixedResult, const MessageHookRoutine& hook,
+                                     platform::win::WNDPROC oldProc);
 
 // Delivers a message to one control: its HandleMessage, then the first routine
 // hooked on that message. Bit 0 of options forces delivery to a disabled or
 // hidden control. 0 when not delivered.
 platform::win::LRESULT DispatchControlMessage(KitInstance& kit, int windowIndex, int controlIndex,
                                               platform::win::HWND hwnd, platform::win::UINT message,
-                                              platform::win::WPARAM wParam, platform::win::LPARAM lParam,
-                                              int paintFlag, int options = 0);
+                                              platform::win::WPARAM wParam, platform::win::LPARAM lParam, int paintFlag,
+                                              int options = 0);
 
 // Topmost enabled control containing the packed point; writes its id into idOut.
 int HitTestControl(KitInstance& kit, int windowIndex, platform::win::LPARAM point, int* idOut = nullptr);
@@ -281,8 +280,8 @@ void SetRoundRegion(platform::win::HWND hwnd, int width, int height, int margin,
 void DrawNinePatch(platform::gdip::GpGraphics* g, platform::gdip::GpImage* image, const KitRect& dest,
                    const KitRect& centre);
 // Skin of a layered window, clipped to the frame's rounded outline.
-void DrawSkinLayered(platform::gdip::GpGraphics* g, const DuiImage& skin, const KitRect& r, int clipCorner,
-                     Argb fill, int stretch, const platform::gdip::GpImageAttributes* attributes, int blendEdges);
+void DrawSkinLayered(platform::gdip::GpGraphics* g, const DuiImage& skin, const KitRect& r, int clipCorner, Argb fill,
+                     int stretch, const platform::gdip::GpImageAttributes* attributes, int blendEdges);
 KitRect RectToRectF(const platform::win::RECT& r);
 
 }  // namespace uikit

@@ -1,13 +1,13 @@
 // Composition of a kit window into its buffers and the presentation on screen.
+#include <QWidget>
+#include <algorithm>
+
 #include "uikit/caption_button.h"
 #include "uikit/draw_primitives.h"
 #include "uikit/dui_picture.h"
 #include "uikit/dui_window.h"
 #include "uikit/kit_instance.h"
 #include "uikit/sizing_border.h"
-
-#include <QWidget>
-#include <algorithm>
 
 using namespace platform::win;
 using namespace platform::gdip;
@@ -48,8 +48,7 @@ int DuiWindow::Margin() const {
   return record && IsZoomed(record->Hwnd) ? 0 : 5;
 }
 
-bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optional<ColorRef> themeColour,
-                        bool fadeIn) {
+bool DuiWindow::Compose(const std::vector<std::uint8_t>* skinBytes, std::optional<ColorRef> themeColour, bool fadeIn) {
   DuiWindowRecord* record = Record();
   if (!record || !record->WindowDC) return false;
   Composing = 1;
@@ -216,7 +215,9 @@ void DrawNinePatch(GpGraphics* g, GpImage* image, const KitRect& d, const KitRec
   const float IW = float(iw), IH = float(ih);
   const float RW = IW - c.x - c.width, BH = IH - c.y - c.height;
   const float MW = d.width - c.x - RW, MH = d.height - c.y - BH;
-  struct Cell { float dx, dy, dw, dh, sx, sy, sw, sh; };
+  struct Cell {
+    float dx, dy, dw, dh, sx, sy, sw, sh;
+  };
   const Cell cells[] = {
       {d.x, d.y, c.x, c.y, 0, 0, c.x, c.y},
       {d.x + c.x, d.y, MW, c.y, c.x, 0, c.width, c.y},

@@ -43,8 +43,7 @@ bool TakeOutRecord(KitInstance& kit, int windowIndex, int controlId, bool sendDe
     if (window->TooltipWindow && control->Object && control->Object->ToolRegistered())
       KitTooltip(window->TooltipWindow).RemoveTool(record->Hwnd, controlId);
   }
-  if (sendDestroy)
-    DispatchControlMessage(kit, windowIndex, position, record->Hwnd, WM_DESTROY, 0, 0, 1, 0);
+  if (sendDestroy) DispatchControlMessage(kit, windowIndex, position, record->Hwnd, WM_DESTROY, 0, 0, 1, 0);
   // The destroy handler may have changed the list; find the control again.
   const int now = kit.Registry.ControlIndexById(windowIndex, controlId);
   if (now == 0) return true;
@@ -96,8 +95,7 @@ void DuiWindow::Detach(HWND hwnd) {
     return;
   }
   // Top of the z-order first; the window is going away, so no repaints.
-  while (!record->Controls.empty())
-    TakeOutRecord(kit_, WindowIndex, record->Controls.back().Id, true, false);
+  while (!record->Controls.empty()) TakeOutRecord(kit_, WindowIndex, record->Controls.back().Id, true, false);
 
   DuiWindowRecord copy = std::move(*record);
   if (copy.Hwnd == hwnd) {

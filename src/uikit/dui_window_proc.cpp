@@ -192,30 +192,18 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam == 0) return 1;
       if (IsIconic(hwnd)) return PassOn(hwnd, message, wParam, lParam);
       return 0;
-    case WM_KEYDOWN:
-      OnKeyDown(hwnd, int(wParam), lParam);
-      return PassOn(hwnd, message, wParam, lParam);
-    case WM_KEYUP:
-      OnKeyUp(hwnd, int(wParam), lParam);
-      return PassOn(hwnd, message, wParam, lParam);
-    case WM_CHAR:
-      OnChar(hwnd, int(wParam), lParam);
-      return PassOn(hwnd, message, wParam, lParam);
-    case WM_SYSKEYDOWN:
-      OnSysKeyDown(hwnd, int(wParam), lParam);
-      return PassOn(hwnd, message, wParam, lParam);
-    case WM_COMMAND:
-      SendMessage(hwnd, WM_SYSCOMMAND, wParam, 0);
-      return PassOn(hwnd, message, wParam, lParam);
+    case WM_KEYDOWN: OnKeyDown(hwnd, int(wParam), lParam); return PassOn(hwnd, message, wParam, lParam);
+    case WM_KEYUP: OnKeyUp(hwnd, int(wParam), lParam); return PassOn(hwnd, message, wParam, lParam);
+    case WM_CHAR: OnChar(hwnd, int(wParam), lParam); return PassOn(hwnd, message, wParam, lParam);
+    case WM_SYSKEYDOWN: OnSysKeyDown(hwnd, int(wParam), lParam); return PassOn(hwnd, message, wParam, lParam);
+    case WM_COMMAND: SendMessage(hwnd, WM_SYSCOMMAND, wParam, 0); return PassOn(hwnd, message, wParam, lParam);
     case WM_SYSCOMMAND:
       if (OnSystemCommand) {
         const SystemCommandCallback copy = OnSystemCommand;
         if (copy(SystemCommandOf(wParam))) return 0;
       }
       return PassOn(hwnd, message, wParam, lParam);
-    case WM_TIMER:
-      OnTimer(hwnd, wParam, lParam);
-      return PassOn(hwnd, message, wParam, lParam);
+    case WM_TIMER: OnTimer(hwnd, wParam, lParam); return PassOn(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       if (!(TrackingLeave & 1)) {
         TRACKMOUSEEVENT track;
@@ -248,9 +236,7 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (hit != 0) CallControlEvent(OnMouseUp, hit);
       return PassOn(hwnd, message, wParam, lParam);
     }
-    case WM_LBUTTONDBLCLK:
-      SendMessage(hwnd, WM_LBUTTONDOWN, WPARAM(KitMarker), lParam);
-      return 0;
+    case WM_LBUTTONDBLCLK: SendMessage(hwnd, WM_LBUTTONDOWN, WPARAM(KitMarker), lParam); return 0;
     case WM_RBUTTONDOWN: {
       int hit = 0;
       RouteMouse(hwnd, message, wParam, lParam, hit);
@@ -266,9 +252,7 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (hit != 0) CallControlEvent(OnRightUp, hit);
       return PassOn(hwnd, message, wParam, lParam);
     }
-    case WM_MOUSEWHEEL:
-      OnMouseWheel(hwnd, message, wParam, lParam);
-      return PassOn(hwnd, message, wParam, lParam);
+    case WM_MOUSEWHEEL: OnMouseWheel(hwnd, message, wParam, lParam); return PassOn(hwnd, message, wParam, lParam);
     case WM_MOUSELEAVE:
       TrackingLeave = 0;
       if (HoverIndex != 0) {
@@ -277,14 +261,10 @@ LRESULT DuiWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       ReleaseCapture();
       return PassOn(hwnd, message, wParam, lParam);
-    case KitMsgSetMnemonic:
-      return SetMnemonic(int(wParam), int(lParam));
-    case KitMsgGetSkinImage:
-      return reinterpret_cast<LRESULT>(Skin.GetHandle());
-    case KitMsgGetThemeColour:
-      return LRESULT(ThemeColour);
-    default:
-      return PassOn(hwnd, message, wParam, lParam);
+    case KitMsgSetMnemonic: return SetMnemonic(int(wParam), int(lParam));
+    case KitMsgGetSkinImage: return reinterpret_cast<LRESULT>(Skin.GetHandle());
+    case KitMsgGetThemeColour: return LRESULT(ThemeColour);
+    default: return PassOn(hwnd, message, wParam, lParam);
   }
 }
 

@@ -31,11 +31,11 @@ enum DuiKind : int {
 // The host window's entry for one control.
 struct DuiControlRecord {
   platform::win::HWND HostWindow = nullptr;
-  KitRect Rect;                   // the host's copy, kept equal to the control's by Move
+  KitRect Rect;  // the host's copy, kept equal to the control's by Move
   int Id = 0;
-  DuiControl* Object = nullptr;   // the host reaches the control and its HandleMessage here
+  DuiControl* Object = nullptr;  // the host reaches the control and its HandleMessage here
   int Kind = 0;
-  int Enabled = 0;                // bit 0: painted, hit-tested, receives ordinary messages
+  int Enabled = 0;  // bit 0: painted, hit-tested, receives ordinary messages
   int Focusable = 0;
 };
 
@@ -45,7 +45,7 @@ struct DuiWindowRecord {
   DuiWindow* Owner = nullptr;
   int AnimateControls = 1;
   int StretchSkin = 0;
-  int Alpha = -1;                    // -1: not layered
+  int Alpha = -1;  // -1: not layered
   platform::win::HWND Hwnd = nullptr;
   platform::win::HDC WindowDC = nullptr;
   platform::win::HDC LayerDC = nullptr;

@@ -59,8 +59,7 @@ platform::win::LRESULT KitDefWindowProc(platform::win::HWND, platform::win::UINT
 
 // Fonts in pixel units. A typeface that does not exist falls back to the
 // typeface of the instance's default font; null when neither exists.
-platform::gdip::GpFont* CreateFontByName(const KitInstance& kit, const std::string& typeface, float size,
-                                         int style);
+platform::gdip::GpFont* CreateFontByName(const KitInstance& kit, const std::string& typeface, float size, int style);
 std::string GetFontFamilyName(platform::gdip::GpFont* font);
 // "宋体", else the face name of the system caption font ("Tahoma" counting as "宋体").
 platform::gdip::GpFont* CreateDefaultKitFont();

@@ -39,7 +39,7 @@ struct MessageBoxSession {
   HWND owner = nullptr;
   int result = MbCancel;
   QEventLoop* loop = nullptr;  // the box's wait, while it runs
-  int width = 0, height = 0;  // the size the buttons were placed for
+  int width = 0, height = 0;   // the size the buttons were placed for
 };
 
 struct OpenBox {
@@ -76,8 +76,7 @@ void PlaceMessageBoxButtons(MessageBoxSession& session, int w, int h) {
   session.height = h;
   const MessageBoxLook& look = session.look;
   for (int i = 0; i < 3; ++i)
-    if (session.buttons[i]->GetId() != 0)
-      session.buttons[i]->Move(w - look.PlaceOffsets[i], h - look.PlaceBottom);
+    if (session.buttons[i]->GetId() != 0) session.buttons[i]->Move(w - look.PlaceOffsets[i], h - look.PlaceBottom);
 }
 
 void ChooseButton(MessageBoxSession& session, DuiControl* button) {
@@ -198,7 +197,8 @@ void AskHandler(MessageBoxSession& session, const std::string& text, const std::
   request.text = text;
   request.title = title;
   request.style = buttonSet;
-  for (const MessageBoxButtonDefinition& definition : MessageBoxButtons(buttonSet)) request.choices.push_back(definition.Caption);
+  for (const MessageBoxButtonDefinition& definition : MessageBoxButtons(buttonSet))
+    request.choices.push_back(definition.Caption);
   request.owner = session.owner ? WidgetFromWindow(session.owner) : nullptr;
   const std::optional<platform::forms::ModalAnswer> answer = platform::forms::AskModalHandler(request);
   if (!answer) return;
@@ -254,8 +254,8 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   auto session = std::make_unique<MessageBoxSession>(kit);
   session->owner = owner;
   int W = kBoxWidth, H = kBoxHeight;
-  KitRect label = iconType != 0 ? KitRect{85, 43, float(W - 120), float(H - 100)}
-                                : KitRect{30, 43, float(W - 60), float(H - 100)};
+  KitRect label =
+      iconType != 0 ? KitRect{85, 43, float(W - 120), float(H - 100)} : KitRect{30, 43, float(W - 60), float(H - 100)};
   const MessageBoxLook& look = session->look;
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   session->box = CreateWindowEx(WS_EX_TOPMOST | WS_EX_APPWINDOW, kit.Settings().MessageBoxClass.c_str(), title.c_str(),
@@ -268,9 +268,8 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
 
   DuiWindow& window = session->window;
   MessageBoxSession& s = *session;
-  window.SetOnPaintBackground([box, inset = look.LineInset](GpGraphics* g, int w, int h) {
-    PaintMessageBoxFace(box, g, w, h, inset);
-  });
+  window.SetOnPaintBackground(
+      [box, inset = look.LineInset](GpGraphics* g, int w, int h) { PaintMessageBoxFace(box, g, w, h, inset); });
   window.SetOnSized([&s](int w, int h) { PlaceMessageBoxButtons(s, w, h); });
   AttachOptions options;
   options.ThemeColour = kBoxTheme;

@@ -18,7 +18,7 @@ struct MessageBoxLook {
   int CreateBottom;
   int PlaceOffsets[3];
   int PlaceBottom;
-  float LineInset;       // the line above the buttons runs from here to w - this
+  float LineInset;  // the line above the buttons runs from here to w - this
   bool CopyOwnerIcon;
   bool BeepAlways;       // beeps for an icon even when the caller asked for silence
   bool EscAlwaysCloses;  // also with no button holding the focus

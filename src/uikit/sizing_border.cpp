@@ -25,10 +25,14 @@ int SizingEdgeCode(int x, int y, int width, int height) {
 
 int SizingCursorId(int edgeCode) {
   switch (edgeCode) {
-    case 4: case 8: return kIdcSizeNwse;
-    case 5: case 7: return kIdcSizeNesw;
-    case 3: case 6: return kIdcSizeNs;
-    case 1: case 2: return kIdcSizeWe;
+    case 4:
+    case 8: return kIdcSizeNwse;
+    case 5:
+    case 7: return kIdcSizeNesw;
+    case 3:
+    case 6: return kIdcSizeNs;
+    case 1:
+    case 2: return kIdcSizeWe;
     default: return 0;
   }
 }

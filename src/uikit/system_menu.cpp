@@ -21,12 +21,9 @@ QMenu* ShowSystemMenu(HWND hwnd, int screenX, int screenY) {
     bool enabled;
   };
   const Item items[] = {
-      {"还原(&R)", SC_RESTORE, zoomed || iconic},
-      {"移动(&M)", SC_MOVE, !zoomed},
-      {"大小(&S)", SC_SIZE, sizeable && !zoomed},
-      {"最小化(&N)", SC_MINIMIZE, !iconic},
-      {"最大化(&X)", SC_MAXIMIZE, !zoomed},
-      {"关闭(&C)", SC_CLOSE, true},
+      {"还原(&R)", SC_RESTORE, zoomed || iconic}, {"移动(&M)", SC_MOVE, !zoomed},
+      {"大小(&S)", SC_SIZE, sizeable && !zoomed}, {"最小化(&N)", SC_MINIMIZE, !iconic},
+      {"最大化(&X)", SC_MAXIMIZE, !zoomed},       {"关闭(&C)", SC_CLOSE, true},
   };
   for (const Item& item : items) {
     if (item.command == SC_CLOSE) menu->addSeparator();

@@ -47,8 +47,7 @@ void DrawTextInRect(const KitRect& rect, GpGraphics* g, const std::string& text,
     if (MeasureString(g, text, font, format.Handle(), KitRect{}, measured)) r = CentreVertically(r, measured.height);
   }
   if (effect != EffectNone) {
-    const Argb shade =
-        effectColour && *effectColour != Argb(-1) ? *effectColour : AutomaticEffectColour(colour);
+    const Argb shade = effectColour && *effectColour != Argb(-1) ? *effectColour : AutomaticEffectColour(colour);
     if (effect == EffectShadowUpLeft || effect == EffectShadowDownRight) {
       KitRect moved = r;
       const float d = effect == EffectShadowUpLeft ? -1.0f : 1.0f;

@@ -147,18 +147,10 @@ void DrawWipeFrame(KitInstance& kit, int windowIndex, HDC frameDC, int w, int h,
   for (int i = 1; i <= n; ++i) {
     const BLENDFUNCTION blend = ConstantAlpha(WipeStripAlpha(alpha, n, i));
     switch (effect) {
-      case CloseEffectWipeRight:
-        AlphaBlend(frameDC, w - i, 0, 1, h, record->LayerDC, w - i, 0, 1, h, blend);
-        break;
-      case CloseEffectWipeLeft:
-        AlphaBlend(frameDC, i, 0, 1, h, record->LayerDC, i, 0, 1, h, blend);
-        break;
-      case CloseEffectWipeDown:
-        AlphaBlend(frameDC, 0, h - i, w, 1, record->LayerDC, 0, h - i, w, 1, blend);
-        break;
-      default:
-        AlphaBlend(frameDC, 0, i, w, 1, record->LayerDC, 0, i, w, 1, blend);
-        break;
+      case CloseEffectWipeRight: AlphaBlend(frameDC, w - i, 0, 1, h, record->LayerDC, w - i, 0, 1, h, blend); break;
+      case CloseEffectWipeLeft: AlphaBlend(frameDC, i, 0, 1, h, record->LayerDC, i, 0, 1, h, blend); break;
+      case CloseEffectWipeDown: AlphaBlend(frameDC, 0, h - i, w, 1, record->LayerDC, 0, h - i, w, 1, blend); break;
+      default: AlphaBlend(frameDC, 0, i, w, 1, record->LayerDC, 0, i, w, 1, blend); break;
     }
   }
   PresentLayeredWindow(record->Hwnd, frameDC, w, h);

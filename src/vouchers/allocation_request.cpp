@@ -33,8 +33,7 @@ bool PrepareAllocationWork(const core::UnitBooks& place, const AllocationShared&
   const std::string work = AllocationWorkPath(place, shared.account);
   if (platform::FileExists(work)) return true;
   const std::string ledgerPath = place.AllocationLedger(shared.account);
-  const std::string source =
-      platform::FileExists(ledgerPath) ? ledgerPath : place.AllocationStructure(shared.account);
+  const std::string source = platform::FileExists(ledgerPath) ? ledgerPath : place.AllocationStructure(shared.account);
   const core::ScopedTable ledger = place.Open(source);
   if (!ledger) return false;
   const VoucherId id{shared.year, shared.month, shared.number};

@@ -15,7 +15,6 @@
 
 namespace vouchers {
 
-
 std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::string& account) {
   std::vector<std::string> names;
   const core::ScopedTable schemes = place.Open(place.AllocationSchemes());
@@ -77,9 +76,12 @@ std::string SaveScheme(const core::UnitBooks& place, const std::string& account,
   {
     const core::ScopedTable table = place.Open(place.AllocationSchemes());
     const platform::TableHandle h = *table;
-    bool ok = h != 0 && platform::TableDeleteWhere(h, [&](const platform::Record& r) {
-                return r.Text("总账科目") == account && r.Text("方案名称") == name;
-              }) && platform::TablePurge(h);
+    bool ok = h != 0 &&
+              platform::TableDeleteWhere(h,
+                                         [&](const platform::Record& r) {
+                                           return r.Text("总账科目") == account && r.Text("方案名称") == name;
+                                         }) &&
+              platform::TablePurge(h);
     for (const auto& [column, ratio] : rows)
       ok = ok && platform::TableAppendRecord(h, {platform::Value(account), platform::Value(name),
                                                  platform::Value(column), platform::Value(ratio)});

@@ -8,7 +8,8 @@
 namespace vouchers {
 
 bool IsFileSafeAccount(const std::string& account) {
-  return !account.empty() && account.find_first_of("/\\") == std::string::npos && account.find("..") == std::string::npos;
+  return !account.empty() && account.find_first_of("/\\") == std::string::npos &&
+         account.find("..") == std::string::npos;
 }
 
 std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account) {
@@ -46,9 +47,8 @@ bool MoveApportioning(const core::UnitBooks& place, const std::string& account, 
          return core::ReadWholeNumber(r, "年") == id.year && core::ReadWholeNumber(r, "月") == id.month &&
                 IsLineRow(r, lineNo);
        });
-  ok = ok && platform::TableSetFieldsWhere(
-                 ledger, [before](const platform::Record& r) { return r.Number() > before; },
-                 {{"号", platform::Value(id.number)}});
+  ok = ok && platform::TableSetFieldsWhere(ledger, [before](const platform::Record& r) { return r.Number() > before; },
+                                           {{"号", platform::Value(id.number)}});
   return ledgerTable.Close() && ok;
 }
 

@@ -14,7 +14,7 @@ namespace vouchers {
 // path separator, a parent reference): such an account has no tables.
 bool IsFileSafeAccount(const std::string& account);
 
-std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account);    // "lspz.edb"
+std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account);  // "lspz.edb"
 
 // Whether a row is the apportioning of line `lineNo` (its 行次 read as a whole
 // number); FindLineRow makes the first such row current, false when none is.

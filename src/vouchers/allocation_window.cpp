@@ -244,8 +244,7 @@ void OpenAllocationWindow(const core::UnitBooks& place, const AllocationShared& 
   form->On("按钮2", EventKind::Click, [window](Event&) { window->Save(); });
   form->On(kSchemeCombo, EventKind::DropDown, [window](Event&) { window->FillSchemes(); });
   form->On(kAllocationGrid, EventKind::Change, [window](Event& e) { window->CellEdited(e.row, e.column); });
-  form->On("按钮3", EventKind::Click,
-           [window](Event&) { OpenSchemeEditor(window->place, window->shared.account); });
+  form->On("按钮3", EventKind::Click, [window](Event&) { OpenSchemeEditor(window->place, window->shared.account); });
   RunModal(form);
 }
 

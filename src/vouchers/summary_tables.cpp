@@ -19,7 +19,6 @@ namespace vouchers {
 
 using platform::FieldType;
 
-
 namespace {
 
 std::vector<std::string> PostingFieldNames() {
@@ -48,9 +47,14 @@ SummaryPosting PostingFromRecord(const platform::Record& r) {
 }
 
 std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
-  return {platform::Value(p.year),   platform::Value(p.month),       platform::Value(p.day),
-          platform::Value(p.number), platform::FieldValue{p.memo},   platform::FieldValue{p.account},
-          platform::Value(p.debit.ToDouble()), platform::Value(p.credit.ToDouble()),
+  return {platform::Value(p.year),
+          platform::Value(p.month),
+          platform::Value(p.day),
+          platform::Value(p.number),
+          platform::FieldValue{p.memo},
+          platform::FieldValue{p.account},
+          platform::Value(p.debit.ToDouble()),
+          platform::Value(p.credit.ToDouble()),
           platform::FieldValue{p.direction}};
 }
 
@@ -224,9 +228,9 @@ std::optional<bool> Stored(platform::TableHandle h, const SummaryKey& key) {
 }
 
 bool RemoveStored(platform::TableHandle h, const SummaryKey& key) {
-  return platform::TableDeleteWhere(h, [&](const platform::Record& r) {
-           return SameKey(r, key.year, key.month, key.number);
-         }) && platform::TablePurge(h);
+  return platform::TableDeleteWhere(
+             h, [&](const platform::Record& r) { return SameKey(r, key.year, key.month, key.number); }) &&
+         platform::TablePurge(h);
 }
 
 // Runs `change` over the open posting table in one table transaction, kept

@@ -16,7 +16,6 @@
 
 namespace vouchers {
 
-
 // Creates an empty "zzk.edb" with the voucher table's password when it is
 // missing; false when it cannot (the reason in platform::TableLastError()).
 bool EnsurePostingTable(const core::UnitBooks& place);

@@ -112,7 +112,9 @@ constexpr core::OverlayShape kSummaryEditorShape{0, 1, 2, true};
 class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
  public:
   SummaryWindow(Form* form, SummaryWindowContext context)
-      : form_(form), context_(std::move(context)), boxes_(*form, kSummaryEditor, SummaryBoxList(), kSummaryEditorShape) {}
+      : form_(form),
+        context_(std::move(context)),
+        boxes_(*form, kSummaryEditor, SummaryBoxList(), kSummaryEditorShape) {}
 
   void Wire();
   SummarySurface Surface();

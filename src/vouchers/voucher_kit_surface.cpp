@@ -1,9 +1,8 @@
 #include "voucher_kit_surface.h"
 
+#include <QWidget>
 #include <cstdint>
 #include <vector>
-
-#include <QWidget>
 
 #include "core/kit_form_surface.h"
 #include "core/kit_period_boxes.h"
@@ -15,8 +14,8 @@
 #include "uikit/dui_list.h"
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
-#include "uikit/kit_events.h"
 #include "uikit/kit_color.h"
+#include "uikit/kit_events.h"
 #include "uikit/kit_input.h"
 #include "vouchers/voucher_window.h"
 
@@ -143,8 +142,7 @@ void VoucherKitSurface::ShowListRows(const std::string& name, const std::vector<
 }
 
 void VoucherKitSurface::Place(const std::string& name, const LayoutRect& place) {
-  if (auto it = twins_.find(name); it != twins_.end())
-    it->second->Move(place.x, place.y, place.width, place.height);
+  if (auto it = twins_.find(name); it != twins_.end()) it->second->Move(place.x, place.y, place.width, place.height);
 }
 
 void VoucherKitSurface::LayOut(int width, const VoucherWindowLayout& layout) {

@@ -21,7 +21,8 @@ VoucherWindowLayout LayoutVoucherWindow(int windowWidth, const LayoutRect& grid)
   for (int i = 0; i < 6; ++i) l.imageButtonX[i] = windowWidth - 390 + 62 * i;
   for (int i = 0; i < 4; ++i) l.buttonX[i] = 16 + 80 * i;
 
-  const std::array<int, 6> widths{kYearEditWidth, kLabelWidth, kSmallEditWidth, kLabelWidth, kSmallEditWidth, kLabelWidth};
+  const std::array<int, 6> widths{kYearEditWidth, kLabelWidth,     kSmallEditWidth,
+                                  kLabelWidth,    kSmallEditWidth, kLabelWidth};
   int rowWidth = 0;
   for (int w : widths) rowWidth += w;
   int x = (grid.x + grid.width - rowWidth) / 2;

@@ -22,13 +22,31 @@ std::uint32_t ColourOfKind(const std::string& kind) {
 }
 
 std::vector<platform::FieldValue> LineToValues(const VoucherLine& l) {
-  return {Value(l.year),          Value(l.month),          Value(l.day),          Value(l.number),
-          Value(l.lineNo),        Value(l.kind),           Value(l.narration),    Value(l.account),
-          Value(l.bookedAccount), Value(l.detailAccount),  Value(l.debit.ToDouble()),
-          Value(l.credit.ToDouble()), Value(l.direction),  Value(l.spare1.ToDouble()),
-          Value(l.spare2.ToDouble()), Value(l.attachments), Value(l.chief),        Value(l.cashier),
-          Value(l.reviewer),      Value(l.maker),          Value(l.balance.ToDouble()),
-          Value(l.reconciliation), Value(l.documentNumber), Value(l.payrollSet),   Value(l.generated)};
+  return {Value(l.year),
+          Value(l.month),
+          Value(l.day),
+          Value(l.number),
+          Value(l.lineNo),
+          Value(l.kind),
+          Value(l.narration),
+          Value(l.account),
+          Value(l.bookedAccount),
+          Value(l.detailAccount),
+          Value(l.debit.ToDouble()),
+          Value(l.credit.ToDouble()),
+          Value(l.direction),
+          Value(l.spare1.ToDouble()),
+          Value(l.spare2.ToDouble()),
+          Value(l.attachments),
+          Value(l.chief),
+          Value(l.cashier),
+          Value(l.reviewer),
+          Value(l.maker),
+          Value(l.balance.ToDouble()),
+          Value(l.reconciliation),
+          Value(l.documentNumber),
+          Value(l.payrollSet),
+          Value(l.generated)};
 }
 
 VoucherLine LineFromRecord(const platform::Record& r) {

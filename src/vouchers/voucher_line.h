@@ -26,15 +26,15 @@ struct VoucherLine {
   int month = 0;
   int day = 0;
   int number = 0;
-  int lineNo = 0;              // 行次
-  std::string kind;            // 颜色
-  std::string narration;       // 摘要
-  std::string account;         // 总账科目; empty on a detail line
-  std::string bookedAccount;   // 核算科目
-  std::string detailAccount;   // 明细科目
+  int lineNo = 0;             // 行次
+  std::string kind;           // 颜色
+  std::string narration;      // 摘要
+  std::string account;        // 总账科目; empty on a detail line
+  std::string bookedAccount;  // 核算科目
+  std::string detailAccount;  // 明细科目
   core::Money debit;
   core::Money credit;
-  std::string direction;       // 方向 "真"/"假"; empty: the row is no line
+  std::string direction;  // 方向 "真"/"假"; empty: the row is no line
   core::Money spare1;
   core::Money spare2;
   int attachments = 0;
@@ -43,12 +43,12 @@ struct VoucherLine {
   std::string reviewer;
   std::string maker;
   core::Money balance;
-  std::string reconciliation;  // 对账信息
-  std::string documentNumber;  // 单据编号
-  std::string payrollSet;      // 工资结构
-  bool generated = false;      // 自动生成
+  std::string reconciliation;                    // 对账信息
+  std::string documentNumber;                    // 单据编号
+  std::string payrollSet;                        // 工资结构
+  bool generated = false;                        // 自动生成
   std::uint32_t amountColour = kOrdinaryColour;  // grid only, not stored
-  bool fromStore = false;  // read from the tables, not picked since (grid only)
+  bool fromStore = false;                        // read from the tables, not picked since (grid only)
   // A text typed into the 借方 or 贷方 cell that is no amount to store (grid
   // only): the cell shows it, its amount above is 0 (left out of the sums), and
   // the voucher is not written until the cell is mended.

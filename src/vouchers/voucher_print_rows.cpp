@@ -21,7 +21,8 @@ std::string SettingsFile(const std::string& unitFolder) { return unitFolder + "/
 
 }  // namespace
 
-std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun run, const printing::LayoutFields& layout) {
+std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun run,
+                                                              const printing::LayoutFields& layout) {
   using T = printing::ReportTemplate;
   const bool skyBlue = layout.size() > printing::kRulingColour && layout[printing::kRulingColour] == "0";
   if (run == VoucherPrintRun::Single) return skyBlue ? T::Voucher1 : T::Voucher2;
@@ -35,7 +36,8 @@ std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun ru
   }
 }
 
-StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place, const std::function<bool(const VoucherLine&)>& chosen) {
+StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place,
+                                      const std::function<bool(const VoucherLine&)>& chosen) {
   StoredPrintLines out;
   const core::ScopedTable table = place.Open(place.VoucherLines());
   if (!table) return out;
@@ -53,7 +55,8 @@ bool InVoucher(const VoucherLine& line, const VoucherId& id) {
 }
 
 bool InMonthSpan(const VoucherLine& line, double year, double firstMonth, double lastMonth) {
-  return Near(line.year, year) && line.month >= firstMonth - kPrintTolerance && line.month <= lastMonth + kPrintTolerance;
+  return Near(line.year, year) && line.month >= firstMonth - kPrintTolerance &&
+         line.month <= lastMonth + kPrintTolerance;
 }
 
 std::vector<std::string> VoucherPrintRecord(const VoucherLine& line) {
@@ -93,7 +96,8 @@ printing::LayoutFields VoucherPrintLayout(const std::string& unitFolder) {
 
 BatchRefusal CheckPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth) {
   if (year.empty() || firstMonth.empty() || lastMonth.empty()) return {"没有选择年月日期", 16};
-  if (platform::ToNumber(firstMonth) - platform::ToNumber(lastMonth) > kPrintTolerance) return {"月份填列错误，请修改", 16};
+  if (platform::ToNumber(firstMonth) - platform::ToNumber(lastMonth) > kPrintTolerance)
+    return {"月份填列错误，请修改", 16};
   return {};
 }
 

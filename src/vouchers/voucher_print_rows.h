@@ -32,12 +32,13 @@ std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun ru
 
 // The stored lines a print reads, in the voucher table's order.
 struct StoredPrintLines {
-  bool opened = false;   // the voucher table could be read
+  bool opened = false;           // the voucher table could be read
   std::size_t tableRecords = 0;  // every record of the table, chosen or not
-  VoucherLines lines;    // the chosen ones
+  VoucherLines lines;            // the chosen ones
 };
 
-StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place, const std::function<bool(const VoucherLine&)>& chosen);
+StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place,
+                                      const std::function<bool(const VoucherLine&)>& chosen);
 
 // Choices of lines.
 bool InVoucher(const VoucherLine& line, const VoucherId& id);
@@ -46,7 +47,7 @@ bool InMonthSpan(const VoucherLine& line, double year, double firstMonth, double
 
 // The detail fields the templates declare, in record order (positions 1 to 14).
 inline constexpr const char* kVoucherPrintFields[14] = {"摘要", "总账科目", "明细科目", "借方金额", "贷方金额",
-                                                        "附件", "会计主管", "出纳", "审核", "制单",
+                                                        "附件", "会计主管", "出纳",     "审核",     "制单",
                                                         "号",   "年",       "月",       "日"};
 
 // The texts of a line's fields 1 to 14. An account line ("真") that heads

@@ -30,8 +30,8 @@ using SummaryLines = std::vector<SummaryLine>;
 struct SummaryPosting {
   int year = 0;
   int month = 0;
-  int day = 0;      // day of the month the summary was computed on
-  int number = 0;   // 汇总号
+  int day = 0;          // day of the month the summary was computed on
+  int number = 0;       // 汇总号
   std::string memo;     // 摘要: SummaryMemo
   std::string account;  // 总账科目
   core::Money debit;
@@ -54,9 +54,9 @@ bool IsBlankPosting(const SummaryPosting& posting);
 
 // The boxes of the summary window as typed.
 struct SummaryRequest {
-  std::string year, month;         // 年度, 月份
-  std::string first, last;         // 从第 .. 号 到第 .. 号
-  std::string summaryNumber;       // 汇总号
+  std::string year, month;             // 年度, 月份
+  std::string first, last;             // 从第 .. 号 到第 .. 号
+  std::string summaryNumber;           // 汇总号
   std::array<std::string, 4> signers;  // 会计主管, 出纳, 审核, 制单
 };
 
@@ -65,7 +65,7 @@ struct SummaryRequest {
 SummaryKey KeyOfBoxes(const SummaryRequest& boxes);
 
 struct SummaryResult {
-  std::string message;  // the refusal; empty when summarised or nothing to do
+  std::string message;                   // the refusal; empty when summarised or nothing to do
   std::vector<SummaryPosting> postings;  // in the order of each account's first line
   std::string firstDay, lastDay;         // lowest day; highest day followed by a blank
 };

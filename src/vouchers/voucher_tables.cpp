@@ -36,7 +36,8 @@ bool BuildVoucherStore(const core::UnitBooks& place, int year) {
   core::ScopedTable lines = place.Open(place.VoucherLines());
   if (!lines) return false;
   std::string linesNote = platform::TableNote(*lines);
-  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == core::VoucherStoreNote(year, linesNote)) return true;
+  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == core::VoucherStoreNote(year, linesNote))
+    return true;
   // Made anew: "pz.edb" was changed by a command that does not keep the
   // copies (a restore, a repair, a file from outside), or the year is another.
   if (linesNote.empty()) {

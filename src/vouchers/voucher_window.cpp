@@ -72,7 +72,8 @@ std::unique_ptr<core::KitPeriodBoxes> MakeHeaderBoxes(Form& form) {
 std::vector<std::pair<std::string, LayoutRect>> ControlPlaces(const VoucherWindowLayout& l, const Form& form) {
   std::vector<std::pair<std::string, LayoutRect>> places;
   for (int i = 0; i < 4; ++i) places.emplace_back(kLineButtons[i], LayoutRect{l.buttonX[i], kButtonTop, 80, 25});
-  for (int i = 0; i < 3; ++i) places.emplace_back(kFormImageButtons[i], LayoutRect{l.imageButtonX[i], kImageButtonTop, 62, 30});
+  for (int i = 0; i < 3; ++i)
+    places.emplace_back(kFormImageButtons[i], LayoutRect{l.imageButtonX[i], kImageButtonTop, 62, 30});
   for (int i = 0; i < 3; ++i) {
     places.emplace_back(kHeaderBoxes[i], l.dateRow[2 * i]);
     places.emplace_back(kDateLabels[i], l.dateRow[2 * i + 1]);
@@ -99,13 +100,13 @@ struct VoucherWindow {
   Form* form = nullptr;
   VoucherWindowContext context;
   VoucherLines lines;
-  std::vector<int> numbers;        // the month's number list
-  bool numbersListed = false;      // false: the list could not be built (a folder that cannot be written)
-  int listYear = 0;                // the year the month and number lists were built for
+  std::vector<int> numbers;             // the month's number list
+  bool numbersListed = false;           // false: the list could not be built (a folder that cannot be written)
+  int listYear = 0;                     // the year the month and number lists were built for
   std::vector<std::string> directions;  // 方向 of each entry of the account list
   ListMode listMode = ListMode::Hidden;
-  int listLine = -1;               // the line the account list is for
-  bool quiet = false;              // lists filled by the window, not chosen by the operator
+  int listLine = -1;   // the line the account list is for
+  bool quiet = false;  // lists filled by the window, not chosen by the operator
   // The voucher on display as it is stored, whatever the header boxes say since.
   std::optional<VoucherId> shownId;
   // The drawn surface; absent when no kit instance runs (the form's own controls serve then).
@@ -212,11 +213,19 @@ struct VoucherWindow {
     auto& grid = Grid();
     const VoucherLine& l = lines[index];
     const int row = index + kHeadingRows;
-    const std::string texts[kGridColumns] = {
-        l.year ? std::to_string(l.year) : "", l.month ? std::to_string(l.month) : "",
-        l.day ? std::to_string(l.day) : "", l.number ? std::to_string(l.number) : "",
-        l.lineNo ? std::to_string(l.lineNo) : "", l.kind, l.narration, l.account, l.bookedAccount, l.detailAccount,
-        AmountCellText(l.debit, l.refusedDebit), AmountCellText(l.credit, l.refusedCredit), l.direction};
+    const std::string texts[kGridColumns] = {l.year ? std::to_string(l.year) : "",
+                                             l.month ? std::to_string(l.month) : "",
+                                             l.day ? std::to_string(l.day) : "",
+                                             l.number ? std::to_string(l.number) : "",
+                                             l.lineNo ? std::to_string(l.lineNo) : "",
+                                             l.kind,
+                                             l.narration,
+                                             l.account,
+                                             l.bookedAccount,
+                                             l.detailAccount,
+                                             AmountCellText(l.debit, l.refusedDebit),
+                                             AmountCellText(l.credit, l.refusedCredit),
+                                             l.direction};
     for (int c = 0; c <= 12; ++c) grid.setText(row, c, texts[c]);
     grid.setText(row, 24, l.generated ? "1" : "");
     grid.updateFormats({row, kDebitColumn, row, kCreditColumn},
@@ -302,8 +311,7 @@ struct VoucherWindow {
   // written is told at the save rather than a number already taken proposed.
   std::vector<int> TakenNumbers() const {
     if (numbersListed) return numbers;
-    const std::optional<int> highest =
-        HighestVoucherNumber(context.books, listYear, form->ListIndex(kMonthList) + 1);
+    const std::optional<int> highest = HighestVoucherNumber(context.books, listYear, form->ListIndex(kMonthList) + 1);
     return highest ? std::vector<int>{*highest} : std::vector<int>{};
   }
 
@@ -680,7 +688,7 @@ struct VoucherWindow {
     VoucherLine& line = lines[index];
     line.amountColour = kAllocationColour;
     ShowLine(index);
-    const AllocationShared shared{line.account,         line.debit,          line.credit,
+    const AllocationShared shared{line.account,         line.debit,           line.credit,
                                   line.direction,       HeaderNumber(Box(0)), form->ListIndex(kMonthList) + 1,
                                   HeaderNumber(Box(2)), HeaderNumber(Box(3)), line.lineNo,
                                   line.narration};
@@ -820,7 +828,8 @@ struct VoucherWindow {
       f.alignment = platform::grid::kAlignCentre;
       f.textColour = kHeadingColour;
     });
-    grid.updateColumnFormat(kAllocationColumn, [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
+    grid.updateColumnFormat(kAllocationColumn,
+                            [](platform::grid::ColumnFormat& f) { f.type = platform::grid::kPicture; });
     // Amounts show with two decimals whatever was typed.
     for (int c : {kDebitColumn, kCreditColumn})
       grid.updateColumnFormat(c, [](platform::grid::ColumnFormat& f) {

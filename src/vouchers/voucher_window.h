@@ -32,7 +32,7 @@ inline constexpr const char* kBusyTimer = "时钟1";
 
 struct VoucherWindowContext {
   core::UnitBooks books;
-  std::string operatorName;  // the signed-in operator: maker of what is saved
+  std::string operatorName;    // the signed-in operator: maker of what is saved
   core::AccountList accounts;  // the unit's general accounts in chart order
   int year = 0;                // today
   int month = 0;

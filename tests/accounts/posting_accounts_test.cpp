@@ -11,7 +11,9 @@ namespace {
 using accounts::GeneralAccount;
 using Chart = std::vector<GeneralAccount>;
 
-GeneralAccount PostingAccount(const std::string& name, const std::string& number) { return {name, "真", "", number, 1}; }
+GeneralAccount PostingAccount(const std::string& name, const std::string& number) {
+  return {name, "真", "", number, 1};
+}
 
 TEST(PostingChart, TheCashAccountByNameThenByNumber) {
   struct Case {
@@ -23,7 +25,9 @@ TEST(PostingChart, TheCashAccountByNameThenByNumber) {
       {"default chart", {PostingAccount("银行存款", "1002"), PostingAccount("库存现金", "1001")}, "库存现金"},
       {"older chart", {PostingAccount("现金", "101"), PostingAccount("银行存款", "102")}, "现金"},
       {"both names: the default one", {PostingAccount("现金", "1009"), PostingAccount("库存现金", "1001")}, "库存现金"},
-      {"a name before another account's number", {PostingAccount("其他", "1001"), PostingAccount("现金", "101")}, "现金"},
+      {"a name before another account's number",
+       {PostingAccount("其他", "1001"), PostingAccount("现金", "101")},
+       "现金"},
       {"renamed, number kept", {PostingAccount("人民币现金", "1001")}, "人民币现金"},
       {"none: the default name", {PostingAccount("银行存款", "1002")}, "库存现金"},
   };

@@ -82,7 +82,8 @@ TEST_F(FirstRun, SetsUpAnEmptyFolderSoTheDefaultOperatorSignsIn) {
   std::string error;
   ASSERT_TRUE(app::FirstRunSetup(Inputs(), &error)) << error;
 
-  for (const char* sub : {"lsk", "bfk", "cdk", "hsk/1001", "spk"}) EXPECT_TRUE(platform::IsDirectory(folder / sub)) << sub;
+  for (const char* sub : {"lsk", "bfk", "cdk", "hsk/1001", "spk"})
+    EXPECT_TRUE(platform::IsDirectory(folder / sub)) << sub;
   std::string marker = "x";
   ASSERT_TRUE(platform::ReadFileBytes(folder / "cdk/cdk.edb", marker));
   EXPECT_TRUE(marker.empty());
@@ -209,11 +210,13 @@ TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
     std::function<void(const std::string& ys)> spoil;
     const char* named;  // part of the refusal
   } cases[] = {
-      {"a chart of noise", [](const std::string& ys) { ASSERT_TRUE(platform::WriteFileBytes(ys + "/hsk/1001/zzkm.edb", "\x07noise!")); },
+      {"a chart of noise",
+       [](const std::string& ys) { ASSERT_TRUE(platform::WriteFileBytes(ys + "/hsk/1001/zzkm.edb", "\x07noise!")); },
        "“ys/hsk/1001/zzkm.edb”不能读取"},
       {"a table sealed under another password",
        [](const std::string& ys) {
-         ASSERT_TRUE(platform::TableCreate(ys + "/gzk/gzjl.edb", {{"年", platform::FieldType::Integer, 0}}, "elsewhere"));
+         ASSERT_TRUE(
+             platform::TableCreate(ys + "/gzk/gzjl.edb", {{"年", platform::FieldType::Integer, 0}}, "elsewhere"));
        },
        "“ys/gzk/gzjl.edb”不能读取"},
       {"a link to nothing",
@@ -237,11 +240,12 @@ TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
       in.programFolder = data.path();
       in.templateFolder = copy / "ys";
       in.templatePassword = settings.tablePassword;
-      if (resealed) in.passwords = core::BuildPasswordStore([&] {
-        core::InstallationSettings own = settings;
-        own.tablePassword = "data-folder-tables";
-        return own;
-      }());
+      if (resealed)
+        in.passwords = core::BuildPasswordStore([&] {
+          core::InstallationSettings own = settings;
+          own.tablePassword = "data-folder-tables";
+          return own;
+        }());
       in.demoData = {};
       std::string error;
       EXPECT_FALSE(app::FirstRunSetup(in, &error));

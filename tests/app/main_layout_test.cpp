@@ -1,9 +1,9 @@
+#include "app/main_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
-
-#include "app/main_layout.h"
 
 namespace app {
 void PrintTo(const LayoutRect& r, std::ostream* out) { *out << r.x << "," << r.y << " " << r.width << "x" << r.height; }

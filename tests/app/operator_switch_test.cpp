@@ -36,9 +36,8 @@ class OperatorSwitch : public ::testing::Test {
 
   operators::LoginResult Login(const char* group, const char* name, const char* password) {
     std::vector<operators::OperatorRecord> records;
-    EXPECT_TRUE(operators::ReadOperatorRecords(state.operatorTablePath,
-                                               core::RevealPassword(state.passwords, core::kTablePasswordIndex),
-                                               records));
+    EXPECT_TRUE(operators::ReadOperatorRecords(
+        state.operatorTablePath, core::RevealPassword(state.passwords, core::kTablePasswordIndex), records));
     return operators::CheckLogin(records, group, name, password, "演示单位");
   }
 
@@ -48,7 +47,8 @@ class OperatorSwitch : public ::testing::Test {
 };
 
 TEST_F(OperatorSwitch, TheNewGroupsRightsReplaceTheOldOnesAtOnce) {
-  ASSERT_TRUE(app::FinishSignIn(state, Login("管理员", "yyy", settings.defaultOperatorPassword.c_str()), folder.path()));
+  ASSERT_TRUE(
+      app::FinishSignIn(state, Login("管理员", "yyy", settings.defaultOperatorPassword.c_str()), folder.path()));
   EXPECT_EQ(operators::HasRight(state.rights, "管理员权"), 1);
 
   core::BeginOperatorSwitch(state);

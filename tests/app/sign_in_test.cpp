@@ -1,6 +1,7 @@
+#include "app/sign_in.h"
+
 #include <gtest/gtest.h>
 
-#include "app/sign_in.h"
 #include "support/test_support.h"
 
 namespace {

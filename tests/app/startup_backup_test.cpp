@@ -53,7 +53,8 @@ TEST(StartupBackupCheck, ReadsTheEncryptedSettingsFile) {
 
   ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "是否开机备份", "1", "0"));
   EXPECT_TRUE(app::StartupBackupCheck(folder.path(), store, now));
-  ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "自动备份", "备份时间1", "2026-03-01 08:00:00"));
+  ASSERT_TRUE(
+      platform::WriteEncryptedIni(ini, settings.settingsPassword, "自动备份", "备份时间1", "2026-03-01 08:00:00"));
   EXPECT_FALSE(app::StartupBackupCheck(folder.path(), store, now));
 
   ASSERT_TRUE(platform::WriteEncryptedIni(ini, settings.settingsPassword, "是否关机备份", "1", "0"));

@@ -1,9 +1,10 @@
 // Trees loaded from tree tables through the transfer file, and item paths.
+#include "core/tree_loading.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "core/tree_loading.h"
 #include "platform/forms/form.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
@@ -38,12 +39,13 @@ class TreeLoadingTest : public ::testing::Test {
   // A tree table with a 标志 column that the loading must not read.
   void MakeTable(const std::vector<Row>& rows) {
     platform::TableCloseAll();
-    ASSERT_TRUE(platform::TableCreate(path, {{"标题", platform::FieldType::Text, 40},
-                                             {"图片索引", platform::FieldType::Integer},
-                                             {"选中图片", platform::FieldType::Integer},
-                                             {"项目数值", platform::FieldType::Integer},
-                                             {"标志", platform::FieldType::Integer},
-                                             {"层次", platform::FieldType::Integer}},
+    ASSERT_TRUE(platform::TableCreate(path,
+                                      {{"标题", platform::FieldType::Text, 40},
+                                       {"图片索引", platform::FieldType::Integer},
+                                       {"选中图片", platform::FieldType::Integer},
+                                       {"项目数值", platform::FieldType::Integer},
+                                       {"标志", platform::FieldType::Integer},
+                                       {"层次", platform::FieldType::Integer}},
                                       "pw"));
     const platform::TableHandle h = platform::TableOpen(path, "pw");
     ASSERT_NE(h, 0);
@@ -122,17 +124,15 @@ TEST_F(TreeLoadingTest, LoadingFillsTheTreeNumbersAndExpandsEveryItemAndWritesTh
 }
 
 TEST_F(TreeLoadingTest, ItemPathsJoinTheLevelsTopFirst) {
-  MakeTable({{"管理部门", 0, 0, 0, 1, 0},
-             {"财务科", 0, 0, 0, 2, 0},
-             {"出纳组", 0, 0, 0, 3, 0},
-             {"生产部门", 0, 0, 0, 1, 0}});
+  MakeTable(
+      {{"管理部门", 0, 0, 0, 1, 0}, {"财务科", 0, 0, 0, 2, 0}, {"出纳组", 0, 0, 0, 3, 0}, {"生产部门", 0, 0, 0, 1, 0}});
   core::LoadTreeFromTable(*form, "树", path);
   struct Case {
     int item;
     const char* path;
   };
-  for (const Case c : {Case{2, "管理部门\\财务科\\出纳组"}, Case{1, "管理部门\\财务科"}, Case{3, "生产部门"}, Case{9, ""},
-                       Case{-1, ""}})
+  for (const Case c : {Case{2, "管理部门\\财务科\\出纳组"}, Case{1, "管理部门\\财务科"}, Case{3, "生产部门"},
+                       Case{9, ""}, Case{-1, ""}})
     EXPECT_EQ(core::TreeItemPath(*form, "树", c.item), c.path) << c.item;
 }
 

@@ -100,8 +100,7 @@ TEST_F(UnitBooksTest, ACommitThatCannotWriteTheSecondTableChangesNoneOfThem) {
   EXPECT_FALSE(committed);
   EXPECT_FALSE(save.Error().empty());
   platform::TableCloseAll();
-  for (std::size_t i = 0; i < Paths().size(); ++i)
-    EXPECT_EQ(FileBytes(Paths()[i]), before[i]) << Paths()[i];
+  for (std::size_t i = 0; i < Paths().size(); ++i) EXPECT_EQ(FileBytes(Paths()[i]), before[i]) << Paths()[i];
 }
 
 TEST_F(UnitBooksTest, AGuardThatCannotBeginGuardsNothing) {
@@ -117,10 +116,12 @@ TEST_F(UnitBooksTest, AGuardThatCannotBeginGuardsNothing) {
 TEST_F(UnitBooksTest, ReadsAMissingTableAsEmptyAndSaysWhyADamagedOneCannotBeRead) {
   bool read = false;
   std::string error;
-  EXPECT_TRUE(books_.ReadIfPresent(books_.VoucherLines(), [&](platform::TableHandle) { read = true; }, &error));
+  EXPECT_TRUE(books_.ReadIfPresent(
+      books_.VoucherLines(), [&](platform::TableHandle) { read = true; }, &error));
   EXPECT_FALSE(read);
   const core::UnitBooks wrong = BooksIn(folder_.path(), "another");
-  EXPECT_FALSE(wrong.ReadIfPresent(books_.Accounts(), [&](platform::TableHandle) { read = true; }, &error));
+  EXPECT_FALSE(wrong.ReadIfPresent(
+      books_.Accounts(), [&](platform::TableHandle) { read = true; }, &error));
   EXPECT_FALSE(read);
   EXPECT_EQ(error.rfind("无法打开：", 0), 0u) << error;
   EXPECT_TRUE(error.ends_with("：“" + platform::PathWithinProgramFolder(books_.Accounts()) + "”")) << error;

@@ -12,8 +12,8 @@
 namespace {
 
 using namespace platform::win;
-using platform::forms::ControlKind;
 using platform::forms::ControlDefinition;
+using platform::forms::ControlKind;
 using platform::forms::Form;
 
 Form* OpenPlainForm(const char* name, std::vector<ControlDefinition> controls = {}) {

@@ -48,9 +48,9 @@ void WriteShiftedLines(const std::string& path, const std::vector<std::array<int
   ASSERT_TRUE(platform::TableCreate(path, core::VoucherTableDef().fields, kPassword)) << platform::TableLastError();
   const platform::TableHandle h = platform::TableOpen(path, kPassword);
   for (const auto& [year, month, day, number] : lines)
-    ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(year), platform::Value(month), platform::Value(day),
-                                                platform::Value(number), platform::Value(1), platform::NoValue(),
-                                                platform::Value("第" + std::to_string(number) + "号")}));
+    ASSERT_TRUE(platform::TableAppendRecord(
+        h, {platform::Value(year), platform::Value(month), platform::Value(day), platform::Value(number),
+            platform::Value(1), platform::NoValue(), platform::Value("第" + std::to_string(number) + "号")}));
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }
 
@@ -66,7 +66,8 @@ TEST(DemoDateShift, TheVoucherWindowsCopiesFollowTheMovedLines) {
     ASSERT_TRUE(testsupport::MakeVoucherCopies(demo, kPassword, 2027, 1));
     if (!inStep) {
       const platform::TableHandle h = platform::TableOpen(demo.VoucherLines(), kPassword);
-      ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(2027), platform::Value(2)}) && platform::TableClose(h));
+      ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(2027), platform::Value(2)}) &&
+                  platform::TableClose(h));
     }
 
     EXPECT_EQ(datamgmt::ShiftDemoDataDates(folder.path(), kPassword, platform::MakeDateTime(2027, 1, 9)), "");

@@ -121,8 +121,8 @@ TEST(Repair, TheLogGrowsOnlyByPassesWithFindings) {
   const datamgmt::RepairResult found = datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);
   EXPECT_EQ(datamgmt::RepairSummary(found), found.findings);
   const std::string finding = "扩展方式错误    商品编号：G1    商品名称：甲    修复结果：成功";
-  EXPECT_EQ(LogText(folder),
-            "earlier\r\n\r\n" + platform::DateTimeToText(kRepairNow) + "\r\n\r\n" + finding + "\r\n" + finding + "\r\n");
+  EXPECT_EQ(LogText(folder), "earlier\r\n\r\n" + platform::DateTimeToText(kRepairNow) + "\r\n\r\n" + finding + "\r\n" +
+                                 finding + "\r\n");
   datamgmt::RunRepairPass(folder.path(), kPassword, kRepairNow);  // now clean: unchanged
   EXPECT_EQ(Findings(LogText(folder)), 2u);
 }

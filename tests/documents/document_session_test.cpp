@@ -14,7 +14,7 @@ namespace {
 using platform::Value;
 
 void WriteNamedTable(const std::string& path, std::initializer_list<const char*> names,
-                const std::vector<std::vector<std::string>>& rows) {
+                     const std::vector<std::vector<std::string>>& rows) {
   std::vector<platform::FieldDef> fields;
   for (const char* n : names) fields.push_back({n, platform::FieldType::Text, 40});
   ASSERT_TRUE(platform::CreateFolder(platform::FolderOfPath(path)));
@@ -32,14 +32,14 @@ class DocumentSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteNamedTable(folder_ / "gyk/gysz.edb", {"单位编号", "单位名称", "快捷方式", "上次单据号", "挂账金额"},
-               {{"G01", "安达公司", "AD", "FH100301t1", "1000"}, {"G02", "北方公司", "BF", "", "5"}});
+                    {{"G01", "安达公司", "AD", "FH100301t1", "1000"}, {"G02", "北方公司", "BF", "", "5"}});
     WriteNamedTable(folder_ / "gyk/yssz.edb", {"单位编号", "单位名称", "快捷方式", "上次单据号", "挂账金额"},
-               {{"Y01", "王五", "WW", "FJ1", "300"}});
+                    {{"Y01", "王五", "WW", "FJ1", "300"}});
     WriteNamedTable(folder_ / "rs/hmc.edb", {"姓名", "档案编号"}, {{"王五", "3"}, {"李四", "2"}});
     WriteNamedTable(place_.books.DetailAccounts(), {"代码", "级次", "总账科目", "明细科目"},
-               {{"", "", "银行存款", "工行001"}, {"", "", "银行存款", "建行002"}});
+                    {{"", "", "银行存款", "工行001"}, {"", "", "银行存款", "建行002"}});
     WriteNamedTable(place_.books.MultiColumnAccounts(), {"代码", "级次", "总账科目", "明细科目"},
-               {{"", "", "管理费用", "差旅费"}, {"", "", "管理费用", "办公费"}});
+                    {{"", "", "管理费用", "差旅费"}, {"", "", "管理费用", "办公费"}});
   }
 
   documents::DocumentSession Session(documents::VoucherMakingMode mode) {

@@ -59,7 +59,6 @@ constexpr int kToolsCaptionButton = 32;
 
 class OwnedWindows : public e2e::ScreenProgramTest {
  protected:
-
   // The window as the X server shows it (under a window manager: the client in its frame).
   std::optional<e2e::TopWindow> Shown(const QWidget* window) const {
     for (const e2e::TopWindow& shown : x.Windows())

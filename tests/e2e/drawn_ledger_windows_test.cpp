@@ -120,9 +120,7 @@ class DrawnLedgerWindows : public ::testing::Test {
   }
 
   // The banner as the window shows it.
-  static QImage Banner(Form& form) {
-    return form.Window()->grab(QRect(0, 40, form.Window()->width(), 80)).toImage();
-  }
+  static QImage Banner(Form& form) { return form.Window()->grab(QRect(0, 40, form.Window()->width(), 80)).toImage(); }
 
   static void Screenshot(Form& form, const std::string& name) {
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/drawn_" + name + ".png");
@@ -142,16 +140,20 @@ std::vector<Expected> LedgerRows(ledgers::LedgerWindowFrame& frame, int w, int l
   rows.push_back({"title", frame.DrawnTitle(), {16, 22, titleWidth, 30}, "*"});
   const char* labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
-    rows.push_back({std::string("label ") + labels[i], frame.DrawnLabels()[i], {8 + 120 * i, labelTop, 39, 22}, labels[i]});
+    rows.push_back(
+        {std::string("label ") + labels[i], frame.DrawnLabels()[i], {8 + 120 * i, labelTop, 39, 22}, labels[i]});
   for (int i = 0; i < 3; ++i)
-    rows.push_back({"period box " + std::to_string(i + 1), frame.PeriodBoxes()->Drawn(i),
-                    {48 + 120 * i, labelTop, 80, 22}, "*"});
+    rows.push_back(
+        {"period box " + std::to_string(i + 1), frame.PeriodBoxes()->Drawn(i), {48 + 120 * i, labelTop, 80, 22}, "*"});
   const int count = static_cast<int>(buttons.size());
   for (int i = 0; i < count; ++i)
-    rows.push_back({buttons[i], frame.ImageButtons().Button(i + 1),
-                    {w - 60 * count - 20 + 62 * i, buttonTop, 62, 60}, buttons[i]});
+    rows.push_back({buttons[i],
+                    frame.ImageButtons().Button(i + 1),
+                    {w - 60 * count - 20 + 62 * i, buttonTop, 62, 60},
+                    buttons[i]});
   const uikit::DuiList* list = kit.DrawnList(ledgers::kAccountListBox);
-  rows.push_back({"account list", list, {w - listWidth - 8, PlaceOf(list).y(), listWidth, PlaceOf(list).height()}, "*"});
+  rows.push_back(
+      {"account list", list, {w - listWidth - 8, PlaceOf(list).y(), listWidth, PlaceOf(list).height()}, "*"});
   return rows;
 }
 
@@ -162,8 +164,7 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
     ASSERT_TRUE(frame && frame->Kit());
     const QSize size = ClientSize(form, ledgers::kLedgerViewer);
     const int w = size.width();
-    std::vector<Expected> rows =
-        LedgerRows(*frame, w, 110, 32, {"打印", "预览", "调出", "打开"}, w - 32 - 62 * 4, 160);
+    std::vector<Expected> rows = LedgerRows(*frame, w, 110, 32, {"打印", "预览", "调出", "打开"}, w - 32 - 62 * 4, 160);
     rows[1].text = "    Tavrin软件总分类账";
     rows.back().text = "科目列表";
     ExpectPlaces(form.Name(), rows);
@@ -181,8 +182,8 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
     rows[1].text = "    Tavrin软件三栏明细账";
     rows.back().text = " 一级科目 ";
     const uikit::DuiList* details = frame->Kit()->DrawnList(ledgers::kDetailListBox);
-    rows.push_back({"detail list", details, {w - 158, PlaceOf(details).y(), 150, PlaceOf(details).height()},
-                    " 明细科目 "});
+    rows.push_back(
+        {"detail list", details, {w - 158, PlaceOf(details).y(), 150, PlaceOf(details).height()}, " 明细科目 "});
     ExpectPlaces(form.Name(), rows);
     Screenshot(form, "three_column_ledger");
   });
@@ -206,14 +207,19 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
     std::vector<Expected> rows{{"banner", s.kit->Banner(), {0, 32, w, 100}, ""},
                                {"title", s.title, {16, 39, w - 339, 30}, "Tavrin软件财务报告中心"}};
     const char* buttons[] = {"彩色打印", "自定打印", "打印设置"};
-    for (int i = 0; i < 3; ++i) rows.push_back({buttons[i], s.printButtons->Button(i + 1), {w - 290 + 80 * i, 32, 94, 80}, buttons[i]});
+    for (int i = 0; i < 3; ++i)
+      rows.push_back({buttons[i], s.printButtons->Button(i + 1), {w - 290 + 80 * i, 32, 94, 80}, buttons[i]});
     const char* labels[] = {"年", "月", "日", "数据来源"};
     const int labelX[] = {88, 208, 328, 428};
-    for (int i = 0; i < 4; ++i) rows.push_back({labels[i], s.labels[i], {labelX[i], 110, i == 3 ? 80 : 39, 22}, labels[i]});
-    for (int i = 0; i < 3; ++i) rows.push_back({"date box " + std::to_string(i + 1), s.dateBoxes->Drawn(i), {8 + 120 * i, 110, 80, 22}, "*"});
+    for (int i = 0; i < 4; ++i)
+      rows.push_back({labels[i], s.labels[i], {labelX[i], 110, i == 3 ? 80 : 39, 22}, labels[i]});
+    for (int i = 0; i < 3; ++i)
+      rows.push_back({"date box " + std::to_string(i + 1), s.dateBoxes->Drawn(i), {8 + 120 * i, 110, 80, 22}, "*"});
     rows.push_back({"source box", s.sourcePlace, {508, 110, 100, 22}, ""});
-    rows.push_back({"statement list", s.kit->DrawnList(statements::kStatementList), PlaceOf(s.kit->DrawnList(statements::kStatementList)), " 报表标题 "});
-    rows.push_back({"attachment list", s.kit->DrawnList(statements::kAttachmentList), PlaceOf(s.kit->DrawnList(statements::kAttachmentList)), " 报表附件 "});
+    rows.push_back({"statement list", s.kit->DrawnList(statements::kStatementList),
+                    PlaceOf(s.kit->DrawnList(statements::kStatementList)), " 报表标题 "});
+    rows.push_back({"attachment list", s.kit->DrawnList(statements::kAttachmentList),
+                    PlaceOf(s.kit->DrawnList(statements::kAttachmentList)), " 报表附件 "});
     ExpectPlaces(form.Name(), rows);
     EXPECT_EQ(form.Geometry(statements::kSourceBox).topLeft(), QPoint(508, 110));
     EXPECT_EQ(PlaceOf(s.kit->DrawnList(statements::kStatementList)).right(), w - 9);
@@ -231,18 +237,22 @@ TEST_F(DrawnLedgerWindows, EachWindowIsDrawnAsItsLayoutGivesIt) {
                                {"title", s.title, {0, 22, size.width(), 32}, "科目汇总表"},
                                {"count", s.count, {152, 65, 232, 18}, form.Text(vouchers::kSummaryCountLabel)}};
     for (int n = 1; n <= 7; ++n)
-      rows.push_back({vouchers::kSummaryButtons[n - 1], s.buttons->Button(n),
-                      {n == 7 ? w - 79 : w - 460 + 60 * (n - 1), 68, 68, 52}, vouchers::kSummaryButtons[n - 1]});
+      rows.push_back({vouchers::kSummaryButtons[n - 1],
+                      s.buttons->Button(n),
+                      {n == 7 ? w - 79 : w - 460 + 60 * (n - 1), 68, 68, 52},
+                      vouchers::kSummaryButtons[n - 1]});
     const char* prompts[] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
     for (int n = 0; n < 6; ++n) rows.push_back({prompts[n], s.prompts[n], {10 + 100 * n, 96, 50, 22}, prompts[n]});
-    for (int n = 0; n < 5; ++n) rows.push_back({vouchers::kSummaryBoxes[n], s.boxes->Drawn(n), {60 + 100 * n, 96, 50, 22}, "*"});
+    for (int n = 0; n < 5; ++n)
+      rows.push_back({vouchers::kSummaryBoxes[n], s.boxes->Drawn(n), {60 + 100 * n, 96, 50, 22}, "*"});
     const int c = (size.width() - 24 - 184 - 584) / 2 + 16;
     const char* signers[] = {"会计主管", "出纳", "审核", "制单"};
     for (int n = 0; n < 4; ++n)
       rows.push_back({signers[n], s.signers[n], {c + 146 * n, size.height() - 60, 64, 22}, signers[n]});
     ExpectPlaces(form.Name(), rows);
     EXPECT_EQ(form.Geometry(vouchers::kSummarySigners[0]).topLeft(), QPoint(c + 64, size.height() - 60));
-    EXPECT_EQ(form.Geometry(vouchers::kSummaryViewer), QRect(8, 130, size.width() - 24 - 184, size.height() - 130 - 68));
+    EXPECT_EQ(form.Geometry(vouchers::kSummaryViewer),
+              QRect(8, 130, size.width() - 24 - 184, size.height() - 130 - 68));
     EXPECT_TRUE(form.Visible(vouchers::kSummaryList));
     Screenshot(form, "summary");
   });
@@ -278,7 +288,8 @@ TEST_F(DrawnLedgerWindows, TheSkinSwitchChangesThePictureAndTheNextOpeningShowsI
       ASSERT_NE(kit, nullptr) << c.caption;
       before = Banner(form);
       // The button may draw the picture already shown (the default is 3).
-      for (int tries = 0; tries < 40 && platform::IniRead(ini, "皮肤", c.caption, "3.jpg").find("3.jpg") != std::string::npos; ++tries)
+      for (int tries = 0;
+           tries < 40 && platform::IniRead(ini, "皮肤", c.caption, "3.jpg").find("3.jpg") != std::string::npos; ++tries)
         kit->ClickSkinButton();
       platform::forms::ProcessEvents();
       after = Banner(form);

@@ -29,7 +29,7 @@ struct LaidReport;
 namespace uikit {
 class DuiControl;
 class DuiList;
-}
+}  // namespace uikit
 
 namespace e2e {
 

@@ -211,8 +211,7 @@ TEST_F(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedL
 
   // The carry-forward of January takes last December's balance and the opening line.
   const core::SignInState& signIn = core::SignIn();
-  const ledgers::CarryForwardResult carried =
-      ledgers::CarryForwardBalances(signIn.books, 2030, 1);
+  const ledgers::CarryForwardResult carried = ledgers::CarryForwardBalances(signIn.books, 2030, 1);
   EXPECT_TRUE(carried.ok) << carried.message;
   const core::ScopedTable balances = signIn.books.Open(signIn.books.AccountBalances());
   ASSERT_TRUE(balances);

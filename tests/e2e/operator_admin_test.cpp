@@ -219,8 +219,8 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   EXPECT_EQ(driver->messages.back(), "只有一个核算单位，不能删除，否则不能登陆");
   EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002"));
   std::vector<operators::OperatorRecord> records;
-  ASSERT_TRUE(operators::ReadOperatorRecords(operators::OperatorTablePath(folder.path()), settings.tablePassword,
-                                             records));
+  ASSERT_TRUE(
+      operators::ReadOperatorRecords(operators::OperatorTablePath(folder.path()), settings.tablePassword, records));
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].names, std::vector<std::string>{"张三"});
   for (const auto& units : records[1].unitLists) EXPECT_EQ(units, "");

@@ -58,9 +58,7 @@ using platform::forms::Form;
 
 class VoucherEntry : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    e2e::StartKitsOnce();
-  }
+  static void SetUpTestSuite() { e2e::StartKitsOnce(); }
 
   void SetUp() override {
     ASSERT_TRUE(e2e::CopyShippedFiles(folder)) << platform::FsLastError();
@@ -204,7 +202,8 @@ TEST_F(VoucherEntry, AnUnbalancedVoucherIsRefusedAndNotStored) {
   OpenVouchers([&](Form& form) {
     TypeVoucher(form, "90");
     ASSERT_TRUE(vouchers::ClickVoucherImageButton(1));  // the drawn 保存
-    EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
   });
@@ -323,13 +322,18 @@ TEST_F(VoucherEntry, TheDrawnControlsFollowAResize) {
     for (int i = 1; i <= vouchers::kVoucherImageButtons; ++i)
       EXPECT_EQ(int(surface->ImageButton(i)->GetRect().x), 1200 - 390 + 62 * (i - 1)) << i;
     auto at = [](const vouchers::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); };
-    const std::vector<std::pair<std::string, QRect>> expected{
-        {vouchers::kHeaderBoxes[0], at(l.dateRow[0])},    {"标签年", at(l.dateRow[1])},
-        {vouchers::kHeaderBoxes[2], at(l.dateRow[4])},    {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
-        {"标签号", at(l.numberLabel)},                    {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
-        {"标签附件", at(l.attachmentsLabel)},             {vouchers::kMonthList, at(l.monthList)},
-        {vouchers::kNumberList, at(l.numberList)},        {"凭证号查询", at(l.findButton)},
-        {"合计", QRect(l.buttonX[3], 149, 80, 25)},       {"标签审核：", QRect(477 - 70, 616, 70, 22)}};
+    const std::vector<std::pair<std::string, QRect>> expected{{vouchers::kHeaderBoxes[0], at(l.dateRow[0])},
+                                                              {"标签年", at(l.dateRow[1])},
+                                                              {vouchers::kHeaderBoxes[2], at(l.dateRow[4])},
+                                                              {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
+                                                              {"标签号", at(l.numberLabel)},
+                                                              {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
+                                                              {"标签附件", at(l.attachmentsLabel)},
+                                                              {vouchers::kMonthList, at(l.monthList)},
+                                                              {vouchers::kNumberList, at(l.numberList)},
+                                                              {"凭证号查询", at(l.findButton)},
+                                                              {"合计", QRect(l.buttonX[3], 149, 80, 25)},
+                                                              {"标签审核：", QRect(477 - 70, 616, 70, 22)}};
     for (const auto& [name, place] : expected) EXPECT_EQ(DrawnPlace(name), place) << name;
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_resized.png");
   });
@@ -368,8 +372,8 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
     press(Qt::Key_S);
     press(Qt::Key_M);
     press(Qt::Key_P);
-    EXPECT_EQ(triggered, (std::map<std::string, int>{{"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1},
-                                                      {"&修改", 1}, {"&打印", 1}}));
+    EXPECT_EQ(triggered, (std::map<std::string, int>{
+                             {"&新建", 1}, {"&插入", 2}, {"&删除", 1}, {"&保存", 1}, {"&修改", 1}, {"&打印", 1}}));
     // 修改 and 打印 of a voucher never saved; after each box the keys still reach the window.
     EXPECT_EQ(messages, (std::vector<std::string>{"凭证号不存在，请先保存", "凭证号不存在，请先保存"}));
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);  // no line: 保存 saved nothing
@@ -536,7 +540,6 @@ TEST_F(VoucherEntry, AnOpenAccountLineIsNamedAndTheBoxesAreModal) {
   });
 }
 
-
 // Gives the window the keyboard and waits until the X server and Qt both say it has it.
 bool GiveKeyboard(const e2e::XSession& x, QWidget* window) {
   window->raise();
@@ -571,8 +574,8 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       const platform::win::HWND handle = uikit::ActiveMessageBox(core::Kit(core::KitGroup::Ledger));
       QWidget* shown = platform::win::WidgetFromWindow(handle);
       box.hadKeyboard = e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, shown); });
-      platform::forms::GrabWindow(shown, testsupport::OutputFolder("vouchers") + "/e2e_box_" +
-                                             std::to_string(boxes.size()) + ".png");
+      platform::forms::GrabWindow(
+          shown, testsupport::OutputFolder("vouchers") + "/e2e_box_" + std::to_string(boxes.size()) + ".png");
       x.Key(nextKey);
       box.closedByKey = e2e::BecomesTrue([&] { return !platform::win::IsWindow(handle); });
       boxes.push_back(box);
@@ -606,7 +609,8 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_EQ(boxes[0].text, "保存成功");
       EXPECT_TRUE(boxes[0].hadKeyboard) << "the box did not take the keyboard";
       EXPECT_TRUE(boxes[0].closedByKey) << "Return did not close the box";
-      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
+          << "the window did not get the keyboard back";
       // The click on the drawn 保存 gave the window itself the focus, and it has it again;
       // an editor open then ended its edit when the box took the keyboard: its grid has it.
       QWidget* const hadKeyboard = editing ? static_cast<QWidget*>(Grid(form)) : window;
@@ -620,7 +624,8 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_TRUE(boxes[1].hadKeyboard) << "the question did not take the keyboard";
       EXPECT_TRUE(boxes[1].closedByKey) << "Esc did not close the question";
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1) << "Esc deleted the voucher";
-      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
+          << "the window did not get the keyboard back";
 
       x.Key(XK_n, false, true);  // Ctrl+N on the real keyboard: a new voucher
       const std::string next = std::to_string(std::stoi(number) + 1);
@@ -658,7 +663,8 @@ TEST_F(VoucherEntry, CtrlSOnTheKeyboardRefusesAnUnbalancedVoucher) {
       EXPECT_EQ(messages, refusal);
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
       if (editing) EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "取");
-      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the window did not get the keyboard back";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
+          << "the window did not get the keyboard back";
     }
   });
 }

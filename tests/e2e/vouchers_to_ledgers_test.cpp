@@ -223,8 +223,8 @@ TEST_F(VouchersToLedgers, TypedVouchersReachTheSummaryTheLedgersAndTheCarryForwa
   EXPECT_EQ(rowOf(accounts, "库存现金", ""), (ledgers::BalanceRow{year, month, "库存现金", "", Money::Cents(10000),
                                                                   Money::Cents(3000), Money::Cents(7000), "真"}));
   EXPECT_EQ(rowOf(accounts, "应交税费", "").credit, Money::Cents(10000));
-  EXPECT_EQ(rowOf(accounts, "管理费用", ""), (ledgers::BalanceRow{year, month, "管理费用", "", Money::Cents(3000),
-                                                                  Money(), Money::Cents(3000), "真"}));
+  EXPECT_EQ(rowOf(accounts, "管理费用", ""),
+            (ledgers::BalanceRow{year, month, "管理费用", "", Money::Cents(3000), Money(), Money::Cents(3000), "真"}));
   const std::vector<ledgers::BalanceRow> details = BalanceRows("mxbb.edb");
   const ledgers::BalanceRow vat = rowOf(details, "应交税费", "应交增值税");
   EXPECT_EQ(vat.credit, Money::Cents(10000));

@@ -19,8 +19,8 @@ inline const std::string& ScratchFolder() {
   static const std::string* folder = [] {
     // In memory where the system offers it: the readers' atomic writes sync every
     // file, which on a disk would slow the fuzzer to a crawl.
-    std::string name = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/tavrin-fuzz-XXXXXX"
-                                                                  : "/tmp/tavrin-fuzz-XXXXXX";
+    std::string name =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm/tavrin-fuzz-XXXXXX" : "/tmp/tavrin-fuzz-XXXXXX";
     if (::mkdtemp(name.data()) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ec;

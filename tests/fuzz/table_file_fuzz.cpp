@@ -36,16 +36,20 @@ std::string SmallTable(const std::string& password) {
   using platform::Value;
   const std::string path = fuzz::ScratchFolder() + "/made" + (password.empty() ? "_plain" : "_sealed") + ".edb";
   platform::TableCreate(path,
-                        {{"年", platform::FieldType::Integer, 0}, {"摘要", platform::FieldType::Text, 20},
-                         {"金额", platform::FieldType::Double, 0}, {"标记", platform::FieldType::Logical, 0},
-                         {"日期", platform::FieldType::DateTime, 0}, {"备注", platform::FieldType::Memo, 0},
-                         {"数据", platform::FieldType::ByteSet, 0}, {"小", platform::FieldType::Byte, 0}},
+                        {{"年", platform::FieldType::Integer, 0},
+                         {"摘要", platform::FieldType::Text, 20},
+                         {"金额", platform::FieldType::Double, 0},
+                         {"标记", platform::FieldType::Logical, 0},
+                         {"日期", platform::FieldType::DateTime, 0},
+                         {"备注", platform::FieldType::Memo, 0},
+                         {"数据", platform::FieldType::ByteSet, 0},
+                         {"小", platform::FieldType::Byte, 0}},
                         password);
   platform::TableHandle h = platform::TableOpen(path, password);
   for (int i = 0; i < 40; ++i) {
-    platform::TableAppendRecord(h, {Value(2026), Value("现金" + std::to_string(i)), Value(i * 1.5), Value(i % 2 == 0),
-                                    platform::NoValue(), Value(std::string(i * 7, 'm')), Value(std::string("\x01\x02")),
-                                    Value(i)});
+    platform::TableAppendRecord(
+        h, {Value(2026), Value("现金" + std::to_string(i)), Value(i * 1.5), Value(i % 2 == 0), platform::NoValue(),
+            Value(std::string(i * 7, 'm')), Value(std::string("\x01\x02")), Value(i)});
   }
   platform::TableGoTo(h, 3);
   platform::TableDeleteCurrent(h);

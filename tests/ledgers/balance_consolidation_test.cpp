@@ -1,9 +1,10 @@
 // Consolidation: one row per account, in first-occurrence order, dated with the
 // caller's period, 方向 from the first row, balance from the sums.
+#include "ledgers/balance_consolidation.h"
+
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
-#include "ledgers/balance_consolidation.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST(BalanceConsolidation, FoldsRowsPerAccount) {
        {Row(2026, 5, "现金", "", 2, 0, "真", 2)}},
       {"first occurrence decides the order and the direction; input balances ignored",
        BalanceKey::Account,
-       {Row(2026, 1, "B", "", 1, 0, "假", 999), Row(2026, 1, "A", "", 5, 0, "真", -7), Row(2026, 2, "B", "", 0, 4, "真", 1)},
+       {Row(2026, 1, "B", "", 1, 0, "假", 999), Row(2026, 1, "A", "", 5, 0, "真", -7),
+        Row(2026, 2, "B", "", 0, 4, "真", 1)},
        {Row(2026, 5, "B", "", 1, 4, "假", 3), Row(2026, 5, "A", "", 5, 0, "真", 5)}},
       {"names that differ by letter case are different accounts",
        BalanceKey::Account,
@@ -51,8 +53,7 @@ TEST(BalanceConsolidation, FoldsRowsPerAccount) {
        {Row(2026, 5, "abc", "", 1, 0, "真", 1), Row(2026, 5, "ABC", "", 2, 0, "真", 2)}},
       {"no rows", BalanceKey::AccountAndDetail, {}, {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ledgers::ConsolidateBalances(c.input, c.key, 2026, 5), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ledgers::ConsolidateBalances(c.input, c.key, 2026, 5), c.expected) << c.name;
 }
 
 TEST(BalanceConsolidation, ASumBeyondTheRangeOfAmountsIsRefusedAndTheTableKept) {
@@ -69,8 +70,9 @@ TEST(BalanceConsolidation, ASumBeyondTheRangeOfAmountsIsRefusedAndTheTableKept) 
 
 TEST(BalanceConsolidation, RewritesATableWithOnlyItsConsolidatedRows) {
   ledgerfixture::Unit unit;
-  unit.AddBalances("mxbb.edb", {Row(2025, 12, "应收账款", "甲", 500, 0, "真"), Row(2026, 2, "应收账款", "甲", 0, 30, "真"),
-                                Row(2026, 2, "应付账款", "乙", 0, 30, "")});
+  unit.AddBalances("mxbb.edb",
+                   {Row(2025, 12, "应收账款", "甲", 500, 0, "真"), Row(2026, 2, "应收账款", "甲", 0, 30, "真"),
+                    Row(2026, 2, "应付账款", "乙", 0, 30, "")});
   platform::TableHandle h = platform::TableOpen(unit.Path("mxbb.edb"), ledgerfixture::kPassword);
   ASSERT_TRUE(ledgers::ConsolidateBalanceTable(h, BalanceKey::AccountAndDetail, 2026, 2));
   platform::TableClose(h);

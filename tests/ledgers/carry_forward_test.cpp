@@ -1,9 +1,10 @@
 // The year-end carry-forward over a small unit: which lines and December rows
 // count, which rows are replaced, repeatability, and failure keeping the tables.
+#include "ledgers/carry_forward.h"
+
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
-#include "ledgers/carry_forward.h"
 #include "platform/fs/file_ops.h"
 
 namespace {
@@ -38,8 +39,9 @@ TEST_F(CarryForward, AddsTheLinesOfMonthsOneToMToLastDecember) {
   const ledgers::CarryForwardResult result = Run(2026, 3);
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.message, "结转完成");
-  const Rows month3Accounts{Row(2026, 3, "应收账款", "", 100, 0, "真", 100), Row(2026, 3, "现金", "", 500, 40, "真", 460),
-                            Row(2026, 3, "应付账款", "", 0, 60, "假", 60), Row(2026, 3, "实收资本", "", 0, 900, "假", 900)};
+  const Rows month3Accounts{Row(2026, 3, "应收账款", "", 100, 0, "真", 100),
+                            Row(2026, 3, "现金", "", 500, 40, "真", 460), Row(2026, 3, "应付账款", "", 0, 60, "假", 60),
+                            Row(2026, 3, "实收资本", "", 0, 900, "假", 900)};
   Rows accounts = unit.Balances("bb.edb");
   EXPECT_EQ(Rows(accounts.begin() + 4, accounts.end()), month3Accounts);
   EXPECT_EQ(unit.Balances("mxbb.edb"),
@@ -79,7 +81,8 @@ TEST_F(CarryForward, AFailedWriteIsReportedAndKeepsBothTables) {
                          {"方向", platform::FieldType::Text, 4}},
                         ledgerfixture::kPassword);
   unit.AddBalances("bb.edb", {Row(2026, 1, "现金", "", 1, 0, "真")});
-  unit.AddLines({{2026, 1, 1, 1, "现金", "现金", "", 10, 0, "真"}, {2026, 1, 1, 1, "", "现金", "很长的明细科目", 10, 0, "真"}});
+  unit.AddLines(
+      {{2026, 1, 1, 1, "现金", "现金", "", 10, 0, "真"}, {2026, 1, 1, 1, "", "现金", "很长的明细科目", 10, 0, "真"}});
   const ledgers::CarryForwardResult result = Run(2026, 1);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message, "结转完成");

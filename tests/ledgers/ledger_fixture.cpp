@@ -14,8 +14,8 @@ using platform::SameNumber;
 using platform::TableHandle;
 
 Unit::Unit() {
-  for (const auto* def : {&ledgers::AccountBalanceTableDef(), &ledgers::DetailBalanceTableDef(),
-                          &accounts::VoucherTableDef()})
+  for (const auto* def :
+       {&ledgers::AccountBalanceTableDef(), &ledgers::DetailBalanceTableDef(), &accounts::VoucherTableDef()})
     platform::TableCreate(folder / def->file, def->fields, kPassword);
 }
 
@@ -54,7 +54,7 @@ void Unit::AddBalances(const std::string& file, const std::vector<ledgers::Balan
 }
 
 void Unit::AddMultiColumnAccount(const std::string& account, const std::vector<std::string>& columns,
-                                const std::string& direction, bool withStructure) const {
+                                 const std::string& direction, bool withStructure) const {
   const platform::TableDef& dlkm = accounts::MultiColumnAccountTableDef();
   if (!platform::FileExists(Path(dlkm.file))) platform::TableCreate(Path(dlkm.file), dlkm.fields, kPassword);
   TableHandle h = platform::TableOpen(Path(dlkm.file), kPassword);
@@ -68,7 +68,8 @@ void Unit::AddMultiColumnAccount(const std::string& account, const std::vector<s
   if (!withStructure) return;
   std::vector<platform::FieldDef> fields = accounts::MultiColumnLedgerFixedFields();
   for (const std::string& column : columns) fields.push_back({column, platform::FieldType::Double});
-  for (const char* suffix : {"fzpzmb.edb", "fzpz.edb"}) platform::TableCreate(Path(account + suffix), fields, kPassword);
+  for (const char* suffix : {"fzpzmb.edb", "fzpz.edb"})
+    platform::TableCreate(Path(account + suffix), fields, kPassword);
 }
 
 void Unit::AddLedgerRows(const std::string& account, const std::vector<LedgerRow>& rows) const {
@@ -187,12 +188,10 @@ void LiteralCarryForward(const Unit& unit, const std::string& workFolder, int ye
                              {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"});
   platform::TableClose(h);
   h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
-  platform::TableCopyRecords(
-      h, byzz, [&](const Record& r) { return !r.Text("总账科目").empty() && inPeriod(r); },
-      {"年", "月", "总账科目", "借方金额", "贷方金额", "余额", "方向"});
-  platform::TableCopyRecords(
-      h, bymx, [&](const Record& r) { return !r.Text("明细科目").empty() && inPeriod(r); },
-      {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"});
+  platform::TableCopyRecords(h, byzz, [&](const Record& r) { return !r.Text("总账科目").empty() && inPeriod(r); },
+                             {"年", "月", "总账科目", "借方金额", "贷方金额", "余额", "方向"});
+  platform::TableCopyRecords(h, bymx, [&](const Record& r) { return !r.Text("明细科目").empty() && inPeriod(r); },
+                             {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"});
   platform::TableClose(h);
   h = platform::TableOpen(bymx, kPassword, platform::TableShare::Exclusive);
   platform::TableRenameField(h, "核算科目", "总账科目");

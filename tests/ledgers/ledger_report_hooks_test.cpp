@@ -150,9 +150,9 @@ TEST(LedgerReportHooks, DebitSideRunningBalanceAndMonthlyCumulativeLines) {
   const auto laid = RunLedger(*report, {{"3", "10", ""}, {"3", "", "30"}, {"4", "", "20"}});
   EXPECT_EQ(reporttest::Text(laid, 0, "结转名"), "上月结转");
   EXPECT_EQ(reporttest::Text(laid, 0, "结转余"), "560.00");
-  EXPECT_EQ(reporttest::Texts(laid, 0, "余额"), (std::vector<std::string>{"570.00", "540.00", "520.00",
-                                                                        "", "", "", "", "", "", "", "", "",
-                                                                        "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(reporttest::Texts(laid, 0, "余额"),
+            (std::vector<std::string>{"570.00", "540.00", "520.00", "", "", "", "", "", "", "",
+                                      "",       "",       "",       "", "", "", "", "", "", ""}));
   EXPECT_EQ(reporttest::Texts(laid, 0, "本月借"), (std::vector<std::string>{"10.00", ""}));
   EXPECT_EQ(reporttest::Texts(laid, 0, "本月贷"), (std::vector<std::string>{"30.00", "20.00"}));
   EXPECT_EQ(reporttest::Texts(laid, 0, "本月余"), (std::vector<std::string>{"540.00", "520.00"}));

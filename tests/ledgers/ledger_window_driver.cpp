@@ -9,7 +9,6 @@ using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
 
-
 void DriveWindow(const std::string& window, const std::function<void()>& open,
                  const std::function<void(platform::forms::Form&)>& drive, ModalLog& log) {
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {

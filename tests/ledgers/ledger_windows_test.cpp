@@ -2,17 +2,16 @@
 // and account checks, the shortcut search, the detail-account list, the
 // ledgers in the viewer with their running balance and cumulative lines, and
 // their printouts.
-#include "accounts/account_tables.h"
-#include "ledgers/general_ledger_window.h"
-#include "ledgers/three_column_ledger_window.h"
-
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
 #include <filesystem>
 
+#include "accounts/account_tables.h"
 #include "ledger_fixture.h"
 #include "ledger_window_driver.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/three_column_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_api.h"

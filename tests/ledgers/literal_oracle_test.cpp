@@ -38,8 +38,8 @@ TEST(LiteralOracle, ConsolidationGivesTheSameRows) {
       const std::string file = byDetail ? "mxbb.edb" : "bb.edb";
       std::vector<BalanceRow> rows;
       for (int i = g.Between(0, 40); i > 0; --i)
-        rows.push_back(Row(g.Between(2024, 2026), g.Between(1, 12), g.Pick(g.accounts), byDetail ? g.Pick(g.details) : "",
-                           g.Amount(), g.Amount(), g.Direction(), g.Amount()));
+        rows.push_back(Row(g.Between(2024, 2026), g.Between(1, 12), g.Pick(g.accounts),
+                           byDetail ? g.Pick(g.details) : "", g.Amount(), g.Amount(), g.Direction(), g.Amount()));
       unit.AddBalances(file, rows);
       ledgerfixture::LiteralConsolidate(unit.Path(file), unit.folder.path(), byDetail, 2026, 7);
       EXPECT_FALSE(platform::FileExists(unit.folder / "lsjg.edb"));

@@ -1,10 +1,11 @@
 // The multi-column ledger: rows from the account's ledger table and its column
 // voucher lines, signed column amounts, carried totals and the messages; the
 // ledger as printed with its running balance, month and cumulative lines.
+#include "ledgers/multi_column_ledger.h"
+
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
-#include "ledgers/multi_column_ledger.h"
 
 namespace {
 
@@ -60,12 +61,14 @@ TEST(MultiColumnLedger, ColumnAmountsAreSignedByTheAccountsSide) {
 }
 
 TEST(MultiColumnLedger, MergesSortsByMonthAndCarriesTheSameYearsEarlierMonths) {
-  const std::vector<ledgers::LedgerTableRow> ledgerRows{Allocated(2026, 3, 90, {30, 60, 0}),
-                                                        Allocated(2026, 1, 40, {40, 0, 0}),
-                                                        Allocated(2025, 12, 1000, {1000, 0, 0})};
-  const std::vector<PostedLine> lines{ColumnLine(2026, 2, "水电", 8, 0), ColumnLine(2026, 4, "工资", 0, 3),
-                                      ColumnLine(2026, 3, "工资", 5, 0), ColumnLine(2026, 3, "", 700, 0),
-                                      ColumnLine(2026, 3, "工资", 600, 0, "销售费用"), ColumnLine(2025, 3, "工资", 500, 0)};
+  const std::vector<ledgers::LedgerTableRow> ledgerRows{
+      Allocated(2026, 3, 90, {30, 60, 0}), Allocated(2026, 1, 40, {40, 0, 0}), Allocated(2025, 12, 1000, {1000, 0, 0})};
+  const std::vector<PostedLine> lines{ColumnLine(2026, 2, "水电", 8, 0),
+                                      ColumnLine(2026, 4, "工资", 0, 3),
+                                      ColumnLine(2026, 3, "工资", 5, 0),
+                                      ColumnLine(2026, 3, "", 700, 0),
+                                      ColumnLine(2026, 3, "工资", 600, 0, "销售费用"),
+                                      ColumnLine(2025, 3, "工资", 500, 0)};
   const ledgers::MultiColumnLedger ledger =
       ledgers::BuildMultiColumnLedger({"2026", "2", "4", "管理费用", "", "真"}, kColumns, ledgerRows, lines);
   EXPECT_TRUE(ledger.message.empty());
@@ -86,8 +89,9 @@ TEST(MultiColumnLedger, StartMonthLabelsAndEmptyPeriods) {
   EXPECT_EQ(first.carriedLabel, "上年结转");
   EXPECT_EQ(first.carried.debit, Money());
   EXPECT_EQ(first.carriedColumns, Yuan({0, 0, 0}));
-  EXPECT_EQ(ledgers::BuildMultiColumnLedger({"2026", "01", "1", "管理费用", "", "真"}, kColumns, {}, lines).carriedLabel,
-            "上月结转");
+  EXPECT_EQ(
+      ledgers::BuildMultiColumnLedger({"2026", "01", "1", "管理费用", "", "真"}, kColumns, {}, lines).carriedLabel,
+      "上月结转");
   EXPECT_EQ(ledgers::BuildMultiColumnLedger({"2026", "2", "1", "管理费用", "", "真"}, kColumns, {}, lines).message,
             "没有记录");
 }
@@ -154,8 +158,8 @@ TEST(MultiColumnLedgerView, RunningBalanceFromTheCarriedBalanceAndCumulativeOfTh
         "month  本月合计 30/0 = -610 | 0 0 30", "cumulative  累    计 130/20 = -610 | 60 40 50"}},
   };
   for (const Case& c : cases) {
-    const ledgers::MultiColumnLedger ledger = ledgers::BuildMultiColumnLedger(
-        {"2026", "3", "4", "管理费用", "", c.direction}, kColumns, ledgerRows, lines);
+    const ledgers::MultiColumnLedger ledger =
+        ledgers::BuildMultiColumnLedger({"2026", "3", "4", "管理费用", "", c.direction}, kColumns, ledgerRows, lines);
     EXPECT_EQ(Printed(ledgers::MultiColumnLedgerView(ledger, c.direction)), c.printed) << c.direction;
   }
 }

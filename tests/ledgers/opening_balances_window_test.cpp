@@ -437,8 +437,8 @@ TEST_F(OpeningBalancesWindowTest, ATypedYearReplacesTheFilledOneAndAWrongPeriodI
     form.SetText("编辑框12", "0");
     Pick(form, "总账列表框", 0);
   });
-  EXPECT_EQ(messages, (Texts{"会计年度填写错误", "会计年度填写错误", "会计月份填写错误", "请填写会计年度",
-                             "会计月份填写错误"}));
+  EXPECT_EQ(messages,
+            (Texts{"会计年度填写错误", "会计年度填写错误", "会计月份填写错误", "请填写会计年度", "会计月份填写错误"}));
 }
 
 // An account clicked while the period is refused keeps the former account's

@@ -127,20 +127,20 @@ TEST_F(OpeningStore, TheFirstOpeningPreparesZeroRowsThatLaterOpeningsFind) {
   const std::vector<TextsByKey> lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], (TextsByKey{{"年", "2026"},
-                             {"月", "2"},
-                             {"日", "0"},
-                             {"号", "0"},
-                             {"行次", "0"},
-                             {"颜色", "假"},
-                             {"摘要", "\\并入手工帐数据"},
-                             {"总账科目", "管理费用"},
-                             {"核算科目", "管理费用"},
-                             {"明细科目", "工资"},
-                             {"借方金额", "0"},
-                             {"贷方金额", "0"},
-                             {"方向", "真"},
-                             {"余额", "0"},
-                             {"制单", ""}}));
+                                  {"月", "2"},
+                                  {"日", "0"},
+                                  {"号", "0"},
+                                  {"行次", "0"},
+                                  {"颜色", "假"},
+                                  {"摘要", "\\并入手工帐数据"},
+                                  {"总账科目", "管理费用"},
+                                  {"核算科目", "管理费用"},
+                                  {"明细科目", "工资"},
+                                  {"借方金额", "0"},
+                                  {"贷方金额", "0"},
+                                  {"方向", "真"},
+                                  {"余额", "0"},
+                                  {"制单", ""}}));
   EXPECT_TRUE(ledgers::OpenDetailOpenings(books, toDate, "管理费用", "真").stored);
 
   // An account without detail accounts shows nothing and writes nothing.
@@ -155,7 +155,8 @@ TEST_F(OpeningStore, StoredRowsOfOtherPeriodsAccountsAndOrdinaryLinesNeverShow) 
   // Stored for one detail account only: listed as stored, no zero row added for the other.
   ledgers::DetailOpenings rows = ledgers::OpenDetailOpenings(books, closing, "银行存款", "真");
   EXPECT_TRUE(rows.stored);
-  EXPECT_EQ(rows.rows, (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {StoreYuan(100), StoreYuan(60), StoreYuan(40)}}}));
+  EXPECT_EQ(rows.rows,
+            (std::vector<ledgers::DetailOpeningRow>{{"建设银行", {StoreYuan(100), StoreYuan(60), StoreYuan(40)}}}));
   EXPECT_EQ(unit.Balances("mxbb.edb").size(), 3u);
 
   // A voucher line of the month is no opening line.

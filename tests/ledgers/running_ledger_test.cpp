@@ -1,9 +1,10 @@
 // The general and three-column ledgers as rows: carried line, running
 // balance, month totals and cumulative lines.
+#include "ledgers/running_ledger.h"
+
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
-#include "ledgers/running_ledger.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ void ExpectRows(const ledgers::LedgerView& view, const std::vector<Expected>& ex
 
 const std::vector<ledgers::BalanceRow> kDecember{Row(2025, 12, "现金", "", 500, 0, "真"),
                                                  Row(2025, 11, "现金", "", 999, 0, "真")};
-const std::vector<PostedLine> kPostings{
-    Posting(2026, 1, "现金", 100, 0), Posting(2026, 2, "现金", 0, 40), Posting(2026, 3, "现金", 10, 0),
-    Posting(2026, 3, "银行存款", 5, 0), Posting(2026, 4, "现金", 0, 30), Posting(2025, 3, "现金", 77, 0)};
+const std::vector<PostedLine> kPostings{Posting(2026, 1, "现金", 100, 0), Posting(2026, 2, "现金", 0, 40),
+                                        Posting(2026, 3, "现金", 10, 0),  Posting(2026, 3, "银行存款", 5, 0),
+                                        Posting(2026, 4, "现金", 0, 30),  Posting(2025, 3, "现金", 77, 0)};
 
 TEST(GeneralLedger, CarriesRunsAndTotalsByMonth) {
-  const ledgers::LedgerView view = ledgers::BuildGeneralLedger({"2026", "3", "4", "现金", "", "真"}, kPostings, kDecember);
+  const ledgers::LedgerView view =
+      ledgers::BuildGeneralLedger({"2026", "3", "4", "现金", "", "真"}, kPostings, kDecember);
   EXPECT_EQ(view.carriedLabel, "上月结转");
   ExpectRows(view,
              {{LedgerRowKind::Carried, "上月结转", 600, 40, 560},
@@ -92,7 +94,8 @@ TEST(GeneralLedger, PeriodBoxesAndDirection) {
        {"二〇二六", "1", "12", "现金", "", "真"},
        {{LedgerRowKind::Carried, "上年结转", 0, 0, 0}}},
   };
-  for (const Case& c : cases) ExpectRows(ledgers::BuildGeneralLedger(c.request, kPostings, kDecember), c.expected, c.name);
+  for (const Case& c : cases)
+    ExpectRows(ledgers::BuildGeneralLedger(c.request, kPostings, kDecember), c.expected, c.name);
 }
 
 TEST(GeneralLedger, AMonthSplitInTheTableIsOneGroupAndShortSummaries) {
@@ -113,12 +116,10 @@ TEST(GeneralLedger, AMonthSplitInTheTableIsOneGroupAndShortSummaries) {
 
 TEST(ThreeColumnLedger, DetailRunSelectsByCarryingAccountAndDetail) {
   // Detail lines leave 总账科目 empty: they belong to the detail by 核算科目.
-  const std::vector<PostedLine> lines{DetailLine(2026, 1, "应收账款", "甲", 100, 0),
-                                      DetailLine(2026, 2, "应收账款", "甲", 0, 40),
-                                      DetailLine(2026, 2, "应收账款", "乙", 999, 0),
-                                      DetailLine(2026, 3, "应收账款", "甲", 10, 0),
-                                      DetailLine(2026, 3, "应收账款", "甲", 0, 30),
-                                      Posting(2026, 3, "应收账款", 10, 0, "合计行")};
+  const std::vector<PostedLine> lines{
+      DetailLine(2026, 1, "应收账款", "甲", 100, 0), DetailLine(2026, 2, "应收账款", "甲", 0, 40),
+      DetailLine(2026, 2, "应收账款", "乙", 999, 0), DetailLine(2026, 3, "应收账款", "甲", 10, 0),
+      DetailLine(2026, 3, "应收账款", "甲", 0, 30),  Posting(2026, 3, "应收账款", 10, 0, "合计行")};
   const std::vector<ledgers::BalanceRow> details{Row(2025, 12, "应收账款", "甲", 500, 0, "真"),
                                                  Row(2025, 12, "应收账款", "乙", 1, 0, "真")};
   const ledgers::LedgerView view =
@@ -132,8 +133,8 @@ TEST(ThreeColumnLedger, DetailRunSelectsByCarryingAccountAndDetail) {
              "detail run");
   EXPECT_EQ(view.rows[1].word, "");
 
-  const ledgers::LedgerView account = ledgers::BuildThreeColumnLedger(
-      {"2026", "3", "3", "应收账款", "", "真"}, lines, {Row(2025, 12, "应收账款", "", 7, 0, "真")});
+  const ledgers::LedgerView account = ledgers::BuildThreeColumnLedger({"2026", "3", "3", "应收账款", "", "真"}, lines,
+                                                                      {Row(2025, 12, "应收账款", "", 7, 0, "真")});
   ExpectRows(account,
              {{LedgerRowKind::Carried, "上月结转", 7, 0, 7},
               {LedgerRowKind::Line, "合计行", 10, 0, 17},

@@ -1,7 +1,8 @@
+#include "operators/category_tree.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
-#include "operators/category_tree.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -25,8 +26,8 @@ TEST(CategoryTree, FlagsMarkFirstMiddleAndLast) {
 }
 
 std::vector<CategoryItem> Tree() {
-  return {{"管理员", 0, 0, 1, 1}, {"财务部", 0, 0, 2, 1}, {"会计", 0, 0, 3, 2}, {"出纳", 0, 0, 4, 2},
-          {"总账", 0, 0, 5, 3},   {"销售部", 0, 0, 6, 1}};
+  return {{"管理员", 0, 0, 1, 1}, {"财务部", 0, 0, 2, 1}, {"会计", 0, 0, 3, 2},
+          {"出纳", 0, 0, 4, 2},   {"总账", 0, 0, 5, 3},   {"销售部", 0, 0, 6, 1}};
 }
 
 TEST(CategoryTree, PathsFollowLevels) {
@@ -40,9 +41,9 @@ TEST(CategoryTree, PathsFollowLevels) {
 }
 
 TEST(CategoryTree, ProblemsThatRefuseTheSave) {
-  const auto withOperators = std::vector<OperatorRecord>{fixture::Group("管理员", {{"yyy", "1", ""}}),
-                                                         fixture::Group("财务部\\会计", {{"张三", "1", ""}}),
-                                                         fixture::Group("旧分组", {})};
+  const auto withOperators =
+      std::vector<OperatorRecord>{fixture::Group("管理员", {{"yyy", "1", ""}}),
+                                  fixture::Group("财务部\\会计", {{"张三", "1", ""}}), fixture::Group("旧分组", {})};
   struct Case {
     const char* what;
     std::vector<CategoryItem> items;
@@ -56,8 +57,7 @@ TEST(CategoryTree, ProblemsThatRefuseTheSave) {
       {"group with operators deleted", {{"管理员"}, {"财务部"}}, true},
       {"group with operators renamed", {{"管理员"}, {"财务部"}, {"会计组", 0, 0, 0, 2}}, true},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(!CategoryTreeProblem(c.items, withOperators).empty(), c.refused) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(!CategoryTreeProblem(c.items, withOperators).empty(), c.refused) << c.what;
 }
 
 // A group is filed under its whole path in the operator table's 分组 (30

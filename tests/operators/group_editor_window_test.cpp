@@ -61,7 +61,9 @@ class GroupEditor : public ::testing::Test {
     setup.tablePassword = fixture::kTablePassword;
     setup.treeFilePath = folder / "ggfl.dat";
     setup.title = "登录权限分组";
-    setup.operators = [] { return std::vector<operators::OperatorRecord>{fixture::Group("会计", {{"张三", "a", ""}})}; };
+    setup.operators = [] {
+      return std::vector<operators::OperatorRecord>{fixture::Group("会计", {{"张三", "a", ""}})};
+    };
     operators::ShowGroupEditor(nullptr, setup);
     return messages;
   }

@@ -1,7 +1,8 @@
+#include "operators/login.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
-#include "operators/login.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ using operators::LoginForm;
 // Group 0 "管理员" with yyy; group 1 "会计|出纳" with two operators named 张三 of
 // different passwords and units.
 std::vector<operators::OperatorRecord> Records() {
-  return {fixture::Group("管理员", {{"yyy", "168", "演示单位!1001&分公司!1002"}}, "财务管理|会计帐薄", "0|1"),
-          fixture::Group("会计|出纳", {{"张三", "aaa", "演示单位!1001"}, {"张三", "bbb", "分公司!1002"}},
-                         "会计凭证", "1")};
+  return {
+      fixture::Group("管理员", {{"yyy", "168", "演示单位!1001&分公司!1002"}}, "财务管理|会计帐薄", "0|1"),
+      fixture::Group("会计|出纳", {{"张三", "aaa", "演示单位!1001"}, {"张三", "bbb", "分公司!1002"}}, "会计凭证", "1")};
 }
 
 LoginForm Filled() {

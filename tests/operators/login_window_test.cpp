@@ -124,7 +124,7 @@ TEST_F(LoginWindowTest, ChecksRunInTheirOrderAndAFailureKeepsTheWindow) {
     const char* message;
   };
   const Case cases[] = {
-      {-1, -1, -1, "", "请填写分组名称"}, {0, -1, -1, "168", "请填写用户名称"}, {0, 0, -1, "", "请填写密码"},
+      {-1, -1, -1, "", "请填写分组名称"},  {0, -1, -1, "168", "请填写用户名称"}, {0, 0, -1, "", "请填写密码"},
       {0, 0, -1, "168", "请选择核算单位"}, {0, 0, 0, "169", "密码错误"},
   };
   for (const Case& c : cases) {

@@ -39,9 +39,9 @@ void WriteOperatorTable(const std::string& path, const std::vector<operators::Op
   ASSERT_NE(h, 0);
   using platform::Value;
   for (const auto& r : records)
-    ASSERT_TRUE(platform::TableAppendRecord(h, {Value(r.group), Value(Join(r.names)), Value(Join(r.passwordHashes)),
-                                                Value(r.rightNames), Value(r.rightFlags), Value(std::string()),
-                                                Value(Join(r.unitLists))}))
+    ASSERT_TRUE(platform::TableAppendRecord(
+        h, {Value(r.group), Value(Join(r.names)), Value(Join(r.passwordHashes)), Value(r.rightNames),
+            Value(r.rightFlags), Value(std::string()), Value(Join(r.unitLists))}))
         << platform::TableLastError();
   ASSERT_TRUE(platform::TableClose(h));
 }

@@ -1,8 +1,9 @@
+#include "operators/operator_store.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
 #include "operators/login.h"
-#include "operators/operator_store.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"

@@ -1,8 +1,9 @@
+#include "operators/password_change.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
 #include "operators/login.h"
-#include "operators/password_change.h"
 #include "support/test_support.h"
 
 namespace {
@@ -11,8 +12,9 @@ using namespace operators;
 
 std::vector<OperatorRecord> ChangeRecords() {
   return {fixture::Group("管理员", {{"yyy", "168", "演示单位!1001"}}),
-          fixture::Group("会计", {{"张三", "aaa", "演示单位!1001"}, {"李四", "bbb", "演示单位!1001"},
-                                  {"张三", "ccc", "演示单位!1001"}})};
+          fixture::Group(
+              "会计",
+              {{"张三", "aaa", "演示单位!1001"}, {"李四", "bbb", "演示单位!1001"}, {"张三", "ccc", "演示单位!1001"}})};
 }
 
 TEST(PasswordChange, ChecksInTheirOrder) {
@@ -22,12 +24,9 @@ TEST(PasswordChange, ChecksInTheirOrder) {
     const char* message;
     int icon;
   } cases[] = {
-      {{-1, -1, "", ""}, "请选择一个分组", 0},
-      {{7, 0, "yyy", "168"}, "请选择一个分组", 0},
-      {{0, -1, "yyy", "168"}, "请选择一个姓名", 0},
-      {{0, 0, "yyy", ""}, "请填写现有密码", 0},
-      {{0, 0, "某人", "168"}, "用户不存在", 16},
-      {{0, 0, "yyy", "169"}, "现有密码错误", 16},
+      {{-1, -1, "", ""}, "请选择一个分组", 0},      {{7, 0, "yyy", "168"}, "请选择一个分组", 0},
+      {{0, -1, "yyy", "168"}, "请选择一个姓名", 0}, {{0, 0, "yyy", ""}, "请填写现有密码", 0},
+      {{0, 0, "某人", "168"}, "用户不存在", 16},    {{0, 0, "yyy", "169"}, "现有密码错误", 16},
   };
   for (const auto& c : cases) {
     auto check = CheckPasswordChange(records, c.form);

@@ -1,8 +1,9 @@
+#include "operators/permission_save.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
 #include "operators/operator_tables.h"
-#include "operators/permission_save.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "operators/rights_grid.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

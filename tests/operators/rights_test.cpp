@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "operators/rights.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,9 +33,10 @@ TEST(PermissionCatalogue, AdministratorTextsHoldTitlesAtZeroAndEveryRightGranted
   PermissionCatalogue c;
   BuildPermissionCatalogue(c, 21);
   auto texts = BuildRightTexts(c, true);
-  EXPECT_EQ(texts.names,
-            "财务管理|会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总|数据管理|数据备份|数据清理|数据修复|数据转移|"
-            "人事工资|人事档案|工资管理|核心权限|管理员权");
+  EXPECT_EQ(
+      texts.names,
+      "财务管理|会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总|数据管理|数据备份|数据清理|数据修复|数据转移|"
+      "人事工资|人事档案|工资管理|核心权限|管理员权");
   EXPECT_EQ(texts.flags, "0|1|1|1|1|1|1|0|1|1|1|1|0|1|1|0|1");
   EXPECT_EQ(BuildRightTexts(c, false).flags, "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
 }
@@ -49,12 +50,10 @@ TEST(HasRight, ByExactNameInTheList) {
     const char* right;
     int expected;
   } cases[] = {
-      {"会计帐薄", 1},  // the catalogue's spelling
-      {"会计账簿", 0},  // the tile's caption is not a right
-      {"管理员权", 1},
-      {"财务管理", 0},  // a title, listed with flag 0
-      {"不存在的权限", 0},
-      {"", 0},
+      {"会计帐薄", 1},                       // the catalogue's spelling
+      {"会计账簿", 0},                       // the tile's caption is not a right
+      {"管理员权", 1},     {"财务管理", 0},  // a title, listed with flag 0
+      {"不存在的权限", 0}, {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(HasRight(admin, c.right), c.expected) << c.right;
 }

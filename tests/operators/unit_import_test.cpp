@@ -1,7 +1,8 @@
+#include "operators/unit_import.h"
+
 #include <gtest/gtest.h>
 
 #include "operator_fixture.h"
-#include "operators/unit_import.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "support/test_support.h"

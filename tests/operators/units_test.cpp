@@ -35,9 +35,9 @@ TEST(UnitCode, OnlyPlainCodesAreAccepted) {
   struct Case {
     const char* text;
     bool plain;
-  } cases[] = {{"1001", true}, {"7", true},    {"01002", false}, {"0", false},    {"", false},
-               {"..", false},  {" 1002", false}, {"1002 ", false}, {"10a2", false}, {"-5", false},
-               {"1234567890", false}, {"１００２", false}};
+  } cases[] = {{"1001", true},  {"7", true},   {"01002", false},      {"0", false},
+               {"", false},     {"..", false}, {" 1002", false},      {"1002 ", false},
+               {"10a2", false}, {"-5", false}, {"1234567890", false}, {"１００２", false}};
   for (const auto& c : cases) EXPECT_EQ(IsPlainUnitCode(c.text), c.plain) << "\"" << c.text << "\"";
 }
 
@@ -71,8 +71,7 @@ TEST(UnitList, RewriteReplacesOrDropsTheUnitByCode) {
 }
 
 void MakeTable(const std::string& path, int records) {
-  ASSERT_TRUE(platform::TableCreate(path, {{"名称", platform::FieldType::Text, 20}}, fixture::kTablePassword))
-      << path;
+  ASSERT_TRUE(platform::TableCreate(path, {{"名称", platform::FieldType::Text, 20}}, fixture::kTablePassword)) << path;
   platform::TableHandle h = platform::TableOpen(path, fixture::kTablePassword);
   for (int i = 0; i < records; ++i) ASSERT_TRUE(platform::TableAppendRecord(h, {Value("x")}));
   platform::TableClose(h);
@@ -88,8 +87,8 @@ std::size_t Count(const std::string& path) {
 
 // Every book the template unit carries, and a multi-column ledger of another
 // account than the template's.
-constexpr const char* kBooks[] = {"bb",  "mxbb", "zzkm", "slkm", "dlkm",         "dwxx",           "fpfa",
-                                  "fpfamb", "pz", "wl",   "zzk",  "管理费用fzpz", "管理费用fzpzmb", "工资fzpz"};
+constexpr const char* kBooks[] = {"bb",     "mxbb", "zzkm", "slkm", "dlkm",         "dwxx",           "fpfa",
+                                  "fpfamb", "pz",   "wl",   "zzk",  "管理费用fzpz", "管理费用fzpzmb", "工资fzpz"};
 
 class Units : public ::testing::Test {
  protected:
@@ -247,8 +246,8 @@ TEST_F(Units, ModifyMovesTheFolderAndRewritesOperatorLists) {
 TEST_F(Units, ModifyRefusals) {
   ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
   EXPECT_EQ(ModifyUnit(setup, "1009", "没有", {"1009", "没有"}).messages,
-            (std::vector<std::string>{"单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个",
-                                      "修改失败"}));
+            (std::vector<std::string>{
+                "单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个", "修改失败"}));
   EXPECT_EQ(ModifyUnit(setup, "1002", "分公司", {"1001", "分公司"}).messages[0], "代码或名称重复，请修改");
   // The signed-in unit keeps its code (its windows stand on its folder).
   EXPECT_FALSE(ModifyUnit(setup, "1001", "演示单位", {"1005", "演示单位"}).ok);

@@ -51,16 +51,23 @@ TEST(ApplyPageLayout, SavedDefaultAndNoIniFile) {
     const char* defaultLayout;
     Expected expected;
   } cases[] = {
-      {"saved ledger layout", "27,9,15,15,0.8,0.5,1,A4,29.7,21", ini, "1,1,1,1,0,0,0,A5,1,1",
+      {"saved ledger layout",
+       "27,9,15,15,0.8,0.5,1,A4,29.7,21",
+       ini,
+       "1,1,1,1,0,0,0,A5,1,1",
        {2.7, 0.9, 1.5, 1.5, 2, "A4", 0, 99, 98}},
-      {"saved custom paper", "20,20,15,15,0.8,0.5,0,自定义,24.1,14", ini, "",
-       {2, 2, 1.5, 1.5, 1, "B5", 256, 24.1, 14}},
-      {"no key: caller's default, template orientation", nullptr, ini, "22,2,27,9,0.8,0.5,0,A4,21.0,29.7",
+      {"saved custom paper", "20,20,15,15,0.8,0.5,0,自定义,24.1,14", ini, "", {2, 2, 1.5, 1.5, 1, "B5", 256, 24.1, 14}},
+      {"no key: caller's default, template orientation",
+       nullptr,
+       ini,
+       "22,2,27,9,0.8,0.5,0,A4,21.0,29.7",
        {2.2, 0.2, 2.7, 0.9, 2, "A4", 0, 21, 29.7}},
-      {"no ini file: default outright", nullptr, "", "22,2,27,9,0.8,0.5,1,A4,21.0,29.7",
+      {"no ini file: default outright",
+       nullptr,
+       "",
+       "22,2,27,9,0.8,0.5,1,A4,21.0,29.7",
        {2.2, 0.2, 2.7, 0.9, 2, "A4", 0, 21, 29.7}},
-      {"ten saved fields padded", "10,10,10,10,8,5,0,A3,29.7,42.0", ini, "",
-       {1, 1, 1, 1, 1, "A3", 0, 99, 98}},
+      {"ten saved fields padded", "10,10,10,10,8,5,0,A3,29.7,42.0", ini, "", {1, 1, 1, 1, 1, "A3", 0, 99, 98}},
       {"hostile text reads as zeros", "x,,-,", ini, "", {0, 0, 0, 0, 1, "", 0, 99, 98}},
   };
   for (const Case& c : cases) {

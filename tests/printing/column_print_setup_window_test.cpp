@@ -29,9 +29,7 @@ class ColumnPrintSetupTest : public testing::SetupWindowTest {
     return out;
   }
 
-  ColumnPrintSetup Setup(int fixed) {
-    return {ini, "科目汇总表", "", defaults, &current, &grid, fixed};
-  }
+  ColumnPrintSetup Setup(int fixed) { return {ini, "科目汇总表", "", defaults, &current, &grid, fixed}; }
 
   platform::grid::GridControl grid;
   Widths defaults = {"120", "30", "100", "20"};

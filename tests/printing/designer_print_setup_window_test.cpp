@@ -49,7 +49,8 @@ TEST_F(DesignerPrintSetupTest, LoadsHiddenAndAppliesTheBoxes) {
   form->SetText("左编辑框", "30");
   form->SetChecked("显示打印对话框选择框", true);
   form->SetChecked("显示打印按钮选择框", false);
-  EXPECT_TRUE(platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("printing") + "/designer_print_setup.png"));
+  EXPECT_TRUE(
+      platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("printing") + "/designer_print_setup.png"));
   form->Click("确定按钮");
   EXPECT_FALSE(form->Window()->isVisible());
   EXPECT_EQ(Settings().headingText, "资产负债表");

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <algorithm>
 #include <QFont>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/modal.h"
@@ -38,8 +38,8 @@ GridModel PaySheet(int employees) {
   std::vector<std::vector<std::string>> rows = {{"日期", "摘要", "应发项目", "", "", "实发"},
                                                 {"", "", "基本", "奖金", "津贴", ""}};
   for (int i = 0; i < employees; ++i)
-    rows.push_back({"2024-05-" + std::to_string(i % 28 + 1), "职工" + std::to_string(i + 1), "3000", "200", "100",
-                    "3300"});
+    rows.push_back(
+        {"2024-05-" + std::to_string(i % 28 + 1), "职工" + std::to_string(i + 1), "3000", "200", "100", "3300"});
   return MakeGrid(rows, 2);
 }
 
@@ -51,7 +51,11 @@ TEST(GridPrintTitles, OneAndTwoTitleRows) {
     std::vector<std::string> names;
     std::vector<std::string> groups;
   } cases[] = {
-      {"one title row, empty last title", {{"科目", "金额", ""}, {"a", "1", "x"}}, 1, {"科目", "金额", " "}, {"", "", " "}},
+      {"one title row, empty last title",
+       {{"科目", "金额", ""}, {"a", "1", "x"}},
+       1,
+       {"科目", "金额", " "},
+       {"", "", " "}},
       {"group in the middle",
        {{"日期", "摘要", "应发项目", "", "", "实发"}, {"", "", "基本", "奖金", "津贴", ""}},
        2,
@@ -90,9 +94,8 @@ TEST(GridPrintTitles, HeaderBoxWidths) {
     const char *left, *centre, *right;
     int width;
   } cases[] = {
-      {"核算单位：甲", "", "", 18}, {"", "", "核算单位：甲", 18}, {"", "2024年", "", 18},
-      {"左", "", "右", 9},          {"左", "中", "", 9},          {"左", "中", "右", 7},
-      {"", "中", "右", 0},          {"", "", "", 0},
+      {"核算单位：甲", "", "", 18}, {"", "", "核算单位：甲", 18}, {"", "2024年", "", 18}, {"左", "", "右", 9},
+      {"左", "中", "", 9},          {"左", "中", "右", 7},        {"", "中", "右", 0},    {"", "", "", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(HeaderBoxWidth(18.9, c.left, c.centre, c.right), c.width) << c.left << "|" << c.centre << "|" << c.right;
@@ -123,7 +126,7 @@ TEST(GridPrintReport, RowsFedAndColumnsBuilt) {
   ASSERT_TRUE(model.pageFooter);
   ASSERT_EQ(model.pageFooter->boxes.size(), 1u);
   EXPECT_DOUBLE_EQ(model.pageFooter->boxes[0].height, 5);  // the footer distance of the default layout
-  EXPECT_EQ(model.reportHeaders.size(), 2u);  // title, header line
+  EXPECT_EQ(model.reportHeaders.size(), 2u);               // title, header line
 }
 
 TEST(GridPrintReport, SavedLayoutAndRepeatedColumnNames) {
@@ -132,7 +135,8 @@ TEST(GridPrintReport, SavedLayoutAndRepeatedColumnNames) {
   ASSERT_TRUE(platform::IniWrite(ini, "往来汇总", "边距文本", "27,9,15,15,8,5,1,自定义,24.1,14"));
   // 借方/金额 and 贷方/金额: two columns of one name keep separate fields.
   const GridModel grid = MakeGrid({{"摘要", "借方", "贷方"}, {"", "金额", "金额"}, {"a", "1", "2"}}, 2);
-  rpt::ReportHandle report = BuildGridPrintReport({"往来汇总", "副标题", "", "", "核算单位：甲", 1, 0, ini, "往来汇总"}, grid);
+  rpt::ReportHandle report =
+      BuildGridPrintReport({"往来汇总", "副标题", "", "", "核算单位：甲", 1, 0, ini, "往来汇总"}, grid);
   rpt::LaidReport laid;
   ASSERT_TRUE(report->Generate(laid));
   const rpt::PrinterSettings& p = report->Model().printer;
@@ -165,8 +169,10 @@ TEST(GridPrintReport, ColumnsWiderThanThePaperAreNarrowedToIt) {
         if (item.text == "现金") first = item.w;
       }
     EXPECT_LE(right, laid.sheet.formWidth + 1e-9) << width;
-    if (width == 100) EXPECT_NEAR(first, rpt::PixelsToCm(100), 1e-9);
-    else EXPECT_LT(first, rpt::PixelsToCm(200));
+    if (width == 100)
+      EXPECT_NEAR(first, rpt::PixelsToCm(100), 1e-9);
+    else
+      EXPECT_LT(first, rpt::PixelsToCm(200));
   }
 }
 
@@ -232,10 +238,12 @@ TEST(GridPrintReport, PrintsToPdfForAPersonToLookAt) {
   QFont::insertSubstitution("宋体", "Noto Serif CJK SC");
   const std::string folder = testsupport::OutputFolder("printing");
   std::vector<std::vector<std::string>> chart = {{"科目编号", "科目名称", "方向", "余额"}};
-  for (int i = 0; i < 70; ++i) chart.push_back({std::to_string(1001 + i), "科目" + std::to_string(i + 1), "借", "0.00"});
+  for (int i = 0; i < 70; ++i)
+    chart.push_back({std::to_string(1001 + i), "科目" + std::to_string(i + 1), "借", "0.00"});
   GridModel accounts = MakeGrid(chart, 1);
   for (int c = 0; c < 4; ++c) accounts.setColumnWidth(c, 150);
-  accounts.updateFormats({1, 3, 70, 3}, [](platform::grid::CellFormat& f) { f.alignment = platform::grid::kAlignRight; });
+  accounts.updateFormats({1, 3, 70, 3},
+                         [](platform::grid::CellFormat& f) { f.alignment = platform::grid::kAlignRight; });
   GridModel pay = PaySheet(12);
   for (int c = 0; c < 6; ++c) pay.setColumnWidth(c, 110);
   std::vector<std::vector<std::string>> ledgerRows = {{"日期", "摘要", "借方", "贷方", "余额"},

@@ -22,7 +22,9 @@ TEST(PageLayoutText, FitsEveryReaderToItsFieldCount) {
       {"1,2,3,4,5,6,7,8,9,10,11,12", 10, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
       // ... and by the voucher reader gain three empty ones
       {"1,2,3,4,5,6,7,8,9,10,11,12", 15, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "", "", ""}},
-      {"27,9,15,15,0.8,0.5,1,A4,29.7,21", 14, {"27", "9", "15", "15", "0.8", "0.5", "1", "A4", "29.7", "21", "", "", "", ""}},
+      {"27,9,15,15,0.8,0.5,1,A4,29.7,21",
+       14,
+       {"27", "9", "15", "15", "0.8", "0.5", "1", "A4", "29.7", "21", "", "", "", ""}},
       {"", 10, Fields(10)},
       {"a,,b", 4, {"a", "", "b", ""}},
   };
@@ -73,17 +75,26 @@ TEST(PaperSizes, FillPaperSizeFromTheTable) {
     const char* width;
     const char* height;
   } cases[] = {
-      {"A4", false, "21.0", "29.7"},       {"A4", true, "29.7", "21.0"},
-      {"Ledger", false, "43.18", "27.94"}, {"Ledger", true, "27.94", "43.18"},
-      {"Tabloid", false, "27.94", "43.18"}, {"8K", false, "29.0", "42.2"},
-      {"16K", false, "18.4", "26.0"},      {"32K", false, "13.0", "18.4"},
-      {"B4", false, "25.0", "35.3"},       {"B5", false, "17.6", "25.0"},
-      {"C6", false, "11.4", "16.2"},       {"A4Small", false, "20.99", "29.7"},
-      {"A4 Small", false, "20.99", "29.7"}, {"Letter Small", false, "21.59", "27.94"},
+      {"A4", false, "21.0", "29.7"},
+      {"A4", true, "29.7", "21.0"},
+      {"Ledger", false, "43.18", "27.94"},
+      {"Ledger", true, "27.94", "43.18"},
+      {"Tabloid", false, "27.94", "43.18"},
+      {"8K", false, "29.0", "42.2"},
+      {"16K", false, "18.4", "26.0"},
+      {"32K", false, "13.0", "18.4"},
+      {"B4", false, "25.0", "35.3"},
+      {"B5", false, "17.6", "25.0"},
+      {"C6", false, "11.4", "16.2"},
+      {"A4Small", false, "20.99", "29.7"},
+      {"A4 Small", false, "20.99", "29.7"},
+      {"Letter Small", false, "21.59", "27.94"},
       {"LetterSmall", true, "27.94", "21.59"},
       // not in the table: case matters, printer-only names and 自定义 alike
-      {"a4", false, "默认", "默认"},        {"Executive", false, "默认", "默认"},
-      {"自定义", false, "默认", "默认"},     {"", true, "默认", "默认"},
+      {"a4", false, "默认", "默认"},
+      {"Executive", false, "默认", "默认"},
+      {"自定义", false, "默认", "默认"},
+      {"", true, "默认", "默认"},
   };
   for (const Case& c : cases) {
     const PaperSizeTexts t = FillPaperSize(c.name, c.landscape);

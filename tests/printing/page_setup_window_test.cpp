@@ -143,7 +143,8 @@ TEST_F(PageSetupWindowTest, LongerStoredTextIsShortenedAndAFailedWriteIsSaid) {
   EXPECT_EQ(Stored(ini, "总账"), "20,20,15,15,0.8,0.5,0,A4,21.0,29.7");
   messages.clear();
   const std::string folderAsFile = home.path();  // a folder cannot be written as a file
-  Run([&] { OpenPageSetup(folderAsFile, "总账", "1,2,3,4,5,6,0,A4,21.0,29.7"); }, [&](Form& f) { f.Click(kSaveButton); });
+  Run([&] { OpenPageSetup(folderAsFile, "总账", "1,2,3,4,5,6,0,A4,21.0,29.7"); },
+      [&](Form& f) { f.Click(kSaveButton); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "保存失败");
 }

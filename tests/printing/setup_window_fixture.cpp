@@ -16,8 +16,7 @@ void SetupWindowTest::SetUp() {
 
 void SetupWindowTest::TearDown() { SetSetupMessageKit(nullptr); }
 
-void SetupWindowTest::Run(const std::function<void()>& open,
-                          const std::function<void(platform::forms::Form&)>& drive) {
+void SetupWindowTest::Run(const std::function<void()>& open, const std::function<void(platform::forms::Form&)>& drive) {
   platform::forms::ScopedModalHandler handler([&](const ModalRequest& r) {
     ModalAnswer answer;
     if (r.kind == ModalKind::MessageBox || r.kind == ModalKind::KitMessageBox)

@@ -133,7 +133,7 @@ TEST_F(VoucherPrintSetupTest, ModeFontSignersSavedAndReadBack) {
         EXPECT_TRUE(f.Checked("选择框1"));
         EXPECT_EQ(f.Text("主管"), "王 五");
         EXPECT_EQ(f.Text("出纳"), "李四");
-        f.Click("选择框1");  // no longer fixed: only 固定 is written
+        f.Click("选择框1");                  // no longer fixed: only 固定 is written
         EXPECT_EQ(f.Text("主管"), "王 五");  // neither cleared nor disabled
         f.Click(kSaveButton);
       });

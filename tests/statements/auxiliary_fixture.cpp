@@ -1,8 +1,8 @@
 #include "auxiliary_fixture.h"
 
 #include "accounts/account_tables.h"
-#include "statement_fixture.h"
 #include "platform/table/table.h"
+#include "statement_fixture.h"
 
 namespace auxfixture {
 
@@ -57,8 +57,14 @@ void Unit::AddDetailAccounts(const std::vector<std::pair<std::string, std::strin
 
 ledgers::BalanceRow Balance(int year, int month, const std::string& account, const std::string& detail, double debit,
                             double credit, const std::string& direction) {
-  return {year, month, account, detail, core::Money::FromDouble(debit), core::Money::FromDouble(credit),
-          core::Money::FromDouble(debit - credit), direction};
+  return {year,
+          month,
+          account,
+          detail,
+          core::Money::FromDouble(debit),
+          core::Money::FromDouble(credit),
+          core::Money::FromDouble(debit - credit),
+          direction};
 }
 
 }  // namespace auxfixture

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ledgers/balance_tables.h"
 #include "core/unit_books.h"
+#include "ledgers/balance_tables.h"
 #include "support/test_support.h"
 
 namespace auxfixture {

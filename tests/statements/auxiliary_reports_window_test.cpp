@@ -31,8 +31,11 @@ class AuxiliaryReportsWindowTest : public ::testing::Test {
   static void SetUpTestSuite() { testsupport::StartKitsOnce(); }
 
   void SetUp() override {
-    unit.AddDetailAccounts({{"应收账款", "甲公司"}, {"应收账款", "乙公司"}, {"应收账款", "丙公司"},
-                            {"应付账款", "A公司"}, {"应付账款", "B公司"}});
+    unit.AddDetailAccounts({{"应收账款", "甲公司"},
+                            {"应收账款", "乙公司"},
+                            {"应收账款", "丙公司"},
+                            {"应付账款", "A公司"},
+                            {"应付账款", "B公司"}});
     unit.AddBalances("bb.edb", {auxfixture::Balance(2023, 12, "库存现金", "", 1000, 400, "真"),
                                 auxfixture::Balance(2023, 12, "实收资本", "", 0, 600, "假")});
     unit.AddBalances("mxbb.edb", {auxfixture::Balance(2023, 12, "应收账款", "丙公司", 30, 0, "真")});
@@ -219,9 +222,8 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
     EXPECT_EQ(request.rightHeader, "核算单位：演示单位");
     EXPECT_EQ(request.section, "平衡表");
     std::string error;
-    EXPECT_TRUE(printing::GridPrintToPdf(request, grid.model(),
-                                         testsupport::OutputFolder("statements") + "/cumulative_trial_balance.pdf",
-                                         &error))
+    EXPECT_TRUE(printing::GridPrintToPdf(
+        request, grid.model(), testsupport::OutputFolder("statements") + "/cumulative_trial_balance.pdf", &error))
         << error;
   });
   EXPECT_EQ(messages, Texts{});

@@ -1,11 +1,12 @@
 // The current-account summaries over a small unit: which lines and carried
 // rows make each detail account's balance, the order of the rows, the 合计
 // row, the continuous run's blocks, and the account lists.
+#include "statements/current_account_summary.h"
+
 #include <gtest/gtest.h>
 
 #include "auxiliary_fixture.h"
 #include "statements/auxiliary_accounts.h"
-#include "statements/current_account_summary.h"
 
 namespace {
 
@@ -17,24 +18,24 @@ class CurrentAccountSummary : public ::testing::Test {
   void SetUp() override {
     unit.AddLines({
         {2024, 5, "", "应收账款", "甲公司", 100, 0, "真"},
-        {2024, 3, "", "应收账款", "乙公司", 0, 40, "真"},         // an earlier month counts
-        {2024, 6, "", "应收账款", "甲公司", 500, 0, "真"},        // a later month does not
-        {2024, 5, "应收账款", "应收账款", "", 100, 0, "真"},      // no detail account
-        {2023, 5, "", "应收账款", "甲公司", 7, 0, "真"},          // another year
+        {2024, 3, "", "应收账款", "乙公司", 0, 40, "真"},     // an earlier month counts
+        {2024, 6, "", "应收账款", "甲公司", 500, 0, "真"},    // a later month does not
+        {2024, 5, "应收账款", "应收账款", "", 100, 0, "真"},  // no detail account
+        {2023, 5, "", "应收账款", "甲公司", 7, 0, "真"},      // another year
         {2024, 5, "", "应付账款", "A公司", 0, 60, "假"},
         {2024, 5, "", "其他应收款", "甲", 100, 0, "真"},
         {2024, 5, "", "其他应收款", "乙", 0, 100, "真"},
-        {2024, 4, "", "预付账款", "X公司", 0, 50, "假"},          // first row of its group: credit side
+        {2024, 4, "", "预付账款", "X公司", 0, 50, "假"},  // first row of its group: credit side
     });
-    unit.AddBalances("mxbb.edb", {
-                                     Balance(2023, 12, "应收账款", "丙公司", 30, 0, "真"),
-                                     Balance(2023, 12, "应收账款", "乙公司", 100, 0, "真"),
-                                     Balance(2023, 11, "应收账款", "甲公司", 999, 0, "真"),  // not December
-                                     Balance(2023, 12, "应付账款", "A公司", 0, 40, "假"),
-                                     Balance(2023, 12, "应付账款", "B公司", 0, 0, "假"),
-                                     Balance(2023, 12, "预付账款", "X公司", 20, 0, "真"),
-                                     Balance(2023, 12, "预付账款", "Y公司", 5, 0, "其他"),  // neither side
-                                 });
+    unit.AddBalances(
+        "mxbb.edb",
+        {
+            Balance(2023, 12, "应收账款", "丙公司", 30, 0, "真"), Balance(2023, 12, "应收账款", "乙公司", 100, 0, "真"),
+            Balance(2023, 11, "应收账款", "甲公司", 999, 0, "真"),  // not December
+            Balance(2023, 12, "应付账款", "A公司", 0, 40, "假"), Balance(2023, 12, "应付账款", "B公司", 0, 0, "假"),
+            Balance(2023, 12, "预付账款", "X公司", 20, 0, "真"),
+            Balance(2023, 12, "预付账款", "Y公司", 5, 0, "其他"),  // neither side
+        });
   }
 
   std::vector<SummaryGridRow> Run(const std::vector<std::string>& accounts, const std::string& month = "5") {
@@ -121,8 +122,8 @@ TEST(CurrentAccountChecks, MessagesAndTitles) {
 
 TEST(AuxiliaryAccounts, ListedOnceEachInAscendingOrder) {
   auxfixture::Unit unit;
-  unit.AddDetailAccounts({{"应收账款", "甲"}, {"应付账款", "A"}, {"应收账款", "乙"}, {"应收账款", "丙"},
-                          {"应付账款", "B"}, {"", "无主"}});
+  unit.AddDetailAccounts(
+      {{"应收账款", "甲"}, {"应付账款", "A"}, {"应收账款", "乙"}, {"应收账款", "丙"}, {"应付账款", "B"}, {"", "无主"}});
   std::vector<std::string> accounts;
   ASSERT_TRUE(statements::ReadCurrentAccounts(unit.Books(), &accounts, nullptr));
   EXPECT_EQ(accounts, (std::vector<std::string>{"应付账款", "应收账款"}));

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QPrinterInfo>
-
 #include <algorithm>
 #include <deque>
 #include <functional>

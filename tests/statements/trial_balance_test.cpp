@@ -1,10 +1,11 @@
 // The two-sided balance tables over small units: which lines and December rows
 // each report takes, the order and sides of the accounts, the "累计：" row and
 // the titles.
+#include "statements/trial_balance.h"
+
 #include <gtest/gtest.h>
 
 #include "auxiliary_fixture.h"
-#include "statements/trial_balance.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ const std::vector<AuxLine> kYear = {
     {2024, 5, "应付账款", "应付账款", "", 0, 80, "假"},
     {2024, 3, "银行存款", "银行存款", "", 200, 0, "真"},
     {2024, 7, "银行存款", "银行存款", "", 0, 50, "真"},
-    {2023, 5, "库存现金", "库存现金", "", 999, 0, "真"},    // another year
-    {2024, 5, "", "应收账款", "甲公司", 40, 0, "真"},         // a detail line: no 总账科目
-    {2024, 5, "管理费用", "管理费用", "", 10, 0, "真假"},     // neither side
+    {2023, 5, "库存现金", "库存现金", "", 999, 0, "真"},   // another year
+    {2024, 5, "", "应收账款", "甲公司", 40, 0, "真"},      // a detail line: no 总账科目
+    {2024, 5, "管理费用", "管理费用", "", 10, 0, "真假"},  // neither side
 };
 const std::vector<ledgers::BalanceRow> kLastYear = {
     Balance(2023, 12, "库存现金", "", 1000, 400, "真"),
     Balance(2023, 12, "短期借款", "", 0, 500, "假"),
-    Balance(2023, 11, "应付账款", "", 0, 7000, "假"),  // not December
-    Balance(2022, 12, "应付账款", "", 0, 7000, "假"),  // not last year
+    Balance(2023, 11, "应付账款", "", 0, 7000, "假"),   // not December
+    Balance(2022, 12, "应付账款", "", 0, 7000, "假"),   // not last year
     Balance(2023, 12, "", "", 3, 0, "真"),              // no account
     Balance(2023, 12, "其他应付款", "", 0, 3, "其他"),  // neither side
 };
@@ -148,8 +149,7 @@ TEST(BalanceReports, RowsOfEachReport) {
     unit.AddBalances("bb.edb", c.balances);
     statements::TwoSidedBalance balance;
     std::string error;
-    ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), c.report, c.year, c.month, &balance, &error))
-        << error;
+    ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), c.report, c.year, c.month, &balance, &error)) << error;
     EXPECT_EQ(statements::BalanceTableRows(balance), c.rows);
   }
 }
@@ -159,37 +159,39 @@ TEST(BalanceReports, CarriedDecemberRowPlusThisYearsLine) {
   unit.AddBalances("bb.edb", {Balance(2023, 12, "应收账款", "", 1000, 400, "真")});
   unit.AddLines({{2024, 2, "应收账款", "应收账款", "", 50, 0, "真"}});
   statements::TwoSidedBalance cumulative, actual;
-  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "12", &cumulative,
-                                               nullptr));
+  ASSERT_TRUE(
+      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "12", &cumulative, nullptr));
   ASSERT_EQ(cumulative.debitSide.rows.size(), 1u);
   EXPECT_EQ(cumulative.debitSide.rows[0].debit, core::Money::Yuan(1050));
   EXPECT_EQ(cumulative.debitSide.rows[0].credit, core::Money::Yuan(400));
   EXPECT_EQ(cumulative.debitSide.rows[0].balance, core::Money::Yuan(650));
   // The year's actual movements leave last year's totals out.
-  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::YearActual, "2024", "12", &actual,
-                                               nullptr));
+  ASSERT_TRUE(
+      statements::ComputeBalanceReport(unit.Books(), BalanceReport::YearActual, "2024", "12", &actual, nullptr));
   ASSERT_EQ(actual.debitSide.rows.size(), 1u);
   EXPECT_EQ(actual.debitSide.rows[0].balance, core::Money::Yuan(50));
 }
 
 TEST(BalanceReports, BalancedWhenTheTwoHalvesBalancesAgree) {
   auxfixture::Unit unit;
-  unit.AddBalances("bb.edb", {Balance(2023, 12, "银行存款", "", 5000, 0, "真"),
-                              Balance(2023, 12, "实收资本", "", 0, 5000, "假")});
-  unit.AddLines({{2024, 1, "库存现金", "", "", 300, 0, "真"}, {2024, 1, "银行存款", "", "", 0, 300, "真"},
-                 {2024, 2, "管理费用", "", "", 120.5, 0, "真"}, {2024, 2, "应付账款", "", "", 0, 120.5, "假"}});
+  unit.AddBalances(
+      "bb.edb", {Balance(2023, 12, "银行存款", "", 5000, 0, "真"), Balance(2023, 12, "实收资本", "", 0, 5000, "假")});
+  unit.AddLines({{2024, 1, "库存现金", "", "", 300, 0, "真"},
+                 {2024, 1, "银行存款", "", "", 0, 300, "真"},
+                 {2024, 2, "管理费用", "", "", 120.5, 0, "真"},
+                 {2024, 2, "应付账款", "", "", 0, 120.5, "假"}});
   statements::TwoSidedBalance balance;
-  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "2", &balance,
-                                               nullptr));
+  ASSERT_TRUE(
+      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "2", &balance, nullptr));
   EXPECT_TRUE(balance.Balanced());
   EXPECT_EQ(balance.debitSide.balance, core::Money::Cents(512050));
   // Leaving out one side's line unbalances it.
-  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance,
-                                               nullptr));
+  ASSERT_TRUE(
+      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance, nullptr));
   EXPECT_TRUE(balance.Balanced());
   unit.AddLines({{2024, 1, "管理费用", "", "", 1, 0, "真"}});
-  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance,
-                                               nullptr));
+  ASSERT_TRUE(
+      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance, nullptr));
   EXPECT_FALSE(balance.Balanced());
 }
 

@@ -33,7 +33,8 @@ inline std::vector<VoucherCopyRow> VoucherCopyRows(const std::string& path, cons
   for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
     VoucherCopyRow row{core::WholeNumber(platform::TableReadNumber(h, "年")),
                        core::WholeNumber(platform::TableReadNumber(h, "月")),
-                       core::WholeNumber(platform::TableReadNumber(h, "号")), {}};
+                       core::WholeNumber(platform::TableReadNumber(h, "号")),
+                       {}};
     for (int f = 1; f <= platform::TableFieldCount(h); ++f) row.text += platform::TableReadText(h, f) + "|";
     rows.push_back(std::move(row));
   }
@@ -91,8 +92,8 @@ inline VoucherCopiesState ReadVoucherCopies(const core::UnitBooks& books, const 
   VoucherCopiesState s;
   s.storeInStep = !linesNote.empty() && storeNote == core::VoucherStoreNote(year, linesNote);
   s.monthInStep = s.storeInStep && monthNote == core::VoucherMonthNote(storeNote, month);
-  s.storeAgrees = store.size() == SortedTexts(store, year).size() &&
-                  SortedTexts(store, year) == SortedTexts(lines, year);
+  s.storeAgrees =
+      store.size() == SortedTexts(store, year).size() && SortedTexts(store, year) == SortedTexts(lines, year);
   s.monthAgrees = monthTable.size() == SortedTexts(monthTable, year, month).size() &&
                   SortedTexts(monthTable, year, month) == SortedTexts(lines, year, month);
   return s;

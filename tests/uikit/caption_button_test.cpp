@@ -1,7 +1,8 @@
+#include "uikit/caption_button.h"
+
 #include <gtest/gtest.h>
 
 #include "kit_fixture.h"
-#include "uikit/caption_button.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -45,7 +46,7 @@ TEST_F(CaptionButtonTest, SpriteCellsPerStyleAndLook) {
     int style;
     bool maximized;
     int normal, hover, pressed;
-  } cases[] = {{4, false, 0, 40, 80},       {8, false, 120, 149, 178}, {8, true, 207, 236, 265},
+  } cases[] = {{4, false, 0, 40, 80},       {8, false, 120, 149, 178},  {8, true, 207, 236, 265},
                {16, false, 294, 323, 352},  {32, false, 381, 410, 439}, {64, false, 468, 497, 526},
                {128, false, 555, 584, 613}, {256, false, 642, 671, 700}};
   for (const auto& c : cases) {

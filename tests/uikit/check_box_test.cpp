@@ -119,8 +119,9 @@ TEST_F(CheckBoxTest, TheSpriteIsLoadedOnceAndTheScreenshotShowsBothStates) {
   bordered.BorderStyle = 1;
   third.Create(Host(), "带边框", 20, 130, 150, 26, 0, bordered);
   MoveMouse(Host(), 30, 142);
-  ASSERT_TRUE(FrameImage(*window).copy(0, 0, 400, 300).save(
-      QString::fromStdString(testsupport::OutputFolder("uikit") + "/check_box.png")));
+  ASSERT_TRUE(FrameImage(*window)
+                  .copy(0, 0, 400, 300)
+                  .save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/check_box.png")));
 }
 
 }  // namespace

@@ -78,12 +78,12 @@ TEST_F(ComposeTest, UnscaledSkinMeltsIntoTheThemeAlongRightAndBottom) {
   DuiWindow& blended = AttachedWindow(400, 300, options, red);
   ASSERT_TRUE(blended.Compose(nullptr, blue));
   QImage back = BackImage(blended);
-  EXPECT_TRUE(Near(back.pixel(10, 10), QColor(220, 0, 0)));         // skin at (5, 5), untouched part
-  EXPECT_TRUE(Near(back.pixel(200, 150), QColor(0, 0, 200)));       // outside the skin: theme
-  EXPECT_GT(qBlue(back.pixel(63, 10)), qRed(back.pixel(63, 10)));    // right band: nearly theme
-  EXPECT_GT(qBlue(back.pixel(10, 43)), qRed(back.pixel(10, 43)));    // bottom band
-  EXPECT_GT(qRed(back.pixel(40, 10)), qBlue(back.pixel(40, 10)));    // band starts at 5 + 31
-  EXPECT_GT(qRed(back.pixel(10, 20)), qBlue(back.pixel(10, 20)));    // band starts at 5 + 21
+  EXPECT_TRUE(Near(back.pixel(10, 10), QColor(220, 0, 0)));        // skin at (5, 5), untouched part
+  EXPECT_TRUE(Near(back.pixel(200, 150), QColor(0, 0, 200)));      // outside the skin: theme
+  EXPECT_GT(qBlue(back.pixel(63, 10)), qRed(back.pixel(63, 10)));  // right band: nearly theme
+  EXPECT_GT(qBlue(back.pixel(10, 43)), qRed(back.pixel(10, 43)));  // bottom band
+  EXPECT_GT(qRed(back.pixel(40, 10)), qBlue(back.pixel(40, 10)));  // band starts at 5 + 31
+  EXPECT_GT(qRed(back.pixel(10, 20)), qBlue(back.pixel(10, 20)));  // band starts at 5 + 21
 
   options.BlendSkinEdges = 0;
   DuiWindow& plain = AttachedWindow(400, 300, options, red);
@@ -97,9 +97,8 @@ TEST_F(ComposeTest, UnscaledSkinMeltsIntoTheThemeAlongRightAndBottom) {
 TEST_F(ComposeTest, NineGridStretchesOnlyTheMiddleCells) {
   // Skin 100 x 40 with centre (10, 10, 90, 30): columns 10 / 80 / 10, rows 10 / 20 / 10.
   QImage skin(100, 40, QImage::Format_ARGB32);
-  const QColor colours[3][3] = {{Qt::red, Qt::green, Qt::blue},
-                                {Qt::yellow, Qt::gray, Qt::cyan},
-                                {Qt::magenta, Qt::white, Qt::black}};
+  const QColor colours[3][3] = {
+      {Qt::red, Qt::green, Qt::blue}, {Qt::yellow, Qt::gray, Qt::cyan}, {Qt::magenta, Qt::white, Qt::black}};
   const int xs[4] = {0, 10, 90, 100}, ys[4] = {0, 10, 30, 40};
   QPainter p(&skin);
   for (int r = 0; r < 3; ++r)
@@ -112,8 +111,7 @@ TEST_F(ComposeTest, NineGridStretchesOnlyTheMiddleCells) {
   const QImage back = BackImage(window);
   const int px[3] = {5, 150, 295}, py[3] = {5, 100, 195};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      EXPECT_TRUE(Near(back.pixel(px[c], py[r]), colours[r][c], 10)) << r << "," << c;
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Near(back.pixel(px[c], py[r]), colours[r][c], 10)) << r << "," << c;
   EXPECT_TRUE(WidgetFromWindow(window.Record()->Hwnd)->mask().isEmpty());  // style 1: no region
 }
 
@@ -138,18 +136,18 @@ TEST_F(ComposeTest, RoundFrameStyleGivesRegionAndTwoFrameLinesSquareStyleGivesSq
   EXPECT_TRUE(region.contains(QPoint(200, 5)));
   QImage frame = FrameImage(five);
   const QRgb fill = BackImage(five).pixel(200, 100);
-  EXPECT_LT(qRed(frame.pixel(200, 5)), qRed(fill) - 30);   // dark line on the inner edge
-  EXPECT_GT(qRed(frame.pixel(200, 6)), qRed(fill) + 10);   // light line one pixel inside
+  EXPECT_LT(qRed(frame.pixel(200, 5)), qRed(fill) - 30);  // dark line on the inner edge
+  EXPECT_GT(qRed(frame.pixel(200, 6)), qRed(fill) + 10);  // light line one pixel inside
   EXPECT_LT(qRed(frame.pixel(5, 150)), qRed(fill) - 30);
   EXPECT_EQ(qRed(frame.pixel(200, 8)), qRed(fill));
-  EXPECT_GT(qRed(frame.pixel(5, 5)), qRed(fill) - 30);     // the rounded line leaves the corner
+  EXPECT_GT(qRed(frame.pixel(5, 5)), qRed(fill) - 30);  // the rounded line leaves the corner
 
   AttachOptions square = round;
   square.FrameStyle = 0;
   DuiWindow& zero = AttachedWindow(400, 300, square);
   EXPECT_TRUE(WidgetFromWindow(zero.Record()->Hwnd)->mask().contains(QPoint(5, 5)));
   frame = FrameImage(zero);
-  EXPECT_LT(qRed(frame.pixel(5, 5)), qRed(fill) - 30);     // square corner
+  EXPECT_LT(qRed(frame.pixel(5, 5)), qRed(fill) - 30);  // square corner
   EXPECT_GT(qRed(frame.pixel(6, 6)), qRed(fill) + 10);
 }
 
@@ -339,17 +337,17 @@ TEST_F(ComposeTest, RepairFrameBandBringsBackFrameLinesAndTheLayeredMargin) {
   smear();
   RepairFrameBand(*kit, window.WindowIndex, MakeRect(6, 20, 50, 50), true);
   QImage frame = FrameImage(window);
-  EXPECT_EQ(frame.pixel(1, 150), composed.pixel(1, 150));    // margin cleared, rings drawn again
-  EXPECT_EQ(frame.pixel(200, 2), composed.pixel(200, 2));    // the whole band, also far from the rectangle
-  EXPECT_GT(qRed(frame.pixel(6, 40)), 20);                   // the light frame line inside the rectangle
-  EXPECT_EQ(qRed(frame.pixel(6, 10)), 0);                    // but not outside it
-  EXPECT_EQ(qGreen(frame.pixel(200, 150)), 0xC0);            // the inside is left alone
+  EXPECT_EQ(frame.pixel(1, 150), composed.pixel(1, 150));  // margin cleared, rings drawn again
+  EXPECT_EQ(frame.pixel(200, 2), composed.pixel(200, 2));  // the whole band, also far from the rectangle
+  EXPECT_GT(qRed(frame.pixel(6, 40)), 20);                 // the light frame line inside the rectangle
+  EXPECT_EQ(qRed(frame.pixel(6, 10)), 0);                  // but not outside it
+  EXPECT_EQ(qGreen(frame.pixel(200, 150)), 0xC0);          // the inside is left alone
 
   smear();
   RepairFrameBand(*kit, window.WindowIndex, MakeRect(6, 20, 50, 50), false);
   frame = FrameImage(window);
-  EXPECT_EQ(qAlpha(frame.pixel(1, 150)), 0);                 // cleared, no rings
-  EXPECT_EQ(frame.pixel(6, 40), qRgb(0, 0xC0, 0));            // no frame lines either
+  EXPECT_EQ(qAlpha(frame.pixel(1, 150)), 0);        // cleared, no rings
+  EXPECT_EQ(frame.pixel(6, 40), qRgb(0, 0xC0, 0));  // no frame lines either
 }
 
 TEST_F(ComposeTest, ShadowRingRectanglesGrowOnePixelPerRing) {
@@ -385,7 +383,7 @@ TEST_F(ComposeTest, ScreenshotOfALayeredWindow) {
   p.end();
   const std::string path = testsupport::OutputFolder("uikit") + "/layered_window.png";
   ASSERT_TRUE(shot.save(QString::fromStdString(path)));
-  EXPECT_NEAR(qAlpha(layer.pixel(60, 95)), 254, 1);   // a control is drawn opaque over the translucent skin
+  EXPECT_NEAR(qAlpha(layer.pixel(60, 95)), 254, 1);  // a control is drawn opaque over the translucent skin
   // The skin at alpha 170 lies over the theme fill at alpha 170: 1 - (1 - 2/3)^2 of full cover.
   EXPECT_NEAR(qAlpha(layer.pixel(200, 200)), 227, 2);
 }

@@ -42,8 +42,7 @@ TEST_F(ControlBaseTest, EnablingNotifiesAndRepaintsDisablingAgainDoesNothing) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(a->Enabled(1), 1);
   EXPECT_EQ(a->Enabled(1), 1);  // enabling an enabled control repeats the notification
-  EXPECT_EQ(Filtered({"A:enabled", "A:paint"}),
-            (EventLog{"A:enabled", "A:paint(-1)", "A:enabled", "A:paint(-1)"}));
+  EXPECT_EQ(Filtered({"A:enabled", "A:paint"}), (EventLog{"A:enabled", "A:paint(-1)", "A:enabled", "A:paint(-1)"}));
   EXPECT_EQ(a->Enabled(), 1);
 }
 
@@ -67,7 +66,8 @@ TEST_F(ControlBaseTest, HiddenControlsGetNoMessagesUnlessForced) {
   EXPECT_EQ(a->Visible(), 0);
   a->Redraw();
   EXPECT_TRUE(log.empty());  // neither Hide nor Redraw of a hidden control paints
-  EXPECT_EQ(DispatchControlMessage(*kit, window->WindowIndex, 1, window->Record()->Hwnd, KitNotifyClick, 0, 0, 1, 1), 0);
+  EXPECT_EQ(DispatchControlMessage(*kit, window->WindowIndex, 1, window->Record()->Hwnd, KitNotifyClick, 0, 0, 1, 1),
+            0);
   EXPECT_EQ(log, (EventLog{"A:click"}));
   a->Show();
   EXPECT_EQ(log.size(), 1u);  // Show does not repaint either

@@ -180,8 +180,7 @@ TEST_F(DocumentsMessageBoxTest, ScreenshotOfADocumentsBox) {
   Show(*documents, owner.Record()->Hwnd, "单据已经保存。\n是否继续录入下一张单据?", 3, 32, [&](HWND box) {
     Pump(30);
     const QPixmap shot = WidgetFromWindow(box)->grab();
-    EXPECT_TRUE(
-        shot.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/documents_message_box.png")));
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/documents_message_box.png")));
     SendMessage(box, WM_KEYDOWN, VK_ESCAPE, 0);
   });
 }

@@ -66,7 +66,21 @@ class EditTest : public KitTest {
   std::unique_ptr<DuiEdit> other;
 };
 
-enum class Press { Home, End, Left, Right, ShiftHome, ShiftEnd, ShiftLeft, ShiftRight, Delete, Backspace, CtrlA, TypeX, TypeZhong };
+enum class Press {
+  Home,
+  End,
+  Left,
+  Right,
+  ShiftHome,
+  ShiftEnd,
+  ShiftLeft,
+  ShiftRight,
+  Delete,
+  Backspace,
+  CtrlA,
+  TypeX,
+  TypeZhong
+};
 
 TEST_F(EditTest, KeysMoveTheCaretAndAnchorAndEditAsTheContractSays) {
   struct Case {
@@ -187,8 +201,10 @@ TEST_F(EditTest, TheLeadByteWaitsInTheKitNotInTheBox) {
   other = std::make_unique<DuiEdit>(*kit);
   other->Create(Host(), "", kEditX, 100, kEditW, kEditH);
   const std::string zhong = Gbk("中");
-  DispatchControlMessage(*kit, window->WindowIndex, IndexOf(*edit), Host(), WM_CHAR, WPARAM(std::uint8_t(zhong[0])), 0, 1);
-  DispatchControlMessage(*kit, window->WindowIndex, IndexOf(*other), Host(), WM_CHAR, WPARAM(std::uint8_t(zhong[1])), 0, 1);
+  DispatchControlMessage(*kit, window->WindowIndex, IndexOf(*edit), Host(), WM_CHAR, WPARAM(std::uint8_t(zhong[0])), 0,
+                         1);
+  DispatchControlMessage(*kit, window->WindowIndex, IndexOf(*other), Host(), WM_CHAR, WPARAM(std::uint8_t(zhong[1])), 0,
+                         1);
   EXPECT_EQ(edit->Text(), "");
   EXPECT_EQ(other->Text(), "中");
   EXPECT_EQ(kit->EditLeadByte, 0u);
@@ -202,12 +218,9 @@ TEST_F(EditTest, ModesFilterTypedCharacters) {
     const char* expected;
   };
   const Case cases[] = {
-      {DuiEdit::ModeDigits, "1.a-2", "", "12"},
-      {DuiEdit::ModeDecimal, "1.a-2.3.", "", "1.2.3."},
-      {DuiEdit::ModeDigits, "7", "中", "7"},
-      {DuiEdit::ModeDecimal, "", "文", ""},
-      {DuiEdit::ModeReadOnly, "ab", "中", "x"},
-      {DuiEdit::ModeNormal, "a b~", "文", "a b~文"},
+      {DuiEdit::ModeDigits, "1.a-2", "", "12"}, {DuiEdit::ModeDecimal, "1.a-2.3.", "", "1.2.3."},
+      {DuiEdit::ModeDigits, "7", "中", "7"},    {DuiEdit::ModeDecimal, "", "文", ""},
+      {DuiEdit::ModeReadOnly, "ab", "中", "x"}, {DuiEdit::ModeNormal, "a b~", "文", "a b~文"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

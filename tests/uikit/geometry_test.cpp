@@ -8,15 +8,18 @@
 using namespace uikit;
 
 TEST(KitGeometry, RectsOverlapNeedsSharedArea) {
-  struct Case { KitRect a, b; bool overlap; };
+  struct Case {
+    KitRect a, b;
+    bool overlap;
+  };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {10, 0, 10, 10}, false},   // touching on the right edge
+      {{0, 0, 10, 10}, {10, 0, 10, 10}, false},  // touching on the right edge
       {{0, 0, 10, 10}, {9.5f, 0, 10, 10}, true},
       {{0, 0, 10, 10}, {0, 10, 10, 10}, false},   // touching on the bottom edge
       {{0, 0, 10, 10}, {-10, 0, 10, 10}, false},  // touching on the left edge
       {{0, 0, 10, 10}, {2, 2, 3, 3}, true},       // one inside the other
       {{0, 0, 10, 10}, {20, 20, 5, 5}, false},
-      {{0, 0, 0, 0}, {0, 0, 10, 10}, false},      // an empty rectangle covers nothing
+      {{0, 0, 0, 0}, {0, 0, 10, 10}, false},  // an empty rectangle covers nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RectsOverlap(c.a, c.b), c.overlap) << c.b.x << "," << c.b.y;
@@ -26,11 +29,14 @@ TEST(KitGeometry, RectsOverlapNeedsSharedArea) {
 
 TEST(KitGeometry, PointInRectTakesLeftTopInsideRightBottomOutside) {
   const KitRect r{10, 20, 30, 40};
-  struct Case { double x, y; bool inside; };
+  struct Case {
+    double x, y;
+    bool inside;
+  };
   const Case cases[] = {
-      {10, 20, true},          {39.9, 59.9, true}, {40, 30, false}, {20, 60, false},
-      {9.99, 30, false},       {20, 19.99, false}, {10 - 5e-8, 20 - 5e-8, true},
-      {40 - 5e-8, 30, false},  // within the tolerance of the right edge counts as outside
+      {10, 20, true},     {39.9, 59.9, true},           {40, 30, false},        {20, 60, false}, {9.99, 30, false},
+      {20, 19.99, false}, {10 - 5e-8, 20 - 5e-8, true}, {40 - 5e-8, 30, false},  // within the tolerance of the right
+                                                                                 // edge counts as outside
   };
   for (const Case& c : cases) EXPECT_EQ(PointInRectF(r, c.x, c.y), c.inside) << c.x << "," << c.y;
 }
@@ -50,7 +56,11 @@ TEST(KitGeometry, PackedWordsKeepTheirSign) {
 }
 
 TEST(KitColor, ColorToArgbReordersAndNeverStoresFullAlpha) {
-  struct Case { ColorRef colour; int alpha; Argb argb; };
+  struct Case {
+    ColorRef colour;
+    int alpha;
+    Argb argb;
+  };
   const Case cases[] = {
       {0xFFFFFF, 255, 0xFEFFFFFF}, {0x0000FF, 254, 0xFEFF0000},  // pure red
       {0x646464, 254, 0xFE646464}, {0xFF0000, 0, 0x000000FF},    // pure blue, transparent
@@ -77,14 +87,15 @@ TEST(KitColor, SplitAndRejoin) {
 }
 
 TEST(SizingBorder, EdgeCodesOn400x300) {
-  struct Case { int x, y, code; };
-  const Case cases[] = {
-      {5, 5, 4},     {395, 5, 5},   {200, 7, 3},   {200, 8, 0},  {7, 150, 1},  {8, 150, 0},
-      {391, 150, 2}, {390, 150, 0}, {9, 291, 7},   {200, 291, 6}, {391, 295, 8}, {200, 290, 0},
-      {9, 7, 4},     {10, 7, 3},    {391, 7, 5},   {0, 299, 7},  {399, 299, 8},
+  struct Case {
+    int x, y, code;
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(SizingEdgeCode(c.x, c.y, 400, 300), c.code) << "(" << c.x << "," << c.y << ")";
+  const Case cases[] = {
+      {5, 5, 4},     {395, 5, 5},   {200, 7, 3}, {200, 8, 0},   {7, 150, 1},   {8, 150, 0},
+      {391, 150, 2}, {390, 150, 0}, {9, 291, 7}, {200, 291, 6}, {391, 295, 8}, {200, 290, 0},
+      {9, 7, 4},     {10, 7, 3},    {391, 7, 5}, {0, 299, 7},   {399, 299, 8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SizingEdgeCode(c.x, c.y, 400, 300), c.code) << "(" << c.x << "," << c.y << ")";
 }
 
 TEST(SizingBorder, CursorPerEdge) {

@@ -146,7 +146,7 @@ TEST_F(HostWindowTest, ControlIdsAreTheFirstFreeNumber) {
   TestControl& d = AddControl(window, "D", 10, 80, 50, 20);
   EXPECT_EQ(d.GetId(), 2);
   EXPECT_EQ(window.Record()->Controls.back().Object, &d);  // new controls go on top
-  EXPECT_TRUE(b.Remove());                                  // a removed control answers true again
+  EXPECT_TRUE(b.Remove());                                 // a removed control answers true again
 }
 
 TEST_F(HostWindowTest, ControlOfAnotherInstanceStaysUnattached) {
@@ -175,7 +175,9 @@ TEST_F(HostWindowTest, SetZOrderPlaceZeroLandsAfterTheCaptionButtons) {
 }
 
 TEST_F(HostWindowTest, AdjustControlReferenceKeepsNamingTheSameControl) {
-  struct Case { int value, removed, expected; };
+  struct Case {
+    int value, removed, expected;
+  };
   const Case cases[] = {{0, 3, 0}, {3, 3, 0}, {2, 3, 2}, {5, 3, 4}};
   for (const Case& c : cases) EXPECT_EQ(AdjustControlReference(c.value, c.removed), c.expected) << c.value;
 }

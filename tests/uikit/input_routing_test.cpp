@@ -1,10 +1,10 @@
 // Mouse routing, focus and keyboard handling of a kit window, seen through the
 // messages its controls receive and the callbacks it makes, in their order.
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -76,9 +76,9 @@ TEST_F(InputRoutingTest, ClickOnAFocusableControl) {
   EXPECT_EQ(window->PressedIndex, 1);
   Send(*window, WM_MOUSEMOVE, MK_LBUTTON, Point(90, 45));  // while pressed only A hears of it
   Send(*window, WM_LBUTTONUP, 0, Point(30, 45));
-  EXPECT_EQ(Events(), (EventLog{"A:move", "cb:enter A",                            //
-                                "cb:gained A", "A:down", "cb:mousedown A",        //
-                                "A:move",                                          //
+  EXPECT_EQ(Events(), (EventLog{"A:move", "cb:enter A",                     //
+                                "cb:gained A", "A:down", "cb:mousedown A",  //
+                                "A:move",                                   //
                                 "A:up", "A:click", "cb:click A", "cb:mouseup A"}));
   EXPECT_EQ(window->Capturing, 0);
   EXPECT_EQ(window->PressedIndex, 0);
@@ -129,10 +129,10 @@ TEST_F(InputRoutingTest, HoverMovesFromControlToControlAndOffTheWindow) {
   Send(*window, WM_MOUSEMOVE, 0, Point(85, 45));  // straight onto B
   Send(*window, WM_MOUSEMOVE, 0, Point(300, 200));
   Send(*window, WM_MOUSEMOVE, 0, Point(25, 45));
-  Send(*window, WM_MOUSELEAVE, 0, 0);  // leaving the window: repaint, no callback
-  EXPECT_EQ(Events(), (EventLog{"A:move", "cb:enter A", "A:move",                       //
-                                "A:paint(1)", "cb:leave A", "B:move", "cb:enter B",     //
-                                "B:paint(1)", "cb:leave B",                             //
+  Send(*window, WM_MOUSELEAVE, 0, 0);                              // leaving the window: repaint, no callback
+  EXPECT_EQ(Events(), (EventLog{"A:move", "cb:enter A", "A:move",  //
+                                "A:paint(1)", "cb:leave A", "B:move", "cb:enter B",  //
+                                "B:paint(1)", "cb:leave B",                          //
                                 "A:move", "cb:enter A", "A:paint(1)"}));
   EXPECT_EQ(window->HoverIndex, 0);
 }
@@ -356,7 +356,7 @@ TEST_F(InputRoutingTest, TheArrowComesBackAfterATextBoxOrABorder) {
   const struct {
     int x, y;
     Qt::CursorShape shape;
-  } steps[] = {{30, 45, Qt::IBeamCursor},  {95, 45, Qt::ArrowCursor},     {30, 45, Qt::IBeamCursor},
+  } steps[] = {{30, 45, Qt::IBeamCursor},   {95, 45, Qt::ArrowCursor},     {30, 45, Qt::IBeamCursor},
                {300, 150, Qt::ArrowCursor}, {395, 150, Qt::SizeHorCursor}, {300, 150, Qt::ArrowCursor}};
   for (const auto& step : steps) {
     MoveMouse(hwnd, step.x, step.y);

@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include "uikit/control_paint.h"
-#include "uikit/kit_groups.h"
 #include "uikit/draw_primitives.h"
+#include "uikit/kit_groups.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -117,8 +117,8 @@ void KitTest::TearDown() {
 }
 
 HWND KitTest::NewHostWindow(int width, int height, DWORD style) {
-  HWND hwnd = CreateWindowEx(0, "KitTestHost", "测试窗口", style, 50, 40, width, height, nullptr, nullptr, nullptr,
-                             nullptr);
+  HWND hwnd =
+      CreateWindowEx(0, "KitTestHost", "测试窗口", style, 50, 40, width, height, nullptr, nullptr, nullptr, nullptr);
   hosts.push_back(hwnd);
   return hwnd;
 }

@@ -121,10 +121,10 @@ TEST(ProgramLifetime, SevenInstancesStartInTheirOrderAndFinaliseOnce) {
   // Before the start-ups every instance exists but is not started.
   EXPECT_EQ(core::Kit(core::KitGroup::Travel).KitTimerInterval, 0);
   const auto order = core::StartKitInstances();
-  EXPECT_EQ(order, (std::vector<core::KitGroup>{core::KitGroup::Travel, core::KitGroup::MainWindow,
-                                                core::KitGroup::Ledger, core::KitGroup::Documents,
-                                                core::KitGroup::Payroll, core::KitGroup::Personnel,
-                                                core::KitGroup::System}));
+  EXPECT_EQ(order,
+            (std::vector<core::KitGroup>{core::KitGroup::Travel, core::KitGroup::MainWindow, core::KitGroup::Ledger,
+                                         core::KitGroup::Documents, core::KitGroup::Payroll, core::KitGroup::Personnel,
+                                         core::KitGroup::System}));
   for (int i = 0; i < core::kKitGroupCount; ++i) {
     const KitInstance& instance = core::Kit(static_cast<core::KitGroup>(i));
     EXPECT_EQ(instance.KitTimerInterval, 80);
@@ -134,8 +134,8 @@ TEST(ProgramLifetime, SevenInstancesStartInTheirOrderAndFinaliseOnce) {
   // The documents group registered its message-box class as well.
   EXPECT_FALSE(RegisterKitWindowClass(&KitDefWindowProc, "DuiHost_MsgBox"));
   // Instances keep separate registries: a window attached through one is unknown to the others.
-  HWND hwnd = CreateWindowEx(0, "KitTestHost", "", WS_POPUP | WS_SYSMENU, 0, 0, 300, 200, nullptr, nullptr, nullptr,
-                             nullptr);
+  HWND hwnd =
+      CreateWindowEx(0, "KitTestHost", "", WS_POPUP | WS_SYSMENU, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
   core::Globals().MainDuiWindow->Attach(hwnd, {});
   EXPECT_EQ(core::Kit(core::KitGroup::MainWindow).Registry.Count(), 1);
   EXPECT_EQ(core::Kit(core::KitGroup::System).Registry.WindowIndexByHandle(hwnd), 0);
@@ -159,7 +159,7 @@ TEST_F(KitStartupTest, MeasuringTextAndStringFormats) {
   ASSERT_TRUE(MeasureString(g, "财务", kit->DefaultKitFont, nullptr, KitRect{}, one));
   ASSERT_TRUE(MeasureString(g, "财务财务", kit->DefaultKitFont, nullptr, KitRect{}, two));
   EXPECT_GT(one.width, 10);
-  EXPECT_GT(two.width, one.width * 1.5);   // no wrapping width: one line
+  EXPECT_GT(two.width, one.width * 1.5);  // no wrapping width: one line
   EXPECT_NEAR(two.height, one.height, 1);
   GdipDeleteGraphics(g);
 

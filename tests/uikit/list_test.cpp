@@ -249,8 +249,8 @@ TEST_F(ListTest, TheVerticalBarComesAndGoesAndTheWheelScrolls) {
   DuiScrollBar& bar = list->VerticalBar();
   ASSERT_NE(bar.GetId(), 0);
   EXPECT_TRUE(list->NeedVertical());
-  EXPECT_EQ(bar.GetRect(), (KitRect{305, float(kListY + list->HeaderHeight() + 1), 14,
-                                    float(kListH - 2 - list->HeaderHeight())}));
+  EXPECT_EQ(bar.GetRect(),
+            (KitRect{305, float(kListY + list->HeaderHeight() + 1), 14, float(kListH - 2 - list->HeaderHeight())}));
   EXPECT_EQ(bar.Maximum(), list->ContentHeight());
   EXPECT_EQ(bar.Step(), list->RowHeight());
   bar.Position(0);
@@ -363,8 +363,8 @@ TEST_F(ListTest, AlternateShadingAndScreenshot) {
   list->InsertColumn({}, "科目编码", 90);
   list->InsertColumn({}, "科目名称", 120, 1);
   list->InsertColumn({}, "方向", 120, 2);
-  const char* names[] = {"现金", "银行存款", "应收账款", "其他应收款", "原材料", "库存商品", "固定资产", "累计折旧",
-                         "短期借款", "应付账款", "应交税费", "实收资本", "本年利润", "主营业务收入"};
+  const char* names[] = {"现金",     "银行存款", "应收账款", "其他应收款", "原材料",   "库存商品", "固定资产",
+                         "累计折旧", "短期借款", "应付账款", "应交税费",   "实收资本", "本年利润", "主营业务收入"};
   int code = 1001;
   for (const char* name : names) {
     const int row = list->InsertRow({}, std::to_string(code++));

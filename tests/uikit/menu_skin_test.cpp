@@ -44,11 +44,12 @@ class MenuSkinTest : public KitTest {
     documents->DuiModuleInit();
     FormDefinition definition;
     definition.name = "frmMenuHost";
-    definition.menus = {MenuDefinition("mnuEdit", "编辑",  "", false,
-                           {MenuDefinition("mnuNew", "新建(&N)", "Ctrl+N"), MenuDefinition("mnuSave", "保存(&S)", "Ctrl+S"),
-                            MenuDefinition("", "-"), MenuDefinition("mnuLock", "锁定", "", true),
-                            MenuDefinition("mnuMore", "更多", "", false, {MenuDefinition("mnuPrint", "打印")}),
-                            MenuDefinition("mnuOff", "作废")})};
+    definition.menus = {
+        MenuDefinition("mnuEdit", "编辑", "", false,
+                       {MenuDefinition("mnuNew", "新建(&N)", "Ctrl+N"), MenuDefinition("mnuSave", "保存(&S)", "Ctrl+S"),
+                        MenuDefinition("", "-"), MenuDefinition("mnuLock", "锁定", "", true),
+                        MenuDefinition("mnuMore", "更多", "", false, {MenuDefinition("mnuPrint", "打印")}),
+                        MenuDefinition("mnuOff", "作废")})};
     form = std::make_unique<platform::forms::Form>(definition);
     form->SetMenuChecked("mnuLock", true);
     form->SetMenuEnabled("mnuOff", false);
@@ -68,8 +69,7 @@ class MenuSkinTest : public KitTest {
     menu->setActiveAction(menu->actions().first());
     Pump(20);
     const QImage image = menu->grab().toImage();
-    if (!screenshot.empty())
-      image.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/" + screenshot));
+    if (!screenshot.empty()) image.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/" + screenshot));
     menu->close();
     return image;
   }
@@ -217,8 +217,10 @@ TEST_F(MenuSkinTest, MenusQtBuildsItselfFollowTheSkinAndReadInChinese) {
       ASSERT_TRUE(look) << c.name << ": no menu opened";
       EXPECT_EQ(DrawnByKit(*look), skinned) << c.name;
       if (!c.item) continue;
-      EXPECT_TRUE(look->texts.contains(QString::fromUtf8(c.item))) << c.name << ": " << look->texts.join('|').toStdString();
-      for (const QString& t : look->texts) EXPECT_FALSE(testsupport::HasLatinWord(t)) << c.name << ": " << t.toStdString();
+      EXPECT_TRUE(look->texts.contains(QString::fromUtf8(c.item)))
+          << c.name << ": " << look->texts.join('|').toStdString();
+      for (const QString& t : look->texts)
+        EXPECT_FALSE(testsupport::HasLatinWord(t)) << c.name << ": " << t.toStdString();
       if (skinned && screenshot && c.name == std::string("QLineEdit"))
         look->image.save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/" + screenshot));
     }

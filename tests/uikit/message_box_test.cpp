@@ -1,3 +1,5 @@
+#include "uikit/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,10 +11,9 @@
 #include "platform/forms/modal.h"
 #include "support/test_support.h"
 #include "uikit/caption_button.h"
+#include "uikit/draw_primitives.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_label.h"
-#include "uikit/draw_primitives.h"
-#include "uikit/message_box.h"
 
 using namespace platform::win;
 using namespace uikit;

@@ -30,11 +30,14 @@ DuiWindowRegistry ThreeWindows() {
 
 TEST(WindowRegistry, IsValidWindowIndex) {
   const DuiWindowRegistry registry = ThreeWindows();
-  struct Case { int window, control; bool check, valid; };
+  struct Case {
+    int window, control;
+    bool check, valid;
+  };
   const Case cases[] = {
-      {0, 0, false, false}, {1, 0, false, true},  {3, 99, false, true}, {4, 0, false, false},
-      {-1, 1, true, false}, {1, 1, true, true},   {1, 2, true, false},  {3, 3, true, true},
-      {3, 0, true, false},  {2, 3, true, false},  {4, 1, true, false},
+      {0, 0, false, false}, {1, 0, false, true}, {3, 99, false, true}, {4, 0, false, false},
+      {-1, 1, true, false}, {1, 1, true, true},  {1, 2, true, false},  {3, 3, true, true},
+      {3, 0, true, false},  {2, 3, true, false}, {4, 1, true, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(registry.IsValidWindowIndex(c.window, c.control, c.check), c.valid)

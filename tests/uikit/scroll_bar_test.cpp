@@ -62,12 +62,12 @@ TEST_F(ScrollBarTest, PixelsAndPositionsConvertBothWays) {
     const char* what;
     int position;  // PixelFromPosition(position) == pixel
     int pixel;
-    float probe;   // PositionFromPixel(probe) == expected
+    float probe;  // PositionFromPixel(probe) == expected
     int expected;
   };
   const Case cases[] = {
       {1, 100, 0, "start", 1, 34, 34.0f, 1},
-      {1, 100, 0, "middle", 50, 111, 111.0f, 49},       // scale 156 / 99
+      {1, 100, 0, "middle", 50, 111, 111.0f, 49},  // scale 156 / 99
       {1, 100, 0, "before the track", 1, 34, 20.0f, 1},
       {1, 100, 0, "just past the last thumb place", 99, 188, 190.5f, 100},
       {0, 400, 86, "extent 400", 200, 84, 64.0f, 120},  // scale (186 - 86) / 400

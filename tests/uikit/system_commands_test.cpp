@@ -117,7 +117,7 @@ TEST_F(SystemCommandsTest, SystemCommandsReachTheWindowsRoutineFirst) {
   ref.Restore();
   EXPECT_FALSE(ref.IsMinimized());
   EXPECT_EQ(seen, (std::vector<KitSystemCommand>{KitSystemCommand::Maximize, KitSystemCommand::Minimize,
-                                                  KitSystemCommand::Restore}));
+                                                 KitSystemCommand::Restore}));
 }
 
 }  // namespace

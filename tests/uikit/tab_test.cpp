@@ -18,10 +18,8 @@ TEST(TabLayout, StripAndPageAreasPerPlacement) {
     KitRect strip, page;
   };
   const Case cases[] = {
-      {1, {11, 21, 198, 21}, {11, 42, 198, 77}},
-      {2, {11, 98, 198, 21}, {11, 21, 198, 77}},
-      {3, {11, 21, 21, 98}, {32, 21, 177, 98}},
-      {4, {188, 21, 21, 98}, {11, 21, 177, 98}},
+      {1, {11, 21, 198, 21}, {11, 42, 198, 77}}, {2, {11, 98, 198, 21}, {11, 21, 198, 77}},
+      {3, {11, 21, 21, 98}, {32, 21, 177, 98}},  {4, {188, 21, 21, 98}, {11, 21, 177, 98}},
       {0, {11, 21, 0, 0}, {11, 21, 198, 98}},
   };
   for (const Case& c : cases) {
@@ -269,8 +267,9 @@ TEST_F(TabTest, HoverPaintsOneItemAndScreenshot) {
   MoveMouse(Host(), x, y);
   EXPECT_EQ(tab->Hovered(), 2);
   EXPECT_NE(FrameImage(*window).pixel(x, y), before.pixel(x, y));
-  ASSERT_TRUE(FrameImage(*window).copy(0, 0, 400, 300).save(
-      QString::fromStdString(testsupport::OutputFolder("uikit") + "/tab.png")));
+  ASSERT_TRUE(FrameImage(*window)
+                  .copy(0, 0, 400, 300)
+                  .save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/tab.png")));
 
   // The four placements, each a screenshot of its own.
   for (int placement : {2, 3, 4}) {
@@ -282,8 +281,10 @@ TEST_F(TabTest, HoverPaintsOneItemAndScreenshot) {
     other.SetStyle(style);
     for (const char* text : {"甲方", "乙方"}) other.AddItem(text);
     EXPECT_EQ(other.StripRect(), LayOutTabAreas(other.GetRect(), placement, other.Thickness()).Strip);
-    ASSERT_TRUE(FrameImage(*window).copy(0, 0, 400, 300).save(QString::fromStdString(
-        testsupport::OutputFolder("uikit") + "/tab_placement_" + std::to_string(placement) + ".png")));
+    ASSERT_TRUE(FrameImage(*window)
+                    .copy(0, 0, 400, 300)
+                    .save(QString::fromStdString(testsupport::OutputFolder("uikit") + "/tab_placement_" +
+                                                 std::to_string(placement) + ".png")));
     other.Remove();
   }
 }

@@ -25,8 +25,8 @@ TEST(TextDrawing, DarkColoursNeedTwoChannelsBelow126) {
   const struct {
     int r, g, b;
     bool dark;
-  } cases[] = {{125, 125, 255, true}, {126, 126, 0, false}, {0, 0, 0, true}, {255, 255, 255, false},
-               {200, 0, 0, true},     {0, 130, 130, false}};
+  } cases[] = {{125, 125, 255, true},  {126, 126, 0, false}, {0, 0, 0, true},
+               {255, 255, 255, false}, {200, 0, 0, true},    {0, 130, 130, false}};
   for (const auto& c : cases)
     EXPECT_EQ(IsDarkColor(ColorToArgb(RGB(c.r, c.g, c.b), 255)), c.dark) << c.r << "," << c.g << "," << c.b;
 }

@@ -1,9 +1,10 @@
+#include "uikit/window_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
 
 #include "kit_fixture.h"
-#include "uikit/window_effects.h"
 
 using namespace platform::win;
 using namespace uikit;
@@ -24,8 +25,13 @@ TEST(WindowEffectFrames, FadeInAlphas) {
 TEST(WindowEffectFrames, CloseEffectAlphasAndDelays) {
   const struct {
     int effect, start, frame, alpha;
-  } cases[] = {{1, 170, 1, 170}, {1, 170, 2, 164}, {1, 170, 25, 26}, {2, 255, 1, 255},
-               {2, 255, 20, 255 - 12 * 19}, {3, 255, 25, 255 - 10 * 24}, {6, 200, 2, 192}};
+  } cases[] = {{1, 170, 1, 170},
+               {1, 170, 2, 164},
+               {1, 170, 25, 26},
+               {2, 255, 1, 255},
+               {2, 255, 20, 255 - 12 * 19},
+               {3, 255, 25, 255 - 10 * 24},
+               {6, 200, 2, 192}};
   for (const auto& c : cases)
     EXPECT_EQ(CloseEffectAlpha(c.effect, c.start, c.frame), c.alpha) << c.effect << " frame " << c.frame;
   EXPECT_EQ(CloseEffectFrameCount(2), 20);
@@ -41,8 +47,11 @@ TEST(WindowEffectFrames, ZoomGrowsForThreeFramesThenShrinks) {
   const struct {
     int frame;
     RECT rect;
-  } cases[] = {{1, RECT{0, 0, w + 1, h + 1}},    {2, RECT{-1, -1, w + 2, h + 2}},   {3, RECT{-2, -2, w + 2, h + 2}},
-               {4, RECT{-4, -4, w + 4, h + 4}},  {20, RECT{12, 12, w - 12, h - 12}}};
+  } cases[] = {{1, RECT{0, 0, w + 1, h + 1}},
+               {2, RECT{-1, -1, w + 2, h + 2}},
+               {3, RECT{-2, -2, w + 2, h + 2}},
+               {4, RECT{-4, -4, w + 4, h + 4}},
+               {20, RECT{12, 12, w - 12, h - 12}}};
   for (const auto& c : cases) {
     const RECT r = ZoomFrameRect(c.frame, w, h);
     EXPECT_EQ(r.left, c.rect.left) << c.frame;

@@ -83,26 +83,23 @@ TEST(BringColumnsToAmount, CorrectsTypedColumns) {
 class AllocationTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::TableCreate(place_.AllocationSchemes(),
-                                      vouchers::AllocationSchemeTableDef().fields, voucherfixture::kTablePassword));
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationSchemes(), vouchers::AllocationSchemeTableDef().fields,
+                                      voucherfixture::kTablePassword));
     std::vector<platform::FieldDef> fields{
-        {"年", platform::FieldType::Integer},       {"月", platform::FieldType::Integer},
-        {"日", platform::FieldType::Integer},       {"号", platform::FieldType::Integer},
-        {"摘要", platform::FieldType::Text, 200},   {"借方金额", platform::FieldType::Double},
-        {"贷方金额", platform::FieldType::Double},  {"余额", platform::FieldType::Double},
-        {"行次", platform::FieldType::Integer},     {"方向", platform::FieldType::Text, 2},
-        {"办公费", platform::FieldType::Double},    {"差旅费", platform::FieldType::Double}};
-    ASSERT_TRUE(platform::TableCreate(place_.AllocationStructure("管理费用"), fields,
-                                      voucherfixture::kTablePassword));
-    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields,
-                                      voucherfixture::kTablePassword));
-    platform::TableHandle h =
-        platform::TableOpen(place_.AllocationLedger("管理费用"), voucherfixture::kTablePassword);
+        {"年", platform::FieldType::Integer},      {"月", platform::FieldType::Integer},
+        {"日", platform::FieldType::Integer},      {"号", platform::FieldType::Integer},
+        {"摘要", platform::FieldType::Text, 200},  {"借方金额", platform::FieldType::Double},
+        {"贷方金额", platform::FieldType::Double}, {"余额", platform::FieldType::Double},
+        {"行次", platform::FieldType::Integer},    {"方向", platform::FieldType::Text, 2},
+        {"办公费", platform::FieldType::Double},   {"差旅费", platform::FieldType::Double}};
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationStructure("管理费用"), fields, voucherfixture::kTablePassword));
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields, voucherfixture::kTablePassword));
+    platform::TableHandle h = platform::TableOpen(place_.AllocationLedger("管理费用"), voucherfixture::kTablePassword);
     // The voucher 2026/3 no 4 was saved with line 2 apportioned; another voucher's row beside it.
-    platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(3), platform::Value(1), platform::Value(4),
-                                    platform::Value("旧"), platform::Value(50.0), platform::Value(0.0),
-                                    platform::Value(0.0), platform::Value(2), platform::Value("真"),
-                                    platform::Value(20.0), platform::Value(30.0)});
+    platform::TableAppendRecord(
+        h, {platform::Value(2026), platform::Value(3), platform::Value(1), platform::Value(4), platform::Value("旧"),
+            platform::Value(50.0), platform::Value(0.0), platform::Value(0.0), platform::Value(2),
+            platform::Value("真"), platform::Value(20.0), platform::Value(30.0)});
     platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(3), platform::Value(1), platform::Value(5),
                                     platform::Value("别的"), platform::Value(9.0)});
     platform::TableClose(h);
@@ -115,14 +112,14 @@ class AllocationTables : public ::testing::Test {
 
 TEST_F(AllocationTables, SchemesSavedReplacedAndReadPerAccount) {
   EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "", {{"办公费", 100}}), "请填写一个便于识别的方案名称");
-  EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "甲", {{"办公费", 0.5}, {"差旅费", 100}}), "分配比例相加要等于100");
+  EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "甲", {{"办公费", 0.5}, {"差旅费", 100}}),
+            "分配比例相加要等于100");
   EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "甲", {{"办公费", 60}, {"差旅费", 40}}), "");
   EXPECT_EQ(vouchers::SaveScheme(place_, "制造费用", "甲", {{"电费", 100}}), "");
   EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "乙", {{"差旅费", 100}}), "");
   EXPECT_EQ(vouchers::SaveScheme(place_, "管理费用", "甲", {{"办公费", 33.3}, {"差旅费", 66.7}}), "");
   EXPECT_EQ(vouchers::SchemeNames(place_, "管理费用"), (std::vector<std::string>{"乙", "甲"}));
-  EXPECT_EQ(vouchers::ReadScheme(place_, "管理费用", "甲"),
-            (vouchers::SchemeRows{{"办公费", 33.3}, {"差旅费", 66.7}}));
+  EXPECT_EQ(vouchers::ReadScheme(place_, "管理费用", "甲"), (vouchers::SchemeRows{{"办公费", 33.3}, {"差旅费", 66.7}}));
   EXPECT_EQ(vouchers::ReadScheme(place_, "制造费用", "甲"), (vouchers::SchemeRows{{"电费", 100}}));
   const auto columns = vouchers::AccountColumns(place_, "管理费用");
   EXPECT_EQ(columns, (std::vector<std::string>{"办公费", "差旅费"}));

@@ -100,9 +100,9 @@ class AllocationWindowTest : public ::testing::Test {
   void OpenVoucherWindow(const std::function<void(Form&)>& drive) {
     drivers[vouchers::kVoucherWindowName] = drive;
     WithHandler([&] {
-      vouchers::VoucherWindowContext context{place, voucherfixture::kOperator,
-                                             {{"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}},
-                                             2026, 3, 15};
+      vouchers::VoucherWindowContext context{
+          place, voucherfixture::kOperator, {{"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}}, 2026, 3,
+          15};
       vouchers::OpenVoucherWindow(context);
     });
   }

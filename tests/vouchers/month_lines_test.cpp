@@ -73,7 +73,7 @@ void WriteLines(const core::UnitBooks& place, const std::vector<int>& order, con
 }
 
 VoucherLine MonthLineAt(int year, int month, int number, int day, const std::string& account, std::int64_t debitCents,
-               std::int64_t creditCents, const std::string& direction = "真") {
+                        std::int64_t creditCents, const std::string& direction = "真") {
   VoucherLine l = voucherfixture::Line(account, debitCents, creditCents);
   l.year = year;
   l.month = month;
@@ -142,11 +142,10 @@ TEST_F(MonthLines, HighestNumberCountsOnlyTheMonthsUnmarkedLines) {
   const struct {
     int year, month, highest;
   } cases[] = {
-      {2024, 5, 5},   // 1, 2 and 5: the marked 9 does not count
-      {2024, 6, 0},   // no lines
-      {2024, 7, 0},   // only a marked line
-      {2024, 4, 12},
-      {2023, 5, 30},
+      {2024, 5, 5},  // 1, 2 and 5: the marked 9 does not count
+      {2024, 6, 0},  // no lines
+      {2024, 7, 0},  // only a marked line
+      {2024, 4, 12}, {2023, 5, 30},
   };
   for (const auto& [what, order] : {std::pair{"usual order", UsualOrder()}, {"reversed order", ReversedOrder()}}) {
     WriteLines(place, order, lines);

@@ -14,9 +14,9 @@ using voucherfixture::MayLine;
 
 TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
   testsupport::ScopedProgramFolder folder;
-  const core::UnitBooks place = voucherfixture::MakeUnit(
-      folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
-               MayLine(2, 28, "库存现金", 0, 2550), MayLine(2, 28, "管理费用", 2550, 0)});
+  const core::UnitBooks place =
+      voucherfixture::MakeUnit(folder, {MayLine(1, 3, "库存现金", 10000, 0), MayLine(1, 3, "应收账款", 0, 10000),
+                                        MayLine(2, 28, "库存现金", 0, 2550), MayLine(2, 28, "管理费用", 2550, 0)});
   const auto lines = vouchers::ReadMonthLines(place, 2024, 5);
   ASSERT_TRUE(lines);
   const vouchers::SummaryResult summary =

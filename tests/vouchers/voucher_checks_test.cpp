@@ -8,9 +8,9 @@
 namespace {
 
 using core::Money;
+using voucherfixture::Line;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
-using voucherfixture::Line;
 
 VoucherLine AccountLine(const std::string& account, std::int64_t shownDebitCents) {
   VoucherLine l = Line(account, shownDebitCents, 0);
@@ -36,16 +36,37 @@ struct TotalsCase {
 
 TEST(VoucherTotals, SumsBalanceAndTheDifferenceMessage) {
   const std::vector<TotalsCase> cases{
-      {"balanced", {Line("库存现金", 10000, 0), Line("库存现金", 5000, 0), Line("银行存款", 0, 15000)}, 15000, 15000, "", ""},
-      {"debit 10 over", {Line("库存现金", 10000, 0), Line("银行存款", 0, 9000)}, 10000, 9000,
-       "借贷相差10,已复制到剪贴板", "10"},
-      {"credit 10 over", {Line("库存现金", 9000, 0), Line("银行存款", 0, 10000)}, 9000, 10000,
-       "借贷相差-10,已复制到剪贴板", "-10"},
-      {"a cent apart is not balanced", {Line("库存现金", 10001, 0), Line("银行存款", 0, 10000)}, 10001, 10000,
-       "借贷相差0.01,已复制到剪贴板", "0.01"},
+      {"balanced",
+       {Line("库存现金", 10000, 0), Line("库存现金", 5000, 0), Line("银行存款", 0, 15000)},
+       15000,
+       15000,
+       "",
+       ""},
+      {"debit 10 over",
+       {Line("库存现金", 10000, 0), Line("银行存款", 0, 9000)},
+       10000,
+       9000,
+       "借贷相差10,已复制到剪贴板",
+       "10"},
+      {"credit 10 over",
+       {Line("库存现金", 9000, 0), Line("银行存款", 0, 10000)},
+       9000,
+       10000,
+       "借贷相差-10,已复制到剪贴板",
+       "-10"},
+      {"a cent apart is not balanced",
+       {Line("库存现金", 10001, 0), Line("银行存款", 0, 10000)},
+       10001,
+       10000,
+       "借贷相差0.01,已复制到剪贴板",
+       "0.01"},
       {"account line counts through its details",
-       {AccountLine("应收账款", 99900), DetailLine("甲", 3000, 0), DetailLine("乙", 7000, 0), Line("银行存款", 0, 10000)},
-       10000, 10000, "", ""},
+       {AccountLine("应收账款", 99900), DetailLine("甲", 3000, 0), DetailLine("乙", 7000, 0),
+        Line("银行存款", 0, 10000)},
+       10000,
+       10000,
+       "",
+       ""},
       {"empty grid", {}, 0, 0, "", ""},
   };
   for (TotalsCase c : cases) {
@@ -61,9 +82,9 @@ TEST(VoucherTotals, SumsBalanceAndTheDifferenceMessage) {
 
 TEST(VoucherTotals, AccountLinesShowTheSumOfTheDetailsUpToTheNextAccountLine) {
   VoucherLines lines{Line("库存现金", 500, 0),  // before any account line: left alone
-                     AccountLine("应收账款", 12345), DetailLine("甲", 3000, 0), DetailLine("乙", 7000, 0),
+                     AccountLine("应收账款", 12345), DetailLine("甲", 3000, 0),  DetailLine("乙", 7000, 0),
                      Line("其他", 0, 100),  // a line with an account does not end the account line
-                     DetailLine("丙", 0, 200), AccountLine("应付账款", 1), DetailLine("丁", 0, 400)};
+                     DetailLine("丙", 0, 200),       AccountLine("应付账款", 1), DetailLine("丁", 0, 400)};
   vouchers::VoucherTotals(lines);
   EXPECT_EQ(lines[0].debit, Money::Cents(500));
   EXPECT_EQ(lines[1].debit, Money::Yuan(100));

@@ -25,12 +25,12 @@ namespace {
 
 using core::Money;
 using platform::Value;
-using vouchers::VoucherHeader;
-using vouchers::VoucherId;
-using vouchers::VoucherLines;
 using voucherfixture::kOperator;
 using voucherfixture::Line;
 using voucherfixture::Rows;
+using vouchers::VoucherHeader;
+using vouchers::VoucherId;
+using vouchers::VoucherLines;
 
 VoucherHeader Header(const std::string& number, const std::string& maker = kOperator) {
   return {"2026", "3", "15", number, "2", "王主管", "赵出纳", "", maker};
@@ -51,20 +51,19 @@ class VoucherCommands : public ::testing::Test {
   void TearDown() override { platform::TableCloseAll(); }
 
   std::vector<std::vector<std::string>> AllTables() const {
-    return {Rows(place_.VoucherLines()), Rows(place_.VoucherYearStore()),
-            Rows(place_.VoucherMonthTable()), Rows(place_.AllocationLedger("管理费用"))};
+    return {Rows(place_.VoucherLines()), Rows(place_.VoucherYearStore()), Rows(place_.VoucherMonthTable()),
+            Rows(place_.AllocationLedger("管理费用"))};
   }
 
   // "管理费用" as a multi-column account with one column and a ledger.
   void MakeMultiColumnLedger() {
-    fields_ = {{"年", platform::FieldType::Integer}, {"月", platform::FieldType::Integer},
-               {"日", platform::FieldType::Integer}, {"号", platform::FieldType::Integer},
-               {"摘要", platform::FieldType::Text, 200}, {"借方金额", platform::FieldType::Double},
+    fields_ = {{"年", platform::FieldType::Integer},      {"月", platform::FieldType::Integer},
+               {"日", platform::FieldType::Integer},      {"号", platform::FieldType::Integer},
+               {"摘要", platform::FieldType::Text, 200},  {"借方金额", platform::FieldType::Double},
                {"贷方金额", platform::FieldType::Double}, {"余额", platform::FieldType::Double},
-               {"行次", platform::FieldType::Integer}, {"方向", platform::FieldType::Text, 2},
+               {"行次", platform::FieldType::Integer},    {"方向", platform::FieldType::Text, 2},
                {"办公费", platform::FieldType::Double}};
-    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields_,
-                                      voucherfixture::kTablePassword));
+    ASSERT_TRUE(platform::TableCreate(place_.AllocationLedger("管理费用"), fields_, voucherfixture::kTablePassword));
   }
 
   void PrepareApportioning(int number, int lineNo, double amount) {
@@ -73,9 +72,9 @@ class VoucherCommands : public ::testing::Test {
       ASSERT_TRUE(platform::TableCreate(work, fields_, voucherfixture::kTablePassword));
     }
     platform::TableHandle h = platform::TableOpen(work, voucherfixture::kTablePassword);
-    ASSERT_TRUE(platform::TableAppendRecord(h, {Value(2026), Value(3), Value(15), Value(number), Value("x"),
-                                                Value(amount), Value(0.0), Value(0.0), Value(lineNo), Value("真"),
-                                                Value(amount)}));
+    ASSERT_TRUE(
+        platform::TableAppendRecord(h, {Value(2026), Value(3), Value(15), Value(number), Value("x"), Value(amount),
+                                        Value(0.0), Value(0.0), Value(lineNo), Value("真"), Value(amount)}));
     platform::TableClose(h);
   }
 
@@ -135,32 +134,75 @@ TEST_F(VoucherCommands, RefusalsWriteNothing) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases{
-      {"duplicate number on save", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header("1"), l, kOperator); },
+      {"duplicate number on save",
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::SaveVoucher(place_, Header("1"), l, kOperator);
+       },
        {"编号重复，请修改"}},
       {"modify onto another voucher's number",
-       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 1}, kOperator); },
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 1}, kOperator);
+       },
        {"编号重复，请修改"}},
-      {"unbalanced save", [&] { auto l = TwoLines(10000, 9000); return vouchers::SaveVoucher(place_, Header("3"), l, kOperator); },
+      {"unbalanced save",
+       [&] {
+         auto l = TwoLines(10000, 9000);
+         return vouchers::SaveVoucher(place_, Header("3"), l, kOperator);
+       },
        {"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}},
       {"unbalanced modify",
-       [&] { auto l = TwoLines(9000, 10000); return vouchers::ModifyVoucher(place_, Header("1"), l, {2026, 3, 1}, kOperator); },
+       [&] {
+         auto l = TwoLines(9000, 10000);
+         return vouchers::ModifyVoucher(place_, Header("1"), l, {2026, 3, 1}, kOperator);
+       },
        {"借贷相差-10,已复制到剪贴板", "借贷不相等"}},
-      {"another operator saves", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header("3", "李四"), l, "李四x"); },
+      {"another operator saves",
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::SaveVoucher(place_, Header("3", "李四"), l, "李四x");
+       },
        {"不能修改他人制作的凭证"}},
       {"another operator modifies",
-       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("1", "李四"), l, {2026, 3, 1}, "李四"); },
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::ModifyVoucher(place_, Header("1", "李四"), l, {2026, 3, 1}, "李四");
+       },
        {"不能修改他人制作的凭证"}},
-      {"another operator deletes", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 1}, "李四"); },
+      {"another operator deletes",
+       [&] {
+         return vouchers::DeleteVoucher(place_, {2026, 3, 1}, "李四");
+       },
        {"凭证删除权属于填制人"}},
       {"generated voucher modified",
-       [&] { auto l = TwoLines(1, 1); return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 2}, kOperator); },
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::ModifyVoucher(place_, Header("2"), l, {2026, 3, 2}, kOperator);
+       },
        {"该凭证为系统自动生成，不能修改"}},
-      {"generated voucher deleted", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 2}, kOperator); },
+      {"generated voucher deleted",
+       [&] {
+         return vouchers::DeleteVoucher(place_, {2026, 3, 2}, kOperator);
+       },
        {"该凭证为系统自动生成，不能删除"}},
-      {"no number", [&] { auto l = TwoLines(1, 1); return vouchers::SaveVoucher(place_, Header(""), l, kOperator); },
+      {"no number",
+       [&] {
+         auto l = TwoLines(1, 1);
+         return vouchers::SaveVoucher(place_, Header(""), l, kOperator);
+       },
        {"请填写凭证号码"}},
-      {"missing voucher deleted", [&] { return vouchers::DeleteVoucher(place_, {2026, 3, 9}, kOperator); }, {}},
-      {"a grid without lines", [&] { VoucherLines l; return vouchers::SaveVoucher(place_, Header("3"), l, kOperator); }, {}},
+      {"missing voucher deleted",
+       [&] {
+         return vouchers::DeleteVoucher(place_, {2026, 3, 9}, kOperator);
+       },
+       {}},
+      {"a grid without lines",
+       [&] {
+         VoucherLines l;
+         return vouchers::SaveVoucher(place_, Header("3"), l, kOperator);
+       },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,9 +379,8 @@ TEST(BuildMonthTable, DistinctNumbersOfTheYearAndMonthInOrder) {
     l.number = number;
     return l;
   };
-  const auto place =
-      voucherfixture::MakeUnit(folder, {at(2026, 3, 5), at(2026, 3, 2), at(2026, 3, 5), at(2026, 4, 1),
-                                        at(2025, 3, 7), at(2026, 3, 0)});
+  const auto place = voucherfixture::MakeUnit(
+      folder, {at(2026, 3, 5), at(2026, 3, 2), at(2026, 3, 5), at(2026, 4, 1), at(2025, 3, 7), at(2026, 3, 0)});
   EXPECT_EQ(vouchers::BuildMonthTable(place, 3), (std::vector<int>{0, 2, 5}));
   EXPECT_EQ(vouchers::BuildMonthTable(place, 6), std::vector<int>{});
 }

@@ -21,9 +21,9 @@
 namespace {
 
 using core::VoucherKey;
+using voucherfixture::kTablePassword;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
-using voucherfixture::kTablePassword;
 
 VoucherLine LineAt(int year, int month, int number, const std::string& account, std::int64_t cents) {
   VoucherLine line = voucherfixture::Line(account, cents, 0);
@@ -35,8 +35,9 @@ VoucherLine LineAt(int year, int month, int number, const std::string& account, 
 
 // 2026: March 1, 2 and 5, April 1; 2025: March 7.
 VoucherLines StoredLines() {
-  return {LineAt(2026, 3, 1, "库存现金", 100), LineAt(2026, 3, 2, "银行存款", 200), LineAt(2026, 3, 2, "库存现金", 210),
-          LineAt(2026, 4, 1, "库存现金", 300), LineAt(2026, 3, 5, "银行存款", 500), LineAt(2025, 3, 7, "库存现金", 700)};
+  return {LineAt(2026, 3, 1, "库存现金", 100), LineAt(2026, 3, 2, "银行存款", 200),
+          LineAt(2026, 3, 2, "库存现金", 210), LineAt(2026, 4, 1, "库存现金", 300),
+          LineAt(2026, 3, 5, "银行存款", 500), LineAt(2025, 3, 7, "库存现金", 700)};
 }
 
 // What a writer does to "pz.edb": the lines of these vouchers removed, these
@@ -146,7 +147,9 @@ TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
 // the three tables and their notes as they were, never a note ahead of its copy.
 TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
   bool written = true;
-  testsupport::WithFileWritesFailing([&] { written = Write(books_, {{{2026, 3, 1}}, {LineAt(2026, 3, 6, "库存现金", 6)}}); });
+  testsupport::WithFileWritesFailing([&] {
+    written = Write(books_, {{{2026, 3, 1}}, {LineAt(2026, 3, 6, "库存现金", 6)}});
+  });
   EXPECT_FALSE(written);
   EXPECT_FALSE(platform::TableInTransaction());
   EXPECT_EQ(voucherfixture::Rows(books_.VoucherLines()).size(), StoredLines().size());
@@ -155,7 +158,8 @@ TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
 
 // The lines of "pz.edb" of a year and month, in table order; the month's
 // stably sorted by number, as the month table holds them.
-std::vector<std::string> CopiesTestLines(const std::vector<testsupport::VoucherCopyRow>& rows, int year, int month = 0) {
+std::vector<std::string> CopiesTestLines(const std::vector<testsupport::VoucherCopyRow>& rows, int year,
+                                         int month = 0) {
   std::vector<testsupport::VoucherCopyRow> taken;
   for (const testsupport::VoucherCopyRow& r : rows)
     if (r.year == year && (month == 0 || r.month == month)) taken.push_back(r);
@@ -192,9 +196,13 @@ TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
   const std::vector<Case> cases{
       {"lines appended outside", [](platform::TableHandle) { return true; }},
       {"a line changed in a block of one year",
-       [](platform::TableHandle h) { return platform::TableGoTo(h, 900) && platform::TableWriteField(h, "借方金额", platform::Value(1.5)); }},
+       [](platform::TableHandle h) {
+         return platform::TableGoTo(h, 900) && platform::TableWriteField(h, "借方金额", platform::Value(1.5));
+       }},
       {"a line moved to the other year",
-       [](platform::TableHandle h) { return platform::TableGoTo(h, 1000) && platform::TableWriteField(h, "年", platform::Value(2025)); }},
+       [](platform::TableHandle h) {
+         return platform::TableGoTo(h, 1000) && platform::TableWriteField(h, "年", platform::Value(2025));
+       }},
       {"lines deleted",
        [](platform::TableHandle h) {
          return platform::TableGoTo(h, 700) && platform::TableDeleteCurrent(h) && platform::TableGoTo(h, 701) &&

@@ -23,8 +23,7 @@ core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const v
   core::UnitBooks place{folder / "hsk/1001", "演示单位", "1001", TablePassword(), folder.path()};
   EXPECT_TRUE(platform::CreateFolder(place.Folder()));
   EXPECT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));
-  EXPECT_TRUE(platform::TableCreate(place.VoucherLines(), accounts::VoucherTableDef().fields,
-                                    kTablePassword));
+  EXPECT_TRUE(platform::TableCreate(place.VoucherLines(), accounts::VoucherTableDef().fields, kTablePassword));
   platform::TableHandle pz = platform::TableOpen(place.VoucherLines(), kTablePassword);
   for (const auto& line : stored) EXPECT_TRUE(platform::TableAppendRecord(pz, vouchers::LineToValues(line)));
   platform::TableClose(pz);
@@ -41,7 +40,8 @@ core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const v
   EXPECT_TRUE(platform::TableCreate(details, accounts::DetailAccountTableDef().fields, kTablePassword));
   h = platform::TableOpen(details, kTablePassword);
   for (const char* detail : {"甲公司", "乙公司"})
-    EXPECT_TRUE(platform::TableAppendRecord(h, {Value(""), Value(""), Value("应收账款"), Value(detail), Value(0.0), Value("真")}));
+    EXPECT_TRUE(platform::TableAppendRecord(
+        h, {Value(""), Value(""), Value("应收账款"), Value(detail), Value(0.0), Value("真")}));
   platform::TableClose(h);
 
   EXPECT_TRUE(vouchers::BuildVoucherStore(place, 2026)) << platform::TableLastError();

@@ -18,12 +18,12 @@ TEST(LayoutVoucherWindow, AtTheFormsWidth) {
     const char* name;
     LayoutRect actual, expected;
   };
-  for (const Case& c : {Case{"号", l.numberEdit, {769, 146, 39, 22}}, Case{"第号：", l.numberLabel, {730, 146, 39, 22}},
-                        Case{"附件 edit", l.attachmentsEdit, {812, 387, 46, 22}},
-                        Case{"附件", l.attachmentsLabel, {810, 365, 50, 22}}, Case{"张", l.sheetsLabel, {810, 409, 50, 22}},
-                        Case{"months", l.monthList, {870, 172, 53, 399}}, Case{"numbers", l.numberList, {923, 172, 78, 399}},
-                        Case{"totals", l.totalsGrid, {16, 571, 792, 28}}, Case{"find", l.findEdit, {870, 571, 131, 22}},
-                        Case{"find button", l.findButton, {870, 593, 131, 22}}}) {
+  for (const Case& c :
+       {Case{"号", l.numberEdit, {769, 146, 39, 22}}, Case{"第号：", l.numberLabel, {730, 146, 39, 22}},
+        Case{"附件 edit", l.attachmentsEdit, {812, 387, 46, 22}}, Case{"附件", l.attachmentsLabel, {810, 365, 50, 22}},
+        Case{"张", l.sheetsLabel, {810, 409, 50, 22}}, Case{"months", l.monthList, {870, 172, 53, 399}},
+        Case{"numbers", l.numberList, {923, 172, 78, 399}}, Case{"totals", l.totalsGrid, {16, 571, 792, 28}},
+        Case{"find", l.findEdit, {870, 571, 131, 22}}, Case{"find button", l.findButton, {870, 593, 131, 22}}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.actual, c.expected);
   }

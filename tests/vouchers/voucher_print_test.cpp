@@ -2,8 +2,6 @@
 // the texts handed to the engine, the batch checks, and the printed forms of
 // the eight layouts (rows a page, blank rows, totals, header and signers),
 // written to PDF for a person to look at.
-#include "vouchers/voucher_print_rows.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/fs/folders.h"
@@ -13,14 +11,15 @@
 #include "support/test_support.h"
 #include "voucher_fixture.h"
 #include "vouchers/voucher_print_report.h"
+#include "vouchers/voucher_print_rows.h"
 
 namespace {
 
 using printing::ReportTemplate;
+using reporttest::Text;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 using vouchers::VoucherPrintRun;
-using reporttest::Text;
 
 VoucherLine Stored(int month, int number, int lineNo, const std::string& account, std::int64_t debitCents,
                    std::int64_t creditCents) {
@@ -106,8 +105,8 @@ TEST(VoucherPrintRecord, AnAccountLineHeadingDetailsPrintsNoAmounts) {
   heading.kind = vouchers::kAccountLine;
   VoucherLine allocation = ordinary;
   allocation.kind = vouchers::kAllocationLine;
-  const std::vector<std::string> expected = {"摘要1", "管理费用", "", "1234.5", "0", "2", "王主管",
-                                             "李出纳", "赵审核", "张会计", "7", "2026", "3", "15"};
+  const std::vector<std::string> expected = {"摘要1",  "管理费用", "",       "1234.5", "0",    "2", "王主管",
+                                             "李出纳", "赵审核",   "张会计", "7",      "2026", "3", "15"};
   EXPECT_EQ(vouchers::VoucherPrintRecord(ordinary), expected);
   EXPECT_EQ(vouchers::VoucherPrintRecord(allocation), expected);
   std::vector<std::string> blank = expected;
@@ -143,8 +142,8 @@ TEST(VoucherBatchChecks, BoxesAreRefusedInOrder) {
   EXPECT_EQ(vouchers::CheckMonthBoxes("2026", "3").text, "");
 
   // The wheel: from 0 when empty, no bounds either way.
-  for (auto [text, step, expected] : {std::tuple{"", 1, "1"}, {"", -1, "-1"}, {"12", 1, "13"}, {"1", -2, "-1"},
-                                      {"2026", 3, "2029"}, {"abc", 1, "1"}})
+  for (auto [text, step, expected] :
+       {std::tuple{"", 1, "1"}, {"", -1, "-1"}, {"12", 1, "13"}, {"1", -2, "-1"}, {"2026", 3, "2029"}, {"abc", 1, "1"}})
     EXPECT_EQ(vouchers::WheelStepped(text, step), expected) << text << " " << step;
 }
 
@@ -212,12 +211,29 @@ TEST(VoucherPrintForms, RowsSplitIntoPagesWithBlankRowsAndOneTotalsRowAVoucher) 
   const Case cases[] = {
       {"single of 2", ReportTemplate::Voucher1, single, {2}, {{2, 4, "第1页 共1页", true}}},
       {"single of 6", ReportTemplate::Voucher2, single, {6}, {{6, 0, "第1页 共1页", true}}},
-      {"single of 7", ReportTemplate::Voucher1, single, {7}, {{6, 0, "第1页 共2页", false}, {1, 5, "第2页 共2页", true}}},
-      {"form pages", ReportTemplate::Voucher3, batch, {2, 7, 1},
-       {{2, 4, "第1页 共1页", true}, {6, 0, "第1页 共2页", false}, {1, 5, "第2页 共2页", true}, {1, 5, "第1页 共1页", true}}},
-      {"divided", ReportTemplate::Voucher6, batch, {2, 7},
+      {"single of 7",
+       ReportTemplate::Voucher1,
+       single,
+       {7},
+       {{6, 0, "第1页 共2页", false}, {1, 5, "第2页 共2页", true}}},
+      {"form pages",
+       ReportTemplate::Voucher3,
+       batch,
+       {2, 7, 1},
+       {{2, 4, "第1页 共1页", true},
+        {6, 0, "第1页 共2页", false},
+        {1, 5, "第2页 共2页", true},
+        {1, 5, "第1页 共1页", true}}},
+      {"divided",
+       ReportTemplate::Voucher6,
+       batch,
+       {2, 7},
        {{2, 4, "第1页 共1页", true}, {6, 0, "第1页 共2页", false}, {1, 5, "第2页 共2页", true}}},
-      {"whole pages", ReportTemplate::Voucher7, batch, {2, 7}, {{2, 0, "第1页 共1页", true}, {7, 0, "第1页 共1页", true}}},
+      {"whole pages",
+       ReportTemplate::Voucher7,
+       batch,
+       {2, 7},
+       {{2, 0, "第1页 共1页", true}, {7, 0, "第1页 共1页", true}}},
       {"empty batch", ReportTemplate::Voucher5, batch, {}, {{0, 6, "第1页 共1页", false}}},
   };
   for (const Case& c : cases) {
@@ -294,7 +310,7 @@ TEST(VoucherPrintForms, EveryLayoutLoadsWithTheContractsFieldsAndParameters) {
     platform::report::Report report;
     ASSERT_TRUE(printing::LoadReportTemplate(report, static_cast<ReportTemplate>(n))) << report.LastError();
     const std::vector<std::string> fields = {"摘要", "总账科目", "明细科目", "借方金额", "贷方金额",
-                                             "附件", "会计主管", "出纳", "审核", "制单",
+                                             "附件", "会计主管", "出纳",     "审核",     "制单",
                                              "号",   "年",       "月",       "日",       "记账"};
     ASSERT_EQ(report.Model().fields.size(), fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(report.Model().fields[i].name, fields[i]);
@@ -350,9 +366,9 @@ TEST(VoucherPrintForms, PdfOfATwoLineVoucherAndOfABatchOfThree) {
       {VoucherPrintRun::Batch, ReportTemplate::Voucher5, "演示单位", Batch({2, 7, 3}), false},
       out + "/voucher_batch.pdf", &error))
       << error;
-  EXPECT_TRUE(vouchers::VoucherPrintToPdf(
-      {VoucherPrintRun::Batch, ReportTemplate::Voucher4, "演示单位", Batch({3}), false},
-      out + "/voucher_form_pages_green.pdf", &error))
+  EXPECT_TRUE(
+      vouchers::VoucherPrintToPdf({VoucherPrintRun::Batch, ReportTemplate::Voucher4, "演示单位", Batch({3}), false},
+                                  out + "/voucher_form_pages_green.pdf", &error))
       << error;
 }
 

@@ -36,8 +36,8 @@ using platform::report::ReportPreviewWindow;
 vouchers::VoucherLines PrintVoucher(int month, int number, int n, const std::string& chief = "王主管") {
   vouchers::VoucherLines lines;
   for (int i = 1; i <= n; ++i) {
-    vouchers::VoucherLine l = voucherfixture::Line(i < n ? "管理费用" : "库存现金", i < n ? 1000 : 0,
-                                                   i < n ? 0 : 1000 * (n - 1));
+    vouchers::VoucherLine l =
+        voucherfixture::Line(i < n ? "管理费用" : "库存现金", i < n ? 1000 : 0, i < n ? 0 : 1000 * (n - 1));
     l.year = 2026;
     l.month = month;
     l.day = 9;

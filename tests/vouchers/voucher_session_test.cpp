@@ -26,12 +26,14 @@ TEST(NewVoucherHeader, NextNumberMakerAndFixedSigners) {
   ASSERT_TRUE(platform::IniWrite(ini, "记帐凭证", "出纳", "赵出纳"));
   ASSERT_TRUE(platform::IniWrite(ini, "记帐凭证", "审核", "钱审核"));
   ASSERT_TRUE(platform::IniWrite(ini, "记帐凭证", "固定", "否"));
-  header = vouchers::NewVoucherHeader({"2026", "4", "9", "", "", "", "", "", ""}, {}, folder.path(), voucherfixture::kOperator, 12);
+  header = vouchers::NewVoucherHeader({"2026", "4", "9", "", "", "", "", "", ""}, {}, folder.path(),
+                                      voucherfixture::kOperator, 12);
   EXPECT_EQ(header.chief, "");
   EXPECT_EQ(header.day, "9");
   EXPECT_EQ(header.number, "1");
   ASSERT_TRUE(platform::IniWrite(ini, "记帐凭证", "固定", "是"));
-  header = vouchers::NewVoucherHeader({"2026", "4", "9", "", "", "", "", "", ""}, {}, folder.path(), voucherfixture::kOperator, 12);
+  header = vouchers::NewVoucherHeader({"2026", "4", "9", "", "", "", "", "", ""}, {}, folder.path(),
+                                      voucherfixture::kOperator, 12);
   EXPECT_EQ(header.chief, "王主管");
   EXPECT_EQ(header.cashier, "赵出纳");
   EXPECT_EQ(header.reviewer, "钱审核");

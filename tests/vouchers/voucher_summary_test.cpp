@@ -17,9 +17,9 @@
 namespace {
 
 using core::Money;
+using vouchers::SummaryLines;
 using vouchers::SummaryPosting;
 using vouchers::SummaryRequest;
-using vouchers::SummaryLines;
 using vouchers::VoucherLine;
 using vouchers::VoucherLines;
 
@@ -44,10 +44,14 @@ SummaryLines AsRead(const VoucherLines& lines) {
 
 // May 2024: vouchers 1 to 4, a detail line without 总账科目, an April voucher.
 VoucherLines MayLines() {
-  return {At(5, 1, 3, "库存现金", 10000, 0, "真"),  At(5, 1, 3, "应收账款", 0, 10000, "假"),
-          At(5, 2, 9, "应收账款", 5000, 0, "假"),   At(5, 2, 9, "库存现金", 0, 5000, "真"),
-          At(5, 2, 9, "", 7000, 0),                 At(5, 3, 28, "管理费用", 2000, 0, "真"),
-          At(5, 3, 28, "管理费用", 0, 2000, "真"),  At(5, 4, 30, "银行存款", 300, 0),
+  return {At(5, 1, 3, "库存现金", 10000, 0, "真"),
+          At(5, 1, 3, "应收账款", 0, 10000, "假"),
+          At(5, 2, 9, "应收账款", 5000, 0, "假"),
+          At(5, 2, 9, "库存现金", 0, 5000, "真"),
+          At(5, 2, 9, "", 7000, 0),
+          At(5, 3, 28, "管理费用", 2000, 0, "真"),
+          At(5, 3, 28, "管理费用", 0, 2000, "真"),
+          At(5, 4, 30, "银行存款", 300, 0),
           At(4, 2, 1, "库存现金", 99900, 0)};
 }
 
@@ -100,9 +104,11 @@ TEST(SummariseVouchers, OnePostingPerAccountWithANonZeroTotal) {
     std::string firstDay, lastDay;
   } cases[] = {
       // Both sides kept apart, never netted; 管理费用 nets to zero but has totals on both sides.
-      {"1", "3",
+      {"1",
+       "3",
        {{"库存现金", 10000, 5000, "真"}, {"应收账款", 5000, 10000, "假"}, {"管理费用", 2000, 2000, "真"}},
-       "3", "28 "},
+       "3",
+       "28 "},
       // One voucher; the detail line without 总账科目 does not count.
       {"2", "2", {{"应收账款", 5000, 0, "假"}, {"库存现金", 0, 5000, "真"}}, "9", "9 "},
       {"4", "4", {{"银行存款", 300, 0, "真"}}, "30", "30 "},

@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <QLineEdit>
 #include <QWidget>
 #include <QWindow>
+#include <filesystem>
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -55,8 +54,10 @@ class VoucherWindowTest : public ::testing::Test {
     vouchers::VoucherWindowContext context;
     context.books = place;
     context.operatorName = voucherfixture::kOperator;
-    context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"应收账款", "真", "yszk", "2"},
-                        {"管理费用", "真", "glfy", "3"}, {"银行存款", "真", "yhck", "4"}};
+    context.accounts = {{"库存现金", "真", "kcxj", "1"},
+                        {"应收账款", "真", "yszk", "2"},
+                        {"管理费用", "真", "glfy", "3"},
+                        {"银行存款", "真", "yhck", "4"}};
     context.year = 2026;
     context.month = 3;
     context.day = 15;
@@ -253,9 +254,9 @@ TEST_F(VoucherWindowTest, ArrowsLeaveTheFollowBoxButNotPastTheFirstOrLastLine) {
       int row, key, expectedRow, expectedColumn;
       bool boxStays;
     };
-    for (const Case& c : {Case{2, Qt::Key_Up, 2, 7, true}, Case{3, Qt::Key_Down, 3, 7, true},
-                          Case{2, Qt::Key_Down, 3, 7, false}, Case{3, Qt::Key_Up, 2, 7, false},
-                          Case{2, Qt::Key_Left, 2, 6, false}, Case{2, Qt::Key_Right, 2, 9, false}}) {
+    for (const Case& c :
+         {Case{2, Qt::Key_Up, 2, 7, true}, Case{3, Qt::Key_Down, 3, 7, true}, Case{2, Qt::Key_Down, 3, 7, false},
+          Case{3, Qt::Key_Up, 2, 7, false}, Case{2, Qt::Key_Left, 2, 6, false}, Case{2, Qt::Key_Right, 2, 9, false}}) {
       SCOPED_TRACE(std::to_string(c.row) + " key " + std::to_string(c.key));
       grid->model().setCurrent(c.row, vouchers::kAccountColumn);
       testsupport::SendKey(grid, Qt::Key_Return);
@@ -362,15 +363,21 @@ TEST_F(VoucherWindowTest, AResizeLaysTheControlsOutForTheNewWidth) {
     EXPECT_EQ(form.Geometry(vouchers::kVoucherGrid), grid);
     const vouchers::VoucherWindowLayout l = vouchers::LayoutVoucherWindow(width);
     auto at = [](const vouchers::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); };
-    const std::vector<std::pair<std::string, QRect>> expected{
-        {"保存", QRect(l.imageButtonX[0], 32, 62, 30)}, {"删除", QRect(l.imageButtonX[2], 32, 62, 30)},
-        {"合计", QRect(l.buttonX[3], 149, 80, 25)},     {vouchers::kHeaderBoxes[0], at(l.dateRow[0])},
-        {"标签日", at(l.dateRow[5])},                   {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
-        {"标签号", at(l.numberLabel)},                  {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
-        {"标签张", at(l.sheetsLabel)},                  {vouchers::kMonthList, at(l.monthList)},
-        {vouchers::kNumberList, at(l.numberList)},      {vouchers::kTotalsGrid, at(l.totalsGrid)},
-        {vouchers::kFindBox, at(l.findEdit)},           {"凭证号查询", at(l.findButton)},
-        {"标签制单：", QRect(630 - 70, 616, 70, 22)}};
+    const std::vector<std::pair<std::string, QRect>> expected{{"保存", QRect(l.imageButtonX[0], 32, 62, 30)},
+                                                              {"删除", QRect(l.imageButtonX[2], 32, 62, 30)},
+                                                              {"合计", QRect(l.buttonX[3], 149, 80, 25)},
+                                                              {vouchers::kHeaderBoxes[0], at(l.dateRow[0])},
+                                                              {"标签日", at(l.dateRow[5])},
+                                                              {vouchers::kHeaderBoxes[3], at(l.numberEdit)},
+                                                              {"标签号", at(l.numberLabel)},
+                                                              {vouchers::kHeaderBoxes[4], at(l.attachmentsEdit)},
+                                                              {"标签张", at(l.sheetsLabel)},
+                                                              {vouchers::kMonthList, at(l.monthList)},
+                                                              {vouchers::kNumberList, at(l.numberList)},
+                                                              {vouchers::kTotalsGrid, at(l.totalsGrid)},
+                                                              {vouchers::kFindBox, at(l.findEdit)},
+                                                              {"凭证号查询", at(l.findButton)},
+                                                              {"标签制单：", QRect(630 - 70, 616, 70, 22)}};
     EXPECT_EQ(l.imageButtonX[0], 1200 - 390);
     for (const auto& [name, place] : expected) EXPECT_EQ(form.Geometry(name), place) << name;
   });
@@ -381,7 +388,8 @@ TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
     form.Click("新建");
     TypeCashAgainstBank(form, "100", "90");
     form.Click("保存");
-    EXPECT_EQ(messages, (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"借贷相差10,已复制到剪贴板", "借贷不相等，请修改,有明细科目时必须符合规则"}));
     EXPECT_EQ(platform::forms::ClipboardText(), "10");
     EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/voucher_unbalanced.png");
@@ -390,7 +398,8 @@ TEST_F(VoucherWindowTest, AnUnbalancedVoucherIsRefused) {
 }
 
 TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker) {
-  for (auto [number, maker] : {std::pair{"1", voucherfixture::kOperator}, {"2", voucherfixture::kOperator}, {"3", "李四"}}) {
+  for (auto [number, maker] :
+       {std::pair{"1", voucherfixture::kOperator}, {"2", voucherfixture::kOperator}, {"3", "李四"}}) {
     vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
     const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", maker};
     ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, maker).done);
@@ -405,7 +414,7 @@ TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker
 
     form.SetListIndex(vouchers::kNumberList, 0);
     form.SetText(vouchers::kHeaderBoxes[0], "2025");  // typed into the year box since: not what is deleted
-    boxAnswer = platform::forms::kResultCancel;        // the confirmation closed with Esc
+    boxAnswer = platform::forms::kResultCancel;       // the confirmation closed with Esc
     form.Click("删除");
     EXPECT_EQ(messages, std::vector<std::string>{"将要删除1号凭证，请确认。"});
     EXPECT_EQ(vouchers::ReadVoucher(place, {2026, 3, 1}).size(), 2u);
@@ -425,10 +434,10 @@ TEST(TypedAmount, ReadsAmountsAndNothingElse) {
     const char* text;
     std::optional<std::int64_t> cents;
   };
-  for (const Case& c : {Case{"", 0}, Case{"  ", 0}, Case{"100", 10000}, Case{"12.34", 1234}, Case{"-5", -500},
-                        Case{"1,234.5", 123450}, Case{"abc", std::nullopt}, Case{"1e400", std::nullopt},
-                        Case{"99999999999999999", std::nullopt}, Case{"12abc", std::nullopt},
-                        Case{"1 2", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"", 0}, Case{"  ", 0}, Case{"100", 10000}, Case{"12.34", 1234}, Case{"-5", -500}, Case{"1,234.5", 123450},
+        Case{"abc", std::nullopt}, Case{"1e400", std::nullopt}, Case{"99999999999999999", std::nullopt},
+        Case{"12abc", std::nullopt}, Case{"1 2", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     const auto amount = vouchers::TypedAmount(c.text);
     ASSERT_EQ(amount.has_value(), c.cents.has_value());

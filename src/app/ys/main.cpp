@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/installation_settings.h"
 #include "app/template_folder.h"
+#include "core/installation_settings.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

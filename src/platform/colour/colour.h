@@ -3,9 +3,8 @@
 // Windows colour values 0x00BBGGRR (the grid, the forms, settings files and
 // grid files: 0x0000FF is red) and the report engine's 0xAARRGGBB.
 // A negative Windows value means "not set" (the control's own colour).
-#include <cstdint>
-
 #include <QColor>
+#include <cstdint>
 
 namespace platform {
 

@@ -197,8 +197,8 @@ bool SealChunkedInPlace(std::string& data, std::string_view keyText, std::size_t
     layout.Nonce(i, nonce);
     layout.AssociatedData(i, ad);
     unsigned char* text = layout.Text(i);
-    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(text, layout.MacOf(i), nullptr, text, layout.TextLength(i),
-                                                        ad, sizeof ad, nullptr, nonce, key.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(text, layout.MacOf(i), nullptr, text, layout.TextLength(i), ad,
+                                                        sizeof ad, nullptr, nonce, key.data());
     return true;
   };
   bool ok = true;
@@ -220,8 +220,8 @@ bool OpenChunkedInPlace(std::string& data, std::string_view keyText) {
   Layout layout{};
   if (!ReadLayout(reinterpret_cast<unsigned char*>(data.data()), data.size(), layout)) return refuse();
   cipherkey::Key key = cipherkey::DeriveKey(keyText);
-  bool ok = ForEachChunk(
-      layout, [&](std::size_t i) { return OpenChunk(layout, i, layout.Text(i), layout.MacOf(i), key); });
+  bool ok =
+      ForEachChunk(layout, [&](std::size_t i) { return OpenChunk(layout, i, layout.Text(i), layout.MacOf(i), key); });
   sodium_memzero(key.data(), key.size());
   if (!ok) {
     // Chunks opened before the failure are plain now: wipe them with the rest.

@@ -10,11 +10,11 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kSealTag = "TVC1";
-using cipherkey::kNonce;
-using cipherkey::kMac;
 using cipherkey::DeriveKey;
 using cipherkey::EnsureSodium;
 using cipherkey::Key;
+using cipherkey::kMac;
+using cipherkey::kNonce;
 
 }  // namespace
 
@@ -32,9 +32,8 @@ std::string EncryptBytes(std::string_view plain, std::string_view keyText) {
   randombytes_buf(nonce, kNonce);
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(base + kSealTag.size() + kNonce, &written,
-                                             reinterpret_cast<const unsigned char*>(plain.data()),
-                                             plain.size(), base, kSealTag.size(), nullptr, nonce,
-                                             key.data());
+                                             reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), base,
+                                             kSealTag.size(), nullptr, nonce, key.data());
   sodium_memzero(key.data(), key.size());
   out.resize(kSealTag.size() + kNonce + written);
   return out;
@@ -51,9 +50,8 @@ bool DecryptBytes(std::string_view sealed, std::string_view keyText, std::string
   std::size_t cipherLen = sealed.size() - kSealTag.size() - kNonce;
   plain.resize(cipherLen - kMac);
   unsigned long long written = 0;
-  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
-                                                      &written, nullptr, cipher, cipherLen, base,
-                                                      kSealTag.size(), nonce, key.data());
+  int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr,
+                                                      cipher, cipherLen, base, kSealTag.size(), nonce, key.data());
   sodium_memzero(key.data(), key.size());
   if (rc != 0) {
     plain.clear();
@@ -75,8 +73,8 @@ void EncryptInPlace(std::string& data, std::string_view keyText) {
   randombytes_buf(nonce, kNonce);
   unsigned char* text = nonce + kNonce;  // encrypted where it stands
   unsigned long long written = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(text, &written, text, plainLength, base, kSealTag.size(), nullptr,
-                                             nonce, key.data());
+  crypto_aead_xchacha20poly1305_ietf_encrypt(text, &written, text, plainLength, base, kSealTag.size(), nullptr, nonce,
+                                             key.data());
   sodium_memzero(key.data(), key.size());
 }
 

@@ -18,8 +18,8 @@ Key DeriveKey(std::string_view keyText) {
   EnsureSodium();
   static constexpr unsigned char kContext[] = "tavrin-cipher-key-v1";
   Key key{};
-  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(keyText.data()),
-                     keyText.size(), kContext, sizeof kContext - 1);
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(keyText.data()), keyText.size(),
+                     kContext, sizeof kContext - 1);
   return key;
 }
 

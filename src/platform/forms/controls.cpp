@@ -59,7 +59,6 @@ std::string Prop(const ControlDefinition& definition, const char* key, const std
   return it == definition.properties.end() ? fallback : it->second;
 }
 
-
 // A number property; the fallback when it is missing or not a number.
 int Int(const ControlDefinition& definition, const char* key, int fallback) {
   bool ok = false;
@@ -76,7 +75,8 @@ QStringList Items(const ControlDefinition& definition) {
 // A combo box that reports when its list is about to open.
 class DropDownCombo : public QComboBox {
  public:
-  DropDownCombo(Form* form, std::string name, QWidget* parent) : QComboBox(parent), form_(form), name_(std::move(name)) {}
+  DropDownCombo(Form* form, std::string name, QWidget* parent)
+      : QComboBox(parent), form_(form), name_(std::move(name)) {}
   void showPopup() override {
     Event e;
     e.kind = EventKind::DropDown;
@@ -180,16 +180,15 @@ class ControlEvents : public QObject {
         form_->Fire(e);
         return false;
       case QEvent::FocusOut:
-        if (auto* control = qobject_cast<QWidget*>(watched); entry && control && QApplication::focusWidget() &&
-                                                              control->isAncestorOf(QApplication::focusWidget())) {
+        if (auto* control = qobject_cast<QWidget*>(watched);
+            entry && control && QApplication::focusWidget() && control->isAncestorOf(QApplication::focusWidget())) {
           entry->focusInside = true;  // into the control's own editor
           return false;
         }
         e.kind = EventKind::FocusOut;
         form_->Fire(e);
         return false;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -257,8 +256,10 @@ class ShapeWidget : public QWidget {
     QColor pen = platform::BgrToQColor(colour_);
     p.setPen(pen.isValid() ? pen : palette().color(QPalette::Mid));
     if (line_) {
-      if (width() >= height()) p.drawLine(0, height() / 2, width() - 1, height() / 2);
-      else p.drawLine(width() / 2, 0, width() / 2, height() - 1);
+      if (width() >= height())
+        p.drawLine(0, height() / 2, width() - 1, height() / 2);
+      else
+        p.drawLine(width() / 2, 0, width() / 2, height() - 1);
       return;
     }
     if (QColor fill = platform::BgrToQColor(fill_); fill.isValid()) p.fillRect(rect(), fill);
@@ -424,7 +425,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       auto* box = new QCheckBox(Q(Prop(definition, "text")), parent);
       box->setChecked(Flag(definition, "checked"));
       QObject::connect(box, &QCheckBox::clicked, [form, name] { FireSimple(form, name, EventKind::Click); });
-      QObject::connect(box, &QCheckBox::toggled, [form, name](bool on) { FireSimple(form, name, EventKind::Change, on ? 1 : 0); });
+      QObject::connect(box, &QCheckBox::toggled,
+                       [form, name](bool on) { FireSimple(form, name, EventKind::Change, on ? 1 : 0); });
       widget = box;
       break;
     }
@@ -438,20 +440,20 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         g->addButton(radio);
       }
       QObject::connect(radio, &QRadioButton::clicked, [form, name] { FireSimple(form, name, EventKind::Click); });
-      QObject::connect(radio, &QRadioButton::toggled, [form, name](bool on) { FireSimple(form, name, EventKind::Change, on ? 1 : 0); });
+      QObject::connect(radio, &QRadioButton::toggled,
+                       [form, name](bool on) { FireSimple(form, name, EventKind::Change, on ? 1 : 0); });
       widget = radio;
       break;
     }
-    case ControlKind::GroupBox:
-      widget = new QGroupBox(Q(Prop(definition, "text")), parent);
-      break;
+    case ControlKind::GroupBox: widget = new QGroupBox(Q(Prop(definition, "text")), parent); break;
     case ControlKind::Edit: {
       if (Flag(definition, "multiline")) {
         auto* edit = new QPlainTextEdit(parent);
         edit->setPlainText(Q(Prop(definition, "text")));
         edit->setReadOnly(Flag(definition, "readonly"));
         edit->setTabChangesFocus(true);  // Tab goes on to the next control, as in a one-line box
-        QObject::connect(edit, &QPlainTextEdit::textChanged, [form, name] { FireSimple(form, name, EventKind::Change); });
+        QObject::connect(edit, &QPlainTextEdit::textChanged,
+                         [form, name] { FireSimple(form, name, EventKind::Change); });
         EventsOf(form)->Watch(edit->viewport(), name, Watched::MouseOnly);
         mouseElsewhere = true;
         widget = edit;
@@ -461,7 +463,9 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         edit->setReadOnly(Flag(definition, "readonly"));
         if (Int(definition, "maxlength", 0) > 0) edit->setMaxLength(Int(definition, "maxlength", 0));
         std::string input = Prop(definition, "input", "text");
-        entry.input = input == "integer" ? EditInput::Digits : input == "decimal" ? EditInput::DigitsAndPoint : EditInput::Any;
+        entry.input = input == "integer"   ? EditInput::Digits
+                      : input == "decimal" ? EditInput::DigitsAndPoint
+                                           : EditInput::Any;
         ApplyEditInput(edit, entry.input);
         if (QStringList range = Q(Prop(definition, "spin")).split(','); range.size() == 2) {
           bool okMin = false, okMax = false;
@@ -520,11 +524,12 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
       auto* combo = new DropDownCombo(form, name, parent);
       combo->setEditable(Flag(definition, "editable"));
       combo->addItems(Items(definition));
-      if (!Prop(definition, "text").empty()) combo->setCurrentText(Q(Prop(definition, "text")));
-      else combo->setCurrentIndex(-1);
-      QObject::connect(combo, &QComboBox::currentIndexChanged, [form, name](int index) {
-        FireSimple(form, name, EventKind::Change, index);
-      });
+      if (!Prop(definition, "text").empty())
+        combo->setCurrentText(Q(Prop(definition, "text")));
+      else
+        combo->setCurrentIndex(-1);
+      QObject::connect(combo, &QComboBox::currentIndexChanged,
+                       [form, name](int index) { FireSimple(form, name, EventKind::Change, index); });
       if (combo->isEditable()) {
         QObject::connect(combo, &QComboBox::editTextChanged, [form, name](const QString& text) {
           FireSimple(form, name, EventKind::EditChange, -1, text.toStdString());
@@ -611,9 +616,8 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         pageWidget->setObjectName(QStringLiteral("page%1").arg(page++));
         tabs->addTab(pageWidget, title);
       }
-      QObject::connect(tabs, &QTabWidget::currentChanged, [form, name](int index) {
-        FireSimple(form, name, EventKind::Change, index);
-      });
+      QObject::connect(tabs, &QTabWidget::currentChanged,
+                       [form, name](int index) { FireSimple(form, name, EventKind::Change, index); });
       widget = tabs;
       break;
     }
@@ -635,13 +639,13 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
     case ControlKind::Grid: {
       auto* grid = new platform::grid::GridControl(parent);
       const auto scheme = platform::grid::GridEventSchemeNamed(Prop(definition, "events"));
-      QObject::connect(grid, &platform::grid::GridControl::gridEvent, [form, name, scheme](int code, int row, int column) {
-        const int number = platform::grid::GridEventNumber(scheme, code);
-        if (number >= 0) FireCell(form, name, EventKind::GridEvent, number, row, column);
-      });
-      QObject::connect(grid, &platform::grid::GridControl::contentChanged, [form, name](int row, int column) {
-        FireCell(form, name, EventKind::Change, -1, row, column);
-      });
+      QObject::connect(grid, &platform::grid::GridControl::gridEvent,
+                       [form, name, scheme](int code, int row, int column) {
+                         const int number = platform::grid::GridEventNumber(scheme, code);
+                         if (number >= 0) FireCell(form, name, EventKind::GridEvent, number, row, column);
+                       });
+      QObject::connect(grid, &platform::grid::GridControl::contentChanged,
+                       [form, name](int row, int column) { FireCell(form, name, EventKind::Change, -1, row, column); });
       EventsOf(form)->Watch(grid->viewport(), name, Watched::MouseOnly);
       mouseElsewhere = true;
       widget = grid;

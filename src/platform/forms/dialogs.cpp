@@ -127,8 +127,8 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
   return escape;
 }
 
-bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText,
-              std::string* result, InputMode mode, QWidget* owner) {
+bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText, std::string* result,
+              InputMode mode, QWidget* owner) {
   ModalRequest request;
   request.kind = ModalKind::InputBox;
   request.text = prompt;
@@ -154,8 +154,7 @@ bool InputBox(const std::string& prompt, const std::string& title, const std::st
   }
   if (!answer->accepted) return false;
   // A number box keeps only a number.
-  if (mode == InputMode::Number &&
-      !QRegularExpression("^\\s*-?\\d+(\\.\\d+)?\\s*$").match(Q(answer->text)).hasMatch())
+  if (mode == InputMode::Number && !QRegularExpression("^\\s*-?\\d+(\\.\\d+)?\\s*$").match(Q(answer->text)).hasMatch())
     return false;
   if (result) *result = answer->text;
   return true;
@@ -168,7 +167,9 @@ enum class PathKind { Open, Save, Folder };
 bool AskPath(PathKind kind, const std::string& title, const std::string& filter, const std::string& initialPath,
              std::string* path, QWidget* owner) {
   ModalRequest request;
-  request.kind = kind == PathKind::Open ? ModalKind::OpenFile : kind == PathKind::Save ? ModalKind::SaveFile : ModalKind::Folder;
+  request.kind = kind == PathKind::Open   ? ModalKind::OpenFile
+                 : kind == PathKind::Save ? ModalKind::SaveFile
+                                          : ModalKind::Folder;
   request.title = title;
   request.filter = filter;
   request.initialText = initialPath;
@@ -179,9 +180,12 @@ bool AskPath(PathKind kind, const std::string& title, const std::string& filter,
     chosen = answer->text;
   } else {
     QString result;
-    if (kind == PathKind::Open) result = QFileDialog::getOpenFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
-    else if (kind == PathKind::Save) result = QFileDialog::getSaveFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
-    else result = QFileDialog::getExistingDirectory(owner, Q(title), Q(initialPath));
+    if (kind == PathKind::Open)
+      result = QFileDialog::getOpenFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
+    else if (kind == PathKind::Save)
+      result = QFileDialog::getSaveFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
+    else
+      result = QFileDialog::getExistingDirectory(owner, Q(title), Q(initialPath));
     chosen = result.toStdString();
   }
   if (chosen.empty()) return false;

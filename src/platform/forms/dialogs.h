@@ -44,8 +44,8 @@ int RuntimeMessageBox(const std::string& text, int style = 0, const std::string&
 
 enum class InputMode { Text, Password, Number };
 // True when confirmed; result holds the text then.
-bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText,
-              std::string* result, InputMode mode = InputMode::Text, QWidget* owner = nullptr);
+bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText, std::string* result,
+              InputMode mode = InputMode::Text, QWidget* owner = nullptr);
 
 // filter: "图片 (*.jpg *.bmp)" style entries separated by ";;", or the Win32
 // form "图片|*.JPG;*.BMP|所有文件|*.*". True when a path was chosen.

@@ -289,13 +289,19 @@ void Form::SetText(const std::string& name, const std::string& text) {
   QWidget* w = Control(name);
   if (w == nullptr) return;
   QString t = Q(text);
-  if (auto* x = qobject_cast<QLabel*>(w)) x->setText(t);
-  else if (auto* x = qobject_cast<QAbstractButton*>(w)) x->setText(t);
-  else if (auto* x = qobject_cast<QGroupBox*>(w)) x->setTitle(t);
-  else if (auto* x = qobject_cast<QLineEdit*>(w)) x->setText(t);
-  else if (auto* x = qobject_cast<QPlainTextEdit*>(w)) x->setPlainText(t);
+  if (auto* x = qobject_cast<QLabel*>(w))
+    x->setText(t);
+  else if (auto* x = qobject_cast<QAbstractButton*>(w))
+    x->setText(t);
+  else if (auto* x = qobject_cast<QGroupBox*>(w))
+    x->setTitle(t);
+  else if (auto* x = qobject_cast<QLineEdit*>(w))
+    x->setText(t);
+  else if (auto* x = qobject_cast<QPlainTextEdit*>(w))
+    x->setPlainText(t);
   else if (auto* x = qobject_cast<QComboBox*>(w)) {
-    if (x->isEditable()) x->setEditText(t);
+    if (x->isEditable())
+      x->setEditText(t);
     else
       x->setCurrentIndex(x->findText(t));
   } else if (qobject_cast<QStatusBar*>(w)) {
@@ -346,11 +352,13 @@ void Form::SetColours(const std::string& name, std::int64_t text, std::int64_t b
   // roles that carry text and ground for every kind of control.
   QPalette palette = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette(w);
   if (QColor c = platform::BgrToQColor(entry->textColour); c.isValid()) {
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) palette.setColor(role, c);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+      palette.setColor(role, c);
   }
   QColor ground = platform::BgrToQColor(entry->backColour);
   if (ground.isValid()) {
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) palette.setColor(role, ground);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+      palette.setColor(role, ground);
   }
   w->setPalette(palette);
   w->setAutoFillBackground(ground.isValid());
@@ -393,8 +401,10 @@ void Form::SetMousePointer(const std::string& name, int pointer) {
   QWidget* w = name.empty() ? impl_->window.data() : Control(name);
   if (w == nullptr) return;
   std::optional<Qt::CursorShape> shape = PointerShape(pointer);
-  if (name.empty()) impl_->pointer = shape ? pointer : 0;
-  else impl_->Find(name)->pointer = shape ? pointer : 0;
+  if (name.empty())
+    impl_->pointer = shape ? pointer : 0;
+  else
+    impl_->Find(name)->pointer = shape ? pointer : 0;
   if (auto* grid = qobject_cast<platform::grid::GridControl*>(w)) {
     grid->setCellCursor(shape ? QCursor(*shape) : QCursor(Qt::ArrowCursor));
   } else if (shape) {
@@ -493,8 +503,10 @@ bool Form::ReadOnly(const std::string& name) const {
 
 void Form::SetReadOnly(const std::string& name, bool readOnly) {
   QWidget* w = impl_->WidgetOf(name, ControlKind::Edit);
-  if (auto* line = qobject_cast<QLineEdit*>(w)) line->setReadOnly(readOnly);
-  else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) text->setReadOnly(readOnly);
+  if (auto* line = qobject_cast<QLineEdit*>(w))
+    line->setReadOnly(readOnly);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+    text->setReadOnly(readOnly);
 }
 
 EditInput Form::InputMode(const std::string& name) const {
@@ -563,8 +575,10 @@ void Form::SetEditSelection(const std::string& name, int start, int length) {
 
 void Form::MoveCaretToEnd(const std::string& name) {
   QWidget* w = Control(name);
-  if (auto* line = qobject_cast<QLineEdit*>(w)) line->end(false);
-  else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) text->moveCursor(QTextCursor::End);
+  if (auto* line = qobject_cast<QLineEdit*>(w))
+    line->end(false);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+    text->moveCursor(QTextCursor::End);
 }
 
 // ---- tab box ----------------------------------------------------------------------------
@@ -592,8 +606,10 @@ bool Form::TabEnabled(const std::string& name, int index) const {
 
 void Form::ListClear(const std::string& name) {
   QWidget* w = Control(name);
-  if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
-  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->clear();
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    list->clear();
+  else if (auto* combo = qobject_cast<QComboBox*>(w))
+    combo->clear();
 }
 
 int Form::ListAddItem(const std::string& name, const std::string& text) {
@@ -626,16 +642,20 @@ bool Form::ListInsertItem(const std::string& name, int index, const std::string&
 bool Form::ListDeleteItem(const std::string& name, int index) {
   QWidget* w = Control(name);
   if (index < 0 || index >= ListCount(name)) return false;
-  if (auto* list = qobject_cast<QListWidget*>(w)) delete list->takeItem(index);
-  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->removeItem(index);
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    delete list->takeItem(index);
+  else if (auto* combo = qobject_cast<QComboBox*>(w))
+    combo->removeItem(index);
   return true;
 }
 
 bool Form::ListSetItemText(const std::string& name, int index, const std::string& text) {
   QWidget* w = Control(name);
   if (index < 0 || index >= ListCount(name)) return false;
-  if (auto* list = qobject_cast<QListWidget*>(w)) list->item(index)->setText(Q(text));
-  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setItemText(index, Q(text));
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    list->item(index)->setText(Q(text));
+  else if (auto* combo = qobject_cast<QComboBox*>(w))
+    combo->setItemText(index, Q(text));
   return true;
 }
 
@@ -669,8 +689,10 @@ int Form::ListIndex(const std::string& name) const {
 void Form::SetListIndex(const std::string& name, int index) {
   QWidget* w = Control(name);
   if (index < -1 || index >= ListCount(name)) return;
-  if (auto* list = qobject_cast<QListWidget*>(w)) list->setCurrentRow(index);
-  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(index);
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    list->setCurrentRow(index);
+  else if (auto* combo = qobject_cast<QComboBox*>(w))
+    combo->setCurrentIndex(index);
 }
 
 bool Form::ListItemChecked(const std::string& name, int index) const {
@@ -946,8 +968,10 @@ void Form::SetTimerInterval(const std::string& name, int ms) {
 void UpdateTimer(Form* form, ControlEntry& entry) {
   if (!entry.timer) return;
   // 0 stops the timer (a running QTimer with interval 0 would fire continuously).
-  if (entry.interval > 0 && entry.timerEnabled && form->impl()->open) entry.timer->start(entry.interval);
-  else entry.timer->stop();
+  if (entry.interval > 0 && entry.timerEnabled && form->impl()->open)
+    entry.timer->start(entry.interval);
+  else
+    entry.timer->stop();
 }
 
 void StartTimers(Form* form) {
@@ -961,7 +985,8 @@ std::int64_t Form::ColourValue(const std::string& name) const {
 
 void Form::SetColourValue(const std::string& name, std::int64_t colour) {
   ControlEntry* entry = impl_->Find(name);
-  if (entry == nullptr || entry->definition.kind != ControlKind::ColourPicker || colour < 0 || colour > 0xFFFFFF) return;
+  if (entry == nullptr || entry->definition.kind != ControlKind::ColourPicker || colour < 0 || colour > 0xFFFFFF)
+    return;
   entry->colour = colour;
   PaintColourSwatch(entry->widget, colour);
 }

@@ -26,34 +26,34 @@ class ReportViewer;
 namespace platform::forms {
 
 enum class ControlKind {
-  Label,        // "text", "align" (left|center|right), "wrap"
-  Button,       // "text" ("&" marks the access key), "default"
-  CheckBox,     // "text", "checked"
-  RadioButton,  // "text", "checked", "group" (radio buttons of one group exclude each other)
-  GroupBox,     // "text"; a container
-  Edit,         // "text", "password", "multiline", "readonly", "maxlength", "input" (text, integer =
-                // digits only, decimal = digits and one "."),
-                // "spin" ("min,max": arrows that step the number within the range;
-                // typed text and the wheel are not bounded by it)
-  ListBox,      // "items" (one per line)
-  ComboBox,     // "items", "editable", "text"
-  CheckListBox, // "items"
-  TreeView,     // (items are added in code)
-  StatusBar,    // "parts" (widths, comma separated; the last takes the rest), "text"
-  DateBox,      // "date" (yyyy-MM-dd), "format"; the value is a platform::DateTime
-  Timer,        // "interval" in ms; 0 = stopped. No widget
-  PictureBox,   // "picture" (image file), "stretch"; a container
-  ProgressBar,  // "min", "max", "value"
-  TabBox,       // "tabs" (one per line); a container: a control with "parent" = the tab box and "page" = n lies on page n
-  ToolBar,      // "items" (one per line, "-" a separator); Click reports the item's index
-  Grid,         // a grid control (Form::Grid); "events" names the caller's event
-                // numbering (see GridEventScheme in grid_control.h: "paysheet", else standard)
-  ReportViewer, // a report viewer (Form::ReportViewer)
-  ColourPicker, // "colour" (0x00BBGGRR as a number): a swatch button that opens the
-                // colour dialog; Change when the user chose a colour
-  Shape,        // "shape" (rectangle|line), "colour" (0x00BBGGRR), "fill" (0x00BBGGRR): a drawn
-                // frame or rule; a line runs along the longer side, through the middle
-  Custom,       // a widget made by ControlDefinition::create
+  Label,         // "text", "align" (left|center|right), "wrap"
+  Button,        // "text" ("&" marks the access key), "default"
+  CheckBox,      // "text", "checked"
+  RadioButton,   // "text", "checked", "group" (radio buttons of one group exclude each other)
+  GroupBox,      // "text"; a container
+  Edit,          // "text", "password", "multiline", "readonly", "maxlength", "input" (text, integer =
+                 // digits only, decimal = digits and one "."),
+                 // "spin" ("min,max": arrows that step the number within the range;
+                 // typed text and the wheel are not bounded by it)
+  ListBox,       // "items" (one per line)
+  ComboBox,      // "items", "editable", "text"
+  CheckListBox,  // "items"
+  TreeView,      // (items are added in code)
+  StatusBar,     // "parts" (widths, comma separated; the last takes the rest), "text"
+  DateBox,       // "date" (yyyy-MM-dd), "format"; the value is a platform::DateTime
+  Timer,         // "interval" in ms; 0 = stopped. No widget
+  PictureBox,    // "picture" (image file), "stretch"; a container
+  ProgressBar,   // "min", "max", "value"
+  TabBox,   // "tabs" (one per line); a container: a control with "parent" = the tab box and "page" = n lies on page n
+  ToolBar,  // "items" (one per line, "-" a separator); Click reports the item's index
+  Grid,     // a grid control (Form::Grid); "events" names the caller's event
+            // numbering (see GridEventScheme in grid_control.h: "paysheet", else standard)
+  ReportViewer,  // a report viewer (Form::ReportViewer)
+  ColourPicker,  // "colour" (0x00BBGGRR as a number): a swatch button that opens the
+                 // colour dialog; Change when the user chose a colour
+  Shape,         // "shape" (rectangle|line), "colour" (0x00BBGGRR), "fill" (0x00BBGGRR): a drawn
+                 // frame or rule; a line runs along the longer side, through the middle
+  Custom,        // a widget made by ControlDefinition::create
 };
 
 // The input an edit box takes from the keyboard.
@@ -79,10 +79,16 @@ inline constexpr int kPointerBusy = 11;
 struct ControlDefinition {
   ControlDefinition() = default;
   ControlDefinition(std::string name, ControlKind kind, int x, int y, int width, int height,
-              std::map<std::string, std::string> properties = {},
-              std::function<QWidget*(QWidget* parent)> create = {})
-      : name(std::move(name)), kind(kind), x(x), y(y), width(width), height(height),
-        properties(std::move(properties)), create(std::move(create)) {}
+                    std::map<std::string, std::string> properties = {},
+                    std::function<QWidget*(QWidget* parent)> create = {})
+      : name(std::move(name)),
+        kind(kind),
+        x(x),
+        y(y),
+        width(width),
+        height(height),
+        properties(std::move(properties)),
+        create(std::move(create)) {}
 
   std::string name;
   ControlKind kind = ControlKind::Label;
@@ -99,12 +105,15 @@ struct ControlDefinition {
 struct MenuDefinition {
   MenuDefinition() = default;
   MenuDefinition(std::string name, std::string caption, std::string shortcut = "", bool checkable = false,
-           std::vector<MenuDefinition> items = {})
-      : name(std::move(name)), caption(std::move(caption)), shortcut(std::move(shortcut)), checkable(checkable),
+                 std::vector<MenuDefinition> items = {})
+      : name(std::move(name)),
+        caption(std::move(caption)),
+        shortcut(std::move(shortcut)),
+        checkable(checkable),
         items(std::move(items)) {}
 
   std::string name;
-  std::string caption;  // "-" makes a separator
+  std::string caption;   // "-" makes a separator
   std::string shortcut;  // e.g. "Ctrl+N", "F5"
   bool checkable = false;
   std::vector<MenuDefinition> items;
@@ -146,9 +155,9 @@ enum class EventKind {
                 // scrolls (grid, list, tree, viewer) still scrolls unless handled is set
   FocusIn,
   FocusOut,
-  Timer,        // timer control
-  Menu,         // control = the menu item's name
-  GridEvent,    // grid: index = the event's number in the grid's scheme, row, column
+  Timer,      // timer control
+  Menu,       // control = the menu item's name
+  GridEvent,  // grid: index = the event's number in the grid's scheme, row, column
 };
 
 struct Event {
@@ -161,7 +170,7 @@ struct Event {
   int y = 0;
   int button = 0;
   int delta = 0;
-  int row = -1;     // grid events
+  int row = -1;  // grid events
   int column = -1;
   std::string text;
   bool handled = false;
@@ -263,13 +272,13 @@ class Form {
 
   // ---- tree view: items are numbered 0..count-1 from the top, parents before children
   int TreeAddItem(const std::string& name, int parent, const std::string& text, int image = -1,
-                  int selectedImage = -1);  // -1 parent: a top-level item; returns the index or -1
+                  int selectedImage = -1);                  // -1 parent: a top-level item; returns the index or -1
   bool TreeDeleteItem(const std::string& name, int index);  // with its sub-items
   void TreeClear(const std::string& name);
   int TreeItemCount(const std::string& name) const;
   std::string TreeItemText(const std::string& name, int index) const;
   bool TreeSetItemText(const std::string& name, int index, const std::string& text);
-  int TreeItemLevel(const std::string& name, int index) const;  // 1 for top-level items, 0 for no item
+  int TreeItemLevel(const std::string& name, int index) const;   // 1 for top-level items, 0 for no item
   int TreeParentItem(const std::string& name, int index) const;  // -1 for top-level items
   bool TreeHasChildren(const std::string& name, int index) const;
   int TreeItemValue(const std::string& name, int index) const;  // 0 for no item
@@ -294,9 +303,9 @@ class Form {
   // ---- status bar, date box, timer, picture box --------------------------------
   void StatusBarSetPart(const std::string& name, int part, const std::string& text);
   std::string StatusBarPart(const std::string& name, int part) const;
-  platform::DateTime DateValue(const std::string& name) const;  // the date alone; empty for no date box
+  platform::DateTime DateValue(const std::string& name) const;                 // the date alone; empty for no date box
   void SetDateValue(const std::string& name, const platform::DateTime& date);  // an invalid date changes nothing
-  int TimerInterval(const std::string& name) const;  // 0 = stopped
+  int TimerInterval(const std::string& name) const;                            // 0 = stopped
   void SetTimerInterval(const std::string& name, int ms);
   bool SetPicture(const std::string& name, const QImage& image);
 

@@ -25,11 +25,11 @@ struct ControlEntry {
   bool timerEnabled = true;
   std::int64_t textColour = -1;  // set at run time (0x00BBGGRR), -1 unset
   std::int64_t backColour = -1;
-  int pointer = 0;               // kPointer*
-  std::int64_t colour = 0;       // colour picker value
+  int pointer = 0;          // kPointer*
+  std::int64_t colour = 0;  // colour picker value
   EditInput input = EditInput::Any;
   int wheelRemainder = 0;
-  bool focusInside = false;  // the focus went on to a widget inside the control (its editor)
+  bool focusInside = false;   // the focus went on to a widget inside the control (its editor)
   std::vector<QIcon> images;  // tree view image list
 };
 
@@ -77,13 +77,13 @@ struct Form::Impl {
   bool closing = false;
   bool modal = false;
   bool handleMade = false;
-  bool forceClose = false;  // close without asking QueryClose
+  bool forceClose = false;   // close without asking QueryClose
   bool escapeCloses = true;  // see KeepEscape (escape_closing.h)
   Form* owner = nullptr;
   QEventLoop* modalLoop = nullptr;
   QObject* controlEvents = nullptr;
-  int wheelRemainder = 0;  // the form's own wheel notches
-  int pointer = 0;         // the form's own mouse pointer (kPointer*)
+  int wheelRemainder = 0;       // the form's own wheel notches
+  int pointer = 0;              // the form's own mouse pointer (kPointer*)
   std::uint64_t activated = 0;  // when its window last took the keyboard, counted over all forms
 
   ControlEntry* Find(const std::string& name);
@@ -93,7 +93,7 @@ struct Form::Impl {
 
 // Tree items are numbered 0..n-1 from the top, parents before children.
 QTreeWidgetItem* TreeItemAt(QTreeWidget* tree, int index);  // nullptr for no item
-int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item);   // -1 for none
+int TreeIndexOf(QTreeWidget* tree, QTreeWidgetItem* item);  // -1 for none
 
 // Builds one control's widget (or timer) and connects its events (controls.cpp).
 void BuildControl(Form* form, ControlEntry& entry, QWidget* parent);

@@ -28,8 +28,10 @@ platform::win::UINT_PTR AskForMenuChoice(platform::win::HWND, const std::vector<
 ModalHandler SetModalHandler(ModalHandler handler) {
   ModalHandler previous = std::move(Current());
   Current() = std::move(handler);
-  if (Current()) platform::win::SetPopupMenuHook(&AskForMenuChoice);
-  else platform::win::SetPopupMenuHook(nullptr);
+  if (Current())
+    platform::win::SetPopupMenuHook(&AskForMenuChoice);
+  else
+    platform::win::SetPopupMenuHook(nullptr);
   return previous;
 }
 

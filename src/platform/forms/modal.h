@@ -32,26 +32,26 @@ enum class ModalKind {
   OpenFile,
   SaveFile,
   Folder,
-  PopupMenu,      // a form's menu group (choices = item names) or a window-layer
-                  // popup such as the system menu (choices = item texts)
+  PopupMenu,  // a form's menu group (choices = item names) or a window-layer
+              // popup such as the system menu (choices = item texts)
   About,
   Font,
   Colour,
-  Form,           // a form opened modally: the handler drives it
+  Form,  // a form opened modally: the handler drives it
 };
 
 struct ModalRequest {
   ModalKind kind = ModalKind::MessageBox;
-  std::string text;                  // message, prompt
+  std::string text;  // message, prompt
   std::string title;
-  std::string initialText;           // input box, dialogs: initial text or path
-  std::string filter;                // file dialogs
-  int style = 0;                     // message box style (buttons + icon)
-  bool password = false;             // input box masks its text
-  std::vector<std::string> choices;  // button captions, or menu item names
+  std::string initialText;                // input box, dialogs: initial text or path
+  std::string filter;                     // file dialogs
+  int style = 0;                          // message box style (buttons + icon)
+  bool password = false;                  // input box masks its text
+  std::vector<std::string> choices;       // button captions, or menu item names
   platform::forms::Form* form = nullptr;  // ModalKind::Form
-  FontChoice font;                   // the font dialog's initial font
-  unsigned colour = 0;               // the colour dialog's initial colour (0x00BBGGRR)
+  FontChoice font;                        // the font dialog's initial font
+  unsigned colour = 0;                    // the colour dialog's initial colour (0x00BBGGRR)
   QWidget* owner = nullptr;
 };
 

@@ -23,13 +23,13 @@ class Report;
 namespace platform::forms {
 
 struct PrintJobSettings {
-  std::string printer;        // "" = the default printer
-  std::string pdfPath;        // not empty: the job writes this PDF file instead
-  std::string paperName;      // "A4", "a5", "16K", "Letter", ...; "" or unknown: the printer's own
-  int orientation = 0;        // 0 as the printer has it, 1 portrait, 2 landscape
-  int copies = 1;             // 1..99
-  std::string documentName;   // what the printer queue shows
-  QWidget* owner = nullptr;   // the window the print dialog opens over
+  std::string printer;       // "" = the default printer
+  std::string pdfPath;       // not empty: the job writes this PDF file instead
+  std::string paperName;     // "A4", "a5", "16K", "Letter", ...; "" or unknown: the printer's own
+  int orientation = 0;       // 0 as the printer has it, 1 portrait, 2 landscape
+  int copies = 1;            // 1..99
+  std::string documentName;  // what the printer queue shows
+  QWidget* owner = nullptr;  // the window the print dialog opens over
 };
 
 // One document: it takes one print (a grid or a report); a second is refused

@@ -1,7 +1,6 @@
 #pragma once
 // The forms' texts are UTF-8 std::strings; Qt wants QStrings (internal).
 #include <QString>
-
 #include <string>
 
 namespace platform::forms {

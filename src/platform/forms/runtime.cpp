@@ -134,8 +134,10 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
     window->move(ClearOfOwnersCaptionButtons(window->frameGeometry(), openedFrom->frameGeometry(), area));
   StartTimers(form);
   if (!show) return true;
-  if (definition.maximized) window->showMaximized();
-  else window->show();
+  if (definition.maximized)
+    window->showMaximized();
+  else
+    window->show();
   // The window opened is where the user works next.
   platform::win::TakeKeyboard(window);
 
@@ -276,8 +278,10 @@ void EndUpdate() {}
 void EnableVisualStyles(bool) {}
 
 void SetBusyPointer(bool busy) {
-  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-  else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor())
+    QApplication::restoreOverrideCursor();
 }
 
 bool RunProgram(const std::string& absolutePath, const std::vector<std::string>& arguments) {
@@ -313,7 +317,8 @@ std::string PopupMenu(Form* form, const std::string& group) {
   request.title = group;
   request.owner = form->Window();
   for (QAction* action : menu->findChildren<QAction*>()) {
-    if (!action->objectName().isEmpty() && !action->isSeparator()) request.choices.push_back(action->objectName().toStdString());
+    if (!action->objectName().isEmpty() && !action->isSeparator())
+      request.choices.push_back(action->objectName().toStdString());
   }
   if (auto answer = AskModalHandler(request)) {
     if (!answer->text.empty()) form->TriggerMenu(answer->text);

@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
-
 #include <mutex>
 #include <vector>
 
@@ -92,6 +91,8 @@ void InstallFontSubstitutes() {
   QGuiApplication::setFont(font);
 }
 
-std::string SubstituteFaceName(const std::string& windowsFace) { return ResolveFace(ToQString(windowsFace)).toStdString(); }
+std::string SubstituteFaceName(const std::string& windowsFace) {
+  return ResolveFace(ToQString(windowsFace)).toStdString();
+}
 
 }  // namespace platform::gdip

@@ -79,7 +79,15 @@ using GpRectF = RectF;
 using GpRect = RectI;
 
 // ---- enumerations (GDI+ values) --------------------------------------------
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3, UnitInch = 4, UnitDocument = 5, UnitMillimeter = 6 };
+enum Unit {
+  UnitWorld = 0,
+  UnitDisplay = 1,
+  UnitPixel = 2,
+  UnitPoint = 3,
+  UnitInch = 4,
+  UnitDocument = 5,
+  UnitMillimeter = 6
+};
 using GpUnit = Unit;
 
 enum SmoothingMode {
@@ -145,7 +153,13 @@ enum CombineMode {
 
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 
-enum WrapMode { WrapModeTile = 0, WrapModeTileFlipX = 1, WrapModeTileFlipY = 2, WrapModeTileFlipXY = 3, WrapModeClamp = 4 };
+enum WrapMode {
+  WrapModeTile = 0,
+  WrapModeTileFlipX = 1,
+  WrapModeTileFlipY = 2,
+  WrapModeTileFlipXY = 3,
+  WrapModeClamp = 4
+};
 using GpWrapMode = WrapMode;
 
 enum LinearGradientMode {
@@ -155,9 +169,22 @@ enum LinearGradientMode {
   LinearGradientModeBackwardDiagonal = 3,
 };
 
-enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4 };
+enum DashStyle {
+  DashStyleSolid = 0,
+  DashStyleDash = 1,
+  DashStyleDot = 2,
+  DashStyleDashDot = 3,
+  DashStyleDashDotDot = 4
+};
 
-enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
+enum FontStyle {
+  FontStyleRegular = 0,
+  FontStyleBold = 1,
+  FontStyleItalic = 2,
+  FontStyleBoldItalic = 3,
+  FontStyleUnderline = 4,
+  FontStyleStrikeout = 8
+};
 
 enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 
@@ -203,7 +230,13 @@ enum RotateFlipType {
   Rotate270FlipXY = Rotate90FlipNone,
 };
 
-enum ColorAdjustType { ColorAdjustTypeDefault = 0, ColorAdjustTypeBitmap = 1, ColorAdjustTypeBrush = 2, ColorAdjustTypePen = 3, ColorAdjustTypeText = 4 };
+enum ColorAdjustType {
+  ColorAdjustTypeDefault = 0,
+  ColorAdjustTypeBitmap = 1,
+  ColorAdjustTypeBrush = 2,
+  ColorAdjustTypePen = 3,
+  ColorAdjustTypeText = 4
+};
 enum ColorMatrixFlags { ColorMatrixFlagsDefault = 0, ColorMatrixFlagsSkipGrays = 1, ColorMatrixFlagsAltGray = 2 };
 
 // Pixel formats.
@@ -233,9 +266,11 @@ inline bool operator==(const GUID& a, const GUID& b) {
   return true;
 }
 // {6AEDBD6D-3FB5-418A-83A6-7F45229DC872}
-inline constexpr GUID FrameDimensionTime = {0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72}};
+inline constexpr GUID FrameDimensionTime = {
+    0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72}};
 // {7462DC86-6180-4C7E-8E3F-EE7333A7A483}
-inline constexpr GUID FrameDimensionPage = {0x7462DC86, 0x6180, 0x4C7E, {0x8E, 0x3F, 0xEE, 0x73, 0x33, 0xA7, 0xA4, 0x83}};
+inline constexpr GUID FrameDimensionPage = {
+    0x7462DC86, 0x6180, 0x4C7E, {0x8E, 0x3F, 0xEE, 0x73, 0x33, 0xA7, 0xA4, 0x83}};
 
 // A property item as GdipGetPropertyItem writes it: `value` points into the
 // same buffer, just after the record.
@@ -356,13 +391,16 @@ GpStatus GdipLoadImageFromFile(const std::string& path, GpImage** image);
 GpStatus GdipCreateBitmapFromFile(const std::string& path, GpBitmap** bitmap);
 // With scan0 the bitmap uses that memory (stride bytes per row) and never owns it;
 // without, a zeroed (transparent) bitmap is allocated.
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, std::uint8_t* scan0, GpBitmap** bitmap);
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, std::uint8_t* scan0,
+                                   GpBitmap** bitmap);
 // A copy of a Qt image as a bitmap.
 GpStatus GdipCreateBitmapFromQImage(const QImage& image, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipCloneImage(GpImage* image, GpImage** clone);
-GpStatus GdipCloneBitmapArea(REAL x, REAL y, REAL width, REAL height, PixelFormat format, GpBitmap* source, GpBitmap** clone);
-GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat format, GpBitmap* source, GpBitmap** clone);
+GpStatus GdipCloneBitmapArea(REAL x, REAL y, REAL width, REAL height, PixelFormat format, GpBitmap* source,
+                             GpBitmap** clone);
+GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat format, GpBitmap* source,
+                              GpBitmap** clone);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
 GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
@@ -512,8 +550,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
                                REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
                                const GpImageAttributes* imageAttributes = nullptr, void* callback = nullptr,
                                void* callbackData = nullptr);
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
-                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
+                                INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
                                 const GpImageAttributes* imageAttributes = nullptr, void* callback = nullptr,
                                 void* callbackData = nullptr);
 

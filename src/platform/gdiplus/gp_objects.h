@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,8 +73,8 @@ class GpRegion {
 
 class GpFontFamily {
  public:
-  std::string name;     // as the caller named it
-  QString qtFamily;     // the installed face used for it
+  std::string name;  // as the caller named it
+  QString qtFamily;  // the installed face used for it
 };
 
 class GpFont {

@@ -22,13 +22,13 @@ GraphicsPainter::GraphicsPainter(GpGraphics* graphics, PaintKind kind) : graphic
   active_ = true;
   if (graphics->clip) painter_.setClipRegion(*graphics->clip);
   painter_.setRenderHint(QPainter::Antialiasing, graphics->antialias());
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform,
-                         graphics->interpolation != InterpolationModeNearestNeighbor);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, graphics->interpolation != InterpolationModeNearestNeighbor);
   const bool aliasedText = graphics->textHint == TextRenderingHintSingleBitPerPixel ||
                            graphics->textHint == TextRenderingHintSingleBitPerPixelGridFit;
   painter_.setRenderHint(QPainter::TextAntialiasing, !aliasedText);
-  painter_.setCompositionMode(graphics->compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
-                                                                                 : QPainter::CompositionMode_SourceOver);
+  painter_.setCompositionMode(graphics->compositing == CompositingModeSourceCopy
+                                  ? QPainter::CompositionMode_Source
+                                  : QPainter::CompositionMode_SourceOver);
   if (kind == PaintKind::Vector) {
     const qreal tie = graphics->antialias() ? 0.0 : kPixelCentreShift - kAliasedCentreShift;
     shift_ = (graphics->centresOnIntegers() ? kPixelCentreShift : 0.0) - tie;

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-
 #include <optional>
 
 #include "platform/gdiplus/gp_objects.h"

@@ -1,7 +1,6 @@
 // Drawing images onto a graphics object, with optional colour matrices.
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -97,8 +96,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
   return Ok;
 }
 
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
-                                INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
+                                INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
                                 const GpImageAttributes* imageAttributes, void* callback, void* callbackData) {
   return GdipDrawImageRectRect(graphics, image, REAL(dstx), REAL(dsty), REAL(dstwidth), REAL(dstheight), REAL(srcx),
                                REAL(srcy), REAL(srcwidth), REAL(srcheight), srcUnit, imageAttributes, callback,
@@ -108,8 +107,8 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, 
 GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height) {
   if (!image || Data(image)->frames.empty()) return InvalidParameter;
   const QImage& frame = Data(image)->current();
-  return GdipDrawImageRectRect(graphics, image, x, y, width, height, 0, 0, REAL(frame.width()),
-                               REAL(frame.height()), UnitPixel);
+  return GdipDrawImageRectRect(graphics, image, x, y, width, height, 0, 0, REAL(frame.width()), REAL(frame.height()),
+                               UnitPixel);
 }
 
 GpStatus GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height) {

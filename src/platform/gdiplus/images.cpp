@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
-
 #include <algorithm>
 #include <cstring>
 
@@ -83,8 +82,7 @@ GpStatus LoadFile(const std::string& path, GpBitmap** bitmap) {
 bool SameGuid(const GUID* a, const GUID& b) { return a && *a == b; }
 
 UINT FrameCount(const ImageData* image, const GUID* dimension) {
-  if (SameGuid(dimension, FrameDimensionTime) && image->animatedSource)
-    return static_cast<UINT>(image->frames.size());
+  if (SameGuid(dimension, FrameDimensionTime) && image->animatedSource) return static_cast<UINT>(image->frames.size());
   return 1;
 }
 
@@ -103,8 +101,7 @@ QImage::Format Scan0Format(PixelFormat format) {
 GpStatus GdipLoadImageFromStream(const void* data, std::size_t size, GpImage** image) {
   if (!data || !image) return InvalidParameter;
   GpBitmap* bitmap = nullptr;
-  const GpStatus status =
-      LoadBytes(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)), &bitmap);
+  const GpStatus status = LoadBytes(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)), &bitmap);
   if (status == Ok) *image = bitmap;
   return status;
 }

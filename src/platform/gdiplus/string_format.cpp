@@ -6,8 +6,7 @@ namespace platform::gdip {
 
 namespace {
 
-constexpr INT kTypographicFlags =
-    StringFormatFlagsNoClip | StringFormatFlagsNoFitBlackBox | StringFormatFlagsLineLimit;
+constexpr INT kTypographicFlags = StringFormatFlagsNoClip | StringFormatFlagsNoFitBlackBox | StringFormatFlagsLineLimit;
 
 bool ValidAlignment(StringAlignment a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
 

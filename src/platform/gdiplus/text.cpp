@@ -2,7 +2,6 @@
 
 #include <QTextCharFormat>
 #include <QTextLayout>
-
 #include <algorithm>
 
 #include "platform/gdiplus/graphics_painter.h"

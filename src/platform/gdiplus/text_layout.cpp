@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -82,8 +81,7 @@ bool Ellipsis(StringTrimming t) {
 
 // Cuts `line` to `width` with an ellipsis; `rest` is all text from the line's
 // start (hidden lines included).
-void Elide(LaidOutLine& line, const QString& rest, const QFontMetricsF& metrics, qreal width,
-           StringTrimming trimming) {
+void Elide(LaidOutLine& line, const QString& rest, const QFontMetricsF& metrics, qreal width, StringTrimming trimming) {
   QString flat = rest;
   flat.replace(QChar(QChar::LineSeparator), u' ');
   const QString elided = metrics.elidedText(flat, ElideMode(trimming), width);
@@ -100,7 +98,8 @@ void Elide(LaidOutLine& line, const QString& rest, const QFontMetricsF& metrics,
 int VisibleLineCount(int lineCount, const RectF& rect, qreal lineSpacing, INT flags) {
   if (rect.Height <= 0) return lineCount;
   const qreal fit = rect.Height / lineSpacing;
-  const int limit = (flags & StringFormatFlagsLineLimit) ? int(std::floor(fit + kEpsilon)) : int(std::ceil(fit - kEpsilon));
+  const int limit =
+      (flags & StringFormatFlagsLineLimit) ? int(std::floor(fit + kEpsilon)) : int(std::ceil(fit - kEpsilon));
   return std::clamp(limit, 1, lineCount);
 }
 
@@ -111,7 +110,8 @@ QRectF PlaceLines(std::vector<LaidOutLine>& lines, const RectF& rect, qreal pad,
   const bool boundedW = rect.Width > 0, boundedH = rect.Height > 0;
   const qreal blockH = lines.size() * lineSpacing;
   qreal top = rect.Y;
-  if (format.lineAlign == StringAlignmentCenter) top = boundedH ? rect.Y + (rect.Height - blockH) / 2 : rect.Y - blockH / 2;
+  if (format.lineAlign == StringAlignmentCenter)
+    top = boundedH ? rect.Y + (rect.Height - blockH) / 2 : rect.Y - blockH / 2;
   if (format.lineAlign == StringAlignmentFar) top = boundedH ? rect.Y + rect.Height - blockH : rect.Y - blockH;
   qreal minX = 0, maxW = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -173,8 +173,7 @@ LaidOutText LayOutText(const QString& original, const QFont& font, const RectF& 
     const bool last = i == shown - 1;
     const bool overflows = boundedW && raw[i].width > innerW + kEpsilon;
     if (Ellipsis(format.trimming) && ((last && hiddenLines) || (!wrap && overflows)))
-      Elide(line, last && hiddenLines ? prepared.text.mid(raw[i].start) : line.text, metrics, innerW,
-            format.trimming);
+      Elide(line, last && hiddenLines ? prepared.text.mid(raw[i].start) : line.text, metrics, innerW, format.trimming);
     line.width = line.text == Displayed(prepared.text, raw[i].start, raw[i].end) ? raw[i].width
                                                                                  : metrics.horizontalAdvance(line.text);
     out.lines.push_back(std::move(line));

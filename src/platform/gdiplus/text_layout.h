@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -14,11 +13,11 @@
 namespace platform::gdip {
 
 struct LaidOutLine {
-  QString text;            // what is drawn (may end in an ellipsis)
-  int start = 0;           // first shown character, index into the prefix-free text
-  int shownEnd = 0;        // one past the last character shown (before any ellipsis)
-  qreal x = 0, top = 0;    // left edge and top of the line
-  qreal width = 0;         // advance of `text`
+  QString text;                 // what is drawn (may end in an ellipsis)
+  int start = 0;                // first shown character, index into the prefix-free text
+  int shownEnd = 0;             // one past the last character shown (before any ellipsis)
+  qreal x = 0, top = 0;         // left edge and top of the line
+  qreal width = 0;              // advance of `text`
   std::vector<int> underlined;  // positions in `text` (hot-key prefixes)
 };
 
@@ -26,9 +25,9 @@ struct LaidOutText {
   std::vector<LaidOutLine> lines;
   std::vector<int> shownIndex;  // original UTF-16 index -> prefix-free index
   qreal lineSpacing = 0;
-  QRectF box;                   // what GdipMeasureString reports
-  int fittedOriginal = 0;       // original UTF-16 units laid out in the shown lines
-  std::optional<QRectF> clip;   // the layout rectangle (at least one line tall), unless NoClip or unbounded
+  QRectF box;                  // what GdipMeasureString reports
+  int fittedOriginal = 0;      // original UTF-16 units laid out in the shown lines
+  std::optional<QRectF> clip;  // the layout rectangle (at least one line tall), unless NoClip or unbounded
 };
 
 // `text` is the caller's text (already cut to its length).

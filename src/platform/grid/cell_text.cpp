@@ -112,7 +112,8 @@ std::string DisplayText(const ColumnFormat& column, const std::string& text) {
       if (column.decimals >= 0 && ParseNumber(text, v)) return NumberText(v, column.decimals);
       return text;
     case kCurrency:
-      if (ParseNumber(text, v)) return CurrencySymbol(column) + NumberText(v, column.decimals >= 0 ? column.decimals : 2);
+      if (ParseNumber(text, v))
+        return CurrencySymbol(column) + NumberText(v, column.decimals >= 0 ? column.decimals : 2);
       return text;
     case kDate: return DateText(text, column.dateFormat);
     case kCheck:

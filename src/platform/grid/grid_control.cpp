@@ -93,8 +93,10 @@ void GridControl::modelChanged(bool geometry) {
   if (geometry) updateScrollBars();
   if (editor_ && !committing_) {
     // Rows or columns added or removed may have moved the edited cell: the edit is given up.
-    if (model_.rowCount() != editRowCount_ || model_.columnCount() != editColumnCount_) cancelEdit();
-    else placeEditor();
+    if (model_.rowCount() != editRowCount_ || model_.columnCount() != editColumnCount_)
+      cancelEdit();
+    else
+      placeEditor();
   }
   viewport()->update();
 }
@@ -136,8 +138,14 @@ void GridControl::paintEvent(QPaintEvent* event) {
   const int fw = fixedWidth(), fh = fixedHeight();
   const QSize view = viewport()->size();
   const int lastRow = model_.rowCount() - 1, lastColumn = model_.columnCount() - 1;
-  auto rowIndex = [&](int y) { int r = model_.rowAt(y); return r < 0 ? lastRow : r; };
-  auto columnIndex = [&](int x) { int c = model_.columnAt(x); return c < 0 ? lastColumn : c; };
+  auto rowIndex = [&](int y) {
+    int r = model_.rowAt(y);
+    return r < 0 ? lastRow : r;
+  };
+  auto columnIndex = [&](int x) {
+    int c = model_.columnAt(x);
+    return c < 0 ? lastColumn : c;
+  };
 
   // Only the rows and columns that reach into the window are visited.
   const int firstBodyRow = std::min(model_.fixedRows(), model_.rowCount());
@@ -148,8 +156,8 @@ void GridControl::paintEvent(QPaintEvent* event) {
 
   const QRect body(fw, fh, view.width() - fw, view.height() - fh);
   if (firstBodyRow <= lastRow && firstBodyColumn <= lastColumn)
-    PaintBlock(p, model_, CellRange{std::max(topRow, firstBodyRow), std::max(leftColumn, firstBodyColumn), bottomRow,
-                                    rightColumn},
+    PaintBlock(p, model_,
+               CellRange{std::max(topRow, firstBodyRow), std::max(leftColumn, firstBodyColumn), bottomRow, rightColumn},
                QPoint(-off.x(), -off.y()), body.intersected(area), options);
   if (firstBodyRow > 0 && firstBodyColumn <= lastColumn)
     PaintBlock(p, model_, CellRange{0, std::max(leftColumn, firstBodyColumn), firstBodyRow - 1, rightColumn},
@@ -220,15 +228,19 @@ void GridControl::scrollToRange(const CellRange& range) {
     const int top = model_.rowTop(std::max(range.top, model_.fixedRows())) - fixedHeight();
     const int bottom = model_.rowTop(range.bottom + 1) - view.height();
     QScrollBar* v = verticalScrollBar();
-    if (v->value() > top) v->setValue(top);
-    else if (v->value() < bottom) v->setValue(std::min(bottom, top));
+    if (v->value() > top)
+      v->setValue(top);
+    else if (v->value() < bottom)
+      v->setValue(std::min(bottom, top));
   }
   if (range.right >= model_.fixedColumns()) {
     const int left = model_.columnLeft(std::max(range.left, model_.fixedColumns())) - fixedWidth();
     const int right = model_.columnLeft(range.right + 1) - view.width();
     QScrollBar* h = horizontalScrollBar();
-    if (h->value() > left) h->setValue(left);
-    else if (h->value() < right) h->setValue(std::min(right, left));
+    if (h->value() > left)
+      h->setValue(left);
+    else if (h->value() < right)
+      h->setValue(std::min(right, left));
   }
 }
 
@@ -259,7 +271,8 @@ GridControl::Resize GridControl::resizeHandleAt(QPoint pt) const {
     const int x = pt.x() < fixedWidth() ? pt.x() : pt.x() + off.x();
     for (int c = 0; c < model_.columnCount(); ++c) {
       const int border = model_.columnLeft(c + 1);
-      if (std::abs(border - x) <= kResizeGrip && model_.columnWidth(c) > 0) return Resize{true, c, pt.x(), model_.columnWidth(c)};
+      if (std::abs(border - x) <= kResizeGrip && model_.columnWidth(c) > 0)
+        return Resize{true, c, pt.x(), model_.columnWidth(c)};
       if (border > x + kResizeGrip) break;
     }
   }
@@ -288,8 +301,10 @@ void GridControl::mousePressEvent(QMouseEvent* event) {
   if (r < 0) return;
   const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
   moveCurrent(r, c, extend);
-  if (r < model_.fixedRows()) emit gridEvent(kEventTitleCellClicked, r, c);
-  else if (!extend && model_.columnFormat(c).type == kCheck) toggleCheck(r, c);
+  if (r < model_.fixedRows())
+    emit gridEvent(kEventTitleCellClicked, r, c);
+  else if (!extend && model_.columnFormat(c).type == kCheck)
+    toggleCheck(r, c);
   emit cellClicked(r, c);
   emit gridEvent(kEventCellClicked, r, c);
 }
@@ -299,14 +314,18 @@ void GridControl::mouseMoveEvent(QMouseEvent* event) {
   if (resize_.index >= 0) {
     const int delta = (resize_.columns ? pt.x() : pt.y()) - resize_.startPosition;
     const int size = std::max(0, resize_.startSize + delta);
-    if (resize_.columns) model_.setColumnWidth(resize_.index, size);
-    else model_.setRowHeight(resize_.index, size);
+    if (resize_.columns)
+      model_.setColumnWidth(resize_.index, size);
+    else
+      model_.setRowHeight(resize_.index, size);
     return;
   }
   if (!(event->buttons() & Qt::LeftButton)) {
     const Resize handle = resizeHandleAt(pt);
-    if (handle.index < 0) viewport()->setCursor(cellCursor_);
-    else viewport()->setCursor(handle.columns ? Qt::SplitHCursor : Qt::SplitVCursor);
+    if (handle.index < 0)
+      viewport()->setCursor(cellCursor_);
+    else
+      viewport()->setCursor(handle.columns ? Qt::SplitHCursor : Qt::SplitVCursor);
     return;
   }
   const auto [r, c] = cellAt(pt);
@@ -497,8 +516,10 @@ bool GridControl::beginEdit(const QString& typed) {
     auto* combo = new QComboBox(viewport());
     combo->setEditable(type == kList);
     for (const std::string& item : model_.listItems(c)) combo->addItem(QString::fromStdString(item));
-    if (type == kList) combo->setEditText(typed.isEmpty() ? current : typed);
-    else combo->setCurrentIndex(combo->findText(current));
+    if (type == kList)
+      combo->setEditText(typed.isEmpty() ? current : typed);
+    else
+      combo->setCurrentIndex(combo->findText(current));
     connect(combo, &QComboBox::activated, this, [this] { commitEdit(); });
     if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
     w = combo;
@@ -638,9 +659,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
         if (!tabWithinGrid(!IsBackTab(*key), key->modifiers()))
           QAbstractScrollArea::focusNextPrevChild(!IsBackTab(*key));
         return true;
-      case Qt::Key_Escape:
-        cancelEdit();
-        return true;
+      case Qt::Key_Escape: cancelEdit(); return true;
       default: break;
     }
   }

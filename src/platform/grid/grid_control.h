@@ -31,10 +31,10 @@ struct EditorText {
 enum GridEventCode : int {
   kEventCurrentCellChanged = 0,
   kEventCellValueChanged = 1,
-  kEventCellEntered = 2,       // an in-place editor opened on the cell
+  kEventCellEntered = 2,  // an in-place editor opened on the cell
   kEventSelectionChanged = 3,
-  kEventSizeChanged = 4,       // the user resized a row or column
-  kEventContentChanged = 5,    // after cellValueChanged, once the edit is stored
+  kEventSizeChanged = 4,     // the user resized a row or column
+  kEventContentChanged = 5,  // after cellValueChanged, once the edit is stored
   kEventDoubleClick = 6,
   kEventEditRefused = 7,       // the user tried to type while editing is switched off
   kEventTitleCellClicked = 8,  // a click on a cell of the fixed title rows

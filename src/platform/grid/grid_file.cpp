@@ -196,7 +196,8 @@ std::string Base64(const std::string& bytes) {
 }
 
 bool FromBase64(const std::string& text, std::string& out) {
-  auto result = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
+  auto result =
+      QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
   if (!result) return false;
   out = result.decoded.toStdString();
   return true;
@@ -216,8 +217,8 @@ bool ReadDistances(const Record& rec, PrintSettings& p) {
     const char* tenths;
     int& value;
   };
-  const Distance distances[] = {{"left", "left10", p.marginLeft},     {"right", "right10", p.marginRight},
-                                {"top", "top10", p.marginTop},        {"bottom", "bottom10", p.marginBottom},
+  const Distance distances[] = {{"left", "left10", p.marginLeft},      {"right", "right10", p.marginRight},
+                                {"top", "top10", p.marginTop},         {"bottom", "bottom10", p.marginBottom},
                                 {"header", "header10", p.headerSpace}, {"footer", "footer10", p.footerSpace},
                                 {nullptr, "least10", p.leastMargin}};
   for (const Distance& d : distances) {
@@ -275,8 +276,7 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid, const HeldSizes
     bool ok = true;
     GridSettings s = m.settings();
     rec.optStr("font", s.fontName);
-    ok = ok && rec.optInt("size", s.fontSize, 0, kMaxFontPoints) &&
-         rec.optInt("rowHeight", s.defaultRowHeight) &&
+    ok = ok && rec.optInt("size", s.fontSize, 0, kMaxFontPoints) && rec.optInt("rowHeight", s.defaultRowHeight) &&
          rec.optInt("columnWidth", s.defaultColumnWidth) && rec.optInt("margin", s.margin) &&
          rec.optInt("lineType", s.lineType) && rec.optColour("lineColour", s.lineColour) &&
          rec.optColour("textColour", s.textColour) && rec.optColour("backColour", s.backColour) &&
@@ -296,9 +296,9 @@ bool ApplyRecord(const Record& rec, GridModel& m, bool& sawGrid, const HeldSizes
     rec.optStr("heading", p.headingText);
     rec.optStr("headingFont", p.headingFont);
     rec.optStr("paper", p.paperName);
-    const bool ok = rec.optInt("headingSize", p.headingSize, 0, kMaxFontPoints) && rec.optBool("headingBold", p.headingBold) &&
-                    rec.optInt("headingAlignment", p.headingAlignment) && ReadDistances(rec, p) &&
-                    rec.optInt("orientation", p.orientation) &&
+    const bool ok = rec.optInt("headingSize", p.headingSize, 0, kMaxFontPoints) &&
+                    rec.optBool("headingBold", p.headingBold) && rec.optInt("headingAlignment", p.headingAlignment) &&
+                    ReadDistances(rec, p) && rec.optInt("orientation", p.orientation) &&
                     rec.optInt("pageNumber", p.pageNumber) && rec.optInt("repeatTitles", p.repeatTitles) &&
                     rec.optBool("dialog", p.showPrintDialog) && rec.optBool("button", p.previewPrintButton);
     if (!ok) return false;
@@ -387,27 +387,59 @@ const std::string& GridFileLastError() { return lastError; }
 
 std::string GridFileText(const GridModel& m) {
   std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
-  out += Line("grid").num("rows", m.rowCount()).num("columns", m.columnCount()).num("fixedRows", m.fixedRows())
-             .num("fixedColumns", m.fixedColumns()).done();
+  out += Line("grid")
+             .num("rows", m.rowCount())
+             .num("columns", m.columnCount())
+             .num("fixedRows", m.fixedRows())
+             .num("fixedColumns", m.fixedColumns())
+             .done();
   const GridSettings& s = m.settings();
-  out += Line("settings").str("font", s.fontName).num("size", s.fontSize).num("rowHeight", s.defaultRowHeight)
-             .num("columnWidth", s.defaultColumnWidth).num("margin", s.margin).num("lineType", s.lineType)
-             .num("lineColour", s.lineColour).num("textColour", s.textColour).num("backColour", s.backColour)
-             .num("highlightColour", s.highlightColour).num("titleBackColour", s.titleBackColour)
-             .num("selectedTextColour", s.selectedTextColour).num("editable", s.editable)
-             .num("blockSelection", s.blockSelection).num("rowResizable", s.rowResizable)
-             .num("columnResizable", s.columnResizable).num("display1", s.displaySwitch[0])
-             .num("display2", s.displaySwitch[1]).num("display3", s.displaySwitch[2])
-             .num("displayColour", s.displayColour).num("zebra", s.zebra.mode).num("zebraOdd", s.zebra.odd)
-             .num("zebraEven", s.zebra.even).done();
+  out += Line("settings")
+             .str("font", s.fontName)
+             .num("size", s.fontSize)
+             .num("rowHeight", s.defaultRowHeight)
+             .num("columnWidth", s.defaultColumnWidth)
+             .num("margin", s.margin)
+             .num("lineType", s.lineType)
+             .num("lineColour", s.lineColour)
+             .num("textColour", s.textColour)
+             .num("backColour", s.backColour)
+             .num("highlightColour", s.highlightColour)
+             .num("titleBackColour", s.titleBackColour)
+             .num("selectedTextColour", s.selectedTextColour)
+             .num("editable", s.editable)
+             .num("blockSelection", s.blockSelection)
+             .num("rowResizable", s.rowResizable)
+             .num("columnResizable", s.columnResizable)
+             .num("display1", s.displaySwitch[0])
+             .num("display2", s.displaySwitch[1])
+             .num("display3", s.displaySwitch[2])
+             .num("displayColour", s.displayColour)
+             .num("zebra", s.zebra.mode)
+             .num("zebraOdd", s.zebra.odd)
+             .num("zebraEven", s.zebra.even)
+             .done();
   const PrintSettings& p = m.printSettings();
-  out += Line("print").str("heading", p.headingText).str("headingFont", p.headingFont).num("headingSize", p.headingSize)
-             .num("headingBold", p.headingBold).num("headingAlignment", p.headingAlignment).num("left10", p.marginLeft)
-             .num("right10", p.marginRight).num("top10", p.marginTop).num("bottom10", p.marginBottom)
-             .num("header10", p.headerSpace).num("footer10", p.footerSpace).num("least10", p.leastMargin)
+  out += Line("print")
+             .str("heading", p.headingText)
+             .str("headingFont", p.headingFont)
+             .num("headingSize", p.headingSize)
+             .num("headingBold", p.headingBold)
+             .num("headingAlignment", p.headingAlignment)
+             .num("left10", p.marginLeft)
+             .num("right10", p.marginRight)
+             .num("top10", p.marginTop)
+             .num("bottom10", p.marginBottom)
+             .num("header10", p.headerSpace)
+             .num("footer10", p.footerSpace)
+             .num("least10", p.leastMargin)
              .num("orientation", p.orientation)
-             .num("pageNumber", p.pageNumber).num("repeatTitles", p.repeatTitles).str("paper", p.paperName)
-             .num("dialog", p.showPrintDialog).num("button", p.previewPrintButton).done();
+             .num("pageNumber", p.pageNumber)
+             .num("repeatTitles", p.repeatTitles)
+             .str("paper", p.paperName)
+             .num("dialog", p.showPrintDialog)
+             .num("button", p.previewPrintButton)
+             .done();
   std::string heights = "heights", widths = "widths";
   for (int r = 0; r < m.rowCount(); ++r) heights += " " + std::to_string(m.rowHeight(r));
   for (int c = 0; c < m.columnCount(); ++c) widths += " " + std::to_string(m.columnWidth(c));
@@ -417,10 +449,18 @@ std::string GridFileText(const GridModel& m) {
   for (int c = 0; c < m.columnCount(); ++c) {
     const ColumnFormat& f = m.columnFormat(c);
     if (f == plain) continue;
-    out += Line("column").num("index", c).num("type", f.type).num("decimals", f.decimals)
-               .num("dateFormat", f.dateFormat).num("currency", f.currency).str("currencyText", f.currencyText)
-               .num("pictureMode", f.pictureMode).num("formulaLeft", f.formula.left)
-               .num("formulaRight", f.formula.right).num("formulaOp", f.formula.op).done();
+    out += Line("column")
+               .num("index", c)
+               .num("type", f.type)
+               .num("decimals", f.decimals)
+               .num("dateFormat", f.dateFormat)
+               .num("currency", f.currency)
+               .str("currencyText", f.currencyText)
+               .num("pictureMode", f.pictureMode)
+               .num("formulaLeft", f.formula.left)
+               .num("formulaRight", f.formula.right)
+               .num("formulaOp", f.formula.op)
+               .done();
     for (const std::string& item : f.listItems) out += Line("item").num("column", c).str("text", item).done();
   }
   const CellFormat plainCell{};
@@ -449,7 +489,12 @@ std::string GridFileText(const GridModel& m) {
   for (const CellRange& g : m.merges())
     out += Line("merge").num("top", g.top).num("left", g.left).num("bottom", g.bottom).num("right", g.right).done();
   for (const ColumnSum& s2 : m.sums())
-    out += Line("sum").num("column", s2.column).num("first", s2.first).num("last", s2.last).num("result", s2.result).done();
+    out += Line("sum")
+               .num("column", s2.column)
+               .num("first", s2.first)
+               .num("last", s2.last)
+               .num("result", s2.result)
+               .done();
   out += "end checksum=" + Hash(out) + "\n";
   return out;
 }

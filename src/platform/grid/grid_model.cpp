@@ -242,7 +242,8 @@ bool GridModel::removeColumns(int position, int count) {
   const int end = position + count;
   for (ColumnFormat& f : columns_) {
     if (f.formula.op == 0) continue;
-    if ((f.formula.left >= position && f.formula.left < end) || (f.formula.right >= position && f.formula.right < end)) {
+    if ((f.formula.left >= position && f.formula.left < end) ||
+        (f.formula.right >= position && f.formula.right < end)) {
       f.formula = ColumnFormula{};  // an operand is gone
       continue;
     }
@@ -513,8 +514,8 @@ void GridModel::clearCurrent() {
 }
 
 bool GridModel::select(const CellRange& range) {
-  CellRange r{std::min(range.top, range.bottom), std::min(range.left, range.right),
-              std::max(range.top, range.bottom), std::max(range.left, range.right)};
+  CellRange r{std::min(range.top, range.bottom), std::min(range.left, range.right), std::max(range.top, range.bottom),
+              std::max(range.left, range.right)};
   if (!isValidRange(r)) return false;
   selection_ = r;
   changed(false);
@@ -552,9 +553,8 @@ bool GridModel::sameContent(const GridModel& o) const {
       if (a.text != b.text || a.picture != b.picture || format(r, c) != o.format(r, c)) return false;
     }
   return rowHeights_ == o.rowHeights_ && columnWidths_ == o.columnWidths_ && columns_ == o.columns_ &&
-         gridListItems_ == o.gridListItems_ && merges_ == o.merges_ && sums_ == o.sums_ &&
-         fixedRows_ == o.fixedRows_ && fixedColumns_ == o.fixedColumns_ && settings_ == o.settings_ &&
-         print_ == o.print_;
+         gridListItems_ == o.gridListItems_ && merges_ == o.merges_ && sums_ == o.sums_ && fixedRows_ == o.fixedRows_ &&
+         fixedColumns_ == o.fixedColumns_ && settings_ == o.settings_ && print_ == o.print_;
 }
 
 }  // namespace platform::grid

@@ -3,8 +3,8 @@
 // merged ranges, column formulas and sums, geometry, current cell and selection.
 // Rows and columns count from 0. Every operation that names a cell, row or
 // column outside the grid (-1 included) does nothing and returns false.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,17 +52,17 @@ class GridModel {
   void clear();
 
   // Geometry in pixels.
-  int rowHeight(int row) const;      // -1 for a row outside
+  int rowHeight(int row) const;  // -1 for a row outside
   int columnWidth(int column) const;
   bool setRowHeight(int row, int height);
   bool setColumnWidth(int column, int width);
-  void setAllRowHeights(int height);     // also the height of rows added later
+  void setAllRowHeights(int height);  // also the height of rows added later
   void setAllColumnWidths(int width);
-  int rowTop(int row) const;             // offset from the grid's top; row = rowCount gives the total
+  int rowTop(int row) const;  // offset from the grid's top; row = rowCount gives the total
   int columnLeft(int column) const;
   int totalHeight() const { return rowTop(rowCount()); }
   int totalWidth() const { return columnLeft(columnCount()); }
-  int rowAt(int y) const;                // -1 outside
+  int rowAt(int y) const;  // -1 outside
   int columnAt(int x) const;
 
   // Formats.

@@ -44,7 +44,7 @@ bool GridInsertColumn(GridControl& grid, const std::string& title = "", int posi
 bool GridDeleteRow(GridControl& grid, int row);
 bool GridDeleteColumn(GridControl& grid, int column);
 
-int GridCurrentRow(const GridControl& grid);     // -1 when there is no current cell
+int GridCurrentRow(const GridControl& grid);  // -1 when there is no current cell
 int GridCurrentColumn(const GridControl& grid);
 bool GridSetCurrentCell(GridControl& grid, int row, int column);  // also scrolls it into view
 
@@ -52,10 +52,10 @@ int GridRowHeight(const GridControl& grid, int row);
 bool GridSetRowHeight(GridControl& grid, int row, int height);
 int GridColumnWidth(const GridControl& grid, int column);
 bool GridSetColumnWidth(GridControl& grid, int column, int width);
-void GridSetCommonRowHeight(GridControl& grid, int height);   // every row, and rows added later
+void GridSetCommonRowHeight(GridControl& grid, int height);  // every row, and rows added later
 void GridSetCommonColumnWidth(GridControl& grid, int width);
-int GridWidth(const GridControl& grid);          // the control's width in pixels
-int GridContentWidth(const GridControl& grid);   // the columns' widths added up
+int GridWidth(const GridControl& grid);         // the control's width in pixels
+int GridContentWidth(const GridControl& grid);  // the columns' widths added up
 
 bool GridSelectRange(GridControl& grid, int firstRow, int firstColumn, int lastRow, int lastColumn);
 bool GridSelectAll(GridControl& grid);

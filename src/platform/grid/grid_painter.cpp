@@ -1,8 +1,5 @@
 #include "platform/grid/grid_painter.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QByteArray>
 #include <QFontMetrics>
 #include <QHash>
@@ -10,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <algorithm>
+#include <vector>
 
 #include "platform/grid/cell_text.h"
 
@@ -274,8 +273,10 @@ void PaintBlock(QPainter& p, const GridModel& m, const CellRange& block, QPoint 
     for (int c = block.left; c <= block.right; ++c) {
       if (m.columnWidth(c) <= 0) continue;
       const CellRange span = m.spanAt(r, c);
-      if (span.isSingleCell()) DrawCell(p, m, r, c, cellRect(span), o);
-      else if (std::find(merged.begin(), merged.end(), span) == merged.end()) merged.push_back(span);
+      if (span.isSingleCell())
+        DrawCell(p, m, r, c, cellRect(span), o);
+      else if (std::find(merged.begin(), merged.end(), span) == merged.end())
+        merged.push_back(span);
     }
   }
   for (const CellRange& span : merged) DrawCell(p, m, span.top, span.left, cellRect(span), o);

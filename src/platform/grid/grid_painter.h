@@ -46,7 +46,7 @@ struct PaintOptions {
 // Draws the cells of rows [block.top, block.bottom] and columns [block.left,
 // block.right]; grid pixel (0, 0) lands at origin, nothing is drawn outside clip.
 // Merged ranges that reach into the block are drawn whole (clipped).
-void PaintBlock(QPainter& painter, const GridModel& model, const CellRange& block, QPoint origin,
-                const QRect& clip, const PaintOptions& options);
+void PaintBlock(QPainter& painter, const GridModel& model, const CellRange& block, QPoint origin, const QRect& clip,
+                const PaintOptions& options);
 
 }  // namespace platform::grid

@@ -80,7 +80,9 @@ void DrawPage(QPainter& p, const GridModel& m, const PrintPage& page, int number
   const PrintSettings& s = m.printSettings();
   int top = 0;
   if (!s.headingText.empty()) {
-    const int align = s.headingAlignment == 1 ? Qt::AlignLeft : s.headingAlignment == 3 ? Qt::AlignRight : Qt::AlignHCenter;
+    const int align = s.headingAlignment == 1   ? Qt::AlignLeft
+                      : s.headingAlignment == 3 ? Qt::AlignRight
+                                                : Qt::AlignHCenter;
     p.setFont(HeadingFont(s));
     p.setPen(Qt::black);
     const int h = HeadingHeight(s) - TenthsToPixels(s.headerSpace);

@@ -13,7 +13,7 @@ namespace platform::grid {
 inline constexpr int kMaxRows = 200000;
 inline constexpr int kMaxColumns = 10000;
 inline constexpr long long kMaxCells = 5000000;
-inline constexpr int kMaxCellSize = 10000;  // pixels, for a row height or column width
+inline constexpr int kMaxCellSize = 10000;   // pixels, for a row height or column width
 inline constexpr int kMaxFontPoints = 1000;  // a font size; its pixel size stays far from overflow
 
 // Colours are Windows colour values 0x00BBGGRR (0x0000FF is red, 0xFF0000 blue);
@@ -26,11 +26,11 @@ enum ColumnType : int {
   kText = 1,
   kNumber = 2,
   kDate = 3,
-  kList = 4,          // drop-down list that also takes typed text
-  kCheck = 5,         // "1" ticked, "0" or empty not ticked
+  kList = 4,   // drop-down list that also takes typed text
+  kCheck = 5,  // "1" ticked, "0" or empty not ticked
   kPicture = 6,
   kCurrency = 7,
-  kFixedList = 8,     // drop-down list whose items are the only choices
+  kFixedList = 8,  // drop-down list whose items are the only choices
 };
 
 // Font style flags.
@@ -53,16 +53,16 @@ enum Currency : int { kUsd = 1, kEur = 2, kGbp = 3, kCustomCurrency = 4, kRmb = 
 
 // Format of one cell; absent fields take the grid's defaults.
 struct CellFormat {
-  std::string fontName;          // empty: the grid's font
-  int fontSize = 0;              // points; 0: the grid's size
-  int fontStyle = 0;             // FontStyle flags
+  std::string fontName;  // empty: the grid's font
+  int fontSize = 0;      // points; 0: the grid's size
+  int fontStyle = 0;     // FontStyle flags
   Colour textColour = kDefaultColour;
   Colour backColour = kDefaultColour;
   int alignment = kAlignAuto;
-  int margin = -1;               // pixels inside the cell; -1: the grid's margin
+  int margin = -1;  // pixels inside the cell; -1: the grid's margin
   bool readOnly = false;
   int line = kNoLine;
-  int cellType = 0;              // this cell's own ColumnType (a form's photo cell); 0: the column's
+  int cellType = 0;  // this cell's own ColumnType (a form's photo cell); 0: the column's
   bool operator==(const CellFormat&) const = default;
 };
 
@@ -82,10 +82,10 @@ struct ColumnFormula {
 
 struct ColumnFormat {
   int type = kText;
-  int decimals = -1;             // -1: numbers shown as entered
-  int dateFormat = 1;            // 1..8, see cell_text.h
+  int decimals = -1;   // -1: numbers shown as entered
+  int dateFormat = 1;  // 1..8, see cell_text.h
   int currency = kRmb;
-  std::string currencyText;      // symbol for kCustomCurrency
+  std::string currencyText;  // symbol for kCustomCurrency
   int pictureMode = kFit;
   std::vector<std::string> listItems;
   ColumnFormula formula;
@@ -98,9 +98,7 @@ struct CellRange {
   int left = -1;
   int bottom = -1;
   int right = -1;
-  bool contains(int row, int column) const {
-    return row >= top && row <= bottom && column >= left && column <= right;
-  }
+  bool contains(int row, int column) const { return row >= top && row <= bottom && column >= left && column <= right; }
   bool isSingleCell() const { return top == bottom && left == right; }
   bool operator==(const CellRange&) const = default;
 };
@@ -132,8 +130,8 @@ struct GridSettings {
   Colour lineColour = 0xC0C0C0;
   Colour textColour = 0x000000;
   Colour backColour = 0xFFFFFF;
-  Colour highlightColour = 0xF0D8B0;       // background of the selected block
-  Colour titleBackColour = 0xEEEEEE;       // background of the fixed rows and columns
+  Colour highlightColour = 0xF0D8B0;  // background of the selected block
+  Colour titleBackColour = 0xEEEEEE;  // background of the fixed rows and columns
   Colour selectedTextColour = kDefaultColour;
   bool editable = true;
   bool blockSelection = true;
@@ -162,12 +160,12 @@ struct PrintSettings {
   int marginRight = 190;
   int marginTop = 190;
   int marginBottom = 190;
-  int headerSpace = 80;      // between the heading and the grid
-  int footerSpace = 50;      // between the grid and the page number
-  int leastMargin = 0;       // no side of the page gets a smaller margin than this
-  int orientation = 0;       // 0 and 1 portrait, 2 landscape
-  int pageNumber = 2;        // footer "第N页/共M页": 0 none, 1 left, 2 centre, 3 right
-  int repeatTitles = 1;      // fixed titles on every page: 0 none, 1 rows, 2 columns, 3 both
+  int headerSpace = 80;  // between the heading and the grid
+  int footerSpace = 50;  // between the grid and the page number
+  int leastMargin = 0;   // no side of the page gets a smaller margin than this
+  int orientation = 0;   // 0 and 1 portrait, 2 landscape
+  int pageNumber = 2;    // footer "第N页/共M页": 0 none, 1 left, 2 centre, 3 right
+  int repeatTitles = 1;  // fixed titles on every page: 0 none, 1 rows, 2 columns, 3 both
   std::string paperName = "A4";
   bool showPrintDialog = false;
   bool previewPrintButton = true;

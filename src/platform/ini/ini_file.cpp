@@ -73,8 +73,8 @@ std::string UnreadableReason(std::string_view section, std::string_view key, std
 
 }  // namespace
 
-std::string IniRead(const std::string& path, std::string_view section, std::string_view key,
-                    std::string_view fallback, IniEncoding encoding) {
+std::string IniRead(const std::string& path, std::string_view section, std::string_view key, std::string_view fallback,
+                    IniEncoding encoding) {
   ini_detail::SettingsText text;
   const std::string native = ToNativeSeparators(path);
   if (!FileExists(native) || !LoadText(native, encoding, text)) return std::string(fallback);

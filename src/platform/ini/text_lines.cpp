@@ -42,7 +42,9 @@ bool SettingsText::Encode(std::string_view utf8Text, std::string& raw) const {
   return Utf8ToGbk(utf8Text, raw);
 }
 
-std::string SettingsText::Bytes() const { return (utf8Mark ? std::string(kUtf8Mark) : std::string()) + JoinLines(lines); }
+std::string SettingsText::Bytes() const {
+  return (utf8Mark ? std::string(kUtf8Mark) : std::string()) + JoinLines(lines);
+}
 
 bool ParseSettingsText(std::string_view bytes, bool utf8Only, SettingsText& out) {
   out.utf8Mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;

@@ -22,7 +22,7 @@ std::string JoinLines(const std::vector<RawLine>& lines);
 
 // A settings file's lines with the encoding they are in.
 struct SettingsText {
-  bool utf8 = false;     // lines are UTF-8 (else GBK)
+  bool utf8 = false;      // lines are UTF-8 (else GBK)
   bool utf8Mark = false;  // the file starts with the UTF-8 byte-order mark
   std::vector<RawLine> lines;
 

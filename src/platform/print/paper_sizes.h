@@ -9,8 +9,8 @@
 namespace platform::print {
 
 struct PaperSize {
-  std::string name;        // as stored in a page layout
-  std::string width;       // the texts the set-up windows show
+  std::string name;   // as stored in a page layout
+  std::string width;  // the texts the set-up windows show
   std::string height;
   double widthCm = 0;
   double heightCm = 0;

@@ -29,7 +29,10 @@ class Parser {
   }
   bool Accept(char c) {
     SkipBlanks();
-    if (pos_ < s_.size() && s_[pos_] == c) { ++pos_; return true; }
+    if (pos_ < s_.size() && s_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
     return false;
   }
   static ExprValue Number(double v) { return {FormatNumber(v, ""), v}; }
@@ -38,9 +41,12 @@ class Parser {
   ExprValue Sum() {
     ExprValue left = Product();
     for (;;) {
-      if (Accept('+')) left = Number(AsNumber(left) + AsNumber(Product()));
-      else if (Accept('-')) left = Number(AsNumber(left) - AsNumber(Product()));
-      else return left;
+      if (Accept('+'))
+        left = Number(AsNumber(left) + AsNumber(Product()));
+      else if (Accept('-'))
+        left = Number(AsNumber(left) - AsNumber(Product()));
+      else
+        return left;
     }
   }
   ExprValue Product() {
@@ -101,8 +107,10 @@ std::string EvaluateExpression(std::string_view expression, const NameResolver& 
   std::string_view format;
   int depth = 0;
   for (size_t i = 0; i < expression.size(); ++i) {
-    if (expression[i] == '(') ++depth;
-    else if (expression[i] == ')') --depth;
+    if (expression[i] == '(')
+      ++depth;
+    else if (expression[i] == ')')
+      --depth;
     else if (expression[i] == ':' && depth == 0) {
       body = expression.substr(0, i);
       format = expression.substr(i + 1);

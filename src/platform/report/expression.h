@@ -11,8 +11,8 @@
 namespace platform::report {
 
 struct ExprValue {
-  std::string text;               // as the value prints by its own format
-  std::optional<double> number;   // when the value is a number
+  std::string text;              // as the value prints by its own format
+  std::optional<double> number;  // when the value is a number
 };
 
 class NameResolver {

@@ -39,10 +39,15 @@ std::string FormatSection(double magnitude, std::string_view section) {
   int minInt = 0, minDec = 0, maxDec = 0;
   bool grouping = false, inDecimals = false;
   for (char c : pattern) {
-    if (c == '.') inDecimals = true;
-    else if (c == ',') grouping = grouping || !inDecimals;
-    else if (inDecimals) { ++maxDec; if (c == '0') ++minDec; }
-    else if (c == '0') ++minInt;
+    if (c == '.')
+      inDecimals = true;
+    else if (c == ',')
+      grouping = grouping || !inDecimals;
+    else if (inDecimals) {
+      ++maxDec;
+      if (c == '0') ++minDec;
+    } else if (c == '0')
+      ++minInt;
   }
 
   std::string number;

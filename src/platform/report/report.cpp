@@ -56,9 +56,7 @@ std::string Report::ParameterText(const std::string& name) const {
   return p ? p->value : std::string();
 }
 
-double Report::ParameterNumber(const std::string& name) const {
-  return ParseNumber(ParameterText(name)).value_or(0.0);
-}
+double Report::ParameterNumber(const std::string& name) const { return ParseNumber(ParameterText(name)).value_or(0.0); }
 
 bool Report::AppendRecord() {
   if (appending_) PostRecord();

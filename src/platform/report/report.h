@@ -45,8 +45,8 @@ class Report {
   // Parameters by name: false when the report has no such parameter.
   bool SetParameter(const std::string& name, std::string value);
   bool SetParameterNumber(const std::string& name, double value);
-  std::string ParameterText(const std::string& name) const;   // "" when absent
-  double ParameterNumber(const std::string& name) const;      // 0 when absent or not a number
+  std::string ParameterText(const std::string& name) const;  // "" when absent
+  double ParameterNumber(const std::string& name) const;     // 0 when absent or not a number
 
   // The record set. AppendRecord starts a record, SetFieldValue fills it
   // (by name, or by position from 1), PostRecord stores it. False for an

@@ -35,8 +35,8 @@ FieldDef& AddField(ReportModel& model, const std::string& name, ValueType type) 
   return field;
 }
 
-Column& AddColumn(ReportModel& model, const std::string& name, const std::string& title,
-                  const std::string& dataField, double width) {
+Column& AddColumn(ReportModel& model, const std::string& name, const std::string& title, const std::string& dataField,
+                  double width) {
   Column& column = EnsureDetailGrid(model).columns.emplace_back();
   column.name = name;
   column.title = title;

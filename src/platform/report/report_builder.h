@@ -21,8 +21,8 @@ Band& EnsurePageFooter(ReportModel& model, double height);
 FieldDef& AddField(ReportModel& model, const std::string& name, ValueType type = ValueType::Text);
 
 // A detail column showing dataField under title, width in centimetres.
-Column& AddColumn(ReportModel& model, const std::string& name, const std::string& title,
-                  const std::string& dataField, double width);
+Column& AddColumn(ReportModel& model, const std::string& name, const std::string& title, const std::string& dataField,
+                  double width);
 
 // A group by a field (empty: one group over the whole report), innermost last.
 Group& AddGroup(ReportModel& model, const std::string& byField);

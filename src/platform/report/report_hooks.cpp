@@ -12,9 +12,7 @@ std::map<std::string, ReportHooksFactory>& Registry() {
 
 }  // namespace
 
-void RegisterReportHooks(const std::string& name, ReportHooksFactory factory) {
-  Registry()[name] = std::move(factory);
-}
+void RegisterReportHooks(const std::string& name, ReportHooksFactory factory) { Registry()[name] = std::move(factory); }
 
 bool HasReportHooks(const std::string& name) { return Registry().count(name) > 0; }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/report/expression.h"
 #include "platform/print/paper_sizes.h"
+#include "platform/report/expression.h"
 #include "platform/report/number_format.h"
 
 namespace platform::report {
@@ -210,8 +210,8 @@ class Paginator {
   std::vector<FormPlan> forms_;
   double y_ = 0;
   int pageGroup_ = 0;
-  int rows_ = 0;          // detail rows on the current form
-  double rowsTop_ = 0;    // where the form's first row went
+  int rows_ = 0;                            // detail rows on the current form
+  double rowsTop_ = 0;                      // where the form's first row went
   double lastTitleY_ = -1, titleTop_ = -1;  // column titles above the rows, if any
   bool contentPlaced_ = false;
   bool titleOnForm_ = false;
@@ -336,9 +336,7 @@ class Emitter {
           EmitBand(form, *p.band, p.y, ValueResolver(in_, values, record, page));
           break;
         }
-        case Placement::Kind::ColumnTitle:
-          EmitColumnTitle(form, p.y, p.block * blockStride_, pageValues);
-          break;
+        case Placement::Kind::ColumnTitle: EmitColumnTitle(form, p.y, p.block * blockStride_, pageValues); break;
         case Placement::Kind::Row:
         case Placement::Kind::BlankRow:
           EmitRow(form, p.y, p.record, p.block * blockStride_);
@@ -375,7 +373,8 @@ class Emitter {
     return finalCopy_;
   }
 
-  const FontDescription& FontOf(const std::optional<FontDescription>& own, const std::optional<FontDescription>& outer) const {
+  const FontDescription& FontOf(const std::optional<FontDescription>& own,
+                                const std::optional<FontDescription>& outer) const {
     if (own) return *own;
     if (outer) return *outer;
     return model_.font;
@@ -409,11 +408,32 @@ class Emitter {
       }
     }
     switch (box.dock) {
-      case kDockLeft: x = 0; y = 0; h = bh; break;
-      case kDockRight: x = bw - w; y = 0; h = bh; break;
-      case kDockTop: x = 0; y = 0; w = bw; break;
-      case kDockBottom: x = 0; y = bh - h; w = bw; break;
-      case kDockFill: x = 0; y = 0; w = bw; h = bh; break;
+      case kDockLeft:
+        x = 0;
+        y = 0;
+        h = bh;
+        break;
+      case kDockRight:
+        x = bw - w;
+        y = 0;
+        h = bh;
+        break;
+      case kDockTop:
+        x = 0;
+        y = 0;
+        w = bw;
+        break;
+      case kDockBottom:
+        x = 0;
+        y = bh - h;
+        w = bw;
+        break;
+      case kDockFill:
+        x = 0;
+        y = 0;
+        w = bw;
+        h = bh;
+        break;
       default: break;
     }
     const bool isLine = box.kind == BoxKind::Line;
@@ -443,7 +463,10 @@ class Emitter {
     item.lineColor = box.lineColor;
     switch (box.kind) {
       case BoxKind::Line: item.kind = LaidItem::Kind::Line; break;
-      case BoxKind::Rect: item.kind = LaidItem::Kind::Rect; item.border = true; break;
+      case BoxKind::Rect:
+        item.kind = LaidItem::Kind::Rect;
+        item.border = true;
+        break;
       default: item.text = BoxText(box, values); break;
     }
     form.items.push_back(std::move(item));
@@ -469,7 +492,8 @@ class Emitter {
     }
   }
 
-  LaidItem Cell(const std::string& name, double x, double y, double w, double h, const FontDescription& font, int align) const {
+  LaidItem Cell(const std::string& name, double x, double y, double w, double h, const FontDescription& font,
+                int align) const {
     LaidItem c;
     c.name = name;
     c.x = x;

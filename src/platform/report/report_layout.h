@@ -44,8 +44,8 @@ struct LaidItem {
   FontDescription font;
   int align = kAlignMiddleLeft;
   bool wordWrap = false, shrinkToFit = false, vertical = false, border = false;
-  int digitCells = 0;  // the text's digits one to a cell, with rules (money columns)
-  int record = -1;     // detail cells: the record shown (from 0)
+  int digitCells = 0;       // the text's digits one to a cell, with rules (money columns)
+  int record = -1;          // detail cells: the record shown (from 0)
   unsigned background = 0;  // 0xAARRGGBB, 0 alpha: none
   unsigned foreground = 0xFF000000;
   LineStyle lineStyle = LineStyle::Solid;

@@ -29,9 +29,14 @@ struct PrinterSettings {
 // Alignment codes: vertical 16 top, 32 middle, 64 bottom plus horizontal
 // 1 left, 2 centre, 4 right (18 TopCenter, 34 MiddleCenter, 36 MiddleRight ...).
 enum Align {
-  kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 4,
-  kAlignTop = 16, kAlignMiddle = 32, kAlignBottom = 64,
-  kAlignMiddleLeft = 33, kAlignMiddleCenter = 34,
+  kAlignLeft = 1,
+  kAlignCenter = 2,
+  kAlignRight = 4,
+  kAlignTop = 16,
+  kAlignMiddle = 32,
+  kAlignBottom = 64,
+  kAlignMiddleLeft = 33,
+  kAlignMiddleCenter = 34,
 };
 
 // Dock codes of a box inside its band.
@@ -82,7 +87,7 @@ struct Box {
   int center = 0;  // 1 horizontally, 2 vertically, 3 both, inside the band
   int align = kAlignMiddleLeft;
   std::optional<FontDescription> font;  // none: the band's or report's font
-  bool shrinkToFit = false;      // smaller font until the text fits the box
+  bool shrinkToFit = false;             // smaller font until the text fits the box
   bool wordWrap = false;
   bool vertical = false;  // characters stacked top to bottom
   bool border = false;    // frame around the box
@@ -98,8 +103,8 @@ struct Band {
   std::string name;
   double height = 0;
   bool visible = true;
-  bool repeatOnPage = false;  // report header: on every page (form), not only the first
-  bool atBottom = false;      // report footer: at the bottom of the form
+  bool repeatOnPage = false;    // report header: on every page (form), not only the first
+  bool atBottom = false;        // report footer: at the bottom of the form
   bool keepWithDetail = false;  // group header: not alone at the foot of a page
   unsigned background = 0;      // 0xAARRGGBB; 0 alpha draws none
   std::optional<FontDescription> font;
@@ -108,9 +113,9 @@ struct Band {
 
 struct Column {
   std::string name;
-  std::string title;      // title cell text
+  std::string title;           // title cell text
   std::string titleParameter;  // when set, the title cell shows this parameter's value instead
-  std::string dataField;  // field shown in the content cell
+  std::string dataField;       // field shown in the content cell
   double width = 2;
   bool visible = true;
   int titleAlign = kAlignMiddleCenter;
@@ -123,7 +128,7 @@ struct Column {
   int digitCells = 0;
   std::optional<FontDescription> titleFont;
   std::optional<FontDescription> contentFont;
-  unsigned titleBackground = 0;    // 0xAARRGGBB, 0 alpha: none
+  unsigned titleBackground = 0;  // 0xAARRGGBB, 0 alpha: none
   unsigned contentBackground = 0;
 };
 
@@ -142,8 +147,8 @@ enum RepeatStyle { kRepeatNone = 0, kRepeatOnPage = 2, kRepeatOnGroup = 8 };
 
 struct Group {
   std::string name;
-  std::string byField;  // empty: one group over the whole report
-  bool newPage = false; // every group instance starts on a new page (form)
+  std::string byField;   // empty: one group over the whole report
+  bool newPage = false;  // every group instance starts on a new page (form)
   Band header;
   Band footer;
 };
@@ -155,7 +160,7 @@ struct DetailGrid {
   double titleHeight = 0.6;
   int repeatStyle = kRepeatOnPage;
   double rowHeight = 0.6;
-  int rowsPerPage = 0;    // 0: as many as fit; otherwise fixed, blank rows fill the page
+  int rowsPerPage = 0;  // 0: as many as fit; otherwise fixed, blank rows fill the page
   // The blank rows that fill the last page follow the group footers (a
   // ledger's month totals right under its lines) instead of preceding them.
   bool blankRowsAfterFooters = false;

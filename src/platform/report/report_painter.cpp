@@ -1,7 +1,5 @@
 #include "platform/report/report_painter.h"
 
-#include <algorithm>
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "platform/print/print_faces.h"
 
@@ -144,9 +143,7 @@ void DrawText(QPainter& p, const LaidItem& item) {
 void PaintForm(QPainter& p, const LaidForm& form) {
   for (const LaidItem& item : form.items) {
     switch (item.kind) {
-      case LaidItem::Kind::Line:
-        DrawLine(p, item);
-        break;
+      case LaidItem::Kind::Line: DrawLine(p, item); break;
       case LaidItem::Kind::Rect: {
         const QRectF box = Units(item.x, item.y, item.w, item.h);
         if (item.background >> 24) p.fillRect(box, Argb(item.background));
@@ -157,9 +154,7 @@ void PaintForm(QPainter& p, const LaidForm& form) {
         }
         break;
       }
-      case LaidItem::Kind::Text:
-        DrawText(p, item);
-        break;
+      case LaidItem::Kind::Text: DrawText(p, item); break;
     }
   }
 }

@@ -2,9 +2,8 @@
 // Draws laid-out reports with QPainter: sheets into images, onto printers and
 // into PDF files. A sheet holds formsPerSheet forms, each below the other with
 // its own margins, and a dashed dividing line between them when asked for.
-#include <string>
-
 #include <QImage>
+#include <string>
 
 #include "platform/report/report_layout.h"
 

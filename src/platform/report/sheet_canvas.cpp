@@ -12,9 +12,7 @@ namespace {
 constexpr int kGap = 12;  // pixels of desk around and between sheets
 }
 
-SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(false);
-}
+SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
 
 void SheetCanvas::SetReport(const LaidReport* report) {
   report_ = report;

@@ -183,8 +183,13 @@ class Builder {
     model = ReportModel{};
     model.name = r.name;
     model_ = &model;
-    if (!Settings(r, {{"Title", [&](const Setting& s) { model.title = s.value; return true; }},
-                      {"Hooks", [&](const Setting& s) {
+    if (!Settings(r, {{"Title",
+                       [&](const Setting& s) {
+                         model.title = s.value;
+                         return true;
+                       }},
+                      {"Hooks",
+                       [&](const Setting& s) {
                          if (!HasReportHooks(s.value)) return Fail(s.line, "unknown hooks \"" + s.value + "\"");
                          model.hooks = s.value;
                          return true;
@@ -245,7 +250,8 @@ class Builder {
     return true;
   }
   bool NoChildren(const Node& n) {
-    if (!n.children.empty()) return Fail(n.children[0].line, "unexpected section \"" + n.children[0].kind + "\" in " + n.kind);
+    if (!n.children.empty())
+      return Fail(n.children[0].line, "unexpected section \"" + n.children[0].kind + "\" in " + n.kind);
     return true;
   }
 
@@ -270,18 +276,23 @@ class Builder {
     return true;
   }
   bool ReadBool(const Setting& s, bool& out) {
-    if (s.value == "true" || s.value == "yes" || s.value == "1") out = true;
-    else if (s.value == "false" || s.value == "no" || s.value == "0") out = false;
-    else return Fail(s.line, "\"" + s.key + "\" needs true or false, not \"" + s.value + "\"");
+    if (s.value == "true" || s.value == "yes" || s.value == "1")
+      out = true;
+    else if (s.value == "false" || s.value == "no" || s.value == "0")
+      out = false;
+    else
+      return Fail(s.line, "\"" + s.key + "\" needs true or false, not \"" + s.value + "\"");
     return true;
   }
   bool ReadAlign(const Setting& s, int& out) {
-    static const std::map<std::string, int> names = {
-        {"TopLeft", 17}, {"TopCenter", 18}, {"TopRight", 20},
-        {"MiddleLeft", 33}, {"MiddleCenter", 34}, {"MiddleRight", 36},
-        {"BottomLeft", 65}, {"BottomCenter", 66}, {"BottomRight", 68}};
+    static const std::map<std::string, int> names = {{"TopLeft", 17},    {"TopCenter", 18},    {"TopRight", 20},
+                                                     {"MiddleLeft", 33}, {"MiddleCenter", 34}, {"MiddleRight", 36},
+                                                     {"BottomLeft", 65}, {"BottomCenter", 66}, {"BottomRight", 68}};
     auto it = names.find(s.value);
-    if (it != names.end()) { out = it->second; return true; }
+    if (it != names.end()) {
+      out = it->second;
+      return true;
+    }
     int code = 0;
     const bool number = ParseInteger(s.value, 0, 0x7F, code);
     const int h = code & 7, vert = code & 0x70;
@@ -291,15 +302,22 @@ class Builder {
     return true;
   }
   bool ReadDock(const Setting& s, int& out) {
-    static const std::map<std::string, int> names = {{"None", 0}, {"Left", 1}, {"Top", 2}, {"Right", 3}, {"Bottom", 4}, {"Fill", 5}};
+    static const std::map<std::string, int> names = {{"None", 0},  {"Left", 1},   {"Top", 2},
+                                                     {"Right", 3}, {"Bottom", 4}, {"Fill", 5}};
     auto it = names.find(s.value);
-    if (it != names.end()) { out = it->second; return true; }
+    if (it != names.end()) {
+      out = it->second;
+      return true;
+    }
     if (!ParseInteger(s.value, 0, 5, out)) return Fail(s.line, "unknown dock \"" + s.value + "\"");
     return true;
   }
   bool ReadType(const Setting& s, ValueType& out) {
-    static const std::map<std::string, ValueType> names = {{"Text", ValueType::Text}, {"Integer", ValueType::Integer},
-        {"Float", ValueType::Float}, {"Boolean", ValueType::Boolean}, {"DateTime", ValueType::DateTime}};
+    static const std::map<std::string, ValueType> names = {{"Text", ValueType::Text},
+                                                           {"Integer", ValueType::Integer},
+                                                           {"Float", ValueType::Float},
+                                                           {"Boolean", ValueType::Boolean},
+                                                           {"DateTime", ValueType::DateTime}};
     auto it = names.find(s.value);
     if (it == names.end()) return Fail(s.line, "unknown type \"" + s.value + "\"");
     out = it->second;
@@ -331,11 +349,16 @@ class Builder {
     FontDescription f = model_ ? model_->font : FontDescription{};
     f.family = parts[0];
     for (size_t i = 1; i < parts.size(); ++i) {
-      if (parts[i] == "Bold") f.bold = true;
-      else if (parts[i] == "Italic") f.italic = true;
-      else if (parts[i] == "Underline") f.underline = true;
-      else if (double size = 0; ParseDecimal(parts[i], 0, kMaxFontPoints, size) && size > 0) f.size = size;
-      else return Fail(s.line, "unknown font part \"" + parts[i] + "\"");
+      if (parts[i] == "Bold")
+        f.bold = true;
+      else if (parts[i] == "Italic")
+        f.italic = true;
+      else if (parts[i] == "Underline")
+        f.underline = true;
+      else if (double size = 0; ParseDecimal(parts[i], 0, kMaxFontPoints, size) && size > 0)
+        f.size = size;
+      else
+        return Fail(s.line, "unknown font part \"" + parts[i] + "\"");
     }
     out = f;
     return true;
@@ -369,24 +392,31 @@ class Builder {
   bool BuildPrinter(const Node& n) {
     PrinterSettings& p = model_->printer;
     return NoChildren(n) &&
-           Settings(n, {{"LeftMargin", [&](const Setting& s) { return ReadNumber(s, p.leftMargin); }},
-                        {"RightMargin", [&](const Setting& s) { return ReadNumber(s, p.rightMargin); }},
-                        {"TopMargin", [&](const Setting& s) { return ReadNumber(s, p.topMargin); }},
-                        {"BottomMargin", [&](const Setting& s) { return ReadNumber(s, p.bottomMargin); }},
-                        {"Orientation", [&](const Setting& s) {
-                           if (s.value == "Portrait") p.orientation = kOrientationPortrait;
-                           else if (s.value == "Landscape") p.orientation = kOrientationLandscape;
-                           else if (!ReadInt(s, p.orientation, 0, 2)) return false;
-                           return true;
-                         }},
-                        {"PaperName", [&](const Setting& s) { p.paperName = s.value; return true; }},
-                        {"PaperSize", [&](const Setting& s) { return ReadInt(s, p.paperSize, 0, 1000); }},
-                        {"PaperWidth", [&](const Setting& s) { return ReadNumber(s, p.paperWidth, 0, kMaxCentimetres); }},
-                        {"PaperHeight", [&](const Setting& s) { return ReadNumber(s, p.paperHeight, 0, kMaxCentimetres); }},
-                        {"PageDivideCount", [&](const Setting& s) {
-                           return ReadInt(s, p.pageDivideCount, 1, 20);
-                         }},
-                        {"DivideLine", [&](const Setting& s) { return ReadBool(s, p.divideLine); }}});
+           Settings(
+               n, {{"LeftMargin", [&](const Setting& s) { return ReadNumber(s, p.leftMargin); }},
+                   {"RightMargin", [&](const Setting& s) { return ReadNumber(s, p.rightMargin); }},
+                   {"TopMargin", [&](const Setting& s) { return ReadNumber(s, p.topMargin); }},
+                   {"BottomMargin", [&](const Setting& s) { return ReadNumber(s, p.bottomMargin); }},
+                   {"Orientation",
+                    [&](const Setting& s) {
+                      if (s.value == "Portrait")
+                        p.orientation = kOrientationPortrait;
+                      else if (s.value == "Landscape")
+                        p.orientation = kOrientationLandscape;
+                      else if (!ReadInt(s, p.orientation, 0, 2))
+                        return false;
+                      return true;
+                    }},
+                   {"PaperName",
+                    [&](const Setting& s) {
+                      p.paperName = s.value;
+                      return true;
+                    }},
+                   {"PaperSize", [&](const Setting& s) { return ReadInt(s, p.paperSize, 0, 1000); }},
+                   {"PaperWidth", [&](const Setting& s) { return ReadNumber(s, p.paperWidth, 0, kMaxCentimetres); }},
+                   {"PaperHeight", [&](const Setting& s) { return ReadNumber(s, p.paperHeight, 0, kMaxCentimetres); }},
+                   {"PageDivideCount", [&](const Setting& s) { return ReadInt(s, p.pageDivideCount, 1, 20); }},
+                   {"DivideLine", [&](const Setting& s) { return ReadBool(s, p.divideLine); }}});
   }
 
   bool BuildField(const Node& n) {
@@ -395,7 +425,10 @@ class Builder {
     FieldDef f;
     f.name = n.name;
     if (!NoChildren(n) || !Settings(n, {{"Type", [&](const Setting& s) { return ReadType(s, f.type); }},
-                                        {"Format", [&](const Setting& s) { f.format = s.value; return true; }}}))
+                                        {"Format", [&](const Setting& s) {
+                                           f.format = s.value;
+                                           return true;
+                                         }}}))
       return false;
     model_->fields.push_back(f);
     return true;
@@ -407,8 +440,15 @@ class Builder {
     Parameter p;
     p.name = n.name;
     if (!NoChildren(n) || !Settings(n, {{"Type", [&](const Setting& s) { return ReadType(s, p.type); }},
-                                        {"Format", [&](const Setting& s) { p.format = s.value; return true; }},
-                                        {"Value", [&](const Setting& s) { p.value = s.value; return true; }}}))
+                                        {"Format",
+                                         [&](const Setting& s) {
+                                           p.format = s.value;
+                                           return true;
+                                         }},
+                                        {"Value", [&](const Setting& s) {
+                                           p.value = s.value;
+                                           return true;
+                                         }}}))
       return false;
     model_->parameters.push_back(p);
     return true;
@@ -433,52 +473,71 @@ class Builder {
 
   bool BuildBox(const Node& n, Box& box) {
     static const std::map<std::string, BoxKind> kinds = {
-        {"StaticBox", BoxKind::Static}, {"MemoBox", BoxKind::Memo}, {"FieldBox", BoxKind::Field},
-        {"ParameterBox", BoxKind::Parameter}, {"SummaryBox", BoxKind::Summary}, {"Line", BoxKind::Line},
+        {"StaticBox", BoxKind::Static},   {"MemoBox", BoxKind::Memo},
+        {"FieldBox", BoxKind::Field},     {"ParameterBox", BoxKind::Parameter},
+        {"SummaryBox", BoxKind::Summary}, {"Line", BoxKind::Line},
         {"Rect", BoxKind::Rect}};
     auto kind = kinds.find(n.kind);
     if (kind == kinds.end()) return Fail(n.line, "unknown box \"" + n.kind + "\"");
     box.kind = kind->second;
     box.name = n.name;
     if (!NoChildren(n)) return false;
-    bool ok = Settings(n, {
-        {"Text", [&](const Setting& s) { box.text = s.value; return true; }},
-        {"Field", [&](const Setting& s) { box.dataName = s.value; return NeedField(s, s.value); }},
-        {"Parameter", [&](const Setting& s) {
-           box.dataName = s.value;
-           return NeedParameter(s);
-         }},
-        {"Format", [&](const Setting& s) { box.format = s.value; return true; }},
-        {"Column", [&](const Setting& s) {
-           box.column = s.value;
-           if (!FindColumn(model_->detail, s.value)) return Fail(s.line, "column \"" + s.value + "\" is not declared");
-           return true;
-         }},
-        {"Left", [&](const Setting& s) { return ReadNumber(s, box.left); }},
-        {"Top", [&](const Setting& s) { return ReadNumber(s, box.top); }},
-        {"Width", [&](const Setting& s) { return ReadNumber(s, box.width); }},
-        {"Height", [&](const Setting& s) { return ReadNumber(s, box.height); }},
-        {"Dock", [&](const Setting& s) { return ReadDock(s, box.dock); }},
-        {"Center", [&](const Setting& s) { return ReadInt(s, box.center, 0, 3); }},
-        {"Align", [&](const Setting& s) { return ReadAlign(s, box.align); }},
-        {"Font", [&](const Setting& s) { return ReadOptionalFont(s, box.font); }},
-        {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, box.shrinkToFit); }},
-        {"WordWrap", [&](const Setting& s) { return ReadBool(s, box.wordWrap); }},
-        {"Vertical", [&](const Setting& s) { return ReadBool(s, box.vertical); }},
-        {"Border", [&](const Setting& s) { return ReadBool(s, box.border); }},
-        {"Visible", [&](const Setting& s) { return ReadBool(s, box.visible); }},
-        {"Background", [&](const Setting& s) { return ReadColor(s, box.background); }},
-        {"Color", [&](const Setting& s) { return ReadColor(s, box.foreground); }},
-        {"LineStyle", [&](const Setting& s) {
-           static const std::map<std::string, LineStyle> styles = {{"Solid", LineStyle::Solid}, {"Dash", LineStyle::Dash},
-               {"DashDotDot", LineStyle::DashDotDot}, {"Double", LineStyle::Double}};
-           auto it = styles.find(s.value);
-           if (it == styles.end()) return Fail(s.line, "unknown line style \"" + s.value + "\"");
-           box.lineStyle = it->second;
-           return true;
-         }},
-        {"LineWidth", [&](const Setting& s) { return ReadNumber(s, box.lineWidth); }},
-        {"LineColor", [&](const Setting& s) { return ReadColor(s, box.lineColor); }}});
+    bool ok =
+        Settings(n, {{"Text",
+                      [&](const Setting& s) {
+                        box.text = s.value;
+                        return true;
+                      }},
+                     {"Field",
+                      [&](const Setting& s) {
+                        box.dataName = s.value;
+                        return NeedField(s, s.value);
+                      }},
+                     {"Parameter",
+                      [&](const Setting& s) {
+                        box.dataName = s.value;
+                        return NeedParameter(s);
+                      }},
+                     {"Format",
+                      [&](const Setting& s) {
+                        box.format = s.value;
+                        return true;
+                      }},
+                     {"Column",
+                      [&](const Setting& s) {
+                        box.column = s.value;
+                        if (!FindColumn(model_->detail, s.value))
+                          return Fail(s.line, "column \"" + s.value + "\" is not declared");
+                        return true;
+                      }},
+                     {"Left", [&](const Setting& s) { return ReadNumber(s, box.left); }},
+                     {"Top", [&](const Setting& s) { return ReadNumber(s, box.top); }},
+                     {"Width", [&](const Setting& s) { return ReadNumber(s, box.width); }},
+                     {"Height", [&](const Setting& s) { return ReadNumber(s, box.height); }},
+                     {"Dock", [&](const Setting& s) { return ReadDock(s, box.dock); }},
+                     {"Center", [&](const Setting& s) { return ReadInt(s, box.center, 0, 3); }},
+                     {"Align", [&](const Setting& s) { return ReadAlign(s, box.align); }},
+                     {"Font", [&](const Setting& s) { return ReadOptionalFont(s, box.font); }},
+                     {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, box.shrinkToFit); }},
+                     {"WordWrap", [&](const Setting& s) { return ReadBool(s, box.wordWrap); }},
+                     {"Vertical", [&](const Setting& s) { return ReadBool(s, box.vertical); }},
+                     {"Border", [&](const Setting& s) { return ReadBool(s, box.border); }},
+                     {"Visible", [&](const Setting& s) { return ReadBool(s, box.visible); }},
+                     {"Background", [&](const Setting& s) { return ReadColor(s, box.background); }},
+                     {"Color", [&](const Setting& s) { return ReadColor(s, box.foreground); }},
+                     {"LineStyle",
+                      [&](const Setting& s) {
+                        static const std::map<std::string, LineStyle> styles = {{"Solid", LineStyle::Solid},
+                                                                                {"Dash", LineStyle::Dash},
+                                                                                {"DashDotDot", LineStyle::DashDotDot},
+                                                                                {"Double", LineStyle::Double}};
+                        auto it = styles.find(s.value);
+                        if (it == styles.end()) return Fail(s.line, "unknown line style \"" + s.value + "\"");
+                        box.lineStyle = it->second;
+                        return true;
+                      }},
+                     {"LineWidth", [&](const Setting& s) { return ReadNumber(s, box.lineWidth); }},
+                     {"LineColor", [&](const Setting& s) { return ReadColor(s, box.lineColor); }}});
     if (!ok) return false;
     const bool needsField = box.kind == BoxKind::Field || box.kind == BoxKind::Summary;
     if (needsField && FieldIndex(*model_, box.dataName) < 0) return Fail(n.line, n.kind + " needs a declared Field");
@@ -527,14 +586,31 @@ class Builder {
     c.name = c.title = c.dataField = n.name;
     int dataLine = n.line;
     if (!NoChildren(n) ||
-        !Settings(n, {{"Title", [&](const Setting& s) { c.title = s.value; return true; }},
-                      {"TitleParameter", [&](const Setting& s) { c.titleParameter = s.value; return NeedParameter(s); }},
-                      {"DataField", [&](const Setting& s) { c.dataField = s.value; dataLine = s.line; return true; }},
+        !Settings(n, {{"Title",
+                       [&](const Setting& s) {
+                         c.title = s.value;
+                         return true;
+                       }},
+                      {"TitleParameter",
+                       [&](const Setting& s) {
+                         c.titleParameter = s.value;
+                         return NeedParameter(s);
+                       }},
+                      {"DataField",
+                       [&](const Setting& s) {
+                         c.dataField = s.value;
+                         dataLine = s.line;
+                         return true;
+                       }},
                       {"Width", [&](const Setting& s) { return ReadNumber(s, c.width); }},
                       {"Visible", [&](const Setting& s) { return ReadBool(s, c.visible); }},
                       {"TitleAlign", [&](const Setting& s) { return ReadAlign(s, c.titleAlign); }},
                       {"ContentAlign", [&](const Setting& s) { return ReadAlign(s, c.contentAlign); }},
-                      {"Format", [&](const Setting& s) { c.format = s.value; return true; }},
+                      {"Format",
+                       [&](const Setting& s) {
+                         c.format = s.value;
+                         return true;
+                       }},
                       {"WordWrap", [&](const Setting& s) { return ReadBool(s, c.wordWrap); }},
                       {"ShrinkToFit", [&](const Setting& s) { return ReadBool(s, c.shrinkToFit); }},
                       {"DigitCells", [&](const Setting& s) { return ReadInt(s, c.digitCells, 0, 20); }},
@@ -552,17 +628,22 @@ class Builder {
   bool BuildTitleGroup(const Node& n) {
     TitleGroup t;
     t.name = t.text = n.name;
-    if (!NoChildren(n) ||
-        !Settings(n, {{"Text", [&](const Setting& s) { t.text = s.value; return true; }},
-                      {"Columns", [&](const Setting& s) {
-                         t.columns = SplitList(s.value);
-                         for (const auto& c : t.columns)
-                           if (!FindColumn(model_->detail, c)) return Fail(s.line, "column \"" + c + "\" is not declared");
-                         return true;
-                       }},
-                      {"Align", [&](const Setting& s) { return ReadAlign(s, t.align); }},
-                      {"Font", [&](const Setting& s) { return ReadOptionalFont(s, t.font); }},
-                      {"Background", [&](const Setting& s) { return ReadColor(s, t.background); }}}))
+    if (!NoChildren(n) || !Settings(n, {{"Text",
+                                         [&](const Setting& s) {
+                                           t.text = s.value;
+                                           return true;
+                                         }},
+                                        {"Columns",
+                                         [&](const Setting& s) {
+                                           t.columns = SplitList(s.value);
+                                           for (const auto& c : t.columns)
+                                             if (!FindColumn(model_->detail, c))
+                                               return Fail(s.line, "column \"" + c + "\" is not declared");
+                                           return true;
+                                         }},
+                                        {"Align", [&](const Setting& s) { return ReadAlign(s, t.align); }},
+                                        {"Font", [&](const Setting& s) { return ReadOptionalFont(s, t.font); }},
+                                        {"Background", [&](const Setting& s) { return ReadColor(s, t.background); }}}))
       return false;
     if (t.columns.empty()) return Fail(n.line, "a title group needs Columns");
     model_->detail.titleGroups.push_back(t);
@@ -572,7 +653,11 @@ class Builder {
   bool BuildGroup(const Node& n) {
     Group g;
     g.name = n.name;
-    if (!Settings(n, {{"ByField", [&](const Setting& s) { g.byField = s.value; return NeedField(s, s.value); }},
+    if (!Settings(n, {{"ByField",
+                       [&](const Setting& s) {
+                         g.byField = s.value;
+                         return NeedField(s, s.value);
+                       }},
                       {"NewPage", [&](const Setting& s) { return ReadBool(s, g.newPage); }}}))
       return false;
     for (const Node& c : n.children) {

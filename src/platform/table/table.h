@@ -60,8 +60,7 @@ using TableHandle = int;  // 0 = none
 
 // Creates an empty table, replacing an existing file (refused while that table is
 // open). An empty password gives a plain file.
-bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields,
-                 const std::string& password = "");
+bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password = "");
 bool TableCreate(const TableDef& def, const std::string& password = "");
 
 enum class TableShare { Shared, Exclusive };
@@ -73,8 +72,7 @@ enum class TableShare { Shared, Exclusive };
 // an exclusive open fails while another handle is open on it, and no other
 // handle can open it meanwhile. The first open of a table after a crash
 // settles an interrupted commit (see Transactions) that involved it.
-TableHandle TableOpen(const std::string& path, const std::string& password = "",
-                      TableShare share = TableShare::Shared);
+TableHandle TableOpen(const std::string& path, const std::string& password = "", TableShare share = TableShare::Shared);
 // Writes a changed table back when this was its last handle. False when that
 // write failed (disk full, ...): the previous file is left intact and the handle
 // stays open with every change, so the close (or a flush) can be tried again.
@@ -169,8 +167,8 @@ std::vector<FieldDef> TableFields(TableHandle h);
 std::size_t TableRecordCount(TableHandle h);
 // The current record's number; TableRecordCount + 1 at the end.
 std::size_t TableRecordNumber(TableHandle h);
-bool TableFirst(TableHandle h);              // false when there is no unmarked record
-bool TableSkip(TableHandle h, int n = 1);    // by unmarked records; false when it runs off either end
+bool TableFirst(TableHandle h);            // false when there is no unmarked record
+bool TableSkip(TableHandle h, int n = 1);  // by unmarked records; false when it runs off either end
 bool TableAtEnd(TableHandle h);
 bool TableGoTo(TableHandle h, std::size_t recno);  // any record 1..count, marked or not
 // From the current record forward (the current one included): the first
@@ -235,8 +233,7 @@ bool TableSetFields(TableHandle h, const std::vector<std::pair<std::string, Fiel
 // The same fields on every unmarked record that meets the condition (all or none);
 // returns false when a value does not fit. `changed` receives the count.
 bool TableSetFieldsWhere(TableHandle h, const Condition& condition,
-                         const std::vector<std::pair<std::string, FieldValue>>& values,
-                         std::size_t* changed = nullptr);
+                         const std::vector<std::pair<std::string, FieldValue>>& values, std::size_t* changed = nullptr);
 // Positional overwrite of the current record: values[i] goes to field i + 1;
 // NoValue() and missing trailing values keep what the field holds.
 bool TableWriteRecord(TableHandle h, const std::vector<FieldValue>& values);
@@ -277,8 +274,7 @@ bool TableClear(TableHandle h);
 
 // An empty table with the source's fields (or the listed ones, in the listed
 // order) and the source's password.
-bool TableCopyStructure(TableHandle h, const std::string& targetPath,
-                        const std::vector<std::string>& fieldNames = {});
+bool TableCopyStructure(TableHandle h, const std::string& targetPath, const std::vector<std::string>& fieldNames = {});
 // The unmarked records that meet the condition, in table order, with the source's
 // fields or the listed ones, and the source's password.
 bool TableCopyRecords(TableHandle h, const std::string& targetPath, const Condition& condition = {},

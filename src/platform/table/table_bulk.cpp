@@ -7,9 +7,9 @@
 namespace platform {
 
 using tabledata::Cursor;
-using tabledata::ForEachMatch;
 using tabledata::FindCursor;
 using tabledata::FindCursorForChange;
+using tabledata::ForEachMatch;
 using tabledata::ResolveField;
 using tabledata::TableData;
 

@@ -292,8 +292,8 @@ KeptBlock::KeptBlock(std::shared_ptr<const StoredBlock> stored, const RecordDige
 KeptBlock::~KeptBlock() { keptBytes -= bytes_; }
 
 std::shared_ptr<const KeptBlock> KeptBlock::Make(std::shared_ptr<const StoredBlock> stored, const RecordDigest& share) {
-  const std::size_t bytes = sizeof(StoredBlock) + stored->bytes.capacity() +
-                            stored->columns.capacity() * sizeof(StoredBlock::Column);
+  const std::size_t bytes =
+      sizeof(StoredBlock) + stored->bytes.capacity() + stored->columns.capacity() * sizeof(StoredBlock::Column);
   std::size_t held = keptBytes.load();
   do {
     if (held + bytes > kKeptBytes) return nullptr;

@@ -161,11 +161,11 @@ class KeptBlock {
 struct BlockEntry {
   std::int64_t no = 0;
   std::size_t count = 0;
-  BlockSummary saved;           // saved.count 0: not in the file
-  RecordDigest savedShare;      // the entry's share of the table's digest
-  std::shared_ptr<Block> rows;  // shared with a transaction's copy until changed
+  BlockSummary saved;                     // saved.count 0: not in the file
+  RecordDigest savedShare;                // the entry's share of the table's digest
+  std::shared_ptr<Block> rows;            // shared with a transaction's copy until changed
   std::shared_ptr<const KeptBlock> kept;  // its stored form, while reads are kept
-  bool pinned = false;          // holds changes: stays in memory until saved
+  bool pinned = false;                    // holds changes: stays in memory until saved
   std::uint64_t lastUse = 0;
 };
 
@@ -252,8 +252,7 @@ class TableData {
   // `byEntries`, a block that is not in memory and whose entry shows every
   // record holding the key, none marked, is visited without being read (so its
   // damage, if any, is met by whoever reads its records next).
-  bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit,
-                    bool byEntries = false) const;
+  bool ForEachKeyed(const KeyValues& key, const std::function<bool(std::size_t)>& visit, bool byEntries = false) const;
 
   // While watched, every record that a change, a mark, an append or a purge
   // reaches is noted with its key as it was before; EndKeyWatch gives those

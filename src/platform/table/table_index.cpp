@@ -22,9 +22,7 @@ namespace {
 
 constexpr const char* kIndexMagic = "TVIX1";
 
-std::string TableFileName(const Cursor& c) {
-  return std::filesystem::path(c.table->data.path).filename().string();
-}
+std::string TableFileName(const Cursor& c) { return std::filesystem::path(c.table->data.path).filename().string(); }
 
 bool WriteIndex(Cursor& c, const std::string& indexPath, const std::string& keyField) {
   if (tabledata::ResolveField(c.Data(), keyField) < 0) return false;

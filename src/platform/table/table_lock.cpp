@@ -33,7 +33,8 @@ bool TableLock::Acquire(const std::string& path, std::string& error) {
           path);
       return false;
     }
-    struct stat locked {}, current {};
+    struct stat locked {
+    }, current{};
     if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 && locked.st_dev == current.st_dev &&
         locked.st_ino == current.st_ino) {
       fd_ = fd;

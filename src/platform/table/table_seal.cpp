@@ -173,10 +173,9 @@ bool RecordSeal::Verify(std::string_view place, std::string_view blob) const {
   const AssociatedData ad(identity_, place);
   const auto* in = Bytes(blob);
   // Without a place for the plain text libsodium checks the tag only.
-  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(nullptr, nullptr, in + kNonceBytes,
-                                                             blob.size() - kNonceBytes - kTagBytes,
-                                                             in + blob.size() - kTagBytes, ad.data(), ad.size(), in,
-                                                             key_.data()) == 0;
+  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
+             nullptr, nullptr, in + kNonceBytes, blob.size() - kNonceBytes - kTagBytes, in + blob.size() - kTagBytes,
+             ad.data(), ad.size(), in, key_.data()) == 0;
 }
 
 std::string RecordSeal::Authenticator(std::string_view blob) const {

@@ -799,8 +799,9 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
   }
   if (!Exec(db, "BEGIN")) return fail(SqliteError(db));
   // The description as the source's file has it; its count, digest and note are the copy's own.
-  if (!Exec(db, "INSERT INTO main.meta SELECT name, value FROM src.meta WHERE name IN "
-                "('format', 'kind', 'identity', 'salt', 'check', 'fields')"))
+  if (!Exec(db,
+            "INSERT INTO main.meta SELECT name, value FROM src.meta WHERE name IN "
+            "('format', 'kind', 'identity', 'salt', 'check', 'fields')"))
     return fail(SqliteError(db));
   Statement readBlock(db, "SELECT data FROM src.blocks WHERE no = ?");
   Statement putBlock(db, "INSERT INTO main.blocks(no, data) VALUES(?, ?)");
@@ -838,8 +839,8 @@ bool WriteSelectionStore(const TableData& source, const std::vector<std::size_t>
       const std::string header = EncodeHeader(e.saved);
       const std::string_view blob = rc == SQLITE_ROW ? readBlock.Blob(0) : std::string_view();
       const std::string entry = header + seal.Authenticator(blob);
-      const bool whole = rc == SQLITE_ROW && seal.Share(e.no, entry) == e.savedShare &&
-                         seal.Verify(BlockPlace(e.no, header), blob);
+      const bool whole =
+          rc == SQLITE_ROW && seal.Share(e.no, entry) == e.savedShare && seal.Verify(BlockPlace(e.no, header), blob);
       const bool written = whole && put(e.no, blob, entry);
       sqlite3_reset(readBlock.get());
       if (!whole) {

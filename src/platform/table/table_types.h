@@ -15,12 +15,12 @@ namespace platform {
 // (TableFieldType, column designs): 1..6 numbers, 7 logical, 8 date-time,
 // 10 text, 11 byte set, 12 memo.
 enum class FieldType : int {
-  Byte = 1,      // unsigned 8-bit
-  Short = 2,     // signed 16-bit
-  Integer = 3,   // signed 32-bit
-  Long = 4,      // signed 64-bit
-  Float = 5,     // 4-byte floating point
-  Double = 6,    // 8-byte floating point
+  Byte = 1,     // unsigned 8-bit
+  Short = 2,    // signed 16-bit
+  Integer = 3,  // signed 32-bit
+  Long = 4,     // signed 64-bit
+  Float = 5,    // 4-byte floating point
+  Double = 6,   // 8-byte floating point
   Logical = 7,
   DateTime = 8,
   Text = 10,     // fixed width, measured in bytes of the GBK form

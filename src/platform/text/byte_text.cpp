@@ -8,9 +8,7 @@ namespace platform {
 namespace {
 
 // Byte length of the UTF-8 character that starts with `lead`.
-std::size_t Utf8CharSize(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-}
+std::size_t Utf8CharSize(unsigned char lead) { return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
 
 }  // namespace
 

@@ -79,9 +79,8 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& ta
 }  // namespace
 
 bool DateTime::IsValid() const {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-         second >= 0 && second <= 59;
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
 DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
@@ -93,8 +92,7 @@ DateTime CurrentTime() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                      local.tm_sec);
+  return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 DateTime ToDateTime(std::string_view text) {
@@ -152,18 +150,10 @@ std::string DateTimeToText(const DateTime& v, DateTimeFormat format) {
   if (!v.IsValid()) return {};
   char buf[48];
   switch (format) {
-    case DateTimeFormat::kLongDate:
-      std::snprintf(buf, sizeof buf, "%d年%d月%d日", v.year, v.month, v.day);
-      break;
-    case DateTimeFormat::kShortDate:
-      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day);
-      break;
-    case DateTimeFormat::kLongTime:
-      std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", v.hour, v.minute, v.second);
-      break;
-    case DateTimeFormat::kShortTime:
-      std::snprintf(buf, sizeof buf, "%02d:%02d", v.hour, v.minute);
-      break;
+    case DateTimeFormat::kLongDate: std::snprintf(buf, sizeof buf, "%d年%d月%d日", v.year, v.month, v.day); break;
+    case DateTimeFormat::kShortDate: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day); break;
+    case DateTimeFormat::kLongTime: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", v.hour, v.minute, v.second); break;
+    case DateTimeFormat::kShortTime: std::snprintf(buf, sizeof buf, "%02d:%02d", v.hour, v.minute); break;
     case DateTimeFormat::kGeneral:
     default:
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute,
@@ -211,8 +201,7 @@ std::int64_t ToSerialSeconds(const DateTime& v) {
 
 DateTime FromSerialSeconds(std::int64_t s) {
   if (s < 0) return {};
-  DateTime time{0, 0, 0, static_cast<int>(s % 86400 / 3600), static_cast<int>(s % 3600 / 60),
-                static_cast<int>(s % 60)};
+  DateTime time{0, 0, 0, static_cast<int>(s % 86400 / 3600), static_cast<int>(s % 3600 / 60), static_cast<int>(s % 60)};
   return FromDayNumber(s / 86400 + kDaysTo0001, time);
 }
 

@@ -9,8 +9,7 @@ namespace {
 
 // Converts with iconv. strict: stop at the first bad sequence and fail;
 // otherwise replace each bad or unconvertible input character with '?'.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out, bool strict,
-             bool fromUtf8) {
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, bool strict, bool fromUtf8) {
   out.clear();
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -35,9 +34,12 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
     size_t skip = 1;
     unsigned char lead = static_cast<unsigned char>(*src);
     if (fromUtf8) {
-      if (lead >= 0xF0) skip = 4;
-      else if (lead >= 0xE0) skip = 3;
-      else if (lead >= 0xC0) skip = 2;
+      if (lead >= 0xF0)
+        skip = 4;
+      else if (lead >= 0xE0)
+        skip = 3;
+      else if (lead >= 0xC0)
+        skip = 2;
     } else if (lead >= 0x81 && srcLeft >= 2) {
       skip = 2;
     }
@@ -52,13 +54,9 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 
 }  // namespace
 
-bool Utf8ToGbk(std::string_view utf8, std::string& gbk) {
-  return Convert("GBK", "UTF-8", utf8, gbk, true, true);
-}
+bool Utf8ToGbk(std::string_view utf8, std::string& gbk) { return Convert("GBK", "UTF-8", utf8, gbk, true, true); }
 
-bool GbkToUtf8(std::string_view gbk, std::string& utf8) {
-  return Convert("UTF-8", "GBK", gbk, utf8, true, false);
-}
+bool GbkToUtf8(std::string_view gbk, std::string& utf8) { return Convert("UTF-8", "GBK", gbk, utf8, true, false); }
 
 std::string ToGbk(std::string_view utf8) {
   std::string out;

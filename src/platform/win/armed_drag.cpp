@@ -16,9 +16,9 @@
 #include "platform/win/window_object.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include "platform/win/x11_connection.h"
-
 #include <cstdlib>
+
+#include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {

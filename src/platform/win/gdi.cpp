@@ -99,7 +99,8 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr || window->widget == nullptr) return FALSE;
-  QRect r = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : window->widget->rect();
+  QRect r =
+      rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : window->widget->rect();
   window->invalid += r;
   window->widget->update(r);
   return TRUE;
@@ -224,19 +225,19 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
   return StretchBlt(dst, x, y, width, height, src, srcX, srcY, width, height, SRCCOPY);
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD) {
   // All 32 bits are copied, alpha too.
   return Compose(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, srcWidth, srcHeight),
                  QPainter::CompositionMode_Source, 1.0);
 }
 
-BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, BLENDFUNCTION blend) {
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                BLENDFUNCTION blend) {
   // Source with an opacity interpolates every channel; SourceOver lays a
   // premultiplied source over the destination.
-  QPainter::CompositionMode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? QPainter::CompositionMode_SourceOver
-                                                                       : QPainter::CompositionMode_Source;
+  QPainter::CompositionMode mode =
+      (blend.AlphaFormat & AC_SRC_ALPHA) ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source;
   return Compose(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, srcWidth, srcHeight), mode,
                  blend.SourceConstantAlpha / 255.0);
 }
@@ -304,8 +305,10 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int cornerWidt
   for (int row = 0; row < height; ++row) {
     double cy = row + 0.5;
     double dy = 0;
-    if (cy < ry) dy = ry - cy;
-    else if (cy > height - ry) dy = cy - (height - ry);
+    if (cy < ry)
+      dy = ry - cy;
+    else if (cy > height - ry)
+      dy = cy - (height - ry);
     int inset = 0;
     if (dy > 0) {
       double t = dy / ry;
@@ -326,8 +329,10 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr || window->widget == nullptr) return 0;
   window->region.reset(AsRegion(region));
-  if (region) window->widget->setMask(AsRegion(region)->region);
-  else window->widget->clearMask();
+  if (region)
+    window->widget->setMask(AsRegion(region)->region);
+  else
+    window->widget->clearMask();
   if (redraw) window->widget->update();
   return 1;
 }

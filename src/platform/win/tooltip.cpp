@@ -73,7 +73,10 @@ class ToolTipController : public QObject {
     QWidget* widget = LiveWidget(tool.window);
     if (widget == nullptr || tool.text.isEmpty()) return;
     QString text = tool.text;
-    if (maxWidth > 0) text = QStringLiteral("<p style='white-space:pre-wrap; max-width:%1px'>%2</p>").arg(maxWidth).arg(text.toHtmlEscaped());
+    if (maxWidth > 0)
+      text = QStringLiteral("<p style='white-space:pre-wrap; max-width:%1px'>%2</p>")
+                 .arg(maxWidth)
+                 .arg(text.toHtmlEscaped());
     QToolTip::showText(globalPos_ + QPoint(0, 20), text, widget, tool.rect);
   }
 
@@ -96,7 +99,8 @@ ToolTipController* ControllerOf(HWND tip) {
 }  // namespace
 
 HWND CreateToolTip(HWND owner) {
-  HWND tip = CreateWindowEx(WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, nullptr, nullptr);
+  HWND tip =
+      CreateWindowEx(WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, nullptr, nullptr);
   if (tip) Controllers()[tip] = new ToolTipController(LiveWidget(tip));
   return tip;
 }

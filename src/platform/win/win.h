@@ -97,9 +97,20 @@ inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
-struct POINT { LONG x = 0; LONG y = 0; };
-struct SIZE { LONG cx = 0; LONG cy = 0; };
-struct RECT { LONG left = 0; LONG top = 0; LONG right = 0; LONG bottom = 0; };
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+};
+struct SIZE {
+  LONG cx = 0;
+  LONG cy = 0;
+};
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+};
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -189,7 +200,9 @@ struct BITMAPINFOHEADER {
   DWORD biClrUsed = 0;
   DWORD biClrImportant = 0;
 };
-struct RGBQUAD { BYTE rgbBlue = 0, rgbGreen = 0, rgbRed = 0, rgbReserved = 0; };
+struct RGBQUAD {
+  BYTE rgbBlue = 0, rgbGreen = 0, rgbRed = 0, rgbReserved = 0;
+};
 struct BITMAPINFO {
   BITMAPINFOHEADER bmiHeader;
   RGBQUAD bmiColors[1];
@@ -212,7 +225,8 @@ constexpr LPARAM MAKELPARAM(int lo, int hi) {
                                                        ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16)));
 }
 constexpr WPARAM MAKEWPARAM(int lo, int hi) {
-  return static_cast<WPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFF) | ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
+  return static_cast<WPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
+                             ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
 }
 constexpr LONG MAKELONG(int lo, int hi) { return static_cast<LONG>(MAKELPARAM(lo, hi)); }
 constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))); }
@@ -494,8 +508,8 @@ BOOL UnregisterClass(const char* className, HINSTANCE instance);
 // DefWindowProc. WM_CREATE (lParam = CREATESTRUCT*) runs before the call
 // returns; a procedure answering -1 makes it fail (nullptr). Without
 // WS_CAPTION a top-level window has no system frame.
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND hParent, HMENU hMenu, HINSTANCE hInstance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND hParent, HMENU hMenu, HINSTANCE hInstance, void* param);
 // Sends WM_DESTROY to the window, then to its child and owned windows, then
 // WM_NCDESTROY; the handle is invalid when it returns.
 BOOL DestroyWindow(HWND hwnd);
@@ -567,11 +581,11 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 HCURSOR LoadCursor(HINSTANCE instance, int cursorId);
-HCURSOR SetCursor(HCURSOR cursor);  // previous cursor
+HCURSOR SetCursor(HCURSOR cursor);                       // previous cursor
 BOOL SetWindowText(HWND hwnd, const std::string& text);  // sends WM_SETTEXT (lParam = const char*)
 std::string GetWindowText(HWND hwnd);
 int GetWindowText(HWND hwnd, char* buffer, int maxCount);  // UTF-8 bytes, cut at maxCount - 1
-HWND GetParent(HWND hwnd);  // parent of a child, owner of a top-level window
+HWND GetParent(HWND hwnd);                                 // parent of a child, owner of a top-level window
 BOOL MessageBeep(UINT type);
 SHORT GetKeyState(int virtualKey);       // high bit set while down
 SHORT GetAsyncKeyState(int virtualKey);  // high bit set while down
@@ -604,18 +618,18 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  // previous object of that kind
 BOOL DeleteObject(HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, void* out);  // BITMAP for a bitmap
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop);
 // Without AC_SRC_ALPHA every channel (alpha too) moves linearly towards the
 // source by SourceConstantAlpha/255; with it the source is premultiplied and
 // laid over the destination.
-BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, BLENDFUNCTION blend);
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                BLENDFUNCTION blend);
 COLORREF GetPixel(HDC hdc, int x, int y);  // stored (premultiplied) RGB
 // Presents a premultiplied bitmap as the whole content of a layered top-level
 // window; dstPos and size (when given) move and resize it.
-BOOL UpdateLayeredWindow(HWND hwnd, HDC hdcDst, const POINT* dstPos, const SIZE* size, HDC hdcSrc,
-                         const POINT* srcPos, COLORREF colorKey, const BLENDFUNCTION* blend, DWORD flags);
+BOOL UpdateLayeredWindow(HWND hwnd, HDC hdcDst, const POINT* dstPos, const SIZE* size, HDC hdcSrc, const POINT* srcPos,
+                         COLORREF colorKey, const BLENDFUNCTION* blend, DWORD flags);
 // FALSE when translucent windows cannot be shown (X11 without a compositing
 // manager). Layered windows are then shown opaque, cut to the pixels of the
 // presented bitmap whose alpha is at least 128.

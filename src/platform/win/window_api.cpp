@@ -45,7 +45,8 @@ QHash<const QWidget*, WindowObject*>& ByWidget() {
 constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x57A);
 
 struct PostedMessage : QEvent {
-  PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessageEvent), hwnd(h), msg(m), wParam(w), lParam(l) {}
+  PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l)
+      : QEvent(kPostedMessageEvent), hwnd(h), msg(m), wParam(w), lParam(l) {}
   HWND hwnd;
   UINT msg;
   WPARAM wParam;
@@ -137,7 +138,10 @@ void ForgetWindow(WindowObject* window) {
   StopTimers(window);
   ByWidget().remove(window->widget.data());
   for (auto it = ByWidget().begin(); it != ByWidget().end();) {
-    if (it.value() == window) it = ByWidget().erase(it); else ++it;
+    if (it.value() == window)
+      it = ByWidget().erase(it);
+    else
+      ++it;
   }
   LiveSet().erase(window);
   // The object itself stays allocated: a stale handle or a DC the caller still
@@ -185,8 +189,8 @@ std::string GetClassName(HWND hwnd) {
 
 // ---- creation and destruction ---------------------------------------------------
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND hParent, HMENU hMenu, HINSTANCE hInstance, void* param) {
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND hParent, HMENU hMenu, HINSTANCE hInstance, void* param) {
   std::string cls = className ? className : "";
   ClassInfo info;
   if (auto it = Classes().find(cls); it != Classes().end()) info = it->second;
@@ -400,7 +404,8 @@ void MoveByMouse(WindowObject* window) { StartDrag(window, {}, LastMousePosition
 void SizeByMouseOrKeys(WindowObject* window, int sizeCode) {
   if (Qt::Edges edges = EdgesFromSizeCode(sizeCode))
     StartDrag(window, edges, LastMousePosition());
-  else if (sizeCode == 0) StartKeyboardSizing(window);
+  else if (sizeCode == 0)
+    StartKeyboardSizing(window);
 }
 
 }  // namespace
@@ -478,16 +483,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (window->widget && icon) window->widget->setWindowIcon(QIcon(QPixmap::fromImage(icon->image)));
       return 0;
     }
-    case WM_NCHITTEST:
-      return HTCLIENT;
+    case WM_NCHITTEST: return HTCLIENT;
     case WM_NCCALCSIZE:
       // The system frame keeps a caption at the top of the window.
       if (wParam && lParam && (window->style & WS_CAPTION) == WS_CAPTION)
         reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0].top += GetSystemMetrics(SM_CYCAPTION);
       return 0;
-    default:
-      MarkPassedOn(window, msg);
-      return 0;
+    default: MarkPassedOn(window, msg); return 0;
   }
 }
 
@@ -540,8 +542,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       ApplyStyles(window);
       if (window->widget) {
         window->widget->setEnabled(!(style & WS_DISABLED));
-        if ((style & WS_VISIBLE) && !window->widget->isVisible()) window->widget->show();
-        else if (!(style & WS_VISIBLE) && window->widget->isVisible()) window->widget->hide();
+        if ((style & WS_VISIBLE) && !window->widget->isVisible())
+          window->widget->show();
+        else if (!(style & WS_VISIBLE) && window->widget->isVisible())
+          window->widget->hide();
       }
       break;
     }

@@ -125,21 +125,13 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      return Mouse(event);
-    case QEvent::Wheel:
-      return Wheel(event);
-    case QEvent::Leave:
-      EndMouseTracking();
-      return false;
-    case QEvent::ShortcutOverride:
-      return ShortcutOverride(event);
-    case QEvent::KeyPress:
-      return KeyPress(event);
-    case QEvent::KeyRelease:
-      return KeyRelease(event);
-    case QEvent::InputMethod:
-      return InputMethod(event);
+    case QEvent::MouseMove: return Mouse(event);
+    case QEvent::Wheel: return Wheel(event);
+    case QEvent::Leave: EndMouseTracking(); return false;
+    case QEvent::ShortcutOverride: return ShortcutOverride(event);
+    case QEvent::KeyPress: return KeyPress(event);
+    case QEvent::KeyRelease: return KeyRelease(event);
+    case QEvent::InputMethod: return InputMethod(event);
     case QEvent::InputMethodQuery: {
       // Windows with a procedure of their own take input-method text and
       // place its candidate list at their caret.
@@ -153,15 +145,12 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       query->accept();
       return true;
     }
-    case QEvent::Paint:
-      return Paint(event);
+    case QEvent::Paint: return Paint(event);
     case QEvent::Resize:
       EnsureBackBuffer(w);
       ReportGeometry(w);
       return false;
-    case QEvent::Move:
-      ReportGeometry(w);
-      return false;
+    case QEvent::Move: ReportGeometry(w); return false;
     case QEvent::WindowStateChange:
       if (widget->isMinimized()) {
         w->lastSize = QSize(0, 0);
@@ -185,18 +174,10 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
         StartNormalWhenShown(widget);  // before the window is mapped
       }
       return false;
-    case QEvent::WindowActivate:
-      DispatchFromEvent(w, WM_ACTIVATE, WA_ACTIVE, 0);
-      return false;
-    case QEvent::WindowDeactivate:
-      DispatchFromEvent(w, WM_ACTIVATE, WA_INACTIVE, 0);
-      return false;
-    case QEvent::FocusIn:
-      DispatchFromEvent(w, WM_SETFOCUS, 0, 0);
-      return false;
-    case QEvent::FocusOut:
-      DispatchFromEvent(w, WM_KILLFOCUS, 0, 0);
-      return false;
+    case QEvent::WindowActivate: DispatchFromEvent(w, WM_ACTIVATE, WA_ACTIVE, 0); return false;
+    case QEvent::WindowDeactivate: DispatchFromEvent(w, WM_ACTIVATE, WA_INACTIVE, 0); return false;
+    case QEvent::FocusIn: DispatchFromEvent(w, WM_SETFOCUS, 0, 0); return false;
+    case QEvent::FocusOut: DispatchFromEvent(w, WM_KILLFOCUS, 0, 0); return false;
     case QEvent::WindowTitleChange: {
       if (w->settingTitle) return false;
       QByteArray title = widget->windowTitle().toUtf8();
@@ -210,8 +191,7 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       event->ignore();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -242,23 +222,25 @@ bool WindowBridge::Mouse(QEvent* event) {
     case QEvent::MouseButtonPress:
       EndKeyboardSizing(w);
       if (!Live(w)) return true;
-      msg = me->button() == Qt::LeftButton ? WM_LBUTTONDOWN
-            : me->button() == Qt::RightButton ? WM_RBUTTONDOWN
-            : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_NULL;
+      msg = me->button() == Qt::LeftButton     ? WM_LBUTTONDOWN
+            : me->button() == Qt::RightButton  ? WM_RBUTTONDOWN
+            : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                               : WM_NULL;
       break;
     case QEvent::MouseButtonDblClick: {
       bool dbl = (w->classStyle & CS_DBLCLKS) != 0;
-      msg = me->button() == Qt::LeftButton ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
-            : me->button() == Qt::RightButton ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_NULL;
+      msg = me->button() == Qt::LeftButton    ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
+            : me->button() == Qt::RightButton ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                                              : WM_NULL;
       break;
     }
     case QEvent::MouseButtonRelease:
-      msg = me->button() == Qt::LeftButton ? WM_LBUTTONUP
-            : me->button() == Qt::RightButton ? WM_RBUTTONUP
-            : me->button() == Qt::MiddleButton ? WM_MBUTTONUP : WM_NULL;
+      msg = me->button() == Qt::LeftButton     ? WM_LBUTTONUP
+            : me->button() == Qt::RightButton  ? WM_RBUTTONUP
+            : me->button() == Qt::MiddleButton ? WM_MBUTTONUP
+                                               : WM_NULL;
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (msg == WM_NULL) return false;
   NoteMouseWindow(w);
@@ -314,7 +296,8 @@ bool WindowBridge::ShortcutOverride(QEvent* event) {
   if (vk == 0 || vk == VK_MENU) return false;
   NoteModifiers(ke->modifiers());
   SetKeyDown(vk, true);
-  bool passedOn = DispatchFromEvent(w, WM_SYSKEYDOWN, static_cast<WPARAM>(vk), KeyLParam(vk, ke->isAutoRepeat(), true, false));
+  bool passedOn =
+      DispatchFromEvent(w, WM_SYSKEYDOWN, static_cast<WPARAM>(vk), KeyLParam(vk, ke->isAutoRepeat(), true, false));
   if (!Live(w)) return true;
   w->offeredSysKey = vk;
   w->sysKeyTaken = !passedOn;
@@ -360,7 +343,8 @@ bool WindowBridge::KeyRelease(QEvent* event) {
   if (vk == 0) return false;
   SetKeyDown(vk, false);
   bool alt = (ke->modifiers() & Qt::AltModifier) != 0 && vk != VK_MENU;
-  return Consume(DispatchFromEvent(w, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), KeyLParam(vk, false, alt, true)));
+  return Consume(
+      DispatchFromEvent(w, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), KeyLParam(vk, false, alt, true)));
 }
 
 bool WindowBridge::InputMethod(QEvent* event) {
@@ -390,8 +374,10 @@ void PaintWindowBuffer(WindowObject* w, QPainter& painter, const QRect& rect) {
   bool layered = (w->exStyle & WS_EX_LAYERED) != 0 && w->widget->isWindow();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   if (layered) {
-    if (w->layerImage.isNull()) painter.fillRect(rect, Qt::transparent);
-    else painter.drawImage(rect, w->layerImage, rect);
+    if (w->layerImage.isNull())
+      painter.fillRect(rect, Qt::transparent);
+    else
+      painter.drawImage(rect, w->layerImage, rect);
     return;
   }
   // Not layered: alpha is ignored, as on screen the stored RGB shows.

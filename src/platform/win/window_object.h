@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -12,8 +13,6 @@
 #include <vector>
 
 #include "platform/win/win.h"
-
-#include <QTimer>
 
 namespace platform::win {
 
@@ -38,8 +37,8 @@ struct IconObject {
 };
 
 struct DCObject {
-  HWND window = nullptr;      // set for window DCs
-  Bitmap* selected = nullptr;  // memory DCs
+  HWND window = nullptr;          // set for window DCs
+  Bitmap* selected = nullptr;     // memory DCs
   std::unique_ptr<Bitmap> stock;  // the 1x1 bitmap a new memory DC holds
 };
 
@@ -52,7 +51,7 @@ struct PassOnFrame {
 
 struct WindowObject {
   QPointer<QWidget> widget;
-  bool adopted = false;       // an existing widget (WindowFromWidget), not made by CreateWindowEx
+  bool adopted = false;  // an existing widget (WindowFromWidget), not made by CreateWindowEx
   bool alive = true;
   bool destroying = false;
   std::string className;
@@ -65,16 +64,16 @@ struct WindowObject {
   HWND owner = nullptr;
   std::map<std::string, HANDLE> props;
   std::map<UINT_PTR, QPointer<QTimer>> timers;
-  QImage backBuffer;   // window DC target
-  QImage layerImage;   // last UpdateLayeredWindow content
+  QImage backBuffer;  // window DC target
+  QImage layerImage;  // last UpdateLayeredWindow content
   std::unique_ptr<DCObject> windowDC;
   std::unique_ptr<Region> region;
   std::unique_ptr<IconObject> icon;
   WindowBridge* bridge = nullptr;
   std::vector<PassOnFrame*> passOn;
   bool trackLeave = false;
-  bool cursorSet = false;         // SetCursor changed the widget's cursor
-  bool iconicHidden = false;      // minimised without a window manager: hidden, still "visible"
+  bool cursorSet = false;     // SetCursor changed the widget's cursor
+  bool iconicHidden = false;  // minimised without a window manager: hidden, still "visible"
   int wheelRemainder = 0;
   bool closingByDefault = false;  // a Qt close started by DefWindowProc(WM_CLOSE)
   bool settingTitle = false;      // DefWindowProc(WM_SETTEXT) is changing the title
@@ -84,8 +83,8 @@ struct WindowObject {
   QSize lastSize{-1, -1};
   bool toldMaximised = false;  // the last WM_SIZE said SIZE_MAXIMIZED
   QPoint lastPos{INT32_MIN, INT32_MIN};
-  QRect paintRect;          // rectangle of the WM_PAINT being handled
-  QRegion invalid;          // InvalidateRect not yet painted
+  QRect paintRect;  // rectangle of the WM_PAINT being handled
+  QRegion invalid;  // InvalidateRect not yet painted
   // Moving or sizing with the mouse by the program itself (no edges: a move);
   // the cursor, the top-level geometry and its frame's corner where it started.
   struct ManualDrag {

@@ -172,7 +172,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
       DWORD ex = window->exStyle;
-      if (insertAfter == HWND_TOPMOST) ex |= WS_EX_TOPMOST; else ex &= ~WS_EX_TOPMOST;
+      if (insertAfter == HWND_TOPMOST)
+        ex |= WS_EX_TOPMOST;
+      else
+        ex &= ~WS_EX_TOPMOST;
       if (ex != window->exStyle) {
         window->exStyle = ex;
         ApplyStyles(window);
@@ -369,8 +372,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
   ++g_cursorSerial;
   WindowObject* target = Live(g_capture) ? g_capture : Live(g_mouseWindow);
   if (target && target->widget) {
-    if (cursor) target->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
-    else target->widget->setCursor(Qt::BlankCursor);
+    if (cursor)
+      target->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
+    else
+      target->widget->setCursor(Qt::BlankCursor);
     target->cursorSet = true;
   }
   return previous;
@@ -381,8 +386,10 @@ std::uint64_t CursorSerial() { return g_cursorSerial; }
 void RestoreClassCursor(WindowObject* window) {
   if (!window->cursorSet || !window->widget || Live(g_capture)) return;
   window->cursorSet = false;
-  if (HCURSOR cursor = ClassCursorOf(window)) window->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
-  else window->widget->unsetCursor();
+  if (HCURSOR cursor = ClassCursorOf(window))
+    window->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
+  else
+    window->widget->unsetCursor();
 }
 
 // ---- timers ------------------------------------------------------------------------
@@ -397,8 +404,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) {
   timer->setInterval(static_cast<int>(std::max<UINT>(elapseMs, 10)));  // Win32's minimum
   QObject::connect(timer, &QTimer::timeout, [hwnd, id, timerProc] {
     if (!Live(hwnd)) return;
-    if (timerProc) timerProc(hwnd, WM_TIMER, id, 0);
-    else SendMessage(hwnd, WM_TIMER, id, 0);
+    if (timerProc)
+      timerProc(hwnd, WM_TIMER, id, 0);
+    else
+      SendMessage(hwnd, WM_TIMER, id, 0);
   });
   timer->start();
   return id == 0 ? 1 : id;

@@ -1,7 +1,7 @@
 // Conversions between Windows colour values, report colours and QColor.
-#include <gtest/gtest.h>
-
 #include "platform/colour/colour.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 

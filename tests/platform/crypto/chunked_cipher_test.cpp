@@ -67,7 +67,8 @@ struct Pieces {
     for (std::size_t at = 0; at < length; at += kChunk) {
       texts.push_back(sealed.substr(kChunkedSealHeader + at, std::min<std::size_t>(kChunk, length - at)));
     }
-    for (std::size_t at = kChunkedSealHeader + length; at < sealed.size(); at += kMac) macs.push_back(sealed.substr(at, kMac));
+    for (std::size_t at = kChunkedSealHeader + length; at < sealed.size(); at += kMac)
+      macs.push_back(sealed.substr(at, kMac));
   }
   // Joins the pieces again, with the header's plain length fitted to the texts.
   std::string Join() const {
@@ -84,7 +85,8 @@ struct Pieces {
 }  // namespace
 
 TEST(ChunkedCipher, RoundTripsAroundChunkBoundaries) {
-  for (std::size_t n : {std::size_t{0}, std::size_t{1}, kChunk - 1, kChunk, kChunk + 1, 5 * kChunk + 7, std::size_t{100000}}) {
+  for (std::size_t n :
+       {std::size_t{0}, std::size_t{1}, kChunk - 1, kChunk, kChunk + 1, 5 * kChunk + 7, std::size_t{100000}}) {
     const std::string plain = Pattern(n);
     std::string data = Seal(plain);
     EXPECT_EQ(data.size(), n + ChunkedSealOverhead(n, kChunk)) << n;

@@ -81,8 +81,7 @@ LRESULT SkinProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) PostMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -148,14 +147,26 @@ forms::Form* CreateControlsForm(const QImage& skin) {
       {"编辑框1", ControlKind::Edit, 100, 12, 140, 22, {{"text", "张三"}}},
       {"标签2", ControlKind::Label, 12, 42, 90, 22, {{"text", "密码："}}},
       {"密码框", ControlKind::Edit, 100, 42, 140, 22, {{"password", "1"}, {"text", "secret"}}},
-      {"多行框", ControlKind::Edit, 12, 72, 228, 60, {{"multiline", "1"}, {"text", "摘要：收到货款\n备注：多行编辑框"}}},
+      {"多行框",
+       ControlKind::Edit,
+       12,
+       72,
+       228,
+       60,
+       {{"multiline", "1"}, {"text", "摘要：收到货款\n备注：多行编辑框"}}},
       {"按钮1", ControlKind::Button, 12, 140, 100, 28, {{"text", "保存(&W)"}}},
       {"按钮2", ControlKind::Button, 120, 140, 120, 28, {{"text", "消息框"}}},
       {"选择框1", ControlKind::CheckBox, 12, 176, 110, 22, {{"text", "允许编辑"}, {"checked", "1"}}},
       {"单选框1", ControlKind::RadioButton, 120, 176, 60, 22, {{"text", "借方"}, {"checked", "1"}}},
       {"单选框2", ControlKind::RadioButton, 180, 176, 60, 22, {{"text", "贷方"}}},
       {"组合框1", ControlKind::ComboBox, 12, 206, 110, 24, {{"items", "总分类账\n凭证"}, {"text", "凭证"}}},
-      {"组合框2", ControlKind::ComboBox, 130, 206, 110, 24, {{"items", "A4\nA5\nB5"}, {"editable", "1"}, {"text", "自定义"}}},
+      {"组合框2",
+       ControlKind::ComboBox,
+       130,
+       206,
+       110,
+       24,
+       {{"items", "A4\nA5\nB5"}, {"editable", "1"}, {"text", "自定义"}}},
       {"日期框1", ControlKind::DateBox, 12, 238, 228, 24, {{"date", "2024-03-05"}}},
       {"进度条1", ControlKind::ProgressBar, 12, 270, 228, 20, {{"value", "65"}}},
       {"列表框1", ControlKind::ListBox, 252, 12, 130, 120, {{"items", "现金\n银行存款\n应收账款\n原材料"}}},
@@ -169,9 +180,20 @@ forms::Form* CreateControlsForm(const QImage& skin) {
       {"时钟1", ControlKind::Timer, 0, 0, 0, 0, {{"interval", "500"}}},
       {"状态条", ControlKind::StatusBar, 0, 0, 0, 0, {{"parts", "200,200,0"}, {"text", "就绪"}}},
   };
-  definition.menus = {{"财务凭证", "财务凭证", "", false, {{"凭证制作", "凭证制作", "Ctrl+N", false, {}}, {"凭证汇总", "凭证汇总", "", false, {}}}},
-                {"工具帮助", "工具帮助", "", false,
-                 {{"数据管理", "数据管理", "", false, {{"数据备份", "数据备份", "", false, {}}, {"数据清理", "数据清理", "", false, {}}}}}}};
+  definition.menus = {{"财务凭证",
+                       "财务凭证",
+                       "",
+                       false,
+                       {{"凭证制作", "凭证制作", "Ctrl+N", false, {}}, {"凭证汇总", "凭证汇总", "", false, {}}}},
+                      {"工具帮助",
+                       "工具帮助",
+                       "",
+                       false,
+                       {{"数据管理",
+                         "数据管理",
+                         "",
+                         false,
+                         {{"数据备份", "数据备份", "", false, {}}, {"数据清理", "数据清理", "", false, {}}}}}}};
   auto* form = new forms::Form(definition);
   int dept = form->TreeAddItem("树型框1", -1, "管理部");
   form->TreeAddItem("树型框1", dept, "财务科");
@@ -189,9 +211,8 @@ forms::Form* CreateControlsForm(const QImage& skin) {
     forms::RuntimeMessageBox("说明书不存在，需要下载", forms::kButtonsOkCancel + forms::kIconInformation, "提示",
                              form->Window());
   });
-  form->On("时钟1", forms::EventKind::Timer, [form](forms::Event&) {
-    form->SetValue("进度条1", (form->Value("进度条1") + 5) % 100);
-  });
+  form->On("时钟1", forms::EventKind::Timer,
+           [form](forms::Event&) { form->SetValue("进度条1", (form->Value("进度条1") + 5) % 100); });
   return form;
 }
 

@@ -61,8 +61,8 @@ TEST_F(FormControls, TextsVisibilityEnabledAndGeometry) {
   struct Case {
     const char* name;
     const char* text;
-  } cases[] = {{"标签1", "单位："}, {"按钮1", "删除(&D)"}, {"选择框1", "选中"}, {"分组框1", "表格线"},
-               {"编辑框1", "中文abc"}, {"多行框", "一\n二"}, {"组合框2", "B5"}};
+  } cases[] = {{"标签1", "单位："},    {"按钮1", "删除(&D)"}, {"选择框1", "选中"}, {"分组框1", "表格线"},
+               {"编辑框1", "中文abc"}, {"多行框", "一\n二"},  {"组合框2", "B5"}};
   for (const Case& c : cases) {
     form.SetText(c.name, c.text);
     EXPECT_EQ(form.Text(c.name), c.text) << c.name;
@@ -191,9 +191,9 @@ TEST_F(FormControls, EditableComboKeepsTypedTextWhenItemsAreAdded) {
 
 TEST_F(FormControls, TreeItemsAreNumberedTopDownWithParentsFirst) {
   const std::string t = "树型框1";
-  int a = form.TreeAddItem(t, -1, "管理部");   // 0
-  int b = form.TreeAddItem(t, -1, "销售部");   // 1
-  int a1 = form.TreeAddItem(t, a, "财务科");   // inserted under 0 -> index 1, 销售部 moves to 2
+  int a = form.TreeAddItem(t, -1, "管理部");  // 0
+  int b = form.TreeAddItem(t, -1, "销售部");  // 1
+  int a1 = form.TreeAddItem(t, a, "财务科");  // inserted under 0 -> index 1, 销售部 moves to 2
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
   EXPECT_EQ(a1, 1);

@@ -1,4 +1,6 @@
 // Message box, input box and file dialogs answered through the modal handler.
+#include "platform/forms/dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,7 +12,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/forms/dialogs.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
@@ -67,10 +68,9 @@ TEST(RuntimeMessageBoxTest, TitleDefaultsToTheProgramName) {
   RuntimeMessageBox("完成", kIconInformation);
   EXPECT_EQ(title, "提示") << "before the program sets its title";
   SetDefaultMessageBoxTitle("Tavrin财务综合管理系统");
-  for (auto ask : std::vector<std::function<void()>>{
-           [] { RuntimeMessageBox("完成"); },
-           [] { InputBox("请输入修改密码", "", "", nullptr); },
-           [] { ShowAboutBox("", "版本"); }}) {
+  for (auto ask : std::vector<std::function<void()>>{[] { RuntimeMessageBox("完成"); },
+                                                     [] { InputBox("请输入修改密码", "", "", nullptr); },
+                                                     [] { ShowAboutBox("", "版本"); }}) {
     title.clear();
     ask();
     EXPECT_EQ(title, "Tavrin财务综合管理系统");
@@ -266,10 +266,9 @@ TEST(RuntimeMessageBoxTest, EveryTextFitsTheWorkAreaWithTheButtonsOnIt) {
         if (box == nullptr || !box->isVisible()) continue;
         seen = true;
         const QRect area = box->screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(box->frameGeometry())) << "box " << box->frameGeometry().x() << ","
-                                                         << box->frameGeometry().y() << " "
-                                                         << box->frameGeometry().width() << "x"
-                                                         << box->frameGeometry().height();
+        EXPECT_TRUE(area.contains(box->frameGeometry()))
+            << "box " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height();
         for (QAbstractButton* b : box->buttons())
           EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
         if (name == "markup") EXPECT_EQ(box->textFormat(), Qt::PlainText);

@@ -76,8 +76,7 @@ class HostedControls : public ::testing::Test {
 
   void Record(const std::string& control, EventKind kind, const std::string& tag) {
     form.On(control, kind, [this, tag](Event& e) {
-      log.push_back(tag + " " + std::to_string(e.index) + " " + std::to_string(e.row) + "," +
-                    std::to_string(e.column));
+      log.push_back(tag + " " + std::to_string(e.index) + " " + std::to_string(e.row) + "," + std::to_string(e.column));
     });
   }
 };
@@ -103,8 +102,8 @@ TEST_F(HostedControls, MouseOnAGridReachesTheFormOnceWithTheCell) {
   for (auto [kind, tag] : {std::pair{EventKind::MouseDown, "down"}, std::pair{EventKind::MouseUp, "up"},
                            std::pair{EventKind::DoubleClick, "double"}}) {
     form.On("会计设置表", kind, [&mouse, tag = std::string(tag)](Event& e) {
-      mouse.push_back(tag + " b" + std::to_string(e.button) + " " + std::to_string(e.row) + "," + std::to_string(e.column) +
-                      " @" + std::to_string(e.x) + "," + std::to_string(e.y));
+      mouse.push_back(tag + " b" + std::to_string(e.button) + " " + std::to_string(e.row) + "," +
+                      std::to_string(e.column) + " @" + std::to_string(e.x) + "," + std::to_string(e.y));
     });
   }
   const QRect cell = g->cellRect(2, 1);
@@ -115,8 +114,8 @@ TEST_F(HostedControls, MouseOnAGridReachesTheFormOnceWithTheCell) {
   SendMouse(g->viewport(), QEvent::MouseButtonRelease, inViewport);
   SendMouse(g->viewport(), QEvent::MouseButtonDblClick, inViewport);
   SendMouse(g->viewport(), QEvent::MouseButtonPress, inViewport, Qt::RightButton);
-  EXPECT_EQ(mouse, (std::vector<std::string>{"down b1" + where, "up b1" + where, "double b1" + where,
-                                             "down b2" + where}));
+  EXPECT_EQ(mouse,
+            (std::vector<std::string>{"down b1" + where, "up b1" + where, "double b1" + where, "down b2" + where}));
   EXPECT_EQ(platform::GridCurrentRow(*g), 2) << "the grid still does its own work";
 }
 
@@ -152,9 +151,8 @@ TEST_F(HostedControls, KeysOnAGridUseWindowsCodesAndCanBeConsumed) {
   struct Case {
     int qtKey;
     int windowsKey;
-  } cases[] = {{Qt::Key_Return, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},
-               {Qt::Key_Right, 39}, {Qt::Key_Down, 40}, {Qt::Key_Delete, 46}, {Qt::Key_F1, 112},
-               {Qt::Key_F12, 123}};
+  } cases[] = {{Qt::Key_Return, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},  {Qt::Key_Right, 39},
+               {Qt::Key_Down, 40},   {Qt::Key_Delete, 46}, {Qt::Key_F1, 112},  {Qt::Key_F12, 123}};
   for (const Case& c : cases) {
     keys.clear();
     SendKeyTo(g, c.qtKey);
@@ -228,8 +226,9 @@ TEST_F(HostedControls, EachGridNumbersItsEventsForItsCaller) {
   platform::GridSetEditable(*form.Grid("会计设置表"), false);
   form.Grid("会计设置表")->beginEdit("y");
   EXPECT_EQ(log, std::vector<std::string>{"design 7 2,1"}) << "the designer turns editing on at event 7";
-  EXPECT_EQ(platform::grid::GridEventNumber(platform::grid::GridEventScheme::PaySheet, platform::grid::kEventCellEntered),
-            -1);
+  EXPECT_EQ(
+      platform::grid::GridEventNumber(platform::grid::GridEventScheme::PaySheet, platform::grid::kEventCellEntered),
+      -1);
 }
 
 TEST_F(HostedControls, ViewerRowsAndMouseReachTheForm) {

@@ -1,5 +1,7 @@
 // The runtime's printer object: jobs set up with the program's own settings,
 // a grid or a report printed onto them, refused printers and second prints.
+#include "platform/forms/printer.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
-#include "platform/forms/printer.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/print/print_dialog.h"
 #include "platform/report/report_api.h"
@@ -55,7 +56,8 @@ TEST(PrinterObject, GridIntoAPdfJobOnceOnly) {
 
 TEST(PrinterObject, ReportIntoAPdfJob) {
   auto report = std::make_shared<platform::report::Report>();
-  ASSERT_TRUE(platform::LoadReportTemplate(*report, "Report 空白\n  Field 名称\n  DetailGrid\n    Column 名称\n      Width = 5\n"))
+  ASSERT_TRUE(platform::LoadReportTemplate(
+      *report, "Report 空白\n  Field 名称\n  DetailGrid\n    Column 名称\n      Width = 5\n"))
       << report->LastError();
   PrintJobSettings settings;
   settings.pdfPath = testsupport::OutputFolder("forms") + "/printer_job_report.pdf";
@@ -118,9 +120,7 @@ TEST(PrinterObject, PapersAreFoundByStandardOrStoredName) {
     const char* paper;
     double widthMm, heightMm;
   } cases[] = {
-      {"a5", 148, 210},
-      {"Letter", 215.9, 279.4},
-      {"16K", 184, 260},  // only the paper-size table knows it
+      {"a5", 148, 210}, {"Letter", 215.9, 279.4}, {"16K", 184, 260},  // only the paper-size table knows it
   };
   for (const Case& c : cases) {
     PrintJobSettings settings;

@@ -50,7 +50,8 @@ class FormRuntime : public ::testing::Test {
 TEST_F(FormRuntime, ModelessFormLifecycle) {
   std::vector<std::string> log;
   auto* form = new Form(formtest::SampleFormDefinition("登录"));
-  form->On("", EventKind::Created, [&](Event&) { log.push_back(form->Window()->isVisible() ? "created-visible" : "created"); });
+  form->On("", EventKind::Created,
+           [&](Event&) { log.push_back(form->Window()->isVisible() ? "created-visible" : "created"); });
   bool refuse = true;
   form->On("", EventKind::QueryClose, [&](Event& e) {
     log.push_back("query");
@@ -124,7 +125,10 @@ TEST_F(FormRuntime, FormClosingItselfInCreatedNeitherShowsNorCrashesHoweverOpene
     auto* form = new Form(formtest::SampleFormDefinition("凭证打印宿主"));
     bool shown = false, destroyed = false;
     form->On("", EventKind::Created, [&](Event&) { CloseForm(form); });
-    form->On("", EventKind::Destroyed, [&](Event&) { shown = form->Window()->isVisible(); destroyed = true; });
+    form->On("", EventKind::Destroyed, [&](Event&) {
+      shown = form->Window()->isVisible();
+      destroyed = true;
+    });
     bool opened = how == How::Hidden ? LoadFormHidden(form, nullptr) : OpenForm(form, nullptr, how == How::Modal);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(destroyed);
@@ -292,8 +296,8 @@ TEST_F(FormRuntime, KitAttachedToAFormHearsCloseAndDestroy) {
   OpenForm(form, nullptr, false);
   HWND hwnd = form->Handle();
   ASSERT_TRUE(IsWindow(hwnd));
-  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(
-      +[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_CLOSE || m == WM_DESTROY) heard.push_back(m);
         return CallWindowProc(previous, h, m, w, l);
       })));
@@ -313,8 +317,8 @@ TEST_F(FormRuntime, CharactersTheKitPassesOnReachTheFormsOwnEvent) {
   static int keyDowns = 0;
   keyDowns = 0;
   HWND hwnd = form->Handle();
-  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(
-      +[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_KEYDOWN) ++keyDowns;
         if (m == WM_KEYDOWN && w == 'B') return 0;  // kept by the kit
         return CallWindowProc(previous, h, m, w, l);
@@ -336,11 +340,11 @@ TEST_F(FormRuntime, KitAttachedToAFormSeesMouseMovesOverTheClientArea) {
   OpenForm(form, nullptr, false);
   HWND hwnd = form->Handle();
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_MOUSEMOVE) moves.push_back(l);
-    return DefWindowProc(h, m, w, l);
-  }));
+                     if (m == WM_MOUSEMOVE) moves.push_back(l);
+                     return DefWindowProc(h, m, w, l);
+                   }));
   QWidget* client = form->impl()->client;  // the area below the menu bar
-  QPointF local(300, 300);  // no control there
+  QPointF local(300, 300);                 // no control there
   QMouseEvent move(QEvent::MouseMove, local, client->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(client, &move);
   ASSERT_EQ(moves.size(), 1u);

@@ -25,7 +25,13 @@ FormDefinition SampleFormDefinition(const std::string& name) {
       {"数字框", ControlKind::Edit, 140, 70, 60, 22, {{"input", "integer"}}},
       {"列表框1", ControlKind::ListBox, 10, 160, 100, 80, {{"items", "一\n二\n三"}}},
       {"组合框1", ControlKind::ComboBox, 120, 160, 100, 22, {{"items", "打开\n关闭"}}},
-      {"组合框2", ControlKind::ComboBox, 120, 190, 100, 22, {{"items", "A4\nA5"}, {"editable", "1"}, {"text", "自定义"}}},
+      {"组合框2",
+       ControlKind::ComboBox,
+       120,
+       190,
+       100,
+       22,
+       {{"items", "A4\nA5"}, {"editable", "1"}, {"text", "自定义"}}},
       {"选择列表框1", ControlKind::CheckListBox, 230, 160, 100, 80, {{"items", "张三\n李四"}}},
       {"树型框1", ControlKind::TreeView, 340, 140, 130, 120, {}},
       {"日期框1", ControlKind::DateBox, 10, 250, 110, 22, {{"date", "2024-03-05"}}},
@@ -34,11 +40,13 @@ FormDefinition SampleFormDefinition(const std::string& name) {
       {"进度条1", ControlKind::ProgressBar, 200, 250, 120, 18, {{"value", "30"}}},
       {"状态条", ControlKind::StatusBar, 0, 0, 0, 0, {{"parts", "120,120,0"}, {"text", "就绪"}}},
   };
-  definition.menus = {{"文件", "文件(&F)", "", false,
-                 {{"新建", "&新建", "Ctrl+N", false, {}},
-                  {"", "-", "", false, {}},
-                  {"网格", "显示网格", "", true, {}}}},
-                {"工具", "工具", "", false, {{"备份", "数据备份", "", false, {}}, {"清理", "数据清理", "", false, {}}}}};
+  definition.menus = {
+      {"文件",
+       "文件(&F)",
+       "",
+       false,
+       {{"新建", "&新建", "Ctrl+N", false, {}}, {"", "-", "", false, {}}, {"网格", "显示网格", "", true, {}}}},
+      {"工具", "工具", "", false, {{"备份", "数据备份", "", false, {}}, {"清理", "数据清理", "", false, {}}}}};
   return definition;
 }
 

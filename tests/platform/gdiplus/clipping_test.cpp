@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QRegion>
-
 #include <vector>
 
 #include "drawing_fixtures.h"
@@ -28,8 +27,8 @@ QRegion PaintedRegion(const QImage& image) {
   const QRegion difference = actual.xored(expected);
   if (difference.isEmpty()) return ::testing::AssertionSuccess();
   const QRect r = difference.boundingRect();
-  return ::testing::AssertionFailure() << "regions differ within (" << r.x() << "," << r.y() << " " << r.width()
-                                       << "x" << r.height() << ")";
+  return ::testing::AssertionFailure() << "regions differ within (" << r.x() << "," << r.y() << " " << r.width() << "x"
+                                       << r.height() << ")";
 }
 
 struct ClipStep {
@@ -59,22 +58,27 @@ TEST_P(GdipClipCombine, FillingTheWholeImagePaintsOnlyTheClip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, GdipClipCombine,
-    ::testing::Values(
-        ClipCase{"Replace", {{{2, 3, 5, 4}, CombineModeReplace}}, QRegion(2, 3, 5, 4)},
-        ClipCase{"ReplaceDropsEarlier", {{{0, 0, 4, 4}, CombineModeReplace}, {{10, 10, 2, 2}, CombineModeReplace}},
-                 QRegion(10, 10, 2, 2)},
-        ClipCase{"Intersect", {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 5, 10, 10}, CombineModeIntersect}},
-                 QRegion(5, 5, 5, 5)},
-        ClipCase{"Union", {{{0, 0, 2, 2}, CombineModeReplace}, {{5, 5, 2, 2}, CombineModeUnion}},
-                 QRegion(0, 0, 2, 2) + QRegion(5, 5, 2, 2)},
-        ClipCase{"ExcludeFromInfinite", {{{5, 5, 10, 10}, CombineModeExclude}},
-                 QRegion(0, 0, 20, 20) - QRegion(5, 5, 10, 10)},
-        ClipCase{"Xor", {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 0, 10, 10}, CombineModeXor}},
-                 QRegion(0, 0, 5, 10) + QRegion(10, 0, 5, 10)},
-        ClipCase{"Complement", {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 0, 10, 10}, CombineModeComplement}},
-                 QRegion(10, 0, 5, 10)},
-        // A fractional rectangle keeps the pixels whose centres it holds.
-        ClipCase{"FractionalEdges", {{{1.5f, 0.25f, 3, 2}, CombineModeReplace}}, QRegion(2, 1, 3, 2)}),
+    ::testing::Values(ClipCase{"Replace", {{{2, 3, 5, 4}, CombineModeReplace}}, QRegion(2, 3, 5, 4)},
+                      ClipCase{"ReplaceDropsEarlier",
+                               {{{0, 0, 4, 4}, CombineModeReplace}, {{10, 10, 2, 2}, CombineModeReplace}},
+                               QRegion(10, 10, 2, 2)},
+                      ClipCase{"Intersect",
+                               {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 5, 10, 10}, CombineModeIntersect}},
+                               QRegion(5, 5, 5, 5)},
+                      ClipCase{"Union",
+                               {{{0, 0, 2, 2}, CombineModeReplace}, {{5, 5, 2, 2}, CombineModeUnion}},
+                               QRegion(0, 0, 2, 2) + QRegion(5, 5, 2, 2)},
+                      ClipCase{"ExcludeFromInfinite",
+                               {{{5, 5, 10, 10}, CombineModeExclude}},
+                               QRegion(0, 0, 20, 20) - QRegion(5, 5, 10, 10)},
+                      ClipCase{"Xor",
+                               {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 0, 10, 10}, CombineModeXor}},
+                               QRegion(0, 0, 5, 10) + QRegion(10, 0, 5, 10)},
+                      ClipCase{"Complement",
+                               {{{0, 0, 10, 10}, CombineModeReplace}, {{5, 0, 10, 10}, CombineModeComplement}},
+                               QRegion(10, 0, 5, 10)},
+                      // A fractional rectangle keeps the pixels whose centres it holds.
+                      ClipCase{"FractionalEdges", {{{1.5f, 0.25f, 3, 2}, CombineModeReplace}}, QRegion(2, 1, 3, 2)}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(GdipClip, ResetAndBounds) {
@@ -168,8 +172,8 @@ TEST(GdipGradient, HorizontalAndVerticalBrushesRunFromFirstToSecondColour) {
     LinearGradientMode mode;
     QPoint first, last;
   };
-  for (const Case& c : {Case{LinearGradientModeHorizontal, {0, 5}, {99, 5}},
-                        Case{LinearGradientModeVertical, {5, 0}, {5, 99}}}) {
+  for (const Case& c :
+       {Case{LinearGradientModeHorizontal, {0, 5}, {99, 5}}, Case{LinearGradientModeVertical, {5, 0}, {5, 99}}}) {
     QImage image = Canvas(100, 100);
     Graphics g(&image);
     const RectF rect{0, 0, 100, 100};
@@ -188,8 +192,7 @@ TEST(GdipGradient, ColoursBlendAsStraightComponents) {
   Graphics g(&image);
   const RectF rect{0, 0, 100, 4};
   GpLineGradient* brush = nullptr;
-  GdipCreateLineBrushFromRect(&rect, 0x00FFFFFF, 0xFF000000, LinearGradientModeHorizontal, WrapModeTileFlipXY,
-                              &brush);
+  GdipCreateLineBrushFromRect(&rect, 0x00FFFFFF, 0xFF000000, LinearGradientModeHorizontal, WrapModeTileFlipXY, &brush);
   GdipFillRectangle(g, brush, 0, 0, 101, 4);
   GdipDeleteBrush(brush);
   const QColor middle = image.pixelColor(50, 1);

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QString>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -64,8 +63,7 @@ std::string CompareWithGolden(const QImage& actual, const std::string& name, int
   if (golden.isNull()) {
     out << "missing golden " << path;
   } else if (golden.size() != mine.size()) {
-    out << "size " << mine.width() << "x" << mine.height() << " != golden " << golden.width() << "x"
-        << golden.height();
+    out << "size " << mine.width() << "x" << mine.height() << " != golden " << golden.width() << "x" << golden.height();
   } else {
     int reported = 0;
     for (int y = 0; y < mine.height(); ++y)
@@ -78,7 +76,8 @@ std::string CompareWithGolden(const QImage& actual, const std::string& name, int
       }
   }
   const std::string report = out.str();
-  if (!report.empty()) mine.save(QString::fromStdString(testsupport::OutputFolder("gdiplus") + "/" + name + ".actual.png"));
+  if (!report.empty())
+    mine.save(QString::fromStdString(testsupport::OutputFolder("gdiplus") + "/" + name + ".actual.png"));
   return report;
 }
 

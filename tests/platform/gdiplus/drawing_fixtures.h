@@ -2,7 +2,6 @@
 // Small helpers for the drawing tests: canvases, handle guards, golden images.
 
 #include <QImage>
-
 #include <memory>
 #include <string>
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -77,8 +76,8 @@ TEST_P(GdipDecode, BytesGiveSizeAndPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GdipDecode,
-                         ::testing::Values(FormatCase{"png", true}, FormatCase{"bmp", true},
-                                           FormatCase{"ico", true}, FormatCase{"jpg", false}),
+                         ::testing::Values(FormatCase{"png", true}, FormatCase{"bmp", true}, FormatCase{"ico", true},
+                                           FormatCase{"jpg", false}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) {
                            return std::string(info.param.format);
                          });
@@ -165,8 +164,8 @@ TEST(GdipBitmaps, BlankBitmapIsTransparentAndTakesPixels) {
 TEST(GdipBitmaps, Scan0BitmapDrawsIntoTheCallersMemory) {
   std::vector<std::uint32_t> pixels(4 * 2, 0);
   GpBitmap* bitmap = nullptr;
-  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 2, 16, PixelFormat32bppARGB,
-                                      reinterpret_cast<std::uint8_t*>(pixels.data()), &bitmap),
+  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 2, 16, PixelFormat32bppARGB, reinterpret_cast<std::uint8_t*>(pixels.data()),
+                                      &bitmap),
             Ok);
   GpGraphics* g = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &g), Ok);
@@ -184,8 +183,7 @@ TEST(GdipBitmaps, LockBitsHandsOutStraightPixelsAndWritesThemBack) {
   auto* bitmap = static_cast<GpBitmap*>(image);
   const RectI bottomRow{0, 1, 3, 1};
   BitmapData data;
-  ASSERT_EQ(GdipBitmapLockBits(bitmap, &bottomRow, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB,
-                               &data),
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, &bottomRow, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB, &data),
             Ok);
   EXPECT_EQ(data.Width, 3u);
   EXPECT_GE(data.Stride, 12);

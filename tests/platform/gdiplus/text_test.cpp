@@ -4,7 +4,6 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
-
 #include <cmath>
 #include <vector>
 
@@ -243,7 +242,8 @@ TEST_F(GdipText, HotkeyPrefixIsHiddenOrUnderlined) {
     GdipSetStringFormatHotkeyPrefix(typographic_.get(), prefix);
     EXPECT_FLOAT_EQ(Measure("&File", RectF{}, typographic_.get()).Width, plain) << prefix;
   }
-  EXPECT_FLOAT_EQ(Measure("A&&B", RectF{}, typographic_.get()).Width, Measure("A&B", RectF{}, MakeTypographic().get()).Width);
+  EXPECT_FLOAT_EQ(Measure("A&&B", RectF{}, typographic_.get()).Width,
+                  Measure("A&B", RectF{}, MakeTypographic().get()).Width);
 
   const RectF layout{10, 10, 100, 30};
   const QRect hidden = Draw("&File", layout, typographic_.get());
@@ -289,8 +289,8 @@ TEST_F(GdipText, CharacterRangesCountPrefixCharactersOfTheCallersText) {
   GdipSetStringFormatMeasurableCharacterRanges(typographic_.get(), 1, &afterPrefix);
   GpRegion* region = nullptr;
   GdipCreateRegion(&region);
-  ASSERT_EQ(GdipMeasureCharacterRanges(graphics_, "&File", -1, font_.get(), RectF{0, 0, 100, 20},
-                                       typographic_.get(), 1, &region),
+  ASSERT_EQ(GdipMeasureCharacterRanges(graphics_, "&File", -1, font_.get(), RectF{0, 0, 100, 20}, typographic_.get(), 1,
+                                       &region),
             Ok);
   RectF box;
   GdipGetRegionBounds(region, graphics_, &box);

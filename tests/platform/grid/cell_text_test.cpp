@@ -1,7 +1,7 @@
 // What cells show for their column's type.
-#include <gtest/gtest.h>
-
 #include "platform/grid/cell_text.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform::grid;
 

@@ -35,7 +35,8 @@ struct EventLog {
     QObject::connect(&g, &GridControl::contentChanged, [this](int r, int c) { add("content", r, c); });
     QObject::connect(&g, &GridControl::doubleClicked, [this](int r, int c, int, int) { add("double", r, c); });
     QObject::connect(&g, &GridControl::gridEvent, [this](int code, int, int) {
-      if (code == grid::kEventEditRefused || code == grid::kEventTitleCellClicked) add("event" + std::to_string(code), -9, -9);
+      if (code == grid::kEventEditRefused || code == grid::kEventTitleCellClicked)
+        add("event" + std::to_string(code), -9, -9);
     });
   }
   void add(const std::string& what, int r, int c) {
@@ -168,8 +169,8 @@ TEST_F(GridUser, CheckCellTogglesByClickAndSpace) {
   key(Qt::Key_Space);
   EXPECT_FALSE(GridGetCheck(g, 1, 3));
   EXPECT_EQ(GridGetCell(g, 1, 3), "0");
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"current@1,3", "value=1@1,3", "content@1,3", "value=0@1,3",
-                                                   "content@1,3"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"current@1,3", "value=1@1,3", "content@1,3", "value=0@1,3", "content@1,3"}));
   click(0, 3);  // a title cell is no check box
   EXPECT_EQ(GridGetCell(g, 0, 3), "");
 }
@@ -329,7 +330,8 @@ TEST_F(GridUser, DraggingATitleBorderResizesTheColumnWhenAllowed) {
     const QPoint from(g.model().columnLeft(2), 5), to(from.x() + dx, 5);
     QMouseEvent press(QEvent::MouseButtonPress, from, g.viewport()->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, g.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, to, g.viewport()->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(g.viewport(), &press);

@@ -1,12 +1,13 @@
 // ".egd" files: a formatted grid survives a save and a load; damaged and
 // foreign files are refused and leave the grid as it was.
+#include "platform/grid/grid_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "grid_fixture.h"
 #include "platform/fs/file_io.h"
-#include "platform/grid/grid_file.h"
 #include "platform/grid/grid_operations.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 // Content, structure, formats, formulas and sums through the grid operations.
-#include <gtest/gtest.h>
-
 #include "platform/grid/grid_operations.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using grid::GridControl;

@@ -69,9 +69,7 @@ TEST(GridPrintParameters, MarginsReachThePageInMillimetres) {
     QMarginsF mm;                 // left, top, right, bottom
   } cases[] = {
       {"untouched grid", {}, {19, 19, 19, 19}},
-      {"the statements' usual seven: bottom raised to the least margin",
-       {80, 30, 80, 20, 60, 60, 30},
-       {8, 8, 3, 3}},
+      {"the statements' usual seven: bottom raised to the least margin", {80, 30, 80, 20, 60, 60, 30}, {8, 8, 3, 3}},
       {"tenths kept", {125, 5, 0, 45}, {12.5, 0, 0.5, 4.5}},
       {"least margin over every side", {10, 20, 30, 40, 0, 0, 35}, {3.5, 3.5, 3.5, 4}},
   };

@@ -70,7 +70,8 @@ TEST(GridPrint, ThreePagePdfWithHeadingMergesAndChineseText) {
   QDir().mkpath(QString::fromStdString(folder));
   ASSERT_TRUE(GridPrintToPdf(g, pdf));
   QProcess pdftoppm;
-  pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
+  pdftoppm.start("pdftoppm",
+                 {"-png", "-r", "60", QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
   if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) GTEST_SKIP() << "pdftoppm is not available";
   const QStringList pngs = QDir(QString::fromStdString(folder)).entryList({"page*.png"});
   EXPECT_EQ(pngs.size(), 3);

@@ -46,9 +46,9 @@ TEST(EncryptedIni, Read) {
       {"是否开机备份", "1", "0"},
       {"自动备份", "备份时间1", "2026-12-01 08:00:00"},  // the file's key is cut on the right
       {"自动备份", "备份时间2", ""},
-      {"备份目录", "路径", " /backup "},                 // the value is not trimmed
-      {"自动备份", "坏行", "<d>"},                        // three parts: not an entry
-      {"自动备份", "路径", "<d>"},                        // stops at the next section
+      {"备份目录", "路径", " /backup "},  // the value is not trimmed
+      {"自动备份", "坏行", "<d>"},        // three parts: not an entry
+      {"自动备份", "路径", "<d>"},        // stops at the next section
       {"是否关机备份", "1", "<d>"},
   };
   for (const Case& c : cases)
@@ -110,8 +110,7 @@ TEST(EncryptedIni, WriteGivesTheLineOrder) {
   for (const Case& c : cases) {
     ScopedProgramFolder home;
     if (c.before) Seal(home / "cdk.ini", c.before);
-    EXPECT_EQ(platform::WriteEncryptedIni(home / "cdk.ini", kPassword, c.section, c.key, c.value), c.written)
-        << c.name;
+    EXPECT_EQ(platform::WriteEncryptedIni(home / "cdk.ini", kPassword, c.section, c.key, c.value), c.written) << c.name;
     EXPECT_EQ(Unseal(home / "cdk.ini"), c.after) << c.name;
   }
 }
@@ -131,8 +130,8 @@ TEST(EncryptedTextFile, LineOperations) {
   ScopedProgramFolder home;
   Seal(home / "f.txt", "一\r\n二\nthree");
   platform::EncryptedTextFile file;
-  ASSERT_TRUE(platform::FileOpenEncrypted(home / "f.txt", platform::EncryptedOpenMode::kReadWriteCreate, kPassword,
-                                          file));
+  ASSERT_TRUE(
+      platform::FileOpenEncrypted(home / "f.txt", platform::EncryptedOpenMode::kReadWriteCreate, kPassword, file));
   std::string line;
   ASSERT_TRUE(file.ReadLine(line));
   EXPECT_EQ(line, "一");
@@ -162,8 +161,8 @@ TEST(EncryptedTextFile, LineOperations) {
   EXPECT_EQ(Unseal(home / "f.txt"), "一\r\n贰\r\nthree\r\n四\r\n");
 
   // Read-write on a missing file creates it even when nothing is inserted.
-  ASSERT_TRUE(platform::FileOpenEncrypted(home / "new.txt", platform::EncryptedOpenMode::kReadWriteCreate, kPassword,
-                                          file));
+  ASSERT_TRUE(
+      platform::FileOpenEncrypted(home / "new.txt", platform::EncryptedOpenMode::kReadWriteCreate, kPassword, file));
   EXPECT_TRUE(file.AtEnd());
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(Unseal(home / "new.txt"), "");

@@ -42,10 +42,10 @@ TEST(IniFile, ReadFindsKeysAndFallsBack) {
     const char* expected;
   } cases[] = {
       {"皮肤", "Tavrin财", "/opt/skin/bk/3.jpg"},
-      {"记帐凭证", "固定", "是"},        // blanks around key and value
+      {"记帐凭证", "固定", "是"},  // blanks around key and value
       {" 记帐凭证 ", "主管", "张三"},
-      {"other", "X", "1"},              // ASCII letters in either case; LF-only line, no final line end
-      {"皮肤", "主管", "<default>"},    // the key belongs to another section
+      {"other", "X", "1"},            // ASCII letters in either case; LF-only line, no final line end
+      {"皮肤", "主管", "<default>"},  // the key belongs to another section
       {"缺少", "固定", "<default>"},
       {"记帐凭证", "", "<default>"},
   };
@@ -94,10 +94,18 @@ TEST(IniFile, WriteRefusesWhatWouldBreakTheFile) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"a", "k", "1\r\n[b]"}, {"a", "k\n", "1"}, {"a]x", "k", "1"}, {"a", "k=j", "1"},
-      {"", "k", "1"},         {"a", " ", "1"},   {"a", "k", "😀"},
+      {"a", "k", "1\r\n[b]"},
+      {"a", "k\n", "1"},
+      {"a]x", "k", "1"},
+      {"a", "k=j", "1"},
+      {"", "k", "1"},
+      {"a", " ", "1"},
+      {"a", "k", "😀"},
       // Keys that would read back as a section line or a comment.
-      {"a", "[x]k", "1"},     {"a", ";k", "1"},  {"a", " ;k", "1"},  {"a", "[k", "1"},
+      {"a", "[x]k", "1"},
+      {"a", ";k", "1"},
+      {"a", " ;k", "1"},
+      {"a", "[k", "1"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(platform::IniWrite(home / "t.ini", c.section, c.key, c.value)) << c.section << "/" << c.key;
@@ -131,7 +139,8 @@ TEST(IniFile, ProgramFilesSavedAsUtf8AreReadAndWrittenAsUtf8) {
   } cases[] = {
       {"with a byte-order mark", "\xEF\xBB\xBF[皮肤]\r\n主窗口=3.jpg\r\n",
        "\xEF\xBB\xBF[皮肤]\r\n主窗口=3.jpg\r\n窗口=蓝\r\n[新]\r\n键=值\r\n"},
-      {"without a mark", "; 说明\n[皮肤]\n主窗口=3.jpg\n", "; 说明\n[皮肤]\n主窗口=3.jpg\n窗口=蓝\r\n[新]\r\n键=值\r\n"},
+      {"without a mark", "; 说明\n[皮肤]\n主窗口=3.jpg\n",
+       "; 说明\n[皮肤]\n主窗口=3.jpg\n窗口=蓝\r\n[新]\r\n键=值\r\n"},
   };
   for (const Case& c : cases) {
     ScopedProgramFolder home;

@@ -1,7 +1,8 @@
 // A report built in code through the same model as the templates: payslips,
 // one group per employee with the column titles repeated in every group.
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "platform/forms/printer.h"
 #include "platform/report/report_api.h"
@@ -100,8 +101,8 @@ TEST(ReportBuiltInCode, PayslipsRepeatTheColumnTitlesInEverySlip) {
   EXPECT_NEAR(page->x, (laid.sheet.formWidth - 5) / 2, 1e-9);
 
   reporttest::UseChineseFonts();
-  EXPECT_TRUE(RenderSheet(laid, 0, 70).save(
-      QString::fromStdString(testsupport::OutputFolder("report") + "/payslips.png")));
+  EXPECT_TRUE(
+      RenderSheet(laid, 0, 70).save(QString::fromStdString(testsupport::OutputFolder("report") + "/payslips.png")));
 }
 
 TEST(ReportBuiltInCode, PrintsWithoutADialogAndExportsPdf) {

@@ -1,9 +1,8 @@
 // Pagination, bands, groups and page numbers.
-#include "platform/report/report_layout.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/report/report.h"
+#include "platform/report/report_layout.h"
 #include "report_fixtures.h"
 
 namespace {
@@ -47,7 +46,8 @@ std::string Template(const std::string& gridExtra, const std::string& bands = ""
     TitleHeight = 1
     Column 部门
     Column 金额
-)" + gridExtra + bands;
+)" + gridExtra +
+         bands;
 }
 
 const char kDeptGroup[] = R"(    Group 按部门
@@ -89,7 +89,8 @@ TEST(ReportGroups, FootersCarryTheSumsOfTheirOwnRecords) {
   // Bands follow the records: header, rows, footer, in this order down the form.
   std::vector<std::pair<double, std::string>> order;
   for (const auto& item : laid.forms[0].items)
-    if (item.name == "组名" || item.name == "部门" || item.name == "小计") order.push_back({item.y, item.name + item.text});
+    if (item.name == "组名" || item.name == "部门" || item.name == "小计")
+      order.push_back({item.y, item.name + item.text});
   std::sort(order.begin(), order.end());
   std::vector<std::string> names;
   for (const auto& o : order) names.push_back(o.second);
@@ -191,8 +192,8 @@ TEST(ReportPagination, PageColumnsSitSideBySideAndThePageFooterSumsThePage) {
       Field = 金额
       Format = #,##0.00
 )";
-  auto report = reporttest::FromText(Template("    RowsPerPage = 3\n    PageColumns = 2\n    PageColumnGap = 1\n", bands) +
-                                     kTotalFooter);
+  auto report = reporttest::FromText(
+      Template("    RowsPerPage = 3\n    PageColumns = 2\n    PageColumnGap = 1\n", bands) + kTotalFooter);
   std::vector<std::pair<std::string, std::string>> rows;
   for (int i = 1; i <= 8; ++i) rows.push_back({"甲", std::to_string(i)});
   const LaidReport laid = Generate(*report, rows);
@@ -287,9 +288,10 @@ TEST(ReportPagination, EmptyReportShowsItsBandsAndBlankRows) {
     StaticBox 签
       Text = 签字
 )";
-  auto report = reporttest::FromText(Template("    RowsPerPage = 6\n    Group 全部\n      Header\n        Height = 1\n"
-                                              "        StaticBox 结转\n          Text = 上年结转\n",
-                                              bands));
+  auto report =
+      reporttest::FromText(Template("    RowsPerPage = 6\n    Group 全部\n      Header\n        Height = 1\n"
+                                    "        StaticBox 结转\n          Text = 上年结转\n",
+                                    bands));
   const LaidReport laid = Generate(*report, {});
   ASSERT_EQ(laid.forms.size(), 1u);
   EXPECT_EQ(laid.forms[0].blankRows, 6);

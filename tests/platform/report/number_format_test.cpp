@@ -25,22 +25,21 @@ TEST_P(ReportNumberFormat, PrintsAsTheFormatSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ReportNumberFormat,
-    ::testing::Values(
-        FormatCase{3, "0", "3"}, FormatCase{2.6, "0", "3"}, FormatCase{0, "0", "0"},
-        FormatCase{12.5, "0.00", "12.50"}, FormatCase{2.345, "0.00", "2.35"}, FormatCase{-2.345, "0.00", "-2.35"},
-        // A zero section "#" prints zero as nothing; other values as the first section.
-        FormatCase{0, "0.00;;#", ""}, FormatCase{0.001, "0.00;;#", ""}, FormatCase{7, "0.00;;#", "7.00"},
-        FormatCase{0, "#,##0.00;;#", ""}, FormatCase{1234567.891, "#,##0.00;;#", "1,234,567.89"},
-        FormatCase{-1234.5, "#,##0.00;;#", "-1,234.50"},
-        FormatCase{0, "#,##0.00", "0.00"}, FormatCase{999.995, "#,##0.00", "1,000.00"},
-        FormatCase{310, "$#,##0.00", "￥310.00"}, FormatCase{-5, "$#,##0.00", "-￥5.00"},
-        FormatCase{-5, "0.00;(0.00)", "(5.00)"},
-        FormatCase{310, "$$", "叁佰壹拾元整"}, FormatCase{0.5, "0.##", "0.5"}));
+    ::testing::Values(FormatCase{3, "0", "3"}, FormatCase{2.6, "0", "3"}, FormatCase{0, "0", "0"},
+                      FormatCase{12.5, "0.00", "12.50"}, FormatCase{2.345, "0.00", "2.35"},
+                      FormatCase{-2.345, "0.00", "-2.35"},
+                      // A zero section "#" prints zero as nothing; other values as the first section.
+                      FormatCase{0, "0.00;;#", ""}, FormatCase{0.001, "0.00;;#", ""}, FormatCase{7, "0.00;;#", "7.00"},
+                      FormatCase{0, "#,##0.00;;#", ""}, FormatCase{1234567.891, "#,##0.00;;#", "1,234,567.89"},
+                      FormatCase{-1234.5, "#,##0.00;;#", "-1,234.50"}, FormatCase{0, "#,##0.00", "0.00"},
+                      FormatCase{999.995, "#,##0.00", "1,000.00"}, FormatCase{310, "$#,##0.00", "￥310.00"},
+                      FormatCase{-5, "$#,##0.00", "-￥5.00"}, FormatCase{-5, "0.00;(0.00)", "(5.00)"},
+                      FormatCase{310, "$$", "叁佰壹拾元整"}, FormatCase{0.5, "0.##", "0.5"}));
 
 TEST(ReportFormatValue, NumbersOnlyWhereTheTypeOrFormatAsksForThem) {
   EXPECT_EQ(FormatValue("1234.5", ValueType::Float, "#,##0.00"), "1,234.50");
-  EXPECT_EQ(FormatValue("", ValueType::Float, "0.00"), "");        // an empty amount cell prints empty
-  EXPECT_EQ(FormatValue("abc", ValueType::Float, "0.00"), "");     // so does a text that is no number
+  EXPECT_EQ(FormatValue("", ValueType::Float, "0.00"), "");     // an empty amount cell prints empty
+  EXPECT_EQ(FormatValue("abc", ValueType::Float, "0.00"), "");  // so does a text that is no number
   EXPECT_EQ(FormatValue("3.7", ValueType::Integer, ""), "4");
   EXPECT_EQ(FormatValue("北京", ValueType::Text, ""), "北京");
   EXPECT_EQ(FormatValue("北京", ValueType::Text, "0.00"), "北京");

@@ -13,7 +13,7 @@ TEST(ReportPaper, SizesFollowTheSharedPaperTable) {
   struct Case {
     const char* name;
     double width, height;
-  } cases[] = {{"B4", 25.0, 35.3}, {"B5", 17.6, 25.0}, {"8K", 29.0, 42.2}, {"32K", 13.0, 18.4},
+  } cases[] = {{"B4", 25.0, 35.3}, {"B5", 17.6, 25.0},        {"8K", 29.0, 42.2},      {"32K", 13.0, 18.4},
                {"C5", 16.2, 22.9}, {"Tabloid", 27.94, 43.18}, {"A4Small", 20.99, 29.7}};
   for (const Case& c : cases) {
     rpt::PrinterSettings p;

@@ -78,7 +78,8 @@ TEST(QtDialogsLanguage, ThePrintDialogAndTheFilePickersReadInChinese) {
     const std::string all = seen->buttons.join('|').toStdString();
     EXPECT_TRUE(seen->buttons.contains(QString::fromUtf8(c.button))) << c.name << ": " << all;
     EXPECT_TRUE(seen->buttons.contains(QStringLiteral("取消"))) << c.name << ": " << all;
-    for (const QString& b : seen->buttons) EXPECT_FALSE(testsupport::HasLatinWord(b)) << c.name << ": " << b.toStdString();
+    for (const QString& b : seen->buttons)
+      EXPECT_FALSE(testsupport::HasLatinWord(b)) << c.name << ": " << b.toStdString();
     EXPECT_FALSE(testsupport::HasLatinWord(seen->title)) << c.name << ": " << seen->title.toStdString();
   }
   EXPECT_TRUE(path.empty()) << "every picker was cancelled";

@@ -1,7 +1,8 @@
 #include "report_fixtures.h"
 
-#include <QFont>
 #include <gtest/gtest.h>
+
+#include <QFont>
 
 namespace reporttest {
 

@@ -86,12 +86,13 @@ TEST(ReportGeneration, AHandlerThatRegeneratesTheSameReportIsRefused) {
 
 TEST(ReportGeneration, AnInitialiseHandlerMayLoadAnotherTemplate) {
   auto report = reporttest::FromText(kList);
-  platform::ReportBindEvents(*report, {[&] { ASSERT_TRUE(platform::LoadReportTemplate(*report, "Report 其他\n  Field 甲\n")); },
-                                       [&] {
-                                         report->AppendRecord();
-                                         EXPECT_TRUE(report->SetFieldValue("甲", "1"));
-                                         report->PostRecord();
-                                       }});
+  platform::ReportBindEvents(*report,
+                             {[&] { ASSERT_TRUE(platform::LoadReportTemplate(*report, "Report 其他\n  Field 甲\n")); },
+                              [&] {
+                                report->AppendRecord();
+                                EXPECT_TRUE(report->SetFieldValue("甲", "1"));
+                                report->PostRecord();
+                              }});
   platform::report::LaidReport laid;
   ASSERT_TRUE(report->Generate(laid));
   EXPECT_EQ(report->Model().name, "其他");

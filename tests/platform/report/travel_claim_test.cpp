@@ -1,13 +1,14 @@
 // The travel claim form: the template under resources/reports filled the way
 // the claim window fills it, laid out, and written to PDF and PNG.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
+#include "platform/fs/file_io.h"
 #include "platform/report/report_api.h"
 #include "platform/report/report_painter.h"
-#include "platform/fs/file_io.h"
 #include "report_fixtures.h"
 #include "support/test_support.h"
 
@@ -16,9 +17,9 @@ namespace {
 using platform::report::LaidReport;
 
 // The parameter names in the order the claim window sets them.
-const char* const kParameterNames[] = {"年", "月", "日", "姓名", "职务", "起年", "部门", "附件数",
+const char* const kParameterNames[] = {"年",   "月",   "日",   "姓名", "职务", "起年", "部门", "附件数",
                                        "起月", "起日", "到年", "到月", "到日", "事由", "预支", "天数"};
-const char* const kFieldNames[] = {"月", "日", "起", "止", "飞机", "住宿", "杂费",
+const char* const kFieldNames[] = {"月",   "日",   "起",   "止",    "飞机",  "住宿",  "杂费",
                                    "天数", "标准", "金额", "天 数", "标 准", "金 额", "小 计"};
 
 struct Claim {
@@ -28,7 +29,8 @@ struct Claim {
 
 Claim EightLegClaim(const std::string& advance) {
   Claim c;
-  c.header = {"2024", "3", "12", "张三", "会计", "2024", "财务部", "2", "3", "5", "2024", "3", "9", "参加培训", advance, "5"};
+  c.header = {"2024", "3", "12",   "张三", "会计", "2024",     "财务部", "2",
+              "3",    "5", "2024", "3",    "9",    "参加培训", advance,  "5"};
   for (int i = 0; i < 8; ++i) {
     // Every leg costs 38.75, so the claim totals 310.00.
     c.rows.push_back({"3", std::to_string(5 + i / 2), "北京", "上海", "20.50", "10", "", "1", i == 0 ? "0" : "8.25",
@@ -48,18 +50,19 @@ platform::ReportHandle TravelReport(const Claim& claim) {
   EXPECT_TRUE(platform::LoadReportTemplate(*report, bytes)) << report->LastError();
   platform::ReportTitle(*report, "Tavrin软件表格打印");
   platform::Report* r = report.get();
-  platform::ReportBindEvents(*report, {[r, &claim] {
-                                         for (size_t i = 0; i < claim.header.size(); ++i)
-                                           EXPECT_TRUE(platform::ReportParameterValue(*r, kParameterNames[i], claim.header[i]));
-                                       },
-                                       [r, &claim] {
-                                         for (const auto& row : claim.rows) {
-                                           platform::ReportAppendRecord(*r);
-                                           for (size_t k = 0; k < row.size(); ++k)
-                                             EXPECT_TRUE(platform::ReportFieldValue(*r, kFieldNames[k], row[k]));
-                                           platform::ReportPostRecord(*r);
-                                         }
-                                       }});
+  platform::ReportBindEvents(*report,
+                             {[r, &claim] {
+                                for (size_t i = 0; i < claim.header.size(); ++i)
+                                  EXPECT_TRUE(platform::ReportParameterValue(*r, kParameterNames[i], claim.header[i]));
+                              },
+                              [r, &claim] {
+                                for (const auto& row : claim.rows) {
+                                  platform::ReportAppendRecord(*r);
+                                  for (size_t k = 0; k < row.size(); ++k)
+                                    EXPECT_TRUE(platform::ReportFieldValue(*r, kFieldNames[k], row[k]));
+                                  platform::ReportPostRecord(*r);
+                                }
+                              }});
   return report;
 }
 

@@ -13,8 +13,11 @@ using tabletest::TableDb;
 
 namespace {
 
-const std::vector<Line> kLines = {{2026, 1, 3, "张", 30}, {2026, 1, 1, "李", 10}, {2026, 2, 2, "王", 20},
-                                  {2026, 2, 1, "赵", 40}, {2025, 12, 9, "钱", 50}};
+const std::vector<Line> kLines = {{2026, 1, 3, "张", 30},
+                                  {2026, 1, 1, "李", 10},
+                                  {2026, 2, 2, "王", 20},
+                                  {2026, 2, 1, "赵", 40},
+                                  {2025, 12, 9, "钱", 50}};
 
 std::vector<std::string> Summaries(TableHandle h) {
   std::vector<std::string> out;
@@ -125,7 +128,8 @@ TEST_F(TableDb, AppendFromMatchesFieldsByName) {
   TableHandle dst = TableOpen(Path("dst.edb"));
   ASSERT_TRUE(TableAppendRecord(dst, {Value("原有")}));
   std::size_t appended = 0;
-  ASSERT_TRUE(TableAppendFrom(dst, src, [](const Record& r) { return r.Num("月") <= 2; }, &appended))
+  ASSERT_TRUE(TableAppendFrom(
+      dst, src, [](const Record& r) { return r.Num("月") <= 2; }, &appended))
       << TableLastError();
   EXPECT_EQ(appended, 4u);
   EXPECT_EQ(TableRecordCount(dst), 5u);
@@ -242,7 +246,8 @@ TEST_F(TableDb, ACopyOfWholeBlocksKeepsEveryRecordOnce) {
   for (int i = 0; i < 2000; ++i)
     lines.push_back({i < 300 ? 2025 : 2026, i % 12 + 1, i + 1, "行" + std::to_string(i % 7), double(i)});
   TableHandle h = OpenLines("src.edb", lines, "口令");
-  for (std::size_t r : {5, 600}) ASSERT_TRUE(TableGoTo(h, r) && TableWriteField(h, "备注", Value("备注" + std::to_string(r))));
+  for (std::size_t r : {5, 600})
+    ASSERT_TRUE(TableGoTo(h, r) && TableWriteField(h, "备注", Value("备注" + std::to_string(r))));
   ASSERT_TRUE(TableClose(h));
   h = TableOpen(Path("src.edb"), "口令");
   ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.Num("借方金额") >= 800 && r.Num("借方金额") < 810; }));

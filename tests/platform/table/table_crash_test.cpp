@@ -86,9 +86,8 @@ TEST_F(TableDb, KilledKeyedCopyKeepsItsNoteWithItsRecords) {
     ASSERT_TRUE(TableDeleteWhere(h, [](const Record& r) { return r.NumAt(3) > 0; }));
     ASSERT_TRUE(TablePurge(h));
     ASSERT_TRUE(TableClose(h));
-    const int completed = tabletest::KillAtRandomPoint(random, [&](int done) {
-      CrashTestCopyForever(Path("source.edb"), Path("copy.edb"), done);
-    });
+    const int completed = tabletest::KillAtRandomPoint(
+        random, [&](int done) { CrashTestCopyForever(Path("source.edb"), Path("copy.edb"), done); });
     ASSERT_GE(completed, 1);
     h = TableOpen(Path("copy.edb"), kCrashPassword);
     ASSERT_NE(h, 0) << TableLastError();

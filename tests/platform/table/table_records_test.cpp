@@ -17,7 +17,7 @@ Condition EvenNumber() {
   return [](const Record& r) { return static_cast<int>(r.Num("号")) % 2 == 0; };
 }
 
-const std::vector<Line> kSix = {{2026, 1, 1, "甲", 10},  {2026, 1, 2, "乙", 20}, {2026, 1, 3, "丙", 30},
+const std::vector<Line> kSix = {{2026, 1, 1, "甲", 10}, {2026, 1, 2, "乙", 20}, {2026, 1, 3, "丙", 30},
                                 {2026, 2, 4, "丁", 40}, {2026, 2, 5, "戊", 50}, {2026, 2, 6, "己", 60}};
 
 }  // namespace
@@ -39,8 +39,8 @@ TEST_F(TableDb, NavigationWalksRecordsInAppendOrder) {
     bool ok;
     std::size_t to;
   };
-  for (const Move& m : std::vector<Move>{{1, 1, true, 2}, {1, 5, true, 6}, {6, 1, false, 7}, {3, -2, true, 1},
-                                         {2, -5, false, 1}, {6, 0, true, 6}}) {
+  for (const Move& m : std::vector<Move>{
+           {1, 1, true, 2}, {1, 5, true, 6}, {6, 1, false, 7}, {3, -2, true, 1}, {2, -5, false, 1}, {6, 0, true, 6}}) {
     ASSERT_TRUE(TableGoTo(h, m.from));
     EXPECT_EQ(TableSkip(h, m.by), m.ok) << m.from << " by " << m.by;
     EXPECT_EQ(TableRecordNumber(h), m.to) << m.from << " by " << m.by;
@@ -296,8 +296,8 @@ TEST_F(TableDb, WritesToTheCurrentRecord) {
 
   // Every record that meets a condition.
   std::size_t changed = 0;
-  ASSERT_TRUE(TableSetFieldsWhere(h, [](const Record& r) { return r.Num("月") == 2; }, {{"摘要", Value("二月")}},
-                                  &changed));
+  ASSERT_TRUE(TableSetFieldsWhere(
+      h, [](const Record& r) { return r.Num("月") == 2; }, {{"摘要", Value("二月")}}, &changed));
   EXPECT_EQ(changed, 3u);
   EXPECT_EQ(tabletest::CountOf(h, [](const Record& r) { return r.Text("摘要") == "二月"; }), 3u);
   EXPECT_FALSE(TableSetFieldsWhere(h, {}, {{"号", Value("x")}}));

@@ -47,7 +47,8 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
       if (g == 0) g = static_cast<int>(TableReadNumber(h, "号")) + 1;
       if (rewrite && std::string(name) == kRewritten) TableSetPassword(h, PasswordOf(name, g, rewrite));
       TableSetFieldsWhere(h, {}, {{"号", Value(g)}, {"备注", Value(TransactionMemoOf(g))}});
-      TableAppendRecord(h, {Value(2026), Value(1), Value(g), Value("追加"), Value(1.0), Value(true), Value(TransactionMemoOf(g))});
+      TableAppendRecord(
+          h, {Value(2026), Value(1), Value(g), Value("追加"), Value(1.0), Value(true), Value(TransactionMemoOf(g))});
       TableClose(h);
     }
     if (!TableCommit()) _exit(4);

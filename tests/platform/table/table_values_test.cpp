@@ -12,10 +12,10 @@ using tabletest::TableDb;
 namespace {
 
 std::vector<FieldDef> AllTypes() {
-  return {{"字节", FieldType::Byte, 0},     {"短整", FieldType::Short, 0},   {"整数", FieldType::Integer, 0},
-          {"长整", FieldType::Long, 0},     {"单精", FieldType::Float, 0},   {"双精", FieldType::Double, 0},
-          {"逻辑", FieldType::Logical, 0},  {"日期", FieldType::DateTime, 0}, {"名称", FieldType::Text, 10},
-          {"图片", FieldType::ByteSet, 0},  {"说明", FieldType::Memo, 0}};
+  return {{"字节", FieldType::Byte, 0},    {"短整", FieldType::Short, 0},    {"整数", FieldType::Integer, 0},
+          {"长整", FieldType::Long, 0},    {"单精", FieldType::Float, 0},    {"双精", FieldType::Double, 0},
+          {"逻辑", FieldType::Logical, 0}, {"日期", FieldType::DateTime, 0}, {"名称", FieldType::Text, 10},
+          {"图片", FieldType::ByteSet, 0}, {"说明", FieldType::Memo, 0}};
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ TEST_F(TableDb, EachTypeStoresAndReadsBack) {
            {"整数", Value(" 42 "), Value(42), "42"},
            {"整数", Value(""), Value(0), "0"},
            {"长整", Value(std::int64_t{9007199254740993}), Value(std::int64_t{9007199254740993}),
-            "9007199254740993"},  // beyond a double's exact range
-           {"单精", Value(0.1), Value(0.1), "0.1"},  // single precision, read in its short form
+            "9007199254740993"},                                        // beyond a double's exact range
+           {"单精", Value(0.1), Value(0.1), "0.1"},                     // single precision, read in its short form
            {"单精", Value(1234567.89), Value(1234567.9), "1234567.9"},  // about 7 digits
            {"双精", Value(1234567.89), Value(1234567.89), "1234567.89"},
            {"双精", Value(-3.0), Value(-3.0), "-3"},  // whole values print without decimals
@@ -53,7 +53,7 @@ TEST_F(TableDb, EachTypeStoresAndReadsBack) {
            {"日期", Value(when), Value(when), "2026-03-05 08:05:09"},
            {"日期", Value("2024年3月5日"), Value(MakeDateTime(2024, 3, 5)), "2024-03-05 00:00:00"},
            {"日期", Value(""), Value(DateTime{}), ""},
-           {"名称", Value("真 "), Value("真 "), "真 "},  // trailing blanks are kept
+           {"名称", Value("真 "), Value("真 "), "真 "},                       // trailing blanks are kept
            {"名称", Value("五个汉字啊"), Value("五个汉字啊"), "五个汉字啊"},  // exactly 10 GBK bytes
            {"名称", Value(12.5), Value("12.5"), "12.5"},
            {"图片", Value(bytes), Value(bytes), bytes},
@@ -82,9 +82,9 @@ TEST_F(TableDb, ValuesThatDoNotFitAreRefusedAndChangeNothing) {
     FieldValue value;
   };
   for (const Case& c : std::vector<Case>{
-           {"名称", Value("六个汉字不行")},        // 12 GBK bytes in a 10-byte field
-           {"名称", Value("ABCDEFGHIJK")},         // 11 bytes
-           {"名称", Value("五个汉字啊a")},         // 10 bytes of Chinese + 1
+           {"名称", Value("六个汉字不行")},  // 12 GBK bytes in a 10-byte field
+           {"名称", Value("ABCDEFGHIJK")},   // 11 bytes
+           {"名称", Value("五个汉字啊a")},   // 10 bytes of Chinese + 1
            {"名称", Value(std::string("a\0b", 3))},
            {"字节", Value(256)},
            {"短整", Value(40000)},
@@ -157,8 +157,8 @@ TEST_F(TableDb, BadDeclarationsAreRefused) {
 TEST_F(TableDb, RawReadsGiveTheStoredBytes) {
   ASSERT_TRUE(TableCreate(Path("v.edb"), AllTypes()));
   TableHandle h = TableOpen(Path("v.edb"));
-  ASSERT_TRUE(TableAppendRecord(h, {Value(7), Value(-2), Value(0x01020304), NoValue(), NoValue(), NoValue(), Value(true),
-                                    NoValue(), Value("标题"), Value(std::string("\x01\x00\x02", 3))}));
+  ASSERT_TRUE(TableAppendRecord(h, {Value(7), Value(-2), Value(0x01020304), NoValue(), NoValue(), NoValue(),
+                                    Value(true), NoValue(), Value("标题"), Value(std::string("\x01\x00\x02", 3))}));
   struct Case {
     FieldRef field;
     std::string bytes;

@@ -116,5 +116,6 @@ TEST(DateTime, SerialSecondsRoundTrip) {
   }
   EXPECT_EQ(platform::ToSerialSeconds(MakeDateTime(2024, 3, 2)) - platform::ToSerialSeconds(MakeDateTime(2024, 2, 28)),
             3 * 86400);
-  EXPECT_TRUE(platform::FromSerialSeconds(platform::ToSerialSeconds(MakeDateTime(9999, 12, 31, 23, 59, 59)) + 1).IsEmpty());
+  EXPECT_TRUE(
+      platform::FromSerialSeconds(platform::ToSerialSeconds(MakeDateTime(9999, 12, 31, 23, 59, 59)) + 1).IsEmpty());
 }

@@ -99,10 +99,9 @@ TEST(NumberText, ToNumberReadsTheLeadingNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"12.5", 12.5},   {"  -3", -3},   {"+7", 7},     {"12.5元", 12.5}, {".5", 0.5},
-      {"5.", 5},        {"1e3", 1000},  {"2E-2", 0.02}, {"3e", 3},       {"3e+", 3},
-      {"", 0},          {"abc", 0},     {"-", 0},      {".", 0},        {"元12", 0},
-      {"1,234", 1},     {"1e999", 0},
+      {"12.5", 12.5}, {"  -3", -3},   {"+7", 7},   {"12.5元", 12.5}, {".5", 0.5},  {"5.", 5},
+      {"1e3", 1000},  {"2E-2", 0.02}, {"3e", 3},   {"3e+", 3},       {"", 0},      {"abc", 0},
+      {"-", 0},       {".", 0},       {"元12", 0}, {"1,234", 1},     {"1e999", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(platform::ToNumber(c.text), c.value) << c.text;
 }
@@ -113,11 +112,24 @@ TEST(NumberText, CheckedParsingRefusesAnythingButAWholeNumberInRange) {
     bool ok;
     std::int64_t value;
   } ints[] = {
-      {"42", true, 42},      {"-7", true, -7},     {"+3", true, 3},       {"0", true, 0},
-      {"1000", true, 1000},  {"1001", false, 0},   {"-1001", false, 0},   {"", false, 0},
-      {"-", false, 0},       {"+", false, 0},      {"+-3", false, 0},     {" 3", false, 0},
-      {"3 ", false, 0},      {"3x", false, 0},     {"1.5", false, 0},     {"1e3", false, 0},
-      {"0x10", false, 0},    {"9999999999999999999", false, 0},
+      {"42", true, 42},
+      {"-7", true, -7},
+      {"+3", true, 3},
+      {"0", true, 0},
+      {"1000", true, 1000},
+      {"1001", false, 0},
+      {"-1001", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"+-3", false, 0},
+      {" 3", false, 0},
+      {"3 ", false, 0},
+      {"3x", false, 0},
+      {"1.5", false, 0},
+      {"1e3", false, 0},
+      {"0x10", false, 0},
+      {"9999999999999999999", false, 0},
       {"-99999999999999999999999999", false, 0},
   };
   for (const IntCase& c : ints) {
@@ -139,10 +151,9 @@ TEST(NumberText, CheckedParsingRefusesAnythingButAWholeNumberInRange) {
     bool ok;
     double value;
   } decimals[] = {
-      {"2.5", true, 2.5},   {"-.5", true, -0.5},  {"+1e2", true, 100},  {"5.", true, 5},
-      {"100", true, 100},   {"100.01", false, 0}, {"1e999", false, 0},  {"inf", false, 0},
-      {"nan", false, 0},    {"0x1p3", false, 0},  {"1,5", false, 0},    {"", false, 0},
-      {".", false, 0},      {"1e", false, 0},     {" 1", false, 0},
+      {"2.5", true, 2.5},   {"-.5", true, -0.5}, {"+1e2", true, 100}, {"5.", true, 5},   {"100", true, 100},
+      {"100.01", false, 0}, {"1e999", false, 0}, {"inf", false, 0},   {"nan", false, 0}, {"0x1p3", false, 0},
+      {"1,5", false, 0},    {"", false, 0},      {".", false, 0},     {"1e", false, 0},  {" 1", false, 0},
   };
   for (const DecimalCase& c : decimals) {
     double v = 7;
@@ -208,9 +219,8 @@ TEST(NumberText, RoundNumberRoundsDecimalHalvesAwayFromZero) {
     int places;
     double rounded;
   } cases[] = {
-      {2.675, 2, 2.68},   {1.005, 2, 1.01},  {-2.675, 2, -2.68}, {0.5, 0, 1},
-      {-0.5, 0, -1},      {2.5, 0, 3},       {99.8000001, 2, 99.8}, {-0.001, 2, 0},
-      {1234.5678, 1, 1234.6}, {7, 3, 7},
+      {2.675, 2, 2.68},      {1.005, 2, 1.01}, {-2.675, 2, -2.68},     {0.5, 0, 1}, {-0.5, 0, -1}, {2.5, 0, 3},
+      {99.8000001, 2, 99.8}, {-0.001, 2, 0},   {1234.5678, 1, 1234.6}, {7, 3, 7},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(platform::RoundNumber(c.value, c.places), c.rounded) << c.value << " " << c.places;

@@ -121,9 +121,9 @@ LRESULT PaintGreen(HWND h, UINT m, WPARAM w, LPARAM l) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
   QPainter p(DCImage(dc));
-  p.fillRect(QRect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                   ps.rcPaint.bottom - ps.rcPaint.top),
-             QColor(0, 255, 0));
+  p.fillRect(
+      QRect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top),
+      QColor(0, 255, 0));
   p.end();
   EndPaint(h, &ps);
   return 0;
@@ -226,8 +226,8 @@ TEST(WindowDrawing, RoundRectRegionHasExclusiveEdgesAndCutCorners) {
   struct Probe {
     int x, y;
     bool inside;
-  } probes[] = {{10, 0, true}, {0, 5, true}, {20, 5, true}, {21, 5, false}, {10, 11, false},
-                {0, 0, false}, {20, 10, false}, {0, 1, false}, {1, 1, true}, {4, 4, true}};
+  } probes[] = {{10, 0, true}, {0, 5, true},    {20, 5, true}, {21, 5, false}, {10, 11, false},
+                {0, 0, false}, {20, 10, false}, {0, 1, false}, {1, 1, true},   {4, 4, true}};
   for (const Probe& p : probes) EXPECT_EQ(PtInRegion(rgn, p.x, p.y) != FALSE, p.inside) << p.x << "," << p.y;
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 21, 11);
   EXPECT_EQ(SetWindowRgn(hwnd, rgn, TRUE), 1);

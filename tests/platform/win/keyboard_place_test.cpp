@@ -1,5 +1,7 @@
 // Previews and modal dialogs take the keyboard when they show and give it back
 // to the window and widget that had it when they go.
+#include "platform/win/keyboard_place.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +10,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <functional>
-
-#include "platform/win/keyboard_place.h"
 
 namespace {
 

@@ -36,10 +36,11 @@ TEST_F(WindowMessages, PressMoveReleaseAndDoubleClickGiveWin32Order) {
     Release(widget(), Qt::LeftButton, QPoint(15, 25));
     DoubleClick(widget(), Qt::LeftButton, QPoint(15, 25));
     Release(widget(), Qt::LeftButton, QPoint(15, 25));
-    std::vector<Message> expected = {
-        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)}, {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 25)},
-        {WM_LBUTTONUP, 0, MAKELPARAM(15, 25)},           {c.secondDown, MK_LBUTTON, MAKELPARAM(15, 25)},
-        {WM_LBUTTONUP, 0, MAKELPARAM(15, 25)}};
+    std::vector<Message> expected = {{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
+                                     {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 25)},
+                                     {WM_LBUTTONUP, 0, MAKELPARAM(15, 25)},
+                                     {c.secondDown, MK_LBUTTON, MAKELPARAM(15, 25)},
+                                     {WM_LBUTTONUP, 0, MAKELPARAM(15, 25)}};
     EXPECT_EQ(Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE}), expected)
         << "class with CS_DBLCLKS: " << c.classHasDoubleClicks;
     DestroyWindow(hwnd);
@@ -59,10 +60,10 @@ TEST_F(WindowMessages, RightButtonAndModifierFlagsAndNegativeCoordinates) {
 
 TEST_F(WindowMessages, WheelGivesOneMessagePerNotchInScreenCoordinates) {
   hwnd = MakeWindow();
-  Wheel(widget(), 240);                      // two notches at once
-  Wheel(widget(), 40);                       // a third of a notch on a fine device...
+  Wheel(widget(), 240);  // two notches at once
+  Wheel(widget(), 40);   // a third of a notch on a fine device...
   Wheel(widget(), 40);
-  Wheel(widget(), 40);                       // ...adds up to one
+  Wheel(widget(), 40);  // ...adds up to one
   Wheel(widget(), -120);
   std::vector<Message> wheel = Only({WM_MOUSEWHEEL});
   ASSERT_EQ(wheel.size(), 4u);
@@ -116,10 +117,17 @@ TEST_F(WindowMessages, KeysGiveVirtualKeysAndCharacters) {
       {"letter", Qt::Key_A, "a", {}, {{WM_KEYDOWN, 'A', downA}, {WM_CHAR, 'a', 1}}},
       {"tab reaches the window", Qt::Key_Tab, "\t", {}, {{WM_KEYDOWN, VK_TAB, MAKELPARAM(1, VK_TAB)}, {WM_CHAR, 9, 1}}},
       {"return", Qt::Key_Return, "\r", {}, {{WM_KEYDOWN, VK_RETURN, MAKELPARAM(1, VK_RETURN)}, {WM_CHAR, 13, 1}}},
-      {"ctrl+c without text", Qt::Key_C, "", Qt::ControlModifier, {{WM_KEYDOWN, 'C', MAKELPARAM(1, 'C')}, {WM_CHAR, 3, 1}}},
+      {"ctrl+c without text",
+       Qt::Key_C,
+       "",
+       Qt::ControlModifier,
+       {{WM_KEYDOWN, 'C', MAKELPARAM(1, 'C')}, {WM_CHAR, 3, 1}}},
       {"arrow has no character", Qt::Key_Left, "", {}, {{WM_KEYDOWN, VK_LEFT, MAKELPARAM(1, VK_LEFT)}}},
       {"delete has no character", Qt::Key_Delete, "\x7f", {}, {{WM_KEYDOWN, VK_DELETE, MAKELPARAM(1, VK_DELETE)}}},
-      {"alt+letter is a system key", Qt::Key_F, "f", Qt::AltModifier,
+      {"alt+letter is a system key",
+       Qt::Key_F,
+       "f",
+       Qt::AltModifier,
        {{WM_SYSKEYDOWN, 'F', MAKELPARAM(1, 'F' | 0x2000)}, {WM_SYSCHAR, 'f', 1}}},
   };
   hwnd = MakeWindow();

@@ -35,6 +35,7 @@ void Release(QWidget* w, Qt::MouseButton button, QPoint pos, Qt::KeyboardModifie
 void DoubleClick(QWidget* w, Qt::MouseButton button, QPoint pos);
 void Move(QWidget* w, QPoint pos, Qt::MouseButtons buttons);
 void Wheel(QWidget* w, int angleDelta, QPoint pos = QPoint(5, 5));
-void Key(QWidget* w, bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods = {}, bool autoRepeat = false);
+void Key(QWidget* w, bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods = {},
+         bool autoRepeat = false);
 
 }  // namespace wintest

@@ -94,9 +94,9 @@ TEST_F(WindowProcedures, MessagesPostedByAWorkerThreadRunInTheGuiThread) {
   hwnd = MakeWindow();
   static std::thread::id ranOn;
   SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == 0x2805) ranOn = std::this_thread::get_id();
-    return DefWindowProc(h, m, w, l);
-  }));
+                     if (m == 0x2805) ranOn = std::this_thread::get_id();
+                     return DefWindowProc(h, m, w, l);
+                   }));
   std::thread worker([h = hwnd] { PostMessage(h, 0x2805, 1, 2); });
   worker.join();
   QCoreApplication::processEvents();
@@ -255,7 +255,8 @@ TEST_F(WindowProcedures, AProcedureThatKeepsTheWholeWindowAsClientDrawsItsOwnFra
   form.resize(120, 80);
   HWND h = WindowFromWidget(&form);
   EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
-  WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WholeWindowIsClient)));
+  WNDPROC old =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WholeWindowIsClient)));
   EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_CAPTION) << "the style keeps its caption bit";
   SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));

@@ -5,6 +5,7 @@
 // new size and lays its drawn controls out again (the close button stays at the right
 // edge), and the windows it owns (科目设置's editor, 财务单据 over the main window) stay above
 // it in sight. Screenshots into build/test-output/e2e.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -369,6 +370,114 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
     ASSERT_NE(restoreFace, maximiseFace) << "the button draws one face maximised and restored";
     EXPECT_EQ(byTheManager, restoreFace) << "maximised by the manager, it shows "
                                          << (byTheManager == maximiseFace ? "the maximise face" : "another face");
+  });
+}
+
+// The manager's maximise and restore (a task bar's request, as wmctrl -b sends it; xfwm4's
+// Alt+F10) are the user's choice as much as the drawn buttons': a click on the main window, its
+// task-bar entry or Alt+Tab brings the waiting window to the front in the state the manager
+// left it in, drawn with that state's face, with the keyboard, the windows it owns above it.
+// Every way of changing, both ways round, every way back.
+TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
+  if (!Manager()) GTEST_SKIP() << "the maximise of a window manager";
+  const Captioned& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  WithWindowOpen(c, [&](QWidget* window) {
+    QWidget* mainWindow = MainWidget();
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
+    if (FillsWorkArea(x, window)) {
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+          << "the restore button left the window as it opened, maximised";
+    }
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
+    const std::optional<e2e::TopWindow> restored = OnScreen(window);
+    ASSERT_TRUE(restored);
+    // The faces its own buttons draw, to judge the screen by.
+    const QImage maximiseFace = MaximiseFace(window);
+    ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling));
+    const QImage restoreFace = MaximiseFace(window);
+    ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling));
+    ASSERT_NE(maximiseFace, restoreFace) << "the button draws one face maximised and restored";
+
+    const auto family = [&] {
+      std::vector<QWidget*> windows{window};
+      for (QWidget* owned : e2e::OwnedShown(window)) windows.push_back(owned);
+      return windows;
+    };
+    const auto keyboardInFamily = [&] {
+      const std::vector<QWidget*> windows = family();
+      return std::any_of(windows.begin(), windows.end(), [&](const QWidget* w) { return e2e::KeyboardIn(x, w); });
+    };
+    // In the state the manager left it, in front of the main window with the keyboard.
+    const auto inState = [&](bool maximised) {
+      if (!e2e::MappedAbove(x, window, mainWindow) || !keyboardInFamily() || !LaidOutForItsSize(window)) return false;
+      if (maximised) return FillsWorkArea(x, window) && MaximisedForTheManager(x, window);
+      const std::optional<e2e::TopWindow> now = OnScreen(window);
+      return now && now->x == restored->x && now->y == restored->y && now->width == restored->width &&
+             now->height == restored->height && !MaximisedForTheManager(x, window);
+    };
+    const auto checkInState = [&](bool maximised, const std::string& when) {
+      EXPECT_TRUE(BecomesTrue([&] { return inState(maximised); }, kSettling))
+          << when << ": not " << (maximised ? "maximised" : "restored at its place")
+          << " in front with the keyboard; its states: " << testing::PrintToString(x.NetStates(window->winId()));
+      platform::forms::Delay(300);  // a state put back by the program comes a moment later
+      EXPECT_TRUE(inState(maximised)) << when << ": it changed its state by itself";
+      EXPECT_EQ(MaximiseFace(window), maximised ? restoreFace : maximiseFace)
+          << when << ": the face of its maximise button is not the one of its state";
+      CheckOwnedInSight(window, when);
+    };
+
+    struct Change {
+      const char* name;
+      bool applies;
+      std::function<void(bool maximise)> act;
+    };
+    const std::vector<Change> changes{
+        {"a task bar's request", true, [&](bool maximise) { x.MaximiseAsTaskBar(window->winId(), maximise); }},
+        // The manager's shortcut acts on the window with the keyboard: only where it holds it.
+        {"xfwm4's Alt+F10", x.WindowManagerName() == "Xfwm4" && e2e::OwnedShown(window).empty(),
+         [&](bool) { x.AltKey(XK_F10); }},
+    };
+    struct WayBack {
+      const char* name;
+      std::function<bool()> act;  // false: no way there (a maximised window covers the main window)
+    };
+    const std::vector<WayBack> waysBack{
+        {"a click on the main window",
+         [&] {
+           const QRect shown = window->frameGeometry().adjusted(-8, -8, 8, 8);
+           if (shown.left() < 40) return false;
+           const QPoint at(shown.left() / 2, shown.center().y());
+           x.Click(at.x(), at.y());
+           return true;
+         }},
+        {"the main window's task-bar entry",
+         [&] {
+           x.ActivateAsTaskBar(mainWindow->winId());
+           return true;
+         }},
+        {"Alt+Tab",
+         [&] {
+           x.AltKey(XK_Tab);
+           return true;
+         }},
+    };
+    for (const Change& change : changes) {
+      if (!change.applies) continue;
+      for (const bool maximise : {true, false}) {
+        const std::string changed = std::string(maximise ? "maximised" : "restored") + " by " + change.name;
+        SCOPED_TRACE(changed);
+        ASSERT_TRUE(BecomesTrue([&] { return keyboardInFamily() && LaidOutForItsSize(window); }, kSettling));
+        change.act(maximise);
+        checkInState(maximise, changed);
+        SaveScreen("caption_" + std::string(c.name) + "_" + (maximise ? "maximised" : "restored") + "_by_the_manager");
+        for (const WayBack& back : waysBack)
+          if (back.act()) checkInState(maximise, changed + ", then " + back.name);
+      }
+    }
   });
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -282,6 +283,50 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
   });
   ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
   EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
+}
+
+// 科目设置 opens with 一级科目编辑 beside it, and the work begins in the editor: "9999" typed as
+// soon as the two are on the screen shows in its 编号 box, three openings in a row.
+TEST_F(OwnedWindows, TheAccountEditorTakesWhatIsTypedAsTheChartOpens) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
+  const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
+    if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+    ModalAnswer a;
+    a.text = "科目设置";
+    return a;
+  });
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    bool driven = false;
+    driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chart) {
+      driven = true;
+      Form* editor = nullptr;
+      ASSERT_TRUE(BecomesTrue(
+          [&] {
+            editor = OpenedWindow(accounts::kAccountEditorFormName);
+            return editor && StackPlace(editor->Window()) >= 0 && StackPlace(chart.Window()) >= 0 &&
+                   (KeyboardIn(chart.Window()) || KeyboardIn(editor->Window()));
+          },
+          10000))
+          << "科目设置 and its editor did not come on the screen with the keyboard";
+      QWidget* box = editor->Control("编号框");
+      ASSERT_NE(box, nullptr);
+      const QImage before = e2e::ScreenPixelsOf(box, box->rect());
+      x.Type("9999");
+      EXPECT_TRUE(BecomesTrue([&] { return editor->Text("编号框") == "9999"; }))
+          << "the keys went elsewhere; the editor's box holds \"" << editor->Text("编号框") << "\"";
+      EXPECT_TRUE(BecomesTrue([&] { return e2e::ScreenPixelsOf(box, box->rect()) != before; }))
+          << "the box shows nothing typed";
+      SaveScreen("owned_account_editor_typed_" + std::to_string(opening));
+      editor->SetText("编号框", "");  // nothing typed left to ask about at the close
+    });
+    ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
+    ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
+    ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(accounts::kAccountChartFormName) == nullptr; }))
+        << "科目设置 did not close";
+    ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }, 10000)) << "the main window lost the keyboard";
+  }
 }
 
 // Each window takes the keyboard from the main window when it opens and gives it back

@@ -33,6 +33,7 @@
 #include "ledgers/general_ledger_window.h"
 #include "operators/login_window.h"
 #include "payroll/payroll_window.h"
+#include "personnel/roster_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -51,6 +52,7 @@
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
 #include "uikit/message_box.h"
+#include "vouchers/summary_window.h"
 #include "vouchers/voucher_window.h"
 
 namespace {
@@ -177,17 +179,17 @@ void PrintTo(const WaitingWindow& waiting, std::ostream* out) { *out << waiting.
 
 class AWaitingWindowMinimised : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {};
 
-INSTANTIATE_TEST_SUITE_P(Windows, AWaitingWindowMinimised,
-                         testing::Values(WaitingWindow{"Vouchers", vouchers::kVoucherWindowName, true, 1},
-                                         WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
-                                         WaitingWindow{"Statements", statements::kStatementWindowName, false, 4},
-                                         WaitingWindow{"AccountChart", accounts::kAccountChartFormName, false, 7,
-                                                       "科目设置", accounts::kAccountEditorFormName},
-                                         WaitingWindow{"AuxiliaryReports", statements::kAuxiliaryReportsWindowName,
-                                                       false, 5, nullptr, nullptr, true}),
-                         [](const testing::TestParamInfo<WaitingWindow>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, AWaitingWindowMinimised,
+    testing::Values(WaitingWindow{"Vouchers", vouchers::kVoucherWindowName, true, 1},
+                    WaitingWindow{"GeneralLedger", ledgers::kGeneralLedgerWindowName, false, 1},
+                    WaitingWindow{"Statements", statements::kStatementWindowName, false, 4},
+                    WaitingWindow{"AccountChart", accounts::kAccountChartFormName, false, 7, "科目设置",
+                                  accounts::kAccountEditorFormName},
+                    WaitingWindow{"AuxiliaryReports", statements::kAuxiliaryReportsWindowName, false, 5, nullptr,
+                                  nullptr, true},
+                    WaitingWindow{"AccountSummary", vouchers::kSummaryWindowName, false, 8, nullptr, nullptr, true}),
+    [](const testing::TestParamInfo<WaitingWindow>& info) { return std::string(info.param.name); });
 
 // Its minimise (the drawn button, or the manager's as a task bar asks it for a window in the
 // manager's frame) takes the program down together: under a window manager every window
@@ -233,7 +235,9 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
     // The windows a task-bar click brings back, one each round.
     std::vector<QWidget*> entries{mainWindow, window};
     if (companion) entries.push_back(companion);
-    for (int round = 1; round <= 3; ++round) {
+    // A task bar's minimise comes from outside, in a race with the manager's own steps: five tries.
+    const int rounds = waiting.framed ? 5 : 3;
+    for (int round = 1; round <= rounds; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
       if (waiting.framed) {
@@ -412,6 +416,56 @@ TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
   });
   ClickDrawnOnScreen(mainWindow, main->Link(waiting.position));
   EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
+}
+
+// 花名册 restored behind the main window and 总分类账 waiting over it; 总分类账 minimised from its
+// task-bar entry takes the three down, and 花名册's entry brings them back, 花名册 (the window
+// asked for) above the main window and 总分类账 on top with the keyboard.
+TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
+  if (!Manager()) GTEST_SKIP() << "task-bar entries";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
+  ClickDrawnOnScreen(mainWindow, main->Tile(4));  // 人事档案
+  Form* rosterForm = nullptr;
+  ASSERT_TRUE(BecomesTrue(
+      [&] { return (rosterForm = platform::forms::FindForm(personnel::kRosterCaption)) != nullptr; }, 10000))
+      << "花名册 did not open";
+  QWidget* roster = rosterForm->Window();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster); }, kSettling))
+      << "花名册 opened without the keyboard";
+  ASSERT_TRUE(e2e::SettlesOnScreen(x, roster));
+  if (FillsWorkArea(x, roster)) {
+    ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(roster, uikit::CaptionMaximize));
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, roster); }, kSettling)) << "its restore left it maximised";
+  }
+  x.ActivateAsTaskBar(mainWindow->winId());
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && MappedAbove(x, mainWindow, roster); }))
+      << "the main window did not come in front of 花名册";
+
+  bool driven = false;
+  driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }, kSettling))
+        << "总分类账 opened out of sight or without the keyboard";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    x.MinimiseAsTaskBar(window->winId());
+    EXPECT_TRUE(BecomesTrue([&] {
+      return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow) && MinimisedOnScreen(roster);
+    })) << "the three did not go down together";
+    SaveScreen("desk_asked_for_down");
+    x.ActivateAsTaskBar(roster->winId());
+    EXPECT_TRUE(BecomesTrue(
+        [&] {
+          return UpWithTheKeyboard(window) && MappedAbove(x, window, roster) && MappedAbove(x, roster, mainWindow);
+        },
+        kSettling))
+        << "not back as main window < 花名册 < 总分类账";
+    SaveScreen("desk_asked_for_back");
+  });
+  ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
+  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";
 }
 
 // Every sign-in typed in the login window. 锁定 and a sign-in after the main window was

@@ -47,6 +47,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -702,13 +703,36 @@ class HandSweep : public e2e::ScreenProgramTest {
       ADD_FAILURE() << "window " << name << " " << when << ": " << fault;
   }
 
-  // Tab from the control the window opened with visits every enabled control once and
-  // comes back to it.
+  // The window it showed beside itself as it opened (科目设置's editor), where the work begins.
+  static QWidget* CompanionShown(const Form& form) {
+    for (Form* other : platform::forms::OpenForms()) {
+      QWidget* companion = other->Window();
+      if (other != &form && companion->isVisible() && platform::win::BelongsTo(companion, form.Window()))
+        return companion;
+    }
+    return nullptr;
+  }
+
+  // The window takes the keyboard as it opens, or the window it showed beside itself does;
+  // then, from the control it holds (after a click on the window's blank top where the window
+  // beside it has the keyboard), Tab visits every enabled control once and comes back to it.
   void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
-      ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)";
+    const QPointer<QWidget> companion = CompanionShown(form);
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window) || (companion && e2e::KeyboardIn(x, companion)); },
+                     10000)) {
+      const QWindow* focus = QGuiApplication::focusWindow();
+      ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)"
+                    << (companion ? ", nor gave it to the window beside it" : "") << "; the keyboard is in "
+                    << (focus ? Utf8(focus->title()) : std::string("no window of the program"));
       return;
+    }
+    if (!e2e::KeyboardIn(x, window)) {
+      HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));
+      if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
+        ADD_FAILURE() << "window " << name << ": a click on its top did not give it the keyboard (no Tab walk)";
+        return;
+      }
     }
     doing = "its Tab walk";
     const std::string fault = e2e::CheckTabWalk(x, window, name);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/forms/form_impl.h"
-#include "platform/win/keyboard_place.h"
 #include "platform/win/transient_owner.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
@@ -83,15 +82,11 @@ class OwnedFollowOwner : public QObject {
     std::vector<QPointer<QWidget>> shown;
     CollectShownOwned(owner_, shown);
     if (shown.empty()) return;
-    const bool ownerAskedLast = platform::win::AskedLastForKeyboard(owner_);
     for (const QPointer<QWidget>& window : shown) {
       if (!window || window->isMinimized()) continue;
       platform::win::AnnounceOwnerAgain(window);
       window->raise();
     }
-    // A manager may hand the keyboard to a window it learns to be owned (xfwm4): the owner,
-    // which asked for it last, keeps it.
-    if (ownerAskedLast && platform::win::WindowManagerPresent()) platform::win::TakeKeyboard(owner_);
   }
 
   void ShowTakenAgain() {

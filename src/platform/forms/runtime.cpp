@@ -66,6 +66,15 @@ void GiveKeyboardBelow(const Form* closing) {
   if (below) platform::win::TakeKeyboard(below->Window());
 }
 
+// The window opened is where the user works next; one that showed a window of its own as it
+// loaded (a chart of accounts its editor) begins the work in the newest of those.
+QWidget* NewestShownOwned(Form* form) {
+  QWidget* newest = form->Window();
+  for (Form* other : Open())
+    if (other->impl()->owner == form && other->Window() && other->Window()->isVisible()) newest = other->Window();
+  return newest;
+}
+
 }  // namespace
 
 // ---- forms -----------------------------------------------------------------------
@@ -94,7 +103,7 @@ void BringShownFormsToFront() {
   }();
   for (const QPointer<QWidget>& window : windows)
     if (window) platform::win::BringBack(window);
-  if (QWidget* modal = QApplication::activeModalWidget()) platform::win::TakeKeyboard(modal);
+  if (QWidget* waiting = platform::win::WaitingWindow()) platform::win::TakeKeyboard(waiting);
 }
 
 bool HideForm(Form* form) {
@@ -114,7 +123,6 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   QWidget* window = form->Window();
   // Owned: above its owner, minimised with it and closed with it.
   if (impl->owner) MakeOwnedWindow(window, impl->owner->Window());
-  if (modal) window->setWindowModality(Qt::ApplicationModal);
 
   const FormDefinition& definition = impl->definition;
   QRect area = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -138,8 +146,7 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
     window->showMaximized();
   else
     window->show();
-  // The window opened is where the user works next.
-  platform::win::TakeKeyboard(window);
+  platform::win::TakeKeyboard(NewestShownOwned(form));
 
   if (!modal) return true;
   ModalRequest request;

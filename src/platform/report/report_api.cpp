@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/report/report_painter.h"
+#include "platform/win/modal_front.h"
 
 namespace platform {
 
@@ -25,8 +26,9 @@ bool EmbeddedReportTemplate(const std::string& name, std::string& text) {
 
 ReportPreviewWindow* ReportPreview(const ReportHandle& report, QWidget* owner) {
   if (!report) return nullptr;
-  // A modal window blocks every window but its own: the preview of a modal
-  // window's report is owned by it, or it could not be clicked, paged or closed.
+  // A waiting window blocks every window but its own: the preview of its report is
+  // owned by it, or it could not be clicked, paged or closed.
+  if (owner == nullptr) owner = platform::win::WaitingWindow();
   if (owner == nullptr) owner = QApplication::activeModalWidget();
   auto* window = new ReportPreviewWindow(report, owner);
   window->setAttribute(Qt::WA_DeleteOnClose);

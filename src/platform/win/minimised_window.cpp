@@ -84,20 +84,4 @@ void LeaveMinimised(QWidget* window, Qt::WindowStates former) {
   window->setWindowState(former);
 }
 
-void AskManagerToMinimise(QWidget* window) {
-#ifdef TAVRIN_HAVE_XCB
-  if (window == nullptr || window->internalWinId() == 0) return;
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr) return;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, "WM_CHANGE_STATE");
-  if (!atom) return;
-  // ICCCM 4.1.4: the request to iconify, sent to the root window.
-  constexpr std::uint32_t kIconicState = 3;
-  SendToWindowManager(c, xcb_window_t(window->internalWinId()), *atom, {kIconicState});
-#else
-  (void)window;
-#endif
-}
-
 }  // namespace platform::win

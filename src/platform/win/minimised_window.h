@@ -17,10 +17,6 @@ void LeaveMinimised(QWidget* window);
 // out of minimised, and maximised again where the way down or back lost it.
 void LeaveMinimised(QWidget* window, Qt::WindowStates former);
 
-// Asks the window manager once more to minimise a window Qt takes for minimised already (a
-// manager may refuse while the window's owner is up). Nothing without a window manager.
-void AskManagerToMinimise(QWidget* window);
-
 // Qt asks the window manager to map a window minimised (ICCCM WM_HINTS initial state Iconic)
 // once it minimised the window itself, and goes on asking so after the window manager brought
 // it back: hidden and shown again (the main window after a sign-in) it would come back

@@ -13,41 +13,61 @@
 #include <QWindowStateChangeEvent>
 #include <Qt>
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/win/keyboard_place.h"
-#include "platform/win/manager_modality.h"
 #include "platform/win/minimised_window.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
 #include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
 namespace {
 
-// A window taken down, and the state it comes back in (maximised or not).
-struct TakenDown {
+// The family of a waiting window is the program's windows: they wait with it, go down with it
+// and come back with it. Where the family stands changes only on what the window system
+// reports (the windows' mappings, their states, the keyboard's moves) and the user's input:
+//
+//   Up        -> GoingDown  the waiting window leaves the screen minimised (its drawn button,
+//                           the manager's, a task bar's): the others are minimised after it
+//   GoingDown -> Down       every window of the family has left the screen
+//   GoingDown,
+//   Down      -> Up         a window of the family comes back on the screen (a task-bar entry),
+//                           or the user presses or types on one: all come back, each in the
+//                           state the user last gave it, the one asked for above the others
+//                           and the waiting one on top with the keyboard
+//
+// Without a window manager the family never leaves Up: a minimised window is off the screen
+// until the program brings it back, and nothing else goes down with it.
+enum class Phase { Up, GoingDown, Down };
+
+// A window of the family taken down with the waiting one, and the state it comes back in.
+struct Member {
   QPointer<QWidget> window;
-  Qt::WindowStates former;
-  bool seenOff = false;  // seen off the screen on the way down
+  Qt::WindowStates state;
+  bool off = false;  // seen leave the screen since the way down began
 };
 
 struct Waiting {
   int id = 0;
   QPointer<QWidget> window;
-  // The state it comes back in: as it went down, or as the user last maximised or restored it.
-  Qt::WindowStates former;
-  std::vector<TakenDown> takenDown;  // the windows its minimise took down with it
-  // Until its windows have left the screen: the state changes and activations the window
-  // manager makes on their way down bring nothing back.
-  bool goingDown = false;
-  bool seenOff = false;  // the waiting window seen off the screen on the way down
+  // The state the user last gave it (maximised or restored, by any means): it comes back so.
+  Qt::WindowStates state;
+  Phase phase = Phase::Up;
+  bool off = false;             // seen leave the screen since the way down began
+  std::vector<Member> members;  // taken down with it, lowest in the stack first
+  // The window of its own that held the keyboard last (itself, or one it owns: a chart's
+  // editor), which has it again when the family comes back.
+  QPointer<QWidget> keyboard;
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -63,11 +83,16 @@ Waiting* Front() {
   return nullptr;
 }
 
+// The user's input, which a window the waiting one blocks does not take. Presses and keys
+// bring the waiting window forward; a pointer passing over takes no part (no hover lights).
 bool IsInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -85,329 +110,279 @@ bool MayTakeInput(const QWidget* top, const QWidget* modal) {
   return BelongsTo(top, modal);
 }
 
+bool FamilyWindow(const QWidget* top) {
+  const Qt::WindowType type = top->windowType();
+  return top->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
 QWidget* TopLevelOf(const QWindow* handle) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->windowHandle() == handle) return top;
   return nullptr;
 }
 
-bool OffTheScreen(const QWidget* window) {
-  return window == nullptr || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed();
+QWidget* TopLevelOf(WId id) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->internalWinId() == id && id != 0) return top;
+  return nullptr;
 }
 
-void BringAllBackSoon();
-
-// Ends the way down once the waiting window and the windows taken down have left the screen,
-// or after a while at the latest (a manager may keep one up).
-void WatchTheWayDown(int id, int checksLeft) {
-  constexpr int kCheckEveryMs = 50;
-  constexpr int kAskEveryChecks = 5;
-  QTimer::singleShot(kCheckEveryMs, qApp, [id, checksLeft] {
-    Waiting* waiting = Front();
-    if (waiting == nullptr || waiting->id != id || !waiting->goingDown) return;
-    // A window seen off the screen and up again was brought back (from the task bar) before
-    // the way down ended, which the state changes of the way down do not tell.
-    bool othersDown = true, broughtBack = false;
-    for (TakenDown& taken : waiting->takenDown) {
-      const bool off = OffTheScreen(taken.window);
-      broughtBack = broughtBack || (taken.seenOff && !off && taken.window);
-      taken.seenOff = taken.seenOff || off;
-      othersDown = othersDown && off;
-    }
-    const bool waitingOff = OffTheScreen(waiting->window);
-    broughtBack = broughtBack || (waiting->seenOff && !waitingOff && waiting->window);
-    waiting->seenOff = waiting->seenOff || waitingOff;
-    if (broughtBack) {
-      waiting->goingDown = false;
-      BringAllBackSoon();
-      return;
-    }
-    const bool allDown = othersDown && waitingOff;
-    // A manager that left the waiting window up, or mapped it again with the others of its
-    // family, is asked once more for its minimise once the others are off the screen (a
-    // request sent while they go may be undone with them).
-    if (othersDown && !allDown && checksLeft % kAskEveryChecks == 0) AskManagerToMinimise(waiting->window);
-    if (allDown || checksLeft <= 0) {
-      waiting->goingDown = false;
-      return;
-    }
-    WatchTheWayDown(id, checksLeft - 1);
-  });
+// The windows as the window manager stacks them, lowest first (EWMH _NET_CLIENT_LIST_STACKING);
+// as given where it says nothing.
+void SortByStacking(std::vector<QWidget*>& windows) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
+  if (!atom) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  constexpr std::uint32_t kMostWindows = 4096;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, *atom, XCB_ATOM_WINDOW, 0, kMostWindows), nullptr);
+  if (reply == nullptr) return;
+  std::vector<xcb_window_t> stacked;
+  if (reply->format == 32) {
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    stacked.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  const auto place = [&stacked](const QWidget* w) {
+    const auto it = std::find(stacked.begin(), stacked.end(), xcb_window_t(w->internalWinId()));
+    return it - stacked.begin();
+  };
+  std::stable_sort(windows.begin(), windows.end(),
+                   [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+#else
+  (void)windows;
+#endif
 }
 
 // Under a window manager, which keeps them on its task bar, the program's other windows go
-// down with the modal window, so that one of them brought back is a way back to it.
+// down with the waiting one, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
-  waiting.goingDown = true;
-  waiting.seenOff = false;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = top->windowType();
-    if (top == waiting.window || !top->isVisible() || top->isMinimized() || type == Qt::Popup || type == Qt::ToolTip)
-      continue;
-    waiting.takenDown.push_back({top, top->windowState()});
-    top->showMinimized();
-  }
-  constexpr int kChecks = 60;  // three seconds
-  WatchTheWayDown(waiting.id, kChecks);
+  waiting.phase = Phase::GoingDown;
+  std::vector<QWidget*> others;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != waiting.window && FamilyWindow(top) && top->isVisible() && !top->isMinimized()) others.push_back(top);
+  SortByStacking(others);
+  for (QWidget* top : others) waiting.members.push_back({top, top->windowState() & ~Qt::WindowActive});
+  for (QWidget* top : others) top->showMinimized();
 }
 
-bool TakenDownWith(const Waiting& waiting, const QWidget* window) {
-  return std::any_of(waiting.takenDown.begin(), waiting.takenDown.end(),
-                     [window](const TakenDown& taken) { return taken.window == window; });
+Member* MemberOf(Waiting& waiting, const QWidget* window) {
+  for (Member& member : waiting.members)
+    if (member.window == window) return &member;
+  return nullptr;
 }
 
-void BringAllBack() {
+// Where the keyboard goes when the waiting window comes back: to the window of its own that
+// held it last, or that asked for it last while it was not on the screen yet.
+QWidget* KeyboardPlaceOf(const Waiting& waiting) {
+  QWidget* window = waiting.window;
+  const QWidget* held = waiting.keyboard;
+  if (held && held->isVisible() && BelongsTo(held, window)) return waiting.keyboard;
+  for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible(); }))
+    if (AskedLastForKeyboard(owned)) return owned;
+  return window;
+}
+
+// The family back on the screen in the order it went down, `asked` (the window the user
+// brought back or turned to) above the others, the waiting window on top with the keyboard.
+void BringAllBack(QWidget* asked) {
   Waiting* waiting = Front();
   if (waiting == nullptr) return;
-  waiting->goingDown = false;
-  // A copy: bringing a window back may run events that change the list.
-  const std::vector<TakenDown> takenDown = std::exchange(waiting->takenDown, {});
+  waiting->phase = Phase::Up;
+  // A copy: bringing a window back runs events, which may change the stack.
+  const std::vector<Member> members = std::exchange(waiting->members, {});
   const QPointer<QWidget> window = waiting->window;
-  const Qt::WindowStates former = waiting->former;
-  // Each as it was (the manager may bring a window back unmaximised), the waiting one last: on top.
-  for (const TakenDown& taken : takenDown)
-    if (taken.window) LeaveMinimised(taken.window, taken.former);
+  const Qt::WindowStates state = waiting->state;
+  for (const Member& member : members)
+    if (member.window && member.window != asked) LeaveMinimised(member.window, member.state);
+  // The manager has put the window asked for on the screen already; Qt may not have heard yet.
+  if (asked && asked != window && asked->isVisible()) {
+    const auto it =
+        std::find_if(members.begin(), members.end(), [asked](const Member& m) { return m.window == asked; });
+    LeaveMinimised(asked, it != members.end() ? it->state : asked->windowState());
+    RaiseWithOwned(asked);
+  }
   if (window && Front() && Front()->window == window) {
-    LeaveMinimised(window, former);
+    LeaveMinimised(window, state);
     BringBack(window);
+    if (QWidget* keyboard = KeyboardPlaceOf(*Front()); keyboard != window) TakeKeyboard(keyboard);
   } else {
     BringBack(Front() ? Front()->window.data() : nullptr);
   }
 }
 
-bool g_bringingSoon = false;
-
-// After the event at hand: the window system finishes the activation it is in first.
-void BringAllBackSoon() {
-  if (g_bringingSoon) return;
-  g_bringingSoon = true;
+// After the event at hand, which the window system finishes first (an activation, a press).
+// `always`: the user's own press or key. Else a move of the keyboard, which a window manager
+// may make as it minimises the waiting window before it takes it off the screen (xfwm4 hands
+// the keyboard on, then unmaps; the unmapping comes in the same reading of events): it brings
+// nothing back once the family turns out to be on its way down.
+void BringAllBackSoon(QWidget* asked, bool always) {
+  static bool pending = false;
+  static bool pendingAlways = false;
+  static QPointer<QWidget> pendingAsked;
+  pendingAlways = pendingAlways || always;
+  pendingAsked = asked;
+  if (std::exchange(pending, true)) return;
   QTimer::singleShot(0, qApp, [] {
-    g_bringingSoon = false;
-    BringAllBack();
-  });
-}
-
-// Whether the X server maps the window now: a manager's FocusIn may come before the unmapping
-// it sent at the same time has reached the program.
-bool MappedNow(const QWidget* window) {
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
-  xcb_get_window_attributes_reply_t* reply =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->internalWinId())), nullptr);
-  if (reply == nullptr) return false;
-  const bool mapped = reply->map_state == XCB_MAP_STATE_VIEWABLE;
-  std::free(reply);
-  return mapped;
-#else
-  return window->isVisible();
-#endif
-}
-
-// After the events at hand: a manager that takes the waiting window down (its own minimise, a
-// task bar's) hands the keyboard on to another window first, xfwm4 before it unmaps the waiting
-// one, openbox before the program hears of the state; that focus brings nothing back.
-void BringAllBackUnlessGoingDown() {
-  static bool soon = false;
-  if (std::exchange(soon, true)) return;
-  QTimer::singleShot(0, qApp, [] {
-    soon = false;
+    pending = false;
+    const bool bring = std::exchange(pendingAlways, false);
+    QWidget* const from = std::exchange(pendingAsked, nullptr);
     const Waiting* waiting = Front();
-    if (waiting == nullptr || waiting->goingDown || !waiting->window || waiting->window->isMinimized() ||
-        !MappedNow(waiting->window))
-      return;
-    BringAllBack();
+    if (waiting == nullptr) return;
+    if (!bring && waiting->phase != Phase::Up) return;
+    BringAllBack(from);
   });
 }
 
-// The window manager's close of another window (its ×, a task bar's menu): it would ask a
-// question of its own over the one waiting, or hide the window while the program is closing
-// already. The waiting one comes to the front instead. Read off the X events themselves, since
-// Qt delivers the program's own closes in the same form. The manager's focus on another window
-// also comes this way: on the way down it is kept from Qt (below).
-class OutsideCloses : public QAbstractNativeEventFilter {
+// A window of the family left the screen, by the manager's hand while the program shows it.
+void SeenOff(Waiting& waiting, const QWidget* window) {
+  if (window == waiting.window) {
+    waiting.off = true;
+    if (waiting.phase == Phase::Up && window->isVisible() && WindowManagerPresent()) TakeDownTheOthers(waiting);
+  } else if (Member* member = MemberOf(waiting, window)) {
+    member->off = true;
+  }
+  if (waiting.phase != Phase::GoingDown || !waiting.off) return;
+  if (std::all_of(waiting.members.begin(), waiting.members.end(),
+                  [](const Member& m) { return m.off || !m.window || !m.window->isVisible(); }))
+    waiting.phase = Phase::Down;
+}
+
+// A window of the family came back on the screen: one that had left it (a task-bar entry)
+// brings the family back.
+void SeenOn(Waiting& waiting, QWidget* window) {
+  bool* off = nullptr;
+  if (window == waiting.window)
+    off = &waiting.off;
+  else if (Member* member = MemberOf(waiting, window))
+    off = &member->off;
+  if (off == nullptr) return;
+  const bool wasOff = std::exchange(*off, false);
+  if (wasOff && waiting.phase != Phase::Up) BringAllBackSoon(window, true);
+}
+
+// The user maximised or restored the waiting window on the screen (its drawn buttons, the
+// manager's keys or menu, a task bar): the state it comes back in. The program's own minimise
+// (its drawn button) takes the family down at once; the manager's, as the window leaves the
+// screen (SeenOff): Qt's state follows the manager's properties, and one read late says
+// minimised after the window came back.
+void StateChanged(Waiting& waiting, QWidget* widget, Qt::WindowStates before, bool fromTheProgram) {
+  if (widget == waiting.window) {
+    if (widget->isMinimized()) {
+      if (fromTheProgram && waiting.phase == Phase::Up && WindowManagerPresent()) TakeDownTheOthers(waiting);
+    } else if (!(before & Qt::WindowMinimized) && waiting.phase == Phase::Up && !waiting.off) {
+      waiting.state = widget->windowState() & ~Qt::WindowActive;
+    }
+    return;
+  }
+  // Another window of the program brought back from the task bar while the waiting one is
+  // down, also one that was minimised before the wait: the family comes with it. The windows
+  // taken down come back through their mappings.
+  if (!FamilyWindow(widget) || widget->isMinimized() || MemberOf(waiting, widget)) return;
+  if (waiting.phase != Phase::Up || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon(widget, true);
+}
+
+// The keyboard given to a window the waiting one blocks (a click the manager takes, a task-bar
+// entry, Alt+Tab): the waiting one comes to the front.
+void Activated(QWindow* now) {
+  Waiting* waiting = Front();
+  if (now == nullptr || waiting == nullptr || waiting->phase != Phase::Up) return;
+  QWidget* top = TopLevelOf(now);
+  if (top == nullptr || top->isMinimized()) return;
+  if (FamilyWindow(top) && BelongsTo(top, waiting->window)) waiting->keyboard = top;
+  if (MayTakeInput(top, waiting->window)) return;
+  BringAllBackSoon(top, false);
+}
+
+// What the X server tells of the program's windows: their mappings, and the window manager's
+// close of a window that is not the waiting one (its ×, a task bar's menu), which would ask a
+// question of its own over the one waiting: the waiting one comes to the front instead. Read
+// off the X events themselves, since Qt delivers the program's own closes in the same form.
+class XEvents : public QAbstractNativeEventFilter {
  public:
-  OutsideCloses() {
+  XEvents() {
 #ifdef TAVRIN_HAVE_XCB
     if (xcb_connection_t* c = X11Connection()) {
       protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
       deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
-      takeFocus_ = InternAtom(c, "WM_TAKE_FOCUS").value_or(XCB_NONE);
     }
 #endif
   }
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
 #ifdef TAVRIN_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || protocols_ == XCB_NONE) return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY) {
-      MappingOnTheWayDown(static_cast<const xcb_unmap_notify_event_t*>(message)->window, false);
-      return false;
-    }
-    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-      MappingOnTheWayDown(static_cast<const xcb_map_notify_event_t*>(message)->window, true);
-      return false;
-    }
-    if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-      const auto& focus = *static_cast<const xcb_focus_in_event_t*>(message);
-      return BlockedOnTheWayDown(focus.event) || FocusIn(focus);
-    }
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
-    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->type != protocols_ || client->format != 32) return false;
-    if (client->data.data32[0] == takeFocus_ && takeFocus_ != XCB_NONE)
-      return BlockedOnTheWayDown(client->window) || KeptFromQt(client->window, false);
-    if (client->data.data32[0] != deleteWindow_) return false;
-    const Waiting* waiting = Front();
+    if (eventType != "xcb_generic_event_t") return false;
+    Waiting* waiting = Front();
     if (waiting == nullptr) return false;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->internalWinId() != WId(client->window)) continue;
-      if (MayTakeInput(top, waiting->window)) return false;
-      BringAllBackSoon();
-      return true;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+      case XCB_UNMAP_NOTIFY:
+        if (const QWidget* top = TopLevelOf(WId(static_cast<const xcb_unmap_notify_event_t*>(message)->window)))
+          SeenOff(*waiting, top);
+        return false;
+      case XCB_MAP_NOTIFY:
+        if (QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
+          SeenOn(*waiting, top);
+        return false;
+      case XCB_CLIENT_MESSAGE: {
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->type != protocols_ || protocols_ == XCB_NONE || client->format != 32 ||
+            client->data.data32[0] != deleteWindow_)
+          return false;
+        QWidget* top = TopLevelOf(WId(client->window));
+        if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
+        BringAllBackSoon(nullptr, true);
+        return true;
+      }
+      default: return false;
     }
 #else
     (void)eventType;
     (void)message;
-#endif
     return false;
+#endif
   }
 
  private:
 #ifdef TAVRIN_HAVE_XCB
-  // As the waiting window goes down, the manager hands the keyboard on to another window of the
-  // program that is on its way down too (FocusIn, WM_TAKE_FOCUS). Qt passes the keyboard of a
-  // window the modal one blocks on to the modal one by asking the manager to activate it, and a
-  // manager that shows a window together with its owners and its owned windows (xfwm4) maps
-  // them all again: the program's windows would come straight back up. Such a focus is not
-  // Qt's to see until the way down ends.
-  static bool BlockedOnTheWayDown(xcb_window_t window) {
-    const Waiting* waiting = Front();
-    if (waiting == nullptr || !waiting->goingDown) return false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->internalWinId() == WId(window)) return !MayTakeInput(top, waiting->window);
-    return false;
-  }
-
-  // The way down seen from the X events themselves: the watch above looks every 50 ms, and a
-  // window unmapped and mapped again in between (brought back from the task bar at once on a
-  // busy machine) would look as if it never went.
-  static void MappingOnTheWayDown(xcb_window_t window, bool mapped) {
-    Waiting* waiting = Front();
-    if (waiting == nullptr || !waiting->goingDown) return;
-    bool* seenOff = nullptr;
-    if (waiting->window && waiting->window->internalWinId() == WId(window)) seenOff = &waiting->seenOff;
-    for (TakenDown& taken : waiting->takenDown)
-      if (taken.window && taken.window->internalWinId() == WId(window)) seenOff = &taken.seenOff;
-    if (seenOff == nullptr) return;
-    if (!mapped) {
-      *seenOff = true;
-    } else if (*seenOff) {
-      waiting->goingDown = false;
-      BringAllBackSoon();
-    }
-  }
-
-  // The window manager gives the keyboard to another window of the program (a click on it: the
-  // manager is not told the waiting window is modal), which Qt, holding it blocked, does not
-  // report as activated: the waiting one comes to the front.
-  static bool FocusIn(const xcb_focus_in_event_t& focus) {
-    if (focus.mode != XCB_NOTIFY_MODE_NORMAL && focus.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return false;
-    if (focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail >= XCB_NOTIFY_DETAIL_POINTER) return false;
-    return KeptFromQt(focus.event, true);
-  }
-
-  // Whether Qt's own modality blocks the window (a modal window open that is neither it nor
-  // one of its owners): only such a window's focus makes Qt ask the manager for the modal one.
-  // Any other focus reaches Qt, which sends the keys to the window it last saw take the keyboard.
-  static bool BlockedByQt(const QWidget* top) {
-    const QWindow* modal = QGuiApplication::modalWindow();
-    if (modal == nullptr) return false;
-    for (const QWindow* w = top->windowHandle(); w != nullptr; w = w->transientParent())
-      if (w == modal) return false;
-    return true;
-  }
-
-  // The keyboard given to a window the waiting one blocks (FocusIn, WM_TAKE_FOCUS): on its
-  // FocusIn the waiting one comes to the front unless it turns out to be on its way down. While
-  // Qt holds a window modal both are kept from Qt, which would ask the manager at once to
-  // activate that window: a manager that hands the keyboard on as it minimises it (xfwm4)
-  // would bring it straight back.
-  static bool KeptFromQt(xcb_window_t window, bool bringBack) {
-    const Waiting* waiting = Front();
-    if (waiting == nullptr || waiting->goingDown) return false;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->internalWinId() != WId(window)) continue;
-      if (top->isMinimized() || MayTakeInput(top, waiting->window)) return false;
-      if (bringBack) BringAllBackUnlessGoingDown();
-      return BlockedByQt(top);
-    }
-    return false;
-  }
-
   xcb_atom_t protocols_ = XCB_NONE;
   xcb_atom_t deleteWindow_ = XCB_NONE;
-  xcb_atom_t takeFocus_ = XCB_NONE;
 #endif
 };
 
-// Watches every event of the program while a modal window waits.
+// The one observer of the family while a modal window waits: the program's events and the X
+// server's.
 class Guard : public QObject {
  public:
   Guard() {
     qApp->installEventFilter(this);
-    qApp->installNativeEventFilter(&outsideCloses_);
+    qApp->installNativeEventFilter(&xEvents_);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* now) { Activated(now); });
   }
-  ~Guard() override { qApp->removeNativeEventFilter(&outsideCloses_); }
+  ~Guard() override { qApp->removeNativeEventFilter(&xEvents_); }
 
   bool eventFilter(QObject* object, QEvent* event) override {
     Waiting* waiting = Front();
-    if (waiting == nullptr) return false;
-    if (!object->isWidgetType()) return false;
+    if (waiting == nullptr || !object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::WindowStateChange) {
-      StateChanged(*waiting, widget, static_cast<QWindowStateChangeEvent*>(event)->oldState());
+      StateChanged(*waiting, widget, static_cast<QWindowStateChangeEvent*>(event)->oldState(), !event->spontaneous());
       return false;
     }
     // The user's input only: what the program sends itself goes where it is sent.
     if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
       return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) BringAllBackSoon();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+      BringAllBackSoon(widget->window(), true);
     event->accept();  // a shortcut override taken here keeps the key from any shortcut
     return true;
   }
 
  private:
-  static void StateChanged(Waiting& waiting, const QWidget* widget, Qt::WindowStates before) {
-    if (widget == waiting.window && widget->isMinimized()) {
-      if (!(before & Qt::WindowMinimized)) waiting.former = before;
-      if (WindowManagerPresent() && waiting.takenDown.empty() && !waiting.goingDown) TakeDownTheOthers(waiting);
-      return;
-    }
-    // The manager's own changes to the windows on their way down bring nothing back; a window
-    // that was down already (brought back from the task bar meanwhile) does.
-    if (waiting.goingDown && (widget == waiting.window || TakenDownWith(waiting, widget))) return;
-    // Any of the program's windows brought back (from the task bar) while the waiting one is
-    // down, also one that was minimised before it: the others and the waiting one come with it.
-    const Qt::WindowType type = widget->windowType();
-    if (!widget->isWindow() || widget->isMinimized() || type == Qt::Popup || type == Qt::ToolTip) return;
-    if (!waiting.takenDown.empty() || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon();
-  }
-
-  static void Activated(QWindow* now) {
-    Waiting* waiting = Front();
-    if (now == nullptr || waiting == nullptr) return;
-    const QWidget* top = TopLevelOf(now);
-    if (top == nullptr) return;
-    // The window manager hands the focus on to a window on its way down.
-    if (top->isMinimized() || waiting->goingDown) return;
-    if (MayTakeInput(top, waiting->window) && (top != waiting->window || waiting->takenDown.empty())) return;
-    BringAllBackSoon();
-  }
-
-  OutsideCloses outsideCloses_;
+  XEvents xEvents_;
 };
 
 void Guarding(bool on) {
@@ -426,15 +401,9 @@ ModalInFront::ModalInFront(QWidget* window) {
   static int lastId = 0;
   id_ = ++lastId;
   QWidget* top = window->window();
-  Stack().push_back({id_, top, top->windowState() & ~Qt::WindowMinimized, {}});
-  KeepModalityFromTheManager(top);
+  top->winId();  // the native window, whose mappings tell where the family stands
+  Stack().push_back({id_, top, top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive)});
   Guarding(true);
-}
-
-void KeepStateOnReturn(QWidget* window) {
-  Waiting* waiting = Front();
-  if (window == nullptr || waiting == nullptr || waiting->window != window->window() || window->isMinimized()) return;
-  waiting->former = window->window()->windowState() & ~Qt::WindowActive;
 }
 
 ModalInFront::~ModalInFront() {
@@ -442,11 +411,16 @@ ModalInFront::~ModalInFront() {
   const auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Waiting& w) { return w.id == id_; });
   if (it == stack.rend()) return;
   // The windows it took down come back with the program when it goes.
-  const std::vector<TakenDown> takenDown = it->takenDown;
+  const std::vector<Member> members = it->members;
   stack.erase(std::next(it).base());
-  for (const TakenDown& taken : takenDown)
-    if (taken.window) LeaveMinimised(taken.window, taken.former);
+  for (const Member& member : members)
+    if (member.window) LeaveMinimised(member.window, member.state);
   if (stack.empty()) Guarding(false);
+}
+
+QWidget* WaitingWindow() {
+  const Waiting* waiting = Front();
+  return waiting ? waiting->window.data() : nullptr;
 }
 
 void BringBack(QWidget* window) {

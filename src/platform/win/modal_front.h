@@ -26,10 +26,8 @@ class ModalInFront {
   int id_ = 0;
 };
 
-// The user maximised or restored the window (its caption button, a double click on its
-// caption, its system menu): waiting, it is brought to the front and back from minimised in
-// that state, not in the one it had when the wait began.
-void KeepStateOnReturn(QWidget* window);
+// The modal window in front waiting for its answer; null when none waits.
+QWidget* WaitingWindow();
 
 // The window out of minimised, shown, raised and given the keyboard.
 void BringBack(QWidget* window);

@@ -11,7 +11,6 @@
 #include <QWindow>
 #include <unordered_set>
 
-#include "platform/win/modal_front.h"
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_object.h"
 
@@ -441,9 +440,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       WPARAM command = wParam & 0xFFF0;
       int code = static_cast<int>(wParam & 0x000F);
       if (command == SC_MAXIMIZE || command == SC_RESTORE) {
-        const QPointer<QWidget> widget = window->widget;  // the window may go while it is shown
         ShowWindow(hwnd, command == SC_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
-        KeepStateOnReturn(widget);  // the user's choice, should the window wait
       } else if (command == SC_MINIMIZE) {
         ShowWindow(hwnd, SW_MINIMIZE);
       } else if (command == SC_CLOSE) {

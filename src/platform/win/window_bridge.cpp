@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindowStateChangeEvent>
 
 #include "platform/text/gbk.h"
 #include "platform/win/keyboard_place.h"
@@ -159,12 +160,16 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
         // Back from minimised (its size may not change): the procedure lays out and draws again.
         w->iconicHidden = false;
         StartNormalWhenShown(widget);
-        // Maximised by a window manager, which may resize the window before Qt reads the new
-        // state: the size came as a restored one, and the procedure draws by the state (no
-        // margins, the restore face of its maximise button). Told again, once. Only this
-        // way: a restored size told again on the way back from minimised, where xfwm4 passes the
-        // state through normal, brought maximised windows back restored.
-        if (w->lastSize == widget->size() && !w->toldMaximised && widget->isMaximized()) w->lastSize = QSize(-1, -1);
+        // Maximised or restored by a window manager, which may resize the window before Qt
+        // reads the new state: the size came with the state before, and the procedure draws by
+        // the state (margins, the face of its maximise button). Told again, once. Not a
+        // restored size on the way back from minimised, where xfwm4 passes the state through
+        // normal: told so, maximised windows came back restored.
+        const bool fromMinimised =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        if (w->lastSize == widget->size() && w->toldMaximised != widget->isMaximized() &&
+            (widget->isMaximized() || !fromMinimised))
+          w->lastSize = QSize(-1, -1);
         ReportGeometry(w);
       }
       return false;

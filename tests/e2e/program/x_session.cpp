@@ -261,12 +261,13 @@ void XSession::MinimiseAsTaskBar(unsigned long window) {
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
-void XSession::MaximiseAsTaskBar(unsigned long window) {
+void XSession::MaximiseAsTaskBar(unsigned long window, bool maximised) {
   if (!display_) return;
-  constexpr long kAdd = 1, kFromATaskBar = 2;
-  SendAsTaskBar(display_, window, "_NET_WM_STATE",
-                {kAdd, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-                 static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromATaskBar});
+  constexpr long kRemove = 0, kAdd = 1, kFromATaskBar = 2;
+  SendAsTaskBar(
+      display_, window, "_NET_WM_STATE",
+      {maximised ? kAdd : kRemove, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+       static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromATaskBar});
   std::this_thread::sleep_for(4 * kInputPause);
 }
 

@@ -55,9 +55,9 @@ class XSession {
   // What a task bar's minimise does: asks the window manager to iconify the window
   // (WM_CHANGE_STATE IconicState, as XIconifyWindow sends it).
   void MinimiseAsTaskBar(unsigned long window);
-  // What a manager's maximise shortcut or a task bar's 最大化 asks: _NET_WM_STATE add
-  // MAXIMIZED_VERT and MAXIMIZED_HORZ, sent to the root for the manager to carry out.
-  void MaximiseAsTaskBar(unsigned long window);
+  // What a manager's maximise shortcut or a task bar's 最大化 (or 还原) asks: _NET_WM_STATE add
+  // (or remove) MAXIMIZED_VERT and MAXIMIZED_HORZ, sent to the root for the manager to carry out.
+  void MaximiseAsTaskBar(unsigned long window, bool maximised = true);
   // From now on the window's mappings (MapNotify) are counted, read by MappingsOf.
   void WatchMappings(unsigned long window);
   // How often the window was mapped since WatchMappings was called for it.

@@ -714,7 +714,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   }
 
   // The window takes the keyboard as it opens, or the window it showed beside itself does;
-  // then, from the control it holds (after a click on the window's blank top where the window
+  // then, from the control it holds (after a click on the window's caption where the window
   // beside it has the keyboard), Tab visits every enabled control once and comes back to it.
   void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
@@ -728,9 +728,11 @@ class HandSweep : public e2e::ScreenProgramTest {
       return;
     }
     if (!e2e::KeyboardIn(x, window)) {
-      HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));
+      const std::optional<QPoint> caption = CaptionPoint(form);
+      HeldClick(caption ? *caption : window->mapToGlobal(QPoint(window->width() / 2, 4)));
       if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
-        ADD_FAILURE() << "window " << name << ": a click on its top did not give it the keyboard (no Tab walk)";
+        ADD_FAILURE() << "window " << name
+                      << ": a click on its caption did not take the keyboard from the window beside it (no Tab walk)";
         return;
       }
     }

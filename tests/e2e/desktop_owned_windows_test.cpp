@@ -285,8 +285,9 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
   EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
 }
 
-// 科目设置 opens with 一级科目编辑 beside it, and the work begins in the editor: "9999" typed as
-// soon as the two are on the screen shows in its 编号 box, three openings in a row.
+// 科目设置 opens with 一级科目编辑 beside it, and the work begins in the editor: it holds the
+// keyboard once the two are on the screen, and "9999" typed then shows in its 编号 box, three
+// openings in a row.
 TEST_F(OwnedWindows, TheAccountEditorTakesWhatIsTypedAsTheChartOpens) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MainWindowWorks());
@@ -306,10 +307,10 @@ TEST_F(OwnedWindows, TheAccountEditorTakesWhatIsTypedAsTheChartOpens) {
           [&] {
             editor = OpenedWindow(accounts::kAccountEditorFormName);
             return editor && StackPlace(editor->Window()) >= 0 && StackPlace(chart.Window()) >= 0 &&
-                   (KeyboardIn(chart.Window()) || KeyboardIn(editor->Window()));
+                   KeyboardIn(editor->Window());
           },
           10000))
-          << "科目设置 and its editor did not come on the screen with the keyboard";
+          << "科目设置 and its editor came on the screen without the keyboard in the editor";
       QWidget* box = editor->Control("编号框");
       ASSERT_NE(box, nullptr);
       const QImage before = e2e::ScreenPixelsOf(box, box->rect());

@@ -22,6 +22,7 @@
 #include "platform/fs/folders.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/popup_menus.h"
 #include "support/window_closing.h"
@@ -240,6 +241,40 @@ TEST_F(DocumentWindowTest, AmountsAreRefusedOrPostedAndASettlementFindsItsLoan) 
   const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[4].account + lines[4].detailAccount + lines[4].credit.ToText(), "其他应收款赵六1000");
+}
+
+// 开单 reads the date and figure boxes as 制作凭证 does: a date that is none and
+// letters typed into the amount box are named with what was typed, and nothing
+// is drawn up.
+TEST_F(DocumentWindowTest, DrawingUpNamesADateOrAnAmountThatDoesNotRead) {
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("单位名称框", "安达公司");
+    form.SetListIndex("组合框6", 0);
+    struct Case {
+      const char* box;
+      const char* typed;
+      std::string refusal;
+    };
+    const Case cases[] = {
+        {"日期框", "2026-10-32", "日期不是日期：“2026-10-32”，请按“2024-03-05”的样式填写"},
+        {"日期框", "10-3-5", "日期的年份应写足四位：“10-3-5”，请按“2024-03-05”的样式填写"},
+        {"实际发生金额", "3o0", "金额“3o0”不是有效的金额（数字，最多两位小数），请改正"},
+        {"实际发生金额", "", "项目填列不完整：请填写金额"},
+        {"日编辑框", "x", "日期填写错误：2010年3月x日"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+      form.SetDateValue("日期框", platform::MakeDateTime(2010, 3, 5));
+      form.SetText("实际发生金额", "300");
+      testsupport::TypeOver(form.Control(c.box), c.typed);
+      EXPECT_EQ(form.Text(c.box), c.typed) << "kept as typed";
+      messages.clear();
+      form.Click("按钮2");
+      EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
+      EXPECT_EQ(form.Text("单据编号框"), "") << "nothing drawn up";
+    }
+  });
 }
 
 // A choice changes what it names and nothing else: the settlement's direction,

@@ -444,6 +444,8 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
   });
   for (const char* box : {kDepartureBox, kReturnBox})
     form->On(box, EventKind::Change, [window](Event&) { window->TripDaysChanged(); });
+  // A cell emptied by Delete (typing goes through StoreTypedCell, which counts the row itself).
+  form->On(kClaimGrid, EventKind::Change, [window](Event& e) { RecomputeClaimRow(window->Grid(), e.row); });
   TravelWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, false)) {
     TravelWindowSlot() = nullptr;

@@ -147,18 +147,18 @@ struct TravelWindow {
     for (const auto& d : kHeaderDates) {
       const std::string text = form->Text(d.box);
       h.*d.field = platform::ReadTypedDate(text);
-      refuse(platform::TypedDateRefusal(d.name, text));
+      if ((h.*d.field).IsEmpty()) refuse(platform::TypedDateRefusal(d.name, text));
     }
     for (const auto& t : kHeaderTexts) h.*t.field = form->Text(t.box);
     for (const auto& c : kHeaderCounts) {
       const std::string text = form->Text(c.box);
       if (platform::Trim(text).empty()) continue;
       h.*c.field = ReadClaimCount(text);
-      refuse(core::WholeNumberRefusal(c.name, text, 0, kMostClaimCount));
+      if (!(h.*c.field)) refuse(core::WholeNumberRefusal(c.name, text, 0, kMostClaimCount));
     }
     if (const std::string advance = form->Text(kAdvanceBox); !platform::Trim(advance).empty()) {
       h.advance = ReadClaimAmount(advance);
-      refuse(core::StoredAmountRefusal("预支", advance));
+      if (!h.advance) refuse(core::StoredAmountRefusal("预支", advance));
     }
     refuse(TripRefusal(h.departure, h.returned));
     if (refusal) *refusal = why;

@@ -55,8 +55,9 @@ TEST(WindowSize, TheDialogResizesTheTargetAndKeepsTheTextsPerWindow) {
       EXPECT_EQ(target->Window()->width(), 800) << "the stored size applies on opening; below 10 is ignored";
       form.SetText("宽度框", "600");
       form.SetText("高度框", "400");
-      form.SetText("比例框", "1.5.0");  // on the way to no zoom: nothing applied, 保存 names it
-      EXPECT_DOUBLE_EQ(zoomed, 0);
+      const double shown = zoomed;
+      form.SetText("比例框", "1.5.0");  // no zoom: nothing applied, 保存 names it
+      EXPECT_DOUBLE_EQ(zoomed, shown);
       form.Click("按钮1");
       form.SetText("比例框", "150");
       form.Click("按钮1");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -104,13 +105,16 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     return Fail(error, failed + why);
   // What a killed pack left here goes first: it would only fill the disk.
   RemoveLeftPackStaging(stagingParent);
-  // Noted before the staging folder is made: the next start finds it if this
-  // pack is killed, wherever it stages.
+  // The folder is noted before anything is copied: the next start finds what
+  // this pack leaves there if it is killed, wherever it stages. A folder the
+  // pack cannot stage in is refused first, for its own reason; the note
+  // outlives the staging folder.
   std::string stagingError;
-  const NotedPackPlace noted(programFolder, stagingParent, &stagingError);
-  if (!noted.Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
+  std::optional<NotedPackPlace> noted;
   const PackStaging stagingFolder(stagingParent, stagingStem, &stagingError);
   if (stagingFolder.Path().empty()) return Fail(error, failed + stagingError);
+  noted.emplace(programFolder, stagingParent, &stagingError);
+  if (!noted->Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
   int reached = 0;
   PackSteps().Reached(reached);
   // The copy and the archive being written both live in the staging folder, so

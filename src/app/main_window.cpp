@@ -222,6 +222,9 @@ bool MainWindow::Start() {
                                            "\n请让数据文件夹可以写入（或关闭使用它的其他程序）后重新启动本程序。",
                                        48, "", form_->Window());
   }
+  // A first run cut short while it moved its files in runs again now.
+  if (const std::string firstRunCut = SettleInterruptedFirstRun(setup_.programFolder); !firstRunCut.empty())
+    platform::forms::RuntimeMessageBox(firstRunCut, 48, "", form_->Window());
   if (NeedsFirstRun(setup_.programFolder)) {
     FirstRunInputs inputs;
     inputs.programFolder = setup_.programFolder;
@@ -241,9 +244,11 @@ bool MainWindow::Start() {
     }
   }
   RemoveKilledBackupLeftovers();
-  // A unit folder an add or re-code left unfinished goes, or becomes its unit's.
-  operators::SettleUnfinishedUnitFolders(setup_.programFolder,
-                                         core::RevealPassword(signIn.passwords, core::kTablePasswordIndex));
+  // A unit folder an add or re-code left unfinished goes, or becomes its unit's;
+  // a delete cut short is finished or undone, and the user is told which.
+  for (const std::string& told : operators::SettleUnfinishedUnitFolders(
+           setup_.programFolder, core::RevealPassword(signIn.passwords, core::kTablePasswordIndex)))
+    platform::forms::RuntimeMessageBox(told, 64, "", form_->Window());
   // After the first run: a folder not set up yet holds nothing a restore could take back.
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 

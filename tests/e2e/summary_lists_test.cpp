@@ -33,6 +33,7 @@
 #include "platform/report/report_viewer.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/summary_window.h"
@@ -461,6 +462,26 @@ TEST_F(SummaryListsByHand, AClickOrADoubleClickOnAStoredSummaryShowsIt) {
     Shot("stored_summary_shown");
   });
   EXPECT_TRUE(shown);
+}
+
+// While the window waits modally over the main window, the main window takes no click: its
+// 帮助 and 锁定 look it (greyed), and look usable again once the window has closed.
+TEST_F(SummaryListsByHand, WhileItIsOpenTheMainWindowsHelpAndLockLookGreyed) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto looks = [&] { return std::make_pair(main->Tool(1).LastLook(), main->Tool(2).LastLook()); };
+  const auto greyed = std::make_pair(uikit::ButtonLook::Greyed, uikit::ButtonLook::Greyed);
+  EXPECT_NE(looks(), greyed) << "greyed before any window opened";
+  bool shown = false;
+  OpenSummary([&](Form& form) {
+    shown = true;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+    EXPECT_TRUE(BecomesTrue([&] { return looks() == greyed; })) << "帮助 and 锁定 look usable";
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(BecomesTrue([&] {
+    return main->Tool(1).LastLook() != uikit::ButtonLook::Greyed &&
+           main->Tool(2).LastLook() != uikit::ButtonLook::Greyed;
+  })) << "帮助 and 锁定 stayed greyed";
 }
 
 }  // namespace

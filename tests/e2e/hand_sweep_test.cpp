@@ -111,6 +111,7 @@ using e2e::StackPlace;
 using platform::forms::Form;
 
 constexpr int kDragX = 60, kDragY = 40;
+constexpr int kFocusMarkWidth = 2;  // the dashed frame of a drawn control with the keyboard
 
 // How long a window is given to settle on the screen before a hand aims at it.
 constexpr int kSettling = 3000;
@@ -1068,9 +1069,10 @@ class HandSweep : public e2e::ScreenProgramTest {
         return n.control == then.control && n.text == then.text && n.pixels.size() == then.pixels.size();
       });
       if (same == now.end()) continue;
+      // The control's edge is left out: the keyboard's dashed mark is drawn there.
       int differing = 0;
-      for (int y = 0; y < then.pixels.height(); ++y)
-        for (int x = 0; x < then.pixels.width(); ++x) {
+      for (int y = kFocusMarkWidth; y < then.pixels.height() - kFocusMarkWidth; ++y)
+        for (int x = kFocusMarkWidth; x < then.pixels.width() - kFocusMarkWidth; ++x) {
           const QRgb a = then.pixels.pixel(x, y), b = same->pixels.pixel(x, y);
           if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24)
             ++differing;

@@ -1058,7 +1058,7 @@ class HandSweep : public e2e::ScreenProgramTest {
 
   // The controls of `before` still the window's, with the same text, whose pixels now differ
   // from then in more than a fiftieth of their place: drawn no more. Those of `pressed` are
-  // left out (the one the hand pressed, and the one the keyboard left: their faces change).
+  // left out (their faces change with the hand and the keyboard).
   std::vector<std::string> NoLongerDrawn(const Form& form, const std::vector<DrawnLook>& before,
                                          const std::vector<const uikit::DuiControl*>& pressed) const {
     const std::vector<DrawnLook> now = DrawnLooks(form);
@@ -1133,7 +1133,10 @@ class HandSweep : public e2e::ScreenProgramTest {
       });
       const std::vector<Form*> formsBefore = platform::forms::OpenForms();
       const std::size_t askedBefore = asked.size();
-      const std::vector<const uikit::DuiControl*> pressed{button, DrawnFocus(form)};
+      // The buttons this walk presses are left out of the look (their press, hover and
+      // keyboard faces come and go), and so is the control with the keyboard.
+      std::vector<const uikit::DuiControl*> pressed{DrawnFocus(form)};
+      for (const auto& [each, eachCaption] : refusing()) pressed.push_back(each);
       HeldClick(e2e::ScreenMiddleOf(window, button->GetRect()));
       BecomesTrue([&] { return asked.size() > askedBefore && !e2e::OpenMessageBox(); }, 2000);
       for (Form* opened : platform::forms::OpenForms())

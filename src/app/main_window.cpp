@@ -22,6 +22,7 @@
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/typed_work.h"
+#include "core/window_blocking.h"
 #include "core/window_helpers.h"
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
@@ -206,6 +207,11 @@ bool MainWindow::Start() {
   host.CaptionButtonOp(64, 2, std::string("点我可以换肤哟"));
 
   CreateNavigation();
+  // While a modal window waits the main window takes no click: 帮助 and 锁定 look it.
+  new core::WindowBlockingWatch(form_->Window(), [this](bool blocked) {
+    for (const auto& tool : tools_)
+      if (tool) tool->UserData(blocked ? 1 : 0);
+  });
   CreateLabels(window.ClientWidth(), window.ClientHeight());
   platform::forms::EnableVisualStyles(true);
 

@@ -33,7 +33,7 @@ std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const 
       books.ReadIfPresent(
           books.VoucherLines(),
           [&](platform::TableHandle h) {
-            for (PostedLine& line : ReadPostedLines(h, ofAccount))
+            for (PostedLine& line : ReadPostedLines(h, ofAccount, OpeningLinesKey(year)))
               if (core::IsOpeningLine(line.number, line.summary)) postings.push_back(std::move(line));
           },
           error) &&

@@ -242,8 +242,9 @@ class DocumentsWindow {
     bool shown;
   };
   std::map<std::string, Caption> captions_;
-  bool quiet_ = false;  // boxes changed by the window, not by the operator
-  int shownType_ = -1;  // the type box's row of the document shown
+  bool quiet_ = false;         // boxes changed by the window, not by the operator
+  int shownType_ = -1;         // the type box's row of the document shown
+  int typeListShownRow_ = -1;  // the row shown when the type list was opened, until a pick or a change
 };
 
 DocumentsWindow*& DocumentsWindowSlot() {
@@ -527,10 +528,23 @@ void DocumentsWindow::Wire() {
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form_->On(kTypeBox, EventKind::Change, [this](Event&) {
-    if (!quiet_) TypePicked();
+    if (quiet_) return;
+    typeListShownRow_ = -1;  // the pick changed the row: the Change takes it
+    TypePicked();
+  });
+  // The shown type picked again from the open list starts a new document from
+  // the type's defaults (fund type, bank account). A pick that changed the
+  // row, even one refused and put back, was the Change's.
+  form_->On(kTypeBox, EventKind::Click, [this](Event& e) {
+    const bool again = !quiet_ && typeListShownRow_ >= 0 && e.index == typeListShownRow_;
+    typeListShownRow_ = -1;
+    if (again) TypePicked();
   });
   core::AskBeforeClosing(*form_, DocumentQuestion());
-  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
+  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) {
+    typeListShownRow_ = form_->ListIndex(kTypeBox);
+    PutShortcutAway();
+  });
   form_->On(kTypeBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) form_->Focus(kAmountBox);
   });

@@ -35,16 +35,9 @@ std::string ContinuousSummaryTitle(const std::string& yearText, const std::strin
 }
 
 bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector<std::string>& accounts,
-                                 const std::string& yearText, const std::string& monthText,
-                                 std::vector<CurrentAccountBlock>* out, std::string* error) {
-  // The boxes as every report of the window reads them: a period that is none is said, never
-  // taken for the year 0.
-  const std::optional<int> typedYear = core::ReadTypedYear(yearText), typedMonth = core::ReadTypedMonth(monthText);
-  if (!typedYear || !typedMonth) {
-    if (error) *error = ReportPeriodRefusal(yearText, monthText);
-    return false;
-  }
-  const int year = *typedYear, month = *typedMonth;
+                                 core::YearMonth period, std::vector<CurrentAccountBlock>* out, std::string* error) {
+  const int year = period.Year();
+  const int month = period.Month();
   // One accumulator per distinct account; a name picked twice shares it.
   std::vector<ledgers::BalanceAccumulator> groups;
   std::unordered_map<std::string, std::size_t> groupOf;

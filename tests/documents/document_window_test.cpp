@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <map>
 #include <tuple>
 
@@ -323,6 +326,48 @@ TEST_F(DocumentWindowTest, AChoiceKeepsWhatWasPickedElsewhere) {
     posted.push_back(l.account + "/" + l.detailAccount + "/" + l.debit.ToText() + "/" + l.credit.ToText());
   EXPECT_EQ(posted, (std::vector<std::string>{"管理费用/办公费/1950/0", "其他应收款/赵六/0/1950",
                                               "银行存款/工行001/80/0", "应收账款/甲公司/0/80"}));
+}
+
+// Picks a row of a drop-down box as a hand does: its list opened, the row
+// highlighted, Return. The row shown may be picked again.
+void PickFromList(Form& form, const std::string& box, int row) {
+  auto* combo = qobject_cast<QComboBox*>(form.Control(box));
+  ASSERT_NE(combo, nullptr) << box;
+  combo->showPopup();
+  platform::forms::ProcessEvents();
+  QAbstractItemView* list = combo->view();
+  list->setCurrentIndex(combo->model()->index(row, 0));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(list, &enter);
+  platform::forms::ProcessEvents();
+}
+
+// The type shown picked again starts a new document from the type's defaults:
+// no fund type, no bank account, the bank box hidden.
+TEST_F(DocumentWindowTest, TheSameTypePickedAgainStartsFromItsDefaults) {
+  Run([&](Form& form) {
+    PickFromList(form, "单据类型选择框", 0);  // 收货款
+    ASSERT_EQ(form.Text("标签2"), "付款单位");
+    form.SetText("单位名称框", "甲公司");
+    form.SetText("实际发生金额", "80");
+    PickFromList(form, "组合框6", 1);  // 银行存款
+    form.SetText("银行账号框", "工行001");
+    ASSERT_TRUE(form.Visible("银行账号框"));
+
+    answers = {{"是否保存当前单据？", platform::forms::kResultNo}};  // the typed document is given up
+    PickFromList(form, "单据类型选择框", 0);
+    EXPECT_EQ(form.ListIndex("单据类型选择框"), 0);
+    EXPECT_EQ(form.ListIndex("组合框6"), -1);
+    EXPECT_EQ(form.Text("银行账号框"), "");
+    EXPECT_FALSE(form.Visible("银行账号框"));
+    EXPECT_EQ(form.Text("单位名称框"), "");
+    EXPECT_EQ(form.Text("实际发生金额"), "");
+    Shot(form, "window_same_type_again");
+    EXPECT_EQ(messages, std::vector<std::string>{"是否保存当前单据？"}) << "the typed document is asked about";
+    messages.clear();
+    PickFromList(form, "单据类型选择框", 0);  // nothing typed since: no question
+    EXPECT_TRUE(messages.empty());
+  });
 }
 
 // A document whose line the voucher window would refuse asks for the box to fill and writes nothing.

@@ -551,6 +551,9 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         combo->setCurrentIndex(-1);
       QObject::connect(combo, &QComboBox::currentIndexChanged,
                        [form, name](int index) { FireSimple(form, name, EventKind::Change, index); });
+      // A pick from the list, the shown item too (after the Change when the pick changed it).
+      QObject::connect(combo, &QComboBox::activated,
+                       [form, name](int index) { FireSimple(form, name, EventKind::Click, index); });
       if (combo->isEditable()) {
         QObject::connect(combo, &QComboBox::editTextChanged, [form, name](const QString& text) {
           FireSimple(form, name, EventKind::EditChange, -1, text.toStdString());

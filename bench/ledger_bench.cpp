@@ -30,8 +30,10 @@
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "core/text_table.h"
+#include "core/typed_period.h"
 #include "ledger_bench_data.h"
 #include "ledgers/carry_forward.h"
+#include "ledgers/ledger_period.h"
 #include "ledgers/running_ledger.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -366,7 +368,7 @@ int main(int argc, char** argv) {
   statements::TwoSidedBalance trial;
   std::string trialError;
   if (!statements::ComputeBalanceReport(summaryPlace, statements::BalanceReport::Cumulative,
-                                        std::to_string(ledgerbench::kYear), "12", &trial, &trialError))
+                                        *core::YearMonth::Of(ledgerbench::kYear, 12), &trial, &trialError))
     Die(trialError);
   Report("cumulative trial balance for month 12", Seconds(start), peerBalance);
   // The year's vouchers balance; the generated December rows do not (the
@@ -418,7 +420,7 @@ int main(int argc, char** argv) {
     platform::TableClose(h);
     return rows;
   };
-  const std::string year = std::to_string(ledgerbench::kYear);
+  const ledgers::LedgerPeriod yearRound = *ledgers::LedgerPeriod::Of(ledgerbench::kYear, 1, 12);
   const std::string direction = "真";
 
   // The general ledger over the summaries, read as its window reads them: the
@@ -438,7 +440,7 @@ int main(int argc, char** argv) {
   for (const ledgers::BalanceRow& row : accountBalances)
     if (row.account == generated.busiestAccount) generalDirection = row.direction;
   const ledgers::LedgerView general = ledgers::BuildGeneralLedger(
-      {year, "1", "12", generated.busiestAccount, "", generalDirection}, accountPostings, accountBalances);
+      {yearRound, generated.busiestAccount, "", generalDirection}, accountPostings, accountBalances);
   Report("general ledger of the busiest account", Seconds(start), peerRegister);
   // Its month totals against the peer's register of the year; its last balance
   // against the peer's balance of the account (opening included).
@@ -466,13 +468,12 @@ int main(int argc, char** argv) {
 
   start = Clock::now();
   const ledgers::LedgerView threeColumn = ledgers::BuildThreeColumnLedger(
-      {year, "1", "12", generated.busiestAccount, "", direction}, readLines(), readBalances(bbPath));
+      {yearRound, generated.busiestAccount, "", direction}, readLines(), readBalances(bbPath));
   Report("three-column ledger, account run", Seconds(start), peerRegister);
 
   start = Clock::now();
-  const ledgers::LedgerView detail =
-      ledgers::BuildThreeColumnLedger({year, "1", "12", generated.busiestAccount, generated.busiestDetail, direction},
-                                      readLines(), readBalances(mxbbPath));
+  const ledgers::LedgerView detail = ledgers::BuildThreeColumnLedger(
+      {yearRound, generated.busiestAccount, generated.busiestDetail, direction}, readLines(), readBalances(mxbbPath));
   Report("three-column ledger, detail run", Seconds(start), peerRegister);
   std::printf("ledger rows: general %zu, account run %zu, detail run %zu\n", general.rows.size(),
               threeColumn.rows.size(), detail.rows.size());

@@ -1,27 +1,73 @@
 #!/usr/bin/env python3
-"""Fails when a module includes a header of a module its link line does not name.
+"""Fails when an include or a link line goes against the order of the modules.
 
-A module is a library folder: src/<name> (tavrin_<name>) or src/platform/<name>
-(platform_<name>). Each source file belongs to the nearest folder above it that
-is a module. An include "<module>/..." or "platform/<part>/..." is allowed when
-it is the file's own module or a library that the module's
-target_link_libraries names; tavrin_platform names every platform part.
+The order is src/module_order.txt: its rows, lowest first, and the doors to
+other modules' windows. A module is a library folder: src/<name> (tavrin_<name>)
+or src/platform/<name> (platform_<name>, all of them the module "platform").
+Each source file belongs to the nearest folder above it that is a library. An
+include "<module>/..." or <module/...> (either quoting) is refused when:
+- the module is not on a row above the file's own (the file's own module and,
+  inside platform, its own parts aside);
+- the file's link line does not name the library it reaches (tavrin_platform
+  names every platform part);
+- it reaches another module's window (a file named *window*) that is no door,
+  from any module but app.
+A link line is refused when it names a library of a module that is not on a
+row above its own. The build refuses such link lines too (src/module_order.cmake).
+--root DIR checks the tree at DIR instead of this one.
 """
+import argparse
+import fnmatch
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-SRC = ROOT / "src"
 LINK = re.compile(r"target_link_libraries\s*\(\s*(\S+)([^)]*)\)", re.S)
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
-def module_folders():
+class ModuleOrder:
+    """The rows and doors of src/module_order.txt."""
+
+    def __init__(self, path):
+        self.rank = {}
+        self.doors = []
+        row = 0
+        for line in path.read_text(encoding="utf-8").splitlines():
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if words[0] == "door":
+                self.doors.extend(words[1:])
+                continue
+            for module in words:
+                self.rank[module] = row
+            row += 1
+
+    def below(self, module, other):
+        """Whether `module` may reach `other`: its own, or on a row above."""
+        if module == other:
+            return True
+        return other in self.rank and module in self.rank and self.rank[other] < self.rank[module]
+
+    def is_door(self, include):
+        return any(fnmatch.fnmatchcase(include, door) for door in self.doors)
+
+
+def module_of_library(library):
+    """The module a library name belongs to ("tavrin_core" -> "core"), or None."""
+    if library.startswith("platform_") or library == "tavrin_platform":
+        return "platform"
+    if library.startswith("tavrin_"):
+        return library[len("tavrin_"):]
+    return None
+
+
+def library_folders(src):
     folders = {}
-    for cmake in SRC.rglob("CMakeLists.txt"):
+    for cmake in src.rglob("CMakeLists.txt"):
         folder = cmake.parent
-        rel = folder.relative_to(SRC).parts
+        rel = folder.relative_to(src).parts
         if len(rel) == 1 and rel[0] != "platform":
             folders[folder] = "tavrin_" + rel[0]
         elif len(rel) == 2 and rel[0] == "platform":
@@ -29,35 +75,58 @@ def module_folders():
     return folders
 
 
-def named_libraries(folder, target):
+def named_libraries(src, folder, target):
     named = set()
     text = (folder / "CMakeLists.txt").read_text(encoding="utf-8")
     text = re.sub(r"#[^\n]*", "", text)
     for match in LINK.finditer(text):
         if match.group(1) != target:
             continue
-        named.update(match.group(2).split())
+        named.update(word for word in match.group(2).split() if word not in ("PUBLIC", "PRIVATE", "INTERFACE"))
     if "tavrin_platform" in named:
-        named.update("platform_" + p.name for p in (SRC / "platform").iterdir() if p.is_dir())
+        named.update("platform_" + p.name for p in (src / "platform").iterdir() if p.is_dir())
     return named
 
 
-def library_of_include(include, folders):
+def library_of_include(src, include, folders):
     parts = include.split("/")
     if len(parts) < 2:
         return None
     if parts[0] == "platform":
-        folder = SRC / "platform" / parts[1]
+        folder = src / "platform" / parts[1]
     else:
-        folder = SRC / parts[0]
+        folder = src / parts[0]
     return folders.get(folder)
 
 
-def main():
-    folders = module_folders()
+def include_faults(order, module, target, allowed, include, library):
+    reached = module_of_library(library)
+    if not order.below(module, reached):
+        yield f"includes {include!r}, but {reached} is not below {module} (src/module_order.txt)"
+    elif library not in allowed:
+        yield f"includes {include!r}, but {target}'s link line does not name {library}"
+    if (reached != module and module != "app" and "window" in include.rsplit("/", 1)[-1]
+            and not order.is_door(include)):
+        yield f"includes {include!r}, a window of {reached} that is no door (src/module_order.txt)"
+
+
+def check(root):
+    src = root / "src"
+    order = ModuleOrder(src / "module_order.txt")
+    folders = library_folders(src)
     faults = []
     for folder, target in sorted(folders.items()):
-        allowed = named_libraries(folder, target) | {target}
+        module = module_of_library(target)
+        if module not in order.rank:
+            faults.append(f"{folder.relative_to(root)}: {module} has no row in src/module_order.txt")
+            continue
+        named = named_libraries(src, folder, target)
+        for library in sorted(named):
+            reached = module_of_library(library)
+            if reached is not None and not order.below(module, reached):
+                faults.append(f"{(folder / 'CMakeLists.txt').relative_to(root)}: {target} links {library}, "
+                              f"but {reached} is not below {module} (src/module_order.txt)")
+        allowed = named | {target}
         nested = [f for f in folders if f != folder and folder in f.parents]
         for path in sorted(folder.rglob("*")):
             if path.suffix not in (".h", ".cpp") or any(n in path.parents for n in nested):
@@ -67,10 +136,19 @@ def main():
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                library = library_of_include(match.group(1), folders)
-                if library and library not in allowed:
-                    faults.append(f"{path.relative_to(ROOT)}:{line_no}: includes \"{match.group(1)}\" "
-                                  f"but {target}'s link line does not name {library}")
+                include = match.group(1) or match.group(2)
+                library = library_of_include(src, include, folders)
+                if library is None:
+                    continue
+                for fault in include_faults(order, module, target, allowed, include, library):
+                    faults.append(f"{path.relative_to(root)}:{line_no}: {fault}")
+    return faults
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent)
+    faults = check(parser.parse_args().root)
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

@@ -7,16 +7,19 @@
 # WINDOW_TEST_JOBS the number of window tests (default: twice JOBS up to four,
 # and at least JOBS).
 # Every test runs even when some fail; the script fails when a test did, and
-# when a module includes what its link line does not name or a source file is
-# not formatted (scripts/check-layering.py, scripts/check-format.sh).
+# when an include goes against the order of the modules (src/module_order.txt)
+# or a source file is not formatted (scripts/check-layering.py,
+# scripts/check-format.sh). The configuration already refuses a link line
+# against that order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
   exec bash scripts/test-sanitize.sh
 fi
 bash scripts/build.sh
-# The tree's own rules: modules include only what their link lines name, and every
-# source file is formatted.
+# The tree's own rules: modules include only modules below them that their link
+# lines name, and no other module's window but a door; every source file is
+# formatted.
 status=0
 python3 scripts/check-layering.py || status=1
 bash scripts/check-format.sh || status=1

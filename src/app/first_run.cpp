@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "app/staged_folder.h"
 #include "app/template_folder.h"
 #include "core/data_folders.h"
 #include "core/program_identity.h"
+#include "core/step_hook.h"
 #include "core/unit_tables.h"
 #include "datamgmt/backup.h"
 #include "datamgmt/on_demand_tables.h"
@@ -29,6 +34,20 @@ namespace {
 std::string MarkerPath(const std::string& folder) {
   return operators::SystemFolder(folder) + "/" + operators::kDataStem + ".edb";
 }
+std::string UnfinishedNotePath(const std::string& folder) { return folder + "/" + kFirstRunUnfinishedNote; }
+std::string StagingPath(const std::string& folder) { return folder + "/" + kFirstRunStagingFolder; }
+std::string AsidePath(const std::string& folder) { return StagingPath(folder) + "-replaced"; }
+
+void RemoveFirstRunWork(const std::string& folder) {
+  platform::RemoveFolderTree(StagingPath(folder), folder);
+  platform::RemoveFolderTree(AsidePath(folder), folder);
+}
+
+core::StepHook& Steps() {
+  static core::StepHook hook;
+  return hook;
+}
+
 // The voucher table that the "hsk" root carries beside the unit folders.
 std::string RootVoucherTablePath(const std::string& folder) {
   return core::DataSubfolder(folder, core::kUnitsFolder) + "/" + core::VoucherTableDef().file;
@@ -81,10 +100,25 @@ bool HoldsOperatorsOrUnits(const std::string& programFolder) {
   return platform::ListFolders(core::DataSubfolder(programFolder, core::kUnitsFolder), units) && !units.empty();
 }
 
+bool FirstRunUnfinished(const std::string& programFolder) {
+  return platform::FileExists(UnfinishedNotePath(programFolder)) && !platform::FileExists(MarkerPath(programFolder));
+}
+
 bool NeedsFirstRun(const std::string& programFolder) {
+  if (FirstRunUnfinished(programFolder)) return true;
   return !platform::FileExists(MarkerPath(programFolder)) &&
          !platform::FileExists(RootVoucherTablePath(programFolder)) && !HoldsOperatorsOrUnits(programFolder);
 }
+
+std::string SettleInterruptedFirstRun(const std::string& programFolder) {
+  if (FirstRunUnfinished(programFolder)) return "上次的首次运行设置被中断，没有完成：现在重新设置。";
+  // Done, or never begun moving in: its work folders and its note are all that is left.
+  RemoveFirstRunWork(programFolder);
+  platform::DeleteFileAt(UnfinishedNotePath(programFolder));
+  return {};
+}
+
+void SetFirstRunStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
 
 bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   const std::string& folder = inputs.programFolder;
@@ -93,8 +127,11 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
   const std::string tablePassword = core::RevealPassword(inputs.passwords, core::kTablePasswordIndex);
   StepLog log(error);
 
-  // Nothing is written over an installation that already has operators or units.
-  if (!log.Check(!HoldsOperatorsOrUnits(folder), [] { return std::string("程序文件夹中已有操作员或核算单位"); }))
+  // Nothing is written over an installation that already has operators or units,
+  // but for those of a first run cut short: it runs again over what it moved in.
+  const bool again = FirstRunUnfinished(folder);
+  if (!log.Check(again || !HoldsOperatorsOrUnits(folder),
+                 [] { return std::string("程序文件夹中已有操作员或核算单位"); }))
     return false;
   // Without the template there is nothing to set up from.
   if (!log.Check(platform::IsDirectory(templateRoot),
@@ -102,11 +139,15 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
     return false;
 
   // Everything is made in a staging folder first and moved in only when complete.
-  const std::string staging = folder + "/" + kFirstRunStagingFolder;
+  const std::string staging = StagingPath(folder);
   // A file of the staging folder is named as the file it becomes in the program folder.
   const auto fsError = [&] { return platform::FsLastErrorInStaging(staging); };
-  if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::CreateFolder(staging), fsError)) return false;
-  StagedMoveIn moveIn(staging, folder, staging + "-replaced");
+  if (!log.Check(platform::RemoveFolderTree(staging, folder) && platform::RemoveFolderTree(AsidePath(folder), folder) &&
+                     platform::CreateFolder(staging),
+                 fsError))
+    return false;
+  StagedMoveIn moveIn(staging, folder, AsidePath(folder));
+  int step = 0;
 
   // The template is taken whole or not at all: a link the copy would pass over
   // or a table that does not read to its end refuses the set-up by name.
@@ -143,18 +184,42 @@ bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error) {
                                         "开始", "打开", "1"),
             fsError);
   if (!log.ok()) return false;
+  Steps().Reached(step);
 
+  // From the note on, a first run cut short (killed, or the machine down) is
+  // run again at the next start, over whatever of it was moved in, until the
+  // marker is written.
+  if (!again && !log.Check(platform::WriteFileBytes(UnfinishedNotePath(folder), ""), fsError)) return false;
+  Steps().Reached(step);
   std::string moveError;
-  if (!log.Check(moveIn.Run(&moveError), [&] { return "首次运行文件无法放入程序文件夹：" + moveError; })) return false;
+  const auto halfWay = [&](std::size_t moved, std::size_t all) {
+    if (moved == all / 2) Steps().Reached(step);
+  };
+  if (!log.Check(moveIn.Run(&moveError, halfWay), [&] { return "首次运行文件无法放入程序文件夹：" + moveError; })) {
+    // Run took its moves back; the note goes only after that.
+    if (!again) platform::DeleteFileAt(UnfinishedNotePath(folder));
+    return false;
+  }
+  Steps().Reached(step);
   if (inputs.demoData.shiftDates) inputs.demoData.shiftDates();
+  Steps().Reached(step);
   if (inputs.demoData.generate)
     inputs.demoData.generate(tablePassword, core::DataSubfolder(folder, core::kSuppliersFolder),
                              core::DataSubfolder(folder, core::kUnitsFolder),
                              core::DataSubfolder(folder, core::kCustomersFolder),
                              core::DataSubfolder(folder, core::kGoodsFolder), core::kProductLineCode);
+  Steps().Reached(step);
   // The marker last: a set-up that did not reach it is taken back whole and runs again.
-  if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError)) return false;
+  if (!log.Check(platform::WriteFileBytes(MarkerPath(folder), ""), fsError)) {
+    moveIn.Undo();
+    if (!again) platform::DeleteFileAt(UnfinishedNotePath(folder));
+    return false;
+  }
+  Steps().Reached(step);
   moveIn.Commit();
+  Steps().Reached(step);
+  platform::DeleteFileAt(UnfinishedNotePath(folder));
+  Steps().Reached(step);
   return true;
 }
 

@@ -24,11 +24,32 @@ bool MakeDataFolder(const std::string& programFolder);
 bool HoldsOperatorsOrUnits(const std::string& programFolder);
 
 // True when neither "cdk\cdk.edb" nor "hsk\pz.edb" exists below the folder and
-// it holds no operators or units.
+// it holds no operators or units; and after a first run cut short once it had
+// begun moving its files in (FirstRunUnfinished).
 bool NeedsFirstRun(const std::string& programFolder);
 
 // The folder inside the program folder where the first run prepares its files.
 inline constexpr const char* kFirstRunStagingFolder = ".first-run";
+// The note in the program folder while the first run moves its files in and
+// fills them: it goes once the marker "cdk\cdk.edb" is written.
+inline constexpr const char* kFirstRunUnfinishedNote = ".first-run-unfinished";
+
+// Whether a first run was cut short after it began moving its files in: the
+// note is there and the marker is not.
+bool FirstRunUnfinished(const std::string& programFolder);
+
+// At start, before NeedsFirstRun: a first run cut short after it began moving
+// in is left to run again, and the message (for the user) says so; what a
+// finished one or one cut short before it moved anything left (its working
+// folders, its note) goes, and the message is empty.
+std::string SettleInterruptedFirstRun(const std::string& programFolder);
+
+// For tests: called with the number of each step of the set-up (from 1) once it
+// is on disk, so that a test can stop the process there: everything made in the
+// staging folder, the note written, half the files moved in, all of them, the
+// dates shifted, the demo data generated, the marker written, the working
+// folders removed, the note removed.
+void SetFirstRunStepHook(std::function<void(int step)> hook);
 
 // The demo-data steps belong to data management, which fills these in; empty
 // ones are skipped.
@@ -61,7 +82,8 @@ struct FirstRunInputs {
 // marker "cdk\cdk.edb" is written last. A failed set-up (no template folder, a
 // table that cannot be written, operators or units already there) leaves the
 // program folder as it found it, gives the first failure in `error` and runs
-// again at the next start.
+// again at the next start. One killed while it moves in or fills the demo data
+// leaves its note, and runs again over what it moved in at the next start.
 bool FirstRunSetup(const FirstRunInputs& inputs, std::string* error = nullptr);
 
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "core/program_identity.h"
 #include "core/program_lifetime.h"
 #include "core/typed_work.h"
+#include "core/window_blocking.h"
 #include "core/window_helpers.h"
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
@@ -206,6 +207,11 @@ bool MainWindow::Start() {
   host.CaptionButtonOp(64, 2, std::string("点我可以换肤哟"));
 
   CreateNavigation();
+  // While a modal window waits the main window takes no click: 帮助 and 锁定 look it.
+  new core::WindowBlockingWatch(form_->Window(), [this](bool blocked) {
+    for (const auto& tool : tools_)
+      if (tool) tool->UserData(blocked ? 1 : 0);
+  });
   CreateLabels(window.ClientWidth(), window.ClientHeight());
   platform::forms::EnableVisualStyles(true);
 
@@ -222,6 +228,9 @@ bool MainWindow::Start() {
                                            "\n请让数据文件夹可以写入（或关闭使用它的其他程序）后重新启动本程序。",
                                        48, "", form_->Window());
   }
+  // A first run cut short while it moved its files in runs again now.
+  if (const std::string firstRunCut = SettleInterruptedFirstRun(setup_.programFolder); !firstRunCut.empty())
+    platform::forms::RuntimeMessageBox(firstRunCut, 48, "", form_->Window());
   if (NeedsFirstRun(setup_.programFolder)) {
     FirstRunInputs inputs;
     inputs.programFolder = setup_.programFolder;
@@ -241,9 +250,11 @@ bool MainWindow::Start() {
     }
   }
   RemoveKilledBackupLeftovers();
-  // A unit folder an add or re-code left unfinished goes, or becomes its unit's.
-  operators::SettleUnfinishedUnitFolders(setup_.programFolder,
-                                         core::RevealPassword(signIn.passwords, core::kTablePasswordIndex));
+  // A unit folder an add or re-code left unfinished goes, or becomes its unit's;
+  // a delete cut short is finished or undone, and the user is told which.
+  for (const std::string& told : operators::SettleUnfinishedUnitFolders(
+           setup_.programFolder, core::RevealPassword(signIn.passwords, core::kTablePasswordIndex)))
+    platform::forms::RuntimeMessageBox(told, 64, "", form_->Window());
   // After the first run: a folder not set up yet holds nothing a restore could take back.
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 

@@ -63,7 +63,7 @@ bool StagedMoveIn::MoveFile(const fs::path& from, const fs::path& to, std::strin
   return true;
 }
 
-bool StagedMoveIn::Run(std::string* error) {
+bool StagedMoveIn::Run(std::string* error, const std::function<void(std::size_t moved, std::size_t all)>& onMoved) {
   std::error_code ec;
   std::vector<fs::path> files, folders;
   for (fs::recursive_directory_iterator it(staging_, ec), end; !ec && it != end; it.increment(ec))
@@ -86,6 +86,7 @@ bool StagedMoveIn::Run(std::string* error) {
       Undo();
       return false;
     }
+    if (onMoved) onMoved(moved_.size(), files.size());
   }
   return true;
 }

@@ -2,7 +2,9 @@
 // Moving a prepared folder tree into place as one step that can be taken back:
 // the first run builds everything in a staging folder and only then moves it
 // over the program folder, so a failure leaves the program folder as it was.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,10 @@ class StagedMoveIn {
   StagedMoveIn& operator=(const StagedMoveIn&) = delete;
 
   // Makes every folder of the staging tree below the target (empty ones too)
-  // and moves every file to the same place there. On failure (with `error`) the moves made so
-  // far are taken back.
-  bool Run(std::string* error);
+  // and moves every file to the same place there; `onMoved`, when given, is
+  // told after each file how many of how many are moved. On failure (with
+  // `error`) the moves made so far are taken back.
+  bool Run(std::string* error, const std::function<void(std::size_t moved, std::size_t all)>& onMoved = {});
   // Puts the target back as it was: moved files go, replaced files return,
   // created folders are removed.
   void Undo();

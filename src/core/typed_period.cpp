@@ -40,6 +40,18 @@ std::optional<int> ReadTypedDay(std::string_view text, int year, int month) {
   return ReadTypedWholeNumber(text, 1, last);
 }
 
+std::optional<YearMonth> YearMonth::Read(std::string_view year, std::string_view month) {
+  const std::optional<int> y = ReadTypedYear(year);
+  const std::optional<int> m = ReadTypedMonth(month);
+  if (!y || !m) return std::nullopt;
+  return YearMonth(*y, *m);
+}
+
+std::optional<YearMonth> YearMonth::Of(int year, int month) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
+  return YearMonth(year, month);
+}
+
 std::string PeriodBoxesRefusal(std::string_view year, std::initializer_list<std::string_view> months) {
   if (!ReadTypedYear(year)) return kWrongYearMessage;
   for (std::string_view month : months)

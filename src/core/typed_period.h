@@ -31,6 +31,22 @@ std::optional<int> ReadTypedMonth(std::string_view text);
 // or the month is no real one.
 std::optional<int> ReadTypedDay(std::string_view text, int year, int month);
 
+// A year 1..9999 and a month 1..12 that were read: made only from the boxes
+// through the readers above or from whole numbers in range, so a computation
+// handed one is never handed a text to read again.
+class YearMonth {
+ public:
+  static std::optional<YearMonth> Read(std::string_view year, std::string_view month);
+  static std::optional<YearMonth> Of(int year, int month);
+  int Year() const { return year_; }
+  int Month() const { return month_; }
+
+ private:
+  YearMonth(int year, int month) : year_(year), month_(month) {}
+  int year_;
+  int month_;
+};
+
 // Why a year and the months typed with it are refused: kWrongYearMessage for the
 // year, else kWrongMonthMessage for the first month that is none; "" when all are
 // read.

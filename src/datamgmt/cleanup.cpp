@@ -10,7 +10,6 @@
 #include "core/data_folders.h"
 #include "core/installation_settings.h"
 #include "core/scoped_table.h"
-#include "core/table_transaction.h"
 #include "core/unit_books.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
@@ -38,47 +37,36 @@ constexpr const char* kBackupFailed = "备份失败，请重新操作";
 
 std::string Root(const CleanupContext& c, const char* name) { return c.programFolder + "/" + name; }
 
-// The copy "\qlk" of every folder the operation changes, checked; false after
-// telling the user.
-bool SaveCleanupCopy(const CleanupContext& c) {
-  platform::TableCloseAll();
-  std::string error;
-  if (CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, Root(c, "qlk"), &error, c.onStep))
-    return true;
-  c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
-  return false;
-}
-
-// Empties every table directly inside the listed folders, all or none.
-bool EmptyFolderTables(const CleanupContext& c, std::string* error) {
-  core::TableTransaction save;
-  if (!save.Began()) return (*error = save.Error(), false);
+// Empties every table directly inside the reset folders of `root` (a staged
+// copy: a failure discards it whole).
+bool EmptyFolderTables(const CleanupContext& c, const std::string& root, std::string* error) {
   for (const std::string& name : platform::SplitText(kResetFolders, ",")) {
     std::vector<std::string> files;
-    platform::ListFiles(Root(c, name.c_str()), files);
+    platform::ListFiles(root + "/" + name, files);
     for (const std::string& file : files) {
       if (!file.ends_with(".edb")) continue;
-      const std::string path = Root(c, name.c_str()) + "/" + file;
+      const std::string path = root + "/" + name + "/" + file;
       core::ScopedTable table(platform::TableOpen(path, c.tablePassword));
       if (!table || !platform::TableClear(*table) || !table.Close()) {
         *error = platform::TableErrorText(platform::TableLastReason(), path);
-        save.Rollback();
         return false;
       }
     }
   }
-  return save.Commit() || (*error = save.Error(), false);
+  return true;
 }
 
-// Files of "gzk" whose extension is a single character (payroll scratch files).
-void DeleteShortExtensionFiles(const CleanupContext& c) {
+// Files of "gzk" below `root` whose extension is a single character (payroll scratch files).
+bool DeleteShortExtensionFiles(const std::string& root) {
+  const std::string payroll = root + "/" + core::kPayrollFolder;
   std::vector<std::string> files;
-  platform::ListFiles(Root(c, core::kPayrollFolder), files);
+  platform::ListFiles(payroll, files);
   for (const std::string& file : files) {
     const auto dot = file.rfind('.');
-    if (dot != std::string::npos && dot + 2 == file.size())
-      platform::DeleteFileAt(Root(c, core::kPayrollFolder) + "/" + file);
+    if (dot != std::string::npos && dot + 2 == file.size() && !platform::DeleteFileAt(payroll + "/" + file))
+      return false;
   }
+  return true;
 }
 
 // Copies the template into `staging` and gives its tables the table password.
@@ -142,13 +130,28 @@ void ResetDatabases(const CleanupContext& c) {
       "中纪录的数据将全部被"
       "清空。一定要初始化吗？",
       kNoYesButtons);
-  if (answer != kAnswerYes || !SaveCleanupCopy(c)) return;
+  if (answer != kAnswerYes) return;
+  // The emptied folders and the clean-up copy of the data as it is now are made
+  // in a staging folder and swapped in together, as the demo load is.
+  platform::TableCloseAll();
   std::string error;
-  if (!EmptyFolderTables(c, &error)) {
+  SwapStaging staging(c, kResetStagingStem, &error);
+  const std::string fresh = staging.Fresh();
+  const std::vector<std::string> resetFolders = platform::SplitText(kResetFolders, ",");
+  if (!staging.Made() || !CopyFoldersChecked(c.programFolder, resetFolders, c.programFolder, fresh, &error, c.onStep) ||
+      !CopyFoldersChecked(c.programFolder, CleanupFolders(), c.programFolder, fresh + "/qlk", &error, c.onStep)) {
+    c.tell(std::string(kBackupFailed) + "\n" + error, kIconWarning);
+    return;
+  }
+  if (!EmptyFolderTables(c, fresh, &error)) {
     c.tell("清理失败：" + error, kIconError);
     return;
   }
-  DeleteShortExtensionFiles(c);
+  platform::TableCloseAll();
+  if (!DeleteShortExtensionFiles(fresh) || !staging.Swap(&error)) {
+    c.tell("清理失败：" + (error.empty() ? platform::FsLastErrorInStaging(fresh) : error), kIconError);
+    return;
+  }
   c.tell("清理完成", 0);
 }
 
@@ -217,12 +220,13 @@ void LoadDemoData(const CleanupContext& c) {
 }
 
 void RestoreCleanupBackup(const CleanupContext& c) {
-  if (c.ask("本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", kCancelConfirmButtons) != kAnswerConfirm)
-    return;
+  // Nothing to restore is said before the question, which would ask about nothing.
   if (!platform::IsDirectory(Root(c, "qlk"))) {
     c.tell("没有可以恢复的备份", kIconWarning);
     return;
   }
+  if (c.ask("本次操作可以将数据库恢复到上次清理时的状态，请慎重操作！", kCancelConfirmButtons) != kAnswerConfirm)
+    return;
   platform::TableCloseAll();
   std::string error;
   SwapStaging staging(c, kCleanupRestoreStagingStem, &error);

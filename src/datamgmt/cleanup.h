@@ -4,9 +4,9 @@
 // voucher clean-up of the current unit. Each destructive operation asks first
 // (only "是", or "确认" for the swap, goes on; closing the box cancels),
 // copies and checks what it will change, and leaves the data as it was when a
-// step fails. The demo load and the swap are made in a staging folder and
-// swapped in as a restore is (SwapStagedData): a crash leaves the data as it
-// was or done, and the next start settles it.
+// step fails. The reset, the demo load and the swap are made in a staging
+// folder and swapped in as a restore is (SwapStagedData): a crash leaves the
+// data as it was or done, and the next start settles it.
 #include <functional>
 #include <optional>
 #include <string>

@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "core/data_folders.h"
 #include "core/error_out.h"
+#include "core/step_hook.h"
 #include "core/voucher_copies.h"
 #include "datamgmt/kept_units.h"
 #include "datamgmt/on_demand_tables.h"
@@ -21,6 +23,7 @@
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/write_guard.h"
 #include "platform/table/table.h"
 #include "platform/table/table_journals.h"
 #include "platform/zip/zip_archive.h"
@@ -44,6 +47,11 @@ bool SettleTables(std::string* error) {
 // The first part of an entry name ("hsk/1001/pz.edb" -> "hsk").
 std::string TopName(const std::string& entry) { return entry.substr(0, entry.find('/')); }
 
+core::StepHook& PackSteps() {
+  static core::StepHook hook;
+  return hook;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ModuleFolders() {
@@ -56,6 +64,8 @@ const std::vector<std::string>& ModuleFolders() {
 
 std::string SystemFolder(const std::string& stem) { return stem; }
 std::string SettingsFileName(const std::string& stem) { return stem + ".ini"; }
+
+void SetPackStepHook(std::function<void(int step)> hook) { PackSteps().Set(std::move(hook)); }
 
 std::string MakeOwnStagingFolder(const std::string& parent, const std::string& stem, std::string* error) {
   // `parent` is the user's own folder or one of the data folder: named as such.
@@ -79,8 +89,10 @@ std::string MakeOwnStagingFolder(const std::string& parent, const std::string& s
 bool PackArchive(const std::string& programFolder, const ArchiveContent& content, const std::string& stagingParent,
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step) {
-  if (!SettleTables(error)) return false;
   const std::string failed = content.failure + "：";
+  // Books at the data folder's path that are no longer the ones this copy holds are not packed.
+  if (!platform::ReadAllowed(programFolder)) return Fail(error, failed + platform::FsLastReason());
+  if (!SettleTables(error)) return false;
   // A save that a crash interrupted is finished at the tables' own place
   // first: the archive holds whole tables and no journal.
   for (const std::string& folder : content.folders) {
@@ -93,12 +105,18 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     return Fail(error, failed + why);
   // What a killed pack left here goes first: it would only fill the disk.
   RemoveLeftPackStaging(stagingParent);
-  // Noted before the staging folder is made: the next start finds it if this
-  // pack is killed, wherever it stages.
-  const NotedPackPlace noted(programFolder, stagingParent);
+  // The folder is noted before anything is copied: the next start finds what
+  // this pack leaves there if it is killed, wherever it stages. A folder the
+  // pack cannot stage in is refused first, for its own reason; the note
+  // outlives the staging folder.
   std::string stagingError;
+  std::optional<NotedPackPlace> noted;
   const PackStaging stagingFolder(stagingParent, stagingStem, &stagingError);
   if (stagingFolder.Path().empty()) return Fail(error, failed + stagingError);
+  noted.emplace(programFolder, stagingParent, &stagingError);
+  if (!noted->Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
+  int reached = 0;
+  PackSteps().Reached(reached);
   // The copy and the archive being written both live in the staging folder, so
   // a pack killed at any moment leaves nothing else; the archive then replaces
   // the older one by a rename.
@@ -124,23 +142,28 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                                                        platform::CopyDurability::Scratch, core::IsVoucherCopyFile)
                             : platform::CreateFolder(staging + "/" + folder);
     if (!copied) return Fail(error, failed + copyFailure());
+    PackSteps().Reached(reached);
     if (step) step();
   }
   for (const std::string& file : content.files) {
     if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch))
       return Fail(error, failed + copyFailure());
   }
+  PackSteps().Reached(reached);
   if (!platform::ZipPack(packed, staging)) return Fail(error, "压缩失败：" + platform::FsLastError());
+  PackSteps().Reached(reached);
   if (::rename(packed.c_str(), archive.c_str()) != 0) {
     platform::FailOnFile("不能替换", archive, errno);
     return Fail(error, "压缩失败：" + platform::FsErrorText(platform::FsLastReason(), archive, stagingParent));
   }
   platform::SyncFolder(stagingParent);
+  PackSteps().Reached(reached);
   return true;
 }
 
 bool RestoreArchive(const std::string& archive, const std::string& programFolder, const RestoreLayout& layout,
                     std::string* error, std::vector<std::string>* keptUnits) {
+  if (!platform::WriteAllowed(programFolder)) return Fail(error, "恢复失败：" + platform::FsLastReason());
   if (!platform::FileExists(archive)) return Fail(error, "备份数据不存在");
   std::vector<std::string> entries;
   if (!platform::ZipEntryNames(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());

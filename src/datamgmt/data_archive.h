@@ -46,6 +46,12 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
                  const std::string& stagingStem, const std::string& archive, std::string* error,
                  const std::function<void()>& step = {});
 
+// For tests: called with the number of each step of a pack (from 1) once it is
+// on disk, so that a test can stop the process there: the staging folder made,
+// each folder copied, the files copied, the archive written in the staging
+// folder, the archive renamed into place.
+void SetPackStepHook(std::function<void(int step)> hook);
+
 // Puts an archive back over the program folder. Before anything is written the
 // entries are checked (no absolute names, "..", links) and every top-level name
 // must be one of the layout's. The archive is unpacked into a staging folder

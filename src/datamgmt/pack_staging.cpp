@@ -149,13 +149,17 @@ void RemoveLeftPackStaging(const std::string& parent) {
   }
 }
 
-NotedPackPlace::NotedPackPlace(std::string programFolder, std::string parent)
+NotedPackPlace::NotedPackPlace(std::string programFolder, std::string parent, std::string* error)
     : programFolder_(std::move(programFolder)), parent_(std::move(parent)) {
-  // A place that a line cannot hold is not noted (the pack itself goes on).
-  if (parent_.empty() || parent_.find('\n') != std::string::npos) return;
+  // A place that a line cannot hold could not be found again.
+  if (parent_.empty() || parent_.find('\n') != std::string::npos) {
+    Fail(error, "文件夹的名称中不能有换行");
+    return;
+  }
   std::vector<std::string> places = NotedPlaces(programFolder_);
   if (std::find(places.begin(), places.end(), parent_) == places.end()) places.push_back(parent_);
   noted_ = WritePlaces(programFolder_, places);
+  if (!noted_) Fail(error, platform::FsLastError());
 }
 
 NotedPackPlace::~NotedPackPlace() {
@@ -169,8 +173,9 @@ void RemoveLeftPackStagingInNotedPlaces(const std::string& programFolder) {
   std::vector<std::string> kept;
   for (const std::string& place : NotedPlaces(programFolder)) {
     RemoveLeftPackStaging(place);
-    // A place out of reach now (a drive not plugged in) is looked at again next time.
-    if (!platform::IsDirectory(place) || HoldsStaging(place)) kept.push_back(place);
+    // A folder that is gone holds nothing to remove; should it come back (a
+    // drive plugged in again), the next pack into it removes what is left there.
+    if (platform::IsDirectory(place) && HoldsStaging(place)) kept.push_back(place);
   }
   WritePlaces(programFolder, kept);
 }

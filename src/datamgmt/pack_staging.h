@@ -38,13 +38,16 @@ void RemoveLeftPackStaging(const std::string& parent);
 
 // While it lives, `parent` is noted in the data folder as a place where a pack
 // stages (the note ".pack-places"): a pack killed there is found by the next
-// start even in a folder no backup was recorded for.
+// start even in a folder no backup was recorded for. A pack whose place cannot
+// be noted does not start (Noted() false, the reason in `error`).
 class NotedPackPlace {
  public:
-  NotedPackPlace(std::string programFolder, std::string parent);
+  NotedPackPlace(std::string programFolder, std::string parent, std::string* error);
   ~NotedPackPlace();
   NotedPackPlace(const NotedPackPlace&) = delete;
   NotedPackPlace& operator=(const NotedPackPlace&) = delete;
+
+  bool Noted() const { return noted_; }
 
  private:
   std::string programFolder_, parent_;
@@ -52,7 +55,7 @@ class NotedPackPlace {
 };
 
 // Removes what killed packs left in the noted places (RemoveLeftPackStaging)
-// and forgets each place that holds no staging folder any more.
+// and forgets each place that holds no staging folder any more or is gone.
 void RemoveLeftPackStagingInNotedPlaces(const std::string& programFolder);
 
 }  // namespace datamgmt

@@ -52,7 +52,8 @@ struct StagingKind {
 };
 constexpr StagingKind kStagingKinds[] = {{kRestoreStagingStem, "数据恢复或导入"},
                                          {kDemoLoadStagingStem, "演示数据加载"},
-                                         {kCleanupRestoreStagingStem, "清理库恢复"}};
+                                         {kCleanupRestoreStagingStem, "清理库恢复"},
+                                         {kResetStagingStem, "空白数据库"}};
 
 // The kind of a staging folder by its name, only for the names a swap's
 // owner makes (".restore", ".restore1", ...); null for any other name.

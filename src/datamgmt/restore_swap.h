@@ -19,6 +19,7 @@ inline constexpr const char* kRestoreNoteName = ".restore-swap";
 inline constexpr const char* kRestoreStagingStem = ".restore";             // a restore or an import
 inline constexpr const char* kDemoLoadStagingStem = ".demo-load";          // the demo data load
 inline constexpr const char* kCleanupRestoreStagingStem = ".qlk-restore";  // the swap with the clean-up copy
+inline constexpr const char* kResetStagingStem = ".reset";                 // the blank database
 
 // Moves each of `tops` from `staging`/"new" into the program folder, the one it
 // replaces to `staging`/"old"; then removes the staging folder. False with the

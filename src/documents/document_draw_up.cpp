@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/typed_period.h"
 #include "documents/document_types.h"
 #include "platform/text/money_text.h"
 
@@ -53,8 +54,15 @@ DrawnUpText LoanSettlementText(const DocumentEntry& e, const DocumentAmounts& m)
 
 std::optional<std::string> CheckDrawUp(const DocumentEntry& e) {
   if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return "请填写时间";
+  // The day is the day typed, or named: never the number of another.
+  const std::optional<int> year = core::ReadTypedWholeNumber(e.yearText, 1000, 9999);
+  const std::optional<int> month = core::ReadTypedMonth(e.monthText);
+  if (!year || !month || !core::ReadTypedDay(e.dayText, *year, *month))
+    return std::string(core::kWrongDayMessage) + "：" + e.yearText + "年" + e.monthText + "月" + e.dayText + "日";
   const bool settlement = e.typeText == "借款报销";
-  if (e.typeText.empty() || e.party.empty() || (!settlement && e.amountText.empty())) return "项目填列不完整";
+  if (e.typeText.empty() || e.party.empty()) return "项目填列不完整";
+  if (!settlement && e.amountText.find_first_not_of(' ') == std::string::npos)
+    return "项目填列不完整：请填写" + AmountBoxName(e);
   // An amount the books cannot hold is never drawn up: its form would print it in words.
   std::string why;
   if (!ReadDocumentAmounts(e, why)) return why;

@@ -9,8 +9,9 @@
 
 namespace documents {
 
-// Why the entry cannot be drawn up ("请填写时间", "项目填列不完整", an amount
-// box whose text is no amount), shown with the question icon; none when it can.
+// Why the entry cannot be drawn up ("请填写时间", a year, month and day that make
+// no date, "项目填列不完整", the amount box left blank or an amount box whose
+// text is no amount, each named), shown with the question icon; none when it can.
 std::optional<std::string> CheckDrawUp(const DocumentEntry& entry);
 
 struct DrawnUpText {

@@ -9,15 +9,14 @@ std::string UnreadableAmount(const std::string& box, const std::string& text) {
   return box + "“" + text + "”不是有效的金额（数字，最多两位小数），请改正";
 }
 
-// The label of the amount box: a loan settlement names its cash by the direction chosen.
+}  // namespace
+
 std::string AmountBoxName(const DocumentEntry& e) {
   if (e.typeText != "借款报销") return "金额";
   if (e.balanceIndex == kCashReturned) return "收回现金数";
   if (e.balanceIndex == kCashPaidOut) return "退给现金数";
   return "退回现金数";
 }
-
-}  // namespace
 
 std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& e, std::string& why) {
   const std::optional<core::Money> amount = core::ParseFenAmount(e.amountText);

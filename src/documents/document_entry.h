@@ -46,6 +46,9 @@ struct DocumentAmounts {
   core::Money expense;  // 费用金额框 (E)
   core::Money last;     // 上次金额框 (L): the party's balance before this document
 };
+// The label of the amount box: a loan settlement names its cash by the direction chosen.
+std::string AmountBoxName(const DocumentEntry& entry);
+
 // The entry's amounts, or none with `why` naming the box whose text is no amount
 // (the party's balance may hold four decimals).
 std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& entry, std::string& why);

@@ -68,9 +68,9 @@ std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const
   return found;
 }
 
-std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const std::string& borrower, int year,
-                                              std::string& why) {
-  constexpr const char* kLoans = "其他应收款";
+std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, const std::string& account,
+                                                const std::string& side, const std::string& party, int year,
+                                                std::string& why) {
   const core::UnitBooks& books = place.books;
   std::vector<ledgers::PostedLine> lines;
   std::vector<ledgers::BalanceRow> closing;
@@ -83,7 +83,7 @@ std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const 
                         books.VoucherLines(),
                         [&](platform::TableHandle h) {
                           lines = ledgers::ReadPostedLines(h, [&](int y, std::string_view, std::string_view carrying) {
-                            return y == year && carrying == kLoans;
+                            return y == year && carrying == account;
                           });
                           return whole(h);
                         },
@@ -96,14 +96,28 @@ std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const 
                         },
                         &why);
   if (!read) return std::nullopt;
-  const core::Money balance = ledgers::LedgerPeriodTotals(lines, closing, year, 13, kLoans, borrower,
-                                                          ledgers::kDebitSide, ledgers::LedgerSelection::DetailAccount)
-                                  .balance;
-  if (!balance.IsValid()) {
-    why = "借款人" + borrower + "的借款余额超出金额范围";
+  PartyInBooks found;
+  found.held =
+      std::any_of(lines.begin(), lines.end(), [&](const ledgers::PostedLine& l) { return l.detail == party; }) ||
+      std::any_of(closing.begin(), closing.end(), [&](const ledgers::BalanceRow& r) {
+        return r.year == year - 1 && r.month == 12 && r.account == account && r.detail == party;
+      });
+  found.balance = ledgers::LedgerPeriodTotals(lines, closing, year, 13, account, party, side,
+                                              ledgers::LedgerSelection::DetailAccount)
+                      .balance;
+  if (!found.balance.IsValid()) {
+    why = "“" + party + "”在" + account + "的余额超出金额范围";
     return std::nullopt;
   }
-  return balance;
+  return found;
+}
+
+std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const std::string& borrower, int year,
+                                              std::string& why) {
+  const std::optional<PartyInBooks> loan =
+      PartyBalanceInBooks(place, "其他应收款", ledgers::kDebitSide, borrower, year, why);
+  if (!loan) return std::nullopt;
+  return loan->balance;
 }
 
 std::string BaseCurrencyName(const std::string& names, const std::string& ratios, const std::string& shown) {

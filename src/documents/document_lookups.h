@@ -47,10 +47,22 @@ struct PartyBalance {
 std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const std::string& path,
                                                const std::string& name);
 
+// A party's balance as the books hold it: the balance of `account` on `side`
+// with the party as its detail account, last year's closing balance plus every
+// line of `year`. `held` is false when the books have neither for the party.
+// None, with the reason in `why`, when a table cannot be read or the balance
+// is beyond the amounts the books hold.
+struct PartyInBooks {
+  bool held = false;
+  core::Money balance;
+};
+std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, const std::string& account,
+                                                const std::string& side, const std::string& party, int year,
+                                                std::string& why);
+
 // A borrower's outstanding loan as the books hold it: the balance of 其他应收款
 // with the borrower as its detail account (where staff loans and their
-// settlements post), last year's closing balance plus every line of `year`.
-// None, with the reason in `why`, when a table cannot be read.
+// settlements post); 0 when the books hold none.
 std::optional<core::Money> LoanBalanceInBooks(const DocumentPlace& place, const std::string& borrower, int year,
                                               std::string& why);
 

@@ -124,9 +124,12 @@ std::string CheckPostedDetails(const DocumentPostings& postings, const accounts:
     const accounts::DetailFit fit = chart.FitOfDetail(line.account, line.detailAccount);
     if (fit == accounts::DetailFit::Fits) continue;
     const std::string& box = i < postings.detailBoxes.size() ? postings.detailBoxes[i] : std::string();
+    if (!box.empty()) return accounts::DetailFitMessage(fit, line.account, line.detailAccount, box);
     // An account the form offers no box for: the line can only be entered in the voucher window.
-    if (box.empty()) return "“" + line.account + "”有明细科目，财务单据不能为其选择，请在会计凭证中录入";
-    return accounts::DetailFitMessage(fit, line.account, line.detailAccount, box);
+    const bool column = fit == accounts::DetailFit::ColumnWanted || fit == accounts::DetailFit::NotItsColumn;
+    return "“" + line.account +
+           (column ? "”是多栏科目，财务单据没有选择其栏目的框" : "”有明细科目，财务单据没有选择其明细科目的框") +
+           "，请在会计凭证中录入";
   }
   return {};
 }

@@ -31,7 +31,9 @@ DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cas
 // rule has it (accounts::PostingChart::FitOfDetail), otherwise why not, asking
 // for the box to fill by its label: "“银行存款”有明细科目，请选择银行账号",
 // "“管理费用”是多栏科目，请选择费用科目". A line whose detail no box gives (cash
-// on a chart that gives cash detail accounts) is refused for the voucher window.
+// on a chart that gives cash detail accounts, a multi-column 营业外收入) is
+// refused for the voucher window, saying whether the account wants a detail
+// account or a column.
 std::string CheckPostedDetails(const DocumentPostings& postings, const accounts::PostingChart& chart);
 
 // A period box as a number: an empty or non-numeric text counts 0.

@@ -8,8 +8,10 @@ namespace {
 
 using core::Money;
 
-// The balance line a receipt prints under its amount.
+// The balance line a receipt prints under its amount; nothing for a party
+// whose balance before it is not known (the books hold none for it).
 std::string ReceiptBalance(const DocumentEntry& e, const DocumentAmounts& m) {
+  if (e.lastAmountText.find_first_not_of(' ') == std::string::npos) return {};
   const std::string after = (m.last - m.amount).ToText();
   return "上次往来余额：" + e.lastAmountText + "元。累计对账余额：" + after + "元。";
 }

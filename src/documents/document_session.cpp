@@ -1,6 +1,8 @@
 #include "documents/document_session.h"
 
+#include "documents/document_lookups.h"
 #include "documents/document_types.h"
+#include "ledgers/balance_tables.h"
 
 namespace documents {
 
@@ -131,23 +133,28 @@ std::vector<std::string> DocumentSession::BankAccounts() const {
   return DetailAccountsOf(place_, place_.books.DetailAccounts(), "银行存款");
 }
 
-std::optional<std::string> DocumentSession::TakeLoanBalanceFromBooks() {
+std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks() {
   const DocumentType* type = DocumentTypeNamed(entry_.typeText);
-  if (settings_.mode != VoucherMakingMode::Plain || !type ||
-      (type->kind != DocumentKind::StaffLoan && type->kind != DocumentKind::LoanSettlement) || entry_.party.empty())
-    return std::nullopt;
+  if (settings_.mode != VoucherMakingMode::Plain || !type || entry_.party.empty()) return std::nullopt;
+  const bool loan = type->kind == DocumentKind::StaffLoan || type->kind == DocumentKind::LoanSettlement;
+  const bool receipt = type->kind == DocumentKind::GoodsReceipt;
+  if (!loan && !receipt && type->kind != DocumentKind::GoodsPayment) return std::nullopt;
   const std::optional<int> year = DocumentYear(entry_.yearText);
   if (!year) return "请填写正确的日期";
   std::string why;
-  const std::optional<core::Money> balance = LoanBalanceInBooks(place_, entry_.party, *year, why);
-  if (!balance) return why;
-  entry_.lastAmountText = balance->ToText();
+  const std::optional<PartyInBooks> party =
+      loan      ? PartyBalanceInBooks(place_, "其他应收款", ledgers::kDebitSide, entry_.party, *year, why)
+      : receipt ? PartyBalanceInBooks(place_, "应收账款", ledgers::kDebitSide, entry_.party, *year, why)
+                : PartyBalanceInBooks(place_, "应付账款", ledgers::kCreditSide, entry_.party, *year, why);
+  if (!party) return why;
+  // A loan starts from nothing; a customer or supplier the books know nothing of shows no figure.
+  entry_.lastAmountText = party->held || loan ? party->balance.ToText() : std::string();
   return std::nullopt;
 }
 
 DrawUpOutcome DocumentSession::DrawUp() {
   DrawUpOutcome out;
-  if (std::optional<std::string> why = TakeLoanBalanceFromBooks()) {
+  if (std::optional<std::string> why = TakePartyBalanceFromBooks()) {
     out.messages.push_back({*why, MessageIcon::Error});
     return out;
   }
@@ -177,7 +184,7 @@ DrawUpOutcome DocumentSession::DrawUp() {
 }
 
 DocumentSaveResult DocumentSession::Save() {
-  if (std::optional<std::string> why = TakeLoanBalanceFromBooks()) {
+  if (std::optional<std::string> why = TakePartyBalanceFromBooks()) {
     DocumentSaveResult refused;
     refused.messages = {*why, "保存失败"};
     refused.icon = MessageIcon::Error;

@@ -86,10 +86,12 @@ class DocumentSession {
 
  private:
   const PickList* PartyList() const;
-  // With vouchers only, no borrower table is kept: a staff loan or a loan
-  // settlement takes the borrower's balance (上次金额框) from the books. Why
-  // it cannot be read; none when it was taken or is not needed.
-  std::optional<std::string> TakeLoanBalanceFromBooks();
+  // With vouchers only, no borrower, customer or supplier table is kept: a
+  // staff loan or a loan settlement takes the borrower's balance (上次金额框)
+  // from the books (其他应收款), a goods receipt the customer's (应收账款), a
+  // goods payment the supplier's (应付账款; empty when the books hold none for
+  // the party). Why it cannot be read; none when it was taken or is not needed.
+  std::optional<std::string> TakePartyBalanceFromBooks();
 
   DocumentPlace place_;
   DocumentsModuleSettings settings_;

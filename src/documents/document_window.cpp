@@ -116,11 +116,11 @@ platform::forms::FormDefinition DocumentWindowDefinition() {
   add("标签1", ControlKind::Label, 20, 84, 76, 22, {{"text", "*单据类别"}});
   add(kTypeBox, ControlKind::ComboBox, 96, 84, 150, 22, {{"items", Lines(DocumentTypeItems())}});
   add("日期标签", ControlKind::Label, 262, 84, 40, 22, {{"text", "日期"}});
-  add(kYearBox, ControlKind::Edit, 302, 84, 50, 22, {{"input", "integer"}, {"maxlength", "4"}});
+  add(kYearBox, ControlKind::Edit, 302, 84, 50, 22, {{"maxlength", "4"}});
   add("年标签", ControlKind::Label, 354, 84, 16, 22, {{"text", "年"}});
-  add(kMonthBox, ControlKind::Edit, 372, 84, 30, 22, {{"input", "integer"}, {"maxlength", "2"}});
+  add(kMonthBox, ControlKind::Edit, 372, 84, 30, 22, {{"maxlength", "2"}});
   add("月标签", ControlKind::Label, 404, 84, 16, 22, {{"text", "月"}});
-  add(kDayBox, ControlKind::Edit, 422, 84, 30, 22, {{"input", "integer"}, {"maxlength", "2"}});
+  add(kDayBox, ControlKind::Edit, 422, 84, 30, 22, {{"maxlength", "2"}});
   add("日标签", ControlKind::Label, 454, 84, 16, 22, {{"text", "日"}});
   add(kDateBox, ControlKind::DateBox, 474, 84, 120, 22);
   add(kNumberingBox, ControlKind::CheckBox, 632, 108, 152, 16, {{"text", "手工编号"}});
@@ -128,7 +128,8 @@ platform::forms::FormDefinition DocumentWindowDefinition() {
   add(kNumberBox, ControlKind::Edit, 800, 84, 200, 22, {{"readonly", "1"}});
 
   add("标签10", ControlKind::Label, 20, 132, 76, 22, {{"text", "金额"}});
-  add(kAmountBox, ControlKind::Edit, 96, 132, 120, 22, {{"input", "decimal"}});
+  // The figure boxes keep what is typed, letters too, so that 开单 names what does not read.
+  add(kAmountBox, ControlKind::Edit, 96, 132, 120, 22);
   add("标签14", ControlKind::Label, 218, 132, 30, 22, {{"text", "元"}});
   add("标签2", ControlKind::Label, 262, 132, 76, 22, {{"text", "收款单位"}});
   add(kPartyBox, ControlKind::ComboBox, 338, 132, 210, 22, {{"editable", "1"}});
@@ -142,7 +143,7 @@ platform::forms::FormDefinition DocumentWindowDefinition() {
   add("银行账号标签", ControlKind::Label, 820, 132, 64, 22, {{"text", "银行账号"}, {"visible", "0"}});
   add(kBankBox, ControlKind::ComboBox, 884, 132, 120, 22, {{"editable", "1"}, {"visible", "0"}});
   add("标签5", ControlKind::Label, 20, 160, 96, 22, {{"text", "抵作费用金额"}, {"visible", "0"}});
-  add(kExpenseBox, ControlKind::Edit, 116, 160, 100, 22, {{"input", "decimal"}, {"visible", "0"}});
+  add(kExpenseBox, ControlKind::Edit, 116, 160, 100, 22, {{"visible", "0"}});
   add("标签3", ControlKind::Label, 262, 160, 76, 22, {{"text", "费用科目"}, {"visible", "0"}});
   add(kExpenseAccountBox, ControlKind::ComboBox, 338, 160, 210, 22, {{"editable", "1"}, {"visible", "0"}});
 
@@ -214,6 +215,8 @@ class DocumentsWindow {
   // The type box on `row`, chosen by the window.
   void ShowTypeRow(int row);
   void ChooseType();
+  // 开单 and 保存 first read the date box: false once a date that does not read was named.
+  bool DateBoxReads() const;
   void DrawUp();
   void Save();
   void LoadEmptyPaymentVoucher();
@@ -239,8 +242,9 @@ class DocumentsWindow {
     bool shown;
   };
   std::map<std::string, Caption> captions_;
-  bool quiet_ = false;  // boxes changed by the window, not by the operator
-  int shownType_ = -1;  // the type box's row of the document shown
+  bool quiet_ = false;         // boxes changed by the window, not by the operator
+  int shownType_ = -1;         // the type box's row of the document shown
+  int typeListShownRow_ = -1;  // the row shown when the type list was opened, until a pick or a change
 };
 
 DocumentsWindow*& DocumentsWindowSlot() {
@@ -349,7 +353,15 @@ void DocumentsWindow::ChooseType() {
   form_->Focus(kAmountBox);
 }
 
+bool DocumentsWindow::DateBoxReads() const {
+  // A date that reads as none is named and kept in its box to be mended.
+  const std::string why = platform::TypedDateRefusal("日期", form_->Text(kDateBox));
+  if (!why.empty()) Say({why, MessageIcon::None});
+  return why.empty();
+}
+
 void DocumentsWindow::DrawUp() {
+  if (!DateBoxReads()) return;
   ReadEntry();
   const DrawUpOutcome out = session_.DrawUp();
   for (const DocumentMessage& m : out.messages) Say(m);
@@ -358,9 +370,7 @@ void DocumentsWindow::DrawUp() {
 }
 
 void DocumentsWindow::Save() {
-  // A date that reads as none is named and kept in its box to be mended.
-  if (std::string why = platform::TypedDateRefusal("日期", form_->Text(kDateBox)); !why.empty())
-    return Say({why, MessageIcon::None});
+  if (!DateBoxReads()) return;
   ReadEntry();
   const DocumentSaveResult r = session_.Save();
   if (r.done) document_.KeepAsSaved();
@@ -518,10 +528,23 @@ void DocumentsWindow::Wire() {
     if (!Created()) platform::forms::CloseForm(form_);
   });
   form_->On(kTypeBox, EventKind::Change, [this](Event&) {
-    if (!quiet_) TypePicked();
+    if (quiet_) return;
+    typeListShownRow_ = -1;  // the pick changed the row: the Change takes it
+    TypePicked();
+  });
+  // The shown type picked again from the open list starts a new document from
+  // the type's defaults (fund type, bank account). A pick that changed the
+  // row, even one refused and put back, was the Change's.
+  form_->On(kTypeBox, EventKind::Click, [this](Event& e) {
+    const bool again = !quiet_ && typeListShownRow_ >= 0 && e.index == typeListShownRow_;
+    typeListShownRow_ = -1;
+    if (again) TypePicked();
   });
   core::AskBeforeClosing(*form_, DocumentQuestion());
-  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) { PutShortcutAway(); });
+  form_->On(kTypeBox, EventKind::DropDown, [this](Event&) {
+    typeListShownRow_ = form_->ListIndex(kTypeBox);
+    PutShortcutAway();
+  });
   form_->On(kTypeBox, EventKind::KeyDown, [this](Event& e) {
     if (e.key == 13) form_->Focus(kAmountBox);
   });

@@ -2,7 +2,9 @@
 // A travel-expense claim as the claim window holds it and the claim table
 // keeps it: the header fields, the grid rows, and the texts both are stored as.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/money.h"
@@ -31,18 +33,21 @@ enum ClaimColumn : int {
 };
 inline constexpr int kClaimTitleRows = 2;
 
-// The header fields; texts as the boxes hold them.
+inline constexpr int kMostClaimCount = 9999;  // days and attached vouchers
+
+// The header fields: the texts as the boxes hold them, the dates, counts and the
+// advance as read (none where the box was left blank).
 struct TravelHeader {
-  platform::DateTime claimDate;  // 填制日期
-  std::string name;              // 姓名
-  std::string post;              // 职务
-  std::string department;        // 部门
-  platform::DateTime departure;  // 出差日期
-  platform::DateTime returned;   // 回来日期
-  std::string attachments;       // 单据张数
-  std::string purpose;           // 出差事由
-  std::string advance;           // 预支
-  std::string days;              // 出差天数
+  platform::DateTime claimDate;        // 填制日期
+  std::string name;                    // 姓名
+  std::string post;                    // 职务
+  std::string department;              // 部门
+  platform::DateTime departure;        // 出差日期
+  platform::DateTime returned;         // 回来日期
+  std::optional<int> attachments;      // 单据张数, 0..kMostClaimCount
+  std::string purpose;                 // 出差事由
+  std::optional<core::Money> advance;  // 预支, to the fen
+  std::optional<int> days;             // 出差天数, 0..kMostClaimCount
   bool operator==(const TravelHeader&) const = default;
 };
 
@@ -61,7 +66,8 @@ std::vector<std::string> TravelHeaderFields(const TravelHeader& header);
 // The fields joined by ",", each escaped (see travel_text_codec.h).
 std::string TravelHeaderText(const TravelHeader& header);
 // A stored header text back: cut or padded to 16 fields; a date whose fields do
-// not make a real date comes back empty.
+// not make a real date, or a count or advance that does not read, comes back
+// empty.
 TravelHeader ParseTravelHeaderText(const std::string& text);
 
 // The grid rows as the claim table keeps them: rows joined by "&", cells by "!",
@@ -75,12 +81,44 @@ core::TextTable ParseClaimContentText(const std::string& text);
 // field's range ("5", "5.0", " 12 "). False for an empty text or anything else.
 bool ParseClaimNumber(const std::string& text, std::int32_t& number);
 
-// Days from departure to return (negative when the return lies before it).
-std::int64_t TripDays(const platform::DateTime& departure, const platform::DateTime& returned);
+// Days from departure to return; none when a date is empty or the count is no
+// 0..kMostClaimCount (a return before the departure, a trip of 15245 days).
+std::optional<int> TripDays(const platform::DateTime& departure, const platform::DateTime& returned);
+// Why the two dates make no trip a claim keeps, naming both boxes and dates;
+// "" when they do or a date is empty (its own box says why).
+std::string TripRefusal(const platform::DateTime& departure, const platform::DateTime& returned);
 
-// A grid row's total: fares, lodging, sundries and the two allowance amounts
-// (the grid keeps those as days times rate), summed exactly. A text that is not
-// a number counts as its leading number, or 0.
-core::Money ClaimRowTotal(const std::vector<std::string>& cells);
+// A count typed into a box or a day cell: a whole number 0..kMostClaimCount;
+// none when blank or anything else.
+std::optional<int> ReadClaimCount(std::string_view text);
+// An amount typed into a box or a figure cell, to the fen ("1,200" is 1200);
+// none when blank or anything else.
+std::optional<core::Money> ReadClaimAmount(std::string_view text);
+
+// The cells of a leg the operator types a figure into: the three amounts, the
+// two allowances' days and rates.
+bool IsClaimFigureColumn(int column);
+
+// A text typed into a leg's cell as the cell keeps it, and why it does not
+// read (a figure cell only): "" when it does.
+struct ClaimCellText {
+  std::string kept;     // a figure as read ("1,200" is "1200"), else the text as typed
+  std::string refusal;  // "第1行的“杂费”不是金额：abc"
+};
+// `leg` counts from 0 (the grid's first row below its titles).
+ClaimCellText ReadClaimCell(int leg, int column, const std::string& typed);
+
+// Why the legs (rows of 14 cells) cannot be saved or printed: the first figure
+// cell that does not read, named; "" when every one reads.
+std::string ClaimLegsRefusal(const core::TextTable& legs);
+
+// An allowance's amount, days times rate; none when either does not read, or
+// when both are blank (the cell then shows nothing).
+std::optional<core::Money> ClaimAllowance(const std::string& days, const std::string& rate);
+
+// A leg's total: fares, lodging, sundries and the two allowances (days times
+// rate), summed exactly; a blank cell counts 0. None when a figure cell of the
+// leg does not read.
+std::optional<core::Money> ClaimRowTotal(const std::vector<std::string>& cells);
 
 }  // namespace documents

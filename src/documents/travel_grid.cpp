@@ -1,7 +1,11 @@
 #include "documents/travel_grid.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "core/money.h"
 #include "documents/travel_claim.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/text/number_text.h"
@@ -49,9 +53,6 @@ void SetUpTravelGrid(GridControl& g, const TravelHistories& histories) {
     platform::GridColumnType(g, c, list ? grid::kList : grid::kNumber);
     if (!list) platform::GridColumnDecimals(g, c, c == kClaimTravelDays || c == kClaimStayDays ? 0 : 2);
   }
-  constexpr int kMultiply = 3;
-  platform::GridColumnFormula(g, kClaimTravelAmount, kClaimTravelDays, kClaimTravelRate, kMultiply);
-  platform::GridColumnFormula(g, kClaimStayAmount, kClaimStayDays, kClaimStayRate, kMultiply);
   for (int m = 1; m <= 12; ++m) platform::GridColumnAddListItem(g, kClaimMonth, platform::ToText(m));
   for (int d = 1; d <= 31; ++d) platform::GridColumnAddListItem(g, kClaimDay, platform::ToText(d));
   for (const std::string& place : histories.List(TravelHistory::From))
@@ -72,11 +73,26 @@ void ClearClaimRows(GridControl& g) {
   KeepComputedColumnsReadOnly(g);
 }
 
-void RecomputeClaimRowTotal(GridControl& g, int row) {
+void RecomputeClaimRow(GridControl& g, int row) {
   if (row < kClaimTitleRows || row >= platform::GridRowCount(g)) return;
   std::vector<std::string> cells;
   for (int c = 0; c < kClaimColumns; ++c) cells.push_back(platform::GridGetCell(g, row, c));
-  platform::GridSetCell(g, row, kClaimRowTotal, ClaimRowTotal(cells).ToText());
+  // The allowances to the fen, as the claims before kept them ("60.00"); the total as read ("310").
+  for (const auto [amount, days, rate] : {std::array{kClaimTravelAmount, kClaimTravelDays, kClaimTravelRate},
+                                          std::array{kClaimStayAmount, kClaimStayDays, kClaimStayRate}}) {
+    const std::optional<core::Money> allowance = ClaimAllowance(cells[days], cells[rate]);
+    platform::GridSetCell(g, row, amount, allowance ? core::CentsText(*allowance) : std::string());
+  }
+  const std::optional<core::Money> total = ClaimRowTotal(cells);
+  platform::GridSetCell(g, row, kClaimRowTotal, total ? total->ToText() : std::string());
+}
+
+void TypeIntoClaimCell(GridControl& g, int row, int column, const std::string& typed, std::string* refusal) {
+  const ClaimCellText cell =
+      row < kClaimTitleRows ? ClaimCellText{typed, {}} : ReadClaimCell(row - kClaimTitleRows, column, typed);
+  platform::GridSetCell(g, row, column, cell.kept);
+  RecomputeClaimRow(g, row);
+  if (refusal) *refusal = cell.refusal;
 }
 
 core::TextTable ClaimGridRows(const GridControl& g) {

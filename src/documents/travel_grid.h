@@ -1,8 +1,10 @@
 #pragma once
 // The claim grid: two title rows with merged group titles, one row per leg of
-// the trip below them, the allowance amounts kept by the grid as days times
-// rate, the row total kept by the program, the place columns offering the
-// remembered places.
+// the trip below them, the allowance amounts (days times rate) and the row
+// total kept by the program from the figures that read, the
+// place columns offering the remembered places.
+#include <string>
+
 #include "core/text_table.h"
 #include "documents/travel_histories.h"
 #include "platform/grid/grid_control.h"
@@ -15,8 +17,15 @@ void SetUpTravelGrid(platform::grid::GridControl& grid, const TravelHistories& h
 void InsertClaimRow(platform::grid::GridControl& grid);
 // Every leg emptied, the number of rows kept.
 void ClearClaimRows(platform::grid::GridControl& grid);
-// The row total of `row` from its amounts (nothing for a title row).
-void RecomputeClaimRowTotal(platform::grid::GridControl& grid, int row);
+// The allowance amounts (days times rate) and the total of `row` from its figures,
+// each blank where a figure it needs does not read (nothing for a title row).
+void RecomputeClaimRow(platform::grid::GridControl& grid, int row);
+
+// A text typed into a leg's cell, as the window stores it: a figure as read, a
+// text that does not read as typed, to be mended (*refusal says why), and the
+// row's amounts and total from what reads.
+void TypeIntoClaimCell(platform::grid::GridControl& grid, int row, int column, const std::string& typed,
+                       std::string* refusal);
 
 // Rows from the second title row to the last, every cell as text: what the claim
 // table keeps.

@@ -59,33 +59,31 @@ struct PanelControl {
   const char* text;  // a label's text
 };
 
-// The claim's header boxes and the fields they show, read for 保存 and 打印 and shown by 查询.
+// The claim's header boxes and the fields they show, read for 保存 and 打印 and shown by 查询,
+// with the names their refusals give.
 template <typename Field>
 struct HeaderBox {
   const char* box;
   Field TravelHeader::*field;
+  const char* name = "";
 };
 constexpr HeaderBox<std::string> kHeaderTexts[] = {
     {kNameBox, &TravelHeader::name},
     {kPostBox, &TravelHeader::post},
     {kDepartmentBox, &TravelHeader::department},
-    {kAttachmentsBox, &TravelHeader::attachments},
     {kPurposeBox, &TravelHeader::purpose},
-    {kAdvanceBox, &TravelHeader::advance},
-    {kDaysBox, &TravelHeader::days},
 };
 constexpr HeaderBox<platform::DateTime> kHeaderDates[] = {
-    {kClaimDateBox, &TravelHeader::claimDate},
-    {kDepartureBox, &TravelHeader::departure},
-    {kReturnBox, &TravelHeader::returned},
+    {kClaimDateBox, &TravelHeader::claimDate, "填制日期"},
+    {kDepartureBox, &TravelHeader::departure, "出差日期"},
+    {kReturnBox, &TravelHeader::returned, "回来日期"},
+};
+constexpr HeaderBox<std::optional<int>> kHeaderCounts[] = {
+    {kAttachmentsBox, &TravelHeader::attachments, "单据张数"},
+    {kDaysBox, &TravelHeader::days, "出差天数"},
 };
 
-// The header boxes read as a date or a count, with the names their refusals give.
-constexpr std::pair<const char*, const char*> kDateBoxNames[] = {
-    {kClaimDateBox, "填制日期"}, {kDepartureBox, "出差日期"}, {kReturnBox, "回来日期"}};
-constexpr std::pair<const char*, const char*> kCountBoxNames[] = {{kAttachmentsBox, "单据张数"},
-                                                                  {kDaysBox, "出差天数"}};
-constexpr int kMostCount = 9999;
+std::string CountText(const std::optional<int>& count) { return count ? std::to_string(*count) : std::string(); }
 
 // The boxes whose entries are remembered for the next claims, and their lists.
 constexpr std::pair<TravelHistory, const char*> kRememberedBoxes[] = {
@@ -137,40 +135,64 @@ struct TravelWindow {
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
 
-  // The header as the boxes give it; figures and counts in the form they are
-  // read as ("1,234" is kept as 1234), once HeaderRefusal has nothing to say.
-  TravelHeader Header() const {
+  // The header as the boxes give it, each box read once: a date, a count or the
+  // advance that does not read stays empty, and the first of them is why the
+  // claim cannot be saved or printed (*refusal; "" when every box reads).
+  TravelHeader Header(std::string* refusal = nullptr) const {
+    std::string why;
+    const auto refuse = [&why](std::string text) {
+      if (why.empty()) why = std::move(text);
+    };
     TravelHeader h;
-    for (const auto& d : kHeaderDates) h.*d.field = form->DateValue(d.box);
+    for (const auto& d : kHeaderDates) {
+      const std::string text = form->Text(d.box);
+      h.*d.field = platform::ReadTypedDate(text);
+      if ((h.*d.field).IsEmpty()) refuse(platform::TypedDateRefusal(d.name, text));
+    }
     for (const auto& t : kHeaderTexts) h.*t.field = form->Text(t.box);
-    for (std::string* count : {&h.attachments, &h.days})
-      if (const std::optional<int> read = core::ReadTypedWholeNumber(*count, 0, kMostCount))
-        *count = std::to_string(*read);
-    core::Money advance;
-    if (!platform::Trim(h.advance).empty() &&
-        core::ReadStoredAmount(h.advance, advance) == core::StoredAmountFault::kNone)
-      h.advance = advance.ToText();
+    for (const auto& c : kHeaderCounts) {
+      const std::string text = form->Text(c.box);
+      if (platform::Trim(text).empty()) continue;
+      h.*c.field = ReadClaimCount(text);
+      if (!(h.*c.field)) refuse(core::WholeNumberRefusal(c.name, text, 0, kMostClaimCount));
+    }
+    if (const std::string advance = form->Text(kAdvanceBox); !platform::Trim(advance).empty()) {
+      h.advance = ReadClaimAmount(advance);
+      if (!h.advance) refuse(core::StoredAmountRefusal("预支", advance));
+    }
+    refuse(TripRefusal(h.departure, h.returned));
+    if (refusal) *refusal = why;
     return h;
   }
 
-  // Why the header cannot be saved or printed: a date, a count or the advance
-  // that reads as none; "" when every box reads.
-  std::string HeaderRefusal() const {
-    for (const auto& [box, name] : kDateBoxNames)
-      if (std::string why = platform::TypedDateRefusal(name, form->Text(box)); !why.empty()) return why;
-    for (const auto& [box, name] : kCountBoxNames) {
-      const std::string text = form->Text(box);
-      if (platform::Trim(text).empty()) continue;
-      if (std::string why = core::WholeNumberRefusal(name, text, 0, kMostCount); !why.empty()) return why;
-    }
-    return core::StoredAmountRefusal("预支", form->Text(kAdvanceBox));
+  // What a leg's cell editor holds goes into its cell, as Tab would put it there, without a
+  // word: the refusal that follows names it.
+  void TakeOpenCell() {
+    const std::optional<platform::grid::EditorText> open = Grid().editorText();
+    if (!open) return;
+    Grid().cancelEdit();
+    TypeIntoClaimCell(Grid(), open->row, open->column, open->text, nullptr);
   }
 
-  // Tells the refusal; true when the header may be used.
-  bool HeaderReads() const {
-    const std::string why = HeaderRefusal();
+  // The claim as saved and printed, or the refusal told: the first header box or
+  // figure cell that does not read.
+  std::optional<TravelHeader> ReadClaim() {
+    TakeOpenCell();
+    std::string why;
+    TravelHeader header = Header(&why);
+    if (why.empty()) why = ClaimLegsRefusal(Legs());
+    if (why.empty()) return header;
+    SayInTravelWindow(*form, why);
+    return std::nullopt;
+  }
+
+  // A leg's cell typed into: stored as read, or kept as typed and named, and the
+  // operator goes on either way.
+  bool StoreTypedCell(int row, int column, const std::string& text) {
+    std::string why;
+    TypeIntoClaimCell(Grid(), row, column, text, &why);
     if (!why.empty()) SayInTravelWindow(*form, why);
-    return why.empty();
+    return true;
   }
 
   core::TextTable Legs() const {
@@ -230,8 +252,9 @@ struct TravelWindow {
       SayInTravelWindow(*form, "编号应为整数");
       return;
     }
-    if (!HeaderReads()) return;
-    claim.header = Header();
+    const std::optional<TravelHeader> header = ReadClaim();
+    if (!header) return;
+    claim.header = *header;
     claim.rows = ClaimGridRows(Grid());
     const ClaimSaveResult result =
         SaveTravelClaim(books, claim, [this] { return SayInTravelWindow(*form, "编号存在，要替换吗？", 1); });
@@ -275,24 +298,25 @@ struct TravelWindow {
   void Show(const TravelClaim& claim) {
     form->SetText(kClaimNumberBox, platform::ToText(claim.number));
     for (const auto& d : kHeaderDates) form->SetDateValue(d.box, claim.header.*d.field);
-    // After the dates, whose change recounts the days: the stored number of days stands.
     for (const auto& t : kHeaderTexts) form->SetText(t.box, claim.header.*t.field);
+    // After the dates, whose change recounts the days: the stored number of days stands.
+    for (const auto& c : kHeaderCounts) form->SetText(c.box, CountText(claim.header.*c.field));
+    form->SetText(kAdvanceBox, claim.header.advance ? claim.header.advance->ToText() : std::string());
     FillClaimGrid(Grid(), claim.rows);
     claimTyped->KeepAsSaved();
   }
 
   void Print() {
     // A figure that is none would print blank, and what is owed back as if nothing were advanced.
-    if (!HeaderReads()) return;
+    if (!ReadClaim()) return;
     if (auto* viewer = form->ReportViewer(kClaimViewer)) platform::ReportViewerRefresh(*viewer);
     platform::ReportPreview(report, form->Window());
   }
 
-  // Days are counted between two dates only: a date being typed leaves the count as it was.
+  // Days are counted between two dates that read: while either is being typed, or is
+  // no date, or the count is none a claim keeps, the box is empty.
   void TripDaysChanged() {
-    const platform::DateTime departure = form->DateValue(kDepartureBox), returned = form->DateValue(kReturnBox);
-    if (departure.IsEmpty() || returned.IsEmpty()) return;
-    form->SetText(kDaysBox, platform::ToText(TripDays(departure, returned)));
+    form->SetText(kDaysBox, CountText(TripDays(form->DateValue(kDepartureBox), form->DateValue(kReturnBox))));
   }
 
   // ---- creation ----
@@ -305,6 +329,9 @@ struct TravelWindow {
     SetUpTravelGrid(Grid(), *histories);
     // A claim is typed leg by leg: Enter and Tab go on to the next cell, Shift+Tab back.
     Grid().setDataEntry({.on = true});
+    Grid().storeHook = [this](int row, int column, const std::string& text) {
+      return StoreTypedCell(row, column, text);
+    };
     for (const auto& [history, box] : kRememberedBoxes) {
       for (const std::string& text : histories->List(history)) form->ListAddItem(box, text);
       form->SetText(box, "");
@@ -417,7 +444,8 @@ bool OpenTravelWindow(const core::UnitBooks& books, std::function<bool()> mayAct
   });
   for (const char* box : {kDepartureBox, kReturnBox})
     form->On(box, EventKind::Change, [window](Event&) { window->TripDaysChanged(); });
-  form->On(kClaimGrid, EventKind::Change, [window](Event& e) { RecomputeClaimRowTotal(window->Grid(), e.row); });
+  // A cell emptied by Delete (typing goes through StoreTypedCell, which counts the row itself).
+  form->On(kClaimGrid, EventKind::Change, [window](Event& e) { RecomputeClaimRow(window->Grid(), e.row); });
   TravelWindowSlot() = window.get();
   if (!platform::forms::OpenForm(form, nullptr, false)) {
     TravelWindowSlot() = nullptr;

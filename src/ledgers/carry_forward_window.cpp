@@ -1,10 +1,11 @@
 #include "ledgers/carry_forward_window.h"
 
-#include <cmath>
+#include <optional>
 
 #include "core/busy_window.h"
 #include "core/help_manual.h"
-#include "ledgers/running_ledger.h"
+#include "core/typed_period.h"
+#include "ledgers/carry_forward.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -21,13 +22,6 @@ using platform::forms::EventKind;
 namespace {
 
 constexpr const char* kBusyTimer = "时钟1";
-
-// A box's whole number; an empty box, a text that is no number, or one out of
-// any year's range, gives 0 (refused by the carry-forward as a year or month).
-int BoxNumber(const std::string& text) {
-  const double value = std::trunc(PeriodBoxNumber(text));
-  return std::isfinite(value) && std::fabs(value) <= 1e6 ? static_cast<int>(value) : 0;
-}
 
 platform::forms::FormDefinition CarryForwardWindowDefinition() {
   platform::forms::FormDefinition d;
@@ -52,8 +46,11 @@ void Run(platform::forms::Form& form, const core::UnitBooks& books) {
   // The busy popup watches the timer until the work sets it back to 0.
   form.SetTimerInterval(kBusyTimer, 500);
   core::ShowBusyWindow(&form, kBusyTimer, &form);
-  const CarryForwardResult result =
-      CarryForwardBalances(books, BoxNumber(form.Text(kCarryYearBox)), BoxNumber(form.Text(kCarryMonthBox)));
+  // A box that does not read as a year or a month ("abc", "2026.5", "13") is
+  // passed as 0, which the carry-forward refuses naming the box.
+  const std::optional<int> year = core::ReadTypedYear(form.Text(kCarryYearBox));
+  const std::optional<int> month = core::ReadTypedMonth(form.Text(kCarryMonthBox));
+  const CarryForwardResult result = CarryForwardBalances(books, year.value_or(0), month.value_or(0));
   form.SetTimerInterval(kBusyTimer, 0);
   platform::forms::RuntimeMessageBox(result.message, result.ok ? 0 : platform::forms::kIconError, "", form.Window());
 }

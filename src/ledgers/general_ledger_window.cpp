@@ -1,7 +1,7 @@
 #include "ledgers/general_ledger_window.h"
 
-#include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -21,7 +21,7 @@ constexpr LedgerTemplates kGeneralLedgerTemplates{printing::ReportTemplate::Gene
 
 std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const LedgerRequest& request,
                                             std::string* error) {
-  const double year = std::trunc(PeriodBoxNumber(request.yearText));
+  const int year = request.period.Year();
   const LineFilter ofAccount = [&](int y, std::string_view account, std::string_view) {
     return y == year && account == request.account;
   };
@@ -33,7 +33,7 @@ std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const 
       books.ReadIfPresent(
           books.VoucherLines(),
           [&](platform::TableHandle h) {
-            for (PostedLine& line : ReadPostedLines(h, ofAccount))
+            for (PostedLine& line : ReadPostedLines(h, ofAccount, OpeningLinesKey(year)))
               if (core::IsOpeningLine(line.number, line.summary)) postings.push_back(std::move(line));
           },
           error) &&
@@ -48,7 +48,7 @@ platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& co
   const std::optional<LedgerView> view = ReadGeneralLedger(context.books, request, error);
   if (!view) return nullptr;
   LedgerHeader header;
-  header.year = request.yearText;
+  header.year = std::to_string(request.period.Year());
   header.unitName = context.books.Name();
   header.detailTitle = " ";
   header.detailName = "科目名称：" + request.account;
@@ -60,9 +60,10 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
       new platform::forms::Form(LedgerWindowFrame::Definition(kGeneralLedgerWindowName, "    Tavrin软件总分类账"));
   auto frame = std::make_shared<LedgerWindowFrame>(form, context, kGeneralLedgerTemplates);
   auto run = [f = frame.get()] {
-    if (!f->CheckPeriodAndAccount()) return;
+    const std::optional<LedgerPeriod> period = f->CheckPeriodAndAccount();
+    if (!period) return;
     const core::AccountRow* account = f->ChosenAccount();
-    LedgerRequest request{f->YearText(), f->FromMonthText(), f->ToMonthText(), (*account)[0], "", (*account)[1]};
+    const LedgerRequest request{*period, (*account)[0], "", (*account)[1]};
     std::string error;
     platform::report::ReportHandle report = GeneralLedgerReport(f->Context(), request, &error);
     if (!report) {

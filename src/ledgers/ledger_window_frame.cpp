@@ -221,22 +221,25 @@ bool LedgerWindowFrame::Created() {
   return true;
 }
 
-bool LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
-  if (!PeriodAndAccountGiven(noAccount)) return false;
-  StopViewer();
-  return true;
+std::optional<LedgerPeriod> LedgerWindowFrame::CheckPeriodAndAccount(const std::string& noAccount) {
+  std::optional<LedgerPeriod> period = PeriodAndAccountGiven(noAccount);
+  if (period) StopViewer();
+  return period;
 }
 
-bool LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
+std::optional<LedgerPeriod> LedgerWindowFrame::PeriodAndAccountGiven(const std::string& noAccount) {
+  const std::string year = YearText(), fromMonth = FromMonthText(), toMonth = ToMonthText();
+  const std::optional<LedgerPeriod> period = LedgerPeriod::Read(year, fromMonth, toMonth);
   std::string why;
-  if (YearText().empty() || FromMonthText().empty() || ToMonthText().empty())
+  if (year.empty() || fromMonth.empty() || toMonth.empty())
     why = kNoPeriodMessage;
-  else  // a month that is none ("abc", "13") would run the ledger over months no voucher has
-    why = core::PeriodBoxesRefusal(YearText(), {FromMonthText(), ToMonthText()});
-  if (why.empty() && !ChosenAccount()) why = noAccount;
-  if (why.empty()) return true;
+  else if (!period)  // a month that is none ("abc", "13") would run the ledger over months no voucher has
+    why = core::PeriodBoxesRefusal(year, {fromMonth, toMonth});
+  else if (!ChosenAccount())
+    why = noAccount;
+  if (why.empty()) return period;
   Refuse(why);
-  return false;
+  return std::nullopt;
 }
 
 void LedgerWindowFrame::Refuse(const std::string& why) {

@@ -5,6 +5,7 @@
 // run (what 打开 and a click on the account list do).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/kit_image_buttons.h"
 #include "core/unit_books.h"
 #include "ledgers/carry_forward.h"
+#include "ledgers/ledger_period.h"
 #include "ledgers/ledger_report.h"
 #include "platform/forms/form.h"
 #include "uikit/control_font.h"
@@ -105,12 +107,12 @@ class LedgerWindowFrame {
   void PrintShown() const;
   void PreviewShown() const;
 
-  // "没有填列时间" when a period box is empty, a year or month that is none,
-  // then `noAccount` when no account is chosen (Refuse); true when all are
-  // given. Stops the viewer when they are.
-  bool CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
+  // The period boxes, each read once: "没有填列时间" when a box is empty, a
+  // year or month that is none, then `noAccount` when no account is chosen
+  // (Refuse); the period when all are given. Stops the viewer when they are.
+  std::optional<LedgerPeriod> CheckPeriodAndAccount(const std::string& noAccount = kNoAccountMessage);
   // The same checks, leaving the viewer running when they pass.
-  bool PeriodAndAccountGiven(const std::string& noAccount = kNoAccountMessage);
+  std::optional<LedgerPeriod> PeriodAndAccountGiven(const std::string& noAccount = kNoAccountMessage);
   void StopViewer();
   // A run that stops: the viewer shows the empty ledger, as at opening, so
   // that it never shows another account than the list marks (nor prints one),

@@ -37,16 +37,14 @@ MultiColumnRow FromVoucherLine(const PostedLine& line, const std::vector<std::st
 MultiColumnLedger BuildMultiColumnLedger(const LedgerRequest& request, const std::vector<std::string>& columnNames,
                                          const std::vector<LedgerTableRow>& ledgerRows,
                                          const std::vector<PostedLine>& voucherLines) {
-  const double year = PeriodBoxNumber(request.yearText);
-  const double start = PeriodBoxNumber(request.fromMonthText);
-  const double end = PeriodBoxNumber(request.toMonthText);
-  // The stored months are whole numbers; the typed ones are compared as typed.
-  const auto inPeriod = [&](int month) { return month >= start && month <= end; };
-  const auto earlier = [&](int month) { return month < start; };
+  const LedgerPeriod& period = request.period;
+  const int year = period.Year();
+  const auto inPeriod = [&](int month) { return period.Holds(year, month); };
+  const auto earlier = [&](int month) { return month < period.FromMonth(); };
 
   MultiColumnLedger ledger;
   ledger.columnNames = columnNames;
-  ledger.carriedLabel = request.fromMonthText == "1" ? "上年结转" : "上月结转";
+  ledger.carriedLabel = period.CarriedLabel();
   ledger.carriedColumns.assign(columnNames.size(), core::Money());
   std::vector<MultiColumnRow> earlierRows;
   for (const LedgerTableRow& r : ledgerRows) {

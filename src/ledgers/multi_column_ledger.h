@@ -36,7 +36,7 @@ struct MultiColumnRow {
 struct MultiColumnLedger {
   std::string message;  // empty when there are rows to show
   std::vector<std::string> columnNames;
-  std::string carriedLabel;  // "上年结转" when the start-month text is exactly "1", else "上月结转"
+  std::string carriedLabel;  // LedgerPeriod::CarriedLabel
   CarriedTotals carried;
   std::vector<core::Money> carriedColumns;  // one per column name
   std::vector<MultiColumnRow> rows;

@@ -1,6 +1,8 @@
 #include "ledgers/multi_column_ledger_window.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "ledgers/multi_column_ledger_report.h"
 #include "platform/table/record.h"
@@ -17,9 +19,10 @@ namespace {
 // after that the viewer is stopped and shows the new ledger, or stays blank
 // with the reason.
 void RunMultiColumnLedger(LedgerWindowFrame& frame) {
-  if (!frame.PeriodAndAccountGiven()) return;
+  const std::optional<LedgerPeriod> period = frame.PeriodAndAccountGiven();
+  if (!period) return;
   const core::AccountRow& account = *frame.ChosenAccount();
-  const LedgerRequest request{frame.YearText(), frame.FromMonthText(), frame.ToMonthText(), account[0], "", account[1]};
+  const LedgerRequest request{*period, account[0], "", account[1]};
   const LedgerWindowContext& context = frame.Context();
   const MultiColumnLedger ledger = LoadMultiColumnLedger(request, context.books);
   if (ledger.message == kNoColumnStructure) {
@@ -32,7 +35,7 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
     return;
   }
   if (ledger.rows.empty()) return;  // a structure without its ledger table: nothing was ever posted to it
-  LedgerHeader header{request.yearText, context.books.Name(), request.account, " ", " "};
+  LedgerHeader header{std::to_string(period->Year()), context.books.Name(), request.account, " ", " "};
   std::string error;
   platform::report::ReportHandle report = MakeMultiColumnLedgerReport(ledger, request.direction, header, &error);
   if (!report) {

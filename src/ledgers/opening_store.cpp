@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
@@ -47,6 +49,42 @@ bool ReadTable(const core::UnitBooks& books, const std::string& path, const std:
                std::string* error) {
   return books.ReadIfPresent(
       path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
+}
+
+// The period's records in a table of its kind, found by 年 and 月 (and 号 0 in
+// "pz.edb"), so that the year's voucher lines are not read for its few opening lines.
+platform::RecordKey PeriodKey(const OpeningPeriod& period) {
+  if (period.kind == OpeningKind::YearToDate) return OpeningLinesKey(period.year, period.month);
+  return {period.year, period.month, std::nullopt};
+}
+
+// Reads the period's figures of a table of its kind; one not there yet reads as empty.
+bool ReadPeriodFigures(const core::UnitBooks& books, const std::string& path, const OpeningPeriod& period,
+                       const std::function<void(const Record&)>& visit, std::string* error) {
+  return books.ReadWholeIfPresent(
+      path,
+      [&](TableHandle h) {
+        return platform::TableForEachKeyed(h, PeriodKey(period), [&](const Record& r) {
+          if (InPeriod(r, period) && IsOpeningRecord(r, period.kind)) visit(r);
+          return true;
+        });
+      },
+      error);
+}
+
+// Makes the period's first record that `same` takes the current one: true, or
+// false when there is none; none when the table cannot be read.
+std::optional<bool> FindPeriodFigure(TableHandle h, const OpeningPeriod& period,
+                                     const std::function<bool(const Record&)>& same) {
+  std::vector<std::size_t> found;
+  if (!platform::TableFindKeyed(h, PeriodKey(period), found)) return std::nullopt;
+  for (const std::size_t recno : found) {
+    if (!platform::TableGoTo(h, recno)) return std::nullopt;
+    const std::optional<Record> r = platform::TableCurrentRecord(h);
+    if (!r) return std::nullopt;
+    if (InPeriod(*r, period) && IsOpeningRecord(*r, period.kind) && same(*r)) return true;
+  }
+  return false;
 }
 
 // Runs `change` of the period's figures on the open table in one
@@ -143,12 +181,10 @@ DetailOpenings OpenDetailOpenings(const core::UnitBooks& books, const OpeningPer
   DetailOpenings result;
   const std::string path = OpeningTablePath(books, period.kind, true);
   if (path.empty()) return result;
-  const bool read = ReadTable(
-      books, path,
+  const bool read = ReadPeriodFigures(
+      books, path, period,
       [&](const Record& r) {
-        if (!InPeriod(r, period) || r.Text("总账科目") != account || r.Text("明细科目").empty() ||
-            !IsOpeningRecord(r, period.kind))
-          return;
+        if (r.Text("总账科目") != account || r.Text("明细科目").empty()) return;
         result.rows.push_back({r.Text("明细科目"), AmountsOf(r)});
       },
       &result.error);
@@ -201,11 +237,10 @@ GeneralOpenings OpenGeneralOpenings(const core::UnitBooks& books, const OpeningP
 
   // The first stored record of each account counts.
   std::map<std::string, OpeningAmounts> stored;
-  const bool read = ReadTable(
-      books, OpeningTablePath(books, period.kind, false),
+  const bool read = ReadPeriodFigures(
+      books, OpeningTablePath(books, period.kind, false), period,
       [&](const Record& r) {
-        if (!InPeriod(r, period) || !IsOpeningRecord(r, period.kind) || !r.Text("明细科目").empty()) return;
-        stored.emplace(r.Text("总账科目"), AmountsOf(r));
+        if (r.Text("明细科目").empty()) stored.emplace(r.Text("总账科目"), AmountsOf(r));
       },
       &grid.error);
   if (!read) return grid;
@@ -231,12 +266,11 @@ StoreOutcome SaveOpening(const core::UnitBooks& books, const OpeningEntry& entry
   if (!detail && !platform::FileExists(path)) return {false, kMissingTableMessage};
   return ChangeOneTable(books, path, kSaveFailed, [&](TableHandle h) {
     const auto sameKey = [&](const Record& r) {
-      return InPeriod(r, entry.period) && r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail &&
-             IsOpeningRecord(r, entry.period.kind);
+      return r.Text("总账科目") == entry.account && r.Text("明细科目") == entry.detail;
     };
-    if (platform::TableFirst(h) && platform::TableFind(h, sameKey))
-      return platform::TableSetFields(h, EntryFields(entry));
-    return AppendEntry(h, entry);
+    const std::optional<bool> stored = FindPeriodFigure(h, entry.period, sameKey);
+    if (!stored) return false;
+    return *stored ? platform::TableSetFields(h, EntryFields(entry)) : AppendEntry(h, entry);
   });
 }
 
@@ -245,11 +279,17 @@ StoreOutcome ResetGeneralOpenings(const core::UnitBooks& books, const OpeningPer
   if (path.empty()) return {false, kChooseResetPeriodMessage};
   if (!platform::FileExists(path)) return {};
   return ChangeOneTable(books, path, kResetFailed, [&](TableHandle h) {
-    const auto generalFigure = [&](const Record& r) {
-      return InPeriod(r, period) && IsOpeningRecord(r, period.kind) &&
-             (period.kind != OpeningKind::YearToDate || r.Text("明细科目").empty());
-    };
-    return platform::TableDeleteWhere(h, generalFigure) && platform::TablePurge(h);
+    std::vector<std::size_t> found;
+    if (!platform::TableFindKeyed(h, PeriodKey(period), found)) return false;
+    for (const std::size_t recno : found) {
+      if (!platform::TableGoTo(h, recno)) return false;
+      const std::optional<Record> r = platform::TableCurrentRecord(h);
+      if (!r) return false;
+      const bool generalFigure = InPeriod(*r, period) && IsOpeningRecord(*r, period.kind) &&
+                                 (period.kind != OpeningKind::YearToDate || r->Text("明细科目").empty());
+      if (generalFigure && !platform::TableDeleteCurrent(h)) return false;
+    }
+    return platform::TablePurge(h);
   });
 }
 

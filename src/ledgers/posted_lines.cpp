@@ -24,38 +24,54 @@ LinePositions::LinePositions(const platform::Record& r)
       credit(r.FieldPosition("贷方金额")),
       direction(r.FieldPosition("方向")) {}
 
-void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit) {
+bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
+                       const platform::RecordKey& key) {
   std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  const auto view = [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     visit(PostedLineView{r, *at, core::WholeNumber(r.NumAt(at->year)), core::WholeNumber(r.NumAt(at->month)),
                          r.TextAt(at->account), r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),
                          core::Money::FromDouble(r.NumAt(at->debit)), core::Money::FromDouble(r.NumAt(at->credit))});
-  });
+  };
+  if (key.year || key.month || key.number)
+    return platform::TableForEachKeyed(h, key, [&](const platform::Record& r) {
+      view(r);
+      return true;
+    });
+  platform::TableForEachRecord(h, view);
+  return true;
 }
 
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep) {
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep,
+                                        const platform::RecordKey& key) {
   std::vector<PostedLine> lines;
-  ForEachPostedLine(h, [&](const PostedLineView& v) {
-    if (keep && !keep(v.year, v.account, v.carryingAccount)) return;
-    PostedLine line;
-    line.year = v.year;
-    line.month = v.month;
-    line.number = core::WholeNumber(v.record.NumAt(v.at.number));
-    line.lineNo = core::WholeNumber(v.record.NumAt(v.at.line));
-    line.monthText = TextOf(v.record, v.at.month);
-    line.dayText = TextOf(v.record, v.at.day);
-    line.numberText = TextOf(v.record, v.at.number);
-    line.summary = TextOf(v.record, v.at.summary);
-    line.account = v.account;
-    line.carryingAccount = v.carryingAccount;
-    line.detail = v.detail;
-    line.debit = v.debit;
-    line.credit = v.credit;
-    line.direction = v.direction;
-    lines.push_back(std::move(line));
-  });
+  ForEachPostedLine(
+      h,
+      [&](const PostedLineView& v) {
+        if (keep && !keep(v.year, v.account, v.carryingAccount)) return;
+        PostedLine line;
+        line.year = v.year;
+        line.month = v.month;
+        line.number = core::WholeNumber(v.record.NumAt(v.at.number));
+        line.lineNo = core::WholeNumber(v.record.NumAt(v.at.line));
+        line.monthText = TextOf(v.record, v.at.month);
+        line.dayText = TextOf(v.record, v.at.day);
+        line.numberText = TextOf(v.record, v.at.number);
+        line.summary = TextOf(v.record, v.at.summary);
+        line.account = v.account;
+        line.carryingAccount = v.carryingAccount;
+        line.detail = v.detail;
+        line.debit = v.debit;
+        line.credit = v.credit;
+        line.direction = v.direction;
+        lines.push_back(std::move(line));
+      },
+      key);
   return lines;
+}
+
+platform::RecordKey OpeningLinesKey(int year, std::optional<int> month) {
+  return {year, month ? std::optional<std::int64_t>(*month) : std::nullopt, 0};
 }
 
 }  // namespace ledgers

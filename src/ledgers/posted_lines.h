@@ -47,15 +47,25 @@ struct PostedLineView {
   core::Money debit, credit;
 };
 
-// Calls `visit` with every unmarked row of an open "zzk.edb" or "pz.edb", in table order.
-void ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit);
+// Calls `visit` with every unmarked row of an open "zzk.edb" or "pz.edb", in
+// table order; with a key, only the rows whose 年, 月 and 号 hold it, reading
+// only the blocks that can hold them (platform::TableForEachKeyed), and false
+// when a block of those could not be read (the walk stopped there).
+bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
+                       const platform::RecordKey& key = {});
 
 // Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
 // the rest of it is read.
 using LineFilter = std::function<bool(int year, std::string_view account, std::string_view carryingAccount)>;
 
 // Every unmarked row of an open "zzk.edb" or "pz.edb" that passes the filter
-// (all without one), in table order.
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {});
+// (all without one), in table order; with a key, of those that hold it.
+std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {},
+                                        const platform::RecordKey& key = {});
+
+// The key of this year's opening lines (core/opening_line.h) in "pz.edb": 号 0,
+// which no voucher has, so a lookup reads the few blocks that hold them and
+// not the year.
+platform::RecordKey OpeningLinesKey(int year, std::optional<int> month = std::nullopt);
 
 }  // namespace ledgers

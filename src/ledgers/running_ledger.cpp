@@ -1,8 +1,5 @@
 #include "ledgers/running_ledger.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "core/opening_line.h"
 #include "ledgers/book_order.h"
 #include "platform/text/text_ops.h"
@@ -30,16 +27,13 @@ std::string SummaryRangeText(const std::string& summary) {
 
 LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<PostedLine>& lines,
                               const std::vector<BalanceRow>& balances, LedgerSelection selection, bool summaries) {
-  const double year = PeriodBoxNumber(request.yearText);
-  const double fromMonth = PeriodBoxNumber(request.fromMonthText);
-  const double toMonth = PeriodBoxNumber(request.toMonthText);
+  const LedgerPeriod& period = request.period;
   const std::string detail = selection == LedgerSelection::DetailAccount ? request.detail : std::string();
 
   LedgerView view;
-  view.carriedLabel = request.fromMonthText == "1" ? "上年结转" : "上月结转";
-  view.carried =
-      LedgerPeriodTotals(lines, balances, static_cast<int>(std::trunc(year)), static_cast<int>(std::trunc(fromMonth)),
-                         request.account, detail, request.direction, selection);
+  view.carriedLabel = period.CarriedLabel();
+  view.carried = LedgerPeriodTotals(lines, balances, period.Year(), period.FromMonth(), request.account, detail,
+                                    request.direction, selection);
   LedgerRow carried{LedgerRowKind::Carried, "", "", "", "", view.carriedLabel, view.carried.debit, view.carried.credit,
                     view.carried.balance};
   view.rows.push_back(carried);
@@ -57,15 +51,13 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
         {LedgerRowKind::Cumulative, "", "", "", "", kCumulativeLabel, cumulativeDebit, cumulativeCredit, balance});
     monthDebit = monthCredit = core::Money();
   };
-  // The stored year and months are whole numbers; the typed ones are compared as typed.
-  std::vector<const PostedLine*> period;
+  std::vector<const PostedLine*> inPeriod;
   for (const PostedLine& line : lines)
-    if (line.year == year && line.month >= fromMonth && line.month <= toMonth &&
-        LineOfAccount(line, request.account, detail, selection))
-      period.push_back(&line);
-  SortInBookOrder(period, [](const PostedLine* line) { return line->Place(); });
+    if (period.Holds(line.year, line.month) && LineOfAccount(line, request.account, detail, selection))
+      inPeriod.push_back(&line);
+  SortInBookOrder(inPeriod, [](const PostedLine* line) { return line->Place(); });
   const PostedLine* previous = nullptr;
-  for (const PostedLine* line : period) {
+  for (const PostedLine* line : inPeriod) {
     if (previous != nullptr && previous->month != line->month) closeMonth();
     previous = line;
     // An opening line among the summaries shows its own 摘要, as in the voucher lines.
@@ -82,14 +74,6 @@ LedgerView BuildRunningLedger(const LedgerRequest& request, const std::vector<Po
 }
 
 }  // namespace
-
-double PeriodBoxNumber(const std::string& text) {
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return 0;
-  return value;
-}
 
 CarriedTotals LedgerPeriodTotals(const std::vector<PostedLine>& lines, const std::vector<BalanceRow>& balanceRows,
                                  int year, int month, const std::string& account, const std::string& detail,

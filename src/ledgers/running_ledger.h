@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ledgers/balance_tables.h"
+#include "ledgers/ledger_period.h"
 #include "ledgers/posted_lines.h"
 
 namespace ledgers {
@@ -31,7 +32,7 @@ CarriedTotals LedgerPeriodTotals(const std::vector<PostedLine>& lines, const std
                                  const std::string& direction, LedgerSelection selection);
 
 struct LedgerRequest {
-  std::string yearText, fromMonthText, toMonthText;  // the period boxes as typed
+  LedgerPeriod period;  // read from the period boxes by the window
   std::string account;
   std::string detail;     // empty: the account as a whole
   std::string direction;  // "真" debit side, anything else credit side
@@ -49,7 +50,7 @@ struct LedgerRow {
 };
 
 struct LedgerView {
-  std::string carriedLabel;  // "上年结转" when the from-month text is exactly "1", else "上月结转"
+  std::string carriedLabel;  // LedgerPeriod::CarriedLabel
   CarriedTotals carried;
   std::vector<LedgerRow> rows;  // the carried line first
 };
@@ -68,8 +69,5 @@ LedgerView BuildGeneralLedger(const LedgerRequest& request, const std::vector<Po
 // 明细科目, "mxbb.edb").
 LedgerView BuildThreeColumnLedger(const LedgerRequest& request, const std::vector<PostedLine>& voucherLines,
                                   const std::vector<BalanceRow>& balances);
-
-// A period box: its number, 0 when the text is not a number.
-double PeriodBoxNumber(const std::string& text);
 
 }  // namespace ledgers

@@ -1,6 +1,7 @@
 #include "ledgers/three_column_ledger_window.h"
 
-#include <cmath>
+#include <optional>
+#include <string>
 
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
@@ -28,7 +29,7 @@ std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, co
 
 platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
                                                        std::string* error) {
-  const double year = std::trunc(PeriodBoxNumber(request.yearText));
+  const int year = request.period.Year();
   const core::UnitBooks& books = context.books;
   const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
   std::vector<PostedLine> voucherLines;
@@ -48,7 +49,7 @@ platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext
   if (!read) return nullptr;
   const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
   LedgerHeader header;
-  header.year = request.yearText;
+  header.year = std::to_string(request.period.Year());
   header.unitName = context.books.Name();
   header.accountName = request.account;
   header.detailTitle = " ";
@@ -63,9 +64,9 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
   frame->UsePageLayout(context.books.Path("dycc.ini"), kLedgerLayoutSection, kLedgerLayoutDefault);
   frame->FilterOnlyWithoutChoice();
   LedgerWindowFrame* f = frame.get();
-  auto runLedger = [f](const std::string& detail) {
+  auto runLedger = [f](const LedgerPeriod& period, const std::string& detail) {
     const core::AccountRow* account = f->ChosenAccount();
-    LedgerRequest request{f->YearText(), f->FromMonthText(), f->ToMonthText(), (*account)[0], detail, (*account)[1]};
+    const LedgerRequest request{period, (*account)[0], detail, (*account)[1]};
     std::string error;
     platform::report::ReportHandle report = ThreeColumnLedgerReport(f->Context(), request, &error);
     if (!report) {
@@ -75,16 +76,17 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
     f->Show(report);
   };
   auto accountRun = [f, runLedger] {
-    if (f->CheckPeriodAndAccount()) runLedger("");
+    if (const std::optional<LedgerPeriod> period = f->CheckPeriodAndAccount()) runLedger(*period, "");
   };
   auto detailRun = [f, runLedger] {
     const int index = f->Form().ListIndex(kDetailListBox);
-    if (!f->CheckPeriodAndAccount()) return;
+    const std::optional<LedgerPeriod> period = f->CheckPeriodAndAccount();
+    if (!period) return;
     if (index < 0) {
       f->Refuse(kNoAccountMessage);
       return;
     }
-    runLedger(f->Form().ListItemText(kDetailListBox, index));
+    runLedger(*period, f->Form().ListItemText(kDetailListBox, index));
   };
   auto open = [f, accountRun, detailRun] {
     if (!f->ChosenAccount()) {

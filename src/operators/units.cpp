@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/data_folders.h"
 #include "core/error_out.h"
@@ -44,6 +47,10 @@ bool IsUnitFolder(const UnitSetup& setup, const std::string& code) {
 // A crash between the two leaves a marked folder that no unit lists: the next
 // add or re-code to that code takes its place.
 constexpr const char* kUnfinishedMark = ".tavrin-adding";
+
+// A deleted unit's folder waits under its code and this ending until the
+// tables no longer list the unit.
+constexpr const char* kDeletedSuffix = ".deleted";
 
 core::StepHook& Steps() {
   static core::StepHook hook;
@@ -327,11 +334,14 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
   // cannot: a removal that fails part way then leaves only a stray folder
   // under a name that is no unit's, never a listed unit with half its files.
   const std::string unitFolder = FolderOf(setup, rowCode);
-  const std::string asideFolder = unitFolder + ".deleted";
+  const std::string asideFolder = unitFolder + kDeletedSuffix;
   const bool hasFolder = platform::IsDirectory(unitFolder);
+  int step = 0;
   if (hasFolder) {
     if (platform::IsDirectory(asideFolder)) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));
     if (!platform::RenameFileTo(unitFolder, asideFolder)) return Refused("操作失败：" + platform::FsLastError(), true);
+    platform::SyncFolder(UnitsRoot(setup));
+    Step(step);
   }
   const std::int64_t code = std::stoll(rowCode);
   core::TableTransaction save;
@@ -347,27 +357,57 @@ UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode) {
     if (hasFolder) platform::RenameFileTo(asideFolder, unitFolder);
     return Refused("操作失败：" + save.Error(), true);
   }
-  // What cannot be removed now stays aside and goes with the next delete of this code.
+  Step(step);
+  // What cannot be removed now stays aside: the next start or the next delete of this code takes it.
   if (hasFolder) platform::RemoveFolderTree(asideFolder, UnitsRoot(setup));
+  Step(step);
   return {true, {}, false};
 }
 
-void SettleUnfinishedUnitFolders(const std::string& programFolder, const std::string& tablePassword) {
+std::vector<std::string> SettleUnfinishedUnitFolders(const std::string& programFolder,
+                                                     const std::string& tablePassword) {
   const UnitSetup setup{programFolder, {}, tablePassword, {}};
   std::vector<UnitRecord> units;
-  if (!ReadUnits(UnitTablePath(programFolder), tablePassword, units)) return;  // nothing is judged unread
+  std::vector<std::string> told;
+  if (!ReadUnits(UnitTablePath(programFolder), tablePassword, units)) return told;  // nothing is judged unread
   platform::RemoveFolderTree(UnitStaging(setup), core::DataSubfolder(programFolder, core::kScratchFolder));
-  std::vector<std::string> codes;
-  platform::ListFolders(UnitsRoot(setup), codes);
-  for (const std::string& code : codes) {
-    if (!IsUnitFolder(setup, code) || !IsMarked(FolderOf(setup, code))) continue;
-    const bool listed = std::any_of(units.begin(), units.end(),
-                                    [&](const UnitRecord& unit) { return UnitCodeText(unit.code) == code; });
-    if (listed)
-      UnmarkUnitFolder(FolderOf(setup, code));
+  const auto listed = [&](const std::string& code) {
+    return std::any_of(units.begin(), units.end(),
+                       [&](const UnitRecord& unit) { return UnitCodeText(unit.code) == code; });
+  };
+  std::vector<std::string> names;
+  platform::ListFolders(UnitsRoot(setup), names);
+  for (const std::string& name : names) {
+    if (name.ends_with(kDeletedSuffix)) {
+      const std::string code = name.substr(0, name.size() - std::string_view(kDeletedSuffix).size());
+      if (!IsUnitFolder(setup, code)) continue;
+      const std::string aside = UnitsRoot(setup) + "/" + name;
+      if (!listed(code)) {
+        // The unit is no longer listed: the delete had saved the tables.
+        const bool removed = platform::RemoveFolderTree(aside, UnitsRoot(setup));
+        told.push_back(
+            "上次删除核算单位" + code + "时没有做完：该单位已删除，" +
+            (removed ? std::string("其余下的文件现已删除。") : "其余下的文件未能全部删除，可以手动删除：" + aside));
+      } else if (!platform::IsDirectory(FolderOf(setup, code))) {
+        // Still listed: the tables never changed, and its books go back.
+        const bool back = platform::RenameFileTo(aside, FolderOf(setup, code));
+        told.push_back("上次删除核算单位" + code + "时程序被中断，没有完成：" +
+                       (back ? std::string("该单位及其数据仍在。")
+                             : "该单位的数据未能放回：" + platform::FsLastError() + "\n请检查文件夹：" + aside));
+      } else {
+        // A listed unit with a folder of its own: what lies aside is what an
+        // earlier delete of the code could not remove.
+        platform::RemoveFolderTree(aside, UnitsRoot(setup));
+      }
+      continue;
+    }
+    if (!IsUnitFolder(setup, name) || !IsMarked(FolderOf(setup, name))) continue;
+    if (listed(name))
+      UnmarkUnitFolder(FolderOf(setup, name));
     else
-      platform::RemoveFolderTree(FolderOf(setup, code), UnitsRoot(setup));
+      platform::RemoveFolderTree(FolderOf(setup, name), UnitsRoot(setup));
   }
+  return told;
 }
 
 std::string RewriteUnitList(const std::string& list, const std::string& code, const std::string& newName,

@@ -69,16 +69,21 @@ bool EmptyUnitTables(const std::string& unitFolder, const std::string& tablePass
 // folder no unit lists does not stand in the way of the code.
 UnitOutcome AddUnit(const UnitSetup& setup, const UnitBoxes& boxes);
 
-// For tests: called with the number of each step (from 1) of 保存 and of a
-// re-code once it is on disk, so a test can stop the process there: the folder
-// laid down in the scratch folder, marked, in place, (re-code) the old folder
-// marked, the record saved.
+// For tests: called with the number of each step (from 1) of 保存, of a
+// re-code and of 删除 once it is on disk, so a test can stop the process there:
+// the folder laid down in the scratch folder, marked, in place, (re-code) the
+// old folder marked, the record saved; (删除) the folder moved aside, the
+// tables saved, the folder removed.
 void SetUnitFolderStepHook(std::function<void(int step)> hook);
 
 // At start: a marked unit folder (an add or re-code a crash cut short) is
 // removed when no unit lists its code and unmarked when one does; the scratch
-// copy of such an add goes. Nothing is done when the unit table cannot be read.
-void SettleUnfinishedUnitFolders(const std::string& programFolder, const std::string& tablePassword);
+// copy of such an add goes. A folder a 删除 moved aside is removed when the
+// unit is no longer listed (the delete is finished) and put back when it still
+// is (the delete is undone): the messages say which, for the user. Nothing is
+// done when the unit table cannot be read.
+std::vector<std::string> SettleUnfinishedUnitFolders(const std::string& programFolder,
+                                                     const std::string& tablePassword);
 
 // 修改 of the unit shown in the selected row (`rowCode`, `rowName`): the record,
 // the operators' lists naming it and, for a new code, its folder.
@@ -86,9 +91,10 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
                        const UnitBoxes& boxes);
 
 // 删除 after the question was confirmed: refuses the last unit and the signed-in
-// one; backs up both tables, moves the unit's folder aside, removes the unit
-// from the operators' lists and the unit table all or nothing (the folder goes
-// back when that fails), then removes the folder.
+// one; backs up both tables, moves the unit's folder aside ("hsk/<code>.deleted"),
+// removes the unit from the operators' lists and the unit table all or nothing
+// (the folder goes back when that fails), then removes the folder. Killed
+// between, the next start finishes or undoes it (SettleUnfinishedUnitFolders).
 UnitOutcome DeleteUnit(const UnitSetup& setup, const std::string& rowCode);
 
 // The question 删除 asks first.

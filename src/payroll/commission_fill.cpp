@@ -1,6 +1,6 @@
 #include "payroll/commission_fill.h"
 
-#include "platform/text/number_text.h"
+#include "core/stored_amount.h"
 
 namespace payroll {
 
@@ -25,14 +25,20 @@ bool FillPaySheetColumnBy(platform::grid::GridModel& sheet, int column,
   return true;
 }
 
-bool FillPaySheetColumn(platform::grid::GridModel& sheet, int mode, int column, const std::string& amount,
-                        const std::function<void(int row)>& rowChanged) {
+bool FillPaySheetColumn(platform::grid::GridModel& sheet, int mode, int column,
+                        const std::optional<core::Money>& amount, const std::function<void(int row)>& rowChanged) {
   if (mode != kFillWhole && mode != kFillAdd && mode != kFillSubtract) return false;
   if (!IsItemColumn(sheet, column)) return false;
-  const double step = mode == kFillSubtract ? -platform::ToNumber(amount) : platform::ToNumber(amount);
+  const core::Money step = amount.value_or(core::Money());
   for (int r = 2; r <= sheet.rowCount() - 2; ++r) {
-    const std::string text =
-        mode == kFillWhole ? amount : platform::ToText(platform::AddExactly(sheet.number(r, column), step));
+    std::string text;
+    if (mode == kFillWhole) {
+      if (amount) text = amount->ToText();
+    } else {
+      core::Money held;
+      if (core::ReadStoredAmount(sheet.text(r, column), held) != core::StoredAmountFault::kNone) continue;
+      text = (mode == kFillSubtract ? held - step : held + step).ToText();
+    }
     sheet.setText(r, column, text);
     if (rowChanged) rowChanged(r);
   }

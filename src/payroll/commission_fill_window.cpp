@@ -3,7 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "core/money.h"
+#include "core/stored_amount.h"
 #include "payroll/commission.h"
 #include "payroll/commission_fill.h"
 #include "payroll/payroll_statistics_messages.h"
@@ -64,8 +68,17 @@ struct CommissionFillWindow {
       FillCommission();
       return;
     }
+    // The amount is read once, as the sheet's cells read it, or named and kept to be mended.
+    const std::string typed = form->Text(kFillAmountBox);
+    if (std::string why = core::StoredAmountRefusal("金额", typed); !why.empty()) {
+      SayInPayrollWindow(*form, why, 0, "提示：", kIconError);
+      return;
+    }
+    core::Money amount;
+    core::ReadStoredAmount(typed, amount);
+    const bool blank = typed.find_first_not_of(' ') == std::string::npos;
     platform::grid::GridModel& model = sheet->model();
-    FillPaySheetColumn(model, mode, context.fillColumn, form->Text(kFillAmountBox),
+    FillPaySheetColumn(model, mode, context.fillColumn, blank ? std::nullopt : std::optional(amount),
                        [this](int row) { RowChanged(row); });
     ++context.fillColumn;
     if (context.fillColumn >= model.columnCount() - 1) {

@@ -14,6 +14,8 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
+#include "vouchers/voucher_checks.h"
+#include "vouchers/voucher_line.h"
 #include "vouchers/voucher_lines_write.h"
 
 namespace payroll {
@@ -90,11 +92,17 @@ PayrollSaveResult SavePayrollMonth(const PayrollPlace& place, const PayrollSaveR
   const PayrollPosting posting{year,     q.month,        VoucherDay(year, q.month, q.today),
                                set.name, set.account,    set.detailAccount,
                                amount,   q.operatorName, chart.CashAccount()};
+  const vouchers::VoucherLines lines = PayrollVoucherLines(posting, 0);
   std::vector<std::string> posted;
-  for (const vouchers::VoucherLine& line : PayrollVoucherLines(posting, 0)) posted.push_back(line.account);
+  for (const vouchers::VoucherLine& line : lines) posted.push_back(line.account);
   if (const std::string missing = chart.FirstMissing(posted); !missing.empty()) {
     return Refused(accounts::MissingAccountMessage(missing), true);
   }
+  // The voucher window's rule and words: a line without the detail account or
+  // column its account takes counts in none of them, and the multi-column
+  // ledger would leave it out.
+  if (const std::string why = vouchers::CheckLineDetails(lines, chart); !why.empty())
+    return Refused(kPayrollVoucherName + why, true);
 
   if (!EnsurePayrollTable(place, place.MonthsPath(), PayrollMonthTableDef(), &why)) return Failed(why);
   // The voucher window's copies of "pz.edb" follow in the same transaction.

@@ -11,6 +11,7 @@
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/text/text_ops.h"
 
 namespace payroll {
 
@@ -28,10 +29,13 @@ core::Money AmountOf(const std::string& text) {
   return core::ReadStoredAmount(text, amount) == core::StoredAmountFault::kNone ? amount : core::Money();
 }
 
-// A saved month's year and month as whole numbers; false when they are none.
+// A saved month's year and month as whole numbers; false when they are none (a
+// text with anything after its number, "2024abc", is none, never 2024).
 bool YearAndMonth(const std::string& yearText, const std::string& monthText, int& year, int& month) {
-  const double y = platform::ToNumber(yearText), m = platform::ToNumber(monthText);
-  if (!(y >= 1 && y <= 9999 && m >= 1 && m <= 12)) return false;
+  double y = 0, m = 0;
+  if (!platform::ParseDecimal(platform::Trim(yearText), 1, 9999, y) ||
+      !platform::ParseDecimal(platform::Trim(monthText), 1, 12, m))
+    return false;
   year = static_cast<int>(std::lround(y));
   month = static_cast<int>(std::lround(m));
   return std::fabs(y - year) <= 1e-7 && std::fabs(m - month) <= 1e-7;

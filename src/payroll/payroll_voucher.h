@@ -17,6 +17,9 @@
 
 namespace payroll {
 
+// How a refusal of the voucher's lines names it ("工资凭证第1行的…").
+inline constexpr const char* kPayrollVoucherName = "工资凭证";
+
 struct PayrollPosting {
   int year = 0;
   int month = 0;

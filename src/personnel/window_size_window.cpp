@@ -2,13 +2,15 @@
 
 #include <QWidget>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <tuple>
 
+#include "core/typed_figure.h"
 #include "personnel/personnel_dialogs.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
 #include "platform/ini/ini_file.h"
-#include "platform/text/number_text.h"
-#include "platform/text/text_ops.h"
 
 namespace personnel {
 
@@ -23,7 +25,21 @@ namespace {
 constexpr char kWidthBox[] = "宽度框";
 constexpr char kHeightBox[] = "高度框";
 constexpr char kZoomBox[] = "比例框";
-constexpr int kLongestSide = 10000;
+constexpr int kShortestSide = 10, kLongestSide = 10000;
+// The zoom of the table, in percent, as the card view holds it.
+constexpr int kLeastZoom = 10, kMostZoom = 400;
+
+// The zoom typed; none when it does not read as a percentage the table takes.
+std::optional<double> TypedZoom(const std::string& text) { return core::ReadTypedFigure(text, kLeastZoom, kMostZoom); }
+
+// Why the boxes cannot be kept: the first that does not read, named with its text; "" when all do.
+std::string WindowSizeRefusal(const WindowSizeTexts& texts) {
+  for (const auto& [name, text, low, high] : {std::tuple{"窗口宽度", &texts.width, kShortestSide, kLongestSide},
+                                              std::tuple{"窗口高度", &texts.height, kShortestSide, kLongestSide},
+                                              std::tuple{"表格缩放", &texts.zoom, kLeastZoom, kMostZoom}})
+    if (std::string why = core::FigureRefusal(name, *text, low, high); !why.empty()) return why;
+  return {};
+}
 
 platform::forms::FormDefinition WindowSizeWindowDefinition() {
   platform::forms::FormDefinition d;
@@ -59,9 +75,9 @@ bool WriteWindowSize(const std::string& settingsPath, const std::string& windowC
 }
 
 std::optional<int> WindowLength(const std::string& text) {
-  const double v = platform::ToNumber(platform::Trim(text));
-  if (!(v - 10 >= -0.0000001) || v > kLongestSide) return std::nullopt;
-  return static_cast<int>(std::lround(v));
+  const std::optional<double> length = core::ReadTypedFigure(text, kShortestSide, kLongestSide);
+  if (!length) return std::nullopt;
+  return static_cast<int>(std::lround(*length));
 }
 
 void LayOutSizedTable(Form& window, const std::string& table) {
@@ -76,7 +92,8 @@ void OpenWindowSizeDialog(const std::string& settingsPath, const WindowSizeTarge
   auto* form = new Form(WindowSizeWindowDefinition());
   const std::string section = target.window->Caption();
   const auto zoom = [form, target] {
-    if (target.zoom) target.zoom(platform::ToNumber(form->Text(kZoomBox)));
+    const std::optional<double> zoom = TypedZoom(form->Text(kZoomBox));
+    if (target.zoom && zoom) target.zoom(*zoom);
   };
   const auto resize = [form, target, zoom](bool width) {
     const std::optional<int> length = WindowLength(form->Text(width ? kWidthBox : kHeightBox));
@@ -97,6 +114,10 @@ void OpenWindowSizeDialog(const std::string& settingsPath, const WindowSizeTarge
   form->On(kZoomBox, EventKind::Change, [zoom](Event&) { zoom(); });
   form->On("按钮1", EventKind::Click, [form, settingsPath, section](Event&) {
     const WindowSizeTexts texts{form->Text(kWidthBox), form->Text(kHeightBox), form->Text(kZoomBox)};
+    if (const std::string why = WindowSizeRefusal(texts); !why.empty()) {
+      ShowPersonnelMessage(*form, why, 0);
+      return;
+    }
     ShowPersonnelMessage(*form, WriteWindowSize(settingsPath, section, texts) ? "保存完成" : "保存失败！", 0);
   });
   OpenPersonnelDialog(form, nullptr);

@@ -31,13 +31,15 @@ struct WindowSizeTexts {
 WindowSizeTexts ReadWindowSize(const std::string& settingsPath, const std::string& windowCaption);
 bool WriteWindowSize(const std::string& settingsPath, const std::string& windowCaption, const WindowSizeTexts& texts);
 
-// A typed width or height in pixels: at least 10 and at most 10000; none otherwise.
+// A typed width or height in pixels, read as a figure ("1,200"): at least 10
+// and at most 10000, to the whole pixel; none otherwise ("800abc", "9").
 std::optional<int> WindowLength(const std::string& text);
 
 // The table at x 16 (its top kept), 16 pixels from the window's right and bottom edges.
 void LayOutSizedTable(platform::forms::Form& window, const std::string& table);
 
-// Modal, without owner.
+// Modal, without owner. A box that does not read changes nothing while typed;
+// 保存 names it (窗口宽度, 窗口高度 10..10000, 表格缩放 10..400) and keeps nothing.
 void OpenWindowSizeDialog(const std::string& settingsPath, const WindowSizeTarget& target);
 
 }  // namespace personnel

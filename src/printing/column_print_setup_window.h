@@ -35,10 +35,12 @@ void OpenPersonnelPrintSetup(const ColumnPrintSetup& setup);
 
 // One scaling step: every visible column (width above 0) of the grid gets
 // floor(stored width x (percent / 100 + 1)), stored back as its new width.
-// Hidden columns and columns without a stored width are left alone.
+// Hidden columns and columns without a stored width, or with one that does not
+// read as a width, are left alone.
 void ScaleColumnWidths(platform::grid::GridControl* grid, std::vector<std::string>& widths, double percent);
 
-// The default widths onto the grid's columns, fractions dropped.
+// The default widths onto the grid's columns, fractions dropped; a width that
+// does not read leaves its column as it is.
 void ApplyColumnWidths(platform::grid::GridControl* grid, const std::vector<std::string>& widths);
 
 }  // namespace printing

@@ -1,5 +1,6 @@
 #include "statements/account_totals.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/opening_line.h"
@@ -9,6 +10,14 @@
 #include "statements/statement_arithmetic.h"
 
 namespace statements {
+
+platform::RecordKey StatementPeriod::Key(bool withMonth, std::optional<std::int64_t> number) const {
+  const auto whole = [](double v) -> std::optional<std::int64_t> {
+    if (!(std::fabs(v) < 1e9) || v != std::floor(v)) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+  };
+  return {whole(year), withMonth ? whole(month) : std::nullopt, number};
+}
 
 namespace {
 
@@ -52,7 +61,7 @@ void AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly
   if (!WantsAnything()) return;
   std::optional<ledgers::LinePositions> at;
   std::string key;
-  platform::TableForEachRecord(source, [&](const platform::Record& r) {
+  const auto add = [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     if (core::WholeNumber(r.NumAt(at->year)) != period_.year) return;
     if (openingLinesOnly && !core::IsOpeningLine(core::WholeNumber(r.NumAt(at->number)), r.TextAt(at->summary))) return;
@@ -77,7 +86,15 @@ void AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly
     const core::Money credit = core::Money::FromDouble(r.NumAt(at->credit));
     if (general != nullptr) AddToMonth(*general, month, debit, credit);
     if (detail != nullptr) AddToMonth(*detail, month, debit, credit);
-  });
+  };
+  // The opening lines are found by their 号 0 without reading the year's vouchers.
+  if (openingLinesOnly)
+    platform::TableForEachKeyed(source, period_.Key(false, 0), [&](const platform::Record& r) {
+      add(r);
+      return true;
+    });
+  else
+    platform::TableForEachRecord(source, add);
 }
 
 void AccountTotals::AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows, bool detail) {

@@ -8,6 +8,8 @@
 // are the account and the detail account (detail lines leave 总账科目 empty),
 // and the "mxbb.edb" rows whose 总账科目 and 明细科目 are. The summaries
 // ("zzk.edb") carry no detail accounts: a detail term finds no record there.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +33,10 @@ inline constexpr const char* kBalanceSide = "余额";
 struct StatementPeriod {
   double year = 0;
   double month = 0;
+
+  // A lookup of the period's lines by 年 and 月 (and 号 when given); a part
+  // that is no whole number looks up any value, for the caller to compare.
+  platform::RecordKey Key(bool withMonth, std::optional<std::int64_t> number = std::nullopt) const;
 };
 
 class AccountTotals {

@@ -4,10 +4,12 @@
 #include <QPalette>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/help_manual.h"
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
+#include "core/typed_period.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
@@ -194,34 +196,38 @@ class AuxiliaryReportsWindow {
 
   // The year and month boxes give a period; else it is said and the report's grid is emptied
   // (no table of another period, or of zeros, stays under the boxes).
-  bool PeriodTyped(const char* grid) {
-    const std::string why = ReportPeriodRefusal(form_->Text(kYearBox), form_->Text(kMonthBox));
-    if (why.empty()) return true;
+  // The boxes are read once, here: the reports are handed the period as values.
+  std::optional<core::YearMonth> PeriodTyped(const char* grid) {
+    const std::string year = form_->Text(kYearBox), month = form_->Text(kMonthBox);
+    const std::string why = ReportPeriodRefusal(year, month);
+    if (why.empty()) return core::YearMonth::Read(year, month);
     platform::GridSetRowCount(Grid(grid), 1);
     Say(why);
-    return false;
+    return std::nullopt;
   }
 
   void ShowAccountDetail(const std::string& account) {
-    if (!PeriodTyped(kSummaryGrid)) return;
+    const std::optional<core::YearMonth> period = PeriodTyped(kSummaryGrid);
+    if (!period) return;
     platform::GridSetRowCount(Grid(kSummaryGrid), 1);
     form_->SetText(kSummaryTitle, CurrentAccountTitle(form_->Text(kYearBox), form_->Text(kMonthBox), account));
-    AppendBlocks({account});
+    AppendBlocks(*period, {account});
   }
 
   void RunContinuousSummary() {
-    if (!PeriodTyped(kSummaryGrid)) return;
+    const std::optional<core::YearMonth> period = PeriodTyped(kSummaryGrid);
+    if (!period) return;
     form_->SetText(kSummaryTitle, ContinuousSummaryTitle(form_->Text(kYearBox), form_->Text(kMonthBox)));
     platform::GridSetRowCount(Grid(kSummaryGrid), 1);
     if (picked_.empty()) return;
     form_->SetListIndex(kPickedList, static_cast<int>(picked_.size()) - 1);
     ChooseInCombo(picked_.back());
-    AppendBlocks(picked_);
+    AppendBlocks(*period, picked_);
   }
 
   // The blocks of the accounts below the grid's rows; a message instead when
   // the boxes are empty or a table cannot be read.
-  void AppendBlocks(const std::vector<std::string>& accounts) {
+  void AppendBlocks(core::YearMonth period, const std::vector<std::string>& accounts) {
     const std::string year = form_->Text(kYearBox), month = form_->Text(kMonthBox);
     for (const std::string& account : accounts) {
       if (const std::string refusal = CheckCurrentAccountRequest(year, month, account); !refusal.empty()) {
@@ -231,7 +237,7 @@ class AuxiliaryReportsWindow {
     }
     std::vector<CurrentAccountBlock> blocks;
     std::string error;
-    if (!ComputeCurrentAccountBlocks(context_.books, accounts, year, month, &blocks, &error)) {
+    if (!ComputeCurrentAccountBlocks(context_.books, accounts, period, &blocks, &error)) {
       Say(error);
       return;
     }
@@ -259,14 +265,15 @@ class AuxiliaryReportsWindow {
   }
 
   void ShowBalance(BalanceReport report) {
-    if (!PeriodTyped(kBalanceGrid)) return;
+    const std::optional<core::YearMonth> period = PeriodTyped(kBalanceGrid);
+    if (!period) return;
     const std::string year = form_->Text(kYearBox), month = form_->Text(kMonthBox);
     form_->SetText(kBalanceTitle, BalanceReportTitle(report, year, month));
     platform::grid::GridControl& grid = Grid(kBalanceGrid);
     platform::GridSetRowCount(grid, 1);
     TwoSidedBalance balance;
     std::string error;
-    if (!ComputeBalanceReport(context_.books, report, year, month, &balance, &error)) {
+    if (!ComputeBalanceReport(context_.books, report, *period, &balance, &error)) {
       Say(error);
       return;
     }

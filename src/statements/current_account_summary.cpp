@@ -1,5 +1,6 @@
 #include "statements/current_account_summary.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "core/typed_period.h"
@@ -7,7 +8,6 @@
 #include "ledgers/balance_consolidation.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
-#include "platform/text/number_text.h"
 #include "statements/auxiliary_accounts.h"
 
 namespace statements {
@@ -35,10 +35,9 @@ std::string ContinuousSummaryTitle(const std::string& yearText, const std::strin
 }
 
 bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector<std::string>& accounts,
-                                 const std::string& yearText, const std::string& monthText,
-                                 std::vector<CurrentAccountBlock>* out, std::string* error) {
-  const double year = platform::ToNumber(yearText);
-  const double month = platform::ToNumber(monthText);
+                                 core::YearMonth period, std::vector<CurrentAccountBlock>* out, std::string* error) {
+  const int year = period.Year();
+  const int month = period.Month();
   // One accumulator per distinct account; a name picked twice shares it.
   std::vector<ledgers::BalanceAccumulator> groups;
   std::unordered_map<std::string, std::size_t> groupOf;

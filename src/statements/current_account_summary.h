@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/typed_period.h"
 #include "core/unit_books.h"
 
 namespace statements {
@@ -48,8 +49,7 @@ std::string ContinuousSummaryTitle(const std::string& yearText, const std::strin
 // whose 方向 is neither "真" nor "假" is left out. False with the reason in
 // *error when a table cannot be read or a sum leaves the range of amounts.
 bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector<std::string>& accounts,
-                                 const std::string& yearText, const std::string& monthText,
-                                 std::vector<CurrentAccountBlock>* out, std::string* error);
+                                 core::YearMonth period, std::vector<CurrentAccountBlock>* out, std::string* error);
 
 // The grid's rows for a block: 总账科目, 明细科目, 往来余额; the 合计 row
 // (bold) only when the total is not zero.

@@ -97,13 +97,21 @@ std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books,
     return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month &&
            !core::IsOpeningLine(r);
   };
-  // Whether the table holds a line of the month; none when it cannot be read.
+  // Whether the table holds a line of the month (only the month's blocks are
+  // read, up to its first line); none when it cannot be read.
   const auto holdsMonth = [&](const std::string& path) -> std::optional<bool> {
-    std::size_t n = 0;
+    bool found = false;
     if (!books.ReadWholeIfPresent(
-            path, [&](platform::TableHandle h) { return platform::TableCount(h, n, inMonth); }, error))
+            path,
+            [&](platform::TableHandle h) {
+              return platform::TableForEachKeyed(h, period.Key(true), [&](const platform::Record& r) {
+                found = inMonth(r);
+                return !found;
+              });
+            },
+            error))
       return std::nullopt;
-    return n > 0;
+    return found;
   };
   const std::optional<bool> vouchers = holdsMonth(books.VoucherLines());
   if (!vouchers || !*vouchers) return vouchers;

@@ -5,7 +5,6 @@
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
-#include "platform/text/number_text.h"
 #include "platform/text/text_ops.h"
 #include "statements/auxiliary_accounts.h"
 
@@ -64,9 +63,9 @@ bool TwoSidedBalanceBuilder::Result(TwoSidedBalance* out) const {
   return HalfResult(debitSide_, &out->debitSide) && HalfResult(creditSide_, &out->creditSide);
 }
 
-bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, const std::string& yearText,
-                          const std::string& monthText, TwoSidedBalance* out, std::string* error) {
-  const BalancePeriod period{report, platform::ToNumber(yearText), platform::ToNumber(monthText)};
+bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, core::YearMonth typed,
+                          TwoSidedBalance* out, std::string* error) {
+  const BalancePeriod period{report, typed.Year(), typed.Month()};
   TwoSidedBalanceBuilder builder;
   // The year's lines first, so an account with lines this year takes its place from them.
   bool read = books.ReadIfPresent(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/typed_period.h"
 #include "core/unit_books.h"
 #include "ledgers/balance_consolidation.h"
 
@@ -42,11 +43,10 @@ struct TwoSidedBalance {
   bool Balanced() const { return debitSide.balance == creditSide.balance; }
 };
 
-// Which lines and rows a report takes, from the year and month as typed
-// (numbers); the lines' own year and month are whole numbers.
+// Which lines and rows a report takes.
 struct BalancePeriod {
   BalanceReport report = BalanceReport::Month;
-  double year = 0, month = 0;
+  int year = 0, month = 0;
   bool TakesLine(int lineYear, int lineMonth) const;
   bool TakesLastDecember() const { return report == BalanceReport::Cumulative; }
 };
@@ -64,11 +64,11 @@ class TwoSidedBalanceBuilder {
   ledgers::BalanceAccumulator creditSide_{ledgers::BalanceKey::Account};
 };
 
-// The report over the unit's "pz.edb" (and "bb.edb" for the cumulative one).
-// Box texts that are not numbers select nothing. False with the reason in
-// *error when a table cannot be read or a sum leaves the range of amounts.
-bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, const std::string& yearText,
-                          const std::string& monthText, TwoSidedBalance* out, std::string* error);
+// The report of the period over the unit's "pz.edb" (and "bb.edb" for the
+// cumulative one). False with the reason in *error when a table cannot be
+// read or a sum leaves the range of amounts.
+bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, core::YearMonth period,
+                          TwoSidedBalance* out, std::string* error);
 
 inline constexpr int kBalanceTableColumns = 9;
 using BalanceTableRow = std::array<std::string, kBalanceTableColumns>;

@@ -132,11 +132,17 @@ void RedrawRect(KitInstance& kit, int windowIndex, const KitRect& rect, bool pre
   if (!record || !record->Owner || record->Owner->Composing == 1) return;
   const int x = Trunc(rect.x), y = Trunc(rect.y), w = Trunc(rect.width), h = Trunc(rect.height);
   if (restoreBackground) BitBlt(record->FrameDC, x, y, w, h, record->BackDC, x, y, SRCCOPY);
+  // Each control draws its whole self: held to the rectangle, so that one reaching beyond it
+  // (a banner under a row of controls) does not cover, in the frame, the controls over it
+  // that lie outside and are not drawn again here. The next whole present (an expose, a
+  // message box closing) would show the frame so.
   for (size_t i = 0; i < record->Controls.size(); ++i) {
     const DuiControlRecord& control = record->Controls[i];
-    if (control.Enabled != 0 && RectsOverlap(control.Rect, rect))
-      DispatchControlMessage(kit, windowIndex, int(i) + 1, record->Hwnd, WM_PAINT, 0, -1, 0, 0);
+    if (control.Enabled == 0 || !RectsOverlap(control.Rect, rect)) continue;
+    SetClipRect(record->FrameGraphics, rect, CombineReplace);
+    DispatchControlMessage(kit, windowIndex, int(i) + 1, record->Hwnd, WM_PAINT, 0, -1, 0, 0);
   }
+  ResetClip(record->FrameGraphics);
   // The restored background has no frame lines; bring them back where the rectangle touches them.
   RepairFrameBand(kit, windowIndex, rect, true);
   if (!present) return;

@@ -1,5 +1,10 @@
 #include "vouchers/summary_window.h"
 
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
+#include <QScrollBar>
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -8,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/drop_list_closing.h"
 #include "core/kit_form_surface.h"
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
@@ -59,6 +65,10 @@ constexpr int kSignerLabelWidth = 64;
 // Our own refusals where the stored summaries would otherwise be harmed.
 constexpr const char* kNoSummaryNumber = "汇总号不能空";
 constexpr const char* kSummariseFirst = "汇总结果与年月汇总号不符，请重新汇总";
+// The kit's 否 and 是, 否 first: the first button has the keyboard when the box opens.
+constexpr int kAskNoFirst = 4;
+
+std::string DeleteQuestion(int number) { return "是否删除汇" + std::to_string(number) + "号汇总?"; }
 
 enum class ShownSummary { Computed = 1, Stored = 2 };
 
@@ -101,8 +111,8 @@ platform::forms::FormDefinition SummaryWindowDefinition() {
 
 std::vector<core::PeriodBox> SummaryBoxList() {
   std::vector<core::PeriodBox> boxes;
-  // The wheel has no upper limit here; the month changes only through the picker.
-  for (int i = 0; i < 5; ++i) boxes.push_back({kSummaryBoxes[i], 0, i != kMonthBox});
+  // The wheel has no upper limit here but in the month box.
+  for (int i = 0; i < 5; ++i) boxes.push_back({kSummaryBoxes[i], i == kMonthBox ? 12 : 0, true});
   return boxes;
 }
 
@@ -127,12 +137,19 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void KitClicked(const uikit::KitControlEvent& event);
   void ToggleMonthPicker();
   void ShowMonthPicker(bool shown);
+  bool EditingMonth() const;
+  void MonthKey(Event& e);
+  void HighlightMonth(int row);
+  void TakeTypedMonth();
+  QRect MonthBoxOnScreen() const;
   void ShowCount(const std::string& text);
   void ShowNotice(const std::string& text);
   bool Created();
   void Layout();
   void PlaceViewer();
   void Say(const std::string& text, int icon = 0) const;
+  // A question answered 是 (its default answer, the one Return gives, is 否).
+  bool Ask(const std::string& question) const;
 
   SummaryRequest Boxes() const;
   void SetBoxes(const SummaryRequest& boxes);
@@ -161,7 +178,9 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   ShownSummary shown_ = ShownSummary::Computed;
   printing::LayoutFields layout_;
   platform::report::ReportHandle report_;
-  bool quiet_ = false;  // the list changed by the window, not chosen by the operator
+  bool quiet_ = false;      // the list changed by the window, not chosen by the operator
+  std::string shownMonth_;  // the month whose count and summaries show
+  std::unique_ptr<core::DropListClosing> pickerClosing_;
   core::KitPeriodBoxes boxes_;
   // The drawn surface; absent when no kit runs (the form's own controls show then).
   std::unique_ptr<core::KitFormSurface> kit_;
@@ -260,17 +279,71 @@ void SummaryWindow::KitClicked(const uikit::KitControlEvent& event) {
 
 void SummaryWindow::ToggleMonthPicker() { ShowMonthPicker(!form_->Visible(kMonthPicker)); }
 
-// The picker open takes the keys (the arrows, Esc); closed, it gives them back to the window.
+// The picker drops under the month box, its month marked; the keys stay in the box's
+// editor, where a month is typed or walked through the picker by the arrows.
 void SummaryWindow::ShowMonthPicker(bool shown) {
-  QWidget* picker = form_->Control(kMonthPicker);
-  const bool hadKeys = picker && picker->hasFocus();
+  if (shown == form_->Visible(kMonthPicker)) return;
   form_->SetVisible(kMonthPicker, shown);
-  if (shown) {
-    form_->BringToFront(kMonthPicker);
-    form_->Focus(kMonthPicker);
-  } else if (hadKeys) {
-    form_->Window()->setFocus(Qt::OtherFocusReason);
+  if (!shown) return;
+  form_->BringToFront(kMonthPicker);
+  bool ok = false;
+  const int month = QString::fromStdString(Box(kMonthBox)).toInt(&ok);
+  const core::QuietChange quietly(quiet_);
+  form_->SetListIndex(kMonthPicker, ok && month >= 1 && month <= 12 ? month - 1 : -1);
+}
+
+bool SummaryWindow::EditingMonth() const { return boxes_.Active() == kMonthBox && form_->Visible(kSummaryEditor); }
+
+// The month box's editor: Return takes the month typed (and no button hears it), the
+// arrows walk the picker, Esc closes the picker before it would close the window.
+void SummaryWindow::MonthKey(Event& e) {
+  if (!EditingMonth()) return;
+  const int row = form_->ListIndex(kMonthPicker);
+  switch (e.key) {
+    case 13: TakeTypedMonth(); break;
+    case 38: HighlightMonth(row <= 0 ? 0 : row - 1); break;
+    case 40: HighlightMonth(row < 0 ? 0 : row + 1); break;
+    case 27:
+      if (!form_->Visible(kMonthPicker)) return;
+      ShowMonthPicker(false);
+      break;
+    default: return;
   }
+  e.handled = true;
+}
+
+// The picker's row marked (not picked) and its month put into the box's editor.
+void SummaryWindow::HighlightMonth(int row) {
+  row = std::clamp(row, 0, form_->ListCount(kMonthPicker) - 1);
+  ShowMonthPicker(true);
+  {
+    const core::QuietChange quietly(quiet_);
+    form_->SetListIndex(kMonthPicker, row);
+  }
+  if (EditingMonth()) {
+    form_->SetText(kSummaryEditor, form_->ListItemText(kMonthPicker, row));
+    form_->SetEditSelection(kSummaryEditor, 0, static_cast<int>(form_->Text(kSummaryEditor).size()));
+  }
+}
+
+// The month typed takes effect: its count and summaries show. A text that is no month
+// gives the box its month back.
+void SummaryWindow::TakeTypedMonth() {
+  ShowMonthPicker(false);
+  bool ok = false;
+  const int month = QString::fromStdString(Box(kMonthBox)).toInt(&ok);
+  if (!ok || month < 1 || month > 12) {
+    form_->SetText(kSummaryBoxes[kMonthBox], shownMonth_);
+    return;
+  }
+  form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(month));
+  if (Box(kMonthBox) != shownMonth_) ShowMonth();
+}
+
+QRect SummaryWindow::MonthBoxOnScreen() const {
+  const QRect box = form_->Geometry(kSummaryBoxes[kMonthBox]);
+  const QWidget* client = form_->Control(kMonthPicker)->parentWidget();
+  return QRect(client->mapToGlobal(box.topLeft()), box.size());
 }
 
 void SummaryWindow::ShowCount(const std::string& text) {
@@ -306,18 +379,36 @@ void SummaryWindow::Wire() {
       &SummaryWindow::Save,  &SummaryWindow::Summarise,  &SummaryWindow::CarryForward};
   for (int i = 0; i < 7; ++i)
     form_->On(kSummaryButtons[i], EventKind::Click, [this, command = commands[i]](Event&) { (this->*command)(); });
-  // The month changes only through the picker, which a click on its box shows and hides.
-  form_->On(kSummaryBoxes[kMonthBox], EventKind::MouseDown, [this](Event&) { ToggleMonthPicker(); });
+  boxes_.Wire();
+  // A click on the month box opens its editor and shows or hides the picker under it.
+  form_->On(kSummaryBoxes[kMonthBox], EventKind::MouseDown, [this](Event& e) {
+    if (e.button != 1) return;
+    boxes_.Open(kMonthBox);
+    ToggleMonthPicker();
+  });
   form_->On(kMonthPicker, EventKind::Change, [this](Event&) {
     if (!quiet_) PickMonth();
   });
-  // Esc closes the open picker, not the window.
-  form_->On(kMonthPicker, EventKind::KeyDown, [this](Event& e) {
-    if (e.key != 27) return;
-    e.handled = true;
-    ShowMonthPicker(false);
+  // A click on the month already marked picks it too (no change tells of it).
+  form_->On(kMonthPicker, EventKind::Click, [this](Event&) {
+    if (form_->Visible(kMonthPicker)) PickMonth();
   });
-  boxes_.Wire();
+  // The wheel over the open picker scrolls it, also where it can go no further: the page
+  // behind it stays.
+  form_->On(kMonthPicker, EventKind::Wheel, [this](Event& e) {
+    e.handled = true;
+    if (auto* picker = qobject_cast<QAbstractScrollArea*>(form_->Control(kMonthPicker)))
+      picker->verticalScrollBar()->setValue(picker->verticalScrollBar()->value() -
+                                            e.delta * picker->verticalScrollBar()->singleStep());
+  });
+  form_->On(kSummaryEditor, EventKind::KeyDown, [this](Event& e) { MonthKey(e); });
+  // The editor lies over the month box once it was typed into: a click there is the box's.
+  form_->On(kSummaryEditor, EventKind::MouseDown, [this](Event& e) {
+    if (e.button == 1 && EditingMonth()) ToggleMonthPicker();
+  });
+  form_->On(kSummaryEditor, EventKind::FocusOut, [this](Event&) {
+    if (EditingMonth() && Box(kMonthBox) != shownMonth_) TakeTypedMonth();
+  });
   form_->On(kSummaryList, EventKind::Change, [this](Event&) {
     if (!quiet_) ShowStoredSummary();
   });
@@ -333,7 +424,12 @@ bool SummaryWindow::Created() {
   }
   form_->SetText(kSummaryBoxes[kYearBox], std::to_string(context_.year));
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(context_.month));
-  form_->SetReadOnly(kSummaryBoxes[kMonthBox], true);
+  // The picker never takes the keyboard: the month box's editor keeps it.
+  if (QWidget* picker = form_->Control(kMonthPicker)) {
+    picker->setFocusPolicy(Qt::NoFocus);
+    pickerClosing_ = std::make_unique<core::DropListClosing>(
+        picker, [this] { return MonthBoxOnScreen(); }, [this] { ShowMonthPicker(false); });
+  }
   form_->SetEnabled(kSummarySigners[3], false);
   form_->SetColours(kSummaryNotice, 0x0000FF, -1);  // red
   EnsurePostingTable(context_.books);
@@ -416,6 +512,14 @@ void SummaryWindow::Say(const std::string& text, int icon) const {
     platform::forms::RuntimeMessageBox(text, icon, "提示：", form_->Window());
 }
 
+bool SummaryWindow::Ask(const std::string& question) const {
+  if (core::GlobalsExist())
+    return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form_->Handle(), question, kAskNoFirst, "提示：",
+                                 platform::forms::kIconQuestion) == uikit::MbYes;
+  return platform::forms::RuntimeMessageBox(question, platform::forms::kButtonsYesNo | platform::forms::kSecondDefault,
+                                            "提示：", form_->Window()) == platform::forms::kResultYes;
+}
+
 SummaryRequest SummaryWindow::Boxes() const {
   SummaryRequest boxes{Box(0), Box(1), Box(2), Box(3), Box(4), {}};
   for (int i = 0; i < 4; ++i) boxes.signers[i] = form_->Text(kSummarySigners[i]);
@@ -435,6 +539,7 @@ int SummaryWindow::LastVoucherNumber() const {
 }
 
 void SummaryWindow::ShowMonth() {
+  shownMonth_ = Box(kMonthBox);
   ShowCount(SummaryCountText(Box(kYearBox), Box(kMonthBox), LastVoucherNumber()));
   FillSummaryList();
 }
@@ -515,6 +620,13 @@ void SummaryWindow::Save() {
 
 void SummaryWindow::Modify() {
   const SummaryKey key = KeyOfBoxes(Boxes());
+  // A stored summary shown from the list and not summarised again is kept as it is: nothing
+  // the operator did makes it wrong, so nothing refuses it.
+  const bool computedOfKey = !computed_.empty() && KeyOf(computed_.front()) == key;
+  if (!computedOfKey && shown_ == ShownSummary::Stored && !stored_.empty() && KeyOf(stored_.front()) == key) {
+    const auto still = ReadSummary(context_.books, key);
+    return Say(still && !still->empty() ? "修改成功" : "汇总号不存在，请先保存");
+  }
   switch (ModifySummary(context_.books, key, computed_)) {
     case SummaryChange::Done: ShowKeptAgain(key.number); return Say("修改成功");
     case SummaryChange::Missing: return Say("汇总号不存在，请先保存");
@@ -534,6 +646,11 @@ void SummaryWindow::ShowKeptAgain(int number) {
 
 void SummaryWindow::Delete() {
   const SummaryKey key = KeyOfBoxes(Boxes());
+  // A stored month leaves the general ledger and every statement on it: one Return by habit
+  // must not do that, so the question's default answer is 否.
+  if (const auto stored = ReadSummary(context_.books, key);
+      stored && !stored->empty() && !Ask(DeleteQuestion(key.number)))
+    return;
   switch (DeleteSummary(context_.books, key)) {
     case SummaryChange::Missing: return Say("汇总号不存在");
     case SummaryChange::Mismatch:

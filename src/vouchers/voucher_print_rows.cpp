@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "core/typed_period.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
@@ -10,10 +12,6 @@
 namespace vouchers {
 
 namespace {
-
-constexpr double kPrintTolerance = 0.0000001;
-
-bool Near(double a, double b) { return std::fabs(a - b) <= kPrintTolerance; }
 
 std::string AmountText(core::Money amount) { return amount.ToText(); }
 
@@ -54,9 +52,8 @@ bool InVoucher(const VoucherLine& line, const VoucherId& id) {
   return line.year == id.year && line.month == id.month && line.number == id.number;
 }
 
-bool InMonthSpan(const VoucherLine& line, double year, double firstMonth, double lastMonth) {
-  return Near(line.year, year) && line.month >= firstMonth - kPrintTolerance &&
-         line.month <= lastMonth + kPrintTolerance;
+bool InMonthSpan(const VoucherLine& line, const BatchMonths& months) {
+  return line.year == months.year && line.month >= months.firstMonth && line.month <= months.lastMonth;
 }
 
 std::vector<std::string> VoucherPrintRecord(const VoucherLine& line) {
@@ -94,16 +91,23 @@ printing::LayoutFields VoucherPrintLayout(const std::string& unitFolder) {
                                   printing::kVoucherLayoutFields);
 }
 
-BatchRefusal CheckPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth) {
-  if (year.empty() || firstMonth.empty() || lastMonth.empty()) return {"没有选择年月日期", 16};
-  if (platform::ToNumber(firstMonth) - platform::ToNumber(lastMonth) > kPrintTolerance)
-    return {"月份填列错误，请修改", 16};
-  return {};
+BatchMonthsRead ReadPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth) {
+  if (year.empty() || firstMonth.empty() || lastMonth.empty()) return {std::nullopt, {"没有选择年月日期", 16}};
+  const std::optional<int> y = core::ReadTypedYear(year);
+  const std::optional<int> first = core::ReadTypedMonth(firstMonth), last = core::ReadTypedMonth(lastMonth);
+  if (!y) return {std::nullopt, {core::WholeNumberRefusal("年份", year, 1, 9999), 16}};
+  if (!first) return {std::nullopt, {core::WholeNumberRefusal("起始月份", firstMonth, 1, 12), 16}};
+  if (!last) return {std::nullopt, {core::WholeNumberRefusal("终止月份", lastMonth, 1, 12), 16}};
+  if (*first > *last) return {std::nullopt, {"月份填列错误，请修改", 16}};
+  return {BatchMonths{*y, *first, *last}, {}};
 }
 
-BatchRefusal CheckMonthBoxes(const std::string& year, const std::string& month) {
-  if (year.empty() || month.empty()) return {"没有选择年月日期", 16};
-  return {};
+BatchMonthsRead ReadMonthBoxes(const std::string& year, const std::string& month) {
+  if (year.empty() || month.empty()) return {std::nullopt, {"没有选择年月日期", 16}};
+  const std::optional<int> y = core::ReadTypedYear(year), m = core::ReadTypedMonth(month);
+  if (!y) return {std::nullopt, {core::WholeNumberRefusal("年份", year, 1, 9999), 16}};
+  if (!m) return {std::nullopt, {core::WholeNumberRefusal("月份", month, 1, 12), 16}};
+  return {BatchMonths{*y, *m, *m}, {}};
 }
 
 std::vector<int> VoucherNumbersInOrder(const VoucherLines& lines) {
@@ -121,7 +125,11 @@ VoucherLines LinesOfNumbers(const VoucherLines& lines, const std::vector<int>& t
 }
 
 std::string WheelStepped(const std::string& text, int step) {
-  return platform::ToText(platform::ToNumber(text) + step);
+  std::int64_t value = 0;
+  constexpr std::int64_t kFar = 1'000'000'000'000;
+  if (text.find_first_not_of(' ') != std::string::npos && !platform::ParseInteger(text, -kFar, kFar, value))
+    return text;
+  return std::to_string(value + step);
 }
 
 }  // namespace vouchers

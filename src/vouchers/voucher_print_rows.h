@@ -42,8 +42,13 @@ StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place,
 
 // Choices of lines.
 bool InVoucher(const VoucherLine& line, const VoucherId& id);
-// Numbers as the boxes give them; equal within 0.0000001.
-bool InMonthSpan(const VoucherLine& line, double year, double firstMonth, double lastMonth);
+// The months of a batch, as the batch window's boxes give them.
+struct BatchMonths {
+  int year = 0;
+  int firstMonth = 0;
+  int lastMonth = 0;
+};
+bool InMonthSpan(const VoucherLine& line, const BatchMonths& months);
 
 // The detail fields the templates declare, in record order (positions 1 to 14).
 inline constexpr const char* kVoucherPrintFields[14] = {"摘要", "总账科目", "明细科目", "借方金额", "贷方金额",
@@ -65,14 +70,21 @@ bool SignersFixed(const std::string& unitFolder);
 // The print layout of the unit, fitted to fifteen fields.
 printing::LayoutFields VoucherPrintLayout(const std::string& unitFolder);
 
-// The batch window's checks of its boxes: the message and its icon (16 an
-// error, 0 none); an empty text when the boxes will do.
+// The batch window's reading of its boxes, each once: the months, or the message
+// and its icon (16 an error, 0 none) when the boxes will not do. A box left
+// blank is "没有选择年月日期"; a year or month that does not read is named with
+// its text ("起始月份应为1至12的整数：abc"); a span that ends before it begins
+// is "月份填列错误，请修改".
 struct BatchRefusal {
   std::string text;
   int icon = 0;
 };
-BatchRefusal CheckPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth);
-BatchRefusal CheckMonthBoxes(const std::string& year, const std::string& month);
+struct BatchMonthsRead {
+  std::optional<BatchMonths> months;
+  BatchRefusal refusal;  // when there are none
+};
+BatchMonthsRead ReadPeriodBoxes(const std::string& year, const std::string& firstMonth, const std::string& lastMonth);
+BatchMonthsRead ReadMonthBoxes(const std::string& year, const std::string& month);
 inline constexpr const char* kNoPrintRecords = "没有打印记录";
 inline constexpr const char* kNothingListed = "没有打印的项目";
 
@@ -82,8 +94,8 @@ std::vector<int> VoucherNumbersInOrder(const VoucherLines& lines);
 // The lines whose voucher number is among `ticked`.
 VoucherLines LinesOfNumbers(const VoucherLines& lines, const std::vector<int>& ticked);
 
-// The text of a wheel-stepped box: its number plus the step, without bounds
-// (an empty box counts as 0).
+// The text of a wheel-stepped box: its whole number plus the step, without
+// bounds (an empty box counts as 0); a text that is no whole number stays.
 std::string WheelStepped(const std::string& text, int step);
 
 }  // namespace vouchers

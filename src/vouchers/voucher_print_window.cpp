@@ -1,8 +1,11 @@
 #include "vouchers/voucher_print_window.h"
 
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/program_lifetime.h"
+#include "core/typed_period.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -44,7 +47,6 @@ struct BatchPrintWindow {
   VoucherLines queried;  // the lines of the last 查询, whatever the boxes say since
 
   std::string Text(const char* box) const { return form->Text(box); }
-  double Number(const char* box) const { return platform::ToNumber(Text(box)); }
 
   // Refusals in order; false when one was said.
   bool Accept(const BatchRefusal& refusal) {
@@ -69,9 +71,10 @@ struct BatchPrintWindow {
   }
 
   void PrintSpan() {
-    if (!Accept(CheckPeriodBoxes(Text(kSpanYearBox), Text(kSpanFirstMonthBox), Text(kSpanLastMonthBox)))) return;
-    const double year = Number(kSpanYearBox), first = Number(kSpanFirstMonthBox), last = Number(kSpanLastMonthBox);
-    auto lines = Stored([=](const VoucherLine& l) { return InMonthSpan(l, year, first, last); });
+    const BatchMonthsRead read = ReadPeriodBoxes(Text(kSpanYearBox), Text(kSpanFirstMonthBox), Text(kSpanLastMonthBox));
+    if (!read.months) return (void)Accept(read.refusal);
+    const BatchMonths months = *read.months;
+    auto lines = Stored([months](const VoucherLine& l) { return InMonthSpan(l, months); });
     // A span without vouchers still opens its (empty) preview.
     if (lines) OpenPrintPreview(VoucherPrintRun::Batch, place, std::move(*lines), *form);
   }
@@ -79,9 +82,10 @@ struct BatchPrintWindow {
   void Query() {
     form->ListClear(kNumberCheckList);
     queried.clear();
-    if (!Accept(CheckMonthBoxes(Text(kQueryYearBox), Text(kQueryMonthBox)))) return;
-    const double year = Number(kQueryYearBox), month = Number(kQueryMonthBox);
-    auto lines = Stored([=](const VoucherLine& l) { return InMonthSpan(l, year, month, month); });
+    const BatchMonthsRead read = ReadMonthBoxes(Text(kQueryYearBox), Text(kQueryMonthBox));
+    if (!read.months) return (void)Accept(read.refusal);
+    const BatchMonths months = *read.months;
+    auto lines = Stored([months](const VoucherLine& l) { return InMonthSpan(l, months); });
     if (!lines) return;
     queried = std::move(*lines);
     for (int number : VoucherNumbersInOrder(queried)) form->ListAddItem(kNumberCheckList, platform::ToText(number));
@@ -96,7 +100,9 @@ struct BatchPrintWindow {
     std::vector<int> ticked;
     for (int i = 0; i < count; ++i)
       if (form->ListItemChecked(kNumberCheckList, i))
-        ticked.push_back(static_cast<int>(platform::ToNumber(form->ListItemText(kNumberCheckList, i))));
+        if (const std::optional<int> number =
+                core::ReadTypedWholeNumber(form->ListItemText(kNumberCheckList, i), 0, std::numeric_limits<int>::max()))
+          ticked.push_back(*number);
     VoucherLines lines = LinesOfNumbers(queried, ticked);
     // Nothing ticked prints nothing, without a word.
     if (!lines.empty()) OpenPrintPreview(VoucherPrintRun::Batch, place, std::move(lines), *form);

@@ -54,6 +54,7 @@ constexpr const char* kSignerLabels[4] = {"标签会计主管：", "标签出纳
 constexpr const char* kSignerCaptions[4] = {"会计主管：", "出纳：", "审核：", "制单："};
 constexpr const char* kLineButtons[4] = {"新建", "插入行", "删除行", "合计"};
 constexpr const char* kFormImageButtons[3] = {"保存", "修改", "删除"};
+constexpr int kCancelAndConfirm = 1;  // the kit's button set 取消, 确认
 constexpr int kButtonTop = 149;
 constexpr int kImageButtonTop = 32;
 
@@ -170,11 +171,12 @@ struct VoucherWindow {
     return platform::forms::RuntimeMessageBox(text, 0, "提示：", form->Window());
   }
 
-  // A question with the 确认 button only: true when it was answered with it
-  // (closing the box with Esc or its close button is no).
+  // A question with 取消 beside 确认: true when it was answered 确认. 取消 is the first
+  // button, so that a Return by habit says no (as Esc and the close button do).
   bool Confirm(const std::string& text) const {
     if (core::GlobalsExist())
-      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text) == uikit::MbConfirm;
+      return uikit::ShowMessageBox(core::Kit(core::KitGroup::Ledger), form->Handle(), text, kCancelAndConfirm) ==
+             uikit::MbConfirm;
     // Without the kit: the runtime's box, with 取消 so that Esc can say no.
     return platform::forms::RuntimeMessageBox(text, platform::forms::kButtonsOkCancel, "提示：", form->Window()) ==
            platform::forms::kResultOk;

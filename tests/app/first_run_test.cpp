@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,10 @@
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
+#include "platform/fs/killed_writes.h"
 #include "platform/ini/encrypted_ini.h"
 #include "platform/table/table.h"
+#include "platform/table/table_journals.h"
 #include "platform/text/date_time.h"
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
@@ -43,11 +46,7 @@ namespace {
 class FirstRun : public ::testing::Test {
  protected:
   app::FirstRunInputs Inputs() {
-    app::FirstRunInputs in;
-    in.programFolder = folder.path();
-    in.passwords = core::BuildPasswordStore(settings);
-    in.defaultOperatorPassword = settings.defaultOperatorPassword;
-    in.hashCost = settings.hashCost;
+    app::FirstRunInputs in = fixture::FirstRunInputsFor(folder.path(), settings);
     in.demoData.shiftDates = [this] { calls.push_back("shift"); };
     in.demoData.generate = [this](const std::string& password, const std::string& gyk, const std::string& hsk,
                                   const std::string&, const std::string& spk, int mode) {
@@ -173,26 +172,85 @@ TEST_F(FirstRun, WithoutTheTemplateNothingIsMarkedAndItRunsAgain) {
   EXPECT_TRUE(calls.empty());
 }
 
-// Every path below the folder, files and folders, relative to it.
-std::vector<std::string> Listing(const std::string& root) {
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    paths.push_back(std::filesystem::relative(entry.path(), root).string());
-  std::sort(paths.begin(), paths.end());
-  return paths;
+// A first run killed at each of its steps, then the next start: the folder
+// ends set up whole, with the demo staff and the marker, and nothing of the
+// set-up's work left; a run cut short while it moved in is said to run again.
+TEST_F(FirstRun, KilledAtAnyStepTheNextStartEndsWithTheFolderSetUpWhole) {
+  const auto demoInputs = [&](const std::string& programFolder) {
+    auto in = Inputs();
+    in.programFolder = programFolder;
+    in.message = [](const std::string& text) { ADD_FAILURE() << text; };
+    in.demoData = app::FirstRunDemoSteps(programFolder, in.passwords, in.message);
+    return in;
+  };
+  // A run that is not killed, to compare with.
+  testsupport::ScopedProgramFolder reference;
+  fixture::MakeTemplate(reference, settings);
+  std::string error;
+  ASSERT_TRUE(app::FirstRunSetup(demoInputs(reference.path()), &error)) << error;
+  const std::vector<std::string> whole = fixture::Listing(reference.path());
+
+  constexpr const char* kRunsAgain = "上次的首次运行设置被中断，没有完成：现在重新设置。";
+  const struct {
+    int step;
+    const char* told;  // by the next start; empty: nothing
+  } cases[] = {
+      {1, ""},          // everything made in the staging folder
+      {2, kRunsAgain},  // the note written
+      {3, kRunsAgain},  // half the files moved in
+      {4, kRunsAgain},  // all of them
+      {5, kRunsAgain},  // the dates shifted
+      {6, kRunsAgain},  // the staff generated
+      {7, ""},          // the marker written
+      {8, ""},          // the working folders removed
+      {9, ""},          // the note removed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("killed at step " + std::to_string(c.step));
+    testsupport::ScopedProgramFolder data;
+    fixture::MakeTemplate(data, settings);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      app::SetFirstRunStepHook([step = c.step](int at) {
+        if (at == step) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(app::FirstRunSetup(demoInputs(data.path())) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the set-up ran to its end";
+
+    // The next start, as the main window runs it.
+    platform::RemoveKilledWriteLeftovers(data.path());
+    platform::TableSettleFolder(data.path());
+    EXPECT_EQ(app::SettleInterruptedFirstRun(data.path()), c.told);
+    if (app::NeedsFirstRun(data.path())) {
+      ASSERT_TRUE(app::FirstRunSetup(demoInputs(data.path()), &error)) << error;
+    }
+    EXPECT_FALSE(app::NeedsFirstRun(data.path()));
+    EXPECT_EQ(app::SettleInterruptedFirstRun(data.path()), "");
+    EXPECT_EQ(fixture::Listing(data.path()), whole);
+    const platform::TableHandle staff = platform::TableOpen(data / "rsk/hmc.edb", settings.tablePassword);
+    ASSERT_NE(staff, 0) << platform::TableLastError();
+    EXPECT_EQ(platform::TableRecordCount(staff), 447u);
+    platform::TableClose(staff);
+    std::vector<operators::OperatorRecord> records;
+    ASSERT_TRUE(operators::ReadOperatorRecords(data / "cdk/pswd.edb", settings.tablePassword, records));
+    EXPECT_EQ(records.size(), 1u);
+  }
 }
 
 TEST_F(FirstRun, AFailedStepLeavesTheFolderAsItFoundIt) {
   fixture::MakeTemplate(folder, settings);
   ASSERT_TRUE(platform::CreateFolder(folder / "spk"));
   ASSERT_TRUE(platform::WriteFileBytes(folder / "spk/flsz.edb", "earlier"));
-  const std::vector<std::string> before = Listing(folder.path());
+  const std::vector<std::string> before = fixture::Listing(folder.path());
   // The template's tables cannot be opened under this password.
   settings.tablePassword = "another";
   std::string error;
   EXPECT_FALSE(app::FirstRunSetup(Inputs(), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(Listing(folder.path()), before);
+  EXPECT_EQ(fixture::Listing(folder.path()), before);
   std::string kept;
   ASSERT_TRUE(platform::ReadFileBytes(folder / "spk/flsz.edb", kept));
   EXPECT_EQ(kept, "earlier");
@@ -235,7 +293,7 @@ TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
       std::filesystem::copy(shipped / "ys", copy / "ys", std::filesystem::copy_options::recursive);
       c.spoil(copy / "ys");
       ASSERT_TRUE(platform::WriteFileBytes(data / "keep.txt", "the user's"));
-      const std::vector<std::string> before = Listing(data.path());
+      const std::vector<std::string> before = fixture::Listing(data.path());
       auto in = Inputs();
       in.programFolder = data.path();
       in.templateFolder = copy / "ys";
@@ -253,7 +311,7 @@ TEST_F(FirstRun, ADamagedTemplateIsRefusedByNameAndTheFolderLeftAsItWas) {
       EXPECT_NE(error.find(c.named), std::string::npos) << error;
       EXPECT_EQ(testsupport::ForeignPartOfReason(error, data.path()), "") << error;
       EXPECT_EQ(testsupport::ForeignPartOfReason(error, copy.path()), "") << error;
-      EXPECT_EQ(Listing(data.path()), before);
+      EXPECT_EQ(fixture::Listing(data.path()), before);
       EXPECT_TRUE(app::NeedsFirstRun(data.path()));
     }
   }
@@ -402,11 +460,7 @@ TEST(DataFolder, WhatTheFirstRunMakesInAFolderReadableByAllIsItsUsersAlone) {
 
   const mode_t before = ::umask(022);
   ASSERT_TRUE(app::MakeDataFolder(folder.path())) << platform::FsLastError();
-  app::FirstRunInputs in;
-  in.programFolder = folder.path();
-  in.passwords = core::BuildPasswordStore(settings);
-  in.defaultOperatorPassword = settings.defaultOperatorPassword;
-  in.hashCost = settings.hashCost;
+  app::FirstRunInputs in = fixture::FirstRunInputsFor(folder.path(), settings);
   std::string error;
   const bool setUp = app::FirstRunSetup(in, &error);
   ::umask(before);

@@ -16,12 +16,7 @@ class OperatorSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::MakeTemplate(folder, settings);
-    app::FirstRunInputs in;
-    in.programFolder = folder.path();
-    in.passwords = core::BuildPasswordStore(settings);
-    in.defaultOperatorPassword = settings.defaultOperatorPassword;
-    in.hashCost = settings.hashCost;
-    ASSERT_TRUE(app::FirstRunSetup(in));
+    ASSERT_TRUE(app::FirstRunSetup(fixture::FirstRunInputsFor(folder.path(), settings)));
 
     platform::TableHandle h = platform::TableOpen(folder / "cdk/pswd.edb", settings.tablePassword);
     using platform::Value;

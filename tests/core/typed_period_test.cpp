@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,30 @@ TEST(TypedPeriod, TheRefusalNamesTheYearFirstThenAMonth) {
   EXPECT_EQ(core::PeriodBoxesRefusal("abc", {"abc"}), core::kWrongYearMessage);
   EXPECT_EQ(core::PeriodBoxesRefusal("2026", {"5", "abc"}), core::kWrongMonthMessage);
   EXPECT_EQ(core::PeriodBoxesRefusal("2026", {"0"}), "会计月份填写错误");
+}
+
+// A computation handed a period is handed values that were read: neither the
+// boxes' texts nor unread numbers make one.
+static_assert(!std::is_constructible_v<core::YearMonth, std::string, std::string>);
+static_assert(!std::is_constructible_v<core::YearMonth, const char*, const char*>);
+static_assert(!std::is_constructible_v<core::YearMonth, int, int>);
+
+TEST(TypedPeriod, AYearAndMonthAreReadOrNone) {
+  struct Case {
+    const char *year, *month;
+    int readYear, readMonth;  // 0: none
+  };
+  const Case cases[] = {{"2024", "5", 2024, 5}, {" 2024", "05 ", 2024, 5}, {"abc", "5", 0, 0},
+                        {"2024", "abc", 0, 0},  {"2024", "13", 0, 0},      {"0", "5", 0, 0},
+                        {"2024", "5.0", 0, 0},  {"", "5", 0, 0},           {"10000", "1", 0, 0}};
+  for (const Case& c : cases) {
+    const std::optional<core::YearMonth> read = core::YearMonth::Read(c.year, c.month);
+    ASSERT_EQ(read.has_value(), c.readYear != 0) << c.year << "|" << c.month;
+    if (read) EXPECT_EQ(std::pair(read->Year(), read->Month()), std::pair(c.readYear, c.readMonth));
+  }
+  EXPECT_TRUE(core::YearMonth::Of(9999, 12));
+  EXPECT_FALSE(core::YearMonth::Of(2024, 0));
+  EXPECT_FALSE(core::YearMonth::Of(0, 1));
 }
 
 }  // namespace

@@ -126,6 +126,14 @@ TEST_F(Cleanup, AFailedSafetyCopyStopsBeforeAnythingChanges) {
   EXPECT_EQ(ReadRows(folder_ / "gzk/gzjl.edb").size(), 1u);
 }
 
+// With no copy there is nothing to ask about: the user is told so at once.
+TEST_F(Cleanup, ARestoreWithoutACopySaysSoWithoutAsking) {
+  datamgmt::RestoreCleanupBackup(Context(datamgmt::kAnswerConfirm));
+  EXPECT_TRUE(asked_.empty());
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_EQ(said_[0].text, "没有可以恢复的备份");
+}
+
 TEST_F(Cleanup, DemoLoadSeedsAndRestoreBringsTheDataBack) {
   WriteTable(folder_ / "ys/hsk/1001/pz.edb", {"年:n", "月:n", "日:n", "号:n"}, {{"2010", "3", "3", "1"}});
   // The template brings the customer table in its own layout over the folder's.

@@ -7,14 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "datamgmt/backup.h"
+#include "datamgmt/data_archive.h"
 #include "datamgmt/pack_staging.h"
 #include "datamgmt/transfer.h"
 #include "datamgmt_archive_fixture.h"
@@ -46,9 +46,6 @@ class KilledPacks : public ::testing::Test {
  protected:
   void SetUp() override {
     datamgmt_test::FillProgramFolder(home.path());
-    // Enough books that a pack takes a while to copy and zip.
-    for (int i = 0; i < 40; ++i)
-      PutFile(home / ("gzk/bulk" + std::to_string(i) + ".dat"), std::string(64 * 1024, 'a' + i % 26));
     std::string time, error;
     ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;  // records the folder
   }
@@ -66,44 +63,46 @@ class KilledPacks : public ::testing::Test {
     };
   }
 
-  // Runs `pack` in a child killed after `delay`.
-  static void KillPackAfter(const std::function<bool(std::string*)>& pack, std::chrono::steady_clock::duration delay) {
+  // Runs `pack` in a child stopped at its pack step `step`.
+  static void KillPackAt(const std::function<bool(std::string*)>& pack, int step) {
     const pid_t child = ::fork();
     if (child == 0) {
+      datamgmt::SetPackStepHook([step](int at) {
+        if (at == step) ::kill(::getpid(), SIGKILL);
+      });
       std::string why;
       ::_exit(pack(&why) ? 0 : 1);
     }
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "a pack failed on its own";
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the pack ended before step " << step;
   }
 
-  std::size_t StagingLeft() const { return StagingLeftIn({chosen.path(), datamgmt::AutoBackupFolder(place)}); }
   static std::size_t StagingLeftIn(const std::vector<std::string>& folders) {
     std::size_t left = 0;
     for (const std::string& folder : folders) left += StagingIn(folder).size();
     return left;
   }
 
-  // Runs each pack in turn in a child killed after a delay spread over one
-  // pack's duration. Each pack removes what the one before left in its folder,
-  // so a few more kills at mid-pack (bounded) make sure something is left for
-  // the caller to see go; the number of staging folders left in `folders`.
-  static std::size_t KillPacksPartWay(const std::vector<std::function<bool(std::string*)>>& packs,
-                                      const std::vector<std::string>& folders, int kills) {
-    const auto started = std::chrono::steady_clock::now();
-    std::string error;
-    EXPECT_TRUE(packs[0](&error)) << error;
-    const auto oneRun = std::chrono::steady_clock::now() - started;
-    for (int i = 0; i < kills; ++i) KillPackAfter(packs[i % packs.size()], oneRun * (i + 1) / (kills + 1));
-    for (int i = 0; i < 20 && StagingLeftIn(folders) == 0; ++i)
-      KillPackAfter(packs[i % packs.size()], oneRun * (2 + i % 3) / 6);
+  // Runs each pack in a child stopped at its first step (the staging folder
+  // made), part-way through the copies, with the archive written and with it
+  // renamed into place. Each pack removes what the one before left in its
+  // folder; the number of staging folders left in `folders`.
+  static std::size_t KillPacksAtTheirSteps(const std::vector<std::function<bool(std::string*)>>& packs,
+                                           const std::vector<std::string>& folders) {
+    for (const auto& pack : packs) {
+      int steps = 0;
+      datamgmt::SetPackStepHook([&steps](int at) { steps = at; });
+      std::string error;
+      EXPECT_TRUE(pack(&error)) << error;
+      datamgmt::SetPackStepHook({});
+      EXPECT_GE(steps, 4);
+      for (const int step : {1, steps / 2, steps - 1, steps}) KillPackAt(pack, step);
+    }
     return StagingLeftIn(folders);
   }
-  std::size_t KillPacksPartWay(int kills) {
-    return KillPacksPartWay(Packs(), {chosen.path(), datamgmt::AutoBackupFolder(place)}, kills);
+  std::size_t KillPacksAtTheirSteps() {
+    return KillPacksAtTheirSteps(Packs(), {chosen.path(), datamgmt::AutoBackupFolder(place)});
   }
 
   void ExpectNoStagingLeft() {
@@ -117,7 +116,7 @@ class KilledPacks : public ::testing::Test {
 };
 
 TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeft) {
-  EXPECT_GT(KillPacksPartWay(12), 0u) << "no kill landed inside a pack";
+  EXPECT_GT(KillPacksAtTheirSteps(), 0u);
   datamgmt::RemoveKilledBackupLeftovers(place);
   ExpectNoStagingLeft();
 }
@@ -133,7 +132,7 @@ TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeftInAFolderNeverRecorded) {
         return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
       },
       [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); }};
-  EXPECT_GT(KillPacksPartWay(packs, {folder}, 6), 0u) << "no kill landed inside a pack";
+  EXPECT_GT(KillPacksAtTheirSteps(packs, {folder}), 0u);
   // The last good backup is recorded elsewhere.
   std::string time, error;
   ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;
@@ -145,7 +144,7 @@ TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeftInAFolderNeverRecorded) {
 }
 
 TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {
-  EXPECT_GT(KillPacksPartWay(12), 0u) << "no kill landed inside a pack";
+  EXPECT_GT(KillPacksAtTheirSteps(), 0u);
   for (const auto& pack : Packs()) {
     std::string error;
     EXPECT_TRUE(pack(&error)) << error;
@@ -154,6 +153,39 @@ TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {
   std::string error;
   const auto row = datamgmt::SourceOfRow(place, datamgmt::kStartOfDayRow, platform::DateTimeToText(kPackTime));
   EXPECT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error)) << error;
+}
+
+// A pack that could not be found again if killed does not start: nothing is
+// copied into the chosen folder, and the reason is given.
+TEST_F(KilledPacks, APackWhosePlaceCannotBeNotedIsRefusedBeforeItCopies) {
+  ScopedProgramFolder elsewhere;
+  PutFile(home / ".pack-places/in-the-way", "a folder where the note goes");
+  const std::vector<std::pair<std::string, std::function<bool(std::string*)>>> packs{
+      {"备份失败：",
+       [&](std::string* error) {
+         std::string time;
+         return datamgmt::ManualBackup(place, elsewhere.path(), kPackTime, &time, error);
+       }},
+      {"导出失败：", [&](std::string* error) { return datamgmt::ExportData(place, elsewhere.path(), error); }},
+  };
+  for (const auto& [failure, pack] : packs) {
+    std::string error;
+    EXPECT_FALSE(pack(&error));
+    EXPECT_NE(error.find(failure + "备份所在的文件夹无法记下："), std::string::npos) << error;
+    EXPECT_NE(error.find(".pack-places"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  }
+}
+
+// A noted folder that is gone is forgotten at the start; one that still holds
+// what a killed pack left is emptied of it and forgotten too.
+TEST_F(KilledPacks, TheStartForgetsNotedFoldersThatAreGone) {
+  ScopedProgramFolder kept;
+  PutFile(kept / ".bf.tavrin-staging/data/x", "left by a killed pack");
+  PutFile(home / ".pack-places", home / "no-such-folder" + "\n" + kept.path() + "\n");
+  datamgmt::RemoveKilledBackupLeftovers(place);
+  EXPECT_EQ(StagingIn(kept.path()), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(home / ".pack-places"));
 }
 
 // While a pack runs, its staging folder is its user's alone and no clean-up

@@ -1,19 +1,18 @@
-// The demo load, the swap with the clean-up copy and the import each put their
-// result in place by one swap. Killed at any point, before the swap or at any
-// of its steps, the next start leaves the data as it was or as the operation
-// makes it, whole, and nothing of the operation behind.
+// The reset, the demo load, the swap with the clean-up copy and the import each
+// put their result in place by one swap. Killed at any point, part-way through
+// their copies, before the swap or at any of its steps, the next start leaves
+// the data as it was or as the operation makes it, whole, and nothing of the
+// operation behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "datamgmt/backup.h"
@@ -46,8 +45,9 @@ std::vector<std::string> Leftovers(const std::string& folder) {
     for (const auto& part : fs::path(name)) {
       const std::string text = part.string();
       if (text.starts_with(".restore") || text.starts_with(".demo-load") || text.starts_with(".qlk-restore") ||
-          text.starts_with(".incoming") || text.starts_with(".outgoing") || text.starts_with("lsbf") ||
-          text.ends_with(".new") || text.ends_with(".old") || platform::KilledWriteWriter(text) != 0) {
+          text.starts_with(".reset") || text.starts_with(".incoming") || text.starts_with(".outgoing") ||
+          text.starts_with("lsbf") || text.ends_with(".new") || text.ends_with(".old") ||
+          platform::KilledWriteWriter(text) != 0) {
         found.push_back(name);
         break;
       }
@@ -83,7 +83,9 @@ std::string NextStart(const std::string& folder) {
 struct Writer {
   const char* name;
   const char* told;  // how the start names the operation it settled
-  std::function<void(const std::string& folder)> run;
+  // Runs the operation on `folder`; `onStep` between the folders it copies
+  // (an operation that copies nothing of its own never calls it).
+  std::function<void(const std::string& folder, const std::function<void()>& onStep)> run;
   // Whether the folder holds the operation's result (beside `done`, a run
   // that was not killed).
   std::function<bool(const std::string& folder, const Snapshot& done)> isDone;
@@ -112,9 +114,10 @@ class KilledSwaps : public ::testing::Test {
     ASSERT_TRUE(datamgmt::ExportData(datamgmt_test::PlaceOf(other.path()), exported.path(), &message)) << message;
   }
 
-  static datamgmt::CleanupContext Context(const std::string& folder) {
+  static datamgmt::CleanupContext Context(const std::string& folder, const std::function<void()>& onStep) {
     datamgmt::CleanupContext c;
     c.programFolder = folder;
+    c.onStep = onStep;
     c.tablePassword = kArchiveTablePassword;
     c.templatePassword = datamgmt_test::kPassword;
     c.ask = [](const std::string&, int buttons) {
@@ -125,15 +128,35 @@ class KilledSwaps : public ::testing::Test {
     return c;
   }
 
+  // Whether the clean-up copy "qlk" of `folder` holds the data as it was before the operation.
+  bool CopyHoldsTheDataAsItWas(const std::string& folder) const {
+    return std::all_of(datamgmt::CleanupFolders().begin(), datamgmt::CleanupFolders().end(),
+                       [&](const std::string& name) {
+                         return datamgmt::SameFolderContent(folder + "/qlk/" + name, before + "/" + name);
+                       });
+  }
+
   std::vector<Writer> Writers() {
     const std::string exportFolder = exported.path();
     const auto sameBytes = [](const std::string& folder, const Snapshot& done) {
       return FolderSnapshot(folder) == done;
     };
     return {
+        {"空白数据库", "空白数据库",
+         [](const std::string& folder, const std::function<void()>& onStep) {
+           datamgmt::CleanupContext c = Context(folder, onStep);
+           c.tell = [](const std::string& text, int) { EXPECT_EQ(text, "清理完成"); };
+           datamgmt::ResetDatabases(c);
+         },
+         // The reset folders' own tables are empty, a unit's books kept, and the
+         // clean-up copy holds the data as it was.
+         [this](const std::string& folder, const Snapshot&) {
+           return RecordCount(folder + "/hsk/zzkm.edb") == 0 && RecordCount(folder + "/gzk/gzjl.edb") == 0 &&
+                  RecordCount(folder + "/hsk/1001/pz.edb") == 1 && CopyHoldsTheDataAsItWas(folder);
+         }},
         {"演示数据加载", "演示数据加载",
-         [](const std::string& folder) {
-           datamgmt::CleanupContext c = Context(folder);
+         [](const std::string& folder, const std::function<void()>& onStep) {
+           datamgmt::CleanupContext c = Context(folder, onStep);
            // The fixture's own tables of the demo unit have no dates to shift: told, and the load goes on.
            c.tell = [](const std::string& text, int) {
              EXPECT_TRUE(text == "加载完成" || text.starts_with("演示数据的日期未能更新")) << text;
@@ -143,21 +166,17 @@ class KilledSwaps : public ::testing::Test {
          // The generated tables are whole and the clean-up copy holds the data as it was.
          [this](const std::string& folder, const Snapshot&) {
            return RecordCount(folder + "/gyk/gysz.edb") == 2000 && RecordCount(folder + "/khk/khsz.edb") == 1500 &&
-                  FirstYear(folder + "/hsk/1001/pz.edb") == 2026 &&
-                  std::all_of(datamgmt::CleanupFolders().begin(), datamgmt::CleanupFolders().end(),
-                              [&](const std::string& name) {
-                                return datamgmt::SameFolderContent(folder + "/qlk/" + name, before + "/" + name);
-                              });
+                  FirstYear(folder + "/hsk/1001/pz.edb") == 2026 && CopyHoldsTheDataAsItWas(folder);
          }},
         {"清理库恢复", "清理库恢复",
-         [](const std::string& folder) {
-           datamgmt::CleanupContext c = Context(folder);
+         [](const std::string& folder, const std::function<void()>& onStep) {
+           datamgmt::CleanupContext c = Context(folder, onStep);
            c.tell = [](const std::string& text, int) { EXPECT_EQ(text, "恢复成功！"); };
            datamgmt::RestoreCleanupBackup(c);
          },
          sameBytes},
         {"数据导入", "数据恢复或导入",
-         [exportFolder](const std::string& folder) {
+         [exportFolder](const std::string& folder, const std::function<void()>&) {
            std::string error;
            EXPECT_TRUE(datamgmt::ImportData(datamgmt_test::PlaceOf(folder), exportFolder, &error)) << error;
          },
@@ -174,21 +193,25 @@ class KilledSwaps : public ::testing::Test {
   const std::string before = beforeCopy.path();
 };
 
-// Runs `run` on `folder` in a child, killed at swap step `killAt` (-1: never)
-// or after `delay` (when positive); true when it was killed.
-bool RunKilled(const Writer& writer, const std::string& folder, int killAt,
-               std::chrono::steady_clock::duration delay = {}) {
+// Where a child running a writer is stopped: at a swap step, or at a call of
+// its copies' `onStep` (counted from 1); -1 for neither.
+struct KillPoint {
+  int swapStep = -1;
+  int copyStep = -1;
+};
+
+// Runs the writer on `folder` in a child stopped at `point`; true when it was.
+bool RunKilled(const Writer& writer, const std::string& folder, KillPoint point) {
   const pid_t child = ::fork();
   if (child == 0) {
-    datamgmt::SetRestoreSwapStepHook([killAt](int step) {
-      if (step == killAt) ::kill(::getpid(), SIGKILL);
+    datamgmt::SetRestoreSwapStepHook([point](int step) {
+      if (step == point.swapStep) ::kill(::getpid(), SIGKILL);
     });
-    writer.run(folder);
+    int copied = 0;
+    writer.run(folder, [&copied, point] {
+      if (++copied == point.copyStep) ::kill(::getpid(), SIGKILL);
+    });
     ::_exit(::testing::Test::HasFailure() ? 3 : 0);
-  }
-  if (delay.count() > 0) {
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
   }
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
@@ -202,41 +225,30 @@ TEST_F(KilledSwaps, KilledAtAnyPointTheNextStartLeavesTheDataAsItWasOrDoneAndNot
   const Snapshot old = FolderSnapshot(home.path());
   for (const Writer& writer : Writers()) {
     SCOPED_TRACE(writer.name);
-    // A run that is not killed: its result, its number of steps, how long it
-    // takes to reach its swap.
+    // A run that is not killed: its result, its number of swap steps and of copy steps.
     ScopedProgramFolder reference;
     CopyHomeTo(reference.path());
-    int steps = 0;
-    std::chrono::steady_clock::duration toSwap{};
-    const auto started = std::chrono::steady_clock::now();
-    datamgmt::SetRestoreSwapStepHook([&](int step) {
-      steps = step;
-      if (step == 0) toSwap = std::chrono::steady_clock::now() - started;
-    });
-    writer.run(reference.path());
+    int steps = 0, copySteps = 0;
+    datamgmt::SetRestoreSwapStepHook([&](int step) { steps = step; });
+    writer.run(reference.path(), [&copySteps] { ++copySteps; });
     datamgmt::SetRestoreSwapStepHook({});
     const Snapshot done = FolderSnapshot(reference.path());
     ASSERT_TRUE(writer.isDone(reference.path(), done));
     ASSERT_GT(steps, 4);
 
-    struct KillPoint {
-      int step;
-      double partOfTheWayToTheSwap;
-    };
     // Part-way through the copies, then at the swap's first steps, its middle and its end.
-    const std::vector<KillPoint> points{{-1, 0.2}, {-1, 0.6},      {0, 0},         {1, 0},
-                                        {2, 0},    {steps / 2, 0}, {steps - 1, 0}, {steps, 0}};
+    std::vector<KillPoint> points;
+    for (const int copyStep : {1, copySteps / 2, copySteps})
+      if (copyStep > 0 && copyStep <= copySteps) points.push_back({-1, copyStep});
+    for (const int step : {0, 1, 2, steps / 2, steps - 1, steps}) points.push_back({step, -1});
     bool sawOld = false, sawDone = false;
     for (const KillPoint& point : points) {
-      SCOPED_TRACE("step " + std::to_string(point.step) + ", part " + std::to_string(point.partOfTheWayToTheSwap));
+      SCOPED_TRACE("swap step " + std::to_string(point.swapStep) + ", copy step " + std::to_string(point.copyStep));
       ScopedProgramFolder run;
       CopyHomeTo(run.path());
-      const auto delay =
-          std::chrono::duration_cast<std::chrono::steady_clock::duration>(toSwap * point.partOfTheWayToTheSwap);
-      const bool killed = RunKilled(writer, run.path(), point.step, delay);
-      EXPECT_TRUE(killed || point.step < 0);
+      EXPECT_TRUE(RunKilled(writer, run.path(), point));
       const std::string message = NextStart(run.path());
-      if (point.step >= 0) EXPECT_NE(message.find(writer.told), std::string::npos) << message;
+      EXPECT_NE(message.find(writer.told), std::string::npos) << message;
       EXPECT_EQ(Leftovers(run.path()), std::vector<std::string>{});
       const bool isOld = FolderSnapshot(run.path()) == old;
       const bool isDone = writer.isDone(run.path(), done);

@@ -140,8 +140,7 @@ class DemoMonth {
     EXPECT_TRUE(books_.ReadIfPresent(
         books_.AccountBalances(), [&](platform::TableHandle h) { balances = ledgers::ReadBalanceRows(h); }, &error))
         << error;
-    const std::string month = std::to_string(kMonth);
-    const ledgers::LedgerRequest request{std::to_string(kYear), month, month, kCash, "", "真"};
+    const ledgers::LedgerRequest request{*ledgers::LedgerPeriod::Of(kYear, kMonth, kMonth), kCash, "", "真"};
     const ledgers::LedgerView view = generalLedger ? ledgers::BuildGeneralLedger(request, lines, balances)
                                                    : ledgers::BuildThreeColumnLedger(request, lines, balances);
     return view.rows.empty() ? Money::Invalid() : view.rows.back().balance;

@@ -44,7 +44,21 @@ TEST(CheckDrawUp, DateBoxesThenTheEntry) {
   EXPECT_EQ(documents::CheckDrawUp(noDay), "请填写时间");
   documents::DocumentEntry noAmount = e;
   noAmount.amountText.clear();
-  EXPECT_EQ(documents::CheckDrawUp(noAmount), "项目填列不完整");
+  EXPECT_EQ(documents::CheckDrawUp(noAmount), "项目填列不完整：请填写金额");
+  // The day boxes read as a day, or are named with what they hold.
+  const struct {
+    const char *year, *month, *day;
+  } wrongDays[] = {
+      {"2026", "10", "32"}, {"2026", "2", "29"}, {"26", "10", "3"}, {"2026", "13", "1"}, {"2026", "1", "0"}};
+  for (const auto& d : wrongDays) {
+    documents::DocumentEntry wrong = e;
+    wrong.yearText = d.year, wrong.monthText = d.month, wrong.dayText = d.day;
+    EXPECT_EQ(documents::CheckDrawUp(wrong),
+              std::string("日期填写错误：") + d.year + "年" + d.month + "月" + d.day + "日");
+  }
+  documents::DocumentEntry letters = e;
+  letters.amountText = "12元";
+  EXPECT_EQ(documents::CheckDrawUp(letters), "金额“12元”不是有效的金额（数字，最多两位小数），请改正");
   documents::DocumentEntry noParty = e;
   noParty.party.clear();
   EXPECT_EQ(documents::CheckDrawUp(noParty), "项目填列不完整");

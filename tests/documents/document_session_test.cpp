@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/scoped_table.h"
+#include "core/unit_tables.h"
 #include "document_fixture.h"
+#include "documents/document_print.h"
 #include "documents/document_types.h"
+#include "ledgers/balance_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -233,6 +237,46 @@ TEST_F(DocumentSessionTest, PlainLoanSettlementTakesTheLoanFromTheBooks) {
   EXPECT_NE(damaged.messages[0].text.find("pz.edb"), std::string::npos) << damaged.messages[0].text;
   EXPECT_FALSE(damaged.preview);
   EXPECT_EQ(session.Save().messages.back(), "保存失败");
+}
+
+// With vouchers only, a goods receipt's and a goods payment's balance before
+// the document is the party's balance in the books (应收账款, 应付账款 by the
+// party as detail account); a party the books hold nothing for shows none, and
+// the receipt's 备注 prints nothing then.
+TEST_F(DocumentSessionTest, PlainGoodsDocumentsTakeThePartysBalanceFromTheBooks) {
+  ASSERT_TRUE(place_.books.CreateIfMissing(place_.books.DetailBalances(), core::DetailBalanceTableDef()));
+  {
+    const core::ScopedTable balances = place_.books.Open(place_.books.DetailBalances());
+    ASSERT_TRUE(balances);
+    ASSERT_TRUE(ledgers::AppendBalanceRows(
+        *balances, {{2009, 12, "应收账款", "甲公司", core::Money::Yuan(30000), {}, core::Money::Yuan(30000), "真"},
+                    {2009, 12, "应付账款", "安达公司", {}, core::Money::Yuan(500), core::Money::Yuan(500), "假"}}));
+  }
+  struct Case {
+    int type;
+    const char* party;
+    const char* last;     // 上次金额框 after 开单
+    const char* balance;  // 累计对账框
+    const char* remark;   // the receipt's printed 备注 (field 15)
+  };
+  const Case cases[] = {
+      {0, "甲公司", "30000", "10000", "上次往来余额：30000元。累计对账余额：10000元。"},
+      {0, "乙公司", "", "-20000", ""},
+      {4, "安达公司", "500", "-19500", nullptr},
+  };
+  for (const Case& c : cases) {
+    documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+    session.ChooseType(c.type);
+    session.ChooseFundType(0, "现金");
+    documents::DocumentEntry& e = session.Entry();
+    e.party = c.party;
+    e.amountText = "20000";
+    const documents::DrawUpOutcome drawn = session.DrawUp();
+    EXPECT_TRUE(drawn.messages.empty()) << c.party << ": " << drawn.messages.front().text;
+    EXPECT_EQ(e.lastAmountText, c.last) << c.party;
+    EXPECT_EQ(e.runningBalance, c.balance) << c.party;
+    if (c.remark) EXPECT_EQ(documents::DocumentPrintFields(e, "演示单位").at(14), c.remark) << c.party;
+  }
 }
 
 }  // namespace

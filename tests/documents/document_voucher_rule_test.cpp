@@ -5,6 +5,7 @@
 // expense column posted reaches the multi-column ledger as the summary takes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "ledgers/multi_column_ledger.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
-#include "vouchers/account_pick.h"
+#include "support/voucher_window_save.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
@@ -44,21 +45,10 @@ documents::DocumentPlace UnitWithDetails(const testsupport::ScopedProgramFolder&
   return place;
 }
 
-// The voucher window's verdict on the lines: typed into its grid as a hand
-// picks them (the account from the general list, the detail from the detail
-// list on the same line), then saved by its save command.
+// The voucher window's verdict on the same lines.
 bool VoucherWindowSaves(const core::UnitBooks& books, const vouchers::VoucherLines& posted, int number) {
-  vouchers::VoucherLines grid(posted.size());
-  for (std::size_t i = 0; i < posted.size(); ++i) {
-    const vouchers::VoucherLine& p = posted[i];
-    vouchers::PickGeneralAccount(grid, i, p.account, p.direction, vouchers::AccountAttribute(books, p.account));
-    if (!p.detailAccount.empty()) vouchers::PickDetailAccount(grid, i, p.detailAccount);
-    grid[i].narration = p.narration;
-    grid[i].debit = p.debit;
-    grid[i].credit = p.credit;
-  }
   const vouchers::VoucherHeader header{"2010", "3", "5", std::to_string(number), "0", "", "", "", kOperator};
-  return vouchers::SaveVoucher(books, header, grid, kOperator).done;
+  return testsupport::VoucherWindowSave(books, posted, header, kOperator).done;
 }
 
 struct Case {
@@ -147,17 +137,38 @@ TEST(DocumentVoucherRule, ADocumentSavesExactlyWhenTheVoucherWindowAcceptsItsLin
   }
 }
 
-// Cash is the one line no box of the form gives a detail: a chart that gives
-// the cash account detail accounts leaves documents to the voucher window.
-TEST(DocumentVoucherRule, CashWithDetailAccountsIsLeftToTheVoucherWindow) {
-  testsupport::ScopedProgramFolder folder;
-  const documents::DocumentPlace place = UnitWithDetails(folder);
-  int kind = 0;
-  ASSERT_TRUE(accounts::AddDetailAccount(place.books, "库存现金", "备用金", "真", &kind).ok);
-  const documents::DocumentSaveResult r = documents::SaveDocument(
-      place, documentfixture::Entry("其他收入", "王五", "10"), kOperator, documents::VoucherMakingMode::Plain);
-  EXPECT_EQ(r.messages, std::vector<std::string>{"“库存现金”有明细科目，财务单据不能为其选择，请在会计凭证中录入"});
-  EXPECT_TRUE(documentfixture::StoredLines(place).empty());
+// Cash and 营业外收入 are lines no box of the form gives a detail: a chart that
+// gives them detail accounts or columns leaves documents to the voucher
+// window, saying which of the two the account wants.
+TEST(DocumentVoucherRule, ALineNoBoxGivesADetailIsLeftToTheVoucherWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(const core::UnitBooks&)> chart;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"cash with detail accounts",
+       [](const core::UnitBooks& books) {
+         int kind = 0;
+         EXPECT_TRUE(accounts::AddDetailAccount(books, "库存现金", "备用金", "真", &kind).ok);
+       },
+       "“库存现金”有明细科目，财务单据没有选择其明细科目的框，请在会计凭证中录入"},
+      {"a multi-column income account",
+       [](const core::UnitBooks& books) {
+         std::string why;
+         EXPECT_TRUE(accounts::SaveMultiColumnStructure(books, "营业外收入", {"罚款", "捐赠"}, "假", &why).ok) << why;
+       },
+       "“营业外收入”是多栏科目，财务单据没有选择其栏目的框，请在会计凭证中录入"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    const documents::DocumentPlace place = UnitWithDetails(folder);
+    c.chart(place.books);
+    const documents::DocumentSaveResult r = documents::SaveDocument(
+        place, documentfixture::Entry("其他收入", "王五", "10"), kOperator, documents::VoucherMakingMode::Plain);
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.refusal}) << c.name;
+    EXPECT_TRUE(documentfixture::StoredLines(place).empty()) << c.name;
+  }
 }
 
 // Every 管理费用 line a document posts names its column: the multi-column
@@ -187,7 +198,7 @@ TEST(DocumentVoucherRule, TheMultiColumnLedgerAndTheSummaryAgreeAfterExpenseDocu
   EXPECT_EQ(summarised, core::Money::Cents(199550));
 
   const ledgers::MultiColumnLedger ledger =
-      ledgers::LoadMultiColumnLedger({"2010", "3", "3", "管理费用", "", "真"}, place.books);
+      ledgers::LoadMultiColumnLedger({*ledgers::LedgerPeriod::Of(2010, 3, 3), "管理费用", "", "真"}, place.books);
   ASSERT_EQ(ledger.message, "");
   EXPECT_EQ(ledger.columnNames, (std::vector<std::string>{kColumn, "差旅费"}));
   core::Money inLedger;

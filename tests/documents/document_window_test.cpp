@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <map>
 #include <tuple>
 
@@ -22,6 +25,7 @@
 #include "platform/fs/folders.h"
 #include "platform/report/report_preview.h"
 #include "platform/table/table.h"
+#include "support/key_typing.h"
 #include "support/kit_start.h"
 #include "support/popup_menus.h"
 #include "support/window_closing.h"
@@ -242,6 +246,40 @@ TEST_F(DocumentWindowTest, AmountsAreRefusedOrPostedAndASettlementFindsItsLoan) 
   EXPECT_EQ(lines[4].account + lines[4].detailAccount + lines[4].credit.ToText(), "其他应收款赵六1000");
 }
 
+// 开单 reads the date and figure boxes as 制作凭证 does: a date that is none and
+// letters typed into the amount box are named with what was typed, and nothing
+// is drawn up.
+TEST_F(DocumentWindowTest, DrawingUpNamesADateOrAnAmountThatDoesNotRead) {
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("单位名称框", "安达公司");
+    form.SetListIndex("组合框6", 0);
+    struct Case {
+      const char* box;
+      const char* typed;
+      std::string refusal;
+    };
+    const Case cases[] = {
+        {"日期框", "2026-10-32", "日期不是日期：“2026-10-32”，请按“2024-03-05”的样式填写"},
+        {"日期框", "10-3-5", "日期的年份应写足四位：“10-3-5”，请按“2024-03-05”的样式填写"},
+        {"实际发生金额", "3o0", "金额“3o0”不是有效的金额（数字，最多两位小数），请改正"},
+        {"实际发生金额", "", "项目填列不完整：请填写金额"},
+        {"日编辑框", "x", "日期填写错误：2010年3月x日"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+      form.SetDateValue("日期框", platform::MakeDateTime(2010, 3, 5));
+      form.SetText("实际发生金额", "300");
+      testsupport::TypeOver(form.Control(c.box), c.typed);
+      EXPECT_EQ(form.Text(c.box), c.typed) << "kept as typed";
+      messages.clear();
+      form.Click("按钮2");
+      EXPECT_EQ(messages, std::vector<std::string>{c.refusal});
+      EXPECT_EQ(form.Text("单据编号框"), "") << "nothing drawn up";
+    }
+  });
+}
+
 // A choice changes what it names and nothing else: the settlement's direction,
 // the fund type and the date keep the party, the expense column and the bank
 // account picked before, and the document posts them.
@@ -288,6 +326,48 @@ TEST_F(DocumentWindowTest, AChoiceKeepsWhatWasPickedElsewhere) {
     posted.push_back(l.account + "/" + l.detailAccount + "/" + l.debit.ToText() + "/" + l.credit.ToText());
   EXPECT_EQ(posted, (std::vector<std::string>{"管理费用/办公费/1950/0", "其他应收款/赵六/0/1950",
                                               "银行存款/工行001/80/0", "应收账款/甲公司/0/80"}));
+}
+
+// Picks a row of a drop-down box as a hand does: its list opened, the row
+// highlighted, Return. The row shown may be picked again.
+void PickFromList(Form& form, const std::string& box, int row) {
+  auto* combo = qobject_cast<QComboBox*>(form.Control(box));
+  ASSERT_NE(combo, nullptr) << box;
+  combo->showPopup();
+  platform::forms::ProcessEvents();
+  QAbstractItemView* list = combo->view();
+  list->setCurrentIndex(combo->model()->index(row, 0));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(list, &enter);
+  platform::forms::ProcessEvents();
+}
+
+// The type shown picked again starts a new document from the type's defaults:
+// no fund type, no bank account, the bank box hidden.
+TEST_F(DocumentWindowTest, TheSameTypePickedAgainStartsFromItsDefaults) {
+  Run([&](Form& form) {
+    PickFromList(form, "单据类型选择框", 0);  // 收货款
+    ASSERT_EQ(form.Text("标签2"), "付款单位");
+    form.SetText("单位名称框", "甲公司");
+    form.SetText("实际发生金额", "80");
+    PickFromList(form, "组合框6", 1);  // 银行存款
+    form.SetText("银行账号框", "工行001");
+    ASSERT_TRUE(form.Visible("银行账号框"));
+
+    answers = {{"是否保存当前单据？", platform::forms::kResultNo}};  // the typed document is given up
+    PickFromList(form, "单据类型选择框", 0);
+    EXPECT_EQ(form.ListIndex("单据类型选择框"), 0);
+    EXPECT_EQ(form.ListIndex("组合框6"), -1);
+    EXPECT_EQ(form.Text("银行账号框"), "");
+    EXPECT_FALSE(form.Visible("银行账号框"));
+    EXPECT_EQ(form.Text("单位名称框"), "");
+    EXPECT_EQ(form.Text("实际发生金额"), "");
+    Shot(form, "window_same_type_again");
+    EXPECT_EQ(messages, std::vector<std::string>{"是否保存当前单据？"}) << "the typed document is asked about";
+    messages.clear();
+    PickFromList(form, "单据类型选择框", 0);  // nothing typed since: no question
+    EXPECT_TRUE(messages.empty());
+  });
 }
 
 // A document whose line the voucher window would refuse asks for the box to fill and writes nothing.

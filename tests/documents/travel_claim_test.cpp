@@ -19,10 +19,10 @@ TravelHeader Header() {
   h.department = "财务部";
   h.departure = MakeDateTime(2024, 3, 5);
   h.returned = MakeDateTime(2024, 3, 7);
-  h.attachments = "4";
+  h.attachments = 4;
   h.purpose = "参加培训";
-  h.advance = "500";
-  h.days = "2";
+  h.advance = core::Money::Yuan(500);
+  h.days = 2;
   return h;
 }
 
@@ -45,15 +45,15 @@ TEST(TravelHeaderText, OldAndDamagedTextsArePaddedOrCut) {
   const TravelHeader shifted =
       documents::ParseTravelHeaderText("2024,3,9,张三,会计,2024,财务部,3,5,2024,3,7,4,开会,培训,500,2");
   EXPECT_EQ(shifted.purpose, "开会");
-  EXPECT_EQ(shifted.advance, "培训");
-  EXPECT_EQ(shifted.days, "500");
+  EXPECT_EQ(shifted.advance, std::nullopt) << "培训 is no advance";
+  EXPECT_EQ(shifted.days, 500);
   EXPECT_EQ(shifted.returned, MakeDateTime(2024, 3, 7));
 
   const TravelHeader shortText = documents::ParseTravelHeaderText("2024,2,30,王五");
   EXPECT_TRUE(shortText.claimDate.IsEmpty());  // 30 February is no date
   EXPECT_EQ(shortText.name, "王五");
   EXPECT_TRUE(shortText.departure.IsEmpty());
-  EXPECT_EQ(shortText.days, "");
+  EXPECT_EQ(shortText.days, std::nullopt);
 
   EXPECT_EQ(documents::ParseTravelHeaderText(""), TravelHeader{});
 }
@@ -111,39 +111,105 @@ TEST(ClaimNumber, WholeNumbersOnly) {
   }
 }
 
-TEST(TripDays, CountsFromDepartureToReturn) {
+// A trip counts its days between two dates that read, within what a claim keeps;
+// any other pair is refused naming both dates, never shown as a count.
+TEST(TripDays, CountsFromDepartureToReturnOrSaysWhyNot) {
   struct Case {
     platform::DateTime away, back;
-    std::int64_t days;
+    std::optional<int> days;
+    const char* refusal;
   };
-  for (const Case& c : {Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 7), 2},
-                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 5), 0},
-                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 4), -1},
-                        Case{MakeDateTime(2024, 2, 28), MakeDateTime(2024, 3, 1), 2},  // leap year
-                        Case{MakeDateTime(2023, 12, 30), MakeDateTime(2024, 1, 2), 3},
-                        Case{MakeDateTime(2024, 3, 5, 18, 0), MakeDateTime(2024, 3, 6, 8, 0), 1},
-                        Case{platform::DateTime{}, MakeDateTime(2024, 3, 6), 0}}) {
-    EXPECT_EQ(documents::TripDays(c.away, c.back), c.days) << platform::DateToText(c.away);
+  for (const Case& c : {
+           Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 7), 2, ""},
+           Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 5), 0, ""},
+           Case{MakeDateTime(2024, 2, 28), MakeDateTime(2024, 3, 1), 2, ""},  // leap year
+           Case{MakeDateTime(2023, 12, 30), MakeDateTime(2024, 1, 2), 3, ""},
+           Case{MakeDateTime(2024, 3, 5, 18, 0), MakeDateTime(2024, 3, 6, 8, 0), 1, ""},
+           Case{platform::DateTime{}, MakeDateTime(2024, 3, 6), std::nullopt, ""},  // the date box says why
+           Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 4), std::nullopt,
+                "回来日期早于出差日期：2024-03-05至2024-03-04"},
+           Case{MakeDateTime(1985, 3, 20), MakeDateTime(2026, 12, 15), std::nullopt,
+                "出差日期至回来日期超过9999天：1985-03-20至2026-12-15"},
+           Case{MakeDateTime(2000, 1, 1), platform::AddDays(MakeDateTime(2000, 1, 1), 9999), 9999, ""},
+       }) {
+    SCOPED_TRACE(platform::DateToText(c.away) + " " + platform::DateToText(c.back));
+    EXPECT_EQ(documents::TripDays(c.away, c.back), c.days);
+    EXPECT_EQ(documents::TripRefusal(c.away, c.back), c.refusal);
   }
 }
 
-TEST(ClaimRowTotal, AddsFaresLodgingSundriesAndAllowances) {
+// Every figure cell of a leg typed with a text: what the cell keeps, the leg's
+// total, or the message that names the cell and the text.
+TEST(ClaimCell, AFigureIsKeptAsReadOrNamedAndKeptAsTyped) {
+  using documents::ClaimColumn;
+  struct Case {
+    ClaimColumn column;
+    const char* typed;
+    const char* kept;
+    const char* total;  // of a leg holding 80 住宿费 besides; "" none
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {documents::kClaimFares, "1,200", "1200", "1280", ""},
+      {documents::kClaimFares, "1200", "1200", "1280", ""},
+      {documents::kClaimFares, " 0.5 ", "0.5", "80.5", ""},
+      {documents::kClaimFares, "", "", "80", ""},
+      {documents::kClaimFares, "abc", "abc", "", "第2行的“飞机车船费”不是金额：abc"},
+      {documents::kClaimFares, "1,2003001,000.50", "1,2003001,000.50", "",
+       "第2行的“飞机车船费”不是金额：1,2003001,000.50"},
+      {documents::kClaimFares, "12.345", "12.345", "", "第2行的“飞机车船费”最多两位小数：12.345"},
+      {documents::kClaimFares, "12元", "12元", "", "第2行的“飞机车船费”不是金额：12元"},
+      {documents::kClaimSundries, "-20", "-20", "60", ""},
+      {documents::kClaimSundries, "1e3", "1e3", "", "第2行的“杂费”不是金额：1e3"},
+      // Days are whole days; the allowance is days times the rate of 30 the leg holds.
+      {documents::kClaimTravelDays, "2", "2", "140", ""},
+      {documents::kClaimTravelDays, "1,000", "1,000", "", "第2行的“途中补助天数”应为0至9999的整数：1,000"},
+      {documents::kClaimTravelDays, "1.5", "1.5", "", "第2行的“途中补助天数”应为0至9999的整数：1.5"},
+      {documents::kClaimStayDays, "x", "x", "", "第2行的“住勤补助天数”应为0至9999的整数：x"},
+      {documents::kClaimStayRate, "1,000.5", "1000.5", "80", ""},  // no stay days: 0 times the rate
+      {documents::kClaimStayRate, "五十", "五十", "", "第2行的“住勤补助标准”不是金额：五十"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " \"" + c.typed + "\"");
+    const documents::ClaimCellText cell = documents::ReadClaimCell(1, c.column, c.typed);
+    EXPECT_EQ(cell.kept, c.kept);
+    EXPECT_EQ(cell.refusal, c.refusal);
+    std::vector<std::string> leg(14);
+    leg[documents::kClaimLodging] = "80";
+    leg[documents::kClaimTravelRate] = "30";
+    leg[c.column] = cell.kept;
+    const std::optional<core::Money> total = documents::ClaimRowTotal(leg);
+    EXPECT_EQ(total ? total->ToText() : "", c.total);
+    // A claim holding the cell is refused with the same words, and saved when it reads.
+    EXPECT_EQ(documents::ClaimLegsRefusal({std::vector<std::string>(14), leg}), c.refusal);
+  }
+  // The places and dates of a leg are texts: nothing there is a figure.
+  EXPECT_EQ(documents::ReadClaimCell(0, documents::kClaimFrom, "1,200").kept, "1,200");
+  EXPECT_EQ(documents::ReadClaimCell(0, documents::kClaimMonth, "abc").refusal, "");
+}
+
+TEST(ClaimRowTotal, AddsFaresLodgingSundriesAndAllowancesExactly) {
   auto row = [](const char* fares, const char* lodging, const char* sundries, const char* travel, const char* stay) {
     std::vector<std::string> cells(14);
-    cells[4] = fares, cells[5] = lodging, cells[6] = sundries, cells[9] = travel, cells[12] = stay;
-    cells[7] = "9", cells[8] = "9", cells[10] = "9", cells[11] = "9";  // days and rates count only as products
+    cells[4] = fares, cells[5] = lodging, cells[6] = sundries;
+    cells[7] = travel, cells[8] = "30", cells[10] = stay, cells[11] = "50";
+    cells[9] = "999", cells[12] = "999";  // the shown amounts are recomputed, never read
     return cells;
   };
   struct Case {
     std::vector<std::string> cells;
     const char* total;
   };
-  for (const Case& c :
-       {Case{row("120", "80", "0", "60.00", "50.00"), "310"}, Case{row("0.1", "0.2", "", "", ""), "0.3"},
-        Case{row("", "", "", "", ""), "0"}, Case{row("12.5元", "abc", "-2", "", ""), "10.5"},
-        Case{row("99999999.99", "0.01", "", "", ""), "100000000"}}) {
-    EXPECT_EQ(documents::ClaimRowTotal(c.cells).ToText(), c.total);
+  for (const Case& c : {Case{row("120", "80", "0", "2", "1"), "310"}, Case{row("0.1", "0.2", "", "", ""), "0.3"},
+                        Case{row("", "", "", "", ""), "0"}, Case{row("99999999.99", "0.01", "", "", ""), "100000000"},
+                        Case{row("", "", "", "3", ""), "90"}}) {
+    const std::optional<core::Money> total = documents::ClaimRowTotal(c.cells);
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->ToText(), c.total);
   }
+  EXPECT_EQ(documents::ClaimAllowance("3", "33.33"), core::Money::Cents(9999));
+  EXPECT_EQ(documents::ClaimAllowance("", ""), std::nullopt) << "an allowance not typed shows nothing";
+  EXPECT_EQ(documents::ClaimAllowance("2", "abc"), std::nullopt);
 }
 
 }  // namespace

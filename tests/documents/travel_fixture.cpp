@@ -27,10 +27,10 @@ documents::TravelClaim MarchClaim(std::int32_t number, int day, const std::strin
   claim.header.department = "财务部";
   claim.header.departure = platform::MakeDateTime(2024, 3, 5);
   claim.header.returned = platform::MakeDateTime(2024, 3, 7);
-  claim.header.attachments = "4";
+  claim.header.attachments = 4;
   claim.header.purpose = purpose;
-  claim.header.advance = "500";
-  claim.header.days = "2";
+  claim.header.advance = core::Money::Yuan(500);
+  claim.header.days = 2;
   claim.rows = {{"月", "日", "起", "止", "", "", "", "天数", "标准", "金额", "天数", "标准", "金额", ""},
                 {"3", "5", "北京", "上海", "120", "80", "0", "2", "30", "60.00", "1", "50", "50.00", "310"}};
   return claim;

@@ -62,12 +62,12 @@ TEST_F(TravelGrid, ProductsAndRowTotalsFollowTheAmounts) {
        {Case{2, {{4, "120"}, {5, "80"}, {6, "0"}, {7, "2"}, {8, "30"}, {10, "1"}, {11, "50"}}, 60, 50, "310"},
         Case{3, {{4, "0.1"}, {5, "0.2"}}, 0, 0, "0.3"}, Case{3, {{7, "3"}, {8, "33.33"}}, 99.99, 0, "100.29"}}) {
     Set(c.row, c.cells);
-    documents::RecomputeClaimRowTotal(grid, c.row);
+    documents::RecomputeClaimRow(grid, c.row);
     EXPECT_DOUBLE_EQ(platform::GridCellNumber(grid, c.row, 9), c.travel) << c.row;
     EXPECT_DOUBLE_EQ(platform::GridCellNumber(grid, c.row, 12), c.stay) << c.row;
     EXPECT_EQ(platform::GridGetCell(grid, c.row, 13), c.total) << c.row;
   }
-  documents::RecomputeClaimRowTotal(grid, 1);  // a title row keeps its title
+  documents::RecomputeClaimRow(grid, 1);  // a title row keeps its title
   EXPECT_EQ(platform::GridGetCell(grid, 1, 13), "");
 }
 
@@ -96,7 +96,7 @@ TEST_F(TravelGrid, StoredRowsComeBackUnderTheTitles) {
   documents::SetUpTravelGrid(grid, TravelHistories(Ini()));
   documents::InsertClaimRow(grid);
   Set(2, {{0, "3"}, {1, "5"}, {2, "北京"}, {3, "上海"}, {4, "120"}, {7, "2"}, {8, "30"}});
-  documents::RecomputeClaimRowTotal(grid, 2);
+  documents::RecomputeClaimRow(grid, 2);
   const core::TextTable rows = documents::ClaimGridRows(grid);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][0], "月");

@@ -18,10 +18,10 @@ TravelHeader Header(const std::string& advance) {
   h.department = "财务部";
   h.departure = platform::MakeDateTime(2024, 3, 5);
   h.returned = platform::MakeDateTime(2024, 3, 9);
-  h.attachments = "2";
+  h.attachments = 2;
   h.purpose = "验收,培训";  // a "," shifts nothing
-  h.advance = advance;
-  h.days = "4";
+  h.advance = documents::ReadClaimAmount(advance);
+  h.days = 4;
   return h;
 }
 

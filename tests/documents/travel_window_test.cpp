@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "documents/travel_claim.h"
 #include "documents/travel_claim_store.h"
 #include "documents/travel_histories.h"
 #include "documents/travel_query_window.h"
@@ -116,14 +117,14 @@ TEST_F(TravelWindowTest, TheWindowLaysItselfOutAroundTheSkinPanel) {
   EXPECT_EQ(platform::GridColumnWidth(*Grid(form), 2), grid.width() / 10);
   EXPECT_EQ(platform::GridRowCount(*Grid(form)), 2);
 
-  // Trip days follow both dates, negative when the return lies before the departure.
+  // Trip days follow both dates; a return before the departure counts none.
   struct Case {
     platform::DateTime away, back;
     const char* days;
   };
   for (const Case& c : {Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 7), "2"},
                         Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 5), "0"},
-                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 4), "-1"}}) {
+                        Case{MakeDateTime(2024, 3, 5), MakeDateTime(2024, 3, 4), ""}}) {
     form.SetDateValue(documents::kDepartureBox, c.away);
     form.SetDateValue(documents::kReturnBox, c.back);
     EXPECT_EQ(form.Text(documents::kDaysBox), c.days);
@@ -268,7 +269,7 @@ TEST_F(TravelWindowTest, AStoredClaimGoesThroughTheHeaderBoxesBothWays) {
   auto handler = Answering();
   documents::TravelClaim stored = travelfixture::MarchClaim(7);
   stored.header.claimDate = MakeDateTime(2024, 3, 9);
-  stored.header.days = "3";  // 5 to 7 March counts 2
+  stored.header.days = 3;  // 5 to 7 March counts 2
   std::string error;
   ASSERT_TRUE(documents::EnsureTravelClaimTable(unit.Books(), &error)) << error;
   ASSERT_EQ(documents::SaveTravelClaim(unit.Books(), stored, [] { return true; }).outcome,
@@ -283,14 +284,10 @@ TEST_F(TravelWindowTest, AStoredClaimGoesThroughTheHeaderBoxesBothWays) {
   query->SetListIndex(documents::kQueryList, 0);
 
   const documents::TravelHeader& h = stored.header;
-  const std::pair<const char*, std::string> texts[] = {{documents::kClaimNumberBox, "7"},
-                                                       {documents::kNameBox, h.name},
-                                                       {documents::kPostBox, h.post},
-                                                       {documents::kDepartmentBox, h.department},
-                                                       {documents::kAttachmentsBox, h.attachments},
-                                                       {documents::kPurposeBox, h.purpose},
-                                                       {documents::kAdvanceBox, h.advance},
-                                                       {documents::kDaysBox, "3"}};
+  const std::pair<const char*, std::string> texts[] = {
+      {documents::kClaimNumberBox, "7"},         {documents::kNameBox, h.name},     {documents::kPostBox, h.post},
+      {documents::kDepartmentBox, h.department}, {documents::kAttachmentsBox, "4"}, {documents::kPurposeBox, h.purpose},
+      {documents::kAdvanceBox, "500"},           {documents::kDaysBox, "3"}};
   for (const auto& [box, text] : texts) EXPECT_EQ(form.Text(box), text) << box;
   const std::pair<const char*, platform::DateTime> dates[] = {{documents::kClaimDateBox, h.claimDate},
                                                               {documents::kDepartureBox, h.departure},
@@ -330,8 +327,10 @@ TEST_F(TravelWindowTest, AHeaderBoxThatCannotBeReadIsNamedAndNothingIsSaved) {
   auto handler = Answering();
   Form& form = Open();
   using documents::TravelHeader;
-  const auto advance = [](const TravelHeader& h) { return h.advance; };
-  const auto attachments = [](const TravelHeader& h) { return h.attachments; };
+  const auto advance = [](const TravelHeader& h) { return h.advance ? h.advance->ToText() : "none"; };
+  const auto attachments = [](const TravelHeader& h) {
+    return h.attachments ? std::to_string(*h.attachments) : "none";
+  };
   const auto departure = [](const TravelHeader& h) { return platform::DateToText(h.departure); };
   const auto returned = [](const TravelHeader& h) { return platform::DateToText(h.returned); };
   const auto made = [](const TravelHeader& h) { return platform::DateToText(h.claimDate); };
@@ -346,11 +345,11 @@ TEST_F(TravelWindowTest, AHeaderBoxThatCannotBeReadIsNamedAndNothingIsSaved) {
   const Case cases[] = {
       {documents::kAdvanceBox, "1,234", "", advance, "1234"},
       {documents::kAdvanceBox, "500.5", "", advance, "500.5"},
-      {documents::kAdvanceBox, "", "", advance, ""},
+      {documents::kAdvanceBox, "", "", advance, "none"},
       {documents::kAdvanceBox, "abc", "预支不是金额：abc"},
       {documents::kAdvanceBox, "12.345", "预支最多两位小数：12.345"},
       {documents::kAttachmentsBox, "12", "", attachments, "12"},
-      {documents::kAttachmentsBox, "", "", attachments, ""},
+      {documents::kAttachmentsBox, "", "", attachments, "none"},
       {documents::kAttachmentsBox, "abc", "单据张数应为0至9999的整数：abc"},
       {documents::kAttachmentsBox, "1,234", "单据张数应为0至9999的整数：1,234"},
       {documents::kAttachmentsBox, "-5", "单据张数应为0至9999的整数：-5"},
@@ -391,6 +390,107 @@ TEST_F(TravelWindowTest, AHeaderBoxThatCannotBeReadIsNamedAndNothingIsSaved) {
     EXPECT_EQ(messages, Texts{"保存成功"});
     ASSERT_TRUE(saved);
     EXPECT_EQ(c.field(back.header), c.stored);
+  }
+}
+
+// A leg's figure cells typed by keys and left with Tab: a figure is kept as read and
+// counted; a text that does not read is named, kept in its cell, and the operator
+// goes on to the next cell; 保存 and 打印 name it until it is mended.
+TEST_F(TravelWindowTest, AFigureCellThatDoesNotReadIsNamedKeptAndPassed) {
+  auto handler = Answering();
+  Form& form = Open();
+  ASSERT_TRUE(documents::ClickTravelButton("插入行"));
+  platform::grid::GridControl* grid = Grid(form);
+  const auto typeAndTab = [&](int column, const std::string& text) {
+    grid->model().setCurrent(2, column);
+    testsupport::SendKey(grid, 0, QString::fromStdString(text.substr(0, 1)));
+    QWidget* editor = grid->editor();
+    ASSERT_NE(editor, nullptr);
+    for (const QChar c : QString::fromStdString(text.substr(1))) testsupport::SendKey(editor, 0, c);
+    testsupport::SendKey(editor, Qt::Key_Tab);
+  };
+  typeAndTab(4, "1,200");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 4), "1200");
+  EXPECT_EQ(platform::GridCellNumber(*grid, 2, 13), 1200);
+  EXPECT_EQ(platform::GridCurrentColumn(*grid), 5);
+
+  typeAndTab(5, "abc");
+  EXPECT_EQ(messages, Texts{"第1行的“住宿费”不是金额：abc"});
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 5), "abc") << "kept to be mended";
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 13), "") << "no total from a figure that does not read";
+  EXPECT_EQ(platform::GridCurrentColumn(*grid), 6) << "the operator goes on";
+  platform::forms::ProcessEvents();
+  EXPECT_FALSE(grid->isEditing()) << "nothing piles into the refused cell's editor";
+
+  // The next cell takes its own figure.
+  messages.clear();
+  typeAndTab(6, "30");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 6), "30");
+
+  // 保存 and 打印 name the cell; nothing is stored.
+  form.SetText(documents::kClaimNumberBox, "8");
+  for (const char* button : {"保存", "打印"}) {
+    messages.clear();
+    ASSERT_TRUE(documents::ClickTravelButton(button));
+    EXPECT_EQ(messages, Texts{"第1行的“住宿费”不是金额：abc"}) << button;
+  }
+  documents::TravelClaim back;
+  const platform::DateTime today = platform::DateOnly(platform::CurrentTime());
+  EXPECT_FALSE(documents::LoadTravelClaim(unit.Books(), 8, today.year, today.month, back));
+
+  // A text still in the editor at 保存 is named the same way.
+  grid->model().setCurrent(2, 6);
+  testsupport::SendKey(grid, 0, "x");
+  ASSERT_TRUE(grid->isEditing());
+  messages.clear();
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, Texts{"第1行的“住宿费”不是金额：abc"});
+  EXPECT_EQ(platform::GridGetCell(*grid, 2, 6), "x");
+
+  // Mended, the claim saves with its figures as read and its total.
+  messages.clear();
+  typeAndTab(5, "80");
+  typeAndTab(6, "0.5");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  documents::ClickTravelButton("保存");
+  EXPECT_EQ(messages, Texts{"保存成功"});
+  ASSERT_TRUE(documents::LoadTravelClaim(unit.Books(), 8, today.year, today.month, back));
+  ASSERT_EQ(back.rows.size(), 2u);
+  EXPECT_EQ(back.rows[1][4], "1200");
+  EXPECT_EQ(back.rows[1][5], "80");
+  EXPECT_EQ(back.rows[1][13], "1280.5");
+}
+
+// The days box counts only from dates that read: while a date is typed wrong, or
+// the trip is none a claim keeps, it is empty, and 保存 names the dates.
+TEST_F(TravelWindowTest, TripDaysComeOnlyFromDatesThatRead) {
+  auto handler = Answering();
+  Form& form = Open();
+  form.SetText(documents::kClaimNumberBox, "9");
+  form.SetDateValue(documents::kReturnBox, MakeDateTime(2024, 3, 7));
+  struct Case {
+    const char* departure;  // typed by keys
+    const char* days;
+    std::string refusal;
+  };
+  const std::string hint = "”，请按“2024-03-05”的样式填写";
+  const Case cases[] = {
+      {"2024-03-05", "2", ""},
+      {"1985/3/20", "", "出差日期至回来日期超过9999天：1985-03-20至2024-03-07"},
+      {"1985-02-30", "", "出差日期不是日期：“1985-02-30" + hint},
+      {"abc", "", "出差日期不是日期：“abc" + hint},
+      {"24-3-5", "", "出差日期的年份应写足四位：“24-3-5" + hint},
+      {"2024-03-08", "", "回来日期早于出差日期：2024-03-08至2024-03-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.departure);
+    testsupport::TypeOver(form.Control(documents::kDepartureBox), c.departure);
+    EXPECT_EQ(form.Text(documents::kDaysBox), c.days);
+    messages.clear();
+    documents::ClickTravelButton("保存");
+    EXPECT_EQ(messages, Texts{c.refusal.empty() ? std::string("保存成功") : c.refusal});
   }
 }
 

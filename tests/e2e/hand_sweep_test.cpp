@@ -31,9 +31,13 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -49,6 +53,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -62,7 +67,9 @@
 #include "app/main_window.h"
 #include "control_places.h"
 #include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
 #include "documents/document_window.h"
+#include "form_driver.h"
 #include "operators/login_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_caption.h"
@@ -86,6 +93,7 @@
 #include "uikit/dui_control.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/dui_label.h"
 #include "uikit/dui_list.h"
 #include "uikit/dui_scroll_bar.h"
 #include "uikit/dui_window.h"
@@ -104,6 +112,7 @@ using e2e::StackPlace;
 using platform::forms::Form;
 
 constexpr int kDragX = 60, kDragY = 40;
+constexpr int kFocusMarkWidth = 2;  // the dashed frame of a drawn control with the keyboard
 
 // How long a window is given to settle on the screen before a hand aims at it.
 constexpr int kSettling = 3000;
@@ -1039,6 +1048,152 @@ class HandSweep : public e2e::ScreenProgramTest {
                         << (questions.empty() ? "" : ", after the question" + questions) << "; before it: " << doing;
   }
 
+  // The pixels of the window's drawn controls (buttons, image buttons, labels, boxes) as the
+  // screen shows them, each with its text, for a later look to compare.
+  struct DrawnLook {
+    const uikit::DuiControl* control;
+    std::string text;
+    QImage pixels;
+  };
+  std::vector<DrawnLook> DrawnLooks(const Form& form) const {
+    std::vector<DrawnLook> looks;
+    const QImage screen = e2e::ScreenPixelsOf(form.Window(), form.Window()->rect());
+    auto add = [&](const uikit::DuiControl* control, std::string text) {
+      const uikit::KitRect r = control->GetRect();
+      looks.push_back({control, std::move(text), screen.copy(int(r.x), int(r.y), int(r.width), int(r.height))});
+    };
+    for (uikit::DuiButton* b : DrawnControlsOf<uikit::DuiButton>(form, uikit::KindButton)) add(b, b->Text());
+    for (uikit::DuiImageButton* b : DrawnControlsOf<uikit::DuiImageButton>(form, uikit::KindImageButton))
+      add(b, b->Text());
+    for (uikit::DuiLabel* l : DrawnControlsOf<uikit::DuiLabel>(form, uikit::KindLabel)) add(l, l->Text());
+    for (uikit::DuiEdit* e : DrawnControlsOf<uikit::DuiEdit>(form, uikit::KindEdit)) add(e, e->Text());
+    return looks;
+  }
+
+  // The drawn control that has the window's keyboard (its face shows it); null when none.
+  static const uikit::DuiControl* DrawnFocus(const Form& form) {
+    for (int group = 0; group < core::kKitGroupCount; ++group) {
+      const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+      const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
+      if (record && record->Owner && record->Owner->FocusIndex > 0 &&
+          record->Owner->FocusIndex <= int(record->Controls.size()))
+        return record->Controls[std::size_t(record->Owner->FocusIndex - 1)].Object;
+    }
+    return nullptr;
+  }
+
+  // The controls of `before` still the window's, with the same text, whose pixels now differ
+  // from then in more than a fiftieth of their place: drawn no more. Those of `pressed` are
+  // left out (their faces change with the hand and the keyboard).
+  std::vector<std::string> NoLongerDrawn(const Form& form, const std::vector<DrawnLook>& before,
+                                         const std::vector<const uikit::DuiControl*>& pressed) const {
+    const std::vector<DrawnLook> now = DrawnLooks(form);
+    std::vector<std::string> gone;
+    for (const DrawnLook& then : before) {
+      if (std::find(pressed.begin(), pressed.end(), then.control) != pressed.end()) continue;
+      const auto same = std::find_if(now.begin(), now.end(), [&](const DrawnLook& n) {
+        return n.control == then.control && n.text == then.text && n.pixels.size() == then.pixels.size();
+      });
+      if (same == now.end()) continue;
+      // The control's edge is left out: the keyboard's dashed mark is drawn there.
+      int differing = 0;
+      for (int y = kFocusMarkWidth; y < then.pixels.height() - kFocusMarkWidth; ++y)
+        for (int x = kFocusMarkWidth; x < then.pixels.width() - kFocusMarkWidth; ++x) {
+          const QRgb a = then.pixels.pixel(x, y), b = same->pixels.pixel(x, y);
+          if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24)
+            ++differing;
+        }
+      if (differing * 50 > then.pixels.width() * then.pixels.height())
+        gone.push_back("\"" + then.text + "\" at (" + std::to_string(int(then.control->GetRect().x)) + ", " +
+                       std::to_string(int(then.control->GetRect().y)) + ")");
+    }
+    return gone;
+  }
+
+  // The bytes of every file of the unit's books: what a keystroke must not take away.
+  static std::map<std::string, QByteArray> StoredBooks() {
+    std::map<std::string, QByteArray> files;
+    QDirIterator it(QString::fromStdString(core::SignIn().books.Folder()), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile file(it.next());
+      if (file.open(QIODevice::ReadOnly)) files[file.fileName().toStdString()] = file.readAll();
+    }
+    return files;
+  }
+
+  // The drawn buttons that refuse on a window as it opened (its boxes empty, nothing computed
+  // or changed), each pressed by hand. After its message, answered on the screen, every
+  // drawn control is on the screen as before, before the pointer comes near it; Return
+  // twice after it (a hand's habit) leaves the books as they were. A window a press opens
+  // is closed at once.
+  void CheckRefusalsLeaveTheWindowWhole(Form& form, const std::string& name) {
+    static const std::set<std::string> kRefusing = {"汇总", "修改", "保存"};
+    const QPointer<QWidget> window = form.Window();
+    const e2e::FormDriver::Work sweepOpened = driver.drive;
+    driver.drive = [](Form&) {};
+    // The window's refusing buttons now, by caption.
+    auto refusing = [&] {
+      std::map<const uikit::DuiControl*, std::string> found;
+      for (uikit::DuiButton* b : DrawnControlsOf<uikit::DuiButton>(form, uikit::KindButton))
+        if (kRefusing.count(b->Text())) found[b] = b->Text();
+      for (uikit::DuiImageButton* b : DrawnControlsOf<uikit::DuiImageButton>(form, uikit::KindImageButton))
+        if (kRefusing.count(b->Text())) found[b] = b->Text();
+      return found;
+    };
+    for (const auto& [button, caption] : refusing()) {
+      if (!StillOpen(window, form) || !refusing().count(button)) break;
+      const std::string where = "window " + name + ", button " + caption;
+      doing = where + ": pressed for its refusal";
+      // The pointer away from the controls, the window as it stands.
+      const QPoint away = window->mapToGlobal(QPoint(window->width() / 2, window->height() - 8));
+      x.MovePointer(away.x(), away.y());
+      std::vector<DrawnLook> before;
+      BecomesTrue([&] {
+        std::vector<DrawnLook> now = DrawnLooks(form);
+        const bool still = now.size() == before.size() &&
+                           std::equal(now.begin(), now.end(), before.begin(), [](const auto& a, const auto& b) {
+                             return a.control == b.control && a.pixels == b.pixels;
+                           });
+        before = std::move(now);
+        return still;
+      });
+      const std::vector<Form*> formsBefore = platform::forms::OpenForms();
+      const std::size_t askedBefore = asked.size();
+      // The buttons this walk presses are left out of the look (their press, hover and
+      // keyboard faces come and go), and so is the control with the keyboard.
+      std::vector<const uikit::DuiControl*> pressed{DrawnFocus(form)};
+      for (const auto& [each, eachCaption] : refusing()) pressed.push_back(each);
+      HeldClick(e2e::ScreenMiddleOf(window, button->GetRect()));
+      BecomesTrue([&] { return asked.size() > askedBefore && !e2e::OpenMessageBox(); }, 2000);
+      for (Form* opened : platform::forms::OpenForms())
+        if (std::find(formsBefore.begin(), formsBefore.end(), opened) == formsBefore.end())
+          platform::forms::CloseFormUnasked(opened);
+      if (asked.size() == askedBefore || !StillOpen(window, form)) continue;  // no message: nothing refused
+      const std::string message = asked.back();
+      std::vector<std::string> gone;
+      BecomesTrue([&] { return (gone = NoLongerDrawn(form, before, pressed)).empty(); });
+      EXPECT_TRUE(gone.empty()) << where << ": after \"" << message << "\" these drawn controls are gone from the "
+                                << "screen: " << ::testing::PrintToString(gone);
+      if (!gone.empty()) Shot("refusal_" + name);
+      const std::map<std::string, QByteArray> books = StoredBooks();
+      const std::size_t askedThen = asked.size();
+      for (int i = 0; i < 2 && StillOpen(window, form); ++i) {
+        x.Key(XK_Return);
+        BecomesTrue([&] { return asked.size() > askedThen + i && !e2e::OpenMessageBox(); }, 1000);
+      }
+      std::string met;
+      for (std::size_t i = askedThen; i < asked.size(); ++i) met += " \"" + asked[i] + "\"";
+      const std::map<std::string, QByteArray> after = StoredBooks();
+      for (const auto& [file, bytes] : books) {
+        const auto now = after.find(file);
+        EXPECT_TRUE(now != after.end() && now->second.size() >= bytes.size())
+            << where << ": Return twice after \"" << message << "\" took from " << file
+            << (met.empty() ? "" : "; it met") << met;
+      }
+    }
+    driver.drive = sweepOpened;
+  }
+
   // One window swept: photographed; seen in sight; walked by Tab; its caption buttons
   // pressed and its caption dragged; its lists, combo boxes and grids driven; the windows
   // its buttons open swept (those of the main window's windows only); Esc closing it last.
@@ -1081,6 +1236,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     if (StillOpen(window, form)) SweepGrids(form, name);
     if (StillOpen(window, form)) SweepCompanions(form);
     if (depth == 1 && StillOpen(window, form)) SweepSubWindows(form, name);
+    if (StillOpen(window, form)) CheckRefusalsLeaveTheWindowWhole(form, name);
     if (StillOpen(window, form) && !CheckTypedTextOutlivesEsc(form, name)) return;
     if (!StillOpen(window, form)) {
       ADD_FAILURE() << "window " << name << " closed while it was swept, after " << doing;

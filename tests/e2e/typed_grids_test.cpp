@@ -17,6 +17,8 @@
 #include "app/main_window.h"
 #include "core/money.h"
 #include "core/program_lifetime.h"
+#include "documents/travel_claim.h"
+#include "documents/travel_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
 #include "ledgers/opening_balances.h"
@@ -98,15 +100,16 @@ class TypedGrids : public e2e::ScreenProgramTest {
     platform::forms::Delay(150);
   }
 
-  // The window's drawn image button with that caption; null when it has none.
-  static uikit::DuiImageButton* DrawnButton(const Form& form, const std::string& caption) {
+  // The window's drawn button (an image button, or a plain one) with that caption; null when
+  // it has none.
+  template <typename Button = uikit::DuiImageButton>
+  static Button* DrawnButton(const Form& form, const std::string& caption) {
     for (int group = 0; group < core::kKitGroupCount; ++group) {
       const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
       const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
       if (!record) continue;
       for (const uikit::DuiControlRecord& control : record->Controls)
-        if (auto* button = dynamic_cast<uikit::DuiImageButton*>(control.Object); button && button->Text() == caption)
-          return button;
+        if (auto* button = dynamic_cast<Button*>(control.Object); button && button->Text() == caption) return button;
     }
     return nullptr;
   }
@@ -208,6 +211,67 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_NE(platform::GridGetCell(grid, row + 1, total), "");
   SaveScreen("typed_pay_grouped");
+}
+
+// A leg of the travel claim typed by real keys: "1,200" Tab is read as 1200 and counted in its
+// 小计; "abc" Tab is named on the screen, stays in its cell, and the next cell takes the keys
+// typed after it; 保存 clicked on the screen names the cell until it is mended.
+TEST_F(TypedGrids, ATravelLegKeepsAFigureItCannotReadNamesItAndGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
+  ClickOnMainWindow(main->Link(9));
+  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) != nullptr; }, 10000))
+      << "差旅专管 did not open";
+  Form* form = platform::forms::FindForm(documents::kTravelWindowName);
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }, 10000));
+  GridControl& grid = *form->Grid(documents::kClaimGrid);
+  uikit::DuiButton* insert = DrawnButton<uikit::DuiButton>(*form, "插入行");
+  uikit::DuiButton* save = DrawnButton<uikit::DuiButton>(*form, "保存");
+  ASSERT_NE(insert, nullptr);
+  ASSERT_NE(save, nullptr);
+  ClickDrawn(*form, *insert);
+  ASSERT_TRUE(BecomesTrue([&] { return platform::GridRowCount(grid) == 3; })) << "插入行 added no leg";
+  ASSERT_TRUE(ClickCell(grid, 2, documents::kClaimFares));
+
+  TypeInTurn({{"1,200", XK_Tab}});
+  EXPECT_TRUE(BecomesTrue([&] { return platform::GridGetCell(grid, 2, documents::kClaimFares) == "1200"; }));
+  EXPECT_EQ(platform::GridGetCell(grid, 2, documents::kClaimRowTotal), "1200");
+  EXPECT_EQ(Current(grid), std::pair(2, int{documents::kClaimLodging}));
+
+  std::vector<std::string> asked;
+  const platform::forms::ScopedModalHandler answers(
+      BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+  const std::string refusal = "第1行的“住宿费”不是金额：abc";
+  TypeInTurn({{"abc", XK_Tab}});
+  ASSERT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "nothing named the cell";
+  EXPECT_EQ(asked, std::vector<std::string>{refusal});
+  EXPECT_TRUE(BecomesTrue([&] { return Current(grid) == std::pair(2, int{documents::kClaimSundries}); }))
+      << "Tab did not go on";
+  EXPECT_EQ(platform::GridGetCell(grid, 2, documents::kClaimLodging), "abc") << "kept to be mended";
+  EXPECT_EQ(platform::GridGetCell(grid, 2, documents::kClaimRowTotal), "") << "no 小计 from a figure that is none";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()) && grid.hasFocus(); }));
+  TypeInTurn({{"35", XK_Tab}});
+  EXPECT_TRUE(BecomesTrue([&] { return platform::GridGetCell(grid, 2, documents::kClaimSundries) == "35"; }))
+      << "the keys after the refusal went elsewhere";
+  EXPECT_EQ(platform::GridGetCell(grid, 2, documents::kClaimLodging), "abc");
+  EXPECT_EQ(asked.size(), 1u);
+  SaveScreen("typed_travel_leg_refused");
+
+  ClickControl(*form, documents::kClaimNumberBox);
+  ASSERT_TRUE(BecomesTrue([&] { return form->Control(documents::kClaimNumberBox)->hasFocus(); }));
+  x.Type("21");
+  ASSERT_TRUE(BecomesTrue([&] { return form->Text(documents::kClaimNumberBox) == "21"; }));
+  ClickDrawn(*form, *save);
+  ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; })) << "保存 said nothing";
+  EXPECT_EQ(asked.back(), refusal);
+
+  // Mended, the leg counts every figure and the claim is saved.
+  ASSERT_TRUE(ClickCell(grid, 2, documents::kClaimLodging));
+  TypeInTurn({{"80", XK_Tab}});
+  EXPECT_TRUE(BecomesTrue([&] { return platform::GridGetCell(grid, 2, documents::kClaimRowTotal) == "1315"; }));
+  ClickDrawn(*form, *save);
+  ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 3; })) << "保存 said nothing";
+  EXPECT_EQ(asked.back(), "保存成功");
+  SaveScreen("typed_travel_leg_saved");
 }
 
 // 上年初始化 on last year's closing balances: 库存现金's debit and credit typed with Tab land in

@@ -563,6 +563,7 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
     // Each box: whether it had the keyboard, then the key pressed and whether that closed it.
     struct Box {
       std::string text;
+      std::vector<std::string> choices;
       bool hadKeyboard = false;
       bool closedByKey = false;
     };
@@ -570,7 +571,7 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
     unsigned long nextKey = 0;
     platform::forms::ScopedModalHandler keyboard([&](const platform::forms::ModalRequest& request) {
       if (request.kind != platform::forms::ModalKind::KitMessageBox) return driver.Answer(request);
-      Box box{request.text};
+      Box box{request.text, request.choices};
       const platform::win::HWND handle = uikit::ActiveMessageBox(core::Kit(core::KitGroup::Ledger));
       QWidget* shown = platform::win::WidgetFromWindow(handle);
       box.hadKeyboard = e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, shown); });
@@ -624,6 +625,16 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_TRUE(boxes[1].hadKeyboard) << "the question did not take the keyboard";
       EXPECT_TRUE(boxes[1].closedByKey) << "Esc did not close the question";
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1) << "Esc deleted the voucher";
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
+          << "the window did not get the keyboard back";
+
+      // The question offers 取消 beside 确认, and Return by habit answers it 取消.
+      nextKey = XK_Return;
+      clickImageButton(3);  // 删除
+      ASSERT_EQ(boxes.size(), 3u) << "no box after the second 删除";
+      EXPECT_EQ(boxes[2].choices, (std::vector<std::string>{"取消", "确认"}));
+      EXPECT_TRUE(boxes[2].closedByKey) << "Return did not close the question";
+      EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1) << "Return deleted the voucher";
       EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
           << "the window did not get the keyboard back";
 

@@ -74,9 +74,10 @@ TEST_F(CarryForwardWindowTest, RefusesAPeriodItCannotUseAndChangesNothing) {
     const char* month;
     const std::string& message;
   };
-  const Case cases[] = {{"", "2", year},       {"二〇二六", "2", year}, {"2026年", "2", year}, {"0", "2", year},
-                        {"-2026", "2", year},  {"10000", "2", year},    {"1e400", "2", year},  {"", "", year},
-                        {"2026", "13", month}, {"2026", "二月", month}, {"2026", "0", month},  {"2026", "", month}};
+  const Case cases[] = {{"", "2", year},      {"二〇二六", "2", year}, {"2026年", "2", year},   {"0", "2", year},
+                        {"-2026", "2", year}, {"10000", "2", year},    {"1e400", "2", year},    {"2026.5", "2", year},
+                        {"", "", year},       {"2026", "13", month},   {"2026", "二月", month}, {"2026", "0", month},
+                        {"2026", "", month},  {"2026", "2.0", month}};
   for (const Case& c : cases) {
     messages.clear();
     Run(c.year, c.month);

@@ -66,17 +66,17 @@ struct BookLedger {
 const std::vector<BookLedger> kBookLedgers{
     {"account run, February to April",
      [](const auto& lines) {
-       return ledgers::BuildThreeColumnLedger({"2026", "2", "4", "应收账款", "", "真"}, lines,
+       return ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 2, 4), "应收账款", "", "真"}, lines,
                                               {ledgerfixture::Row(2025, 12, "应收账款", "", 7, 0, "真")});
      }},
     {"detail run from March",
      [](const auto& lines) {
-       return ledgers::BuildThreeColumnLedger({"2026", "3", "4", "应收账款", "甲", "真"}, lines,
+       return ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 3, 4), "应收账款", "甲", "真"}, lines,
                                               {ledgerfixture::Row(2025, 12, "应收账款", "甲", 7, 0, "真")});
      }},
     {"general ledger of the credit side",
      [](const auto& lines) {
-       return ledgers::BuildGeneralLedger({"2026", "1", "12", "银行存款", "", "假"}, lines, {});
+       return ledgers::BuildGeneralLedger({*ledgers::LedgerPeriod::Of(2026, 1, 12), "银行存款", "", "假"}, lines, {});
      }},
 };
 
@@ -111,10 +111,11 @@ TEST(LedgerBookOrder, LinesInTheSamePlaceKeepTheirTableOrder) {
   const std::vector<PostedLine> lines{
       BookLine(5, 3, 0, "现金", "现金", "", 10, 0), BookLine(5, 0, 0, "现金", "现金", "", 0, 4),
       BookLine(5, 3, 0, "现金", "现金", "", 0, 1), BookLine(5, 0, 0, "现金", "现金", "", 2, 0)};
-  EXPECT_EQ(ShownRows(ledgers::BuildThreeColumnLedger({"2026", "5", "5", "现金", "", "真"}, lines, {})),
-            (Texts{"carried   上月结转 0/0 = 0", "line 5 0 凭证0行0 0/4 = -4", "line 5 0 凭证0行0 2/0 = -2",
-                   "line 5 3 凭证3行0 10/0 = 8", "line 5 3 凭证3行0 0/1 = 7", "month   本月合计 12/5 = 7",
-                   "cumulative   累    计 12/5 = 7"}));
+  EXPECT_EQ(
+      ShownRows(ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 5, 5), "现金", "", "真"}, lines, {})),
+      (Texts{"carried   上月结转 0/0 = 0", "line 5 0 凭证0行0 0/4 = -4", "line 5 0 凭证0行0 2/0 = -2",
+             "line 5 3 凭证3行0 10/0 = 8", "line 5 3 凭证3行0 0/1 = 7", "month   本月合计 12/5 = 7",
+             "cumulative   累    计 12/5 = 7"}));
 }
 
 // The unit's tables written as 修改 leaves them, read and printed as the
@@ -134,8 +135,8 @@ std::pair<Texts, Texts> PrintedDetailLedger(const std::vector<PostedLine>& store
   ledgers::LedgerWindowContext context;
   context.books = unit.Books();
   std::string error;
-  const platform::report::ReportHandle report =
-      ledgers::ThreeColumnLedgerReport(context, {"2026", "1", "12", "应收账款", "甲", "真"}, &error);
+  const platform::report::ReportHandle report = ledgers::ThreeColumnLedgerReport(
+      context, {*ledgers::LedgerPeriod::Of(2026, 1, 12), "应收账款", "甲", "真"}, &error);
   EXPECT_TRUE(report) << error;
   platform::report::LaidReport laid;
   if (!report || !report->Generate(laid)) return {};
@@ -163,7 +164,7 @@ TEST(LedgerBookOrderInTables, TheMultiColumnLedgerMergesItsRowsInBookOrder) {
   unit.AddLines({{2026, 3, 9, 5, "", "管理费用", "工资", 5, 0, "真", "工资5"},
                  {2026, 3, 2, 2, "", "管理费用", "水电", 2, 0, "真", "水电2"}});
   const ledgers::MultiColumnLedger ledger =
-      ledgers::LoadMultiColumnLedger({"2026", "3", "3", "管理费用", "", "真"}, unit.Books());
+      ledgers::LoadMultiColumnLedger({*ledgers::LedgerPeriod::Of(2026, 3, 3), "管理费用", "", "真"}, unit.Books());
   Texts order;
   for (const ledgers::MultiColumnRow& row : ledger.rows) order.push_back(row.summary);
   EXPECT_EQ(order, (Texts{"水电2", "分配4", "工资5", "分配6"}));

@@ -52,8 +52,8 @@ TEST(MultiColumnLedger, ColumnAmountsAreSignedByTheAccountsSide) {
       {"not a column of the account: no column", ColumnLine(2026, 2, "差旅", 5, 0), "真", {0, 0, 0}},
   };
   for (const Case& c : cases) {
-    const ledgers::MultiColumnLedger ledger =
-        ledgers::BuildMultiColumnLedger({"2026", "2", "2", "管理费用", "", c.direction}, kColumns, {}, {c.line});
+    const ledgers::MultiColumnLedger ledger = ledgers::BuildMultiColumnLedger(
+        {*ledgers::LedgerPeriod::Of(2026, 2, 2), "管理费用", "", c.direction}, kColumns, {}, {c.line});
     ASSERT_EQ(ledger.rows.size(), 1u) << c.name;
     EXPECT_EQ(ledger.rows[0].columns, Yuan(c.columns)) << c.name;
     EXPECT_EQ(ledger.rows[0].debit, c.line.debit) << c.name;
@@ -69,8 +69,8 @@ TEST(MultiColumnLedger, MergesSortsByMonthAndCarriesTheSameYearsEarlierMonths) {
                                       ColumnLine(2026, 3, "", 700, 0),
                                       ColumnLine(2026, 3, "工资", 600, 0, "销售费用"),
                                       ColumnLine(2025, 3, "工资", 500, 0)};
-  const ledgers::MultiColumnLedger ledger =
-      ledgers::BuildMultiColumnLedger({"2026", "2", "4", "管理费用", "", "真"}, kColumns, ledgerRows, lines);
+  const ledgers::MultiColumnLedger ledger = ledgers::BuildMultiColumnLedger(
+      {*ledgers::LedgerPeriod::Of(2026, 2, 4), "管理费用", "", "真"}, kColumns, ledgerRows, lines);
   EXPECT_TRUE(ledger.message.empty());
   EXPECT_EQ(ledger.carriedLabel, "上月结转");
   EXPECT_EQ(ledger.carried.debit, Money::Yuan(40));
@@ -84,22 +84,26 @@ TEST(MultiColumnLedger, MergesSortsByMonthAndCarriesTheSameYearsEarlierMonths) {
 
 TEST(MultiColumnLedger, StartMonthLabelsAndEmptyPeriods) {
   const std::vector<PostedLine> lines{ColumnLine(2026, 1, "工资", 10, 0)};
-  const ledgers::MultiColumnLedger first =
-      ledgers::BuildMultiColumnLedger({"2026", "1", "1", "管理费用", "", "真"}, kColumns, {}, lines);
+  const ledgers::MultiColumnLedger first = ledgers::BuildMultiColumnLedger(
+      {*ledgers::LedgerPeriod::Of(2026, 1, 1), "管理费用", "", "真"}, kColumns, {}, lines);
   EXPECT_EQ(first.carriedLabel, "上年结转");
   EXPECT_EQ(first.carried.debit, Money());
   EXPECT_EQ(first.carriedColumns, Yuan({0, 0, 0}));
-  EXPECT_EQ(
-      ledgers::BuildMultiColumnLedger({"2026", "01", "1", "管理费用", "", "真"}, kColumns, {}, lines).carriedLabel,
-      "上月结转");
-  EXPECT_EQ(ledgers::BuildMultiColumnLedger({"2026", "2", "1", "管理费用", "", "真"}, kColumns, {}, lines).message,
+  // "01" is the year's first month as "1" is: its carried line is last year's.
+  EXPECT_EQ(ledgers::BuildMultiColumnLedger({*ledgers::LedgerPeriod::Read("2026", "01", "1"), "管理费用", "", "真"},
+                                            kColumns, {}, lines)
+                .carriedLabel,
+            "上年结转");
+  EXPECT_EQ(ledgers::BuildMultiColumnLedger({*ledgers::LedgerPeriod::Of(2026, 2, 1), "管理费用", "", "真"}, kColumns,
+                                            {}, lines)
+                .message,
             "没有记录");
 }
 
 TEST(MultiColumnLedger, LoadingRefusesMissingStructureAndTooManyColumns) {
   ledgerfixture::Unit unit;
   const auto load = [&](const std::string& account) {
-    return ledgers::LoadMultiColumnLedger({"2026", "1", "12", account, "", "真"}, unit.Books());
+    return ledgers::LoadMultiColumnLedger({*ledgers::LedgerPeriod::Of(2026, 1, 12), account, "", "真"}, unit.Books());
   };
   EXPECT_EQ(load("管理费用").message, "未创建本科目多栏结构，请从科目设置中创建");
 
@@ -158,8 +162,8 @@ TEST(MultiColumnLedgerView, RunningBalanceFromTheCarriedBalanceAndCumulativeOfTh
         "month  本月合计 30/0 = -610 | 0 0 30", "cumulative  累    计 130/20 = -610 | 60 40 50"}},
   };
   for (const Case& c : cases) {
-    const ledgers::MultiColumnLedger ledger =
-        ledgers::BuildMultiColumnLedger({"2026", "3", "4", "管理费用", "", c.direction}, kColumns, ledgerRows, lines);
+    const ledgers::MultiColumnLedger ledger = ledgers::BuildMultiColumnLedger(
+        {*ledgers::LedgerPeriod::Of(2026, 3, 4), "管理费用", "", c.direction}, kColumns, ledgerRows, lines);
     EXPECT_EQ(Printed(ledgers::MultiColumnLedgerView(ledger, c.direction)), c.printed) << c.direction;
   }
 }
@@ -167,14 +171,14 @@ TEST(MultiColumnLedgerView, RunningBalanceFromTheCarriedBalanceAndCumulativeOfTh
 TEST(MultiColumnLedgerView, StartingInJanuaryCarriesZerosAndAMessageShowsNothing) {
   const std::vector<ledgers::LedgerTableRow> ledgerRows{Allocated(2026, 1, 100, {100, 0, 0}),
                                                         Allocated(2025, 12, 900, {900, 0, 0})};
-  const ledgers::MultiColumnLedger january =
-      ledgers::BuildMultiColumnLedger({"2026", "1", "1", "管理费用", "", "真"}, kColumns, ledgerRows, {});
+  const ledgers::MultiColumnLedger january = ledgers::BuildMultiColumnLedger(
+      {*ledgers::LedgerPeriod::Of(2026, 1, 1), "管理费用", "", "真"}, kColumns, ledgerRows, {});
   EXPECT_EQ(Printed(ledgers::MultiColumnLedgerView(january, "真")),
             (std::vector<std::string>{"carried  上年结转 0/0 = 0 | 0 0 0", "line 1 分配 100/0 = 100 | 100 0 0",
                                       "month  本月合计 100/0 = 100 | 100 0 0",
                                       "cumulative  累    计 100/0 = 100 | 100 0 0"}));
-  const ledgers::MultiColumnLedger none =
-      ledgers::BuildMultiColumnLedger({"2026", "2", "2", "管理费用", "", "真"}, kColumns, ledgerRows, {});
+  const ledgers::MultiColumnLedger none = ledgers::BuildMultiColumnLedger(
+      {*ledgers::LedgerPeriod::Of(2026, 2, 2), "管理费用", "", "真"}, kColumns, ledgerRows, {});
   ASSERT_EQ(none.message, "没有记录");
   EXPECT_TRUE(ledgers::MultiColumnLedgerView(none, "真").empty());
 }

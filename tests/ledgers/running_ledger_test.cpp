@@ -50,7 +50,7 @@ const std::vector<PostedLine> kPostings{Posting(2026, 1, "现金", 100, 0), Post
 
 TEST(GeneralLedger, CarriesRunsAndTotalsByMonth) {
   const ledgers::LedgerView view =
-      ledgers::BuildGeneralLedger({"2026", "3", "4", "现金", "", "真"}, kPostings, kDecember);
+      ledgers::BuildGeneralLedger({*ledgers::LedgerPeriod::Of(2026, 3, 4), "现金", "", "真"}, kPostings, kDecember);
   EXPECT_EQ(view.carriedLabel, "上月结转");
   ExpectRows(view,
              {{LedgerRowKind::Carried, "上月结转", 600, 40, 560},
@@ -73,26 +73,26 @@ TEST(GeneralLedger, PeriodBoxesAndDirection) {
   };
   const std::vector<Case> cases{
       {"from-month 1: last year's December alone, labelled 上年结转",
-       {"2026", "1", "1", "现金", "", "真"},
+       {*ledgers::LedgerPeriod::Of(2026, 1, 1), "现金", "", "真"},
        {{LedgerRowKind::Carried, "上年结转", 500, 0, 500},
         {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 100, 0, 600},
         {LedgerRowKind::MonthTotal, "本月合计", 100, 0, 600},
         {LedgerRowKind::Cumulative, "累    计", 600, 0, 600}}},
-      {"from-month 01: the text decides the label, the number the totals",
-       {"2026", "01", "0", "现金", "", "真"},
-       {{LedgerRowKind::Carried, "上月结转", 500, 0, 500}}},
+      {"from-month 01 is month 1: last year's December alone, labelled 上年结转",
+       {*ledgers::LedgerPeriod::Read("2026", "01", "01"), "现金", "", "真"},
+       {{LedgerRowKind::Carried, "上年结转", 500, 0, 500},
+        {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 100, 0, 600},
+        {LedgerRowKind::MonthTotal, "本月合计", 100, 0, 600},
+        {LedgerRowKind::Cumulative, "累    计", 600, 0, 600}}},
       {"from-month above to-month: only the carried line",
-       {"2026", "4", "3", "现金", "", "真"},
+       {*ledgers::LedgerPeriod::Of(2026, 4, 3), "现金", "", "真"},
        {{LedgerRowKind::Carried, "上月结转", 610, 40, 570}}},
       {"a direction other than exactly 真 is the credit side",
-       {"2026", "3", "3", "现金", "", "借"},
+       {*ledgers::LedgerPeriod::Of(2026, 3, 3), "现金", "", "借"},
        {{LedgerRowKind::Carried, "上月结转", 600, 40, -560},
         {LedgerRowKind::Line, "从1-3号凭证，从5-9日", 10, 0, -570},
         {LedgerRowKind::MonthTotal, "本月合计", 10, 0, -570},
         {LedgerRowKind::Cumulative, "累    计", 610, 40, -570}}},
-      {"a year that is not a number selects nothing",
-       {"二〇二六", "1", "12", "现金", "", "真"},
-       {{LedgerRowKind::Carried, "上年结转", 0, 0, 0}}},
   };
   for (const Case& c : cases)
     ExpectRows(ledgers::BuildGeneralLedger(c.request, kPostings, kDecember), c.expected, c.name);
@@ -101,7 +101,8 @@ TEST(GeneralLedger, PeriodBoxesAndDirection) {
 TEST(GeneralLedger, AMonthSplitInTheTableIsOneGroupAndShortSummaries) {
   const std::vector<PostedLine> postings{Posting(2026, 5, "现金", 1, 0, "8"), Posting(2026, 6, "现金", 2, 0),
                                          Posting(2026, 5, "现金", 4, 0)};
-  const ledgers::LedgerView view = ledgers::BuildGeneralLedger({"2026", "5", "6", "现金", "", "真"}, postings, {});
+  const ledgers::LedgerView view =
+      ledgers::BuildGeneralLedger({*ledgers::LedgerPeriod::Of(2026, 5, 6), "现金", "", "真"}, postings, {});
   ExpectRows(view,
              {{LedgerRowKind::Carried, "上月结转", 0, 0, 0},
               {LedgerRowKind::Line, "从8-号凭证，从-日", 1, 0, 1},
@@ -123,7 +124,7 @@ TEST(ThreeColumnLedger, DetailRunSelectsByCarryingAccountAndDetail) {
   const std::vector<ledgers::BalanceRow> details{Row(2025, 12, "应收账款", "甲", 500, 0, "真"),
                                                  Row(2025, 12, "应收账款", "乙", 1, 0, "真")};
   const ledgers::LedgerView view =
-      ledgers::BuildThreeColumnLedger({"2026", "3", "3", "应收账款", "甲", "真"}, lines, details);
+      ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 3, 3), "应收账款", "甲", "真"}, lines, details);
   ExpectRows(view,
              {{LedgerRowKind::Carried, "上月结转", 600, 40, 560},
               {LedgerRowKind::Line, "收款", 10, 0, 570},
@@ -133,8 +134,9 @@ TEST(ThreeColumnLedger, DetailRunSelectsByCarryingAccountAndDetail) {
              "detail run");
   EXPECT_EQ(view.rows[1].word, "");
 
-  const ledgers::LedgerView account = ledgers::BuildThreeColumnLedger({"2026", "3", "3", "应收账款", "", "真"}, lines,
-                                                                      {Row(2025, 12, "应收账款", "", 7, 0, "真")});
+  const ledgers::LedgerView account =
+      ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 3, 3), "应收账款", "", "真"}, lines,
+                                      {Row(2025, 12, "应收账款", "", 7, 0, "真")});
   ExpectRows(account,
              {{LedgerRowKind::Carried, "上月结转", 7, 0, 7},
               {LedgerRowKind::Line, "合计行", 10, 0, 17},

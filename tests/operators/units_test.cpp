@@ -341,6 +341,53 @@ TEST_F(Units, DeleteWhoseFolderRemovalFailsPartWayLeavesNoHalfUnit) {
   EXPECT_FALSE(platform::IsDirectory(folder / "hsk/1002.deleted"));
 }
 
+// 删除 killed at each of its steps, then the next start: the unit is listed
+// with every file of its folder, or neither, nothing lies aside, and the start
+// says which way it went.
+TEST_F(Units, ADeleteKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+  ASSERT_TRUE(AddUnit(setup, {"1002", "分公司"}).ok);
+  GrantBothUnits();
+  const std::vector<std::string> unitFiles = FilesBelow(folder / "hsk/1002");
+  const std::string before = folder / "before";
+  std::filesystem::create_directories(before);
+  for (const char* part : {"cdk", "hsk"})
+    std::filesystem::copy(folder / part, before + "/" + part, std::filesystem::copy_options::recursive);
+  const struct {
+    int step;
+    bool listed;
+    const char* told;
+  } cases[] = {
+      {1, true, "上次删除核算单位1002时程序被中断，没有完成：该单位及其数据仍在。"},       // moved aside
+      {2, false, "上次删除核算单位1002时没有做完：该单位已删除，其余下的文件现已删除。"},  // tables saved
+      {3, false, nullptr},                                                                 // folder removed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("killed at step " + std::to_string(c.step));
+    platform::TableCloseAll();
+    std::filesystem::remove_all(folder / "cdk");
+    std::filesystem::remove_all(folder / "hsk");
+    std::filesystem::copy(before, folder.path(), std::filesystem::copy_options::recursive);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SetUnitFolderStepHook([step = c.step](int at) {
+        if (at == step) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(DeleteUnit(setup, "1002").ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> told = SettleUnfinishedUnitFolders(folder.path(), fixture::kTablePassword);
+    EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+    EXPECT_EQ(Read().size(), c.listed ? 2u : 1u);
+    EXPECT_EQ(UnitListsOf(1)[0], c.listed ? "分公司!1002" : "");
+    EXPECT_EQ(FilesBelow(folder / "hsk/1002"), c.listed ? unitFiles : std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(folder / "hsk/1002.deleted"));
+    EXPECT_EQ(SettleUnfinishedUnitFolders(folder.path(), fixture::kTablePassword), std::vector<std::string>{})
+        << "said once";
+  }
+}
+
 std::string Bytes(const std::string& path) {
   std::string bytes;
   EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;

@@ -81,6 +81,19 @@ TEST_F(CommissionFillWindow, AmountsMoveOnColumnByColumnAndCloseAtTheTotal) {
   EXPECT_EQ(messages_, (Texts{"请选择增减类型，是增加还是减少"}));
 
   form->SetListIndex(payroll::kFillModeBox, payroll::kFillAdd);
+  // An amount that does not read is named and kept; nothing is filled.
+  for (const char* typed : {"abc", "1,2,0", "20.001"}) {
+    messages_.clear();
+    form->SetText(payroll::kFillAmountBox, typed);
+    form->Click(payroll::kFillButton);
+    ASSERT_EQ(messages_.size(), 1u) << typed;
+    EXPECT_EQ(messages_[0].rfind("金额", 0), 0u) << messages_[0];
+    EXPECT_NE(messages_[0].find(typed), std::string::npos) << messages_[0];
+    EXPECT_EQ(form->Text(payroll::kFillAmountBox), typed);
+    EXPECT_EQ(sheet_.model().text(2, 2), "50");
+    EXPECT_EQ(fills_, 0);
+  }
+  messages_.clear();
   form->SetText(payroll::kFillAmountBox, "20");
   platform::forms::GrabWindow(form->Window(), testsupport::OutputFolder("payroll") + "/commission_fill.png");
   form->Click(payroll::kFillButton);

@@ -134,23 +134,26 @@ TEST(CommissionTables, SchemeBandsFactorAndSalesAreReadFromTheCommissionFolder) 
 TEST(FillPaySheetColumn, ModesWriteEveryEmployeeRowAndNothingElse) {
   struct Case {
     int mode;
-    std::string amount;
+    std::optional<core::Money> amount;  // none: the box left blank
     std::vector<std::string> expected;  // column 2 of rows 2 and 3
+    std::vector<int> changed;
   } cases[] = {
-      {payroll::kFillWhole, "", {"", ""}},
-      {payroll::kFillWhole, "88", {"88", "88"}},
-      {payroll::kFillAdd, "0.1", {"0.3", "0.1"}},  // "abc" counts as 0
-      {payroll::kFillSubtract, "1.5", {"-1.3", "-1.5"}},
-      {payroll::kFillAdd, "x", {"0.2", "0"}},
+      {payroll::kFillWhole, std::nullopt, {"", ""}, {2, 3}},
+      {payroll::kFillWhole, core::Money::Yuan(88), {"88", "88"}, {2, 3}},
+      // Added exactly; "abc" is no amount and stays for the save to name.
+      {payroll::kFillAdd, core::Money::Cents(10), {"0.3", "abc"}, {2}},
+      {payroll::kFillSubtract, core::Money::Cents(150), {"-1.3", "abc"}, {2}},
+      {payroll::kFillAdd, std::nullopt, {"0.2", "abc"}, {2}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + (c.amount ? c.amount->ToText() : "none"));
     platform::grid::GridModel sheet;
     fx::LayOutPaySheet(sheet, {"张三", "李四"}, {"基本工资", "奖金"}, {"社保"}, {{"1000", "0.2"}, {"900", "abc"}});
     std::vector<int> changed;
     ASSERT_TRUE(payroll::FillPaySheetColumn(sheet, c.mode, 2, c.amount, [&](int r) { changed.push_back(r); }));
-    EXPECT_EQ(sheet.text(2, 2), c.expected[0]) << c.mode << c.amount;
-    EXPECT_EQ(sheet.text(3, 2), c.expected[1]) << c.mode << c.amount;
-    EXPECT_EQ(changed, (std::vector<int>{2, 3}));
+    EXPECT_EQ(sheet.text(2, 2), c.expected[0]);
+    EXPECT_EQ(sheet.text(3, 2), c.expected[1]);
+    EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(sheet.text(1, 2), "奖金");
     EXPECT_EQ(sheet.text(4, 0), "累计");
   }
@@ -160,15 +163,15 @@ TEST(FillPaySheetColumn, RefusesTheNameAndTotalColumns) {
   platform::grid::GridModel sheet;
   fx::LayOutPaySheet(sheet, {"张三"}, {"基本工资"}, {"社保"}, {{"1000", "100"}});
   for (int column : {0, 3, 4, -1})
-    EXPECT_FALSE(payroll::FillPaySheetColumn(sheet, payroll::kFillWhole, column, "5", {})) << column;
-  EXPECT_FALSE(payroll::FillPaySheetColumn(sheet, payroll::kFillCommission, 1, "5", {}));
+    EXPECT_FALSE(payroll::FillPaySheetColumn(sheet, payroll::kFillWhole, column, core::Money::Yuan(5), {})) << column;
+  EXPECT_FALSE(payroll::FillPaySheetColumn(sheet, payroll::kFillCommission, 1, core::Money::Yuan(5), {}));
   EXPECT_EQ(fx::RowTexts(sheet, 2), (std::vector<std::string>{"张三", "1000", "100", ""}));
 }
 
 TEST(FillPaySheetColumn, ASheetWithoutEmployeesWritesNothing) {
   platform::grid::GridModel sheet;
   fx::LayOutPaySheet(sheet, {}, {"基本工资"}, {"社保"});
-  EXPECT_TRUE(payroll::FillPaySheetColumn(sheet, payroll::kFillWhole, 1, "5", {}));
+  EXPECT_TRUE(payroll::FillPaySheetColumn(sheet, payroll::kFillWhole, 1, core::Money::Yuan(5), {}));
   EXPECT_EQ(sheet.text(2, 0), "累计");
   EXPECT_EQ(sheet.text(1, 1), "基本工资");
 }

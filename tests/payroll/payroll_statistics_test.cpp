@@ -53,11 +53,12 @@ TEST(StatisticsPeriod, MonthsRunAsTheCalendarDoesAndDaysPlayNoPart) {
     std::string year, month;
     bool in;
   } cases[] = {
-      {spring, "2023", "3", true},  {spring, "2023", "6", true},    {spring, "2023", "7", false},
-      {spring, "2023", "2", false}, {spring, "2022", "4", false},   {winter, "2022", "11", true},
-      {winter, "2022", "12", true}, {winter, "2023", "1", true},    {winter, "2023", "3", false},
-      {spring, " 2023", "4", true}, {spring, "2023", "4.5", false}, {spring, "2023", "13", false},
-      {spring, "abc", "4", false},  {spring, "2023", "", false},
+      {spring, "2023", "3", true},    {spring, "2023", "6", true},    {spring, "2023", "7", false},
+      {spring, "2023", "2", false},   {spring, "2022", "4", false},   {winter, "2022", "11", true},
+      {winter, "2022", "12", true},   {winter, "2023", "1", true},    {winter, "2023", "3", false},
+      {spring, " 2023", "4", true},   {spring, "2023", "4.5", false}, {spring, "2023", "13", false},
+      {spring, "abc", "4", false},    {spring, "2023", "", false},    {spring, "2023abc", "4", false},
+      {spring, "2023", "4月", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(payroll::InStatisticsPeriod(c.period, c.year, c.month), c.in) << c.year << "/" << c.month;

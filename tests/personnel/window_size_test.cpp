@@ -24,8 +24,9 @@ TEST(WindowSize, TypedLengthsBelowTenOrNoNumberChangeNothing) {
   const struct {
     const char* text;
     std::optional<int> length;
-  } cases[] = {{"9", std::nullopt}, {"9.99999999", 10},     {"10", 10}, {"800.7", 801}, {"abc", std::nullopt},
-               {"", std::nullopt},  {"99999", std::nullopt}};
+  } cases[] = {
+      {"9", std::nullopt}, {"9.99", std::nullopt},  {"10", 10},      {"800.7", 801},           {"abc", std::nullopt},
+      {"", std::nullopt},  {"99999", std::nullopt}, {"1,200", 1200}, {"800abc", std::nullopt}, {"8.0.0", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(personnel::WindowLength(c.text), c.length) << c.text;
 }
 
@@ -54,6 +55,10 @@ TEST(WindowSize, TheDialogResizesTheTargetAndKeepsTheTextsPerWindow) {
       EXPECT_EQ(target->Window()->width(), 800) << "the stored size applies on opening; below 10 is ignored";
       form.SetText("宽度框", "600");
       form.SetText("高度框", "400");
+      const double shown = zoomed;
+      form.SetText("比例框", "1.5.0");  // no zoom: nothing applied, 保存 names it
+      EXPECT_DOUBLE_EQ(zoomed, shown);
+      form.Click("按钮1");
       form.SetText("比例框", "150");
       form.Click("按钮1");
     }
@@ -67,7 +72,7 @@ TEST(WindowSize, TheDialogResizesTheTargetAndKeepsTheTextsPerWindow) {
   EXPECT_EQ(table->width(), 600 - 32);
   EXPECT_EQ(table->y() + table->height(), 400 - 16);
   EXPECT_DOUBLE_EQ(zoomed, 150);
-  EXPECT_EQ(messages, (std::vector<std::string>{"保存完成"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"表格缩放应为10至400之间的数：1.5.0", "保存完成"}));
   const personnel::WindowSizeTexts saved = personnel::ReadWindowSize(ini, "花名册编辑");
   EXPECT_EQ(saved.width, "600");
   EXPECT_EQ(saved.height, "400");

@@ -79,6 +79,29 @@ TEST_F(ColumnPrintSetupTest, PastedPercentageAndRestoredDefaults) {
   EXPECT_EQ(current, defaults);  // handed back after the window closed
 }
 
+// A percentage is read as a figure: a text on the way to one ("-") or none at all
+// scales nothing, and 保存 names it; a kept width that does not read leaves its
+// column as it is.
+TEST_F(ColumnPrintSetupTest, APercentageThatDoesNotReadScalesNothingAndIsNamed) {
+  current = {"100", "50", "abc", "60"};
+  Run([&] { OpenColumnPrintSetup(Setup(0)); },
+      [&](Form& f) {
+        for (const char* typed : {"-", "abc", "1,5", "5%"}) {
+          f.SetText(kScaleBox, typed);
+          EXPECT_EQ(GridWidths(), (std::vector<int>{100, 0, 80, 60})) << typed;
+        }
+        f.SetText(kScaleBox, "-");
+        f.SetText(kScaleBox, "-50");
+        EXPECT_EQ(GridWidths(), (std::vector<int>{50, 0, 80, 30})) << "the unread width keeps its column";
+        f.SetText(kScaleBox, "5%");
+        f.Click(kSaveButton);
+        f.Click(kExitButton);
+      });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "同步缩放列宽应为-100至1000之间的数：5%");
+  EXPECT_EQ(platform::IniRead(ini, "科目汇总表", kColumnWidthsKey, "<none>"), "<none>") << "nothing saved";
+}
+
 TEST_F(ColumnPrintSetupTest, FixedColumnsIgnoreScalingAndRestoring) {
   current = {"120", ""};
   Run([&] { OpenColumnPrintSetup(Setup(1)); },

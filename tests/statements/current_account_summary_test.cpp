@@ -41,7 +41,8 @@ class CurrentAccountSummary : public ::testing::Test {
   std::vector<SummaryGridRow> Run(const std::vector<std::string>& accounts, const std::string& month = "5") {
     std::vector<statements::CurrentAccountBlock> blocks;
     std::string error;
-    EXPECT_TRUE(statements::ComputeCurrentAccountBlocks(unit.Books(), accounts, "2024", month, &blocks, &error))
+    EXPECT_TRUE(statements::ComputeCurrentAccountBlocks(unit.Books(), accounts, *core::YearMonth::Read("2024", month),
+                                                        &blocks, &error))
         << error;
     EXPECT_EQ(blocks.size(), accounts.size());
     std::vector<SummaryGridRow> rows;

@@ -75,8 +75,8 @@ class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
   ledgers::LedgerView GeneralLedger(const std::string& year, const std::string& from, const std::string& to,
                                     const AccountAfterMay& account) {
     std::string error;
-    const std::optional<ledgers::LedgerView> view =
-        ledgers::ReadGeneralLedger(books, {year, from, to, account.account, "", account.side}, &error);
+    const std::optional<ledgers::LedgerView> view = ledgers::ReadGeneralLedger(
+        books, {*ledgers::LedgerPeriod::Read(year, from, to), account.account, "", account.side}, &error);
     EXPECT_TRUE(view) << error;
     return view.value_or(ledgers::LedgerView{});
   }
@@ -87,8 +87,8 @@ class OpeningModesTest : public ::testing::TestWithParam<OpeningKind> {
   Money TrialBalance(const std::string& year, const std::string& month, const AccountAfterMay& account) {
     statements::TwoSidedBalance balance;
     std::string error;
-    EXPECT_TRUE(
-        statements::ComputeBalanceReport(books, statements::BalanceReport::Cumulative, year, month, &balance, &error))
+    EXPECT_TRUE(statements::ComputeBalanceReport(books, statements::BalanceReport::Cumulative,
+                                                 *core::YearMonth::Read(year, month), &balance, &error))
         << error;
     const statements::BalanceSide& side = std::string(account.side) == "真" ? balance.debitSide : balance.creditSide;
     for (const statements::BalanceSideRow& row : side.rows)

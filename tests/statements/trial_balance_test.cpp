@@ -86,13 +86,6 @@ const Case kCases[] = {
      kLastYear,
      {{"库存现金", "1,000.00", "400.00", "600.00", "", "短期借款", "0.00", "500.00", "500.00"},
       {"累计：", "1,000.00", "400.00", "600.00", "", "累计：", "0.00", "500.00", "500.00"}}},
-    {"boxes that are not numbers select nothing",
-     BalanceReport::Cumulative,
-     "abc",
-     "5",
-     kYear,
-     kLastYear,
-     {{"累计：", "0.00", "0.00", "0.00", "", "累计：", "0.00", "0.00", "0.00"}}},
     {"one account on both sides shows in both halves, the credit side turning the sign",
      BalanceReport::Month,
      "2024",
@@ -149,7 +142,9 @@ TEST(BalanceReports, RowsOfEachReport) {
     unit.AddBalances("bb.edb", c.balances);
     statements::TwoSidedBalance balance;
     std::string error;
-    ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), c.report, c.year, c.month, &balance, &error)) << error;
+    ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), c.report, *core::YearMonth::Read(c.year, c.month),
+                                                 &balance, &error))
+        << error;
     EXPECT_EQ(statements::BalanceTableRows(balance), c.rows);
   }
 }
@@ -159,15 +154,15 @@ TEST(BalanceReports, CarriedDecemberRowPlusThisYearsLine) {
   unit.AddBalances("bb.edb", {Balance(2023, 12, "应收账款", "", 1000, 400, "真")});
   unit.AddLines({{2024, 2, "应收账款", "应收账款", "", 50, 0, "真"}});
   statements::TwoSidedBalance cumulative, actual;
-  ASSERT_TRUE(
-      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "12", &cumulative, nullptr));
+  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, *core::YearMonth::Of(2024, 12),
+                                               &cumulative, nullptr));
   ASSERT_EQ(cumulative.debitSide.rows.size(), 1u);
   EXPECT_EQ(cumulative.debitSide.rows[0].debit, core::Money::Yuan(1050));
   EXPECT_EQ(cumulative.debitSide.rows[0].credit, core::Money::Yuan(400));
   EXPECT_EQ(cumulative.debitSide.rows[0].balance, core::Money::Yuan(650));
   // The year's actual movements leave last year's totals out.
-  ASSERT_TRUE(
-      statements::ComputeBalanceReport(unit.Books(), BalanceReport::YearActual, "2024", "12", &actual, nullptr));
+  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::YearActual, *core::YearMonth::Of(2024, 12),
+                                               &actual, nullptr));
   ASSERT_EQ(actual.debitSide.rows.size(), 1u);
   EXPECT_EQ(actual.debitSide.rows[0].balance, core::Money::Yuan(50));
 }
@@ -181,17 +176,17 @@ TEST(BalanceReports, BalancedWhenTheTwoHalvesBalancesAgree) {
                  {2024, 2, "管理费用", "", "", 120.5, 0, "真"},
                  {2024, 2, "应付账款", "", "", 0, 120.5, "假"}});
   statements::TwoSidedBalance balance;
-  ASSERT_TRUE(
-      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "2", &balance, nullptr));
+  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, *core::YearMonth::Of(2024, 2),
+                                               &balance, nullptr));
   EXPECT_TRUE(balance.Balanced());
   EXPECT_EQ(balance.debitSide.balance, core::Money::Cents(512050));
   // Leaving out one side's line unbalances it.
-  ASSERT_TRUE(
-      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance, nullptr));
+  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, *core::YearMonth::Of(2024, 1),
+                                               &balance, nullptr));
   EXPECT_TRUE(balance.Balanced());
   unit.AddLines({{2024, 1, "管理费用", "", "", 1, 0, "真"}});
-  ASSERT_TRUE(
-      statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, "2024", "1", &balance, nullptr));
+  ASSERT_TRUE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Cumulative, *core::YearMonth::Of(2024, 1),
+                                               &balance, nullptr));
   EXPECT_FALSE(balance.Balanced());
 }
 
@@ -200,7 +195,8 @@ TEST(BalanceReports, ATableThatCannotBeOpenedIsReported) {
   const core::UnitBooks context = unit.Books("wrong password");
   statements::TwoSidedBalance balance;
   std::string error;
-  EXPECT_FALSE(statements::ComputeBalanceReport(context, BalanceReport::Month, "2024", "5", &balance, &error));
+  EXPECT_FALSE(
+      statements::ComputeBalanceReport(context, BalanceReport::Month, *core::YearMonth::Of(2024, 5), &balance, &error));
   EXPECT_NE(error.find("pz.edb"), std::string::npos) << error;
 }
 
@@ -209,7 +205,8 @@ TEST(BalanceReports, SumsBeyondTheRangeOfAmountsAreRefused) {
   unit.AddLines({{2024, 5, "库存现金", "", "", 9e14, 0, "真"}, {2024, 5, "库存现金", "", "", 9e14, 0, "真"}});
   statements::TwoSidedBalance balance;
   std::string error;
-  EXPECT_FALSE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Month, "2024", "5", &balance, &error));
+  EXPECT_FALSE(statements::ComputeBalanceReport(unit.Books(), BalanceReport::Month, *core::YearMonth::Of(2024, 5),
+                                                &balance, &error));
   EXPECT_FALSE(error.empty());
 }
 

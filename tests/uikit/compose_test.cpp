@@ -250,7 +250,8 @@ TEST_F(ComposeTest, FadeReachesTheScreenThroughTheControlTimer) {
   a.Redraw();  // animated: the frame buffer has the control, the screen not yet
   EXPECT_TRUE(Near(FrameImage(window).pixel(70, 70), QColor(40, 120, 200)));
   EXPECT_FALSE(Near(DCImage(window.Record()->WindowDC)->pixel(70, 70), QColor(40, 120, 200)));
-  Pump(250);
+  ASSERT_TRUE(PumpUntil([&] { return a.timerTicks >= 1; }));
+  Pump(50);
   EXPECT_EQ(a.timerTicks, 1);
   EXPECT_TRUE(Near(DCImage(window.Record()->WindowDC)->pixel(70, 70), QColor(40, 120, 200)));
 }
@@ -273,9 +274,7 @@ TEST_F(ComposeTest, ControlTimersFollowTheirControlsAcrossRenumbering) {
   DestroyWindow(first.Record()->Hwnd);
   below.Remove();
   gone.Remove();  // its running timer must not reach anybody
-  Pump(300);
-  EXPECT_GE(y.timerTicks, 2);
-  EXPECT_GE(z.timerTicks, 2);
+  EXPECT_TRUE(PumpUntil([&] { return y.timerTicks >= 2 && z.timerTicks >= 2; }));
   EXPECT_EQ(gone.timerTicks, 0);
   EXPECT_EQ(Filtered({"L:timer"}), EventLog{});
   y.stopTimerOnTick = z.stopTimerOnTick = true;
@@ -290,10 +289,9 @@ TEST_F(ComposeTest, TheWindowsOwnTimersPassThroughUntouched) {
     return -1;
   });
   SetTimer(window.Record()->Hwnd, 5, 20, nullptr);
-  Pump(150);
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }));
   KillTimer(window.Record()->Hwnd, 5);
   window.SetMessageHook();
-  EXPECT_GE(ticks, 3);
 }
 
 TEST_F(ComposeTest, ScreenshotOfASkinnedWindow) {

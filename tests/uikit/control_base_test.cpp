@@ -130,8 +130,7 @@ TEST_F(ControlBaseTest, FadeInShowsTheWindowOverFiveTicks) {
   EXPECT_EQ(window->Composing, 1);
   Send(*window, WM_MOUSEMOVE, 0, Point(65, 65));
   EXPECT_EQ(window->HoverIndex, 0);  // mouse routing waits for the fade
-  Pump(700);
-  EXPECT_EQ(window->Composing, 0);
+  EXPECT_TRUE(PumpUntil([&] { return window->Composing == 0; }));
   EXPECT_EQ(window->FadeAlpha, 0);
   EXPECT_EQ(DCImage(window->Record()->WindowDC)->pixel(200, 150), FrameImage(*window).pixel(200, 150));
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,13 @@ std::string MessageName(platform::win::UINT message, platform::win::WPARAM wPara
 std::vector<std::uint8_t> SkinBytes(int width, int height, const char* format = "JPG");
 std::vector<std::uint8_t> SolidBytes(int width, int height, QColor colour, const char* format = "PNG");
 
-// Runs the event loop for the given time (timer tests only).
+// Runs the event loop for the given time (timer tests only), and at least once
+// even when the process got no time to run in it.
 void Pump(int milliseconds);
+// Runs the event loop until `done` holds, at most `milliseconds` (a timer's
+// ticks come late on a loaded machine, and ticks missed meanwhile never come);
+// whether it holds.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 
 class KitTest : public ::testing::Test {
  protected:

@@ -236,14 +236,16 @@ TEST_F(KitGroupsTest, ATimerThatNamesNoControlIsKilledOnlyInTheDocumentsGroup) {
       return -1;
     });
     SetTimer(hwnd, kOwnTimer, 10, nullptr);
-    Pump(120);
+    // A timer beside it, as fast, shows when the window's would have ticked again.
+    int besideTicks = 0;
+    QTimer beside;
+    QObject::connect(&beside, &QTimer::timeout, [&] { ++besideTicks; });
+    beside.start(10);
+    const bool killed = group == KitGroup::Documents;
+    EXPECT_TRUE(PumpUntil([&] { return killed ? ticks >= 1 && besideTicks >= 4 : ticks >= 3; }));
     KillTimer(hwnd, kOwnTimer);
     window.SetMessageHook();
-    if (group == KitGroup::Documents) {
-      EXPECT_EQ(ticks, 1);
-    } else {
-      EXPECT_GE(ticks, 3);
-    }
+    if (killed) EXPECT_EQ(ticks, 1);
     DestroyWindow(hwnd);
   }
 }

@@ -30,7 +30,8 @@ TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
   platform::TableClose(h);
   ASSERT_EQ(posted.size(), 3u);
 
-  const ledgers::LedgerView view = ledgers::BuildGeneralLedger({"2024", "5", "5", "库存现金", "", "真"}, posted, {});
+  const ledgers::LedgerView view =
+      ledgers::BuildGeneralLedger({*ledgers::LedgerPeriod::Of(2024, 5, 5), "库存现金", "", "真"}, posted, {});
   ASSERT_EQ(view.rows.size(), 4u);  // carried, the summary's line, month total, cumulative
   const ledgers::LedgerRow& line = view.rows[1];
   EXPECT_EQ(line.kind, ledgers::LedgerRowKind::Line);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 
 #include "ledgers/carry_forward_window.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -39,8 +41,10 @@ class SummaryWindowTest : public ::testing::Test {
   // and answered with their first button; other windows it opens are kept by name.
   void Run(const std::function<void(Form&)>& drive) {
     platform::forms::ScopedModalHandler handler([&](const ModalRequest& request) {
-      if (request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox)
-        messages.push_back(request.text);
+      const bool box = request.kind == ModalKind::MessageBox || request.kind == ModalKind::KitMessageBox;
+      if (box) messages.push_back(request.text);
+      if (box && std::find(request.choices.begin(), request.choices.end(), "是") != request.choices.end())
+        return ModalAnswer{answerToQuestions};
       if (request.kind == ModalKind::Form && request.form) {
         if (request.form->Name() == vouchers::kSummaryWindowName) {
           platform::forms::ProcessEvents();
@@ -87,6 +91,7 @@ class SummaryWindowTest : public ::testing::Test {
                                         MayLine(2, 9, "管理费用", 2550, 0), MayLine(2, 9, "库存现金", 0, 2550),
                                         MayLine(5, 28, "银行存款", 500, 0), MayLine(5, 28, "库存现金", 0, 500)});
   Texts messages;
+  int answerToQuestions = platform::forms::kResultYes;  // a 是/否 question's answer
   Texts opened;
   std::function<void(Form&)> other;
 };
@@ -103,7 +108,7 @@ TEST_F(SummaryWindowTest, LoadsTheMonthAndPicksAnother) {
   Run([&](Form& form) {
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[0]), "2024");
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[1]), "5");
-    EXPECT_TRUE(form.ReadOnly(vouchers::kSummaryBoxes[1]));
+    EXPECT_FALSE(form.ReadOnly(vouchers::kSummaryBoxes[1])) << "a month is typed too";
     EXPECT_FALSE(form.Enabled(vouchers::kSummarySigners[3]));
     EXPECT_EQ(form.Text(vouchers::kSummaryCountLabel), "2024年5月共有凭证5张");  // the highest number, not a count
     EXPECT_EQ(List(form), (Texts{"    双击查看汇总记录", ""}));
@@ -205,9 +210,9 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
     EXPECT_EQ(reporttest::Text(preview->Laid(), 0, "号"), "汇  8  号");
     preview->close();
 
-    form.Click("修改");  // nothing computed in this window: the stored summary stays
+    form.Click("修改");  // nothing computed in this window: the stored summary is kept as shown
   });
-  EXPECT_EQ(messages, Texts{"汇总结果与年月汇总号不符，请重新汇总"});
+  EXPECT_EQ(messages, Texts{"修改成功"});
   EXPECT_EQ(Stored(), before);
 }
 
@@ -265,8 +270,12 @@ TEST_F(SummaryWindowTest, DeletingReselectsANeighbourAndTheLastEmptiesTheNumber)
               vouchers::SummarySave::Saved);
   Run([&](Form& form) {
     form.SetText(vouchers::kSummaryBoxes[4], "6");
-    form.Click("删除");  // no summary 6
+    form.Click("删除");  // no summary 6: nothing to ask about
     Choose(form, 4);
+    answerToQuestions = platform::forms::kResultNo;
+    form.Click("删除");  // 否 keeps it
+    EXPECT_EQ(List(form).size(), 5u);
+    answerToQuestions = platform::forms::kResultYes;
     form.Click("删除");  // the last entry: the one before it is shown
     EXPECT_EQ(List(form).size(), 4u);
     EXPECT_EQ(form.ListIndex(vouchers::kSummaryList), 3);
@@ -280,7 +289,8 @@ TEST_F(SummaryWindowTest, DeletingReselectsANeighbourAndTheLastEmptiesTheNumber)
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[4]), "");
     EXPECT_FALSE(form.ReportViewer(vouchers::kSummaryViewer)->IsRunning());
   });
-  EXPECT_EQ(messages, (Texts{"汇总号不存在", "删除成功", "删除成功", "删除成功"}));
+  EXPECT_EQ(messages, (Texts{"汇总号不存在", "是否删除汇9号汇总?", "是否删除汇9号汇总?", "删除成功",
+                             "是否删除汇7号汇总?", "删除成功", "是否删除汇8号汇总?", "删除成功"}));
   EXPECT_EQ(Stored().size(), 0u);
 }
 

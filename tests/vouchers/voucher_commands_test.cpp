@@ -236,7 +236,9 @@ TEST_F(VoucherCommands, AModifiedVoucherKeepsItsPlaceInTheLedger) {
     stored.clear();
     for (const ledgers::PostedLine& line : lines) stored.push_back(line.number);
     std::vector<std::string> rows;
-    for (const auto& row : ledgers::BuildThreeColumnLedger({"2026", "3", "3", "银行存款", "", "真"}, lines, {}).rows)
+    for (const auto& row :
+         ledgers::BuildThreeColumnLedger({*ledgers::LedgerPeriod::Of(2026, 3, 3), "银行存款", "", "真"}, lines, {})
+             .rows)
       rows.push_back(row.number + " " + row.summary + " " + row.balance.ToText());
     return rows;
   };

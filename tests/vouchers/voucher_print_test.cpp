@@ -121,29 +121,43 @@ TEST(VoucherPrintRecord, AnAccountLineHeadingDetailsPrintsNoAmounts) {
       (Parameters{{"附件数", "2"}, {"制单", "张会计"}, {"主管", "王主管"}, {"出纳", "李出纳"}, {"审核", "赵审核"}}));
 }
 
-TEST(VoucherBatchChecks, BoxesAreRefusedInOrder) {
+TEST(VoucherBatchChecks, BoxesAreReadOnceOrRefusedInOrder) {
   struct Case {
     const char* year;
     const char* first;
     const char* last;
-    const char* message;
+    const char* message;  // "" read
   };
-  for (const Case& c : {Case{"", "1", "2", "没有选择年月日期"}, Case{"2026", "", "2", "没有选择年月日期"},
-                        Case{"2026", "1", "", "没有选择年月日期"}, Case{"2026", "4", "3", "月份填列错误，请修改"},
-                        Case{"2026", "3.0000001", "3", ""}, Case{"2026", "3.1", "3", "月份填列错误，请修改"},
-                        Case{"2026", "3", "3", ""}, Case{"2026", "0", "13", ""}, Case{"x", "a", "b", ""}}) {
+  for (const Case& c :
+       {Case{"", "1", "2", "没有选择年月日期"}, Case{"2026", "", "2", "没有选择年月日期"},
+        Case{"2026", "1", "", "没有选择年月日期"}, Case{"2026", "4", "3", "月份填列错误，请修改"},
+        Case{"2026", "3", "3", ""}, Case{"2026", "1", "12", ""},
+        Case{"2026", "3.1", "3", "起始月份应为1至12的整数：3.1"}, Case{"2026", "0", "13", "起始月份应为1至12的整数：0"},
+        Case{"2026", "1", "13", "终止月份应为1至12的整数：13"}, Case{"x", "a", "b", "年份应为1至9999的整数：x"},
+        Case{"2026", "a", "3", "起始月份应为1至12的整数：a"}}) {
     SCOPED_TRACE(std::string(c.year) + "/" + c.first + "/" + c.last);
-    const vouchers::BatchRefusal r = vouchers::CheckPeriodBoxes(c.year, c.first, c.last);
-    EXPECT_EQ(r.text, c.message);
-    EXPECT_EQ(r.icon, r.text.empty() ? 0 : 16);
+    const vouchers::BatchMonthsRead r = vouchers::ReadPeriodBoxes(c.year, c.first, c.last);
+    EXPECT_EQ(r.refusal.text, c.message);
+    EXPECT_EQ(r.refusal.icon, r.refusal.text.empty() ? 0 : 16);
+    EXPECT_EQ(r.months.has_value(), r.refusal.text.empty());
   }
-  EXPECT_EQ(vouchers::CheckMonthBoxes("2026", "").text, "没有选择年月日期");
-  EXPECT_EQ(vouchers::CheckMonthBoxes("", "3").icon, 16);
-  EXPECT_EQ(vouchers::CheckMonthBoxes("2026", "3").text, "");
+  const vouchers::BatchMonthsRead span = vouchers::ReadPeriodBoxes(" 2026 ", "3", "4");
+  ASSERT_TRUE(span.months);
+  EXPECT_EQ(span.months->year * 10000 + span.months->firstMonth * 100 + span.months->lastMonth, 20260304);
+  EXPECT_EQ(vouchers::ReadMonthBoxes("2026", "").refusal.text, "没有选择年月日期");
+  EXPECT_EQ(vouchers::ReadMonthBoxes("", "3").refusal.icon, 16);
+  EXPECT_EQ(vouchers::ReadMonthBoxes("2026", "三").refusal.text, "月份应为1至12的整数：三");
+  ASSERT_TRUE(vouchers::ReadMonthBoxes("2026", "3").months);
+  EXPECT_EQ(vouchers::ReadMonthBoxes("2026", "3").months->lastMonth, 3);
 
-  // The wheel: from 0 when empty, no bounds either way.
-  for (auto [text, step, expected] :
-       {std::tuple{"", 1, "1"}, {"", -1, "-1"}, {"12", 1, "13"}, {"1", -2, "-1"}, {"2026", 3, "2029"}, {"abc", 1, "1"}})
+  // The wheel: from 0 when empty, no bounds either way; a text that is no number stays.
+  for (auto [text, step, expected] : {std::tuple{"", 1, "1"},
+                                      {"", -1, "-1"},
+                                      {"12", 1, "13"},
+                                      {"1", -2, "-1"},
+                                      {"2026", 3, "2029"},
+                                      {"abc", 1, "abc"},
+                                      {"1.5", 1, "1.5"}})
     EXPECT_EQ(vouchers::WheelStepped(text, step), expected) << text << " " << step;
 }
 
@@ -155,7 +169,7 @@ TEST(VoucherBatchChecks, SpanAndTickedNumbersChooseWholeVouchers) {
   std::vector<int> marchNumbers;
   VoucherLines march;
   for (const VoucherLine& l : lines)
-    if (vouchers::InMonthSpan(l, 2026, 3, 3)) march.push_back(l);
+    if (vouchers::InMonthSpan(l, {2026, 3, 3})) march.push_back(l);
   EXPECT_EQ(march.size(), 5u);
   EXPECT_EQ(vouchers::VoucherNumbersInOrder(march), (std::vector<int>{2, 1, 5}));
   const VoucherLines ticked = vouchers::LinesOfNumbers(march, {5, 2});
@@ -163,7 +177,7 @@ TEST(VoucherBatchChecks, SpanAndTickedNumbersChooseWholeVouchers) {
   EXPECT_EQ(ticked[0].number, 2);
   EXPECT_EQ(ticked[1].number, 5);
   int spanned = 0;
-  for (const VoucherLine& l : lines) spanned += vouchers::InMonthSpan(l, 2026, 3, 4) ? 1 : 0;
+  for (const VoucherLine& l : lines) spanned += vouchers::InMonthSpan(l, {2026, 3, 4}) ? 1 : 0;
   EXPECT_EQ(spanned, 7);
   EXPECT_TRUE(vouchers::InVoucher(lines[2], {2026, 3, 1}));
   EXPECT_FALSE(vouchers::InVoucher(lines[2], {2026, 4, 1}));

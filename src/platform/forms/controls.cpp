@@ -1,4 +1,5 @@
 // The widgets behind each control kind, and their events.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +12,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -83,9 +87,26 @@ class DropDownCombo : public QComboBox {
     e.control = name_;
     form_->Fire(e);
     QComboBox::showPopup();
+    OpenBelowTheBox();
   }
 
  private:
+  // The list opens under its box (over it only where the screen has no room below), never
+  // with the current item laid over the box: the release of the press that opened it, or a
+  // quick second click where the box stood, would pick the item that happens to lie there.
+  void OpenBelowTheBox() {
+    QWidget* popup = view() ? view()->window() : nullptr;
+    if (!popup || popup == window() || !popup->isVisible()) return;
+    const QRect box(mapToGlobal(QPoint(0, 0)), size());
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+    int top = box.bottom() + 1;
+    if (screenArea.isValid() && top + popup->height() > screenArea.bottom() + 1 &&
+        box.top() - popup->height() >= screenArea.top())
+      top = box.top() - popup->height();
+    popup->move(popup->x(), top);
+    if (currentIndex() >= 0) view()->scrollTo(model()->index(currentIndex(), modelColumn()));
+  }
+
   Form* form_;
   std::string name_;
 };
@@ -530,6 +551,9 @@ void BuildControl(Form* form, ControlEntry& entry, QWidget* parent) {
         combo->setCurrentIndex(-1);
       QObject::connect(combo, &QComboBox::currentIndexChanged,
                        [form, name](int index) { FireSimple(form, name, EventKind::Change, index); });
+      // A pick from the list, the shown item too (after the Change when the pick changed it).
+      QObject::connect(combo, &QComboBox::activated,
+                       [form, name](int index) { FireSimple(form, name, EventKind::Click, index); });
       if (combo->isEditable()) {
         QObject::connect(combo, &QComboBox::editTextChanged, [form, name](const QString& text) {
           FireSimple(form, name, EventKind::EditChange, -1, text.toStdString());

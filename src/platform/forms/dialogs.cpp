@@ -119,7 +119,7 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
   for (auto& [button, result] : made) {
     if (result == escape) box.setEscapeButton(button);
   }
-  box.setDefaultButton(made.front().first);
+  box.setDefaultButton(made[(style & kSecondDefault) != 0 && made.size() > 1 ? 1 : 0].first);
   platform::win::RunDialog(box);
   for (auto& [button, result] : made) {
     if (box.clickedButton() == button) return result;

@@ -23,6 +23,8 @@ inline constexpr int kIconError = 16;
 inline constexpr int kIconQuestion = 32;
 inline constexpr int kIconWarning = 48;
 inline constexpr int kIconInformation = 64;
+// Added to a style: the second button is the default one (Return), not the first.
+inline constexpr int kSecondDefault = 256;
 
 // Results: 确认 0, 取消 1, 放弃 2, 重试 3, 忽略 4, 是 5, 否 6. Esc or the
 // close button give 取消 where the box has one, else 否, else 确认 / 放弃.

@@ -85,6 +85,10 @@ FormWindow::FormWindow(Form* form, QWidget* parent, Qt::WindowFlags flags)
 
 bool FormWindow::focusNextPrevChild(bool next) {
   if (!isWindow()) return QWidget::focusNextPrevChild(next);
+  // Qt asks for the next stop also when the window holding the keyboard is disabled (a
+  // message box over it): the keyboard stays where it was, to be given back there, and is not
+  // moved on to the next button (which could be 删除).
+  if (!isEnabled()) return true;
   return platform::win::MoveTabFocus(this, next);
 }
 

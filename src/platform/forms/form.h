@@ -138,7 +138,8 @@ enum class EventKind {
   QueryClose,   // form: set Event::cancel to keep it open
   Destroyed,    // form: after it closed
   Resized,      // form
-  Click,        // button, check box, radio, label, picture, list item
+  Click,        // button, check box, radio, label, picture, list item, combo item picked by the user (index;
+                // the shown one too, after the Change when the pick changed it)
   DoubleClick,  // list item (index), tree item (index), viewer row (index), edit, label, grid (row, column, x, y)
   Change,       // edit text, list/combo/check-list/tree selection (index), check state, date, tab page (index),
                 // colour picker, grid content after a user's edit (row, column), viewer row chosen (index)

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "platform/fs/journals.h"
 #include "platform/fs/killed_writes.h"
@@ -17,6 +19,15 @@ namespace platform {
 namespace {
 
 bool Fail(std::string_view action, const std::string& path) { return FailOnFile(action, path, errno); }
+
+std::function<void(int)>& AtomicWriteSteps() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void ReachedAtomicWriteStep(int step) {
+  if (AtomicWriteSteps()) AtomicWriteSteps()(step);
+}
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -73,6 +84,7 @@ void SyncFolder(const std::string& folder) {
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
+  if (!ReadAllowed(path)) return false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail("不能打开", path);
   struct stat st {};
@@ -141,6 +153,7 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
   out.temp = out.target + std::string(kAtomicWriteTag) + std::to_string(::getpid()) + "_" + std::to_string(rd());
   int fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Fail("不能建立", path);
+  ReachedAtomicWriteStep(1);
   int writeError = 0;  // the producer may run code that changes errno after a failed write
   // The new file keeps the permissions (and as root the owner) of the one it replaces.
   struct stat old {};
@@ -168,6 +181,7 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
     errno = saved;
     return Fail("不能写入", path);
   }
+  ReachedAtomicWriteStep(2);
   return true;
 }
 
@@ -183,9 +197,13 @@ bool CommitReplacement(const PreparedReplacement& prepared) {
     errno = saved;
     return Fail("不能替换", prepared.target);
   }
+  ReachedAtomicWriteStep(3);
   SyncFolder(FolderOfPath(prepared.target));
+  ReachedAtomicWriteStep(4);
   return true;
 }
+
+void SetAtomicWriteStepHook(std::function<void(int step)> hook) { AtomicWriteSteps() = std::move(hook); }
 
 void DiscardReplacement(const PreparedReplacement& prepared) {
   if (!prepared.temp.empty()) ::unlink(prepared.temp.c_str());

@@ -56,6 +56,12 @@ bool PrepareReplacement(const std::string& path, const FileProducer& produce, Pr
 bool CommitReplacement(const PreparedReplacement& prepared);
 void DiscardReplacement(const PreparedReplacement& prepared);
 
+// For tests: called with the number of each step of an atomic replace once it
+// is on disk, so that a test can stop the process there: 1 the temporary file
+// made (empty), 2 its bytes written and synced, 3 renamed over the target,
+// 4 the folder synced.
+void SetAtomicWriteStepHook(std::function<void(int step)> hook);
+
 // Whether `name` (a file name) is the name of a temporary file of an atomic
 // write of `fileName` (one that a killed write may have left behind).
 bool IsTemporaryNameOf(std::string_view name, std::string_view fileName);

@@ -83,7 +83,7 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, CopyDurability durability) {
-  if (!WriteAllowed(to)) return false;
+  if (!ReadAllowed(from) || !WriteAllowed(to)) return false;
   const OpenFileHooks& hooks = Hooks();
   OpenFileCopy source = hooks.beforeRead ? hooks.beforeRead(from) : OpenFileCopy::NotOpen;
   if (source == OpenFileCopy::Failed) return false;

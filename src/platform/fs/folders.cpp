@@ -25,6 +25,7 @@ enum class EntryKind { kFile, kFolder };
 
 bool List(const std::string& folder, EntryKind kind, std::vector<std::string>& names) {
   names.clear();
+  if (!ReadAllowed(folder)) return false;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return Fail("中的文件不能列出", folder, ec);
@@ -151,7 +152,7 @@ void CopyTree(const std::string& source, const std::string& destination, const s
 
 bool CopyFolderTree(const std::string& source, const std::string& destination, const std::function<void()>& onStep,
                     CopyDurability durability, const std::function<bool(const std::string&)>& leaveOut) {
-  if (!WriteAllowed(destination)) return false;
+  if (!ReadAllowed(source) || !WriteAllowed(destination)) return false;
   // A destination inside the source would be copied into itself without end.
   std::error_code ec;
   if (IsInsideFolder(destination, source) || Resolved(destination, ec) == Resolved(source, ec)) {

@@ -16,6 +16,8 @@ WriteCheck& Check() {
 
 void SetWriteCheck(WriteCheck check) { Check() = std::move(check); }
 
+bool ReadAllowed(const std::string& path) { return WriteAllowed(path); }
+
 bool WriteAllowed(const std::string& path) {
   if (!Check()) return true;
   std::string refusal = Check()(path);

@@ -6,7 +6,9 @@
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/write_guard.h"
 
 namespace platform {
 namespace tabledata {
@@ -192,6 +194,11 @@ TableHandle TableOpen(const std::string& path, const std::string& password, Tabl
       return 0;
     }
   } else {
+    // A table below a data folder this copy no longer holds is not read.
+    if (!ReadAllowed(path)) {
+      FailOn(FsLastReason(), path);
+      return 0;
+    }
     table = std::make_shared<OpenTable>();
     std::string error;
     if (!table->lock.Acquire(path, error)) {

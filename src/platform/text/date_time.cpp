@@ -122,10 +122,26 @@ DateTime ToDateTime(std::string_view text) {
   return r.IsValid() ? r : DateTime{};
 }
 
-DateTime ReadTypedDate(std::string_view text) {
+namespace {
+
+std::string_view TrimmedDate(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
-  const std::string_view trimmed = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A typed date begins with its year: fewer than four digits there ("85-3-20", "1.2.3")
+// would be a year the operator never typed (0085, 0001).
+bool YearTypedShort(std::string_view trimmed) {
+  const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
+  return digits > 0 && digits < 4;
+}
+
+}  // namespace
+
+DateTime ReadTypedDate(std::string_view text) {
+  const std::string_view trimmed = TrimmedDate(text);
+  if (trimmed.empty()) return {};
   if (trimmed.size() == 8 && trimmed.find_first_not_of("0123456789") == std::string_view::npos) {
     const auto number = [&](std::size_t from, std::size_t count) {
       int value = 0;
@@ -136,6 +152,7 @@ DateTime ReadTypedDate(std::string_view text) {
   }
   // A date box or cell takes a day: a text with a time of day is no typed date.
   if (trimmed.find(':') != std::string_view::npos || trimmed.find("时") != std::string_view::npos) return {};
+  if (YearTypedShort(trimmed)) return {};
   return ToDateTime(trimmed);
 }
 
@@ -143,6 +160,8 @@ std::string TypedDateRefusal(std::string_view what, std::string_view text, bool 
   if (!ReadTypedDate(text).IsEmpty()) return {};
   if (text.find_first_not_of(" \t") == std::string_view::npos)
     return blankAllowed ? std::string() : "请填写" + std::string(what);
+  if (YearTypedShort(TrimmedDate(text)))
+    return std::string(what) + "的年份应写足四位：“" + std::string(text) + "”，请按“2024-03-05”的样式填写";
   return std::string(what) + "不是日期：“" + std::string(text) + "”，请按“2024-03-05”的样式填写";
 }
 

@@ -36,13 +36,14 @@ DateTime ToDateTime(std::string_view text);
 
 // A date typed into a date box or a date cell: the date forms ToDateTime reads
 // ("2024-03-05", "2024/3/5", "2024.3.5", "2024年3月5日") or eight digits
-// ("20240305"), blanks around it allowed, no time of day. An unreadable or
-// impossible text gives the empty value, never a date near it.
+// ("20240305"), blanks around it allowed, no time of day. The year is typed
+// with four digits ("85-3-20" and "1.2.3" are none, never the years 85 and 1).
+// An unreadable or impossible text gives the empty value, never a date near it.
 DateTime ReadTypedDate(std::string_view text);
 
 // Why a date box or cell named `what` cannot take `text`: "" when it reads as a
 // date (or is blank and `blankAllowed`), "请填写<what>" when it is blank, else a
-// message naming both.
+// message naming both (and, for a year of fewer than four digits, the year).
 std::string TypedDateRefusal(std::string_view what, std::string_view text, bool blankAllowed = false);
 
 // Text forms of a date-time, numbered as the form runtime numbers them.

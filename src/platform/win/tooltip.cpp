@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
+#include <map>
 
 #include "platform/win/window_object.h"
 
@@ -101,6 +102,8 @@ ToolTipController* ControllerOf(HWND tip) {
 HWND CreateToolTip(HWND owner) {
   HWND tip =
       CreateWindowEx(WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, nullptr, nullptr);
+  // A destroyed tip's controller went with its widget: its entry goes too.
+  std::erase_if(Controllers(), [](const auto& entry) { return entry.second.isNull(); });
   if (tip) Controllers()[tip] = new ToolTipController(LiveWidget(tip));
   return tip;
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_object.h"
@@ -30,9 +31,20 @@ std::map<std::string, ClassInfo>& Classes() {
   return classes;
 }
 
+// The windows' objects are held until the process ends, never destroyed with
+// the statics at exit: a window a static still holds may be asked about then.
 std::unordered_set<WindowObject*>& LiveSet() {
-  static std::unordered_set<WindowObject*> live;
-  return live;
+  static auto* live = new std::unordered_set<WindowObject*>;
+  return *live;
+}
+
+// The objects of destroyed windows. A handle is the object's address: were
+// the object freed, a new window could get the same address and a stale
+// handle (a record not yet told, a focus or capture remembered) would reach
+// it. So each stays here, emptied, as the handle's tombstone.
+std::vector<WindowObject*>& Departed() {
+  static auto* departed = new std::vector<WindowObject*>;
+  return *departed;
 }
 
 QHash<const QWidget*, WindowObject*>& ByWidget() {
@@ -143,11 +155,13 @@ void ForgetWindow(WindowObject* window) {
       ++it;
   }
   LiveSet().erase(window);
-  // The object itself stays allocated: a stale handle or a DC the caller still
-  // holds must fail safely rather than touch freed memory. Its images go.
+  // The object itself stays allocated (see Departed): a stale handle or a DC
+  // the caller still holds must fail safely rather than touch freed memory.
+  // Its images and properties go.
   window->backBuffer = QImage();
   window->layerImage = QImage();
   window->props.clear();
+  Departed().push_back(window);
 }
 
 // ---- classes ----------------------------------------------------------------

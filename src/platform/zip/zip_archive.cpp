@@ -23,6 +23,7 @@
 #include "platform/fs/journals.h"
 #include "platform/fs/program_folder.h"
 #include "platform/fs/system_reason.h"
+#include "platform/fs/write_guard.h"
 #include "platform/text/disk_space_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/quoted_name.h"
@@ -468,6 +469,7 @@ class Commit {
 }  // namespace
 
 bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items) {
+  if (!ReadAllowed(baseFolder) || !WriteAllowed(archive)) return false;
   const fs::path base = ToNativeSeparators(baseFolder);
   std::vector<Entry> entries;
   if (items.empty()) {
@@ -523,6 +525,7 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 }
 
 bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) {
+  if (!ReadAllowed(archive)) return false;
   const std::string source = ToNativeSeparators(archive);
   int error = 0;
   std::unique_ptr<zip_t, decltype(&zip_discard)> za(zip_open(source.c_str(), ZIP_RDONLY, &error), &zip_discard);
@@ -538,6 +541,7 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
 }
 
 bool ZipUnpack(const std::string& archive, const std::string& targetFolder) {
+  if (!ReadAllowed(archive) || !WriteAllowed(targetFolder)) return false;
   const std::string source = ToNativeSeparators(archive);
   const std::string target = ToNativeSeparators(targetFolder);
   int error = 0;

@@ -9,10 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fs_fixture.h"
@@ -90,52 +88,50 @@ TEST(KilledWriteLeftovers, OnlyThoseOfEndedWritersGo) {
   EXPECT_EQ(Get(elsewhere / "target.txt"), "reached through a link");
 }
 
-// A child replaces the file over and over, each time with one letter
-// throughout; killed at points spread over one write, then the leftovers
-// removed: the file is one whole generation and nothing else is there.
-TEST(KilledWriteLeftovers, AnAtomicWriteKilledAnywhereLeavesItsFileWholeAndNothingElse) {
-  ScopedProgramFolder home;
-  const std::string path = home / "cdk.ini";
-  constexpr std::size_t kSize = 8 << 20;
-  Put(path, std::string(kSize, 'a'));
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(platform::WriteFileBytes(path, std::string(kSize, 'b')));
-  const auto oneWrite = std::chrono::steady_clock::now() - started;
-  int leftBehind = 0;
-  constexpr int kKills = 8;
-  for (int i = 0; i < kKills; ++i) {
-    SCOPED_TRACE("kill " + std::to_string(i));
-    // The child says when its first write is done: from then on it is always
-    // inside one, so the kill lands at a different point of a write each time.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+// A child replaces the file, stopped at each step of the write, then the
+// leftovers removed: the file is whole, old up to the rename and new from
+// there, and nothing else is there.
+TEST(KilledWriteLeftovers, AnAtomicWriteKilledAtAnyStepLeavesItsFileWholeAndNothingElse) {
+  constexpr std::size_t kSize = 1 << 20;
+  constexpr int kHalfWritten = 0;  // stopped by the test's own producer between its two pieces
+  const struct {
+    int step;
+    bool leavesTemporary;
+    char left;  // the letter the file holds after the next start
+  } cases[] = {
+      {1, true, 'a'},             // the temporary file made
+      {kHalfWritten, true, 'a'},  // half the bytes written
+      {2, true, 'a'},             // written and synced
+      {3, false, 'b'},            // renamed over the file
+      {4, false, 'b'},            // the folder synced
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("killed at step " + std::to_string(c.step));
+    ScopedProgramFolder home;
+    const std::string path = home / "cdk.ini";
+    Put(path, std::string(kSize, 'a'));
     const pid_t child = ::fork();
     if (child == 0) {
-      ::close(ready[0]);
-      for (char letter = 'c';; letter = letter == 'z' ? 'c' : letter + 1) {
-        platform::WriteFileBytes(path, std::string(kSize, letter));
-        if (ready[1] >= 0) {
-          (void)!::write(ready[1], "w", 1);
-          ::close(ready[1]);
-          ready[1] = -1;
-        }
-      }
+      platform::SetAtomicWriteStepHook([&c](int step) {
+        if (step == c.step) ::kill(::getpid(), SIGKILL);
+      });
+      platform::WriteFileByPieces(path, [&c](const platform::FilePieceWriter& put) {
+        const std::string half(kSize / 2, 'b');
+        if (!put(half)) return false;
+        if (c.step == kHalfWritten) ::kill(::getpid(), SIGKILL);
+        return put(half);
+      });
+      ::_exit(0);
     }
-    ::close(ready[1]);
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(oneWrite * (i + 1) / kKills);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    leftBehind += FilesBelow(home.path()).size() > 1 ? 1 : 0;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the write ran to its end";
+    EXPECT_EQ(FilesBelow(home.path()).size() > 1, c.leavesTemporary);
     platform::RemoveKilledWriteLeftovers(home.path());
     EXPECT_EQ(FilesBelow(home.path()), std::vector<std::string>{"cdk.ini"});
     const std::string bytes = Get(path);
-    ASSERT_EQ(bytes.size(), kSize);
-    EXPECT_EQ(bytes.find_first_not_of(bytes[0]), std::string::npos) << "two generations in one file";
+    EXPECT_EQ(bytes, std::string(kSize, c.left));
   }
-  EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";
 }
 
 }  // namespace

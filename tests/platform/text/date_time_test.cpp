@@ -61,6 +61,24 @@ TEST(DateTime, ATypedDateIsTheDateTypedOrNone) {
       {"198503200", {}},
       {"1985-03/20", {}},
       {"20-03-1985", {}},
+      // A year is typed whole: a short one is no year the operator meant.
+      {"85-3-20", {}},
+      {"85/03/20", {}},
+      {"85年3月20日", {}},
+      {"1.2.3", {}},
+      {"985-03-20", {}},
+      {"0985-03-20", MakeDateTime(985, 3, 20)},
+      {"1985.3.20", march20},
+      {"1985..3.20", {}},
+      {"9999-12-31", MakeDateTime(9999, 12, 31)},
+      {"0000-01-01", {}},
+      {"10000-01-01", {}},
+      {"1985-00-20", {}},
+      {"1985-03-00", {}},
+      {"1985-03-32", {}},
+      {"2024-02-29", MakeDateTime(2024, 2, 29)},
+      {"2023-02-29", {}},
+      {"20240229", MakeDateTime(2024, 2, 29)},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ReadTypedDate(c.text), c.expected) << c.text;
 }
@@ -69,6 +87,8 @@ TEST(DateTime, ARefusedDateNamesTheBoxAndTheText) {
   EXPECT_EQ(platform::TypedDateRefusal("出差日期", "1985/3/20"), "");
   EXPECT_EQ(platform::TypedDateRefusal("出差日期", "abc"), "出差日期不是日期：“abc”，请按“2024-03-05”的样式填写");
   EXPECT_EQ(platform::TypedDateRefusal("出差日期", " "), "请填写出差日期");
+  EXPECT_EQ(platform::TypedDateRefusal("出差日期", "85-3-20"),
+            "出差日期的年份应写足四位：“85-3-20”，请按“2024-03-05”的样式填写");
   EXPECT_EQ(platform::TypedDateRefusal("出生年月", " ", true), "") << "a blank field left blank";
 }
 

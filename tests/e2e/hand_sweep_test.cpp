@@ -917,6 +917,86 @@ class HandSweep : public e2e::ScreenProgramTest {
     return true;
   }
 
+  // The manager's maximise and restore (as a task bar asks), each followed by a way back to
+  // the main window: its task-bar entry beside the maximised window, a click on it beside the
+  // restored one. The window stays as the manager left it: that is the state it comes back in.
+  void CheckManagersMaximise(Form& form, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    if (!Manager() || !testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize)) return;
+    e2e::SettlesOnScreen(x, window, kSettling);
+    const e2e::TopWindow area = x.WorkArea();
+    std::optional<e2e::TopWindow> now;
+    const auto fills = [&] {
+      return now && now->x == area.x && now->y == area.y && now->width == area.width && now->height == area.height;
+    };
+    now = OnScreen(window);
+    // A window that opens on the whole work area may have no smaller place to be restored to.
+    if (!now || fills()) return;
+    for (const bool maximise : {true, false}) {
+      const std::string what = "window " + name + ", the manager's " + (maximise ? "maximise" : "restore");
+      doing = what;
+      x.MaximiseAsTaskBar(window->winId(), maximise);
+      if (!BecomesTrue(
+              [&] {
+                now = OnScreen(window);
+                return fills() == maximise;
+              },
+              kSettling)) {
+        ADD_FAILURE() << what << ": it stands at " << Placed(now);
+        return;
+      }
+      if (!StillOpen(window, form)) return;
+      e2e::SettlesOnScreen(x, window, kSettling);
+      now = OnScreen(window);
+      if (!now) return;
+      if (!maximise) {
+        CheckStaysAfterAClickOnTheMainWindow(form, name, *now);
+        return;
+      }
+      doing = what + ", then the main window's task-bar entry";
+      x.ActivateAsTaskBar(MainWidget()->winId());
+      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window) || e2e::KeyboardIn(x, MainWidget()); }, 2000);
+      if (!StillOpen(window, form)) return;
+      e2e::SettlesOnScreen(x, window, kSettling);
+      std::optional<e2e::TopWindow> after;
+      if (!StandsAt(window, *now, after))
+        ADD_FAILURE() << what << ": after the main window's task-bar entry it stands at " << Placed(after)
+                      << ", not at " << Placed(now);
+      if (!e2e::KeyboardIn(x, window)) x.ActivateAsTaskBar(window->winId());
+      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); }, 2000);
+      if (!StillOpen(window, form)) return;
+    }
+  }
+
+  // A waiting (modal) window minimised from its task-bar entry takes the main window down and
+  // stays down; its entry brings both back, the waiting window on top where it stood. Five
+  // rounds: the task bar's request races the manager's own steps.
+  void CheckTaskBarMinimise(Form& form, const std::string& name) {
+    const QPointer<QWidget> window = form.Window();
+    if (!Manager() || !form.IsModal()) return;
+    for (int round = 1; round <= 5 && StillOpen(window, form); ++round) {
+      const std::string what = "window " + name + ", the task bar's minimise, round " + std::to_string(round);
+      doing = what;
+      e2e::SettlesOnScreen(x, window, kSettling);
+      const std::optional<e2e::TopWindow> before = OnScreen(window);
+      if (!before) return;
+      x.MinimiseAsTaskBar(window->winId());
+      if (!BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(MainWidget()); }, kSettling))
+        ADD_FAILURE() << what << ": it or the main window stayed up";
+      else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, 300))  // watched a moment: it stays
+        ADD_FAILURE() << what << ": it came back by itself";
+      x.ActivateAsTaskBar(window->winId());
+      if (!BecomesTrue([&] { return !window || (Up(window) && Up(MainWidget()) && e2e::KeyboardIn(x, window)); },
+                       kSettling)) {
+        ADD_FAILURE() << what << ": its task-bar entry did not bring it and the main window back with the keyboard";
+        return;
+      }
+      std::optional<e2e::TopWindow> now;
+      if (StillOpen(window, form) && !StandsAt(window, *before, now))
+        ADD_FAILURE() << what << ": it came back at " << Placed(now) << ", not at " << Placed(before);
+    }
+  }
+
   // A text box a hand types into: a widget, or a box the kit draws (its text read from the
   // editor laid over it while it is being typed in).
   struct TextBox {
@@ -957,6 +1037,14 @@ class HandSweep : public e2e::ScreenProgramTest {
                        window->mapToGlobal(middle)});
     }
     return boxes;
+  }
+
+  // The box's pixels on the screen.
+  static QImage PixelsOf(const Form& form, const TextBox& box) {
+    if (box.widget) return e2e::ScreenPixelsOf(box.widget, box.widget->rect());
+    if (box.drawn == nullptr) return {};
+    const uikit::KitRect r = box.drawn->GetRect();
+    return e2e::ScreenPixelsOf(form.Window(), QRect(int(r.x), int(r.y), int(r.width), int(r.height)));
   }
 
   // What the box holds now: a widget's text; a drawn box's, or that of the editor laid over
@@ -1013,8 +1101,23 @@ class HandSweep : public e2e::ScreenProgramTest {
         EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }, 1000))
             << where << ": the question " << asked.back() << " answered 取消 left \"" << TextIn(box)
             << "\", not the typed \"" << typed << "\"";
-        // Kept open, the window has the keyboard back.
+        // Kept open, the keyboard is back in the box asked about: a typed "8" lands there and
+        // shows on the screen.
         BecomesTrue([&] { return !StillOpen(window, form) || e2e::KeyboardIn(x, window); });
+        if (!StillOpen(window, form)) return false;
+        const QImage shown = PixelsOf(form, box);
+        doing = where + ": \"8\" typed after 取消";
+        x.Type("8");
+        if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('8') != std::string::npos; },
+                         kSettling)) {
+          ADD_FAILURE() << where << ": after 取消 a typed \"8\" did not reach the box (it holds \"" << TextIn(box)
+                        << "\")";
+        } else if (StillOpen(window, form)) {
+          EXPECT_TRUE(BecomesTrue([&] { return PixelsOf(form, box) != shown; }, 1000))
+              << where << ": after 取消 the typed \"8\" does not show in the box";
+          x.Key(XK_BackSpace);
+          BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box) == typed; }, 1000);
+        }
       }
       // The 7 taken back where the box still has the keyboard.
       if (TextIn(box) == typed) {
@@ -1229,6 +1332,8 @@ class HandSweep : public e2e::ScreenProgramTest {
     if (StillOpen(window, form) && !testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))
       CheckControlRooms(form, name, "as it opened");
     if (StillOpen(window, form) && !CheckCaptionButtons(form, opener, name)) return;
+    if (StillOpen(window, form)) CheckManagersMaximise(form, name);
+    if (StillOpen(window, form)) CheckTaskBarMinimise(form, name);
     if (StillOpen(window, form)) CheckCaptionDrag(form, "as it opened", name);
     if (StillOpen(window, form)) SweepComboBoxes(form, name);
     if (StillOpen(window, form)) SweepListBoxes(form, name);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/box_text.h"
 #include "platform/forms/dialogs.h"
@@ -23,6 +24,7 @@
 #include "platform/forms/unasked_close.h"
 #include "platform/win/keyboard_place.h"
 #include "platform/win/modal_front.h"
+#include "platform/win/stacking_order.h"
 
 namespace platform::forms {
 namespace {
@@ -54,16 +56,22 @@ bool Shown(const Form* form) {
   return window && form->IsOpen() && !form->impl()->closing && window->isVisible() && !window->isMinimized();
 }
 
-// The window below one that closes with the keyboard: its owner, else the open window
-// that had the keyboard last. Without a window manager nobody else would give it on.
+// The window below one that closes with the keyboard: its owner, else the open window the
+// user sees on top (as the window manager stacks them; without one, the window that had the
+// keyboard last). Without a window manager nobody else would give it on.
 void GiveKeyboardBelow(const Form* closing) {
   const Form* owner = closing->impl()->owner;
-  const Form* below = owner && Shown(owner) ? owner : nullptr;
-  if (below == nullptr)
-    for (const Form* form : Open())
-      if (form != closing && Shown(form) && (below == nullptr || form->impl()->activated > below->impl()->activated))
-        below = form;
-  if (below) platform::win::TakeKeyboard(below->Window());
+  if (owner && Shown(owner)) return platform::win::TakeKeyboard(owner->Window());
+  std::vector<const Form*> shown;
+  for (const Form* form : Open())
+    if (form != closing && Shown(form)) shown.push_back(form);
+  if (shown.empty()) return;
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Form* a, const Form* b) { return a->impl()->activated < b->impl()->activated; });
+  std::vector<QWidget*> windows;
+  for (const Form* form : shown) windows.push_back(form->Window());
+  platform::win::SortByStacking(windows);
+  platform::win::TakeKeyboard(windows.back());
 }
 
 // The window opened is where the user works next; one that showed a window of its own as it

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
@@ -61,6 +63,31 @@ bool OnScreen(const QWidget* window) {
   return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
+// The windows `window` is owned by, nearest first.
+std::vector<QWidget*> OwnersOf(QWidget* window) {
+  std::vector<QWidget*> owners;
+  const QWindow* handle = window->windowHandle();
+  for (const QWindow* owner = handle ? handle->transientParent() : nullptr; owner; owner = owner->transientParent()) {
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == owner) top = w;
+    if (top == nullptr) break;
+    owners.push_back(top);
+  }
+  return owners;
+}
+
+// A window manager gives the keyboard to a window it maps: a window asks for the keyboard
+// once it is on the screen, and once its owners are (a chart shown after the editor it
+// opened as it loaded), or the manager hands the keyboard to the owner mapped after it.
+bool ReadyForKeyboard(QWidget* window) {
+  if (!OnScreen(window)) return false;
+  const std::vector<QWidget*> owners = OwnersOf(window);
+  return std::all_of(owners.begin(), owners.end(), [](const QWidget* owner) {
+    return !owner->isVisible() || owner->isMinimized() || OnScreen(owner);
+  });
+}
+
 void Activate(QWidget* window) {
   RaiseWithOwned(window);
   window->activateWindow();
@@ -68,11 +95,14 @@ void Activate(QWidget* window) {
   FocusOnBareX(window);
 }
 
-// Activates a window that is not on the screen yet once it gets there.
+// Activates a window that is not ready for the keyboard yet once it is: it and its owners
+// are on the screen.
 class ActivateWhenExposed : public QObject {
  public:
   explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) {
     window->windowHandle()->installEventFilter(this);
+    for (QWidget* owner : OwnersOf(window))
+      if (owner->windowHandle()) owner->windowHandle()->installEventFilter(this);
   }
 
   bool Awaits(const QWidget* window) const { return !cancelled_ && window_ == window; }
@@ -84,7 +114,7 @@ class ActivateWhenExposed : public QObject {
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (!cancelled_ && event->type() == QEvent::Expose && window_ && OnScreen(window_)) {
+    if (!cancelled_ && event->type() == QEvent::Expose && window_ && ReadyForKeyboard(window_)) {
       cancelled_ = true;
       deleteLater();
       Activate(window_);
@@ -157,7 +187,7 @@ void TakeKeyboard(QWidget* window) {
   window = window->window();
   LastAsked() = window;
   CancelAwaiting(window);
-  if (OnScreen(window)) return Activate(window);
+  if (ReadyForKeyboard(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
   if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,12 +19,12 @@
 
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
+#include "platform/win/stacking_order.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -127,36 +128,6 @@ QWidget* TopLevelOf(WId id) {
   return nullptr;
 }
 
-// The windows as the window manager stacks them, lowest first (EWMH _NET_CLIENT_LIST_STACKING);
-// as given where it says nothing.
-void SortByStacking(std::vector<QWidget*>& windows) {
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr) return;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
-  if (!atom) return;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  constexpr std::uint32_t kMostWindows = 4096;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, *atom, XCB_ATOM_WINDOW, 0, kMostWindows), nullptr);
-  if (reply == nullptr) return;
-  std::vector<xcb_window_t> stacked;
-  if (reply->format == 32) {
-    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    stacked.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  const auto place = [&stacked](const QWidget* w) {
-    const auto it = std::find(stacked.begin(), stacked.end(), xcb_window_t(w->internalWinId()));
-    return it - stacked.begin();
-  };
-  std::stable_sort(windows.begin(), windows.end(),
-                   [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
-#else
-  (void)windows;
-#endif
-}
-
 // Under a window manager, which keeps them on its task bar, the program's other windows go
 // down with the waiting one, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
@@ -214,11 +185,29 @@ void BringAllBack(QWidget* asked) {
   }
 }
 
+// Whether the X server has the window mapped now. Asked of the server itself: its events
+// about the window may still be on their way to the program.
+bool MappedOnServer(const QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->internalWinId())), nullptr);
+  if (reply == nullptr) return false;
+  const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+  std::free(reply);
+  return mapped;
+#else
+  return window->isVisible();
+#endif
+}
+
 // After the event at hand, which the window system finishes first (an activation, a press).
 // `always`: the user's own press or key. Else a move of the keyboard, which a window manager
-// may make as it minimises the waiting window before it takes it off the screen (xfwm4 hands
-// the keyboard on, then unmaps; the unmapping comes in the same reading of events): it brings
-// nothing back once the family turns out to be on its way down.
+// may make as it minimises the waiting window, before it takes it off the screen (xfwm4 hands
+// the keyboard on, then unmaps, in one step of its own): it brings nothing back once the
+// family turns out to be on its way down, or the server has the waiting window unmapped
+// already, whose unmapping the program has not read yet.
 void BringAllBackSoon(QWidget* asked, bool always) {
   static bool pending = false;
   static bool pendingAlways = false;
@@ -232,7 +221,7 @@ void BringAllBackSoon(QWidget* asked, bool always) {
     QWidget* const from = std::exchange(pendingAsked, nullptr);
     const Waiting* waiting = Front();
     if (waiting == nullptr) return;
-    if (!bring && waiting->phase != Phase::Up) return;
+    if (!bring && (waiting->phase != Phase::Up || !waiting->window || !MappedOnServer(waiting->window))) return;
     BringAllBack(from);
   });
 }
@@ -394,6 +383,32 @@ void Guarding(bool on) {
   }
 }
 
+// The windows the waiting window in front blocks are told so (QEvent::WindowBlocked), and
+// told again as it goes (QEvent::WindowUnblocked), so that what they cannot do meanwhile can
+// look it; Qt tells them nothing, as it knows no modality of the program's.
+void TellBlocked() {
+  static std::vector<QPointer<QWidget>> told;
+  const Waiting* waiting = Front();
+  std::vector<QPointer<QWidget>> now;
+  if (waiting != nullptr && qApp)
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (FamilyWindow(top) && !MayTakeInput(top, waiting->window)) now.emplace_back(top);
+  const auto in = [](const std::vector<QPointer<QWidget>>& windows, const QWidget* w) {
+    return std::find(windows.begin(), windows.end(), w) != windows.end();
+  };
+  const std::vector<QPointer<QWidget>> before = std::exchange(told, now);
+  for (const QPointer<QWidget>& window : before) {
+    if (!window || in(now, window)) continue;
+    QEvent unblocked(QEvent::WindowUnblocked);
+    QCoreApplication::sendEvent(window, &unblocked);
+  }
+  for (const QPointer<QWidget>& window : now) {
+    if (!window || in(before, window)) continue;
+    QEvent blocked(QEvent::WindowBlocked);
+    QCoreApplication::sendEvent(window, &blocked);
+  }
+}
+
 }  // namespace
 
 ModalInFront::ModalInFront(QWidget* window) {
@@ -404,6 +419,7 @@ ModalInFront::ModalInFront(QWidget* window) {
   top->winId();  // the native window, whose mappings tell where the family stands
   Stack().push_back({id_, top, top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive)});
   Guarding(true);
+  TellBlocked();
 }
 
 ModalInFront::~ModalInFront() {
@@ -413,6 +429,7 @@ ModalInFront::~ModalInFront() {
   // The windows it took down come back with the program when it goes.
   const std::vector<Member> members = it->members;
   stack.erase(std::next(it).base());
+  TellBlocked();
   for (const Member& member : members)
     if (member.window) LeaveMinimised(member.window, member.state);
   if (stack.empty()) Guarding(false);

@@ -8,7 +8,8 @@
 // close request from outside for another window (the window manager's ×), which asks nothing.
 // Minimised under a window manager, the modal window takes the program's other windows down
 // with it, and any of the program's windows brought back (also one minimised before) brings
-// them all back, the modal window on top.
+// them all back, the modal window on top. The windows it blocks hear QEvent::WindowBlocked as
+// it begins to wait and QEvent::WindowUnblocked as it goes, as under Qt's own modality.
 //
 //   platform::win::ModalInFront front(dialogWindow);  // for as long as the wait lasts
 class QWidget;

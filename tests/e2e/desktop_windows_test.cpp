@@ -420,7 +420,8 @@ TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
 
 // 花名册 restored behind the main window and 总分类账 waiting over it; 总分类账 minimised from its
 // task-bar entry takes the three down, and 花名册's entry brings them back, 花名册 (the window
-// asked for) above the main window and 总分类账 on top with the keyboard.
+// asked for) above the main window and 总分类账 on top with the keyboard. Closed by its drawn ×,
+// 总分类账 leaves 花名册 in front of the main window with the keyboard.
 TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
   if (!Manager()) GTEST_SKIP() << "task-bar entries";
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -463,9 +464,15 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
         kSettling))
         << "not back as main window < 花名册 < 总分类账";
     SaveScreen("desk_asked_for_back");
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    ClickCaptionButton(window, uikit::CaptionClose);
+    EXPECT_TRUE(BecomesTrue([&] { return !form.IsOpen(); }, kSettling)) << "its × left 总分类账 open";
   });
   ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster) && MappedAbove(x, roster, mainWindow); }, kSettling))
+      << "after 总分类账 closed, 花名册 is not in front of the main window with the keyboard";
+  SaveScreen("desk_asked_for_closed");
 }
 
 // Every sign-in typed in the login window. 锁定 and a sign-in after the main window was

@@ -276,6 +276,14 @@ class HandSweep : public e2e::ScreenProgramTest {
     return std::nullopt;
   }
 
+  // A point of the window's blank top a hand clicks to give it the keyboard: below the clear
+  // margin a frameless window leaves around its drawn face, where a press goes through to the
+  // window below.
+  static QPoint BlankTopPoint(const QWidget* window) {
+    const int down = (window->windowFlags() & Qt::FramelessWindowHint) ? 20 : 4;
+    return window->mapToGlobal(QPoint(window->width() / 2, down));
+  }
+
   // A held drag of (60, 40) on the caption moves the window by as much.
   void CheckCaptionDrag(const Form& form, const std::string& when, const std::string& windowName) {
     SCOPED_TRACE("caption drag " + when);
@@ -738,7 +746,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     }
     if (!e2e::KeyboardIn(x, window)) {
       const std::optional<QPoint> caption = CaptionPoint(form);
-      HeldClick(caption ? *caption : window->mapToGlobal(QPoint(window->width() / 2, 4)));
+      HeldClick(caption ? *caption : BlankTopPoint(window));
       if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
         ADD_FAILURE() << "window " << name
                       << ": a click on its caption did not take the keyboard from the window beside it (no Tab walk)";
@@ -969,12 +977,14 @@ class HandSweep : public e2e::ScreenProgramTest {
   }
 
   // A waiting (modal) window minimised from its task-bar entry takes the main window down and
-  // stays down; its entry brings both back, the waiting window on top where it stood. Five
-  // rounds: the task bar's request races the manager's own steps.
+  // stays down; its own entry and the main window's in turn bring both back, the waiting window
+  // above the main window with the keyboard where it stood. Five rounds: the task bar's request
+  // races the manager's own steps.
   void CheckTaskBarMinimise(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
     if (!Manager() || !form.IsModal()) return;
     for (int round = 1; round <= 5 && StillOpen(window, form); ++round) {
+      const bool byMain = round % 2 == 0;
       const std::string what = "window " + name + ", the task bar's minimise, round " + std::to_string(round);
       doing = what;
       e2e::SettlesOnScreen(x, window, kSettling);
@@ -985,15 +995,21 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << what << ": it or the main window stayed up";
       else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, 300))  // watched a moment: it stays
         ADD_FAILURE() << what << ": it came back by itself";
-      x.ActivateAsTaskBar(window->winId());
-      if (!BecomesTrue([&] { return !window || (Up(window) && Up(MainWidget()) && e2e::KeyboardIn(x, window)); },
-                       kSettling)) {
-        ADD_FAILURE() << what << ": its task-bar entry did not bring it and the main window back with the keyboard";
+      x.ActivateAsTaskBar(byMain ? MainWidget()->winId() : window->winId());
+      const char* entry = byMain ? "the main window's entry" : "its entry";
+      if (!BecomesTrue(
+              [&] {
+                return !window || (Up(window) && Up(MainWidget()) && e2e::KeyboardIn(x, window) &&
+                                   e2e::MappedAbove(x, window, MainWidget()));
+              },
+              kSettling)) {
+        ADD_FAILURE() << what << ": " << entry << " did not bring it back above the main window with the keyboard";
         return;
       }
       std::optional<e2e::TopWindow> now;
       if (StillOpen(window, form) && !StandsAt(window, *before, now))
-        ADD_FAILURE() << what << ": it came back at " << Placed(now) << ", not at " << Placed(before);
+        ADD_FAILURE() << what << ": brought back by " << entry << " it stands at " << Placed(now) << ", not at "
+                      << Placed(before);
     }
   }
 
@@ -1326,7 +1342,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     CheckHiddenLabels(window, name, "as it opened");
     if (companionToClick == &form) {
       companionToClick = nullptr;
-      HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
+      HeldClick(BlankTopPoint(window));  // a user's click on its blank top
     }
     if (StillOpen(window, form)) CheckKeyboardWalk(form, name);
     if (StillOpen(window, form) && !testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))

@@ -466,7 +466,10 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
     SaveScreen("desk_asked_for_back");
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     ClickCaptionButton(window, uikit::CaptionClose);
-    EXPECT_TRUE(BecomesTrue([&] { return !form.IsOpen(); }, kSettling)) << "its × left 总分类账 open";
+    // The form goes with its window once closed: looked for by its name.
+    EXPECT_TRUE(
+        BecomesTrue([&] { return platform::forms::FindForm(ledgers::kGeneralLedgerWindowName) == nullptr; }, kSettling))
+        << "its × left 总分类账 open";
   });
   ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
   ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";

@@ -57,8 +57,8 @@ bool Shown(const Form* form) {
 }
 
 // The window below one that closes with the keyboard: its owner, else the open window the
-// user sees on top (as the window manager stacks them; without one, the window that had the
-// keyboard last). Without a window manager nobody else would give it on.
+// user sees on top (of windows stacked alike, the one that had the keyboard last). Without a
+// window manager nobody else would give it on.
 void GiveKeyboardBelow(const Form* closing) {
   const Form* owner = closing->impl()->owner;
   if (owner && Shown(owner)) return platform::win::TakeKeyboard(owner->Window());

@@ -69,6 +69,11 @@ struct Waiting {
   // The window of its own that held the keyboard last (itself, or one it owns: a chart's
   // editor), which has it again when the family comes back.
   QPointer<QWidget> keyboard;
+  // On the way back: the window the user asked for, and the windows brought back that the
+  // manager has not mapped yet; a manager raises each as it maps it, so the asked one and the
+  // waiting one go above it again.
+  QPointer<QWidget> asked;
+  std::vector<QPointer<QWidget>> returning;
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -132,6 +137,7 @@ QWidget* TopLevelOf(WId id) {
 // down with the waiting one, so that one of them brought back is a way back to it.
 void TakeDownTheOthers(Waiting& waiting) {
   waiting.phase = Phase::GoingDown;
+  waiting.returning.clear();
   std::vector<QWidget*> others;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != waiting.window && FamilyWindow(top) && top->isVisible() && !top->isMinimized()) others.push_back(top);
@@ -167,6 +173,10 @@ void BringAllBack(QWidget* asked) {
   const std::vector<Member> members = std::exchange(waiting->members, {});
   const QPointer<QWidget> window = waiting->window;
   const Qt::WindowStates state = waiting->state;
+  waiting->asked = asked != window ? asked : nullptr;
+  waiting->returning.clear();
+  for (const Member& member : members)
+    if (member.window && member.window != asked && member.off) waiting->returning.emplace_back(member.window);
   for (const Member& member : members)
     if (member.window && member.window != asked) LeaveMinimised(member.window, member.state);
   // The manager has put the window asked for on the screen already; Qt may not have heard yet.
@@ -243,6 +253,12 @@ void SeenOff(Waiting& waiting, const QWidget* window) {
 // A window of the family came back on the screen: one that had left it (a task-bar entry)
 // brings the family back.
 void SeenOn(Waiting& waiting, QWidget* window) {
+  const auto returned = std::find(waiting.returning.begin(), waiting.returning.end(), window);
+  if (returned != waiting.returning.end()) {
+    waiting.returning.erase(returned);
+    if (waiting.asked && waiting.asked->isVisible()) RaiseWithOwned(waiting.asked);
+    if (waiting.window) RaiseWithOwned(waiting.window);
+  }
   bool* off = nullptr;
   if (window == waiting.window)
     off = &waiting.off;

@@ -2,41 +2,64 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #ifdef TAVRIN_HAVE_XCB
-#include <cstdint>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
 
+#ifdef TAVRIN_HAVE_XCB
+namespace {
+
+// The window's parent on the server; none when the server gives no answer.
+xcb_window_t ParentOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t& root) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+  if (reply == nullptr) return XCB_NONE;
+  const xcb_window_t parent = reply->parent;
+  root = reply->root;
+  std::free(reply);
+  return parent;
+}
+
+// The child of the root window holding `window`: the window itself without a window manager,
+// else the frame the manager put it in.
+xcb_window_t TopOf(xcb_connection_t* c, xcb_window_t window) {
+  xcb_window_t root = XCB_NONE;
+  for (int depth = 0; depth < 16 && window != XCB_NONE; ++depth) {
+    const xcb_window_t parent = ParentOf(c, window, root);
+    if (parent == XCB_NONE || parent == root) return window;
+    window = parent;
+  }
+  return XCB_NONE;
+}
+
+}  // namespace
+#endif
+
 void SortByStacking(std::vector<QWidget*>& windows) {
 #ifdef TAVRIN_HAVE_XCB
   xcb_connection_t* c = X11Connection();
-  if (c == nullptr) return;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
-  if (!atom) return;
+  if (c == nullptr || windows.size() < 2) return;
+  // The root's children as the server stacks them, lowest first: the order on the screen,
+  // which a manager's own list (_NET_CLIENT_LIST_STACKING) may tell late.
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  constexpr std::uint32_t kMostWindows = 4096;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, *atom, XCB_ATOM_WINDOW, 0, kMostWindows), nullptr);
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
   if (reply == nullptr) return;
-  std::vector<xcb_window_t> stacked;
-  if (reply->format == 32) {
-    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    stacked.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
-  }
+  const xcb_window_t* children = xcb_query_tree_children(reply);
+  const std::vector<xcb_window_t> stacked(children, children + xcb_query_tree_children_length(reply));
   std::free(reply);
-  if (stacked.empty()) return;
-  const auto place = [&stacked](const QWidget* w) {
-    const auto it = std::find(stacked.begin(), stacked.end(), xcb_window_t(w->internalWinId()));
-    return it - stacked.begin();
-  };
-  std::stable_sort(windows.begin(), windows.end(),
-                   [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+  std::vector<std::pair<QWidget*, std::ptrdiff_t>> placed;
+  for (QWidget* w : windows) {
+    const xcb_window_t top = w->internalWinId() != 0 ? TopOf(c, xcb_window_t(w->internalWinId())) : XCB_NONE;
+    placed.emplace_back(w, std::find(stacked.begin(), stacked.end(), top) - stacked.begin());
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (std::size_t i = 0; i < windows.size(); ++i) windows[i] = placed[i].first;
 #else
   (void)windows;
 #endif

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace platform::win {
 
-// The windows sorted as the window manager stacks them, lowest first (EWMH
-// _NET_CLIENT_LIST_STACKING); left as given without a window manager or where it says nothing.
+// The windows sorted as the X server stacks them on the screen, lowest first (each by the
+// frame a window manager put it in); left as given off X.
 void SortByStacking(std::vector<QWidget*>& windows);
 
 }  // namespace platform::win

@@ -68,6 +68,7 @@ class ScreenProgramTest : public ProgramTest {
 
   XSession x;
   int logins = 0;
+  unsigned long loginWindow = 0;  // the X window of the last login window met
 };
 
 // The screen point of the middle of a control the kit draws at `r` on `window`.
@@ -80,6 +81,8 @@ bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
 // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4), so
 // the runs of one test on each kind of server keep their own pictures.
 void SaveScreenOf(const XSession& x, const std::string& name);
+// The path SaveScreenOf saves that name at, for another picture of the screen.
+std::string ScreenPicturePath(const XSession& x, const std::string& name);
 
 // The window's place in the X server's stacking of mapped top-level windows, the bottom
 // one 0; -1 when it is not mapped.

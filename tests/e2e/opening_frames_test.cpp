@@ -19,7 +19,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
-#include "program/frame_watch.h"
+#include "program/root_events.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -58,8 +58,8 @@ TEST_F(OpeningFrames, TheGeneralLedgerShowsDrawnWholeFromItsFirstFrame) {
   QRect ledgerPlace;
   std::vector<QImage> frames;
   bool opened = false;
-  e2e::FrameWatch watch;
-  ASSERT_TRUE(watch.IsRunning());
+  e2e::RootEvents watch(e2e::RootEvents::Frames::Photographed);
+  ASSERT_TRUE(watch.IsRecording());
   const platform::forms::ScopedModalHandler ledger([&](const ModalRequest& r) {
     if (r.kind != ModalKind::Form || r.form->Name() != ledgers::kGeneralLedgerWindowName) return driver.Answer(r);
     const QPointer<QWidget> window = r.form->Window();
@@ -75,7 +75,7 @@ TEST_F(OpeningFrames, TheGeneralLedgerShowsDrawnWholeFromItsFirstFrame) {
                                                  return same;
                                                },
                                                10000);
-    frames = watch.Stop();
+    frames = watch.TakeFrames();
     if (settled && window) {
       drawn = x.ScreenArea(0, 0, area.x + area.width, area.y + area.height);
       ledgerPlace = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());

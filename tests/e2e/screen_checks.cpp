@@ -70,6 +70,15 @@ void ScreenProgramTest::Start(Books books) {
 
 QWidget* ScreenProgramTest::MainWidget() const { return main->Form()->Window(); }
 
+platform::forms::Form* ScreenProgramTest::FormOnScreen(const std::string& name, int ms) const {
+  const auto shown = [&] {
+    platform::forms::Form* form = platform::forms::FindForm(name);
+    return form && StackPlace(x, form->Window()) >= 0 ? form : nullptr;
+  };
+  BecomesTrue([&] { return shown() != nullptr; }, ms);
+  return shown();
+}
+
 void ScreenProgramTest::SignInByKeys() {
   driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form& login) {
     ++logins;

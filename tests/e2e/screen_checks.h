@@ -52,6 +52,9 @@ class ScreenProgramTest : public ProgramTest {
   // open (it would answer the menu in place of the hand) and is back before the item is
   // clicked (it answers what the item opens). True when the item was clicked.
   bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path);
+  // The open form of that name once the screen shows its window (a loaded machine may take a
+  // while to build one); null when none does within `ms`.
+  platform::forms::Form* FormOnScreen(const std::string& name, int ms = 10000) const;
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;

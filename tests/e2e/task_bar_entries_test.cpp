@@ -34,14 +34,7 @@ class TaskBarEntries : public e2e::ScreenProgramTest {
   // The module window of that name once the screen shows it; null when it never does.
   Form* OpenedBy(const uikit::DuiControl& drawn, const char* name) {
     ClickDrawnOnScreen(MainWidget(), drawn);
-    Form* form = nullptr;
-    BecomesTrue(
-        [&] {
-          form = platform::forms::FindForm(name);
-          return form && e2e::StackPlace(x, form->Window()) >= 0;
-        },
-        10000);
-    return form && e2e::StackPlace(x, form->Window()) >= 0 ? form : nullptr;
+    return FormOnScreen(name);
   }
 
   // The main window in front again, as its task-bar entry brings it.

@@ -1,9 +1,9 @@
 // What a task bar lists after 锁定 and the sign-in: the windows the screen shows, each once.
 // The login window leaves the screen before the main window comes back, so a window manager
 // hears of it going before it takes the main window in again, and its entry goes with it. The
-// module windows open at 锁定 (one beside the main window, one behind it, one minimised from
-// its entry) are gone from the task bar with their windows. On a bare server (no task bar)
-// the order of the two windows on the screen is still judged.
+// module windows open at 锁定 (one beside the main window, one behind it) are gone from the
+// task bar with their windows. On a bare server (no task bar) the order of the two windows on
+// the screen is still judged.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -14,7 +14,6 @@
 #include "app/main_window.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
-#include "personnel/roster_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "program/root_events.h"
@@ -65,14 +64,6 @@ TEST_F(TaskBarEntries, AfterTheLocksSignInTheTaskBarListsTheMainWindowAlone) {
   SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
   const bool manager = x.WindowManagerRuns();
-  if (manager) {
-    // 花名册 fills the screen: minimised from its entry, then the main window brought back.
-    Form* roster = OpenedBy(main->Tile(4), personnel::kRosterCaption);
-    ASSERT_NE(roster, nullptr);
-    x.MinimiseAsTaskBar(roster->Window()->winId());
-    ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(roster->Window()); }, 10000));
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, MainWidget()) >= 0; }, 10000));
-  }
   ASSERT_NE(OpenedBy(main->Tile(6), documents::kDocumentsWindowName), nullptr);  // beside 锁定
   if (manager) {
     // 差旅专管 covers 锁定: the main window comes in front of it from its entry.

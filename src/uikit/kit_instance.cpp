@@ -39,9 +39,11 @@ KitInstance::KitInstance(std::string groupName, KitGroupSettings settings)
   if (settings_.MessageBoxClass != "DuiHost") messageBoxClass_ = settings_.MessageBoxClass;
 }
 
-// The default font is never deleted: controls may still hold it.
+// The instance goes after the kit objects made with it (see
+// core::ProgramGlobals), so no control holds the default font any more.
 KitInstance::~KitInstance() {
   if (settings_.SkinPopupMenus) RemovePopupMenuSkin(*this);
+  if (DefaultKitFont) GdipDeleteFont(DefaultKitFont);
 }
 
 int KitInstance::DuiModuleInit() {
@@ -55,7 +57,8 @@ void KitInstance::DuiStartup(int gdiplusVersion) {
   GdiplusStartup(&KitGdiplusToken, &input, nullptr);
   // The title drawing takes the path of systems before major version 6.
   KitOsMajorVersion = 5;
-  DefaultKitFont = CreateDefaultKitFont();
+  // A second start-up keeps the font controls may already hold.
+  if (DefaultKitFont == nullptr) DefaultKitFont = CreateDefaultKitFont();
   KitTimerInterval = 80;
   KitSkinSprite.LoadFromMemory(CaptionSpritePng());
   // Only the first registration of a class name takes effect; later ones fail quietly.

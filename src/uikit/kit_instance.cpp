@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "uikit/caption_sprite.h"
+#include "uikit/dui_window.h"
 #include "uikit/menu_skin.h"
 #include "uikit/program_icon.h"
 
@@ -40,9 +41,15 @@ KitInstance::KitInstance(std::string groupName, KitGroupSettings settings)
 }
 
 // The instance goes after the kit objects made with it (see
-// core::ProgramGlobals), so no control holds the default font any more.
+// core::ProgramGlobals), so no control holds the default font any more. A
+// window still attached (the program ended with it open) has its drawing
+// buffers freed here; the window system may be gone, so nothing else.
 KitInstance::~KitInstance() {
   if (settings_.SkinPopupMenus) RemovePopupMenuSkin(*this);
+  for (int index = 1; index <= Registry.Count(); ++index) {
+    DuiWindowRecord* record = Registry.At(index);
+    if (record->Owner) record->Owner->FreeBuffers(*record);
+  }
   if (DefaultKitFont) GdipDeleteFont(DefaultKitFont);
 }
 

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,34 @@ TEST_F(WindowProcedures, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows)
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(IsWindow(owned));
   EXPECT_FALSE(DestroyWindow(parent));
+}
+
+// Destroyed windows' objects are freed when the event loop next runs, so later
+// windows reuse their memory: the old handle must still name nothing.
+TEST_F(WindowProcedures, ADestroyedWindowsHandleNamesNoLaterWindow) {
+  HWND gone = MakeWindow();
+  ASSERT_TRUE(DestroyWindow(gone));
+  QCoreApplication::processEvents();
+  std::set<HWND> given{gone};
+  for (int i = 0; i < 300; ++i) {
+    HWND later = MakeWindow();
+    ASSERT_TRUE(given.insert(later).second) << "window " << i << " got a handle given before";
+    SetWindowLongPtr(later, GWLP_USERDATA, 7);
+    DestroyWindow(later);
+    QCoreApplication::processEvents();
+  }
+  hwnd = MakeWindow();
+  SetWindowLongPtr(hwnd, GWLP_USERDATA, 7);
+  EXPECT_FALSE(IsWindow(gone));
+  EXPECT_EQ(WidgetFromWindow(gone), nullptr);
+  EXPECT_EQ(GetWindowLongPtr(gone, GWLP_USERDATA), 0);
+  EXPECT_FALSE(SetProp(gone, "k", reinterpret_cast<HANDLE>(1)));
+  EXPECT_EQ(SendMessage(gone, 0x2800, 1, 2), 0);
+  EXPECT_FALSE(PostMessage(gone, 0x2800, 1, 2));
+  EXPECT_FALSE(DestroyWindow(gone));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Log().empty()) << "a message for the old handle reached a live window";
+  EXPECT_TRUE(IsWindow(hwnd));
 }
 
 TEST_F(WindowProcedures, CloseGoesThroughWmCloseAndTheDefaultDestroys) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "recorder.h"
+#include "support/event_waits.h"
 
 using namespace wintest;
 
@@ -138,7 +139,7 @@ TEST_F(WindowProcedures, GetMessageLoopEndsOnQuit) {
 TEST_F(WindowProcedures, TimersFireWithTheirIdAndTheSameIdReplaces) {
   hwnd = MakeWindow();
   EXPECT_EQ(SetTimer(hwnd, 7, 0, nullptr), 7u);  // 0 ms still fires (clamped)
-  PumpFor(60);
+  testsupport::PumpUntil([] { return !Only({WM_TIMER}).empty(); });
   std::vector<Message> ticks = Only({WM_TIMER});
   ASSERT_FALSE(ticks.empty());
   EXPECT_EQ(ticks[0].wParam, 7u);
@@ -337,7 +338,7 @@ TEST_F(WindowProcedures, MaximisedFillsTheWorkAreaAndRestoredGoesBack) {
     PumpFor(20);
     Log().clear();
     way.maximise(hwnd);
-    PumpFor(50);
+    testsupport::PumpUntil([&] { return w->frameGeometry() == area && !Only({WM_SIZE}).empty(); });
     EXPECT_TRUE(IsZoomed(hwnd));
     EXPECT_EQ(w->frameGeometry(), area);
     ASSERT_FALSE(Only({WM_SIZE}).empty()) << "the procedure hears of the new size";
@@ -346,7 +347,7 @@ TEST_F(WindowProcedures, MaximisedFillsTheWorkAreaAndRestoredGoesBack) {
     PumpFor(20);
     Log().clear();
     way.restore(hwnd);
-    PumpFor(50);
+    testsupport::PumpUntil([&] { return w->geometry() == place && !Only({WM_SIZE}).empty(); });
     EXPECT_FALSE(IsZoomed(hwnd));
     EXPECT_EQ(w->geometry(), place);
     ASSERT_FALSE(Only({WM_SIZE}).empty());

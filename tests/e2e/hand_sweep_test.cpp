@@ -275,6 +275,14 @@ class HandSweep : public e2e::ScreenProgramTest {
     return std::nullopt;
   }
 
+  // A point of the window's blank top a hand clicks to give it the keyboard: below the clear
+  // margin a frameless window leaves around its drawn face, where a press goes through to the
+  // window below.
+  static QPoint BlankTopPoint(const QWidget* window) {
+    const int down = (window->windowFlags() & Qt::FramelessWindowHint) ? 20 : 4;
+    return window->mapToGlobal(QPoint(window->width() / 2, down));
+  }
+
   // A held drag of (60, 40) on the caption moves the window by as much.
   void CheckCaptionDrag(const Form& form, const std::string& when, const std::string& windowName) {
     SCOPED_TRACE("caption drag " + when);
@@ -1197,7 +1205,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     CheckHiddenLabels(window, name, "as it opened");
     if (companionToClick == &form) {
       companionToClick = nullptr;
-      HeldClick(window->mapToGlobal(QPoint(window->width() / 2, 4)));  // a user's click on its blank top
+      HeldClick(BlankTopPoint(window));  // a user's click on its blank top
     }
     if (StillOpen(window, form)) CheckKeyboardWalk(form, name);
     if (StillOpen(window, form) && !testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize))

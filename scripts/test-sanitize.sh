@@ -19,9 +19,12 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
 cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-# Leak checking is off: Qt and fontconfig keep caches until exit on purpose.
-asan_options="detect_leaks=0:detect_stack_use_after_return=1"
+# Leaks are checked at every test's exit. What Qt and the system libraries
+# keep until exit on purpose (font and X caches, Qt's own statics) is named in
+# scripts/leak-suppressions.txt, never the program's own code.
+asan_options="detect_leaks=1:detect_stack_use_after_return=1"
 export ASAN_OPTIONS="$asan_options:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs="${JOBS:-$(nproc)}"
 status=0

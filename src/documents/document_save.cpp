@@ -138,19 +138,23 @@ bool AppendVoucherLine(platform::TableHandle voucherTable, std::string_view year
 }
 
 std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int month, std::string* error) {
-  double largest = 0;
-  // A voucher table that cannot be read has no largest number: the next one is never guessed.
+  std::optional<double> largest;
+  // Only the blocks that can hold lines of the month are read, not the year's
+  // vouchers. A voucher table that cannot be read has no largest number: the
+  // next one is never guessed.
   if (!books.ReadWholeIfPresent(
           books.VoucherLines(),
           [&](platform::TableHandle h) {
-            return platform::TableMax(h, "号", largest, [&](const platform::Record& r) {
+            return platform::TableForEachKeyed(h, {std::nullopt, month, std::nullopt}, [&](const platform::Record& r) {
               const double m = r.Num("月");
-              return m - month <= 0.0000001 && month - m <= 0.0000001;
+              if (m - month <= 0.0000001 && month - m <= 0.0000001 && (!largest || r.Num("号") > *largest))
+                largest = r.Num("号");
+              return true;
             });
           },
           error))
     return std::nullopt;
-  return core::WholeNumber(largest) + 1;
+  return core::WholeNumber(largest.value_or(0)) + 1;
 }
 
 DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry& e, const std::string& operatorName,

@@ -116,6 +116,10 @@ LoginOutcome LoginWindow::Run() {
   form_ = nullptr;
   // A window closed by other means (a test's handler) counts as 退出.
   if (!outcome_.signedIn) outcome_.exitChosen = true;
+  // After a re-login the owner comes back only now that this window is off the screen: mapped
+  // while this one was still up, the window manager heard of the owner's map before this one's
+  // withdrawal, and a task bar could list this window after it was gone.
+  if (outcome_.signedIn && setup_.relogin && setup_.ownerWindow) setup_.ownerWindow.Show();
   return outcome_;
 }
 
@@ -253,8 +257,7 @@ void LoginWindow::Ok() {
   }
   outcome_.signedIn = true;
   outcome_.login = std::move(result);
-  if (setup_.relogin && setup_.ownerWindow) setup_.ownerWindow.Show();
-  platform::forms::CloseForm(form_);
+  platform::forms::CloseForm(form_);  // the owner shows once this window is off the screen (Run)
 }
 
 void LoginWindow::ChangePassword() {

@@ -42,7 +42,8 @@ struct LoginWindowSetup {
   std::string ownerCaption;  // its first 8 bytes name the skin in "dycc.ini"
   std::string welcomeWord;
   PasswordHashCost hashCost = PasswordHashCost::Interactive();
-  // Shown again after a successful re-login (the operator switch).
+  // Shown again after a successful re-login (the operator switch), once the login window is
+  // off the screen.
   uikit::KitWindowRef ownerWindow;
   bool relogin = false;
   // Editions other than 21 sign in without a unit: the second login window,

@@ -88,6 +88,9 @@ class DuiWindow {
   // Undoes the attachment; nothing when not attached.
   void Detach(platform::win::HWND hwnd);
   void DetachNow();
+  // Frees the record's drawing buffers (DCs, bitmaps, graphics); memory only,
+  // so also when the instance goes with the window still attached.
+  void FreeBuffers(DuiWindowRecord& record);
   bool IsAttached() const { return OldProc != nullptr; }
   DuiWindowRecord* Record() const;
 

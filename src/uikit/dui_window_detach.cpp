@@ -112,15 +112,19 @@ void DuiWindow::Detach(HWND hwnd) {
   TooltipWindow = nullptr;
   Skin.Dispose();
 
-  if (copy.IsLayered()) ReleaseBuffer(copy.LayerDC, LayerBitmap, LayerOldBitmap, copy.LayerGraphics);
-  ReleaseBuffer(copy.BackDC, BackBitmap, BackOldBitmap, copy.BackGraphics);
-  ReleaseBuffer(copy.FrameDC, FrameBitmap, FrameOldBitmap, copy.FrameGraphics);
+  FreeBuffers(copy);
   if (copy.WindowDC) ReleaseDC(copy.Hwnd, copy.WindowDC);
   KillTimer(copy.Hwnd, KitFadeInTimerId);
   OldProc = nullptr;
   // A detached object must not reach the window that now has its former index.
   WindowIndex = 0;
   Composing = 0;
+}
+
+void DuiWindow::FreeBuffers(DuiWindowRecord& record) {
+  if (record.IsLayered()) ReleaseBuffer(record.LayerDC, LayerBitmap, LayerOldBitmap, record.LayerGraphics);
+  ReleaseBuffer(record.BackDC, BackBitmap, BackOldBitmap, record.BackGraphics);
+  ReleaseBuffer(record.FrameDC, FrameBitmap, FrameOldBitmap, record.FrameGraphics);
 }
 
 void DuiWindow::DetachNow() {

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "uikit/caption_sprite.h"
+#include "uikit/dui_window.h"
 #include "uikit/menu_skin.h"
 #include "uikit/program_icon.h"
 
@@ -39,9 +40,17 @@ KitInstance::KitInstance(std::string groupName, KitGroupSettings settings)
   if (settings_.MessageBoxClass != "DuiHost") messageBoxClass_ = settings_.MessageBoxClass;
 }
 
-// The default font is never deleted: controls may still hold it.
+// The instance goes after the kit objects made with it (see
+// core::ProgramGlobals), so no control holds the default font any more. A
+// window still attached (the program ended with it open) has its drawing
+// buffers freed here; the window system may be gone, so nothing else.
 KitInstance::~KitInstance() {
   if (settings_.SkinPopupMenus) RemovePopupMenuSkin(*this);
+  for (int index = 1; index <= Registry.Count(); ++index) {
+    DuiWindowRecord* record = Registry.At(index);
+    if (record->Owner) record->Owner->FreeBuffers(*record);
+  }
+  if (DefaultKitFont) GdipDeleteFont(DefaultKitFont);
 }
 
 int KitInstance::DuiModuleInit() {
@@ -55,7 +64,8 @@ void KitInstance::DuiStartup(int gdiplusVersion) {
   GdiplusStartup(&KitGdiplusToken, &input, nullptr);
   // The title drawing takes the path of systems before major version 6.
   KitOsMajorVersion = 5;
-  DefaultKitFont = CreateDefaultKitFont();
+  // A second start-up keeps the font controls may already hold.
+  if (DefaultKitFont == nullptr) DefaultKitFont = CreateDefaultKitFont();
   KitTimerInterval = 80;
   KitSkinSprite.LoadFromMemory(CaptionSpritePng());
   // Only the first registration of a class name takes effect; later ones fail quietly.

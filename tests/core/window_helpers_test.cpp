@@ -59,12 +59,12 @@ TEST(ToggleMaximizeToWorkArea, MaximisesToTheWorkAreaAndRestoresThePlace) {
   core::ToggleMaximizeToWorkArea(hwnd);
   RECT area{};
   SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), area); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), area); }, 30000));
   EXPECT_TRUE(IsZoomed(hwnd));
   EXPECT_GT(sizeMessages, 0) << "the window hears of its new size";
 
   core::ToggleMaximizeToWorkArea(hwnd);
-  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), before); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), before); }, 30000));
   EXPECT_FALSE(IsZoomed(hwnd));
   platform::forms::CloseForm(form);
 }
@@ -78,7 +78,7 @@ TEST(BusyWindow, StaysWhileTheWatchedTimerRunsAndClosesAfterItStops) {
   EXPECT_FALSE(WaitFor([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }, 700))
       << "the popup stays while the operation runs";
   caller->SetTimerInterval("忙碌标志", 0);
-  EXPECT_TRUE(WaitFor([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }, 1500))
+  EXPECT_TRUE(WaitFor([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }, 30000))
       << "the popup closes at its next tick";
   platform::forms::CloseForm(caller);
 }

@@ -1,17 +1,12 @@
-// A save over three tables killed at random points, then the data folder
+// A save over three tables killed at the steps of its writes, then the data folder
 // backed up by the backup's own code, the program going on with its tables,
 // and the archive unpacked at another place: the tables there agree with each
 // other and with the program's, and the archive holds no journal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <random>
+#include <functional>
 
 #include "datamgmt/backup.h"
 #include "datamgmt_archive_fixture.h"
@@ -20,6 +15,7 @@
 #include "platform/table/table.h"
 #include "platform/zip/zip_archive.h"
 #include "support/test_support.h"
+#include "support/write_steps.h"
 
 namespace {
 
@@ -34,8 +30,8 @@ const platform::DateTime kInterruptedNow = platform::MakeDateTime(2026, 12, 13, 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }
 
 // Child: generation after generation, every record of the three tables changed
-// in one save; a byte to `done` after each.
-[[noreturn]] void SaveForever(const std::string& folder, int done) {
+// in one save, telling `roundDone` after each.
+[[noreturn]] void SaveForever(const std::string& folder, const std::function<void()>& roundDone) {
   for (;;) {
     if (!TableBeginTransaction()) _exit(2);
     int g = 0;
@@ -47,34 +43,8 @@ std::string MemoOf(int generation) { return "第" + std::to_string(generation) +
       TableClose(h);
     }
     if (!TableCommit()) _exit(4);
-    if (::write(done, "g", 1) != 1) _exit(5);
+    roundDone();
   }
-}
-
-// Runs SaveForever in a child and kills it a random part (0 to 1.2) of the
-// time its first save took after that save. False when it saved nothing.
-bool KillASave(const std::string& folder, std::mt19937& random) {
-  int done[2];
-  if (::pipe(done) != 0) return false;
-  const auto started = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(done[0]);
-    SaveForever(folder, done[1]);
-  }
-  ::close(done[1]);
-  pollfd ready{done[0], POLLIN, 0};
-  const bool saved = child > 0 && ::poll(&ready, 1, 30000) == 1;
-  if (saved) {
-    const double step = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
-    ::usleep(static_cast<useconds_t>(step * std::uniform_real_distribution<double>(0.0, 1.2)(random)));
-  }
-  if (child > 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-  }
-  ::close(done[0]);
-  return saved;
 }
 
 // The generation of a table, after reading every record of it.
@@ -111,10 +81,14 @@ TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEvery
     ASSERT_TRUE(TableClose(h)) << TableLastError();
   }
   const datamgmt::DataPlace place = datamgmt_test::PlaceOf(program.path());
-  std::mt19937 random(20261213);
-  for (int round = 0; round < 20; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_TRUE(KillASave(program.path(), random));
+  const testsupport::RoundOfWrites saving = [&](const std::function<void()>& roundDone) {
+    SaveForever(program.path(), roundDone);
+  };
+  const std::vector<std::string> saves = testsupport::StepsOfRounds(2, saving);
+  ASSERT_EQ(saves.size(), 2u);
+  for (const int step : testsupport::StepsWorthAKill(saves[1], 20)) {
+    SCOPED_TRACE("killed at " + testsupport::StepTrace(saves[1], step));
+    ASSERT_EQ(testsupport::KillAtStep(2, step, saving), 1);
     std::string error;
     ASSERT_TRUE(datamgmt::AutoBackup(place, 1, kInterruptedNow, &error)) << error;
     const std::string archive = datamgmt::AutoBackupArchive(place, 1);
@@ -124,7 +98,7 @@ TEST(InterruptedSaveArchive, AnArchiveUnpackedElsewhereHoldsOneGenerationOfEvery
     // The program goes on with its tables; the archive is opened elsewhere.
     std::vector<int> here, there;
     for (const char* name : kTables) here.push_back(GenerationOf(program / name));
-    const std::string elsewhere = program / ("elsewhere" + std::to_string(round));
+    const std::string elsewhere = program / ("elsewhere" + std::to_string(step));
     ASSERT_TRUE(ZipUnpack(archive, elsewhere)) << FsLastError();
     for (const char* name : kTables) there.push_back(GenerationOf(elsewhere + "/" + name));
     EXPECT_TRUE(here[0] == here[1] && here[1] == here[2]) << here[0] << " " << here[1] << " " << here[2];

@@ -37,6 +37,10 @@ vouchers::VoucherLine StoredLine(int year, int month, int number) {
   return l;
 }
 
+void AppendStoredLine(platform::TableHandle h, int year, int month, int number) {
+  EXPECT_TRUE(platform::TableAppendRecord(h, vouchers::LineToValues(StoredLine(year, month, number))));
+}
+
 class DocumentSave : public ::testing::Test {
  protected:
   std::string DocumentTable() const { return *documents::DocumentTablePath(place_, "2010"); }
@@ -210,6 +214,48 @@ TEST(DocumentVoucherNumber, LargestOfTheMonthInAnyYearPlusOne) {
   const documents::DocumentSaveResult r =
       documents::SaveDocument(place, Entry("其他收入", "王五", "10"), kOperator, documents::VoucherMakingMode::Plain);
   EXPECT_EQ(r.voucherNumber, 5);
+}
+
+// The number is looked up in the blocks that can hold the month's lines: a
+// year of lines in month order, each block a few months (256 lines each), and
+// changes that put a line of the month where only a pass over the table
+// would see it unless the lookup follows them.
+TEST(DocumentVoucherNumber, FoundInTheMonthsBlocksOnly) {
+  using Change = void (*)(platform::TableHandle);
+  struct Case {
+    const char* name;
+    Change change;
+    bool keepOpen;  // the change is not saved: a handle still holds the table
+    std::optional<int> next;
+  };
+  const std::vector<Case> cases = {
+      {"the month over two blocks", [](platform::TableHandle) {}, false, 301},
+      {"a line of the month at the end, saved", [](platform::TableHandle h) { AppendStoredLine(h, 2011, 3, 5000); },
+       false, 5001},
+      {"a line of the month at the end, not saved yet",
+       [](platform::TableHandle h) { AppendStoredLine(h, 2011, 3, 7000); }, true, 7001},
+      {"the month's largest deleted",
+       [](platform::TableHandle h) {
+         std::vector<std::size_t> found;
+         EXPECT_TRUE(platform::TableFindKeyed(h, {2010, 3, 300}, found));
+         for (std::size_t r : found) EXPECT_TRUE(platform::TableGoTo(h, r) && platform::TableDeleteCurrent(h));
+       },
+       false, 300},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedProgramFolder folder;
+    vouchers::VoucherLines year;
+    for (int i = 0; i < 1200; ++i) year.push_back(StoredLine(2010, 1 + i / 100, i + 1));
+    const documents::DocumentPlace place = documentfixture::MakePlace(folder, year);
+    platform::TableHandle h = platform::TableOpen(place.books.VoucherLines(), documentfixture::kTablePassword);
+    ASSERT_NE(h, 0) << c.name;
+    c.change(h);
+    if (!c.keepOpen) platform::TableClose(h);
+    std::string why;
+    EXPECT_EQ(documents::NextDocumentVoucherNumber(place.books, 3, &why), c.next) << c.name << why;
+    EXPECT_EQ(documents::NextDocumentVoucherNumber(place.books, 5), 501) << c.name;
+    if (c.keepOpen) platform::TableClose(h);
+  }
 }
 
 TEST_F(DocumentSave, AFailedWriteLeavesEveryTableAsItWas) {

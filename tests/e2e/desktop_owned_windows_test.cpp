@@ -77,30 +77,17 @@ class OwnedWindows : public e2e::ScreenProgramTest {
     return QRect(window->mapToGlobal(QPoint(int(r.x), int(r.y))), QSize(int(r.width), int(r.height)));
   }
 
-  // The form of that name once its window shows (a loaded machine may take a while to build
-  // one); null when none does.
-  Form* OpenedWindow(const std::string& name) {
-    Form* form = nullptr;
-    BecomesTrue(
-        [&] {
-          form = platform::forms::FindForm(name);
-          return form && StackPlace(form->Window()) >= 0;
-        },
-        10000);
-    return form && StackPlace(form->Window()) >= 0 ? form : nullptr;
-  }
-
  public:  // the openers are the parameters of the keyboard cases
   // 单据中心 clicked on the screen: the documents window, or null.
   Form* OpenDocuments() {
     ClickDrawnOnScreen(MainWidget(), main->Tile(6));
-    return OpenedWindow(documents::kDocumentsWindowName);
+    return FormOnScreen(documents::kDocumentsWindowName);
   }
 
   // 差旅专管 clicked on the screen: the travel window, or null.
   Form* OpenTravel() {
     ClickDrawnOnScreen(MainWidget(), main->Link(9));
-    return OpenedWindow(documents::kTravelWindowName);
+    return FormOnScreen(documents::kTravelWindowName);
   }
 
   // The tools button on the main window's caption clicked, 数据备份 picked from its menu.
@@ -114,7 +101,7 @@ class OwnedWindows : public e2e::ScreenProgramTest {
       return a;
     });
     ClickDrawnOnScreen(MainWidget(), *tools);
-    return OpenedWindow(datamgmt::kBackupWindowName);
+    return FormOnScreen(datamgmt::kBackupWindowName);
   }
 
  protected:
@@ -224,7 +211,7 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
     driven = true;
     QWidget* chartWindow = chart.Window();
     ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; }, 10000)) << "科目设置 did not show";
-    Form* editor = OpenedWindow(accounts::kAccountEditorFormName);
+    Form* editor = FormOnScreen(accounts::kAccountEditorFormName);
     ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
     QWidget* editorWindow = editor->Window();
     // The chart asked last; a manager may hand the keyboard on to the editor it learns is the chart's.
@@ -467,7 +454,7 @@ TEST_F(OwnedWindows, TheTravelQueryOpenedAgainComesBackWithTheKeyboard) {
   Form* travel = OpenTravel();
   ASSERT_NE(travel, nullptr);
   ASSERT_TRUE(documents::ClickTravelButton("查询"));
-  Form* query = OpenedWindow(documents::kTravelQueryName);
+  Form* query = FormOnScreen(documents::kTravelQueryName);
   ASSERT_NE(query, nullptr);
   ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(query->Window()); })) << "opened without the keyboard";
   platform::win::TakeKeyboard(travel->Window());

@@ -45,13 +45,7 @@ class HiddenLabels : public e2e::ScreenProgramTest {
  protected:
   // The window the program opened under that name, once it shows on the screen.
   Form* ShownWindow(const char* name) {
-    Form* form = nullptr;
-    BecomesTrue(
-        [&] {
-          form = platform::forms::FindForm(name);
-          return form && e2e::StackPlace(x, form->Window()) >= 0;
-        },
-        10000);
+    Form* form = FormOnScreen(name);
     platform::forms::Delay(300);  // drawn
     return form;
   }

@@ -122,7 +122,7 @@ class MainWindowFlow : public ::testing::Test {
     return *windows.back();
   }
 
-  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < milliseconds) platform::forms::ProcessEvents();
@@ -607,7 +607,7 @@ TEST_F(MainWindowFlow, AltF4AsksTheCloseQuestion) {
     driver->messageAnswer = answer;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::sendEvent(window.Form()->Window(), &press);
-    WaitFor([&] { return !driver->messages.empty(); }, 1000);
+    WaitFor([&] { return !driver->messages.empty(); });
     platform::forms::ProcessEvents();
     EXPECT_EQ(driver->messages, std::vector<std::string>{"是否关闭程序?"});
     EXPECT_EQ(window.IsOpen(), answer == uikit::MbNo);

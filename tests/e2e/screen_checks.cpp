@@ -45,8 +45,9 @@ namespace e2e {
 void ScreenProgramTest::SetUp() {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
-  driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form&) {
+  driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form& login) {
     ++logins;
+    loginWindow = login.Window()->winId();
     SignInFirstOperator(settings.defaultOperatorPassword);
   });
 }
@@ -69,9 +70,19 @@ void ScreenProgramTest::Start(Books books) {
 
 QWidget* ScreenProgramTest::MainWidget() const { return main->Form()->Window(); }
 
+platform::forms::Form* ScreenProgramTest::FormOnScreen(const std::string& name, int ms) const {
+  const auto shown = [&] {
+    platform::forms::Form* form = platform::forms::FindForm(name);
+    return form && StackPlace(x, form->Window()) >= 0 ? form : nullptr;
+  };
+  BecomesTrue([&] { return shown() != nullptr; }, ms);
+  return shown();
+}
+
 void ScreenProgramTest::SignInByKeys() {
   driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form& login) {
     ++logins;
+    loginWindow = login.Window()->winId();
     const QPointer<QWidget> window = login.Window();
     if (!BecomesTrue([&] { return KeyboardIn(x, window); })) {
       ADD_FAILURE() << "the login window did not take the keyboard";
@@ -185,15 +196,17 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
 
 void ScreenProgramTest::SaveScreen(const std::string& name) const { SaveScreenOf(x, name); }
 
-void SaveScreenOf(const XSession& x, const std::string& name) {
+std::string ScreenPicturePath(const XSession& x, const std::string& name) {
   // Openbox's screens keep the name they always had; those of another manager say which.
   const std::string manager = x.WindowManagerName();
   const std::string kind = !x.WindowManagerRuns() ? "_bare"
                            : manager == "Openbox" || manager.empty()
                                ? "_desktop"
                                : "_" + QString::fromStdString(manager).toLower().toStdString();
-  x.Screenshot(testsupport::OutputFolder("e2e") + "/" + name + kind + ".png");
+  return testsupport::OutputFolder("e2e") + "/" + name + kind + ".png";
 }
+
+void SaveScreenOf(const XSession& x, const std::string& name) { x.Screenshot(ScreenPicturePath(x, name)); }
 
 QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r) {
   return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));

@@ -52,6 +52,9 @@ class ScreenProgramTest : public ProgramTest {
   // open (it would answer the menu in place of the hand) and is back before the item is
   // clicked (it answers what the item opens). True when the item was clicked.
   bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path);
+  // The open form of that name once the screen shows its window (a loaded machine may take a
+  // while to build one); null when none does within `ms`.
+  platform::forms::Form* FormOnScreen(const std::string& name, int ms = 10000) const;
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;
@@ -68,6 +71,7 @@ class ScreenProgramTest : public ProgramTest {
 
   XSession x;
   int logins = 0;
+  unsigned long loginWindow = 0;  // the X window of the last login window met
 };
 
 // The screen point of the middle of a control the kit draws at `r` on `window`.
@@ -80,6 +84,8 @@ bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
 // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4), so
 // the runs of one test on each kind of server keep their own pictures.
 void SaveScreenOf(const XSession& x, const std::string& name);
+// The path SaveScreenOf saves that name at, for another picture of the screen.
+std::string ScreenPicturePath(const XSession& x, const std::string& name);
 
 // The window's place in the X server's stacking of mapped top-level windows, the bottom
 // one 0; -1 when it is not mapped.

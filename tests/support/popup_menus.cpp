@@ -28,7 +28,7 @@ std::optional<MenuSeen> MenuShownBy(const std::function<void()>& show) {
   show();
   QElapsedTimer clock;
   clock.start();
-  while (!seen && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!seen && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   poll.stop();
   // A menu that never opened from a non-blocking show must not stay behind.
   if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();

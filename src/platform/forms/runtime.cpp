@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,8 +48,30 @@ void RunEndRoutineOnce() {
   if (EndRoutine()) EndRoutine()();
 }
 
+// Forms closed and not yet deleted. The loop may end before it runs their deletion (the
+// last window closing ends it), so the application's end deletes whatever is left.
+std::vector<Form*>& AwaitingDeletion() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+void DeleteAwaiting(Form* form) {
+  std::vector<Form*>& awaiting = AwaitingDeletion();
+  const auto it = std::find(awaiting.begin(), awaiting.end(), form);
+  if (it == awaiting.end()) return;
+  awaiting.erase(it);
+  delete form;
+}
+
+void DeleteAllAwaiting() {
+  while (!AwaitingDeletion().empty()) DeleteAwaiting(AwaitingDeletion().back());
+}
+
 void DeleteLater(Form* form) {
-  QTimer::singleShot(0, qApp, [form] { delete form; });
+  static const bool atTheEnd = (qAddPostRoutine(DeleteAllAwaiting), true);
+  (void)atTheEnd;
+  AwaitingDeletion().push_back(form);
+  QTimer::singleShot(0, qApp, [form] { DeleteAwaiting(form); });
 }
 
 bool Shown(const Form* form) {

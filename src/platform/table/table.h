@@ -150,6 +150,11 @@ bool TableInTransaction();
 bool TableBackupTo(const std::string& path, const std::string& backupPath);
 bool TableRestoreFrom(const std::string& backupPath, const std::string& path);
 
+// For tests: called at each step of a table file written aside and put in its
+// target's place (a table written anew, a copy of chosen records), so that a test can stop
+// the process there: 1 the file whole beside its target, 2 renamed over it.
+void SetTableReplaceStepHook(std::function<void(int step)> hook);
+
 // ---- Structure ---------------------------------------------------------------
 
 int TableFieldCount(TableHandle h);

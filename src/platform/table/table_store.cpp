@@ -586,6 +586,15 @@ std::string ScratchName(const std::string& path) {
   return path + std::string(platform::kTableScratchTag) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 
+std::function<void(int)>& TableReplaceSteps() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void ReachedTableReplaceStep(int step) {
+  if (TableReplaceSteps()) TableReplaceSteps()(step);
+}
+
 void RemoveScratch(const std::string& scratch) {
   ::unlink(scratch.c_str());
   ::unlink((scratch + "-journal").c_str());
@@ -635,7 +644,9 @@ class ScratchStore {
       error_ = unsettled;
       return false;
     }
+    ReachedTableReplaceStep(1);
     if (std::rename(scratch_.c_str(), target_.c_str()) != 0) return Fail(SystemReason(errno));
+    ReachedTableReplaceStep(2);
     SyncFolder(FolderOfPath(target_.string()));
     return true;
   }
@@ -940,3 +951,9 @@ bool RestoreStore(StoreConnection& connection, const std::string& file, const st
 }
 
 }  // namespace platform::tabledata
+
+namespace platform {
+
+void SetTableReplaceStepHook(std::function<void(int step)> hook) { tabledata::TableReplaceSteps() = std::move(hook); }
+
+}  // namespace platform

@@ -109,11 +109,11 @@ void ArmDrag(WindowObject* window, int hitTest) {
   if (window == nullptr) return;
   if (hitTest != HTCAPTION && !EdgesFromHitTest(hitTest)) return;
   WatchPresses();
-  g_armed = Armed{window, hitTest, LastMousePosition()};
+  g_armed = Armed{window->handle, hitTest, LastMousePosition()};
 }
 
 bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons buttons) {
-  if (window == nullptr || g_armed.window != window) return false;
+  if (window == nullptr || g_armed.window != window->handle) return false;
   const QWidget* widget = window->widget;
   if (!(buttons & Qt::LeftButton) || widget == nullptr || !widget->isEnabled()) {
     g_armed = {};
@@ -139,7 +139,7 @@ void StartDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
   if (!Live(window)) return;
   WatchPresses();
   window->drag = WindowObject::ManualDrag{true, edges, from, top->geometry(), top->pos()};
-  g_dragged = window;
+  g_dragged = window->handle;
 }
 
 void EndDrag() {

@@ -138,17 +138,25 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-HDC GetDC(HWND hwnd) { return hwnd ? WindowDC(hwnd) : MakeMemoryDC(); }
+HDC GetDC(HWND hwnd) {
+  if (hwnd == nullptr) return MakeMemoryDC();
+  HDC dc = WindowDC(hwnd);
+  if (dc) ++Live(hwnd)->windowDCTaken;
+  return dc;
+}
 HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (hdc == nullptr) return 0;
+  if (ReleaseDepartedWindowDC(hdc)) return 1;
   if (hdc->window == nullptr) {
     DeleteDC(hdc);
     return 1;
   }
-  // A window DC lives as long as its window; what was drawn is already scheduled.
+  // A window DC lives as long as its window (longer while taken: see
+  // ReleaseDepartedWindowDC); what was drawn is already scheduled.
   (void)hwnd;
+  if (WindowObject* window = Live(hdc->window); window && window->windowDCTaken > 0) --window->windowDCTaken;
   return 1;
 }
 

@@ -22,7 +22,7 @@ void Finish(WindowObject* window, bool keep) {
     ReportGeometry(window);
     if (!Live(window)) return;
   }
-  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+  SendMessage(window->handle, WM_EXITSIZEMOVE, 0, 0);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void StartKeyboardSizing(WindowObject* window) {
   if (top == nullptr || top->isMaximized() || top->isMinimized()) return;
   window->keySizing = WindowObject::KeyboardSizing{true, top->geometry()};
   top->grabKeyboard();
-  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  SendMessage(window->handle, WM_ENTERSIZEMOVE, 0, 0);
 }
 
 bool KeyboardSizingKey(WindowObject* window, int qtKey) {

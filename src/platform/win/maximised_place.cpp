@@ -35,6 +35,10 @@ void FitToWorkArea(QWidget* widget) {
 void ShowMaximisedInWorkArea(WindowObject* window) {
   QWidget* widget = window->widget;
   if (!widget->isMaximized()) window->placeBeforeMaximised = widget->geometry();
+  // One not on the screen yet maps where it stays: mapped at its normal place and moved after,
+  // it carried along what the screen showed under that place until it painted. (Not maximised
+  // yet, the widget itself is sized: its native window takes the widget's size as it shows.)
+  if (!widget->isVisible() && !WindowManagerPresent()) widget->setGeometry(WorkAreaOf(widget));
   widget->showMaximized();
   // A size asked of a manager now would end the maximised state it knows (its
   // restore button and caption would not restore the window).

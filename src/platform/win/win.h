@@ -51,7 +51,9 @@ class QMenu;
 
 namespace platform::win {
 
-struct WindowObject;
+// A window handle is a number that names one window for good: never an
+// address, never given to a later window (window_api.cpp).
+struct WindowHandle;
 struct DCObject;
 // GDI objects: a bitmap or region converts to HGDIOBJ as in Win32.
 struct GdiObject {
@@ -62,7 +64,7 @@ struct RegionObject : GdiObject {};
 struct CursorObject;
 struct IconObject;
 
-using HWND = WindowObject*;
+using HWND = WindowHandle*;
 using HDC = DCObject*;
 using HGDIOBJ = GdiObject*;
 using HBITMAP = BitmapObject*;

@@ -9,7 +9,9 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/win/window_bridge.h"
@@ -31,21 +33,45 @@ std::map<std::string, ClassInfo>& Classes() {
   return classes;
 }
 
-// The windows' objects are held until the process ends, never destroyed with
-// the statics at exit: a window a static still holds may be asked about then.
+// The live windows' objects, by object and by handle. Both are held until the
+// process ends, never destroyed with the statics at exit: a window a static
+// still holds may be asked about then.
 std::unordered_set<WindowObject*>& LiveSet() {
   static auto* live = new std::unordered_set<WindowObject*>;
   return *live;
 }
 
-// The objects of destroyed windows. A handle is the object's address: were
-// the object freed, a new window could get the same address and a stale
-// handle (a record not yet told, a focus or capture remembered) would reach
-// it. So each stays here, emptied, as the handle's tombstone.
+std::unordered_map<HWND, WindowObject*>& ByHandle() {
+  static auto* byHandle = new std::unordered_map<HWND, WindowObject*>;
+  return *byHandle;
+}
+
+// Handles are drawn from a counter that never goes back, so a stale handle (a
+// record not yet told, a focus or capture remembered) names no window however
+// many came and went after it. They start above the HWND_* constants.
+HWND NextHandle() {
+  static std::uintptr_t last = 0x10000;
+  last += 0x10;
+  return reinterpret_cast<HWND>(last);
+}
+
+// The objects of destroyed windows, freed once no WindowCallScope is held (a
+// procedure up the stack may still look at its window's object after the call
+// that destroyed it) by an event posted for the purpose.
 std::vector<WindowObject*>& Departed() {
   static auto* departed = new std::vector<WindowObject*>;
   return *departed;
 }
+
+// Window DCs of freed windows that GetDC handed out and ReleaseDC has not yet
+// taken back: a record may still blit into one (a no-op) before releasing it.
+std::unordered_set<DCObject*>& DepartedWindowDCs() {
+  static auto* dcs = new std::unordered_set<DCObject*>;
+  return *dcs;
+}
+
+int g_callDepth = 0;
+bool g_freeingPosted = false;
 
 QHash<const QWidget*, WindowObject*>& ByWidget() {
   static QHash<const QWidget*, WindowObject*> map;
@@ -54,6 +80,7 @@ QHash<const QWidget*, WindowObject*>& ByWidget() {
 
 // Posted messages travel as Qt events to one receiver, which keeps their order.
 constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x57A);
+constexpr QEvent::Type kFreeDepartedEvent = static_cast<QEvent::Type>(QEvent::User + 0x57B);
 
 struct PostedMessage : QEvent {
   PostedMessage(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -68,9 +95,17 @@ int g_getMessageDepth = 0;
 bool g_quitPending = false;
 int g_quitCode = 0;
 
+void FreeDeparted();
+
 class PostReceiver : public QObject {
  public:
   bool event(QEvent* e) override {
+    if (e->type() == kFreeDepartedEvent) {
+      g_freeingPosted = false;
+      // Inside a procedure's own event loop: the scope's end posts again.
+      if (g_callDepth == 0) FreeDeparted();
+      return true;
+    }
     if (e->type() != kPostedMessageEvent) return QObject::event(e);
     auto* m = static_cast<PostedMessage*>(e);
     if (m->hwnd == nullptr) {
@@ -88,6 +123,13 @@ class PostReceiver : public QObject {
   }
 };
 
+void FreeDeparted() {
+  for (WindowObject* window : std::exchange(Departed(), {})) {
+    if (window->windowDC && window->windowDCTaken > 0) DepartedWindowDCs().insert(window->windowDC.release());
+    delete window;
+  }
+}
+
 PostReceiver* Poster() {
   // Lives in the GUI thread whoever posts first, so posts from worker
   // threads run in the GUI thread.
@@ -97,6 +139,12 @@ PostReceiver* Poster() {
     return p;
   }();
   return poster;
+}
+
+void PostFreeingOfDeparted() {
+  if (g_freeingPosted || Departed().empty() || QCoreApplication::instance() == nullptr) return;
+  g_freeingPosted = true;
+  QCoreApplication::postEvent(Poster(), new QEvent(kFreeDepartedEvent));
 }
 
 DWORD StyleOfWidget(const QWidget* w) {
@@ -113,15 +161,18 @@ DWORD StyleOfWidget(const QWidget* w) {
 
 WindowObject* NewWindow(QWidget* widget, bool adopted) {
   auto* window = new WindowObject;
+  window->handle = NextHandle();
   window->widget = widget;
   window->adopted = adopted;
   LiveSet().insert(window);
+  ByHandle().emplace(window->handle, window);
   ByWidget().insert(widget, window);
   window->bridge = new WindowBridge(window, widget);
   // A widget deleted behind our back leaves a dead handle, not a dangling one.
   // (No context object: the bridge, a child, is gone before destroyed() fires.)
-  QObject::connect(widget, &QObject::destroyed, [window] {
-    if (LiveSet().count(window) && window->alive && !window->destroying) ForgetWindow(window);
+  QObject::connect(widget, &QObject::destroyed, [hwnd = window->handle] {
+    WindowObject* live = Live(hwnd);
+    if (live && !live->destroying) ForgetWindow(live);
   });
   return window;
 }
@@ -129,8 +180,26 @@ WindowObject* NewWindow(QWidget* widget, bool adopted) {
 }  // namespace
 
 WindowObject* Live(HWND hwnd) {
-  if (hwnd == nullptr || !LiveSet().count(hwnd)) return nullptr;
-  return hwnd->alive ? hwnd : nullptr;
+  if (hwnd == nullptr) return nullptr;
+  auto it = ByHandle().find(hwnd);
+  return it != ByHandle().end() && it->second->alive ? it->second : nullptr;
+}
+
+WindowObject* Live(WindowObject* window) {
+  if (window == nullptr || !LiveSet().count(window)) return nullptr;
+  return window->alive ? window : nullptr;
+}
+
+WindowCallScope::WindowCallScope() { ++g_callDepth; }
+
+WindowCallScope::~WindowCallScope() {
+  if (--g_callDepth == 0) PostFreeingOfDeparted();
+}
+
+bool ReleaseDepartedWindowDC(HDC hdc) {
+  if (DepartedWindowDCs().erase(hdc) == 0) return false;
+  delete hdc;
+  return true;
 }
 
 QWidget* LiveWidget(HWND hwnd) {
@@ -141,7 +210,8 @@ QWidget* LiveWidget(HWND hwnd) {
 HWND FindWindowOf(const QWidget* widget) {
   auto it = ByWidget().constFind(widget);
   if (it == ByWidget().constEnd()) return nullptr;
-  return Live(it.value());
+  WindowObject* window = Live(it.value());
+  return window ? window->handle : nullptr;
 }
 
 void ForgetWindow(WindowObject* window) {
@@ -155,13 +225,13 @@ void ForgetWindow(WindowObject* window) {
       ++it;
   }
   LiveSet().erase(window);
-  // The object itself stays allocated (see Departed): a stale handle or a DC
-  // the caller still holds must fail safely rather than touch freed memory.
-  // Its images and properties go.
+  ByHandle().erase(window->handle);
+  // The object goes later (see Departed); its images and properties now.
   window->backBuffer = QImage();
   window->layerImage = QImage();
   window->props.clear();
   Departed().push_back(window);
+  if (g_callDepth == 0) PostFreeingOfDeparted();
 }
 
 // ---- classes ----------------------------------------------------------------
@@ -219,7 +289,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   window->style = style & ~(WS_VISIBLE | WS_DISABLED);
   window->exStyle = exStyle;
   window->id = reinterpret_cast<LONG_PTR>(hMenu);
-  if (!child) window->owner = parent;
+  if (!child && parent) window->owner = parent->handle;
   if (windowName) widget->setWindowTitle(QString::fromUtf8(windowName));
   if (info.icon || info.smallIcon) {
     // The desktop shows the class icon for the window, as for any window without one of its own.
@@ -257,16 +327,17 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   cs.lpszName = windowName;
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
-  if (SendMessage(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(window);
+  const HWND hwnd = window->handle;
+  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
     return nullptr;
   }
   if (!Live(window)) return nullptr;
   ReportGeometry(window);  // WM_SIZE, WM_MOVE
   if (!Live(window)) return nullptr;
   if (style & WS_DISABLED) widget->setEnabled(false);
-  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
-  return Live(window);
+  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+  return Live(hwnd) ? hwnd : nullptr;
 }
 
 HWND WindowFromWidget(QWidget* widget) {
@@ -280,7 +351,7 @@ HWND WindowFromWidget(QWidget* widget) {
   window->lastSize = widget->size();
   window->lastPos = widget->pos();
   EnsureBackBuffer(window);
-  return window;
+  return window->handle;
 }
 
 QWidget* WidgetFromWindow(HWND hwnd) { return LiveWidget(hwnd); }
@@ -297,7 +368,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (other == window || !other->alive || other->destroying) continue;
     QWidget* w = other->widget.data();
     bool isChild = w && window->widget && !w->isWindow() && window->widget->isAncestorOf(w);
-    if (isChild || other->owner == window) dependents.push_back(other);
+    if (isChild || other->owner == hwnd) dependents.push_back(other->handle);
   }
   for (HWND d : dependents) DestroyWindow(d);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
@@ -321,13 +392,15 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr) return 0;
+  WindowCallScope scope;
   return CallWindowProc(window->proc, hwnd, msg, wParam, lParam);
 }
 
 bool DispatchFromEvent(WindowObject* window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  WindowCallScope scope;
   PassOnFrame frame{msg, false};
   window->passOn.push_back(&frame);
-  LRESULT r = SendMessage(window, msg, wParam, lParam);
+  LRESULT r = SendMessage(window->handle, msg, wParam, lParam);
   if (LiveSet().count(window)) {
     auto& stack = window->passOn;
     if (!stack.empty() && stack.back() == &frame) stack.pop_back();
@@ -586,7 +659,7 @@ bool WantsSystemFrame(WindowObject* window) {
   params.rgrc[1] = params.rgrc[0];
   params.rgrc[2] = params.rgrc[0];
   RECT before = params.rgrc[0];
-  SendMessage(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+  SendMessage(window->handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
   const RECT& after = params.rgrc[0];
   return after.left != before.left || after.top != before.top || after.right != before.right ||
          after.bottom != before.bottom;

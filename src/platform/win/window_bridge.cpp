@@ -92,7 +92,8 @@ HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
 bool HostWidget::focusNextPrevChild(bool) { return false; }
 void HostWidget::paintEvent(QPaintEvent*) {}
 
-WindowBridge::WindowBridge(WindowObject* window, QWidget* widget) : QObject(widget), window_(window) {
+WindowBridge::WindowBridge(WindowObject* window, QWidget* widget)
+    : QObject(widget), window_(window), handle_(window->handle) {
   widget->installEventFilter(this);
   NoteFocusChanges();  // a caption button's press gives the keyboard back (KeepFocusAtPress)
 }
@@ -111,8 +112,11 @@ void WindowBridge::WatchChildrenForEnter() {
 }
 
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
-  WindowObject* w = Live(window_);
+  // By handle: once the window is destroyed its object may be freed while the
+  // widget still gets events.
+  WindowObject* w = Live(handle_);
   if (w == nullptr) return false;
+  WindowCallScope scope;
   if (watched != w->widget.data()) {
     // Entering a child widget (or child window) leaves this window, as on Win32.
     if (event->type() == QEvent::Enter) EndMouseTracking();
@@ -140,7 +144,7 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
       auto* query = static_cast<QInputMethodQueryEvent*>(event);
       if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, true);
       if (query->queries() & Qt::ImCursorRectangle) {
-        QRect caret = CaretRectOf(w);
+        QRect caret = CaretRectOf(w->handle);
         query->setValue(Qt::ImCursorRectangle, caret.isNull() ? QRect(0, 0, 1, widget->height()) : caret);
       }
       query->accept();
@@ -278,14 +282,14 @@ void WindowBridge::SendChars(const QString& text, bool system) {
   for (uint cp : text.toUcs4()) {
     if (!Live(window_)) return;
     if (cp < 0x80) {
-      SendMessage(window_, msg, cp, 1);
+      SendMessage(window_->handle, msg, cp, 1);
       continue;
     }
     std::string gbk;
     if (!Utf8ToGbk(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1).toStdString(), gbk)) continue;
     for (unsigned char byte : gbk) {
       if (!Live(window_)) return;
-      SendMessage(window_, msg, byte, 1);
+      SendMessage(window_->handle, msg, byte, 1);
     }
   }
 }

@@ -41,7 +41,8 @@ class WindowBridge : public QObject {
   // Consumes the Qt event unless the message was passed on in an adopted widget.
   bool Consume(bool passedOn) const;
 
-  WindowObject* window_;
+  WindowObject* window_;  // valid while handle_ names a live window
+  HWND handle_;
 };
 
 // Paints the window's back buffer (or layered bitmap) over rect of its widget.

@@ -50,6 +50,7 @@ struct PassOnFrame {
 };
 
 struct WindowObject {
+  HWND handle = nullptr;  // this window's handle, drawn once when it was made
   QPointer<QWidget> widget;
   bool adopted = false;  // an existing widget (WindowFromWidget), not made by CreateWindowEx
   bool alive = true;
@@ -67,6 +68,7 @@ struct WindowObject {
   QImage backBuffer;  // window DC target
   QImage layerImage;  // last UpdateLayeredWindow content
   std::unique_ptr<DCObject> windowDC;
+  int windowDCTaken = 0;  // GetDC calls not yet matched by ReleaseDC
   std::unique_ptr<Region> region;
   std::unique_ptr<IconObject> icon;
   WindowBridge* bridge = nullptr;
@@ -104,11 +106,26 @@ struct WindowObject {
   } keySizing;
 };
 
-// Live handle check and lookup helpers.
+// Live handle check and lookup helpers. The object of a destroyed window is
+// freed only once no procedure runs and no Qt event is on its way to a window
+// (WindowCallScope), so a frame that held it may still ask Live(window).
 WindowObject* Live(HWND hwnd);
+WindowObject* Live(WindowObject* window);
 QWidget* LiveWidget(HWND hwnd);
 HWND FindWindowOf(const QWidget* widget);  // existing handle or nullptr
 void ForgetWindow(WindowObject* window);
+// Held while a procedure runs or a Qt event reaches a window: frames further up
+// may hold the object of a window destroyed meanwhile.
+class WindowCallScope {
+ public:
+  WindowCallScope();
+  ~WindowCallScope();
+  WindowCallScope(const WindowCallScope&) = delete;
+  WindowCallScope& operator=(const WindowCallScope&) = delete;
+};
+// The window DC of a destroyed window that GetDC handed out and ReleaseDC has
+// not taken back stays until it does; true when hdc was one (now freed).
+bool ReleaseDepartedWindowDC(HDC hdc);
 void EnsureBackBuffer(WindowObject* window);
 // Re-applies the frame, stacking and translucency that the style bits ask for.
 void ApplyStyles(WindowObject* window);

@@ -20,7 +20,7 @@ namespace platform::win {
 namespace {
 
 HWND g_capture = nullptr;
-WindowObject* g_mouseWindow = nullptr;
+HWND g_mouseWindow = nullptr;
 HCURSOR g_cursor = nullptr;
 
 QScreen* ScreenOf(QWidget* widget) {
@@ -32,7 +32,7 @@ RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(
 
 }  // namespace
 
-void NoteMouseWindow(WindowObject* window) { g_mouseWindow = window; }
+void NoteMouseWindow(WindowObject* window) { g_mouseWindow = window ? window->handle : nullptr; }
 
 namespace {
 bool g_haveMousePosition = false;
@@ -74,7 +74,7 @@ void SendMinMaxInfo(WindowObject* window) {
   info.ptMinTrackSize = POINT{w->minimumWidth(), w->minimumHeight()};
   info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
   MINMAXINFO asked = info;
-  SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&asked));
+  SendMessage(window->handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&asked));
   if (!Live(window) || !window->widget) return;
   if (asked.ptMinTrackSize.x != info.ptMinTrackSize.x || asked.ptMinTrackSize.y != info.ptMinTrackSize.y)
     w->setMinimumSize(std::max<int>(0, asked.ptMinTrackSize.x), std::max<int>(0, asked.ptMinTrackSize.y));
@@ -103,13 +103,13 @@ void ReportGeometry(WindowObject* window) {
     }
     WPARAM kind = w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
     window->toldMaximised = kind == SIZE_MAXIMIZED;
-    SendMessage(window, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
+    SendMessage(window->handle, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
     if (!Live(window) || !window->widget) return;
   }
   if (w->pos() != window->lastPos) {
     window->lastPos = w->pos();
     QPoint origin = w->isWindow() ? w->geometry().topLeft() : w->pos();
-    SendMessage(window, WM_MOVE, 0, MAKELPARAM(origin.x(), origin.y()));
+    SendMessage(window->handle, WM_MOVE, 0, MAKELPARAM(origin.x(), origin.y()));
   }
 }
 
@@ -370,7 +370,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR previous = g_cursor;
   g_cursor = cursor;
   ++g_cursorSerial;
-  WindowObject* target = Live(g_capture) ? g_capture : Live(g_mouseWindow);
+  WindowObject* target = Live(g_capture);
+  if (target == nullptr) target = Live(g_mouseWindow);
   if (target && target->widget) {
     if (cursor)
       target->widget->setCursor(static_cast<Qt::CursorShape>(cursor->shape));
@@ -404,6 +405,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) {
   timer->setInterval(static_cast<int>(std::max<UINT>(elapseMs, 10)));  // Win32's minimum
   QObject::connect(timer, &QTimer::timeout, [hwnd, id, timerProc] {
     if (!Live(hwnd)) return;
+    WindowCallScope scope;
     if (timerProc)
       timerProc(hwnd, WM_TIMER, id, 0);
     else
@@ -500,7 +502,7 @@ HWND GetParent(HWND hwnd) {
   WindowObject* window = Live(hwnd);
   if (window == nullptr || window->widget == nullptr) return nullptr;
   if (!window->widget->isWindow()) return NearestWindow(window->widget->parentWidget());
-  return Live(window->owner);
+  return Live(window->owner) ? window->owner : nullptr;
 }
 
 BOOL MessageBeep(UINT) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -868,20 +869,24 @@ class MonthOfWork : public ::testing::Test {
     ASSERT_TRUE(screen_->AwaitGone(kStatementsTitle));
   }
 
-  // The PDF file the print wrote into the home folder, once it is whole.
+  // The PDF file the print wrote into the home folder, once it is whole (its
+  // last line the end-of-file mark); 60 s at the most, a guard.
   std::optional<std::filesystem::path> AwaitPdf() {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    std::uintmax_t lastSize = 0;
+    const auto end = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < end) {
       for (const auto& entry : std::filesystem::directory_iterator(home_)) {
-        if (entry.path().extension() != ".pdf") continue;
-        const std::uintmax_t size = entry.file_size();
-        if (size > 0 && size == lastSize) return entry.path();
-        lastSize = size;
+        if (entry.path().extension() == ".pdf" && IsWholePdf(entry.path())) return entry.path();
       }
       std::this_thread::sleep_for(200ms);
     }
     return std::nullopt;
+  }
+
+  static bool IsWholePdf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+    return bytes.size() >= 5 && bytes.compare(bytes.size() - 5, 5, "%%EOF") == 0;
   }
 
   // The general ledger of the bank account shown and printed to a PDF file

@@ -102,7 +102,10 @@ void ScreenDriver::AwaitIdle() {
 }
 
 void ScreenDriver::Settle() {
-  // The kit draws on timers (fades, the caret); a few of its ticks are enough.
+  // What the last input started is done once the program sleeps in its event
+  // loop; the kit then draws on timers (fades, the caret), for which a few of
+  // its ticks are enough.
+  AwaitIdle();
   std::this_thread::sleep_for(300ms);
 }
 

@@ -321,6 +321,39 @@ std::vector<std::string> XSession::NetStates(unsigned long window) const {
   return names;
 }
 
+unsigned long XSession::TopLevelOf(unsigned long window) const {
+  if (!display_) return 0;
+  for (Window at = window; at != 0;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, at, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return at;
+    at = parent;
+  }
+  return 0;
+}
+
+std::vector<ClientEntry> XSession::ClientList() const {
+  std::vector<ClientEntry> entries;
+  if (!display_ || !WindowManagerRuns()) return entries;
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  for (Window client : WindowProperty<Window>(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    ClientEntry entry;
+    entry.id = client;
+    entry.title = WindowTitle(display_, client);
+    XWindowAttributes attributes{};
+    entry.viewable = XGetWindowAttributes(display_, client, &attributes) && attributes.map_state == IsViewable;
+    const auto state = WindowProperty<unsigned long>(display_, client, "WM_STATE", wmState);
+    entry.iconic = !state.empty() && state.front() == IconicState;
+    for (const std::string& name : NetStates(client))
+      entry.skipsTaskBar = entry.skipsTaskBar || name == "_NET_WM_STATE_SKIP_TASKBAR";
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 bool XSession::Iconic(unsigned long window) const {
   if (!display_) return false;
   const Atom wmState = XInternAtom(display_, "WM_STATE", False);
@@ -471,27 +504,43 @@ void XSession::Type(const std::string& utf8) {
   for (unsigned point : CodePoints(utf8)) Key(KeysymOf(point));
 }
 
-bool XSession::Screenshot(const std::string& pngPath) const {
-  if (!display_) return false;
-  const Window root = DefaultRootWindow(display_);
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, root, &attributes);
-  XImage* image = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+QImage ReadScreenPixels(_XDisplay* display, int x, int y, int width, int height) {
+  if (!display || width <= 0 || height <= 0) return {};
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage picture(width, height, QImage::Format_RGB32);
   // A 24-bit screen comes as 32-bit pixels in this machine's byte order: read as they lie,
   // not pixel by pixel through the server's format.
   const bool asQRgb = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
                       image->blue_mask == 0xFF &&
                       (image->byte_order == LSBFirst) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
-  for (int y = 0; y < attributes.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    const auto* lying = reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
-    for (int x = 0; x < attributes.width; ++x) line[x] = 0xFF000000u | (asQRgb ? lying[x] : XGetPixel(image, x, y));
+  for (int row = 0; row < height; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+    const auto* lying =
+        reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(row) * image->bytes_per_line);
+    for (int column = 0; column < width; ++column)
+      line[column] = 0xFF000000u | (asQRgb ? lying[column] : XGetPixel(image, column, row));
   }
   XDestroyImage(image);
+  return picture;
+}
+
+QImage ReadWholeScreen(_XDisplay* display) {
+  if (!display) return {};
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)) return {};
+  return ReadScreenPixels(display, 0, 0, attributes.width, attributes.height);
+}
+
+QImage XSession::ScreenArea(int x, int y, int width, int height) const {
+  return ReadScreenPixels(display_, x, y, width, height);
+}
+
+bool XSession::Screenshot(const std::string& pngPath) const {
+  if (!display_) return false;
+  const QImage picture = ReadWholeScreen(display_);
   // The quickest compression: a run saves hundreds of screens.
-  return picture.save(QString::fromStdString(pngPath), "PNG", kScreenshotQuality);
+  return !picture.isNull() && picture.save(QString::fromStdString(pngPath), "PNG", kScreenshotQuality);
 }
 
 void XSession::Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& meanwhile) {

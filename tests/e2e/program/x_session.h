@@ -5,6 +5,7 @@
 // Under a window manager a program's window sits inside the manager's frame:
 // the windows listed are then the program's own (the frame's client), placed
 // where they show on the screen, in the frames' stacking order.
+#include <QImage>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -19,6 +20,16 @@ struct TopWindow {
   unsigned long id = 0;
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A window the window manager lists as its client (_NET_CLIENT_LIST): what a task bar shows
+// an entry for, unless the window asks to be left out of it.
+struct ClientEntry {
+  unsigned long id = 0;
+  std::string title;
+  bool viewable = false;      // mapped and on the screen
+  bool iconic = false;        // minimised (WM_STATE)
+  bool skipsTaskBar = false;  // _NET_WM_STATE_SKIP_TASKBAR
 };
 
 class XSession {
@@ -68,6 +79,14 @@ class XSession {
   unsigned long TransientFor(unsigned long window) const;
   // The names of the states a window carries (_NET_WM_STATE: "_NET_WM_STATE_HIDDEN", ...).
   std::vector<std::string> NetStates(unsigned long window) const;
+  // The program's window inside a top-level window: the window itself on a bare
+  // server, the client of a window manager's frame (the one with WM_STATE) else; 0 for none.
+  unsigned long ClientOf(unsigned long topLevel) const;
+  // The child of the root that holds the window: the window itself on a bare server, its
+  // frame under a window manager; 0 when it is gone.
+  unsigned long TopLevelOf(unsigned long window) const;
+  // The window manager's clients in the order it lists them; empty without a manager.
+  std::vector<ClientEntry> ClientList() const;
   // Whether the window is minimised: WM_STATE says Iconic.
   bool Iconic(unsigned long window) const;
   // Whether the window asks to be mapped minimised: its WM_HINTS initial state is Iconic.
@@ -88,6 +107,8 @@ class XSession {
   // put on a spare keycode for the moment of their press.
   void Type(const std::string& utf8);
 
+  // The screen's pixels of a rectangle as they are now; a null image when they cannot be read.
+  QImage ScreenArea(int x, int y, int width, int height) const;
   // The whole screen as a PNG file; false when it could not be read or written.
   bool Screenshot(const std::string& pngPath) const;
 
@@ -102,14 +123,16 @@ class XSession {
 
  private:
   void PressKeycode(unsigned char keycode, bool shift, bool control);
-  // The program's window inside a top-level window: the window itself on a bare
-  // server, the client of a window manager's frame (the one with WM_STATE) else; 0 for none.
-  unsigned long ClientOf(unsigned long topLevel) const;
   unsigned char SpareKeycode();
 
   _XDisplay* display_ = nullptr;
   std::vector<unsigned char> spareKeycodes_;
   std::size_t nextSpare_ = 0;
 };
+
+// The screen's pixels of a rectangle, read on that connection; a null image when they cannot be.
+QImage ReadScreenPixels(_XDisplay* display, int x, int y, int width, int height);
+// The whole screen's pixels, read on that connection.
+QImage ReadWholeScreen(_XDisplay* display);
 
 }  // namespace e2e

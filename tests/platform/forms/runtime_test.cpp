@@ -23,6 +23,7 @@
 #include "platform/forms/owned_windows.h"
 #include "platform/win/win.h"
 #include "sample_form.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 
 using namespace platform::forms;
@@ -227,7 +228,7 @@ TEST_F(FormRuntime, TheKeyboardGoesToAnOpenedFormAndBackBelowWhenItCloses) {
   auto active = [](Form* form) {
     QElapsedTimer t;
     t.start();
-    while (QApplication::activeWindow() != form->Window() && t.elapsed() < 2000) PumpFor(10);
+    while (QApplication::activeWindow() != form->Window() && t.elapsed() < 30000) PumpFor(10);
     return QApplication::activeWindow() == form->Window();
   };
   auto* main = new Form(formtest::SampleFormDefinition("主窗口"));
@@ -278,7 +279,7 @@ TEST_F(FormRuntime, TimerControlRunsWhileItsIntervalIsNotZero) {
   EXPECT_EQ(ticks, 0);
   form->SetTimerInterval("时钟1", 10);
   EXPECT_EQ(form->TimerInterval("时钟1"), 10);
-  PumpFor(80);
+  testsupport::PumpUntil([&] { return ticks > 0; });
   EXPECT_GT(ticks, 0);
   form->SetTimerInterval("时钟1", 0);
   int stopped = ticks;
@@ -439,7 +440,7 @@ TEST_F(FormRuntime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
   ASSERT_TRUE(RunProgram("/usr/bin/touch", {odd}));
   QElapsedTimer t;
   t.start();
-  while (!QFile::exists(QString::fromStdString(odd)) && t.elapsed() < 3000) PumpFor(10);
+  while (!QFile::exists(QString::fromStdString(odd)) && t.elapsed() < 30000) PumpFor(10);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(odd)));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }

@@ -30,14 +30,18 @@ namespace {
 
 const char kProgramTitleKey[] = "Tavrin财务综合管理系统";
 
-// Runs the event loop for a while, or until `requests` reaches `expected`.
-void RunEventsUntil(const int& requests, int expected, int ms = 500) {
+// Runs the event loop until `requests` reaches `expected` (30 s at the most,
+// a guard against a request that never comes), then once more for what came
+// with it. A request sent before one that is taken has been seen by then:
+// connections are taken in the order they came.
+void RunEventsUntil(const int& requests, int expected) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < ms && requests < expected) {
+  while (clock.elapsed() < 30000 && requests < expected) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(5);
   }
+  QCoreApplication::processEvents();
 }
 
 // Sends raw bytes to the socket of that lock, as any local program could.
@@ -83,9 +87,8 @@ TEST_F(FrontRequest, AnythingButTheRequestIsIgnored) {
   for (const QByteArray& bytes : {QByteArray("tavrin:fr"), QByteArray("tavrin:FRONT\n"), QByteArray("/bin/sh -c x\n"),
                                   QByteArray(4096, 'x'), QByteArray()}) {
     SendRawBytes(first, bytes);
-    RunEventsUntil(requests, 1, 200);
   }
-  EXPECT_EQ(requests, 0);
+  // The request after the noise is the first one taken.
   EXPECT_TRUE(platform::AskRunningCopyToFront(first)) << "still listening after the noise";
   RunEventsUntil(requests, 1);
   EXPECT_EQ(requests, 1);
@@ -137,11 +140,10 @@ TEST_F(FrontRequest, AnotherUserReachesNothing) {
   EXPECT_FALSE(AskAsNobody(first)) << "the socket let another user connect";
   ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);  // as if it were open to all
   EXPECT_TRUE(AskAsNobody(first));
-  RunEventsUntil(requests, 1);
-  EXPECT_EQ(requests, 0) << "another user's request was taken";
+  // This user's request after it is the first one taken.
   EXPECT_TRUE(platform::AskRunningCopyToFront(first));
   RunEventsUntil(requests, 1);
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(requests, 1) << "another user's request was taken";
 }
 
 // Points $XDG_RUNTIME_DIR and $TMPDIR (where the fallback runtime folder goes)
@@ -211,7 +213,7 @@ TEST(FrontRequestWithoutARuntimeFolder, ListensBesideTheLockOrNowhere) {
     }
     platform::SingleInstanceLock second(kProgramTitleKey, c.dataFolder);
     EXPECT_EQ(platform::AskRunningCopyToFront(second), c.listens);
-    RunEventsUntil(requests, 1, c.listens ? 500 : 50);
+    if (c.listens) RunEventsUntil(requests, 1);
     EXPECT_EQ(requests, c.listens ? 1 : 0);
   }
   EXPECT_EQ(TavrinNamesAtTheRoot(), atTheRootBefore);

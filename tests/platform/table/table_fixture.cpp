@@ -1,13 +1,5 @@
 #include "table_fixture.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-
 #include "platform/fs/file_io.h"
 
 using namespace platform;
@@ -56,45 +48,6 @@ WalkTally WalkEveryRecord(TableHandle h, const std::function<bool(const Record&)
     if (pick(r)) ++tally.picked;
   });
   return tally;
-}
-
-int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work) {
-  int done[2];
-  if (pipe(done) != 0) return -1;
-  auto started = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    close(done[0]);
-    work(done[1]);
-    _exit(1);
-  }
-  close(done[1]);
-  pollfd ready{done[0], POLLIN, 0};
-  if (child < 0 || poll(&ready, 1, 30000) != 1) {
-    ADD_FAILURE() << "the child completed no step";
-    if (child > 0) {
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
-    }
-    close(done[0]);
-    return -1;
-  }
-  auto step = std::chrono::steady_clock::now() - started;
-  std::uniform_real_distribution<double> part(0.0, 1.2);
-  usleep(static_cast<useconds_t>(std::chrono::duration<double, std::micro>(step).count() * part(random)));
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  int completed = 0;
-  char buffer[64];
-  fcntl(done[0], F_SETFL, O_NONBLOCK);
-  for (ssize_t n; (n = read(done[0], buffer, sizeof buffer)) > 0;) completed += static_cast<int>(n);
-  close(done[0]);
-  if (!WIFSIGNALED(status)) {
-    ADD_FAILURE() << "the child stopped by itself with " << WEXITSTATUS(status);
-    return -1;
-  }
-  return completed;
 }
 
 std::vector<FieldDef> LineFields() {

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,6 @@ struct WalkTally {
   std::size_t read = 0, picked = 0;
 };
 WalkTally WalkEveryRecord(platform::TableHandle h, const std::function<bool(const platform::Record&)>& pick);
-
-// Forks a child that runs `work(done)`: it repeats a step forever and writes one
-// byte to `done` after each completed step. Once the first step is done, the
-// child is killed (SIGKILL) after a random part (0 to 1.2) of the time that step
-// took. Returns how many steps the child reported; -1 (with a test failure) when
-// it completed none or stopped by itself.
-int KillAtRandomPoint(std::mt19937& random, const std::function<void(int done)>& work);
 
 // The aggregates as values: none when the table cannot be read.
 std::optional<double> SumOf(platform::TableHandle h, platform::FieldRef field,

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <random>
-
 #include "platform/fs/file_ops.h"
 #include "support/failing_writes.h"
+#include "support/write_steps.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -204,9 +203,9 @@ TEST_F(TableDb, ARewriteThatFailsPartWayLeavesTheOldTable) {
   }
 }
 
-// A process killed at random points while it restores a table from a backup
-// and changes its password back and forth: the table always opens with one of
-// the two passwords, whole.
+// A process killed at the steps of its writes while it restores a table from
+// a backup and changes its password back and forth: the table always opens
+// with one of the two passwords, whole.
 TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
   const std::string path = Path("k.edb");
   MakeMany(path, kOld);
@@ -220,20 +219,22 @@ TEST_F(TableDb, AKilledRestoreOrPasswordChangeLeavesTheOldOrTheNewTable) {
     ASSERT_TRUE(TableClose(h));
     ASSERT_TRUE(CopyFileTo(path, Path("k.edb.new")));
   }
-  std::mt19937 random(20261213);
-  for (int round = 0; round < 12; ++round) {
-    SCOPED_TRACE(round);
-    const int completed = tabletest::KillAtRandomPoint(random, [&](int done) {
-      for (;;) {
-        TableHandle h = TableOpen(path, kOld);
-        const bool old = h != 0;
-        if (!h) h = TableOpen(path, kNew);
-        if (!h || !TableRestoreFrom(path + (old ? ".old" : ".new"), path) || !TableSetPassword(h, old ? kNew : kOld) ||
-            !TableClose(h))
-          _exit(2);
-        if (write(done, "p", 1) != 1) _exit(3);
-      }
-    });
+  const testsupport::RoundOfWrites restoring = [&](const std::function<void()>& roundDone) {
+    for (;;) {
+      TableHandle h = TableOpen(path, kOld);
+      const bool old = h != 0;
+      if (!h) h = TableOpen(path, kNew);
+      if (!h || !TableRestoreFrom(path + (old ? ".old" : ".new"), path) || !TableSetPassword(h, old ? kNew : kOld) ||
+          !TableClose(h))
+        _exit(2);
+      roundDone();
+    }
+  };
+  const std::vector<std::string> rounds = testsupport::StepsOfRounds(2, restoring);
+  ASSERT_EQ(rounds.size(), 2u);
+  for (const int step : testsupport::StepsWorthAKill(rounds[1], 12)) {
+    SCOPED_TRACE("killed at " + testsupport::StepTrace(rounds[1], step));
+    const int completed = testsupport::KillAtStep(2, step, restoring);
     ASSERT_GE(completed, 0);
     TableHandle h = TableOpen(path, kOld);
     if (!h) h = TableOpen(path, kNew);

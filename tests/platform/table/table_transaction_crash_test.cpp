@@ -1,6 +1,6 @@
-// A process killed at random points while it commits transactions over three
-// tables of several blocks in two folders (in one test each commit also
-// rewrites one table whole under a new password), and every other time a
+// A process killed at the steps of its writes while it commits transactions
+// over three tables of several blocks in two folders (in one test each commit
+// also rewrites one table whole under a new password), and every other time a
 // second one killed while its opens settle what the first left: every reopen
 // finds the three tables at one and the same generation, the one the process
 // had completed (or the one it was finishing), every record of it readable,
@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 
 #include "platform/fs/journals.h"
 #include "platform/table/table_journals.h"
+#include "support/write_steps.h"
 #include "table_fixture.h"
 
 using namespace platform;
@@ -35,9 +35,9 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
 }
 
 // Child: generation after generation, change all three tables in one
-// transaction and write one byte to `done` after each commit. With `rewrite`,
-// the commit also rewrites one table whole (a new password).
-[[noreturn]] void CommitForever(const std::string& folder, int done, bool rewrite = false) {
+// transaction, telling `roundDone` after each commit. With `rewrite`, the
+// commit also rewrites one table whole (a new password).
+[[noreturn]] void CommitForever(const std::string& folder, const std::function<void()>& roundDone, bool rewrite) {
   for (;;) {
     if (!TableBeginTransaction()) _exit(2);
     int g = 0;
@@ -52,16 +52,14 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
       TableClose(h);
     }
     if (!TableCommit()) _exit(4);
-    if (write(done, "g", 1) != 1) _exit(5);
+    roundDone();
   }
 }
 
 // Child: opens the three tables again and again (the first open finds what a
-// killed commit left and has SQLite settle it). A byte to `done` before the
-// first open, so that the kill falls within a millisecond or so of the start,
-// while the first opens settle, and one per round after.
-[[noreturn]] void ReopenForever(const std::string& folder, int done, bool rewrite = false) {
-  if (write(done, "s", 1) != 1) _exit(5);
+// killed commit left and has SQLite settle it), telling `roundDone` after each
+// round.
+[[noreturn]] void ReopenForever(const std::string& folder, const std::function<void()>& roundDone, bool rewrite) {
   for (;;) {
     for (const char* name : kTables) {
       TableHandle h = TableOpen(folder + "/" + name, kTransactionPassword);
@@ -70,7 +68,7 @@ std::string PasswordOf(const char* name, int generation, bool rewrite) {
       TableReadNumber(h, "号");
       TableClose(h);
     }
-    if (write(done, "o", 1) != 1) _exit(5);
+    roundDone();
   }
 }
 
@@ -96,9 +94,10 @@ int GenerationOf(const std::string& path, bool rewrite = false) {
   return g;
 }
 
-// Kills committers (and every other round the opens that settle after them)
-// and checks the three tables after each round.
-void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, unsigned seed) {
+// Kills committers at the steps of a commit (and every other time the opens
+// that settle after them, at one of their first steps) and checks the three
+// tables after each kill.
+void KillCommitsAndCheck(const std::string& folder, bool rewrite, std::size_t kills) {
   std::filesystem::create_directory(folder + "/lsk");
   for (const char* name : kTables) {
     const std::string path = folder + "/" + name;
@@ -110,14 +109,24 @@ void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, un
     }
     ASSERT_TRUE(TableClose(h));
   }
-  std::mt19937 random(seed);
-  int last = 0;
-  for (int round = 0; round < rounds; ++round) {
-    int completed = tabletest::KillAtRandomPoint(random, [&](int done) { CommitForever(folder, done, rewrite); });
-    ASSERT_GE(completed, 0);
-    // Every other round, the open that recovers is killed too.
+  const testsupport::RoundOfWrites committing = [&](const std::function<void()>& roundDone) {
+    CommitForever(folder, roundDone, rewrite);
+  };
+  const testsupport::RoundOfWrites reopening = [&](const std::function<void()>& roundDone) {
+    ReopenForever(folder, roundDone, rewrite);
+  };
+  const std::vector<std::string> commits = testsupport::StepsOfRounds(2, committing);
+  ASSERT_EQ(commits.size(), 2u);
+  int last = GenerationOf(folder + "/" + kTables[0], rewrite);
+  const std::vector<int> steps = testsupport::StepsWorthAKill(commits[1], kills);
+  for (std::size_t round = 0; round < steps.size(); ++round) {
+    SCOPED_TRACE("killed at " + testsupport::StepTrace(commits[1], steps[round]));
+    const int completed = testsupport::KillAtStep(2, steps[round], committing);
+    ASSERT_EQ(completed, 1);
+    // Every other time, the open that settles is killed too, at one of its
+    // first steps (at its end when it has fewer).
     if (round % 2 == 0) {
-      ASSERT_GE(tabletest::KillAtRandomPoint(random, [&](int done) { ReopenForever(folder, done, rewrite); }), 0);
+      ASSERT_GE(testsupport::KillAtStep(1, 1 + static_cast<int>(round / 2 % 6), reopening), 0);
     }
 
     // Open the table of the second folder first in odd rounds, so that either
@@ -147,8 +156,8 @@ void KillCommitsAndCheck(const std::string& folder, bool rewrite, int rounds, un
 
 }  // namespace
 
-TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) { KillCommitsAndCheck(folder_.path(), false, 40, 20261213); }
+TEST_F(TableDb, KilledCommitLeavesAllTablesOldOrAllNew) { KillCommitsAndCheck(folder_.path(), false, 40); }
 
 TEST_F(TableDb, KilledCommitThatRewritesATableWholeLeavesAllOldOrAllNew) {
-  KillCommitsAndCheck(folder_.path(), true, 30, 20261214);
+  KillCommitsAndCheck(folder_.path(), true, 30);
 }

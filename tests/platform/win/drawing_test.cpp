@@ -198,6 +198,20 @@ TEST(WindowDrawing, WindowDcPresentsOutsideWmPaintAndIgnoresAlpha) {
   DestroyWindow(hwnd);
 }
 
+// A record may keep its window DC past the window: drawing there is refused,
+// and ReleaseDC still takes it back once the window's object is gone.
+TEST(WindowDrawing, WindowDcTakenPastItsWindowIsRefusedUntilReleased) {
+  HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, true, 20, 10);
+  MemoryDC frame(20, 10, 0xFF112233);
+  HDC windowDC = GetDC(hwnd);
+  ASSERT_NE(windowDC, nullptr);
+  DestroyWindow(hwnd);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(BitBlt(windowDC, 0, 0, 20, 10, frame.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(DCImage(windowDC), nullptr);
+  EXPECT_EQ(ReleaseDC(hwnd, windowDC), 1);
+}
+
 TEST(WindowDrawing, LayeredPresentShowsTheGivenPremultipliedPixels) {
   HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, true, 8, 8);
   MemoryDC layer(16, 12, 0);

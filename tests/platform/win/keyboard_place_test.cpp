@@ -6,19 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
-#include <functional>
+
+#include "support/event_waits.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 struct TypingWindow {
   TypingWindow() {
@@ -37,38 +30,39 @@ struct TypingWindow {
 
 TEST(KeyboardPlace, APreviewTakesTheKeyboardWhileItShows) {
   TypingWindow main;
-  ASSERT_TRUE(WaitUntil([&] { return main.HasKeyboard(); }));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
   QWidget preview;
   preview.resize(200, 100);
   platform::win::TakeKeyboardWhileShown(&preview);
   for (int round = 0; round < 2; ++round) {  // every time it shows
     SCOPED_TRACE(round);
     preview.show();
-    EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &preview; })) << "the preview has no keyboard";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return QApplication::activeWindow() == &preview; }))
+        << "the preview has no keyboard";
     preview.close();
-    EXPECT_TRUE(WaitUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
   }
 }
 
 TEST(KeyboardPlace, ADialogRunsWithTheKeyboardAndGivesItBack) {
   TypingWindow main;
-  ASSERT_TRUE(WaitUntil([&] { return main.HasKeyboard(); }));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
   QDialog dialog(&main.window);
   bool hadKeyboard = false;
   QTimer::singleShot(0, [&] {
-    hadKeyboard = WaitUntil([&] { return QApplication::activeWindow() == &dialog; });
+    hadKeyboard = testsupport::PumpUntil([&] { return QApplication::activeWindow() == &dialog; });
     dialog.accept();
   });
   EXPECT_EQ(platform::win::RunDialog(dialog), QDialog::Accepted);
   EXPECT_TRUE(hadKeyboard);
-  EXPECT_TRUE(WaitUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
 }
 
 TEST(KeyboardPlace, AGoneWindowGetsNothingBack) {
   platform::win::KeyboardPlace place;
   {
     TypingWindow main;
-    ASSERT_TRUE(WaitUntil([&] { return main.HasKeyboard(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
     place = platform::win::KeyboardPlace::Now();
   }
   EXPECT_FALSE(place.GiveBack());

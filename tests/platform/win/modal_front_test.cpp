@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include <functional>
 
 #include "platform/win/win.h"
+#include "support/event_waits.h"
 
 namespace {
 
@@ -23,13 +23,6 @@ using platform::win::SendMessage;
 using platform::win::WindowFromWidget;
 using platform::win::WM_SYSCOMMAND;
 
-bool EventsUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 TEST(ModalInFront, TheWaitingWindowComesToTheFrontInTheStateTheUserLeftIt) {
   QWidget owner;
   owner.resize(800, 600);
@@ -37,7 +30,7 @@ TEST(ModalInFront, TheWaitingWindowComesToTheFrontInTheStateTheUserLeftIt) {
   QWidget waiting;
   waiting.setGeometry(170, 85, 400, 300);
   waiting.showMaximized();  // as a module window opens
-  ASSERT_TRUE(EventsUntil([&] { return waiting.isVisible(); }));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return waiting.isVisible(); }));
   const platform::win::ModalInFront front(&waiting);
   // The owner activated (a click on it), then the waiting window back in front with the keyboard.
   bool ownerHadIt = false;
@@ -46,7 +39,7 @@ TEST(ModalInFront, TheWaitingWindowComesToTheFrontInTheStateTheUserLeftIt) {
   const auto ownerActivated = [&] {
     ownerHadIt = false;
     owner.activateWindow();
-    return EventsUntil(
+    return testsupport::PumpUntil(
         [&] { return ownerHadIt && QApplication::activeWindow() == &waiting && !waiting.isMinimized(); });
   };
 

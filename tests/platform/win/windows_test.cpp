@@ -10,11 +10,13 @@
 #include <QToolTip>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "recorder.h"
+#include "support/event_waits.h"
 
 using namespace wintest;
 
@@ -137,7 +139,7 @@ TEST_F(WindowProcedures, GetMessageLoopEndsOnQuit) {
 TEST_F(WindowProcedures, TimersFireWithTheirIdAndTheSameIdReplaces) {
   hwnd = MakeWindow();
   EXPECT_EQ(SetTimer(hwnd, 7, 0, nullptr), 7u);  // 0 ms still fires (clamped)
-  PumpFor(60);
+  testsupport::PumpUntil([] { return !Only({WM_TIMER}).empty(); });
   std::vector<Message> ticks = Only({WM_TIMER});
   ASSERT_FALSE(ticks.empty());
   EXPECT_EQ(ticks[0].wParam, 7u);
@@ -180,6 +182,34 @@ TEST_F(WindowProcedures, DestroyWindowNotifiesParentThenChildrenAndOwnedWindows)
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(IsWindow(owned));
   EXPECT_FALSE(DestroyWindow(parent));
+}
+
+// Destroyed windows' objects are freed when the event loop next runs, so later
+// windows reuse their memory: the old handle must still name nothing.
+TEST_F(WindowProcedures, ADestroyedWindowsHandleNamesNoLaterWindow) {
+  HWND gone = MakeWindow();
+  ASSERT_TRUE(DestroyWindow(gone));
+  QCoreApplication::processEvents();
+  std::set<HWND> given{gone};
+  for (int i = 0; i < 300; ++i) {
+    HWND later = MakeWindow();
+    ASSERT_TRUE(given.insert(later).second) << "window " << i << " got a handle given before";
+    SetWindowLongPtr(later, GWLP_USERDATA, 7);
+    DestroyWindow(later);
+    QCoreApplication::processEvents();
+  }
+  hwnd = MakeWindow();
+  SetWindowLongPtr(hwnd, GWLP_USERDATA, 7);
+  EXPECT_FALSE(IsWindow(gone));
+  EXPECT_EQ(WidgetFromWindow(gone), nullptr);
+  EXPECT_EQ(GetWindowLongPtr(gone, GWLP_USERDATA), 0);
+  EXPECT_FALSE(SetProp(gone, "k", reinterpret_cast<HANDLE>(1)));
+  EXPECT_EQ(SendMessage(gone, 0x2800, 1, 2), 0);
+  EXPECT_FALSE(PostMessage(gone, 0x2800, 1, 2));
+  EXPECT_FALSE(DestroyWindow(gone));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Log().empty()) << "a message for the old handle reached a live window";
+  EXPECT_TRUE(IsWindow(hwnd));
 }
 
 TEST_F(WindowProcedures, CloseGoesThroughWmCloseAndTheDefaultDestroys) {
@@ -308,7 +338,7 @@ TEST_F(WindowProcedures, MaximisedFillsTheWorkAreaAndRestoredGoesBack) {
     PumpFor(20);
     Log().clear();
     way.maximise(hwnd);
-    PumpFor(50);
+    testsupport::PumpUntil([&] { return w->frameGeometry() == area && !Only({WM_SIZE}).empty(); });
     EXPECT_TRUE(IsZoomed(hwnd));
     EXPECT_EQ(w->frameGeometry(), area);
     ASSERT_FALSE(Only({WM_SIZE}).empty()) << "the procedure hears of the new size";
@@ -317,7 +347,7 @@ TEST_F(WindowProcedures, MaximisedFillsTheWorkAreaAndRestoredGoesBack) {
     PumpFor(20);
     Log().clear();
     way.restore(hwnd);
-    PumpFor(50);
+    testsupport::PumpUntil([&] { return w->geometry() == place && !Only({WM_SIZE}).empty(); });
     EXPECT_FALSE(IsZoomed(hwnd));
     EXPECT_EQ(w->geometry(), place);
     ASSERT_FALSE(Only({WM_SIZE}).empty());

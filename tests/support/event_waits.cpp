@@ -1,0 +1,15 @@
+#include "support/event_waits.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace testsupport {
+
+bool PumpUntil(const std::function<bool()>& done, int guardMilliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < guardMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+}  // namespace testsupport

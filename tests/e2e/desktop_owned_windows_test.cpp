@@ -292,7 +292,7 @@ TEST_F(OwnedWindows, TheAccountEditorTakesWhatIsTypedAsTheChartOpens) {
       Form* editor = nullptr;
       ASSERT_TRUE(BecomesTrue(
           [&] {
-            editor = OpenedWindow(accounts::kAccountEditorFormName);
+            editor = FormOnScreen(accounts::kAccountEditorFormName);
             return editor && StackPlace(editor->Window()) >= 0 && StackPlace(chart.Window()) >= 0 &&
                    KeyboardIn(editor->Window());
           },

@@ -212,12 +212,40 @@ bool MappedOnServer(const QWidget* window) {
 #endif
 }
 
+// Whether the X server has the keyboard in the window now. Asked of the server itself: Qt may
+// tell late of a keyboard move made while the window was on its way down or back, after the
+// keyboard moved on.
+bool KeyboardOnServerIn(const QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window->internalWinId() == 0) return window->isActiveWindow();
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (reply == nullptr) return false;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  const auto own = xcb_window_t(window->internalWinId());
+  // The focus may be on a window inside it; its parents are looked up to the root.
+  xcb_window_t at = focus;
+  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth) {
+    if (at == own) return true;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+    if (tree == nullptr) return false;
+    at = tree->parent == tree->root ? xcb_window_t(XCB_NONE) : tree->parent;
+    std::free(tree);
+  }
+  return false;
+#else
+  return window->isActiveWindow();
+#endif
+}
+
 // After the event at hand, which the window system finishes first (an activation, a press).
 // `always`: the user's own press or key. Else a move of the keyboard, which a window manager
 // may make as it minimises the waiting window, before it takes it off the screen (xfwm4 hands
 // the keyboard on, then unmaps, in one step of its own): it brings nothing back once the
 // family turns out to be on its way down, or the server has the waiting window unmapped
-// already, whose unmapping the program has not read yet.
+// already, whose unmapping the program has not read yet; nor once the server has the keyboard
+// elsewhere (Qt's word of a blocked window's activation is late after the family's way back).
 void BringAllBackSoon(QWidget* asked, bool always) {
   static bool pending = false;
   static bool pendingAlways = false;
@@ -231,7 +259,9 @@ void BringAllBackSoon(QWidget* asked, bool always) {
     QWidget* const from = std::exchange(pendingAsked, nullptr);
     const Waiting* waiting = Front();
     if (waiting == nullptr) return;
-    if (!bring && (waiting->phase != Phase::Up || !waiting->window || !MappedOnServer(waiting->window))) return;
+    if (!bring && (waiting->phase != Phase::Up || !waiting->window || !MappedOnServer(waiting->window) || !from ||
+                   !KeyboardOnServerIn(from)))
+      return;
     BringAllBack(from);
   });
 }
@@ -285,8 +315,10 @@ void StateChanged(Waiting& waiting, QWidget* widget, Qt::WindowStates before, bo
   }
   // Another window of the program brought back from the task bar while the waiting one is
   // down, also one that was minimised before the wait: the family comes with it. The windows
-  // taken down come back through their mappings.
-  if (!FamilyWindow(widget) || widget->isMinimized() || MemberOf(waiting, widget)) return;
+  // taken down come back through their mappings. The program's own change is no such step: the
+  // way back itself restores the others before the waiting window, and taking that for a new
+  // request would bring the family back again with that window above the one asked for.
+  if (fromTheProgram || !FamilyWindow(widget) || widget->isMinimized() || MemberOf(waiting, widget)) return;
   if (waiting.phase != Phase::Up || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon(widget, true);
 }
 

@@ -111,21 +111,26 @@ vouchers::VoucherLines StoredLines(const documents::DocumentPlace& place) {
   return lines;
 }
 
-vouchers::VoucherLine PartyLine(int year, int month, int number, const std::string& account, const std::string& party,
-                                core::Money debit, core::Money credit) {
+vouchers::VoucherLine BareLine(int year, int month, int number) {
   vouchers::VoucherLine line;
   line.year = year;
   line.month = month;
   line.day = 1;
   line.number = number;
-  line.lineNo = 2;
+  line.lineNo = 1;
   line.kind = vouchers::kOrdinaryLine;
+  line.direction = "真";
+  return line;
+}
+
+vouchers::VoucherLine PartyLine(int year, int month, int number, const std::string& account, const std::string& party,
+                                core::Money debit, core::Money credit) {
+  vouchers::VoucherLine line = BareLine(year, month, number);
   line.narration = "往来";
   line.bookedAccount = account;
   line.detailAccount = party;
   line.debit = debit;
   line.credit = credit;
-  line.direction = "真";
   return line;
 }
 

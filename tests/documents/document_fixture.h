@@ -39,6 +39,8 @@ std::vector<std::string> Rows(const std::string& path);
 // The stored voucher lines.
 vouchers::VoucherLines StoredLines(const documents::DocumentPlace& place);
 
+// A line of voucher `number` of that month, dated the 1st, with no account or amounts.
+vouchers::VoucherLine BareLine(int year, int month, int number);
 // A detail line of voucher `number`: the party as 明细科目 of `account` (核算科目).
 vouchers::VoucherLine PartyLine(int year, int month, int number, const std::string& account, const std::string& party,
                                 core::Money debit, core::Money credit = {});

@@ -25,15 +25,8 @@ using documentfixture::kOperator;
 using documentfixture::Rows;
 
 vouchers::VoucherLine StoredLine(int year, int month, int number) {
-  vouchers::VoucherLine l;
-  l.year = year;
-  l.month = month;
-  l.day = 1;
-  l.number = number;
-  l.lineNo = 1;
-  l.kind = "假";
+  vouchers::VoucherLine l = documentfixture::BareLine(year, month, number);
   l.account = "现金";
-  l.direction = "真";
   return l;
 }
 

@@ -209,7 +209,7 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
   driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chart) {
     driven = true;
     QWidget* chartWindow = chart.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; }, 10000)) << "科目设置 did not show";
+    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; })) << "科目设置 did not show";
     Form* editor = FormOnScreen(accounts::kAccountEditorFormName);
     ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
     QWidget* editorWindow = editor->Window();
@@ -268,7 +268,7 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
     return a;
   });
   ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
 }
 
 // Each window takes the keyboard from the main window when it opens and gives it back

@@ -241,19 +241,16 @@ void Goal(const char* step, double seconds, double goal) {
 }
 
 // The voucher window on the generated unit: a month opened the first time
-// (its year store and month table made), a two-line voucher saved through
+// (its month table made), a two-line voucher saved through
 // `vouchers::SaveVoucher`, the month opened again and another month chosen.
 bool VoucherWindowSteps(const core::UnitBooks& books) {
   if (!platform::CreateFolder(books.AllocationWorkFolder())) return false;
-  const auto openMonth = [&](int month) {
-    return vouchers::BuildVoucherStore(books, ledgerbench::kYear) &&
-           vouchers::BuildMonthTable(books, month).has_value();
-  };
+  const auto openMonth = [&](int month) { return vouchers::BuildMonthTable(books, ledgerbench::kYear, month); };
   auto start = Clock::now();
   if (!openMonth(6)) return false;
-  std::printf("%-44s %8.3f s\n", "voucher window: month 6, store made", Seconds(start));
+  std::printf("%-44s %8.3f s\n", "voucher window: month 6, month table made", Seconds(start));
   start = Clock::now();
-  const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books, 6);
+  const std::optional<std::vector<int>> numbers = openMonth(6);
   if (!numbers) return false;
   Goal("  month 6 opened again", Seconds(start), 1.0);
 

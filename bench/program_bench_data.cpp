@@ -145,9 +145,9 @@ bool FillBenchBooks(core::SignInState& signIn, const std::string& programFolder,
   const core::UnitBooks& books = signIn.books;
   const std::string password = core::RevealPassword(signIn.passwords, core::kTablePasswordIndex);
   // The demo vouchers, balances and summaries give way to the generated year;
-  // the voucher window's copies of a year are made again from it.
+  // the voucher window's month copy is made again from it.
   for (const std::string& path : {books.VoucherLines(), books.AccountBalances(), books.DetailBalances(),
-                                  books.Summaries(), books.VoucherYearStore(), books.VoucherMonthTable()}) {
+                                  books.Summaries(), books.VoucherMonthTable()}) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
   }

@@ -16,7 +16,14 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
   exec bash scripts/test-sanitize.sh
 fi
-bash scripts/build.sh
+# Each phase says what it took, in wall time and in the processor time of all it
+# ran, so a slow run on a busy machine can be told from a run with more work.
+phase_time() {
+  local TIMEFORMAT="phase $1: %R s wall, %U s user, %S s system"
+  shift
+  time "$@"
+}
+phase_time build bash scripts/build.sh
 # The tree's own rules: modules include only modules below them that their link
 # lines name, and no other module's window but a door; every source file is
 # formatted.
@@ -43,7 +50,7 @@ cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 # Everything but the end-to-end tests, on the offscreen platform.
-QT_QPA_PLATFORM=offscreen "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --output-on-failure --timeout 600 || status=1
+QT_QPA_PLATFORM=offscreen phase_time "offscreen tests" "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --output-on-failure --timeout 600 || status=1
 
 # The window tests on real X servers (an offscreen run cannot show placement and
 # focus): the end-to-end tests by their label, side by side, each on an X server
@@ -54,7 +61,7 @@ source ../scripts/x-server-pool.sh
 start_x_server_pool "$window_test_jobs"
 # A window test that fails is run once more: on a loaded machine the window manager
 # can take a focus request late; a fault of the program fails both runs.
-QT_QPA_PLATFORM=xcb "${no_flush[@]}" ctest -L e2e -j "$window_test_jobs" --resource-spec-file "$x_server_pool_resources" \
+QT_QPA_PLATFORM=xcb phase_time "window tests" "${no_flush[@]}" ctest -L e2e -j "$window_test_jobs" --resource-spec-file "$x_server_pool_resources" \
   --output-on-failure --timeout 600 --repeat until-pass:2 || status=1
 DISPLAY=":$x_server_pool_first" QT_QPA_PLATFORM=xcb tests/core_tests --gtest_filter=file:window_helpers_test || status=1
 exit $status

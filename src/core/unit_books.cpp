@@ -15,7 +15,6 @@ UnitBooks::UnitBooks(std::string unitFolder, std::string unitName, std::string u
       programFolder_(std::move(programFolder)) {}
 
 std::string UnitBooks::VoucherLines() const { return Path(VoucherTableDef().file); }
-std::string UnitBooks::VoucherYearStore() const { return Path(kVoucherYearStoreFile); }
 std::string UnitBooks::VoucherMonthTable() const { return Path(kVoucherMonthTableFile); }
 std::string UnitBooks::Summaries() const { return Path(SummaryTableDef().file); }
 std::string UnitBooks::AccountBalances() const { return Path(AccountBalanceTableDef().file); }

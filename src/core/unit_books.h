@@ -41,8 +41,7 @@ class UnitBooks {
 
   // The shared tables.
   std::string VoucherLines() const;         // "pz.edb"
-  std::string VoucherYearStore() const;     // the voucher window's copy of a year
-  std::string VoucherMonthTable() const;    // and of its month, sorted by number
+  std::string VoucherMonthTable() const;    // the voucher window's copy of a month, by number
   std::string Summaries() const;            // "zzk.edb"
   std::string AccountBalances() const;      // "bb.edb"
   std::string DetailBalances() const;       // "mxbb.edb"

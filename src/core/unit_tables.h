@@ -29,8 +29,8 @@ const platform::TableDef& DetailBalanceTableDef();   // "mxbb.edb"
 const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields();
 
 // The file names of the per-unit tables that have no shared declaration.
-inline constexpr const char* kVoucherYearStoreFile = "dnpzxsk.edb";      // the voucher window's year copy
-inline constexpr const char* kVoucherMonthTableFile = "dypzxsk.edb";     // its month copy, by number
+inline constexpr const char* kVoucherYearStoreFile = "dnpzxsk.edb";      // a year copy earlier windows kept
+inline constexpr const char* kVoucherMonthTableFile = "dypzxsk.edb";     // the voucher window's month copy, by number
 inline constexpr const char* kAllocationLedgerSuffix = "fzpz.edb";       // "<account>fzpz.edb"
 inline constexpr const char* kAllocationStructureSuffix = "fzpzmb.edb";  // "<account>fzpzmb.edb"
 inline constexpr const char* kAllocationWorkSuffix = "lspz.edb";         // "<account>lspz.edb"

@@ -11,12 +11,8 @@
 
 namespace core {
 
-std::string VoucherStoreNote(int year, const std::string& linesNote) {
-  return linesNote.empty() ? std::string() : std::to_string(year) + "|" + linesNote;
-}
-
-std::string VoucherMonthNote(const std::string& storeNote, int month) {
-  return storeNote.empty() ? std::string() : std::to_string(month) + "|" + storeNote;
+std::string VoucherMonthNote(int year, int month, const std::string& linesNote) {
+  return linesNote.empty() ? std::string() : std::to_string(month) + "|" + std::to_string(year) + "|" + linesNote;
 }
 
 std::string NewVoucherLinesNote() {
@@ -34,14 +30,24 @@ namespace {
 
 constexpr std::size_t kMostVouchersFollowed = 64;
 
-// The year or month a copy's note "<n>|<rest>" names, when its rest is `rest`
-// (the note of the table it was made from); none otherwise.
-std::optional<int> NoteNumber(const std::string& note, const std::string& rest) {
-  if (rest.empty() || note.size() <= rest.size() + 1 || !note.ends_with("|" + rest)) return std::nullopt;
-  const std::string digits = note.substr(0, note.size() - rest.size() - 1);
-  if (digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+// Up to four digits as a number; none for any other text.
+std::optional<int> ShortNumber(const std::string& digits) {
+  if (digits.empty() || digits.size() > 4 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   return std::stoi(digits);
+}
+
+// The year and month a month table's note "<month>|<year>|<rest>" names, when
+// its rest is `linesNote` (the note of "pz.edb" it was made from); none otherwise.
+std::optional<VoucherKey> NotedMonth(const std::string& note, const std::string& linesNote) {
+  if (linesNote.empty() || note.size() <= linesNote.size() + 1 || !note.ends_with("|" + linesNote)) return std::nullopt;
+  const std::string period = note.substr(0, note.size() - linesNote.size() - 1);
+  const std::size_t bar = period.find('|');
+  if (bar == std::string::npos) return std::nullopt;
+  const std::optional<int> month = ShortNumber(period.substr(0, bar)), year = ShortNumber(period.substr(bar + 1));
+  if (!month || !year) return std::nullopt;
+  return VoucherKey{*year, *month, 0};
 }
 
 platform::RecordKey KeyOf(const VoucherKey& v) { return {v.year, v.month, v.number}; }
@@ -90,7 +96,7 @@ bool Mirror(platform::TableHandle copy, platform::TableHandle lines, const std::
   return true;
 }
 
-// What "pz.edb" was before the change and what each copy was in step with.
+// What "pz.edb" was before the change and what it is now.
 struct CopiesState {
   std::string linesBefore, linesAfter;
 };
@@ -104,25 +110,16 @@ bool RenewLinesNote(const UnitBooks& books, CopiesState& state) {
   return platform::TableSetNote(*lines, state.linesAfter) && lines.Close();
 }
 
-// Runs `follow` on each copy that was in step with "pz.edb" and sets its new
-// note when `follow` succeeds: the store first (year), then the month table
-// (year and month), which is only in step when the store was.
+// Runs `follow` on the month table when it was in step with "pz.edb" (with
+// the year and month its note names) and sets its new note when `follow` succeeds.
 template <typename Follow>
-void FollowInCopies(const UnitBooks& books, const CopiesState& state, Follow follow) {
-  if (state.linesBefore.empty() || !platform::FileExists(books.VoucherYearStore())) return;
-  ScopedTable store = books.Open(books.VoucherYearStore());
-  if (!store) return;
-  const std::string storeBefore = platform::TableNote(*store);
-  const std::optional<int> year = NoteNumber(storeBefore, state.linesBefore);
-  if (!year || !follow(*store, *year, 0)) return;
-  const std::string storeAfter = VoucherStoreNote(*year, state.linesAfter);
-  if (!platform::TableSetNote(*store, storeAfter) || !store.Close()) return;
-  if (!platform::FileExists(books.VoucherMonthTable())) return;
+void FollowInMonthTable(const UnitBooks& books, const CopiesState& state, Follow follow) {
+  if (state.linesBefore.empty() || !platform::FileExists(books.VoucherMonthTable())) return;
   ScopedTable month = books.Open(books.VoucherMonthTable());
   if (!month) return;
-  const std::optional<int> chosen = NoteNumber(platform::TableNote(*month), storeBefore);
-  if (!chosen || !follow(*month, *year, *chosen)) return;
-  platform::TableSetNote(*month, VoucherMonthNote(storeAfter, *chosen)) && month.Close();
+  const std::optional<VoucherKey> noted = NotedMonth(platform::TableNote(*month), state.linesBefore);
+  if (!noted || !follow(*month, noted->year, noted->month)) return;
+  platform::TableSetNote(*month, VoucherMonthNote(noted->year, noted->month, state.linesAfter)) && month.Close();
 }
 
 }  // namespace
@@ -130,20 +127,19 @@ void FollowInCopies(const UnitBooks& books, const CopiesState& state, Follow fol
 bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>& vouchers) {
   CopiesState state;
   if (!RenewLinesNote(books, state)) return false;
-  // Each voucher is looked up in both copies: beyond some dozens a new copy
-  // of the year costs less.
+  // Each voucher is looked up in the month table: beyond some dozens a new
+  // copy of the month costs less.
   if (vouchers.size() > kMostVouchersFollowed) return true;
   if (vouchers.empty()) {
-    FollowInCopies(books, state, [](platform::TableHandle, int, int) { return true; });
+    FollowInMonthTable(books, state, [](platform::TableHandle, int, int) { return true; });
     return true;
   }
   const ScopedTable lines = books.Open(books.VoucherLines());
-  if (!lines) return true;  // the copies keep their old notes
-  FollowInCopies(books, state, [&](platform::TableHandle copy, int year, int month) {
+  if (!lines) return true;  // the month table keeps its old note
+  FollowInMonthTable(books, state, [&](platform::TableHandle copy, int year, int month) {
     std::vector<VoucherKey> mine;
     for (const VoucherKey& v : vouchers)
-      if (v.year == year && (month == 0 || v.month == month) && std::find(mine.begin(), mine.end(), v) == mine.end())
-        mine.push_back(v);
+      if (v.year == year && v.month == month && std::find(mine.begin(), mine.end(), v) == mine.end()) mine.push_back(v);
     return Mirror(copy, *lines, mine);
   });
   return true;
@@ -152,7 +148,7 @@ bool FollowChangedVouchers(const UnitBooks& books, const std::vector<VoucherKey>
 bool FollowEmptiedVoucherLines(const UnitBooks& books) {
   CopiesState state;
   if (!RenewLinesNote(books, state)) return false;
-  FollowInCopies(books, state, [](platform::TableHandle copy, int, int) { return platform::TableClear(copy); });
+  FollowInMonthTable(books, state, [](platform::TableHandle copy, int, int) { return platform::TableClear(copy); });
   return true;
 }
 

@@ -129,7 +129,7 @@ std::vector<VoucherLines> DemoVouchers() {
 
 bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string* error) {
   if (!platform::CreateFolder(unit.AllocationWorkFolder())) return Fail(error, platform::FsLastError());
-  if (!vouchers::BuildVoucherStore(unit, year) || !vouchers::BuildMonthTable(unit, month))
+  if (!vouchers::BuildMonthTable(unit, year, month))
     return Fail(error, platform::TableErrorText(platform::TableLastReason(), unit.VoucherLines()));
   int number = 0;
   for (VoucherLines lines : DemoVouchers()) {
@@ -248,10 +248,10 @@ bool WriteDemoBooks(const core::UnitBooks& unit, int year, int month, std::strin
       !WritePayroll(unit, year, month, error) || !WriteDocuments(unit, year, month, error) ||
       !WriteSummary(unit, year, month, error))
     return false;
-  // The voucher window's work copies are made afresh from the voucher lines
+  // The voucher window's work copy is made afresh from the voucher lines
   // wherever the books are opened; they are no part of the books.
-  for (const std::string& work : {unit.VoucherYearStore(), unit.VoucherMonthTable()})
-    if (platform::FileExists(work) && !platform::DeleteFileAt(work)) return Fail(error, platform::FsLastError());
+  const std::string work = unit.VoucherMonthTable();
+  if (platform::FileExists(work) && !platform::DeleteFileAt(work)) return Fail(error, platform::FsLastError());
   if (!hadWorkFolder && !platform::RemoveFolderTree(unit.AllocationWorkFolder(), unit.ProgramFolder()))
     return Fail(error, platform::FsLastError());
   return true;

@@ -4,6 +4,7 @@
 
 #include "core/whole_number.h"
 #include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
 #include "ledgers/running_ledger.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
@@ -68,41 +69,80 @@ std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const
   return found;
 }
 
+namespace {
+
+// The party's lines of the year on the account, summed in table order: the
+// test on 核算科目 and 明细科目 comes first, so the year's other lines cost no
+// amount read. False when a block could not be read.
+bool SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
+  std::optional<ledgers::LinePositions> at;
+  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+    if (!at) at.emplace(r);
+    if (r.TextAt(at->carrying) != read.account || r.TextAt(at->detail) != read.party ||
+        core::WholeNumber(r.NumAt(at->year)) != read.year)
+      return;
+    read.held = true;
+    if (core::WholeNumber(r.NumAt(at->month)) >= 13) return;
+    read.debit += core::Money::FromDouble(r.NumAt(at->debit));
+    read.credit += core::Money::FromDouble(r.NumAt(at->credit));
+  });
+  // A walk stopped by a damaged block leaves the table failing: the count after it says so.
+  std::size_t n = 0;
+  return platform::TableCount(h, n);
+}
+
+bool SameQuestion(const PartyLinesRead& a, const PartyLinesRead& b) {
+  return a.year == b.year && a.account == b.account && a.party == b.party;
+}
+
+}  // namespace
+
 std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, const std::string& account,
                                                 const std::string& side, const std::string& party, int year,
-                                                std::string& why) {
+                                                std::string& why, std::optional<PartyLinesRead>* kept) {
   const core::UnitBooks& books = place.books;
-  std::vector<ledgers::PostedLine> lines;
+  PartyLinesRead lines;
+  lines.year = year;
+  lines.account = account;
+  lines.party = party;
   std::vector<ledgers::BalanceRow> closing;
-  // A walk stopped by a damaged block leaves the table failing: the count after it says so.
-  const auto whole = [](platform::TableHandle h) {
-    std::size_t n = 0;
-    return platform::TableCount(h, n);
-  };
   const bool read = books.ReadWholeIfPresent(
                         books.VoucherLines(),
                         [&](platform::TableHandle h) {
-                          lines = ledgers::ReadPostedLines(h, [&](int y, std::string_view, std::string_view carrying) {
-                            return y == year && carrying == account;
-                          });
-                          return whole(h);
+                          lines.linesNote = platform::TableNote(h);
+                          // The same note is the same lines: what was read of them still holds.
+                          if (kept && *kept && !lines.linesNote.empty() && (*kept)->linesNote == lines.linesNote &&
+                              SameQuestion(**kept, lines)) {
+                            lines = **kept;
+                            return true;
+                          }
+                          return SumPartyLines(h, lines);
                         },
                         &why) &&
                     books.ReadWholeIfPresent(
                         books.DetailBalances(),
                         [&](platform::TableHandle h) {
                           closing = ledgers::ReadBalanceRows(h);
-                          return whole(h);
+                          std::size_t n = 0;
+                          return platform::TableCount(h, n);
                         },
                         &why);
+  if (kept) kept->reset();
   if (!read) return std::nullopt;
+  if (kept && !lines.linesNote.empty()) *kept = lines;
   PartyInBooks found;
-  found.held =
-      std::any_of(lines.begin(), lines.end(), [&](const ledgers::PostedLine& l) { return l.detail == party; }) ||
-      std::any_of(closing.begin(), closing.end(), [&](const ledgers::BalanceRow& r) {
-        return r.year == year - 1 && r.month == 12 && r.account == account && r.detail == party;
-      });
-  found.balance = ledgers::LedgerPeriodTotals(lines, closing, year, 13, account, party, side,
+  found.held = lines.held || std::any_of(closing.begin(), closing.end(), [&](const ledgers::BalanceRow& r) {
+                 return r.year == year - 1 && r.month == 12 && r.account == account && r.detail == party;
+               });
+  // The lines' sums stand as one line, added as the ledgers add theirs.
+  ledgers::PostedLine sum;
+  sum.year = year;
+  sum.month = 1;
+  sum.carryingAccount = account;
+  sum.detail = party;
+  sum.debit = lines.debit;
+  sum.credit = lines.credit;
+  found.balance = ledgers::LedgerPeriodTotals({sum}, closing, year, 13, account, party, side,
                                               ledgers::LedgerSelection::DetailAccount)
                       .balance;
   if (!found.balance.IsValid()) {

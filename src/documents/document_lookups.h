@@ -56,9 +56,23 @@ struct PartyInBooks {
   bool held = false;
   core::Money balance;
 };
+// What one walk of "pz.edb" found of a party's lines in a year, with the note
+// the table carried then. A note stays only while the records it was set with
+// are there, so while "pz.edb" carries the same note the same question needs
+// no second walk.
+struct PartyLinesRead {
+  std::string linesNote;  // empty: the table had none, and nothing is kept
+  int year = 0;
+  std::string account, party;  // 核算科目, 明细科目
+  bool held = false;           // any line of the party on the account in the year
+  core::Money debit, credit;   // of those in months up to 12
+};
+// With `kept`, a read kept there for the same question and the note "pz.edb"
+// still carries stands for the walk; the read made (or taken) is kept there
+// afterwards, and nothing when the books could not be read.
 std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, const std::string& account,
                                                 const std::string& side, const std::string& party, int year,
-                                                std::string& why);
+                                                std::string& why, std::optional<PartyLinesRead>* kept = nullptr);
 
 // A borrower's outstanding loan as the books hold it: the balance of 其他应收款
 // with the borrower as its detail account (where staff loans and their

@@ -133,7 +133,7 @@ std::vector<std::string> DocumentSession::BankAccounts() const {
   return DetailAccountsOf(place_, place_.books.DetailAccounts(), "银行存款");
 }
 
-std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks() {
+std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks(bool afterDrawUp) {
   const DocumentType* type = DocumentTypeNamed(entry_.typeText);
   if (settings_.mode != VoucherMakingMode::Plain || !type || entry_.party.empty()) return std::nullopt;
   const bool loan = type->kind == DocumentKind::StaffLoan || type->kind == DocumentKind::LoanSettlement;
@@ -142,10 +142,12 @@ std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks() {
   const std::optional<int> year = DocumentYear(entry_.yearText);
   if (!year) return "请填写正确的日期";
   std::string why;
+  // 开单 reads the lines afresh; saving takes what it read while they are unchanged.
+  if (!afterDrawUp) partyLines_.reset();
+  const char* account = loan ? "其他应收款" : receipt ? "应收账款" : "应付账款";
+  const char* side = loan || receipt ? ledgers::kDebitSide : ledgers::kCreditSide;
   const std::optional<PartyInBooks> party =
-      loan      ? PartyBalanceInBooks(place_, "其他应收款", ledgers::kDebitSide, entry_.party, *year, why)
-      : receipt ? PartyBalanceInBooks(place_, "应收账款", ledgers::kDebitSide, entry_.party, *year, why)
-                : PartyBalanceInBooks(place_, "应付账款", ledgers::kCreditSide, entry_.party, *year, why);
+      PartyBalanceInBooks(place_, account, side, entry_.party, *year, why, &partyLines_);
   if (!party) return why;
   // A loan starts from nothing; a customer or supplier the books know nothing of shows no figure.
   entry_.lastAmountText = party->held || loan ? party->balance.ToText() : std::string();
@@ -154,7 +156,7 @@ std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks() {
 
 DrawUpOutcome DocumentSession::DrawUp() {
   DrawUpOutcome out;
-  if (std::optional<std::string> why = TakePartyBalanceFromBooks()) {
+  if (std::optional<std::string> why = TakePartyBalanceFromBooks(false)) {
     out.messages.push_back({*why, MessageIcon::Error});
     return out;
   }
@@ -184,7 +186,7 @@ DrawUpOutcome DocumentSession::DrawUp() {
 }
 
 DocumentSaveResult DocumentSession::Save() {
-  if (std::optional<std::string> why = TakePartyBalanceFromBooks()) {
+  if (std::optional<std::string> why = TakePartyBalanceFromBooks(true)) {
     DocumentSaveResult refused;
     refused.messages = {*why, "保存失败"};
     refused.icon = MessageIcon::Error;

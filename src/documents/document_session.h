@@ -91,13 +91,15 @@ class DocumentSession {
   // from the books (其他应收款), a goods receipt the customer's (应收账款), a
   // goods payment the supplier's (应付账款; empty when the books hold none for
   // the party). Why it cannot be read; none when it was taken or is not needed.
-  std::optional<std::string> TakePartyBalanceFromBooks();
+  // After 开单, the lines it read stand while "pz.edb" is unchanged.
+  std::optional<std::string> TakePartyBalanceFromBooks(bool afterDrawUp);
 
   DocumentPlace place_;
   DocumentsModuleSettings settings_;
   DocumentEntry entry_;
   DocumentLayout layout_;
   PickList suppliers_, customers_, borrowers_, staff_;
+  std::optional<PartyLinesRead> partyLines_;  // the last read of the party's lines
 };
 
 }  // namespace documents

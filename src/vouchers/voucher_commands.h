@@ -1,7 +1,7 @@
 #pragma once
 // Saving, modifying and deleting a voucher of a unit. Each command checks
 // first and writes nothing when a check fails; the writes (voucher table,
-// year store, month table and the multi-column ledgers of allocation lines)
+// month table and the multi-column ledgers of allocation lines)
 // happen in one transaction, so a failure leaves every table as it was.
 #include <optional>
 #include <string>

@@ -30,52 +30,55 @@ bool SetNote(const core::UnitBooks& place, const std::string& path, const std::s
 
 int NumberOf(platform::TableHandle h) { return core::WholeNumber(platform::TableReadNumber(h, "号")); }
 
-}  // namespace
-
-bool BuildVoucherStore(const core::UnitBooks& place, int year) {
+// The note of "pz.edb", given a fresh one when it has none so that the month
+// table made from it can be kept in step by the writers that follow; none
+// when it cannot be read or written.
+std::optional<std::string> NotedLines(const core::UnitBooks& place) {
   core::ScopedTable lines = place.Open(place.VoucherLines());
-  if (!lines) return false;
-  std::string linesNote = platform::TableNote(*lines);
-  if (!linesNote.empty() && NoteOf(place, place.VoucherYearStore()) == core::VoucherStoreNote(year, linesNote))
-    return true;
-  // Made anew: "pz.edb" was changed by a command that does not keep the
-  // copies (a restore, a repair, a file from outside), or the year is another.
-  if (linesNote.empty()) {
-    linesNote = core::NewVoucherLinesNote();
-    if (!platform::TableSetNote(*lines, linesNote) || !lines.Close()) return false;
-    lines = place.Open(place.VoucherLines());
-    if (!lines) return false;
+  if (!lines) return std::nullopt;
+  std::string note = platform::TableNote(*lines);
+  if (note.empty()) {
+    note = core::NewVoucherLinesNote();
+    if (!platform::TableSetNote(*lines, note) || !lines.Close()) return std::nullopt;
   }
-  // The store's note goes into the new file with its lines: a store in place
-  // never claims a state of "pz.edb" it does not hold, even after a crash.
-  return platform::TableCopyKeyed(*lines, place.VoucherYearStore(), {year, std::nullopt, std::nullopt},
-                                  core::VoucherStoreNote(year, linesNote));
+  return note;
 }
 
-std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month) {
-  {
-    const core::ScopedTable store = place.Open(place.VoucherYearStore());
-    if (!store) return std::nullopt;
-    const std::string monthNote = core::VoucherMonthNote(platform::TableNote(*store), month);
-    if (monthNote.empty() || NoteOf(place, place.VoucherMonthTable()) != monthNote) {
-      std::vector<std::size_t> recnos;
-      if (!platform::TableFindKeyed(*store, {std::nullopt, month, std::nullopt}, recnos)) return std::nullopt;
-      // The month table is sorted by 号: its distinct numbers are the month's
-      // numbers in ascending order, read here from the store's records (still
-      // in memory from the lookup) rather than from the new file.
-      std::vector<int> numbers;
-      numbers.reserve(recnos.size());
-      for (std::size_t r : recnos) {
-        if (!platform::TableGoTo(*store, r)) return std::nullopt;
-        numbers.push_back(NumberOf(*store));
-      }
-      if (!platform::TableSortInto(*store, place.VoucherMonthTable(), "号", recnos)) return std::nullopt;
-      if (!monthNote.empty() && !SetNote(place, place.VoucherMonthTable(), monthNote)) return std::nullopt;
-      std::sort(numbers.begin(), numbers.end());
-      numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-      return numbers;
-    }
+// Sorts the month's lines of "pz.edb" into a new month table carrying `note`
+// and gives the month's distinct numbers in ascending order.
+std::optional<std::vector<int>> CopyMonth(const core::UnitBooks& place, int year, int month, const std::string& note) {
+  const core::ScopedTable lines = place.Open(place.VoucherLines());
+  if (!lines) return std::nullopt;
+  const platform::RecordKey key{year, month, std::nullopt};
+  std::vector<std::size_t> recnos;
+  std::vector<int> numbers;
+  const bool found = platform::TableForEachKeyed(*lines, key, [&](const platform::Record& r) {
+    recnos.push_back(r.Number());
+    numbers.push_back(core::ReadWholeNumber(r, "号"));
+    return true;
+  });
+  if (!found) return std::nullopt;
+  // Lines written in number order (the usual case) are the sorted table as
+  // they stand: a keyed copy takes them with the note in one write, without
+  // reading their numbers again.
+  if (std::is_sorted(numbers.begin(), numbers.end())) {
+    if (!platform::TableCopyKeyed(*lines, place.VoucherMonthTable(), key, note)) return std::nullopt;
+  } else {
+    if (!platform::TableSortInto(*lines, place.VoucherMonthTable(), "号", recnos)) return std::nullopt;
+    if (!note.empty() && !SetNote(place, place.VoucherMonthTable(), note)) return std::nullopt;
+    std::sort(numbers.begin(), numbers.end());
   }
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int year, int month) {
+  const std::optional<std::string> linesNote = NotedLines(place);
+  if (!linesNote) return std::nullopt;
+  const std::string monthNote = core::VoucherMonthNote(year, month, *linesNote);
+  if (NoteOf(place, place.VoucherMonthTable()) != monthNote) return CopyMonth(place, year, month, monthNote);
   // Kept: the writers of "pz.edb" append the vouchers they change, so the
   // table need not be in number order any more.
   const core::ScopedTable monthTable = place.Open(place.VoucherMonthTable());

@@ -1,7 +1,7 @@
 #pragma once
-// The voucher window's two work copies of a unit's vouchers (the books'
-// VoucherYearStore and VoucherMonthTable): the year's lines and the chosen
-// month's lines sorted by number; the month's number list and the next number.
+// The voucher window's work copy of a unit's vouchers (the books'
+// VoucherMonthTable): the chosen month's lines sorted by number; the month's
+// number list and the next number.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,16 +19,14 @@ using VoucherId = core::VoucherKey;
 // whole numbers).
 bool SameVoucher(const platform::Record& r, const VoucherId& id);
 
-// Makes the year's store hold the lines of "pz.edb" of that year. A store
-// that the writers of "pz.edb" kept in step with it (the tables' notes say so,
-// see core/voucher_copies.h) is kept as it is; otherwise it is made anew.
-bool BuildVoucherStore(const core::UnitBooks& place, int year);
-// Makes the month table hold the store's lines of that month sorted by number
-// (kept when it is in step with the store already; the vouchers changed since
-// then follow at its end), and gives the month's distinct numbers in
-// ascending order; none when a table cannot be read or written (the reason in
-// platform::TableLastError()).
-std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int month);
+// Makes the month table hold the lines of "pz.edb" of that year and month
+// sorted by number, and gives the month's distinct numbers in ascending order;
+// none when a table cannot be read or written (the reason in
+// platform::TableLastError()). A month table that the writers of "pz.edb"
+// kept in step with it (the notes say so, see core/voucher_copies.h) is kept,
+// the vouchers changed since then at its end; otherwise it is made anew from
+// the month's lines alone, found by their key without reading the others.
+std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int year, int month);
 
 // The unmarked lines of a table of voucher lines with the year, month and
 // number given (an empty one: any), in table order; none when it cannot be read.

@@ -293,8 +293,7 @@ struct VoucherWindow {
     form->SetText(kHeaderBoxes[3], "");  // no voucher is shown, so no number either
     headerBoxes->Close();
     listYear = HeaderNumber(Box(0));
-    std::optional<std::vector<int>> built;
-    if (BuildVoucherStore(context.books, listYear)) built = BuildMonthTable(context.books, month);
+    const std::optional<std::vector<int>> built = BuildMonthTable(context.books, listYear, month);
     const std::string why = built ? std::string() : platform::TableLastError();
     numbersListed = built.has_value();
     numbers = built.value_or(std::vector<int>{});

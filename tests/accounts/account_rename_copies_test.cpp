@@ -88,7 +88,6 @@ TEST(AccountRenameCopies, CopiesInStepFollowTheRenameAndOthersAreMadeAnew) {
       } else {
         const testsupport::VoucherCopiesState state =
             testsupport::ReadVoucherCopies(unit.tables, chartfixture::kPassword, 2024, 5);
-        EXPECT_FALSE(state.storeInStep);
         EXPECT_FALSE(state.monthInStep);
       }
     }

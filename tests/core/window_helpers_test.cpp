@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
 
 #include "core/busy_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "support/event_waits.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ using namespace platform::win;
 using platform::forms::ControlDefinition;
 using platform::forms::ControlKind;
 using platform::forms::Form;
+using testsupport::PumpUntil;
 
 Form* OpenPlainForm(const char* name, std::vector<ControlDefinition> controls = {}) {
   platform::forms::FormDefinition definition;
@@ -35,14 +38,6 @@ RECT WindowRect(HWND hwnd) {
   return r;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -59,12 +54,12 @@ TEST(ToggleMaximizeToWorkArea, MaximisesToTheWorkAreaAndRestoresThePlace) {
   core::ToggleMaximizeToWorkArea(hwnd);
   RECT area{};
   SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), area); }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return SameRect(WindowRect(hwnd), area); }));
   EXPECT_TRUE(IsZoomed(hwnd));
   EXPECT_GT(sizeMessages, 0) << "the window hears of its new size";
 
   core::ToggleMaximizeToWorkArea(hwnd);
-  EXPECT_TRUE(WaitFor([&] { return SameRect(WindowRect(hwnd), before); }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return SameRect(WindowRect(hwnd), before); }));
   EXPECT_FALSE(IsZoomed(hwnd));
   platform::forms::CloseForm(form);
 }
@@ -75,10 +70,16 @@ TEST(BusyWindow, StaysWhileTheWatchedTimerRunsAndClosesAfterItStops) {
   core::ShowBusyWindow(caller, "忙碌标志", caller);
   ASSERT_TRUE(platform::forms::FormIsLoaded(core::kBusyWindowName));
 
-  EXPECT_FALSE(WaitFor([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }, 700))
-      << "the popup stays while the operation runs";
+  // The popup looks at the watched timer at each tick of its own clock: after one, it still
+  // stands while the operation runs.
+  int ticks = 0;
+  const QObject counting;
+  for (QTimer* clock : platform::forms::FindForm(core::kBusyWindowName)->Window()->findChildren<QTimer*>())
+    QObject::connect(clock, &QTimer::timeout, &counting, [&] { ++ticks; });
+  ASSERT_TRUE(PumpUntil([&] { return ticks > 0 || !platform::forms::FormIsLoaded(core::kBusyWindowName); }));
+  EXPECT_TRUE(platform::forms::FormIsLoaded(core::kBusyWindowName)) << "the popup stays while the operation runs";
   caller->SetTimerInterval("忙碌标志", 0);
-  EXPECT_TRUE(WaitFor([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }, 30000))
+  EXPECT_TRUE(PumpUntil([] { return !platform::forms::FormIsLoaded(core::kBusyWindowName); }))
       << "the popup closes at its next tick";
   platform::forms::CloseForm(caller);
 }

@@ -165,7 +165,6 @@ TEST_F(Cleanup, DemoLoadLeavesNoCopyOfTheReplacedLinesInStep) {
   EXPECT_EQ(LastSaid(), "加载完成");
   EXPECT_EQ(ReadRows(folder_ / "hsk/1001/pz.edb"), (Rows{{"2026", "12", "13", "1"}}));
   const testsupport::VoucherCopiesState copies = testsupport::ReadVoucherCopies(unit, kPassword, 2026, 12);
-  EXPECT_FALSE(copies.storeInStep);
   EXPECT_FALSE(copies.monthInStep);
 }
 

@@ -77,7 +77,6 @@ TEST(DemoDateShift, TheVoucherWindowsCopiesFollowTheMovedLines) {
       EXPECT_TRUE(testsupport::VoucherCopiesInStep(demo, kPassword, 2027, 1));
       EXPECT_EQ(ReadColumn(demo.VoucherMonthTable(), "号").size(), 3u);
     } else {
-      EXPECT_FALSE(copies.storeInStep);
       EXPECT_FALSE(copies.monthInStep);
     }
   }

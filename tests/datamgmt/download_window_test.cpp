@@ -13,6 +13,8 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
+#include "platform/net/http_get.h"
+#include "support/event_waits.h"
 #include "support/kit_start.h"
 #include "support/local_http_server.h"
 #include "support/test_support.h"
@@ -62,7 +64,7 @@ class DownloadWindowTest : public ::testing::Test {
   bool WaitForOutcome() {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 15000) {
+    while (clock.elapsed() < testsupport::kWaitGuardMs) {
       const std::string status = form->Text(datamgmt::kDownloadStatus);
       if (status == "下载完成！" || status == "下载失败！") return true;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -147,7 +149,7 @@ TEST_F(DownloadWindowTest, ClosingDuringADownloadAlwaysCloses) {
   form->Click(datamgmt::kDownloadButton);
   QElapsedTimer clock;
   clock.start();
-  while (server.Requests("/stall") == 0 && clock.elapsed() < 10000)
+  while (server.Requests("/stall") == 0 && clock.elapsed() < testsupport::kWaitGuardMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(server.Requests("/stall"), 1);
   EXPECT_FALSE(form->Enabled(datamgmt::kDownloadButton));  // no second download meanwhile
@@ -155,7 +157,7 @@ TEST_F(DownloadWindowTest, ClosingDuringADownloadAlwaysCloses) {
   form->Click(datamgmt::kDownloadExitButton);
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(platform::forms::FindForm(datamgmt::kDownloadWindowName), nullptr);
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), platform::HttpGetOptions{}.idleTimeoutMs) << "the exit waited for the stalled download";
   EXPECT_TRUE(messages.empty());  // nothing from the stopped download
   form = nullptr;
 }

@@ -46,8 +46,7 @@ class DemoMonth {
     ASSERT_NO_FATAL_FAILURE(demobooks::LayDemoBooks(folder_.path(), platform::MakeDateTime(kYear, kMonth, kDay)));
     // What the voucher window has once it was opened on the month.
     ASSERT_TRUE(platform::CreateFolder(books_.AllocationWorkFolder()));
-    ASSERT_TRUE(vouchers::BuildVoucherStore(books_, kYear));
-    ASSERT_TRUE(vouchers::BuildMonthTable(books_, kMonth).has_value());
+    ASSERT_TRUE(vouchers::BuildMonthTable(books_, kYear, kMonth).has_value());
     ASSERT_TRUE(payroll::SavePayrollSet(place_, {kWorkshop, "赵一!钱二", "计件", "", "", "", ""}));
   }
 

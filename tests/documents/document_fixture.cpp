@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/installation_settings.h"
 #include "core/password_store.h"
 #include "core/unit_tables.h"
 #include "documents/document_types.h"
+#include "ledgers/balance_tables.h"
+#include "ledgers/posted_lines.h"
+#include "ledgers/running_ledger.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -103,6 +109,54 @@ vouchers::VoucherLines StoredLines(const documents::DocumentPlace& place) {
   platform::TableForEachRecord(h, [&](const platform::Record& r) { lines.push_back(vouchers::LineFromRecord(r)); });
   platform::TableClose(h);
   return lines;
+}
+
+vouchers::VoucherLine BareLine(int year, int month, int number) {
+  vouchers::VoucherLine line;
+  line.year = year;
+  line.month = month;
+  line.day = 1;
+  line.number = number;
+  line.lineNo = 1;
+  line.kind = vouchers::kOrdinaryLine;
+  line.direction = "真";
+  return line;
+}
+
+vouchers::VoucherLine PartyLine(int year, int month, int number, const std::string& account, const std::string& party,
+                                core::Money debit, core::Money credit) {
+  vouchers::VoucherLine line = BareLine(year, month, number);
+  line.narration = "往来";
+  line.bookedAccount = account;
+  line.detailAccount = party;
+  line.debit = debit;
+  line.credit = credit;
+  return line;
+}
+
+std::string PartyBalanceByTheLedger(const documents::DocumentPlace& place, const std::string& account,
+                                    const std::string& side, const std::string& party, int year) {
+  std::vector<ledgers::PostedLine> lines;
+  std::vector<ledgers::BalanceRow> closing;
+  const bool read = place.books.ReadIfPresent(place.books.VoucherLines(), [&](platform::TableHandle h) {
+    lines = ledgers::ReadPostedLines(
+        h, [&](int y, std::string_view, std::string_view c) { return y == year && c == account; });
+  }) && place.books.ReadIfPresent(place.books.DetailBalances(), [&](platform::TableHandle h) {
+    closing = ledgers::ReadBalanceRows(h);
+  });
+  if (!read) return "unreadable";
+  bool held = std::any_of(lines.begin(), lines.end(), [&](const ledgers::PostedLine& l) { return l.detail == party; });
+  for (const ledgers::BalanceRow& r : closing)
+    held = held || (r.year == year - 1 && r.month == 12 && r.account == account && r.detail == party);
+  const core::Money balance = ledgers::LedgerPeriodTotals(lines, closing, year, 13, account, party, side,
+                                                          ledgers::LedgerSelection::DetailAccount)
+                                  .balance;
+  return std::string(held ? "held " : "none ") + balance.ToText();
+}
+
+std::string PartyBalanceText(const std::optional<documents::PartyInBooks>& found) {
+  if (!found) return "unreadable";
+  return std::string(found->held ? "held " : "none ") + found->balance.ToText();
 }
 
 }  // namespace documentfixture

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/scoped_table.h"
+#include "core/unit_tables.h"
 #include "document_fixture.h"
+#include "ledgers/balance_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
@@ -74,6 +77,65 @@ TEST_F(DocumentLookups, StaffSortedByNameAndAccountsOfAnAccount) {
   EXPECT_EQ(documents::DetailAccountsOf(place_, place_.books.DetailAccounts(), "银行存款"),
             (std::vector<std::string>{"工行001", "建行002"}));
   EXPECT_TRUE(documents::DetailAccountsOf(place_, place_.books.MultiColumnAccounts(), "管理费用").empty());
+}
+
+// A party's balance is last December's detail balance plus the year's lines of
+// the party on the account, exactly as the ledger adds every line of the year.
+TEST(PartyBalanceInBooks, TheLedgersFigureForEachPartyAccountAndYear) {
+  using core::Money;
+  using documentfixture::PartyLine;
+  testsupport::ScopedProgramFolder folder;
+  const documents::DocumentPlace place = documentfixture::MakePlace(
+      folder, {PartyLine(2010, 0, 0, "应收账款", "丁公司", Money::Yuan(700)),  // this year's opening line
+               PartyLine(2010, 3, 1, "应收账款", "甲公司", Money::Yuan(5000)),
+               PartyLine(2010, 4, 2, "应收账款", "甲公司", {}, Money::Cents(120050)),
+               PartyLine(2009, 5, 3, "应收账款", "乙公司", Money::Yuan(800)),
+               PartyLine(2010, 5, 4, "其他应收款", "甲公司", Money::Yuan(77)),
+               PartyLine(2010, 5, 4, "应付账款", "戊公司", {}, Money::Yuan(300)),
+               PartyLine(2010, 6, 5, "应收账款", "己公司", Money::Yuan(400)),  // deleted below
+               PartyLine(2010, 13, 6, "应收账款", "庚公司", Money::Yuan(10)),  // no month of the year
+               PartyLine(2010, 7, 7, "应收账款", "", Money::Yuan(9))});
+  {
+    const core::ScopedTable pz = place.books.Open(place.books.VoucherLines());
+    ASSERT_TRUE(pz);
+    ASSERT_TRUE(
+        platform::TableDeleteWhere(*pz, [](const platform::Record& r) { return r.Text("明细科目") == "己公司"; }));
+  }
+  ASSERT_TRUE(place.books.CreateIfMissing(place.books.DetailBalances(), core::DetailBalanceTableDef()));
+  {
+    const core::ScopedTable balances = place.books.Open(place.books.DetailBalances());
+    ASSERT_TRUE(balances);
+    ASSERT_TRUE(
+        ledgers::AppendBalanceRows(*balances, {{2009, 12, "应收账款", "甲公司", Money::Yuan(30000), {}, {}, "真"},
+                                               {2009, 11, "应收账款", "乙公司", Money::Yuan(999), {}, {}, "真"},
+                                               {2008, 12, "应收账款", "丙公司", Money::Yuan(500), {}, {}, "真"}}));
+  }
+  const struct {
+    const char* account;
+    const char* side;
+    const char* party;
+    int year;
+    const char* balance;
+  } cases[] = {
+      {"应收账款", ledgers::kDebitSide, "甲公司", 2010, "held 33799.5"},
+      {"其他应收款", ledgers::kDebitSide, "甲公司", 2010, "held 77"},  // the same party on another account
+      {"应收账款", ledgers::kDebitSide, "甲公司", 2011, "none 0"},     // no closing row of 2010
+      {"应收账款", ledgers::kDebitSide, "乙公司", 2010, "none 0"},     // a line of 2009, a row of November
+      {"应收账款", ledgers::kDebitSide, "乙公司", 2009, "held 800"},   // that line's own year
+      {"应收账款", ledgers::kDebitSide, "丙公司", 2009, "held 500"},   // the closing row alone
+      {"应收账款", ledgers::kDebitSide, "丁公司", 2010, "held 700"},   // the opening line alone
+      {"应付账款", ledgers::kCreditSide, "戊公司", 2010, "held 300"},  // credit side
+      {"应付账款", ledgers::kCreditSide, "甲公司", 2010, "none 0"},    // another account's party
+      {"应收账款", ledgers::kDebitSide, "己公司", 2010, "none 0"},     // only a deleted line
+      {"应收账款", ledgers::kDebitSide, "庚公司", 2010, "held 0"},     // held, but by no month's line
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::string found = documentfixture::PartyBalanceText(
+        documents::PartyBalanceInBooks(place, c.account, c.side, c.party, c.year, why));
+    EXPECT_EQ(found, c.balance) << c.party << c.account << c.year << why;
+    EXPECT_EQ(found, documentfixture::PartyBalanceByTheLedger(place, c.account, c.side, c.party, c.year)) << c.party;
+  }
 }
 
 TEST(DocumentSettings, CurrencyLabelAndSkinPicture) {

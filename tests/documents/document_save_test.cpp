@@ -25,15 +25,8 @@ using documentfixture::kOperator;
 using documentfixture::Rows;
 
 vouchers::VoucherLine StoredLine(int year, int month, int number) {
-  vouchers::VoucherLine l;
-  l.year = year;
-  l.month = month;
-  l.day = 1;
-  l.number = number;
-  l.lineNo = 1;
-  l.kind = "假";
+  vouchers::VoucherLine l = documentfixture::BareLine(year, month, number);
   l.account = "现金";
-  l.direction = "真";
   return l;
 }
 
@@ -347,8 +340,7 @@ TEST_F(DocumentSave, BoxesTooLongForTheirFieldsAreRefusedByTheirLimit) {
 // The voucher window's copies of "pz.edb" take each document's voucher in the
 // same transaction; a save undone leaves them as they were.
 TEST_F(DocumentSave, TheVoucherWindowsCopiesFollowEachVoucher) {
-  ASSERT_TRUE(vouchers::BuildVoucherStore(place_.books, 2010));
-  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 3));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 2010, 3));
   ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
   documents::DocumentEntry refused = Entry("日常报销", "办公费", "45");
@@ -357,7 +349,7 @@ TEST_F(DocumentSave, TheVoucherWindowsCopiesFollowEachVoucher) {
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
   ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, documentfixture::kTablePassword, 2010, 3));
-  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 3), (std::vector<int>{1, 2}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 2010, 3), (std::vector<int>{1, 2}));
 }
 
 // A document's voucher numbered into a stored summary's range (its last

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/scoped_table.h"
 #include "core/unit_tables.h"
+#include "core/voucher_lines_write.h"
 #include "document_fixture.h"
 #include "documents/document_print.h"
 #include "documents/document_types.h"
@@ -277,6 +280,85 @@ TEST_F(DocumentSessionTest, PlainGoodsDocumentsTakeThePartysBalanceFromTheBooks)
     EXPECT_EQ(e.runningBalance, c.balance) << c.party;
     if (c.remark) EXPECT_EQ(documents::DocumentPrintFields(e, "演示单位").at(14), c.remark) << c.party;
   }
+}
+
+// 制作凭证 takes the balance 开单 read only while "pz.edb" holds the same
+// lines: whatever changed them between the two, through the voucher door or
+// past it, the saved figure is the ledger's figure of the lines as they are.
+TEST_F(DocumentSessionTest, SavingSeesEveryChangeOfTheLinesSinceDrawingUp) {
+  using core::Money;
+  using documentfixture::PartyLine;
+  const auto throughTheDoor = [&](const std::function<bool(platform::TableHandle)>& change) {
+    const core::VoucherLinesWritten done = core::WriteVoucherLines(place_.books, [&](std::string&) {
+      const core::ScopedTable pz = place_.books.Open(place_.books.VoucherLines());
+      return pz && change(*pz);
+    });
+    ASSERT_TRUE(done.written) << done.why;
+  };
+  const auto append = [](vouchers::VoucherLine line) {
+    return [line](platform::TableHandle pz) { return platform::TableAppendRecord(pz, vouchers::LineToValues(line)); };
+  };
+  const auto remove = [](int number) {
+    return [number](platform::TableHandle pz) {
+      return platform::TableDeleteWhere(pz, [&](const platform::Record& r) { return r.Num("号") == number; });
+    };
+  };
+  // The door gives "pz.edb" its note: from here on a read of it can be kept.
+  throughTheDoor(append(PartyLine(2010, 1, 1, "应收账款", "甲公司", Money::Yuan(1000))));
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* balance;
+  } cases[] = {
+      {"nothing", [] {}, "1000"},
+      {"a voucher added",
+       [&] { throughTheDoor(append(PartyLine(2010, 2, 2, "应收账款", "甲公司", Money::Yuan(500)))); }, "1500"},
+      {"that voucher deleted", [&] { throughTheDoor(remove(2)); }, "1000"},
+      {"voucher 1 edited, its new line after the old one",
+       [&] {
+         throughTheDoor([&](platform::TableHandle pz) {
+           return remove(1)(pz) && append(PartyLine(2010, 1, 1, "应收账款", "甲公司", Money::Yuan(1100)))(pz);
+         });
+       },
+       "1100"},
+      {"another party's line",
+       [&] { throughTheDoor(append(PartyLine(2010, 3, 3, "应收账款", "乙公司", Money::Yuan(9)))); }, "1100"},
+      {"a line added past the door, which drops the note",
+       [&] {
+         const core::ScopedTable pz = place_.books.Open(place_.books.VoucherLines());
+         ASSERT_TRUE(pz);
+         ASSERT_TRUE(append(PartyLine(2010, 4, 4, "应收账款", "甲公司", Money::Yuan(1)))(*pz));
+       },
+       "1101"},
+  };
+  for (const auto& c : cases) {
+    documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+    session.ChooseType(0);
+    session.ChooseFundType(0, "现金");
+    documents::DocumentEntry& e = session.Entry();
+    e.party = "甲公司";
+    e.amountText = "20000";
+    ASSERT_TRUE(session.DrawUp().messages.empty()) << c.change;
+    c.make();
+    e.number.clear();  // refused after the balance is taken: nothing is written
+    EXPECT_EQ(session.Save().messages, std::vector<std::string>{"请填写单据编号"}) << c.change;
+    EXPECT_EQ(e.lastAmountText, c.balance) << c.change;
+    EXPECT_EQ("held " + e.lastAmountText,
+              documentfixture::PartyBalanceByTheLedger(place_, "应收账款", ledgers::kDebitSide, "甲公司", 2010))
+        << c.change;
+  }
+  // Another party chosen after 开单 is read for itself.
+  documents::DocumentSession session = Session(documents::VoucherMakingMode::Plain);
+  session.ChooseType(0);
+  session.ChooseFundType(0, "现金");
+  session.Entry().party = "甲公司";
+  session.Entry().amountText = "20000";
+  ASSERT_TRUE(session.DrawUp().messages.empty());
+  session.Entry().party = "乙公司";
+  session.Entry().number.clear();
+  session.Save();
+  EXPECT_EQ(session.Entry().lastAmountText, "9");
 }
 
 }  // namespace

@@ -95,8 +95,6 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
            *gap <= kCloseButtonMargin && e2e::ControlsPastTheEdges(window).empty();
   }
   static constexpr int kCloseButtonMargin = 30;
-  // How long a state is waited for: a machine busy with other work takes seconds at times.
-  static constexpr int kSettling = 10000;
 
   // Each control has its own room in the window as it stands now.
   static void CheckControlPlaces(QWidget* window, const std::string& when) {
@@ -140,7 +138,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
   // The maximise (or restore) button clicked, or the caption double-clicked.
   void Toggle(QWidget* window, bool byButton) {
     // The program has heard of the size the screen shows (a busy machine may take a while).
-    BecomesTrue([&] { return LaidOutForItsSize(window); }, kSettling);
+    BecomesTrue([&] { return LaidOutForItsSize(window); });
     if (byButton) {
       const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
       ASSERT_NE(button, nullptr) << "no maximise button";
@@ -155,12 +153,12 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
   // The whole round: out of maximised first when the window opened so; then by the button
   // and by a double click, maximised to the work area and back to the former rectangle.
   void CheckMaximiseAndRestore(QWidget* window, const std::string& name) {
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, window) >= 0; }, 10000)) << name << " never showed";
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::StackPlace(x, window) >= 0; })) << name << " never showed";
     platform::forms::Delay(300);
     ASSERT_TRUE(CloseButtonGap(window)) << "no drawn close button";
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
           << "the restore button left the window as it opened, maximised";
     }
     platform::forms::Delay(300);
@@ -175,27 +173,22 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
       const std::string how = byButton ? "button" : "double_click";
       SCOPED_TRACE(byButton ? "the maximise button" : "a double click on the caption");
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
-      EXPECT_TRUE(BecomesTrue(
-          [&] {
-            return FillsWorkArea(x, window) && (!Manager() || MaximisedForTheManager(x, window)) &&
-                   LaidOutForItsSize(window);
-          },
-          kSettling))
-          << "not maximised to the work area";
+      EXPECT_TRUE(BecomesTrue([&] {
+        return FillsWorkArea(x, window) && (!Manager() || MaximisedForTheManager(x, window)) &&
+               LaidOutForItsSize(window);
+      })) << "not maximised to the work area";
       CheckOwnedInSight(window, "after the maximise");
       SaveScreen("caption_" + name + "_" + how + "_maximised");
       CheckControlPlaces(window, "maximised by the " + how);
       ASSERT_NO_FATAL_FAILURE(Toggle(window, byButton));
       std::optional<e2e::TopWindow> now;
-      EXPECT_TRUE(BecomesTrue(
-          [&] {
-            now = OnScreen(window);
-            return now && now->x == former->x && now->y == former->y && now->width == former->width &&
-                   now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
-                   LaidOutForItsSize(window);
-          },
-          kSettling))
-          << "not back at " << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
+      EXPECT_TRUE(BecomesTrue([&] {
+        now = OnScreen(window);
+        return now && now->x == former->x && now->y == former->y && now->width == former->width &&
+               now->height == former->height && (!Manager() || !MaximisedForTheManager(x, window)) &&
+               LaidOutForItsSize(window);
+      })) << "not back at "
+          << former->x << "," << former->y << " " << former->width << "x" << former->height << ": at "
           << (now ? now->x : -1) << "," << (now ? now->y : -1) << " " << (now ? now->width : -1) << "x"
           << (now ? now->height : -1)
           << "; controls past its edges: " << testing::PrintToString(e2e::ControlsPastTheEdges(window));
@@ -214,7 +207,7 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     if (c.opener == Captioned::None) {
       if (c.ownedTile) {
         ClickDrawnOnScreen(MainWidget(), main->Tile(c.ownedTile));
-        ASSERT_TRUE(BecomesTrue([&] { return !e2e::OwnedShown(MainWidget()).empty(); }, 10000))
+        ASSERT_TRUE(BecomesTrue([&] { return !e2e::OwnedShown(MainWidget()).empty(); }))
             << "tile " << c.ownedTile << " showed no window";
         CheckOwnedInSight(MainWidget(), "as it opened");
       }
@@ -238,20 +231,18 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
     else
       ClickDrawnOnScreen(MainWidget(), main->Link(c.number));
     if (c.modal) {
-      if (!BecomesTrue([&] { return checked; }, 60000)) {
+      if (!BecomesTrue([&] { return checked; })) {
         SaveScreen("caption_" + std::string(c.name) + "_not_open");
         ADD_FAILURE() << c.name << " did not open; the program said: " << testing::PrintToString(driver.messages);
       }
       return;
     }
     Form* form = nullptr;
-    ASSERT_TRUE(BecomesTrue(
-        [&] {
-          form = *c.formName ? platform::forms::FindForm(c.formName) : payroll::OpenPayrollForm();
-          return form != nullptr;
-        },
-        10000))
-        << c.name << " did not open";
+    ASSERT_TRUE(BecomesTrue([&] {
+      form = *c.formName ? platform::forms::FindForm(c.formName) : payroll::OpenPayrollForm();
+      return form != nullptr;
+    })) << c.name
+        << " did not open";
     check(form->Window());
   }
 };
@@ -338,7 +329,7 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
           << "the restore button left the window as it opened, maximised";
     }
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
@@ -346,10 +337,9 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
     ASSERT_FALSE(maximiseFace.isNull()) << "no maximise button";
 
     x.MaximiseAsTaskBar(window->winId());
-    EXPECT_TRUE(BecomesTrue(
-        [&] { return FillsWorkArea(x, window) && MaximisedForTheManager(x, window) && LaidOutForItsSize(window); },
-        kSettling))
-        << "not maximised to the work area";
+    EXPECT_TRUE(BecomesTrue([&] {
+      return FillsWorkArea(x, window) && MaximisedForTheManager(x, window) && LaidOutForItsSize(window);
+    })) << "not maximised to the work area";
     std::vector<std::string> edges;
     EXPECT_TRUE(BecomesTrue([&] {
       edges = EdgesNotItsOwn(window);
@@ -361,10 +351,10 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
 
     // The restore face its own maximise draws, for comparison: restored, then maximised by the button.
     ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
         << "its restore button left it maximised";
     ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
         << "its maximise button left it restored";
     const QImage restoreFace = MaximiseFace(window);
     ASSERT_NE(restoreFace, maximiseFace) << "the button draws one face maximised and restored";

@@ -210,7 +210,7 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
   driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chart) {
     driven = true;
     QWidget* chartWindow = chart.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; }, 10000)) << "科目设置 did not show";
+    ASSERT_TRUE(BecomesTrue([&] { return StackPlace(chartWindow) >= 0; })) << "科目设置 did not show";
     Form* editor = FormOnScreen(accounts::kAccountEditorFormName);
     ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
     QWidget* editorWindow = editor->Window();
@@ -269,7 +269,7 @@ TEST_F(OwnedWindows, TheAccountEditorStandsAboveTheWaitingChartAndTheMainWindow)
     return a;
   });
   ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
 }
 
 // 科目设置 opens with 一级科目编辑 beside it, and the work begins in the editor: it holds the

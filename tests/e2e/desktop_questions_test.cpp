@@ -37,6 +37,7 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -152,14 +153,15 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     boxChecked = true;
     const QPointer<QWidget> box = OpenMessageBox();
     EXPECT_NE(box, nullptr);
-    EXPECT_TRUE(BecomesTrue([&] { return !MinimisedOnScreen(sheet) && MappedAbove(x, sheet, MainWidget()); }, 10000))
+    EXPECT_TRUE(BecomesTrue([&] { return !MinimisedOnScreen(sheet) && MappedAbove(x, sheet, MainWidget()); }))
         << "the pay sheet is brought back before its question";
-    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }, 10000))
+    EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
         << "the question over it, with the keyboard";
     SaveScreen("questions_pay_sheet_asked_" + Where());
 
     ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-    platform::forms::Delay(500);
+    // The click goes by way of the window manager, which tells nothing when it passes it on.
+    platform::forms::Delay(testsupport::kManagerQuietSpellMs);
     EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
     EXPECT_TRUE(box && box->isVisible());
 
@@ -169,21 +171,21 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
       closeRequested = true;
       const std::size_t askedBefore = asked.size();
       x.CloseAsWindowManager(MainWidget()->winId());
-      platform::forms::Delay(500);
+      platform::forms::Delay(testsupport::kManagerQuietSpellMs);
       EXPECT_EQ(asked.size(), askedBefore) << "the close request asked a question of its own";
       EXPECT_TRUE(box && box->isVisible());
-      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }, 10000))
+      EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
           << "the waiting question in front with the keyboard after the close request";
     }
 
     ActivateTheProgram();
-    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); }, 10000)) << "the box takes the keyboard back";
+    EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, box); })) << "the box takes the keyboard back";
     EXPECT_EQ(vouchersOpened, 0);
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a click on the main window opened a window";
     SaveScreen("questions_pay_sheet_asked_after_activation_" + Where());
     // Esc is 取消, and reaches the box only when it has the keyboard.
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); }, 10000)) << "Esc reached the box";
+    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "Esc reached the box";
     return answer;
   });
 
@@ -261,7 +263,7 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
   const platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
       [](const std::string& question) { return question == kCloseQuestion ? "是" : "取消"; }, asked));
   x.CloseAsWindowManager(MainWidget()->winId());
-  ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; }));
   EXPECT_EQ(asked, (std::vector<std::string>{kCloseQuestion, e2e::kPaySheetQuestion}));
   platform::forms::Delay(300);
   ASSERT_TRUE(main->IsOpen());
@@ -307,7 +309,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
   if (GetParam().paySheet) {
     ClickDrawnOnScreen(MainWidget(), main->Tile(5));  // 工资管理
     // A window's first opening reads its books: on a busy machine that takes a while.
-    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }, 10000));
+    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
     sheet = payroll::OpenPayrollForm()->Window();
     ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }));
     ASSERT_TRUE(Minimise(sheet)) << "the pay sheet's drawn minimise button";
@@ -350,7 +352,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
       ++clicked;
       x.Click(at.x(), at.y());
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
-      platform::forms::Delay(300);
+      platform::forms::Delay(testsupport::kManagerQuietSpellMs);
       EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "the main window opened a window";
       EXPECT_EQ(logins, 0) << "the main window locked the program";
     }
@@ -360,7 +362,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     SaveScreen(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
   };
   ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-  EXPECT_TRUE(BecomesTrue([&] { return checked; }, 10000)) << "the voucher window did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "the voucher window did not open";
   EXPECT_TRUE(BecomesTrue([&] { return !platform::forms::FormIsLoaded(vouchers::kVoucherWindowName); }));
   // Closed, it leaves the main window at work: 工资管理's tile opens it or brings it back.
   ClickDrawnOnScreen(MainWidget(), main->Tile(5));

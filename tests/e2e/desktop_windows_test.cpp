@@ -70,9 +70,6 @@ using platform::forms::ModalRequest;
 
 class DesktopWindows : public e2e::ScreenProgramTest {
  protected:
-  // How long a state is waited for: a machine busy with other work takes seconds at times.
-  static constexpr int kSettling = 10000;
-
   bool Manager() const { return x.WindowManagerRuns(); }
 
   // On the screen (mapped, not minimised) and holding the keyboard, as the manager has it too.
@@ -91,7 +88,8 @@ class DesktopWindows : public e2e::ScreenProgramTest {
   void ClickCaptionButton(QWidget* window, int style) {
     const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, style);
     ASSERT_NE(button, nullptr) << "no caption button " << style;
-    platform::forms::Delay(300);  // the program has heard of the size the manager gave the window
+    // The program has heard of the place and size the manager gave the window.
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it never settled on the screen";
     const QPoint at = e2e::ScreenMiddleOf(window, button->GetRect());
     x.Click(at.x(), at.y());
   }
@@ -147,9 +145,9 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
       x.ActivateAsTaskBar(window->winId());
     else
       ClickDrawnOnScreen(MainWidget(), main->Tile(5));
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, kSettling)) << "not brought back";
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "not brought back";
   }
-  EXPECT_TRUE(BecomesTrue([&] { return QApplication::focusWidget() == focusBefore; }, kSettling))
+  EXPECT_TRUE(BecomesTrue([&] { return QApplication::focusWidget() == focusBefore; }))
       << "the keyboard is not where it was";
 
   for (const unsigned long key : {XK_Return, XK_space}) {
@@ -157,8 +155,7 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
     // Up with the keyboard once the key is handled, and still after a while: a window the key
     // took down would not come back by itself.
     platform::forms::Delay(300);
-    EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, kSettling))
-        << "the key " << key << " took the window down";
+    EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "the key " << key << " took the window down";
   }
   SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
 }
@@ -210,24 +207,19 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
     QWidget* window = form.Window();
     QWidget* companion = nullptr;
     if (waiting.companion) {
-      ASSERT_TRUE(BecomesTrue(
-          [&] {
-            const Form* beside = platform::forms::FindForm(waiting.companion);
-            return beside && StackPlace(x, beside->Window()) >= 0;
-          },
-          10000))
-          << "it opened without " << waiting.companion;
+      ASSERT_TRUE(BecomesTrue([&] {
+        const Form* beside = platform::forms::FindForm(waiting.companion);
+        return beside && StackPlace(x, beside->Window()) >= 0;
+      })) << "it opened without "
+          << waiting.companion;
       companion = platform::forms::FindForm(waiting.companion)->Window();
     }
     const auto companionAbove = [&] { return companion == nullptr || MappedAbove(x, companion, window); };
     // It asked last for the keyboard; a manager may hand it on to the window beside it, its own.
-    ASSERT_TRUE(BecomesTrue(
-        [&] {
-          return (UpWithTheKeyboard(window) || (companion && UpWithTheKeyboard(companion))) &&
-                 MappedAbove(x, window, mainWindow);
-        },
-        10000))
-        << "it opened out of sight or without the keyboard";
+    ASSERT_TRUE(BecomesTrue([&] {
+      return (UpWithTheKeyboard(window) || (companion && UpWithTheKeyboard(companion))) &&
+             MappedAbove(x, window, mainWindow);
+    })) << "it opened out of sight or without the keyboard";
     ASSERT_TRUE(BecomesTrue(companionAbove)) << waiting.companion << " opened below it";
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it never settled where the manager placed it";
     const std::optional<e2e::TopWindow> before = Place(window);
@@ -299,7 +291,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
         << "the menu did not show " << waiting.menuItem;
   else
     ClickDrawnOnScreen(mainWindow, opener);
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << waiting.form << " did not open";
 }
 
 class ARestoredWindow : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {
@@ -313,7 +305,7 @@ class ARestoredWindow : public DesktopWindows, public testing::WithParamInterfac
                         std::tuple(place.x, place.y, place.width, place.height);
     };
     const auto up = [&] { return there() && UpWithTheKeyboard(window) && MappedAbove(x, window, MainWidget()); };
-    if (!BecomesTrue(up, kSettling)) return false;
+    if (!BecomesTrue(up)) return false;
     for (int look = 0; look < 10; ++look) {
       platform::forms::Delay(100);
       if (!up()) return false;
@@ -357,13 +349,12 @@ TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
   driver.DriveForm(waiting.form, [&](Form& form) {
     driven = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue(
-        [&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && FillsWorkArea(x, window); },
-        kSettling))
-        << "it did not open maximised over the main window with the keyboard";
+    ASSERT_TRUE(BecomesTrue([&] {
+      return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow) && FillsWorkArea(x, window);
+    })) << "it did not open maximised over the main window with the keyboard";
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
-    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window); }, kSettling)) << "the restore left it maximised";
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window); })) << "the restore left it maximised";
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     const std::optional<e2e::TopWindow> restored = Place(window);
     ASSERT_TRUE(restored);
@@ -402,7 +393,7 @@ TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
     {
       SCOPED_TRACE("minimised maximised");
       ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMaximize));
-      ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window); }, kSettling)) << "the maximise left it restored";
+      ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window); })) << "the maximise left it restored";
       ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
       const std::optional<e2e::TopWindow> maximised = Place(window);
       ASSERT_TRUE(maximised);
@@ -415,7 +406,7 @@ TEST_P(ARestoredWindow, StaysWhereTheUserLeftIt) {
     }
   });
   ClickDrawnOnScreen(mainWindow, main->Link(waiting.position));
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << waiting.form << " did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << waiting.form << " did not open";
 }
 
 // 花名册 restored behind the main window and 总分类账 waiting over it; 总分类账 minimised from its
@@ -495,7 +486,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
     ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }));
     x.ActivateAsTaskBar(window->winId());
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }, 10000));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
     // Normal for the X server, and so in the hints by which it is shown again after 锁定.
     EXPECT_TRUE(BecomesTrue([&] { return !x.StartsIconic(window->winId()); })) << "WM_HINTS still say Iconic";
   }

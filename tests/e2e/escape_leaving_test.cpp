@@ -34,6 +34,7 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
@@ -49,7 +50,7 @@ using platform::forms::Form;
 class EscLeaving : public e2e::ScreenProgramTest {
  protected:
   bool ShownWithTheKeyboard(const QWidget* window) {
-    return BecomesTrue([&] { return window && e2e::StackPlace(x, window) >= 0 && e2e::KeyboardIn(x, window); }, 10000);
+    return BecomesTrue([&] { return window && e2e::StackPlace(x, window) >= 0 && e2e::KeyboardIn(x, window); });
   }
 
   // One Esc on the keyboard once the window shows with the keyboard; whether the window went.
@@ -66,8 +67,9 @@ class EscLeaving : public e2e::ScreenProgramTest {
     x.WatchMappings(id);
     x.Key(XK_Escape);
     if (!BecomesTrue([&] { return !window || !window->isVisible(); })) return false;
-    // On its way out it does not show again (a flash of the closed window).
-    platform::forms::Delay(500);
+    // On its way out it does not show again (a flash of the closed window): all the program
+    // asked of the X server on the way has been done.
+    testsupport::AfterARoundTrip();
     EXPECT_EQ(x.MappingsOf(id), 0) << caption << " was mapped again after Esc closed it";
     return true;
   }
@@ -109,7 +111,7 @@ class EscLeaving : public e2e::ScreenProgramTest {
     });
     picker.start(100);
     ClickDrawnOnScreen(MainWidget(), main->Link(7));
-    BecomesTrue([&] { return clicked; }, 6000);
+    BecomesTrue([&] { return clicked; });
     picker.stop();
     if (!clicked) platform::forms::SetModalHandler(handler);
     platform::forms::Delay(300);
@@ -120,13 +122,11 @@ class EscLeaving : public e2e::ScreenProgramTest {
   // click's window was a modal one, driven meanwhile.
   Form* OpenedBeside(const std::vector<Form*>& before, const std::function<bool()>& driven) {
     Form* opened = nullptr;
-    BecomesTrue(
-        [&] {
-          for (Form* form : platform::forms::OpenForms())
-            if (form != main->Form() && std::find(before.begin(), before.end(), form) == before.end()) opened = form;
-          return opened != nullptr || driven();
-        },
-        3000);
+    BecomesTrue([&] {
+      for (Form* form : platform::forms::OpenForms())
+        if (form != main->Form() && std::find(before.begin(), before.end(), form) == before.end()) opened = form;
+      return opened != nullptr || driven();
+    });
     return opened;
   }
 };
@@ -212,7 +212,7 @@ TEST_F(EscLeaving, EscInTheAccountCellPutsTheCellBack) {
     SaveScreen("esc_voucher_account_left");
   });
   ClickDrawnOnScreen(MainWidget(), main->Tile(1));
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "会计凭证 opened no voucher window";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "会计凭证 opened no voucher window";
 }
 
 // PageDown, End, PageUp and Home pressed in 科目设置's list of general accounts move the chosen
@@ -262,16 +262,13 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
     const QWidgetList before = QApplication::topLevelWidgets();
     ClickControl(editor, "按钮5");
     QPointer<QWidget> preview;
-    ASSERT_TRUE(BecomesTrue(
-        [&] {
-          for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == QString::fromUtf8("打印预览") &&
-                std::find(before.begin(), before.end(), w) == before.end())
-              preview = w;
-          return preview && e2e::KeyboardIn(x, preview);
-        },
-        10000))
-        << "打印 showed no preview with the keyboard";
+    ASSERT_TRUE(BecomesTrue([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("打印预览") &&
+            std::find(before.begin(), before.end(), w) == before.end())
+          preview = w;
+      return preview && e2e::KeyboardIn(x, preview);
+    })) << "打印 showed no preview with the keyboard";
     SaveScreen("esc_chart_print_preview");
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !preview || !preview->isVisible(); })) << "Esc left the preview open";

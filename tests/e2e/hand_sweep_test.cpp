@@ -322,18 +322,18 @@ class HandSweep : public e2e::ScreenProgramTest {
       QAbstractItemView* view = combo->view();
       doing = where + ": its list opened";
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); }, 3000)) {
+      if (!BecomesTrue([&] { return view->isVisible(); })) {
         ADD_FAILURE() << where << ": a click did not open its list";
         continue;
       }
       x.Key(XK_Escape);
-      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); }, 1000)) << where << ": Esc left the list open";
+      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); })) << where << ": Esc left the list open";
       if (!StillOpen(window, form)) {
         ADD_FAILURE() << where << ": Esc with the list open closed the window";
         return;
       }
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); }, 3000)) continue;
+      if (!BecomesTrue([&] { return view->isVisible(); })) continue;
       const int shown = combo->currentIndex();
       int target = -1;
       QRect targetRect;
@@ -355,7 +355,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": an item clicked";
       HeldClick(view->viewport()->mapToGlobal(QPoint(sight.center().x(), targetRect.center().y())));
       if (!combo) continue;
-      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); }, 1000)) << where << ": the list stayed open";
+      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); })) << where << ": the list stayed open";
       EXPECT_EQ(combo->currentIndex(), target)
           << where << ": a click on \"" << Utf8(combo->itemText(target)) << "\" did not take it";
       if (view->isVisible()) x.Key(XK_Escape);

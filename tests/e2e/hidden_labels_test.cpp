@@ -95,7 +95,7 @@ TEST_F(HiddenLabels, AHiddenLabelLeavesNoPixelsOnAnyOpening) {
     if (button->Text() == "开始修复") start = button;
   ASSERT_NE(start, nullptr);
   ClickDrawnOnScreen(window, *start);
-  ASSERT_TRUE(BecomesTrue([&] { return !repair->Text("错误汇总框").empty(); }, 20000)) << "the pass never ended";
+  ASSERT_TRUE(BecomesTrue([&] { return !repair->Text("错误汇总框").empty(); })) << "the pass never ended";
   platform::forms::Delay(300);
   SaveScreen("hidden_labels_repair_after_the_pass");
   ExpectNoHiddenLabelOnScreen(window, "数据修复 after the pass");

@@ -126,7 +126,7 @@ TEST_F(LedgerListAndPageByHand, AfterARefusalThePageShowsNoOtherAccountThanTheLi
     driver.DriveForm(w.window, [&](platform::forms::Form& form) {
       driven = true;
       QWidget* window = form.Window();
-      ASSERT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000));
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
       ledgers::LedgerWindowFrame* frame = ledgers::OpenLedgerFrame();
       ASSERT_TRUE(frame && frame->Kit());
       uikit::DuiList* list = frame->Kit()->DrawnList(ledgers::kAccountListBox);
@@ -196,7 +196,7 @@ TEST_F(LedgerListAndPageByHand, AfterARefusalThePageShowsNoOtherAccountThanTheLi
       x.Key(XK_Escape);
     });
     ClickDrawnOnScreen(MainWidget(), main->Link(w.link));
-    EXPECT_TRUE(e2e::BecomesTrue([&] { return driven; }, 10000)) << w.window << " did not open";
+    EXPECT_TRUE(e2e::BecomesTrue([&] { return driven; })) << w.window << " did not open";
     driver.DriveForm(w.window, nullptr);
   }
 }

@@ -47,6 +47,7 @@
 #include "platform/instance/single_instance.h"
 #include "platform/win/win.h"
 #include "platform/win/window_manager.h"
+#include "support/event_waits.h"
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
 #include "support/test_support.h"
@@ -122,7 +123,7 @@ class MainWindowFlow : public ::testing::Test {
     return *windows.back();
   }
 
-  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
+  static bool WaitFor(const std::function<bool()>& condition, int milliseconds = testsupport::kWaitGuardMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < milliseconds) platform::forms::ProcessEvents();
@@ -320,8 +321,8 @@ TEST_F(MainWindowFlow, RestoreAndMaximiseLayTheWindowOutAgain) {
   platform::win::GetWindowRect(hwnd, &restored);
   EXPECT_EQ(restored.right - restored.left, 1000);
   ExpectLaidOut(window);
-  // A person's next click comes long after the X server has answered the restore.
-  WaitFor([] { return false; }, 300);
+  // A person's next click comes after the X server has answered the restore.
+  testsupport::AfterARoundTrip();
 
   platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MAXIMIZE, 0);
   ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); }));
@@ -338,7 +339,7 @@ TEST_F(MainWindowFlow, WithoutAWindowManagerTheMainWindowDoesNotMinimise) {
   if (platform::win::WindowManagerPresent()) GTEST_SKIP() << "a window manager runs";
   const platform::win::HWND hwnd = window.Handle();
   platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MINIMIZE, 0);
-  WaitFor([] { return false; }, 200);
+  testsupport::AfterARoundTrip();  // whatever the minimise asked of the X server is done
   EXPECT_FALSE(platform::win::IsIconic(hwnd));
   EXPECT_TRUE(window.Form()->Window()->isVisible());
   EXPECT_TRUE(FillsTheWorkArea(window));

@@ -63,8 +63,7 @@ TEST_F(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
 
   const e2e::Date today = e2e::Today();
   // What the voucher window does when it opens on the month.
-  ASSERT_TRUE(vouchers::BuildVoucherStore(place, today.year));
-  ASSERT_TRUE(vouchers::BuildMonthTable(place, today.month));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place, today.year, today.month));
   const vouchers::VoucherHeader header{
       std::to_string(today.year), std::to_string(today.month), "1", "1", "0", "", "", "", signIn.operatorName};
   vouchers::VoucherLines lines{Line(vouchers::kAccountLine, "管理费用", "管理费用", "", 30000, 0),

@@ -65,16 +65,13 @@ TEST_F(OpeningFrames, TheGeneralLedgerShowsDrawnWholeFromItsFirstFrame) {
     const QPointer<QWidget> window = r.form->Window();
     // Drawn: on the screen where the program put it, and the screen at rest for a moment.
     QImage last;
-    const bool settled =
-        e2e::SettlesOnScreen(x, window) && BecomesTrue(
-                                               [&] {
-                                                 platform::forms::Delay(300);
-                                                 QImage now = x.ScreenArea(area.x, area.y, area.width, area.height);
-                                                 const bool same = now == last;
-                                                 last = std::move(now);
-                                                 return same;
-                                               },
-                                               10000);
+    const bool settled = e2e::SettlesOnScreen(x, window) && BecomesTrue([&] {
+                           platform::forms::Delay(300);
+                           QImage now = x.ScreenArea(area.x, area.y, area.width, area.height);
+                           const bool same = now == last;
+                           last = std::move(now);
+                           return same;
+                         });
     frames = watch.TakeFrames();
     if (settled && window) {
       drawn = x.ScreenArea(0, 0, area.x + area.width, area.y + area.height);
@@ -85,7 +82,7 @@ TEST_F(OpeningFrames, TheGeneralLedgerShowsDrawnWholeFromItsFirstFrame) {
   });
   before = x.ScreenArea(0, 0, area.x + area.width, area.y + area.height);
   ClickDrawnOnScreen(MainWidget(), main->Link(1));  // 总分类账
-  ASSERT_TRUE(BecomesTrue([&] { return opened; }, 20000)) << "总分类账 did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return opened; })) << "总分类账 did not open";
   ASSERT_FALSE(drawn.isNull()) << "总分类账 never settled on the screen";
   SaveScreen("opening_frames_ledger_drawn");
   int odd = 0;

@@ -54,9 +54,9 @@ TEST_F(PaySheetAfterDesign, TheSheetShowsItsRowsOnceTheDesignHasClosed) {
   payroll::ClickPayrollSetButton(1);  // 帐套设计
   Form* design = nullptr;
   // A busy machine may take a while to build the window.
-  ASSERT_TRUE(BecomesTrue(
-      [&] { return (design = platform::forms::FindForm(payroll::kSetDesignWindowName)) != nullptr; }, 10000))
-      << "帐套设计 did not open";
+  ASSERT_TRUE(BecomesTrue([&] {
+    return (design = platform::forms::FindForm(payroll::kSetDesignWindowName)) != nullptr;
+  })) << "帐套设计 did not open";
   const QPointer<QWidget> designWindow = design->Window();
   ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, designWindow); }));
   auto clickAt = [&](QWidget* widget, QPoint local) {

@@ -25,6 +25,7 @@
 #include "platform/report/report_api.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_image_button.h"
@@ -108,7 +109,8 @@ TEST_F(PersonnelRosterFromTheMainWindow, TheExtensionWindowFillsTheWorkAreaWithI
     const QRect area = window->screen()->availableGeometry();
     QElapsedTimer clock;
     clock.start();
-    while (window->frameGeometry() != area && clock.elapsed() < 30000) platform::forms::ProcessEvents();
+    while (window->frameGeometry() != area && clock.elapsed() < testsupport::kWaitGuardMs)
+      platform::forms::ProcessEvents();
     EXPECT_EQ(window->frameGeometry(), area);
 
     const auto* note = qobject_cast<QLabel*>(form.Control("透明标签1"));
@@ -128,7 +130,7 @@ TEST_F(PersonnelRosterFromTheMainWindow, TheExtensionWindowFillsTheWorkAreaWithI
     window->showNormal();
     window->resize(700, 500);
     clock.restart();
-    while (window->width() != 700 && clock.elapsed() < 30000) platform::forms::ProcessEvents();
+    while (window->width() != 700 && clock.elapsed() < testsupport::kWaitGuardMs) platform::forms::ProcessEvents();
     EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
     EXPECT_GE(note->height(), note->heightForWidth(note->width()));
     EXPECT_GT(note->height(), 24) << "more than one line";

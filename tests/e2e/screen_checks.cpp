@@ -95,7 +95,7 @@ void ScreenProgramTest::SignInByKeys() {
     }
     x.Type(settings.defaultOperatorPassword);
     x.Key(XK_Return);
-    if (!BecomesTrue([&] { return !window || !window->isVisible(); }, 5000))
+    if (!BecomesTrue([&] { return !window || !window->isVisible(); }))
       ADD_FAILURE() << "the typed sign-in did not close the login window";
   });
 }
@@ -158,7 +158,7 @@ bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::stri
   std::size_t step = 0;
   QObject::connect(&walker, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (clock.elapsed() > 5000) {
+    if (clock.elapsed() > testsupport::kWaitGuardMs) {
       walker.stop();
       putHandlerBack();
       if (menu) menu->close();
@@ -182,7 +182,7 @@ bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::stri
   });
   walker.start(100);
   HeldClick(opener);
-  BecomesTrue([&] { return !walker.isActive(); }, 6000);
+  BecomesTrue([&] { return !walker.isActive(); });
   walker.stop();
   putHandlerBack();
   platform::forms::Delay(300);

@@ -12,6 +12,7 @@
 #include "platform/forms/modal.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
+#include "support/event_waits.h"
 #include "uikit/kit_geometry.h"
 
 class QEvent;
@@ -54,7 +55,7 @@ class ScreenProgramTest : public ProgramTest {
   bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path);
   // The open form of that name once the screen shows its window (a loaded machine may take a
   // while to build one); null when none does within `ms`.
-  platform::forms::Form* FormOnScreen(const std::string& name, int ms = 10000) const;
+  platform::forms::Form* FormOnScreen(const std::string& name, int ms = testsupport::kWaitGuardMs) const;
   // Whether the window is minimised as the screen shows it: not mapped, and under a window
   // manager also iconic (WM_STATE).
   bool MinimisedOnScreen(const QWidget* window) const;
@@ -77,8 +78,8 @@ class ScreenProgramTest : public ProgramTest {
 // The screen point of the middle of a control the kit draws at `r` on `window`.
 QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r);
 
-// Lets the window events run until `done`, or until `ms` milliseconds (three seconds) have gone by.
-bool BecomesTrue(const std::function<bool()>& done, int ms = 3000);
+// Lets the window events run until `done`, or until `ms` milliseconds (the shared guard) have gone by.
+bool BecomesTrue(const std::function<bool()>& done, int ms = testsupport::kWaitGuardMs);
 
 // The whole screen saved for a person to look at, as test-output/e2e/<name>_bare.png,
 // <name>_desktop.png under openbox or <name>_<manager>.png under another (_xfwm4), so
@@ -96,7 +97,7 @@ bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 // Whether a hand can aim at the window: mapped, where the program thinks it is, and still
 // there a moment later (a window manager places and frames a window after it maps, and a
 // loaded machine shows that late). Waits at most `ms`.
-bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = 10000);
+bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupport::kWaitGuardMs);
 
 // The window stands exactly on the screen's work area, as the X server places it.
 bool FillsWorkArea(const XSession& x, const QWidget* window);
@@ -111,7 +112,7 @@ class KeysTaken : public QObject {
   explicit KeysTaken(std::vector<int> keys);
   int Count() const { return count_; }
   // Waits until more than `before` were taken in, at most `ms`.
-  bool Beyond(int before, int ms = 3000) const;
+  bool Beyond(int before, int ms = testsupport::kWaitGuardMs) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -64,12 +64,10 @@ class SecondStart : public e2e::ScreenProgramTest {
   QWidget* TravelInFront() {
     ClickDrawnOnScreen(MainWidget(), main->Link(9));
     platform::forms::Form* form = nullptr;
-    BecomesTrue(
-        [&] {
-          form = platform::forms::FindForm(documents::kTravelWindowName);
-          return form && e2e::StackPlace(x, form->Window()) >= 0;
-        },
-        10000);
+    BecomesTrue([&] {
+      form = platform::forms::FindForm(documents::kTravelWindowName);
+      return form && e2e::StackPlace(x, form->Window()) >= 0;
+    });
     return form ? form->Window() : nullptr;
   }
 };
@@ -91,7 +89,7 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()); }));
   const QPointer<QWidget> front = (this->*GetParam().open)();
   ASSERT_NE(front, nullptr) << "the front window did not open";
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }, 10000)) << "the front window has no keyboard";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); })) << "the front window has no keyboard";
 
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
@@ -100,25 +98,23 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   ASSERT_TRUE(second.Started());
   // The second copy's box takes the keyboard (a window of the other process).
   std::optional<unsigned long> box;
-  BecomesTrue(
-      [&] {
-        const unsigned long focused = x.FocusedWindow();
-        if (focused != 0 && !OwnWindow(focused)) box = focused;
-        return box.has_value();
-      },
-      20000);
+  BecomesTrue([&] {
+    const unsigned long focused = x.FocusedWindow();
+    if (focused != 0 && !OwnWindow(focused)) box = focused;
+    return box.has_value();
+  });
   // A hand reads the box before it answers (and the screenshot shows it drawn, not black).
   platform::forms::Delay(400);
   SaveScreen(std::string("second_start_box_over_") + GetParam().name);
   ASSERT_TRUE(box.has_value()) << "the second copy's box never had the keyboard; its log: " << log;
   x.Key(XK_Return);
-  ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); }, 10000)) << "the answered second copy did not end";
+  ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); })) << "the answered second copy did not end";
 
-  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }, 10000))
+  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }))
       << "the keyboard went to window " << x.FocusedWindow() << ", not the running copy's front window";
   KeyPressWatch watch;
   x.Key(XK_Shift_L);
-  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; }, 10000)) << "a typed key did not reach it";
+  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; })) << "a typed key did not reach it";
   SaveScreen(std::string("second_start_answered_") + GetParam().name);
 }
 

@@ -35,6 +35,7 @@
 #include "program_fixture.h"
 #include "statements/designer_window.h"
 #include "statements/item_properties_window.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_button.h"
@@ -267,11 +268,11 @@ TEST_F(SignInWindows, AWindowChecksTheRightAgainWhenItActs) {
   EXPECT_EQ(VoucherLinesOf(core::SignIn().unitFolder, settings.tablePassword), lines);
 }
 
-// Waits until `widget`'s window has the keyboard, or a second has gone by.
+// Waits until `widget`'s window has the keyboard, at most the shared guard.
 bool TakesTheKeyboard(QWidget* widget) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 1000) {
+  while (clock.elapsed() < testsupport::kWaitGuardMs) {
     platform::forms::ProcessEvents();
     QWidget* focus = QApplication::focusWidget();
     if (QApplication::activeWindow() == widget && focus && focus->window() == widget) return true;

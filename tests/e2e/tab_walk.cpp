@@ -214,7 +214,7 @@ std::vector<TabStop> WalkTab(XSession& x, const QWidget* window, int stops, bool
     // Tab walks the cells of a grid for figures; Ctrl+Tab leaves it, as a hand would.
     const int taken = tabs.Count();
     x.Key(XK_Tab, backwards, TakesFigures(at.widget));
-    tabs.Beyond(taken, 1000);
+    if (!tabs.Beyond(taken)) break;  // the program no longer takes keys: the stops met so far say so
     platform::forms::Delay(40);
     TabStop now = KeyboardStop(x, window);
     if (now == at && !now.name.empty()) continue;  // a cell of the same grid

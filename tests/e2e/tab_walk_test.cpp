@@ -69,7 +69,7 @@ class TabWalkOpening : public e2e::ScreenProgramTest {
   void Walk(Form& form) {
     walked = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 5000)) << form.Caption() << " has no keyboard";
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << form.Caption() << " has no keyboard";
     Settle(300);
     EXPECT_EQ(e2e::CheckTabWalk(x, window, form.Caption()), "");
     SaveScreen(std::string("tab_walk_") + form.Caption());
@@ -116,7 +116,7 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
     }
     case Opener::RosterLink: {
       HeldClick(OnMain(main->Tile(4)));
-      ASSERT_TRUE(BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; }, 5000));
+      ASSERT_TRUE(BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; }));
       QWidget* roster = ShownFormCaptioned("花名册")->Window();
       Settle(300);
       const std::optional<QPoint> link = testsupport::DrawnButtonPlace(roster, wanted.rosterLink);
@@ -127,7 +127,7 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
   }
   // A window opened beside the main window is walked here.
   if (!walked) {
-    ASSERT_TRUE(BecomesTrue([&] { return walked || ShownFormCaptioned(wanted.name) != nullptr; }, 5000))
+    ASSERT_TRUE(BecomesTrue([&] { return walked || ShownFormCaptioned(wanted.name) != nullptr; }))
         << wanted.name << " did not open";
     if (!walked) Walk(*ShownFormCaptioned(wanted.name));
   }
@@ -181,7 +181,7 @@ TEST_F(TabWalkKeys, ReturnAndSpacePressTheDrawnButtonTabReached) {
   };
   HeldClick(OnMain(main->Link(10)));
   if (!worked) {
-    ASSERT_TRUE(BecomesTrue([&] { return worked || ShownFormCaptioned("操作员权限设置") != nullptr; }, 5000));
+    ASSERT_TRUE(BecomesTrue([&] { return worked || ShownFormCaptioned("操作员权限设置") != nullptr; }));
     if (!worked) work(*ShownFormCaptioned("操作员权限设置"));
   }
   for (Form* form : platform::forms::OpenForms())

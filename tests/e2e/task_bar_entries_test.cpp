@@ -39,7 +39,7 @@ class TaskBarEntries : public e2e::ScreenProgramTest {
   // The main window in front again, as its task-bar entry brings it.
   bool MainWindowInFront(const QWidget* over) {
     x.ActivateAsTaskBar(MainWidget()->winId());
-    return BecomesTrue([&] { return e2e::MappedAbove(x, MainWidget(), over); }, 10000);
+    return BecomesTrue([&] { return e2e::MappedAbove(x, MainWidget(), over); });
   }
 
   // What the task bar lists for the program: besides the entries that ask to be left out,
@@ -77,8 +77,8 @@ TEST_F(TaskBarEntries, AfterTheLocksSignInTheTaskBarListsTheMainWindowAlone) {
   e2e::RootEvents recorded;
   ASSERT_TRUE(recorded.IsRecording());
   ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定, then the sign-in typed
-  ASSERT_TRUE(BecomesTrue([&] { return logins == 1; }, 10000)) << "锁定 showed no login";
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::SettlesOnScreen(x, MainWidget()); }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return logins == 1; })) << "锁定 showed no login";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::SettlesOnScreen(x, MainWidget()); }));
   EXPECT_EQ(platform::forms::OpenForms(), std::vector<Form*>{main->Form()});
 
   // The login window's unmap (as the program announces it) comes before the main window's
@@ -98,13 +98,11 @@ TEST_F(TaskBarEntries, AfterTheLocksSignInTheTaskBarListsTheMainWindowAlone) {
 
   if (manager) {
     std::string odd;
-    EXPECT_TRUE(BecomesTrue(
-        [&] {
-          odd = TaskBarBesidesTheMainWindow();
-          return odd.empty();
-        },
-        10000))
-        << "the task bar lists" << odd;
+    EXPECT_TRUE(BecomesTrue([&] {
+      odd = TaskBarBesidesTheMainWindow();
+      return odd.empty();
+    })) << "the task bar lists"
+        << odd;
   }
   SaveScreen("task_bar_after_the_locks_sign_in");
 }

@@ -102,7 +102,6 @@ TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgree
   const core::SignInState& signIn = core::SignIn();
   const core::UnitBooks& place = signIn.books;
   ASSERT_TRUE(platform::CreateFolder(place.AllocationWorkFolder()));
-  ASSERT_TRUE(vouchers::BuildVoucherStore(place, 2026));
 
   const std::vector<std::pair<int, std::vector<Entry>>> vouchersTyped = {
       {1, {{"银行存款", "", 5000000, 0}, {"实收资本", "", 0, 5000000}}},
@@ -114,7 +113,7 @@ TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgree
   };
   std::map<int, int> numbers;
   for (const auto& [month, entries] : vouchersTyped) {
-    ASSERT_TRUE(vouchers::BuildMonthTable(place, month));
+    ASSERT_TRUE(vouchers::BuildMonthTable(place, 2026, month));
     const int number = ++numbers[month];
     vouchers::VoucherLines lines = Lines(month, number, entries);
     const vouchers::VoucherHeader header{"2026", std::to_string(month), "10", std::to_string(number), "1", "", "",

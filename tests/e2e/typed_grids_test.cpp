@@ -146,11 +146,10 @@ class TypedGrids : public e2e::ScreenProgramTest {
 TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
   ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
   ClickOnMainWindow(main->Tile(5));
-  ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }, 10000)) << "工资管理 did not open";
+  ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "工资管理 did not open";
   Form* form = payroll::OpenPayrollForm();
   GridControl& grid = *form->Grid(payroll::kPayGrid);
-  ASSERT_TRUE(
-      BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()) && platform::GridRowCount(grid) > 3; }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()) && platform::GridRowCount(grid) > 3; }));
   const auto [row, column] = e2e::BasePayCell(grid);
   ASSERT_GT(row, 1);
   ASSERT_EQ(column, 1);
@@ -219,10 +218,10 @@ TEST_F(TypedGrids, APayRowTypedWithTabAndReturnFillsItsCellsAndItsTotals) {
 TEST_F(TypedGrids, ATravelLegKeepsAFigureItCannotReadNamesItAndGoesOn) {
   ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
   ClickOnMainWindow(main->Link(9));
-  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) != nullptr; }, 10000))
+  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) != nullptr; }))
       << "差旅专管 did not open";
   Form* form = platform::forms::FindForm(documents::kTravelWindowName);
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
   GridControl& grid = *form->Grid(documents::kClaimGrid);
   uikit::DuiButton* insert = DrawnButton<uikit::DuiButton>(*form, "插入行");
   uikit::DuiButton* save = DrawnButton<uikit::DuiButton>(*form, "保存");
@@ -282,7 +281,7 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
   bool driven = false;
   driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) {
     driven = true;
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }, 10000));
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
     ClickControl(form, "上总单选框");
     ASSERT_TRUE(BecomesTrue([&] { return form.Checked("上总单选框"); }));
     ClickControl(form, "按钮9");  // 打开
@@ -347,7 +346,7 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
   });
   const std::size_t messagesBefore = driver.messages.size();
   ClickOnMainWindow(main->Link(7));  // 科目设置
-  EXPECT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "上年初始化 did not open";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "上年初始化 did not open";
   EXPECT_EQ(driver.messages.size(), messagesBefore) << "said: " << driver.messages.back();
 }
 
@@ -381,16 +380,16 @@ TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
   };
   ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
   ClickOnMainWindow(main->Tile(4));
-  ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; }, 10000)) << "人事档案 did not open";
+  ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; })) << "人事档案 did not open";
   Form& roster = *personnel::OpenRosterForm();
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, roster.Window()); }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, roster.Window()); }));
   const uikit::DuiImageButton* newCard = DrawnButton(roster, "新建");
   ASSERT_NE(newCard, nullptr);
   ClickDrawn(roster, *newCard);
-  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(personnel::editing::kStaffEditorName); }, 10000))
+  ASSERT_TRUE(BecomesTrue([] { return platform::forms::FindForm(personnel::editing::kStaffEditorName); }))
       << "新建 opened no card";
   Form& card = *platform::forms::FindForm(personnel::editing::kStaffEditorName);
-  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, card.Window()); }, 10000));
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, card.Window()); }));
   GridControl& grid = *card.Grid(personnel::editing::kStaffCardGrid);
   for (const Run& run : runs) {
     SCOPED_TRACE(run.what);

@@ -24,6 +24,7 @@
 #include "platform/win/win.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_image_button.h"
@@ -48,7 +49,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
   }
 
   bool CornerBecomes(QPoint expected) const {
-    return BecomesTrue([&] { return Corner() == expected; }, 1500);
+    return BecomesTrue([&] { return Corner() == expected; });
   }
 
   // The main window out of its maximised state, smaller than the work area with room around
@@ -151,13 +152,11 @@ class WindowDrag : public e2e::ScreenProgramTest {
     }
     x.Release();
     std::optional<QRect> now;
-    EXPECT_TRUE(BecomesTrue(
-        [&] {
-          now = Shown();
-          return now == expected;
-        },
-        1500))
-        << "from " << start->x() << "," << start->y() << " " << start->width() << "x" << start->height() << " to "
+    EXPECT_TRUE(BecomesTrue([&] {
+      now = Shown();
+      return now == expected;
+    })) << "from "
+        << start->x() << "," << start->y() << " " << start->width() << "x" << start->height() << " to "
         << (now ? now->x() : -1) << "," << (now ? now->y() : -1) << " " << (now ? now->width() : -1) << "x"
         << (now ? now->height() : -1);
     // The released pointer goes on: the window stays.
@@ -214,7 +213,8 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   ASSERT_TRUE(BecomesTrue([&] { return asked; })) << "Alt+F4 asked nothing";
   EXPECT_TRUE(releasedOverTheQuestion) << "the question was not on the screen when the button went up";
   ASSERT_TRUE(BecomesTrue([&] { return window->isVisible() && window->isActiveWindow(); }));
-  platform::forms::Delay(300);
+  // A window manager moves a window on its own; nothing says it has left one be.
+  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
   EXPECT_EQ(Corner(), start) << "the press moved the window";
 
   const uikit::KitRect tile = main->Tile(6).GetRect();
@@ -222,10 +222,10 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   x.MovePointer(onTile.x(), onTile.y());
   x.Press();
   for (int k = 1; k <= 6; ++k) x.MovePointer(onTile.x() + 10 * k, onTile.y() + 7 * k);
-  platform::forms::Delay(300);
+  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
   EXPECT_EQ(Corner(), start) << "a drag from a tile moved the window by the caption press before it";
   x.Release();
-  platform::forms::Delay(300);
+  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
   EXPECT_EQ(Corner(), start);
   EXPECT_EQ(documents::OpenDocumentsForm(), nullptr) << "a press dragged off the tile clicked it";
 

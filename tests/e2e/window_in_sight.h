@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/x_session.h"
+#include "support/event_waits.h"
 
 class QWidget;
 
@@ -24,6 +25,6 @@ std::vector<QWidget*> OwnedShown(const QWidget* window);
 // fault led by the window's title), once they have had `ms` milliseconds to come into
 // sight; empty when all are in sight.
 std::vector<std::string> OwnedOutOfSight(const XSession& x, const QWidget* window, const QWidget* mainWindow,
-                                         int ms = 3000);
+                                         int ms = testsupport::kWaitGuardMs);
 
 }  // namespace e2e

@@ -185,8 +185,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
     EXPECT_EQ(payroll::OpenPayrollForm(), payroll) << "the open window, not a new one";
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()); })) << "mapped above the main window";
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, window); })) << "with the keyboard";
-    platform::forms::Delay(200);  // the X server's word on its state has come
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(BecomesTrue([&] { return !window->isMinimized(); })) << "the program heard it is back";
     EXPECT_GE(StackPlace(x, window), 0);
     EXPECT_EQ(platform::GridGetCell(*grid, 2, 2), kReachPay);
     e2e::SaveScreenOf(x, std::string("reach_payroll_brought_back_") + round);
@@ -238,7 +237,7 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   EXPECT_EQ(travel->Text(documents::kClaimNumberBox), "12");
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, travel->Window(), MainWidget()); }))
       << "the travel window above the main window";
-  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); }, 10000)) << "with the keyboard";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); })) << "with the keyboard";
   e2e::SaveScreenOf(x, AtTheProgramsClose() ? "reach_claim_kept_at_the_close" : "reach_claim_kept_at_the_lock");
 }
 

@@ -308,7 +308,7 @@ TEST_F(OpeningStore, AFailedSaveOrResetChangesNothingAndSaysSo) {
 }
 
 // This year's figures are lines of "pz.edb": each save and reset changes the
-// voucher window's copies with it, so that its next open copies no year.
+// voucher window's copies with it, so that its next open copies no month.
 TEST_F(OpeningStore, YearToDateFiguresFollowIntoTheVoucherWindowsCopies) {
   ASSERT_TRUE(ledgers::SaveOpening(books, Entry(toDate, "库存现金", "", 5, 0, "真")).ok);
   ASSERT_TRUE(testsupport::MakeVoucherCopies(books, kPassword, 2026, 2));

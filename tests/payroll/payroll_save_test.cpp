@@ -365,13 +365,12 @@ TEST_F(PayrollSave, AFailedWriteLeavesBothTablesAsTheyWere) {
 }
 
 // The voucher window's copies of "pz.edb" change with each posting, a new
-// voucher or a replaced one, so that its next open copies no year again; a
+// voucher or a replaced one, so that its next open copies no month again; a
 // save that fails leaves them as they were.
 TEST_F(PayrollSave, TheVoucherWindowsCopiesFollowEachPosting) {
   Open({Set("行政", "甲", "基本", ""), Set("车间", "丙", "计件", "")},
        {Line(2024, 5, 1), Line(2024, 5, 2), Line(2024, 4, 9), Line(2023, 5, 7)});
-  ASSERT_TRUE(vouchers::BuildVoucherStore(place_.books, 2024));
-  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 5));
+  ASSERT_TRUE(vouchers::BuildMonthTable(place_.books, 2024, 5));
   const auto saveMonth = [&](int row, const std::string& amount) {
     Show(row, "2024", 5);
     FillRow(grid_, 2, {amount}, 1);
@@ -382,7 +381,7 @@ TEST_F(PayrollSave, TheVoucherWindowsCopiesFollowEachPosting) {
   ASSERT_TRUE(saveMonth(1, "1000"));
   ASSERT_TRUE(saveMonth(2, "900"));  // 车间's voucher 3 is replaced under its number
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(place_.books, payrollcore::kTablePassword, 2024, 5));
-  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 5), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place_.books, 2024, 5), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(PayrollLines("车间")[0].debit, core::Money::Yuan(900));
 
   bool saved = true;

@@ -19,7 +19,11 @@ foreach(_case IN LISTS _cases)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${_target}
                   RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+  # GCC's wording, then clang's (the sanitizer build).
   string(FIND "${_output}" "${_header}: No such file or directory" _not_found)
+  if(_not_found LESS 0)
+    string(FIND "${_output}" "'${_header}' file not found" _not_found)
+  endif()
   if(_outcome STREQUAL "refused")
     if(_result EQUAL 0)
       message(SEND_ERROR "${_target}: the include of ${_header} compiled")

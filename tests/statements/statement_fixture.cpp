@@ -67,8 +67,7 @@ core::UnitBooks VoucherBooks(const Unit& unit, int year, int month) {
                         core::CopyTablePassword(core::BuildPasswordStore(settings)), unit.folder.path());
   platform::CreateFolder(books.AllocationWorkFolder());
   std::filesystem::remove(unit.Path("zzk.edb"));
-  EXPECT_TRUE(vouchers::BuildVoucherStore(books, year)) << platform::TableLastError();
-  EXPECT_TRUE(vouchers::BuildMonthTable(books, month).has_value());
+  EXPECT_TRUE(vouchers::BuildMonthTable(books, year, month).has_value()) << platform::TableLastError();
   return books;
 }
 

@@ -48,7 +48,7 @@ class Unit {
 
 // Books over the unit's folder under a password store with a settings
 // password, ready for vouchers saved as the voucher window saves them: the
-// allocation work folder, the year store of `year` and the table of `month`;
+// allocation work folder and the month table of `month` of `year`;
 // without summaries ("zzk.edb" removed: a summary makes its own). Failures are
 // test failures.
 core::UnitBooks VoucherBooks(const Unit& unit, int year, int month);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 namespace testsupport {
 
@@ -11,5 +12,7 @@ bool PumpUntil(const std::function<bool()>& done, int guardMilliseconds) {
   while (!done() && clock.elapsed() < guardMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return done();
 }
+
+void AfterARoundTrip() { QGuiApplication::sync(); }
 
 }  // namespace testsupport

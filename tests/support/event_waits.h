@@ -1,12 +1,32 @@
 #pragma once
 // Waiting for a state in the event loop, never for a stretch of time.
+#include <chrono>
 #include <functional>
 
 namespace testsupport {
 
-// Runs the event loop until `done` holds; whether it does. The guard (30 s by
-// default) only ends a wait for what never comes: a loaded machine may take
-// long, a healthy run never needs it.
-bool PumpUntil(const std::function<bool()>& done, int guardMilliseconds = 30000);
+// How long a test waits for a state it needs before it calls the wait failed. It
+// only ends a wait for what never comes: a healthy run never reaches it, and a
+// loaded 2-core machine can be twenty times slower than a quiet one. Every wait
+// for a needed state uses this one guard; a wait for what must NOT happen never
+// does (it waits for a later event instead).
+inline constexpr int kWaitGuardMs = 60000;
+inline constexpr std::chrono::milliseconds kWaitGuard{kWaitGuardMs};
+
+// Runs the event loop until `done` holds; whether it does.
+bool PumpUntil(const std::function<bool()>& done, int guardMilliseconds = kWaitGuardMs);
+
+// Returns once all the window system was sent before the call has reached the
+// program and been handled: Qt's queued events, a round trip through the X
+// server, then the events it delivered meanwhile. What an input must NOT cause
+// is checked after this, not after a stretch of time.
+void AfterARoundTrip();
+
+// The spell a test gives a window manager to do what it must not (move a
+// window, map it again) where no later event says it is done: the manager works
+// in a process of its own and announces nothing when it leaves a window be.
+// Used only there; a slow machine can only make such a check miss a fault,
+// never fail a sound program.
+inline constexpr int kManagerQuietSpellMs = 500;
 
 }  // namespace testsupport

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "event_waits.h"
+
 namespace testsupport {
 
 std::optional<MenuSeen> MenuShownBy(const std::function<void()>& show) {
@@ -28,7 +30,8 @@ std::optional<MenuSeen> MenuShownBy(const std::function<void()>& show) {
   show();
   QElapsedTimer clock;
   clock.start();
-  while (!seen && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!seen && clock.elapsed() < testsupport::kWaitGuardMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   poll.stop();
   // A menu that never opened from a non-blocking show must not stay behind.
   if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();

@@ -94,13 +94,6 @@ void Pump(int milliseconds) {
   } while (clock.elapsed() < milliseconds);
 }
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 void KitTest::SetUp() {
   kit = std::make_unique<KitInstance>("test");
   kit->DuiModuleInit();

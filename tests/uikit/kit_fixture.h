@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win/win.h"
+#include "support/event_waits.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_window.h"
 #include "uikit/kit_instance.h"
@@ -50,10 +51,9 @@ std::vector<std::uint8_t> SolidBytes(int width, int height, QColor colour, const
 // Runs the event loop for the given time (timer tests only), and at least once
 // even when the process got no time to run in it.
 void Pump(int milliseconds);
-// Runs the event loop until `done` holds, at most `milliseconds` (a timer's
-// ticks come late on a loaded machine, and ticks missed meanwhile never come);
-// whether it holds.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
+// Runs the event loop until `done` holds (a timer's ticks come late on a loaded
+// machine, and ticks missed meanwhile never come); whether it holds.
+using testsupport::PumpUntil;
 
 class KitTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "kit_fixture.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_picture.h"
@@ -167,7 +168,7 @@ TEST_F(LabelPictureTest, AnimatedGifAdvancesByItsFrameDelays) {
   clock.start();
   qint64 lastChange = 0;
   auto waitForIndex = [&](int index) {
-    while (picture.FrameIndex() != index && clock.elapsed() - lastChange < 3000)
+    while (picture.FrameIndex() != index && clock.elapsed() - lastChange < testsupport::kWaitGuardMs)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     const qint64 now = clock.elapsed();
     const qint64 interval = now - lastChange;

@@ -51,8 +51,7 @@ class VoucherCommands : public ::testing::Test {
   void TearDown() override { platform::TableCloseAll(); }
 
   std::vector<std::vector<std::string>> AllTables() const {
-    return {Rows(place_.VoucherLines()), Rows(place_.VoucherYearStore()), Rows(place_.VoucherMonthTable()),
-            Rows(place_.AllocationLedger("管理费用"))};
+    return {Rows(place_.VoucherLines()), Rows(place_.VoucherMonthTable()), Rows(place_.AllocationLedger("管理费用"))};
   }
 
   // "管理费用" as a multi-column account with one column and a ledger.
@@ -89,7 +88,7 @@ TEST_F(VoucherCommands, SaveShowModifyDeleteRoundTrip) {
   ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.back());
   EXPECT_EQ(saved.messages, std::vector<std::string>{"保存成功"});
   EXPECT_EQ(saved.written, (VoucherId{2026, 3, 1}));
-  EXPECT_EQ(vouchers::BuildMonthTable(place_, 3), std::vector<int>{1});
+  EXPECT_EQ(vouchers::BuildMonthTable(place_, 2026, 3), std::vector<int>{1});
 
   VoucherLines shown = vouchers::ReadVoucher(place_, {2026, 3, 1});
   ASSERT_EQ(shown.size(), 2u);
@@ -111,13 +110,13 @@ TEST_F(VoucherCommands, SaveShowModifyDeleteRoundTrip) {
   ASSERT_EQ(now.size(), 2u);
   EXPECT_EQ(now[0].debit, Money::Cents(25050));
   EXPECT_EQ(Rows(place_.VoucherLines()).size(), 2u);
-  EXPECT_EQ(Rows(place_.VoucherYearStore()).size(), 2u);
+  EXPECT_EQ(Rows(place_.VoucherMonthTable()).size(), 2u);
 
   auto deleted = vouchers::DeleteVoucher(place_, {2026, 3, 4}, kOperator);
   ASSERT_TRUE(deleted.done);
   EXPECT_EQ(deleted.messages, std::vector<std::string>{"删除成功！"});
   for (const auto& rows : AllTables()) EXPECT_TRUE(rows.empty() || rows[0] == "<unreadable>");
-  EXPECT_EQ(vouchers::NextVoucherNumber(*vouchers::BuildMonthTable(place_, 3)), 1);
+  EXPECT_EQ(vouchers::NextVoucherNumber(*vouchers::BuildMonthTable(place_, 2026, 3)), 1);
 }
 
 TEST_F(VoucherCommands, RefusalsWriteNothing) {
@@ -383,8 +382,8 @@ TEST(BuildMonthTable, DistinctNumbersOfTheYearAndMonthInOrder) {
   };
   const auto place = voucherfixture::MakeUnit(
       folder, {at(2026, 3, 5), at(2026, 3, 2), at(2026, 3, 5), at(2026, 4, 1), at(2025, 3, 7), at(2026, 3, 0)});
-  EXPECT_EQ(vouchers::BuildMonthTable(place, 3), (std::vector<int>{0, 2, 5}));
-  EXPECT_EQ(vouchers::BuildMonthTable(place, 6), std::vector<int>{});
+  EXPECT_EQ(vouchers::BuildMonthTable(place, 2026, 3), (std::vector<int>{0, 2, 5}));
+  EXPECT_EQ(vouchers::BuildMonthTable(place, 2026, 6), std::vector<int>{});
 }
 
 }  // namespace

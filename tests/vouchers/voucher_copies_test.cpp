@@ -1,13 +1,14 @@
 // A change of "pz.edb" made through the door of the voucher lines is followed
-// into the voucher window's year store and month table inside the writer's
-// transaction, the door finding the changed vouchers itself: the copies hold
-// what "pz.edb" holds and their notes say so, or their notes send the window
-// to make them anew.
+// into the voucher window's month table inside the writer's transaction, the
+// door finding the changed vouchers itself: the month table holds what
+// "pz.edb" holds and its note says so, or its note sends the window to make it
+// anew from the month's lines of "pz.edb".
 #include "core/voucher_copies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -82,10 +83,10 @@ class VoucherCopies : public ::testing::Test {
  protected:
   void TearDown() override { platform::TableCloseAll(); }
   testsupport::ScopedProgramFolder folder_;
-  core::UnitBooks books_ = voucherfixture::MakeUnit(folder_, StoredLines());  // store 2026, month table March
+  core::UnitBooks books_ = voucherfixture::MakeUnit(folder_, StoredLines());  // month table March 2026
 };
 
-TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
+TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoTheMonthTable) {
   ASSERT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
   struct Case {
     const char* what;
@@ -118,34 +119,31 @@ TEST_F(VoucherCopies, EachChangeOfAVoucherIsFollowedIntoBothCopies) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Write(books_, c.change)) << platform::TableLastError();
     EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3)) << "no copy is made again";
-    EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), c.numbers);
+    EXPECT_EQ(vouchers::BuildMonthTable(books_, 2026, 3), c.numbers);
   }
 }
 
-TEST_F(VoucherCopies, CopiesThatWereNotInStepStayStaleUntilMadeAnew) {
-  // A writer that knows nothing of the copies: "pz.edb" loses its note.
+TEST_F(VoucherCopies, AMonthTableThatWasNotInStepStaysStaleUntilMadeAnew) {
+  // A writer that knows nothing of the month table: "pz.edb" loses its note.
   platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
   ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(LineAt(2026, 3, 8, "库存现金", 8))));
   ASSERT_TRUE(platform::TableClose(lines));
-  // A following writer cannot tell what the copies miss: they stay stale.
+  // A following writer cannot tell what the month table misses: it stays stale.
   ASSERT_TRUE(Write(books_, {{}, {LineAt(2026, 3, 9, "库存现金", 9)}}));
-  const testsupport::VoucherCopiesState s = testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3);
-  EXPECT_FALSE(s.storeInStep);
-  EXPECT_FALSE(s.monthInStep);
-  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026));
-  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), (std::vector<int>{1, 2, 5, 8, 9}));
+  EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).monthInStep);
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 2026, 3), (std::vector<int>{1, 2, 5, 8, 9}));
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
 
-  // A store of another year follows only its own year's vouchers.
-  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2025));
+  // A month table of another year follows only its own year's vouchers.
+  ASSERT_EQ(vouchers::BuildMonthTable(books_, 2025, 3), std::vector<int>{7});
   ASSERT_TRUE(Write(books_, {{}, {LineAt(2025, 3, 10, "库存现金", 10), LineAt(2026, 3, 10, "库存现金", 10)}}));
-  EXPECT_TRUE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2025, 3).storeAgrees);
-  EXPECT_TRUE(testsupport::VoucherCopiesTruthful(books_, kTablePassword, 2025, 3));
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2025, 3));
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 2025, 3), (std::vector<int>{7, 10}));
 }
 
-// The copies change in the writer's transaction: a commit that fails leaves
-// the three tables and their notes as they were, never a note ahead of its copy.
-TEST_F(VoucherCopies, AFailedCommitLeavesCopiesAndNotesAsTheyWere) {
+// The month table changes in the writer's transaction: a commit that fails
+// leaves both tables and their notes as they were, never a note ahead of its copy.
+TEST_F(VoucherCopies, AFailedCommitLeavesTheMonthTableAndNotesAsTheyWere) {
   bool written = true;
   testsupport::WithFileWritesFailing([&] {
     written = Write(books_, {{{2026, 3, 1}}, {LineAt(2026, 3, 6, "库存现金", 6)}});
@@ -170,12 +168,12 @@ std::vector<std::string> CopiesTestLines(const std::vector<testsupport::VoucherC
   return texts;
 }
 
-// A store made anew after "pz.edb" changed outside the window: over lines of
-// two years spread across several blocks (some wholly of one year, some
-// mixed), the store holds the year's lines in their order, each once, the
-// month table the month's by number; also after changes of a block that an
-// earlier store took whole.
-TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
+// A month table made anew after "pz.edb" changed outside the window: over
+// lines of two years spread across several blocks (some wholly of one year,
+// some mixed), it holds the month's lines by number, each once, in their
+// order within a number; also after changes of a block that an earlier month
+// table took lines from.
+TEST_F(VoucherCopies, AMonthTableMadeAnewHoldsTheMonthsLinesOnceEach) {
   {
     platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
     for (int i = 0; i < 1200; ++i) {
@@ -213,13 +211,10 @@ TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(changeOutside(c.change)) << platform::TableLastError();
-    EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).storeInStep);
-    ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026)) << platform::TableLastError();
-    const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books_, 3);
+    EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).monthInStep);
+    const std::optional<std::vector<int>> numbers = vouchers::BuildMonthTable(books_, 2026, 3);
     ASSERT_TRUE(numbers.has_value()) << platform::TableLastError();
     const auto lines = testsupport::VoucherCopyRows(books_.VoucherLines(), kTablePassword);
-    EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherYearStore(), kTablePassword), 2026),
-              CopiesTestLines(lines, 2026));
     EXPECT_EQ(CopiesTestLines(testsupport::VoucherCopyRows(books_.VoucherMonthTable(), kTablePassword), 2026, 3),
               CopiesTestLines(lines, 2026, 3));
     EXPECT_EQ(numbers->front(), 1);
@@ -228,44 +223,144 @@ TEST_F(VoucherCopies, AStoreMadeAnewHoldsTheYearsLinesInOrderOnceEach) {
   }
 }
 
-// The store's note is written with its lines: a store made anew whose writing
-// fails part-way leaves the old store and its note, which sends the next open
-// to make it again; no note ever claims lines its store does not hold.
-TEST_F(VoucherCopies, AStoreThatCouldNotBeWrittenKeepsItsOldNote) {
+// A month table made anew whose writing fails part-way leaves the old one and
+// its note, which sends the next listing to make it again; no note ever
+// claims lines its month table does not hold.
+TEST_F(VoucherCopies, AMonthTableThatCouldNotBeWrittenKeepsItsOldNote) {
   platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
   for (int i = 0; i < 600; ++i)
     ASSERT_TRUE(platform::TableAppendRecord(lines, vouchers::LineToValues(LineAt(2026, 3, 10 + i / 3, "库存现金", i))));
   ASSERT_TRUE(platform::TableClose(lines));
-  // The store of another year, made first, gives "pz.edb" its note: the
-  // failing writes below meet the new store alone.
-  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2025)) << platform::TableLastError();
-  const std::vector<std::string> oldStore = voucherfixture::Rows(books_.VoucherYearStore());
+  // The month table of another year, made first, gives "pz.edb" its note:
+  // the failing writes below meet the new month table alone.
+  ASSERT_TRUE(vouchers::BuildMonthTable(books_, 2025, 3)) << platform::TableLastError();
+  const std::vector<std::string> oldMonth = voucherfixture::Rows(books_.VoucherMonthTable());
   bool built = true;
-  testsupport::WithFileWritesFailing([&] { built = vouchers::BuildVoucherStore(books_, 2026); }, 24 * 1024);
+  testsupport::WithFileWritesFailing([&] { built = vouchers::BuildMonthTable(books_, 2026, 3).has_value(); },
+                                     24 * 1024);
   EXPECT_FALSE(built);
-  EXPECT_EQ(voucherfixture::Rows(books_.VoucherYearStore()), oldStore);
-  EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).storeInStep);
+  EXPECT_EQ(voucherfixture::Rows(books_.VoucherMonthTable()), oldMonth);
+  EXPECT_FALSE(testsupport::ReadVoucherCopies(books_, kTablePassword, 2026, 3).monthInStep);
   EXPECT_TRUE(testsupport::VoucherCopiesTruthful(books_, kTablePassword, 2026, 3));
-  ASSERT_TRUE(vouchers::BuildVoucherStore(books_, 2026)) << platform::TableLastError();
-  EXPECT_TRUE(vouchers::BuildMonthTable(books_, 3).has_value());
+  EXPECT_TRUE(vouchers::BuildMonthTable(books_, 2026, 3).has_value()) << platform::TableLastError();
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
 }
 
-TEST_F(VoucherCopies, EmptiedVoucherLinesEmptyTheCopies) {
+// The month's numbers and each voucher's lines as a pass over the whole of
+// "pz.edb" finds them.
+std::vector<int> NumbersInWholeTable(const core::UnitBooks& books, int year, int month) {
+  std::vector<int> numbers;
+  for (const testsupport::VoucherCopyRow& r : testsupport::VoucherCopyRows(books.VoucherLines(), kTablePassword))
+    if (r.year == year && r.month == month) numbers.push_back(r.number);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+std::vector<std::vector<platform::FieldValue>> Values(const VoucherLines& lines) {
+  std::vector<std::vector<platform::FieldValue>> values;
+  for (const VoucherLine& line : lines) values.push_back(vouchers::LineToValues(line));
+  return values;
+}
+
+// Whatever state "pz.edb" is left in, and however it got there, the month
+// list and every voucher shown from the month table are what a pass over the
+// whole of "pz.edb" gives, for the month listed before the change and for
+// others.
+TEST_F(VoucherCopies, TheMonthListedIsWhatTheWholeTableHolds) {
+  const auto outside = [&](const std::function<bool(platform::TableHandle)>& change) {
+    platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+    return lines && change(lines) && platform::TableClose(lines);
+  };
+  // "pz.edb" put back from elsewhere: a file of its own, without a note.
+  const auto restored = [&](const VoucherLines& held) {
+    const std::string elsewhere = books_.VoucherLines() + ".restored";
+    platform::TableHandle lines = platform::TableOpen(books_.VoucherLines(), kTablePassword);
+    if (!lines || !platform::TableCopyStructure(lines, elsewhere) || !platform::TableClose(lines)) return false;
+    platform::TableHandle copy = platform::TableOpen(elsewhere, kTablePassword);
+    for (const VoucherLine& line : held)
+      if (!copy || !platform::TableAppendRecord(copy, vouchers::LineToValues(line))) return false;
+    if (!platform::TableClose(copy)) return false;
+    platform::TableCloseAll();
+    std::error_code failed;
+    std::filesystem::rename(elsewhere, books_.VoucherLines(), failed);
+    return !failed;
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> change;
+  };
+  const std::vector<Case> cases{
+      {"a voucher edited, then one appended",
+       [&] {
+         return Write(books_,
+                      {{{2026, 3, 2}}, {LineAt(2026, 3, 2, "银行存款", 11), LineAt(2026, 3, 2, "库存现金", 12)}}) &&
+                Write(books_, {{}, {LineAt(2026, 3, 6, "库存现金", 13)}});
+       }},
+      {"a voucher deleted",
+       [&] {
+         return Write(books_, {{{2026, 3, 1}}, {}});
+       }},
+      {"vouchers of other years with the month's numbers",
+       [&] {
+         return Write(books_, {{}, {LineAt(2025, 3, 2, "库存现金", 14), LineAt(2027, 3, 5, "银行存款", 15)}});
+       }},
+      {"the last voucher of April deleted",
+       [&] {
+         return Write(books_, {{{2026, 4, 1}}, {}});
+       }},
+      {"lines appended outside the door",
+       [&] {
+         return outside([](platform::TableHandle h) {
+           return platform::TableAppendRecord(h, vouchers::LineToValues(LineAt(2026, 3, 4, "库存现金", 16)));
+         });
+       }},
+      {"a line moved to another month outside the door",
+       [&] {
+         return outside([](platform::TableHandle h) {
+           std::vector<std::size_t> found;
+           return platform::TableFindKeyed(h, {2026, 3, 4}, found) && found.size() == 1 &&
+                  platform::TableGoTo(h, found[0]) && platform::TableWriteField(h, "月", platform::Value(4));
+         });
+       }},
+      {"put back from a restore without a note",
+       [&] {
+         return restored({LineAt(2026, 3, 9, "库存现金", 17), LineAt(2026, 4, 3, "银行存款", 18),
+                          LineAt(2026, 3, 8, "银行存款", 19), LineAt(2026, 3, 9, "银行存款", 20)});
+       }},
+      {"emptied by a restore", [&] { return restored({}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(vouchers::BuildMonthTable(books_, 2026, 3).has_value()) << platform::TableLastError();
+    ASSERT_TRUE(c.change()) << platform::TableLastError();
+    for (const auto& [year, month] : {std::pair{2026, 3}, std::pair{2026, 4}, std::pair{2025, 3}, std::pair{2026, 6}}) {
+      SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
+      const std::vector<int> expected = NumbersInWholeTable(books_, year, month);
+      EXPECT_EQ(vouchers::BuildMonthTable(books_, year, month), expected);
+      for (int number : expected)
+        EXPECT_EQ(Values(vouchers::ReadVoucher(books_, {year, month, number})),
+                  Values(vouchers::ReadVoucherFrom(books_, books_.VoucherLines(), {year, month, number})))
+            << "voucher " << number;
+    }
+  }
+}
+
+TEST_F(VoucherCopies, EmptiedVoucherLinesEmptyTheMonthTable) {
   const auto clear = [](platform::TableHandle h) { return platform::TableClear(h); };
   ASSERT_TRUE(Write(books_, {{}, {}, clear}));
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
-  EXPECT_TRUE(voucherfixture::Rows(books_.VoucherYearStore()).empty());
-  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), std::vector<int>{});
+  EXPECT_TRUE(voucherfixture::Rows(books_.VoucherMonthTable()).empty());
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 2026, 3), std::vector<int>{});
 
-  // Emptied and filled again in one change: the copies hold what came after.
+  // Emptied and filled again in one change: the month table holds what came after.
   ASSERT_TRUE(Write(books_, {{}, {}, [](platform::TableHandle h) {
                                return platform::TableClear(h) &&
                                       platform::TableAppendRecord(
                                           h, vouchers::LineToValues(LineAt(2026, 3, 4, "库存现金", 4)));
                              }}));
   EXPECT_TRUE(testsupport::VoucherCopiesInStep(books_, kTablePassword, 2026, 3));
-  EXPECT_EQ(vouchers::BuildMonthTable(books_, 3), std::vector<int>{4});
+  EXPECT_EQ(vouchers::BuildMonthTable(books_, 2026, 3), std::vector<int>{4});
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const v
         h, {Value(""), Value(""), Value("应收账款"), Value(detail), Value(0.0), Value("真")}));
   platform::TableClose(h);
 
-  EXPECT_TRUE(vouchers::BuildVoucherStore(place, 2026)) << platform::TableLastError();
-  EXPECT_TRUE(vouchers::BuildMonthTable(place, 3).has_value()) << platform::TableLastError();
+  EXPECT_TRUE(vouchers::BuildMonthTable(place, 2026, 3).has_value()) << platform::TableLastError();
   return place;
 }
 

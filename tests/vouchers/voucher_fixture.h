@@ -1,6 +1,6 @@
 #pragma once
 // A small accounting unit for the voucher tests: "pz.edb" with the window's
-// work copies, a chart with one account of each kind, and helpers to build lines.
+// month table, a chart with one account of each kind, and helpers to build lines.
 #include <string>
 #include <vector>
 
@@ -18,8 +18,8 @@ core::ModuleTablePassword TablePassword();
 
 // A unit folder with an empty "pz.edb" (or the given lines), the chart
 // "zzkm.edb" (库存现金 1, 应收账款 2, 管理费用 3, 银行存款 1), the details of
-// 应收账款 in "slkm.edb" (甲公司, 乙公司), the store of 2026 and the
-// month table of month 3 built.
+// 应收账款 in "slkm.edb" (甲公司, 乙公司), and the month table of March
+// 2026 built.
 core::UnitBooks MakeUnit(const testsupport::ScopedProgramFolder& folder, const vouchers::VoucherLines& stored = {});
 
 // An ordinary line ("假") of an account with a debit or a credit in cents.

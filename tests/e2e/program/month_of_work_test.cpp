@@ -19,6 +19,7 @@
 #include "printed_text.h"
 #include "program_run.h"
 #include "screen_driver.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 #include "x_session.h"
 
@@ -610,7 +611,7 @@ class MonthOfWork : public ::testing::Test {
   // group and name chosen with the arrow key, the unit in the given place of
   // the name's units, the password typed, Enter.
   void SignIn(const std::string& password, int unitPlace) {
-    const std::optional<TopWindow> login = screen_->Await(kLoginTitle, 60s);  // the first run lays down the data first
+    const std::optional<TopWindow> login = screen_->Await(kLoginTitle);  // the first run lays down the data first
     ASSERT_TRUE(login);
     screen_->Settle();
     screen_->Shot("login");
@@ -639,7 +640,7 @@ class MonthOfWork : public ::testing::Test {
     screen_->Settle();
     screen_->Shot("close_question");
     screen_->ClickMessageBoxButton(*question, 1);  // 是 (否 is the rightmost)
-    EXPECT_EQ(program_->WaitForExit(30s), 0);
+    EXPECT_EQ(program_->WaitForExit(testsupport::kWaitGuard), 0);
   }
 
   // 锁定, and the login it opens answered for the unit in that place.
@@ -870,9 +871,9 @@ class MonthOfWork : public ::testing::Test {
   }
 
   // The PDF file the print wrote into the home folder, once it is whole (its
-  // last line the end-of-file mark); 60 s at the most, a guard.
+  // last line the end-of-file mark); the shared guard at the most.
   std::optional<std::filesystem::path> AwaitPdf() {
-    const auto end = std::chrono::steady_clock::now() + 60s;
+    const auto end = std::chrono::steady_clock::now() + testsupport::kWaitGuard;
     while (std::chrono::steady_clock::now() < end) {
       for (const auto& entry : std::filesystem::directory_iterator(home_)) {
         if (entry.path().extension() == ".pdf" && IsWholePdf(entry.path())) return entry.path();

@@ -94,7 +94,7 @@ void ScreenDriver::AwaitIdle() {
   // machine that can take seconds).
   constexpr auto kIdlePoll = std::chrono::milliseconds(20);
   constexpr int kIdlePolls = 5;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + testsupport::kWaitGuard;
   for (int asleep = 0; asleep < kIdlePolls && std::chrono::steady_clock::now() < end;) {
     asleep = program_.Busy() ? 0 : asleep + 1;
     std::this_thread::sleep_for(kIdlePoll);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "program_run.h"
+#include "support/event_waits.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -24,15 +25,14 @@ class ScreenDriver {
 
   // The window with this title once it is shown; nothing (and a test failure)
   // after the timeout, when the program ended, or when a message box showed.
-  std::optional<TopWindow> Await(const std::string& title,
-                                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  std::optional<TopWindow> Await(const std::string& title, std::chrono::milliseconds timeout = testsupport::kWaitGuard);
   // A message box the step expects; its window.
-  std::optional<TopWindow> AwaitMessageBox(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  std::optional<TopWindow> AwaitMessageBox(std::chrono::milliseconds timeout = testsupport::kWaitGuard);
   // True once no window has this title any more.
-  bool AwaitGone(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool AwaitGone(const std::string& title, std::chrono::milliseconds timeout = testsupport::kWaitGuard);
   // Lets the program draw what the last input changed (the screen stays unchanged for a moment).
   void Settle();
-  // Waits until the program is idle in its event loop (at most 10 s).
+  // Waits until the program is idle in its event loop (at most the shared guard).
   void AwaitIdle();
 
   // A click on a point of the window where it is now; the spot may depend on

@@ -228,7 +228,7 @@ TEST_F(FormRuntime, TheKeyboardGoesToAnOpenedFormAndBackBelowWhenItCloses) {
   auto active = [](Form* form) {
     QElapsedTimer t;
     t.start();
-    while (QApplication::activeWindow() != form->Window() && t.elapsed() < 30000) PumpFor(10);
+    while (QApplication::activeWindow() != form->Window() && t.elapsed() < testsupport::kWaitGuardMs) PumpFor(10);
     return QApplication::activeWindow() == form->Window();
   };
   auto* main = new Form(formtest::SampleFormDefinition("主窗口"));
@@ -440,7 +440,7 @@ TEST_F(FormRuntime, RunProgramTakesOnlyAbsolutePathsAndNoShell) {
   ASSERT_TRUE(RunProgram("/usr/bin/touch", {odd}));
   QElapsedTimer t;
   t.start();
-  while (!QFile::exists(QString::fromStdString(odd)) && t.elapsed() < 30000) PumpFor(10);
+  while (!QFile::exists(QString::fromStdString(odd)) && t.elapsed() < testsupport::kWaitGuardMs) PumpFor(10);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(odd)));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/instance/single_instance.h"
+#include "support/event_waits.h"
 #include "support/read_only_folder.h"
 #include "support/test_support.h"
 
@@ -30,14 +31,14 @@ namespace {
 
 const char kProgramTitleKey[] = "Tavrin财务综合管理系统";
 
-// Runs the event loop until `requests` reaches `expected` (30 s at the most,
-// a guard against a request that never comes), then once more for what came
+// Runs the event loop until `requests` reaches `expected` (the shared guard at
+// the most, against a request that never comes), then once more for what came
 // with it. A request sent before one that is taken has been seen by then:
 // connections are taken in the order they came.
 void RunEventsUntil(const int& requests, int expected) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 30000 && requests < expected) {
+  while (clock.elapsed() < testsupport::kWaitGuardMs && requests < expected) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(5);
   }
@@ -48,9 +49,9 @@ void RunEventsUntil(const int& requests, int expected) {
 void SendRawBytes(const platform::SingleInstanceLock& lock, const QByteArray& bytes) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(platform::FrontRequestSocketPath(lock)));
-  ASSERT_TRUE(socket.waitForConnected(1000));
+  ASSERT_TRUE(socket.waitForConnected(testsupport::kWaitGuardMs));
   socket.write(bytes);
-  socket.waitForBytesWritten(1000);
+  socket.waitForBytesWritten(testsupport::kWaitGuardMs);
   socket.disconnectFromServer();
 }
 

@@ -7,18 +7,20 @@
 #include <atomic>
 
 #include "platform/thread/background_worker.h"
+#include "support/event_waits.h"
 #include "support/local_http_server.h"
 
 namespace {
 
 using testsupport::LocalHttpServer;
 
-// Runs the GUI thread's events (the server answers there) until `done` or 10 s.
+// Runs the GUI thread's events (the server answers there) until `done` or the shared guard.
 template <typename Done>
 bool WaitFor(Done done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && clock.elapsed() < testsupport::kWaitGuardMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 
@@ -63,13 +65,13 @@ TEST(HttpGet, StalledTransferEndsByTimeoutOrCancel) {
   EXPECT_EQ(timedOut.error, "连接超时");
 
   std::atomic<bool> cancel{true};
-  options.idleTimeoutMs = 30000;
+  options.idleTimeoutMs = testsupport::kWaitGuardMs;
   options.cancelled = &cancel;
   QElapsedTimer clock;
   clock.start();
   const auto cancelled = platform::HttpGet(server.Url("/stall"), options);
   EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), options.idleTimeoutMs) << "the cancel waited for the idle timeout";
 }
 
 TEST(BackgroundWorker, ResultsArriveOnTheGuiThreadAndStopIsSafe) {

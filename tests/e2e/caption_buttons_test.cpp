@@ -377,7 +377,7 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling))
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
           << "the restore button left the window as it opened, maximised";
     }
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
@@ -386,10 +386,10 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
     // The faces its own buttons draw, to judge the screen by.
     const QImage maximiseFace = MaximiseFace(window);
     ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling));
+    ASSERT_TRUE(BecomesTrue([&] { return FillsWorkArea(x, window) && LaidOutForItsSize(window); }));
     const QImage restoreFace = MaximiseFace(window);
     ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }, kSettling));
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }));
     ASSERT_NE(maximiseFace, restoreFace) << "the button draws one face maximised and restored";
 
     const auto family = [&] {
@@ -410,7 +410,7 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
              now->height == restored->height && !MaximisedForTheManager(x, window);
     };
     const auto checkInState = [&](bool maximised, const std::string& when) {
-      EXPECT_TRUE(BecomesTrue([&] { return inState(maximised); }, kSettling))
+      EXPECT_TRUE(BecomesTrue([&] { return inState(maximised); }))
           << when << ": not " << (maximised ? "maximised" : "restored at its place")
           << " in front with the keyboard; its states: " << testing::PrintToString(x.NetStates(window->winId()));
       platform::forms::Delay(300);  // a state put back by the program comes a moment later
@@ -460,7 +460,7 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
       for (const bool maximise : {true, false}) {
         const std::string changed = std::string(maximise ? "maximised" : "restored") + " by " + change.name;
         SCOPED_TRACE(changed);
-        ASSERT_TRUE(BecomesTrue([&] { return keyboardInFamily() && LaidOutForItsSize(window); }, kSettling));
+        ASSERT_TRUE(BecomesTrue([&] { return keyboardInFamily() && LaidOutForItsSize(window); }));
         change.act(maximise);
         checkInState(maximise, changed);
         SaveScreen("caption_" + std::string(c.name) + "_" + (maximise ? "maximised" : "restored") + "_by_the_manager");

@@ -424,12 +424,11 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
       [&] { return (rosterForm = platform::forms::FindForm(personnel::kRosterCaption)) != nullptr; }, 10000))
       << "花名册 did not open";
   QWidget* roster = rosterForm->Window();
-  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster); }, kSettling))
-      << "花名册 opened without the keyboard";
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster); })) << "花名册 opened without the keyboard";
   ASSERT_TRUE(e2e::SettlesOnScreen(x, roster));
   if (FillsWorkArea(x, roster)) {
     ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(roster, uikit::CaptionMaximize));
-    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, roster); }, kSettling)) << "its restore left it maximised";
+    ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, roster); })) << "its restore left it maximised";
   }
   x.ActivateAsTaskBar(mainWindow->winId());
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && MappedAbove(x, mainWindow, roster); }))
@@ -439,7 +438,7 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
   driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
     driven = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }, kSettling))
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }))
         << "总分类账 opened out of sight or without the keyboard";
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     x.MinimiseAsTaskBar(window->winId());
@@ -448,23 +447,19 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
     })) << "the three did not go down together";
     SaveScreen("desk_asked_for_down");
     x.ActivateAsTaskBar(roster->winId());
-    EXPECT_TRUE(BecomesTrue(
-        [&] {
-          return UpWithTheKeyboard(window) && MappedAbove(x, window, roster) && MappedAbove(x, roster, mainWindow);
-        },
-        kSettling))
-        << "not back as main window < 花名册 < 总分类账";
+    EXPECT_TRUE(BecomesTrue([&] {
+      return UpWithTheKeyboard(window) && MappedAbove(x, window, roster) && MappedAbove(x, roster, mainWindow);
+    })) << "not back as main window < 花名册 < 总分类账";
     SaveScreen("desk_asked_for_back");
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     ClickCaptionButton(window, uikit::CaptionClose);
     // The form goes with its window once closed: looked for by its name.
-    EXPECT_TRUE(
-        BecomesTrue([&] { return platform::forms::FindForm(ledgers::kGeneralLedgerWindowName) == nullptr; }, kSettling))
+    EXPECT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(ledgers::kGeneralLedgerWindowName) == nullptr; }))
         << "its × left 总分类账 open";
   });
   ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
   ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";
-  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster) && MappedAbove(x, roster, mainWindow); }, kSettling))
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster) && MappedAbove(x, roster, mainWindow); }))
       << "after 总分类账 closed, 花名册 is not in front of the main window with the keyboard";
   SaveScreen("desk_asked_for_closed");
 }

@@ -84,6 +84,7 @@
 #include "platform/win/window_owners.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -736,8 +737,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
     const QPointer<QWidget> companion = CompanionShown(form);
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window) || (companion && e2e::KeyboardIn(x, companion)); },
-                     10000)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window) || (companion && e2e::KeyboardIn(x, companion)); })) {
       const QWindow* focus = QGuiApplication::focusWindow();
       ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)"
                     << (companion ? ", nor gave it to the window beside it" : "") << "; the keyboard is in "
@@ -747,7 +747,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     if (!e2e::KeyboardIn(x, window)) {
       const std::optional<QPoint> caption = CaptionPoint(form);
       HeldClick(caption ? *caption : BlankTopPoint(window));
-      if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
+      if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) {
         ADD_FAILURE() << "window " << name
                       << ": a click on its caption did not take the keyboard from the window beside it (no Tab walk)";
         return;
@@ -766,7 +766,7 @@ class HandSweep : public e2e::ScreenProgramTest {
 
   // Whether the window stands at that place with that size; `now` is where it stands.
   bool StandsAt(const QWidget* window, const e2e::TopWindow& place, std::optional<e2e::TopWindow>& now,
-                int ms = 2000) const {
+                int ms = testsupport::kWaitGuardMs) const {
     return BecomesTrue(
         [&] {
           now = OnScreen(window);
@@ -821,7 +821,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       HeldClick(*at);
     else if (Manager())
       x.ActivateAsTaskBar(window->winId());
-    BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); }, 2000);
+    BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); });
   }
 
   // Up again after a minimise: the task bar under a window manager; on a bare server a
@@ -859,13 +859,11 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize));
       if (opensMaximised) {
         const QRect screen(area.x, area.y, area.width, area.height);
-        const bool restored = BecomesTrue(
-            [&] {
-              now = OnScreen(window);
-              return now && now->width < area.width && now->height < area.height &&
-                     screen.contains(QRect(now->x, now->y, now->width, now->height));
-            },
-            2000);
+        const bool restored = BecomesTrue([&] {
+          now = OnScreen(window);
+          return now && now->width < area.width && now->height < area.height &&
+                 screen.contains(QRect(now->x, now->y, now->width, now->height));
+        });
         if (!restored)
           ADD_FAILURE() << first << ": it stands at " << Placed(now) << ", not at a smaller place on the work area "
                         << Placed(area);
@@ -900,27 +898,26 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (!before) return true;
       doing = where + " clicked";
       ClickDrawnOnScreen(window, *minimise);
-      if (!BecomesTrue([&] { return MinimisedOnScreen(window); }, 2000)) {
+      if (!BecomesTrue([&] { return MinimisedOnScreen(window); })) {
         ADD_FAILURE() << where << ": the window stayed on the screen";
         return StillOpen(window, form);
       }
       BringBack(form, opener);
       const char* by = Manager() ? "the task bar" : form.IsModal() ? "a click on its owner" : "what opened it";
-      if (!BecomesTrue([&] { return !window || Up(window); }, 3000)) {
+      if (!BecomesTrue([&] { return !window || Up(window); })) {
         ADD_FAILURE() << where << ": " << by << " did not bring it back";
         if (Manager() && opener.reopen) opener.reopen();  // what opened it, as a user would try next
-        if (!BecomesTrue([&] { return !window || Up(window); }, 2000)) return false;
+        if (!BecomesTrue([&] { return !window || Up(window); })) return false;
       }
       if (!StillOpen(window, form)) return true;
       std::optional<e2e::TopWindow> now;
-      if (!StandsAt(window, *before, now, 1000))
+      if (!StandsAt(window, *before, now))
         ADD_FAILURE() << where << ": brought back by " << by << " it stands at " << Placed(now)
                       << ", not at its former place " << Placed(before);
       CheckInSight(window, opener.owner, name, std::string("brought back by ") + by);
       CheckOwnedInSight(window, name, std::string("brought back by ") + by);
       // The program's windows come back together, the main window with the one brought back.
-      if (!BecomesTrue([&] { return Up(MainWidget()); }, 2000))
-        ADD_FAILURE() << where << ": the main window stayed down";
+      if (!BecomesTrue([&] { return Up(MainWidget()); })) ADD_FAILURE() << where << ": the main window stayed down";
     }
     return true;
   }
@@ -944,12 +941,10 @@ class HandSweep : public e2e::ScreenProgramTest {
       const std::string what = "window " + name + ", the manager's " + (maximise ? "maximise" : "restore");
       doing = what;
       x.MaximiseAsTaskBar(window->winId(), maximise);
-      if (!BecomesTrue(
-              [&] {
-                now = OnScreen(window);
-                return fills() == maximise;
-              },
-              kSettling)) {
+      if (!BecomesTrue([&] {
+            now = OnScreen(window);
+            return fills() == maximise;
+          })) {
         ADD_FAILURE() << what << ": it stands at " << Placed(now);
         return;
       }
@@ -963,7 +958,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       }
       doing = what + ", then the main window's task-bar entry";
       x.ActivateAsTaskBar(MainWidget()->winId());
-      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window) || e2e::KeyboardIn(x, MainWidget()); }, 2000);
+      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window) || e2e::KeyboardIn(x, MainWidget()); });
       if (!StillOpen(window, form)) return;
       e2e::SettlesOnScreen(x, window, kSettling);
       std::optional<e2e::TopWindow> after;
@@ -971,7 +966,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         ADD_FAILURE() << what << ": after the main window's task-bar entry it stands at " << Placed(after)
                       << ", not at " << Placed(now);
       if (!e2e::KeyboardIn(x, window)) x.ActivateAsTaskBar(window->winId());
-      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); }, 2000);
+      BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); });
       if (!StillOpen(window, form)) return;
     }
   }
@@ -991,18 +986,16 @@ class HandSweep : public e2e::ScreenProgramTest {
       const std::optional<e2e::TopWindow> before = OnScreen(window);
       if (!before) return;
       x.MinimiseAsTaskBar(window->winId());
-      if (!BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(MainWidget()); }, kSettling))
+      if (!BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(MainWidget()); }))
         ADD_FAILURE() << what << ": it or the main window stayed up";
-      else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, 300))  // watched a moment: it stays
+      else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, testsupport::kManagerQuietSpellMs))
         ADD_FAILURE() << what << ": it came back by itself";
       x.ActivateAsTaskBar(byMain ? MainWidget()->winId() : window->winId());
       const char* entry = byMain ? "the main window's entry" : "its entry";
-      if (!BecomesTrue(
-              [&] {
-                return !window || (Up(window) && Up(MainWidget()) && e2e::KeyboardIn(x, window) &&
-                                   e2e::MappedAbove(x, window, MainWidget()));
-              },
-              kSettling)) {
+      if (!BecomesTrue([&] {
+            return !window || (Up(window) && Up(MainWidget()) && e2e::KeyboardIn(x, window) &&
+                               e2e::MappedAbove(x, window, MainWidget()));
+          })) {
         ADD_FAILURE() << what << ": " << entry << " did not bring it back above the main window with the keyboard";
         return;
       }
@@ -1092,7 +1085,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": \"7\" typed";
       HeldClick(box.middle);
       x.Type("7");
-      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; }, 1000)) {
+      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; })) {
         continue;  // a box that takes no more, or only some characters
       }
       if (!StillOpen(window, form)) return false;
@@ -1114,7 +1107,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         return false;
       }
       if (asked.size() > askedBefore) {
-        EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }, 1000))
+        EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }))
             << where << ": the question " << asked.back() << " answered 取消 left \"" << TextIn(box)
             << "\", not the typed \"" << typed << "\"";
         // Kept open, the keyboard is back in the box asked about: a typed "8" lands there and
@@ -1124,12 +1117,11 @@ class HandSweep : public e2e::ScreenProgramTest {
         const QImage shown = PixelsOf(form, box);
         doing = where + ": \"8\" typed after 取消";
         x.Type("8");
-        if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('8') != std::string::npos; },
-                         kSettling)) {
+        if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('8') != std::string::npos; })) {
           ADD_FAILURE() << where << ": after 取消 a typed \"8\" did not reach the box (it holds \"" << TextIn(box)
                         << "\")";
         } else if (StillOpen(window, form)) {
-          EXPECT_TRUE(BecomesTrue([&] { return PixelsOf(form, box) != shown; }, 1000))
+          EXPECT_TRUE(BecomesTrue([&] { return PixelsOf(form, box) != shown; }))
               << where << ": after 取消 the typed \"8\" does not show in the box";
           x.Key(XK_BackSpace);
           BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box) == typed; }, 1000);
@@ -1149,7 +1141,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // caption's close button is clicked instead.
   void CheckEscCloses(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) {
       ADD_FAILURE() << "window " << name << ": the keyboard is not in it for Esc, after " << doing;
       if (const std::optional<QPoint> at = CaptionPoint(form)) HeldClick(*at);
     }
@@ -1160,7 +1152,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 2000);
+    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); });
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
     EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"

@@ -33,6 +33,7 @@
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "statements/statement_window.h"
+#include "support/event_waits.h"
 #include "support/kit_start.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -413,7 +414,7 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
       EXPECT_TRUE(BecomesTrue([&] { return inState(maximised); }))
           << when << ": not " << (maximised ? "maximised" : "restored at its place")
           << " in front with the keyboard; its states: " << testing::PrintToString(x.NetStates(window->winId()));
-      platform::forms::Delay(300);  // a state put back by the program comes a moment later
+      platform::forms::Delay(testsupport::kManagerQuietSpellMs);  // a state put back comes a moment later
       EXPECT_TRUE(inState(maximised)) << when << ": it changed its state by itself";
       EXPECT_EQ(MaximiseFace(window), maximised ? restoreFace : maximiseFace)
           << when << ": the face of its maximise button is not the one of its state";

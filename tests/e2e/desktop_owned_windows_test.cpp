@@ -310,10 +310,10 @@ TEST_F(OwnedWindows, TheAccountEditorTakesWhatIsTypedAsTheChartOpens) {
       editor->SetText("编号框", "");  // nothing typed left to ask about at the close
     });
     ClickDrawnOnScreen(MainWidget(), main->Link(7));  // 会计设置
-    ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "科目设置 did not open";
+    ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
     ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(accounts::kAccountChartFormName) == nullptr; }))
         << "科目设置 did not close";
-    ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); }, 10000)) << "the main window lost the keyboard";
+    ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(MainWidget()); })) << "the main window lost the keyboard";
   }
 }
 

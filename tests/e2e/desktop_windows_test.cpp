@@ -420,9 +420,9 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && FillsWorkArea(x, mainWindow); }));
   ClickDrawnOnScreen(mainWindow, main->Tile(4));  // 人事档案
   Form* rosterForm = nullptr;
-  ASSERT_TRUE(BecomesTrue(
-      [&] { return (rosterForm = platform::forms::FindForm(personnel::kRosterCaption)) != nullptr; }, 10000))
-      << "花名册 did not open";
+  ASSERT_TRUE(BecomesTrue([&] {
+    return (rosterForm = platform::forms::FindForm(personnel::kRosterCaption)) != nullptr;
+  })) << "花名册 did not open";
   QWidget* roster = rosterForm->Window();
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster); })) << "花名册 opened without the keyboard";
   ASSERT_TRUE(e2e::SettlesOnScreen(x, roster));
@@ -458,7 +458,7 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
         << "its × left 总分类账 open";
   });
   ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
-  ASSERT_TRUE(BecomesTrue([&] { return driven; }, 10000)) << "总分类账 did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "总分类账 did not open";
   EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster) && MappedAbove(x, roster, mainWindow); }))
       << "after 总分类账 closed, 花名册 is not in front of the main window with the keyboard";
   SaveScreen("desk_asked_for_closed");

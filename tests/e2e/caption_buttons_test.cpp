@@ -273,6 +273,19 @@ TEST_P(CaptionButtons, MaximiseFillsTheWorkAreaAndRestoreGoesBack) {
 // maximise button as its own maximise draws it, and its own pixels to the frame's edges.
 class ManagerMaximise : public CaptionButtons {
  protected:
+  // The window restored (by its own button where it opened maximised) and settled on the screen.
+  void RestoredAndSettled(QWidget* window, const std::string& name) {
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
+        << name << " never settled on the screen: " << e2e::PlacesOf(x, window);
+    if (FillsWorkArea(x, window)) {
+      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
+      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
+          << "the restore button left the window as it opened, maximised";
+    }
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
+        << "restored, it never settled on the screen: " << e2e::PlacesOf(x, window);
+  }
+
   // The face the maximise button shows on the screen, once no pointer hovers over it.
   QImage MaximiseFace(QWidget* window) {
     const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
@@ -337,15 +350,7 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
   const Captioned& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start());
   WithWindowOpen(c, [&](QWidget* window) {
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
-        << c.name << " never settled on the screen: " << e2e::PlacesOf(x, window);
-    if (FillsWorkArea(x, window)) {
-      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
-          << "the restore button left the window as it opened, maximised";
-    }
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
-        << "restored, it never settled on the screen: " << e2e::PlacesOf(x, window);
+    ASSERT_NO_FATAL_FAILURE(RestoredAndSettled(window, c.name));
     const QImage maximiseFace = MaximiseFace(window);
     ASSERT_FALSE(maximiseFace.isNull()) << "no maximise button";
 
@@ -387,15 +392,7 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
   ASSERT_NO_FATAL_FAILURE(Start());
   WithWindowOpen(c, [&](QWidget* window) {
     QWidget* mainWindow = MainWidget();
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
-        << c.name << " never settled on the screen: " << e2e::PlacesOf(x, window);
-    if (FillsWorkArea(x, window)) {
-      ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
-      ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
-          << "the restore button left the window as it opened, maximised";
-    }
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
-        << "restored, it never settled on the screen: " << e2e::PlacesOf(x, window);
+    ASSERT_NO_FATAL_FAILURE(RestoredAndSettled(window, c.name));
     const std::optional<e2e::TopWindow> restored = OnScreen(window);
     ASSERT_TRUE(restored);
     // The faces its own buttons draw, to judge the screen by.

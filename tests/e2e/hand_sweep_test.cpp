@@ -241,12 +241,12 @@ class HandSweep : public e2e::ScreenProgramTest {
         asked));
     QWidget* mainWidget = MainWidget();
     ASSERT_TRUE(BecomesTrue([&] { return StackPlace(x, mainWidget) >= 0; }));
-    e2e::SettlesOnScreen(x, mainWidget, kSettling);
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, mainWidget)) << "the main window never settled on the screen";
     if (mainWidget->isMaximized()) {
       const QPoint caption = mainWidget->mapToGlobal(QPoint(mainWidget->width() / 3, 10));
       x.DoubleClick(caption.x(), caption.y());
-      BecomesTrue([&] { return !mainWidget->isMaximized(); }, 2000);
-      e2e::SettlesOnScreen(x, mainWidget, kSettling);
+      BecomesTrue([&] { return !mainWidget->isMaximized(); });
+      e2e::SettlesOnScreen(x, mainWidget);
     }
     EXPECT_FALSE(mainWidget->isMaximized()) << "a double click on the caption did not restore the main window";
     CheckCaptionDrag(*main->Form(), "before a window was opened from it", "main");

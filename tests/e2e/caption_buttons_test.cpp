@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
+#include "platform/win/window_object.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "statements/statement_window.h"
@@ -277,14 +279,22 @@ class ManagerMaximise : public CaptionButtons {
     const QPoint away = window->mapToGlobal(QPoint(window->width() / 2, window->height() - 8));
     x.MovePointer(away.x(), away.y());
     const QRect place(int(r.x), int(r.y), int(r.width), int(r.height));
+    // The hover look fades out on the button's timer; a face painted whole starts none.
+    const auto fading = [&] {
+      const platform::win::WindowObject* object = platform::win::Live(platform::win::WindowFromWidget(window));
+      if (object == nullptr) return false;
+      const auto timer = object->timers.find(button->TimerId());
+      return timer != object->timers.end() && timer->second && timer->second->isActive();
+    };
+    testsupport::AfterARoundTrip();  // the pointer has left the button
     QImage face;
-    // The hover look fades out on the control timer: the face once two looks agree.
-    BecomesTrue([&] {
+    // The face once no fade runs and two looks agree.
+    EXPECT_TRUE(BecomesTrue([&] {
       const QImage now = e2e::ScreenPixelsOf(window, place);
-      const bool steady = button->FadeAlpha() == 0 && now == face;
+      const bool steady = !fading() && now == face;
       face = now;
       return steady;
-    });
+    })) << "the maximise button's face never came to rest";
     return face;
   }
 
@@ -325,13 +335,15 @@ TEST_P(ManagerMaximise, DrawsTheRestoreFaceAndFillsItsFrame) {
   const Captioned& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start());
   WithWindowOpen(c, [&](QWidget* window) {
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << c.name << " never settled on the screen";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
+        << c.name << " never settled on the screen: " << e2e::PlacesOf(x, window);
     if (FillsWorkArea(x, window)) {
       ASSERT_NO_FATAL_FAILURE(Toggle(window, true));
       ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, window) && LaidOutForItsSize(window); }))
           << "the restore button left the window as it opened, maximised";
     }
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "restored, it never settled on the screen";
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window))
+        << "restored, it never settled on the screen: " << e2e::PlacesOf(x, window);
     const QImage maximiseFace = MaximiseFace(window);
     ASSERT_FALSE(maximiseFace.isNull()) << "no maximise button";
 

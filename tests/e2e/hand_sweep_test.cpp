@@ -756,31 +756,11 @@ class HandSweep : public e2e::ScreenProgramTest {
       ADD_FAILURE() << "window " << name << " " << when << ", a window it owns: " << fault;
   }
 
-  // A point of the main window a hand may click to bring it forward: on no control it draws,
-  // and under no other window of the program; none when other windows cover it all.
-  std::optional<QPoint> FreePointOfTheMainWindow() const {
-    QWidget* mainWidget = MainWidget();
-    const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(mainWidget);
-    if (!group) return std::nullopt;
-    uikit::KitInstance& kit = core::Kit(*group);
-    const int windowIndex = kit.Registry.WindowIndexByHandle(platform::win::WindowFromWidget(mainWidget));
-    std::vector<QRect> others;
-    for (const QWidget* top : QApplication::topLevelWidgets())
-      if (top != mainWidget && top->isVisible()) others.push_back(top->frameGeometry().adjusted(-8, -8, 8, 8));
-    for (int down = 50; down < mainWidget->height() - 10; down += 40)
-      for (int across = 20; across < mainWidget->width() - 10; across += 40) {
-        const QPoint global = mainWidget->mapToGlobal(QPoint(across, down));
-        if (std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.contains(global); })) continue;
-        if (uikit::HitTestControl(kit, windowIndex, platform::win::MAKELPARAM(across, down)) == 0) return global;
-      }
-    return std::nullopt;
-  }
-
   // Restored, the window keeps the size and place the user left it at when a hand clicks the
   // main window beside it; it has the keyboard again after a click on its caption.
   void CheckStaysAfterAClickOnTheMainWindow(Form& form, const std::string& name, const e2e::TopWindow& restored) {
     const QPointer<QWidget> window = form.Window();
-    const std::optional<QPoint> free = FreePointOfTheMainWindow();
+    const std::optional<QPoint> free = e2e::FreePointOf(MainWidget());
     if (!free) return;
     doing = "window " + name + ": the main window clicked beside it, restored";
     HeldClick(*free);

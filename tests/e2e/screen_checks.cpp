@@ -32,10 +32,12 @@
 #include "platform/forms/runtime.h"
 #include "platform/win/win.h"
 #include "program/x_session.h"
+#include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_label.h"
+#include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
 #include "uikit/message_box.h"
@@ -212,6 +214,23 @@ QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r) {
   return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
 }
 
+std::optional<QPoint> FreePointOf(QWidget* window) {
+  const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(window);
+  if (!group) return std::nullopt;
+  uikit::KitInstance& kit = core::Kit(*group);
+  const int windowIndex = kit.Registry.WindowIndexByHandle(platform::win::WindowFromWidget(window));
+  std::vector<QRect> others;
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (top != window && top->isVisible()) others.push_back(top->frameGeometry().adjusted(-8, -8, 8, 8));
+  for (int down = 50; down < window->height() - 10; down += 40)
+    for (int across = 20; across < window->width() - 10; across += 40) {
+      const QPoint global = window->mapToGlobal(QPoint(across, down));
+      if (std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.contains(global); })) continue;
+      if (uikit::HitTestControl(kit, windowIndex, platform::win::MAKELPARAM(across, down)) == 0) return global;
+    }
+  return std::nullopt;
+}
+
 bool BecomesTrue(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();
@@ -248,6 +267,21 @@ bool KeysTaken::eventFilter(QObject*, QEvent* event) {
     if (!key->isAutoRepeat() && std::find(keys_.begin(), keys_.end(), key->key()) != keys_.end()) ++count_;
   }
   return false;
+}
+
+std::string PlacesOf(const XSession& x, const QWidget* window) {
+  if (window == nullptr) return "no window";
+  TopWindow known;
+  known.id = window->winId();
+  const std::optional<TopWindow> now = x.Current(known);
+  const QPoint at = window->mapToGlobal(QPoint(0, 0));
+  const auto place = [](int left, int top, int width, int height) {
+    return "(" + std::to_string(left) + ", " + std::to_string(top) + ") " + std::to_string(width) + "x" +
+           std::to_string(height);
+  };
+  return "the X server has it " + (now ? place(now->x, now->y, now->width, now->height) : std::string("unmapped")) +
+         ", the program at " + place(at.x(), at.y(), window->width(), window->height()) +
+         (window->isMaximized() ? " maximised" : "") + (window->isMinimized() ? " minimised" : "");
 }
 
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {

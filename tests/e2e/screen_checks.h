@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class ScreenProgramTest : public ProgramTest {
 // The screen point of the middle of a control the kit draws at `r` on `window`.
 QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r);
 
+// A screen point of a drawn window a hand may click to bring it forward: on no control it
+// draws and under no other window of the program; none when other windows cover it all.
+std::optional<QPoint> FreePointOf(QWidget* window);
+
 // Lets the window events run until `done`, or until `ms` milliseconds (the shared guard) have gone by.
 bool BecomesTrue(const std::function<bool()>& done, int ms = testsupport::kWaitGuardMs);
 
@@ -98,6 +103,8 @@ bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 // there a moment later (a window manager places and frames a window after it maps, and a
 // loaded machine shows that late). Waits at most `ms`.
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupport::kWaitGuardMs);
+// Where the X server has the window and where the program thinks it is, for a failure's message.
+std::string PlacesOf(const XSession& x, const QWidget* window);
 
 // The window stands exactly on the screen's work area, as the X server places it.
 bool FillsWorkArea(const XSession& x, const QWidget* window);

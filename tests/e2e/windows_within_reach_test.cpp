@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
-#include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -156,7 +157,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
 // the figure typed into the sheet.
 TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   if (!OnBareX()) GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-  const e2e::XSession x;
+  e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
@@ -191,8 +192,14 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
     e2e::SaveScreenOf(x, std::string("reach_payroll_brought_back_") + round);
   }
 
-  // Brought back once more while it shows under the main window.
-  platform::win::TakeKeyboard(MainWidget());
+  // Brought back once more while it shows under the main window, which a hand clicked.
+  // Under a window manager the pay window may cover it all: its task-bar entry then.
+  if (const std::optional<QPoint> free = e2e::FreePointOf(MainWidget()))
+    x.Click(free->x(), free->y());
+  else if (x.WindowManagerRuns())
+    x.ActivateAsTaskBar(MainWidget()->winId());
+  else
+    FAIL() << "the pay window covers the main window";
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, MainWidget(), window); }));
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
@@ -214,12 +221,14 @@ INSTANTIATE_TEST_SUITE_P(Asking, KeptByCancel, testing::Bool(), KeptByCancelName
 // keyboard); after 取消 the travel window is in front of it with the keyboard and its claim.
 TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   if (!OnBareX()) GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
-  const e2e::XSession x;
+  e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* travel = e2e::OpenTypedClaim(*main);
   ASSERT_NE(travel, nullptr);
-  platform::win::TakeKeyboard(MainWidget());
+  const std::optional<QPoint> free = e2e::FreePointOf(MainWidget());
+  ASSERT_TRUE(free) << "the travel window covers the main window";
+  x.Click(free->x(), free->y());
   ASSERT_TRUE(
       BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
   {

@@ -31,6 +31,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -76,6 +77,17 @@ class WindowsWithinReach : public e2e::ProgramTest {
   }
 
   QWidget* MainWidget() const { return main->Form()->Window(); }
+
+  // The main window brought to the front as a user does: a click on it beside the other
+  // windows, or its task-bar entry where they cover it. Without a window manager nothing
+  // raises a clicked window: the program's own way to the front then.
+  void MainWindowToTheFront(e2e::XSession& x) {
+    if (!x.WindowManagerRuns()) return platform::win::TakeKeyboard(MainWidget());
+    if (const std::optional<QPoint> free = e2e::FreePointOf(MainWidget()))
+      x.Click(free->x(), free->y());
+    else
+      x.ActivateAsTaskBar(MainWidget()->winId());
+  }
 
   void Lock() {
     main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
@@ -193,13 +205,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   }
 
   // Brought back once more while it shows under the main window, which a hand clicked.
-  // Under a window manager the pay window may cover it all: its task-bar entry then.
-  if (const std::optional<QPoint> free = e2e::FreePointOf(MainWidget()))
-    x.Click(free->x(), free->y());
-  else if (x.WindowManagerRuns())
-    x.ActivateAsTaskBar(MainWidget()->winId());
-  else
-    FAIL() << "the pay window covers the main window";
+  ASSERT_NO_FATAL_FAILURE(MainWindowToTheFront(x));
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, MainWidget(), window); }));
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
@@ -226,9 +232,7 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* travel = e2e::OpenTypedClaim(*main);
   ASSERT_NE(travel, nullptr);
-  const std::optional<QPoint> free = e2e::FreePointOf(MainWidget());
-  ASSERT_TRUE(free) << "the travel window covers the main window";
-  x.Click(free->x(), free->y());
+  ASSERT_NO_FATAL_FAILURE(MainWindowToTheFront(x));
   ASSERT_TRUE(
       BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
   {

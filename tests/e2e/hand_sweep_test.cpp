@@ -83,6 +83,7 @@
 #include "platform/win/window_owners.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -723,7 +724,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // comes back to it.
   void CheckKeyboardWalk(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) {
       ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)";
       return;
     }
@@ -740,7 +741,7 @@ class HandSweep : public e2e::ScreenProgramTest {
 
   // Whether the window stands at that place with that size; `now` is where it stands.
   bool StandsAt(const QWidget* window, const e2e::TopWindow& place, std::optional<e2e::TopWindow>& now,
-                int ms = 2000) const {
+                int ms = testsupport::kWaitGuardMs) const {
     return BecomesTrue(
         [&] {
           now = OnScreen(window);
@@ -775,7 +776,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       HeldClick(*at);
     else if (Manager())
       x.ActivateAsTaskBar(window->winId());
-    BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); }, 2000);
+    BecomesTrue([&] { return !window || e2e::KeyboardIn(x, window); });
   }
 
   // Up again after a minimise: the task bar under a window manager; on a bare server a
@@ -813,13 +814,11 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize));
       if (opensMaximised) {
         const QRect screen(area.x, area.y, area.width, area.height);
-        const bool restored = BecomesTrue(
-            [&] {
-              now = OnScreen(window);
-              return now && now->width < area.width && now->height < area.height &&
-                     screen.contains(QRect(now->x, now->y, now->width, now->height));
-            },
-            2000);
+        const bool restored = BecomesTrue([&] {
+          now = OnScreen(window);
+          return now && now->width < area.width && now->height < area.height &&
+                 screen.contains(QRect(now->x, now->y, now->width, now->height));
+        });
         if (!restored)
           ADD_FAILURE() << first << ": it stands at " << Placed(now) << ", not at a smaller place on the work area "
                         << Placed(area);
@@ -854,27 +853,26 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (!before) return true;
       doing = where + " clicked";
       ClickDrawnOnScreen(window, *minimise);
-      if (!BecomesTrue([&] { return MinimisedOnScreen(window); }, 2000)) {
+      if (!BecomesTrue([&] { return MinimisedOnScreen(window); })) {
         ADD_FAILURE() << where << ": the window stayed on the screen";
         return StillOpen(window, form);
       }
       BringBack(form, opener);
       const char* by = Manager() ? "the task bar" : form.IsModal() ? "a click on its owner" : "what opened it";
-      if (!BecomesTrue([&] { return !window || Up(window); }, 3000)) {
+      if (!BecomesTrue([&] { return !window || Up(window); })) {
         ADD_FAILURE() << where << ": " << by << " did not bring it back";
         if (Manager() && opener.reopen) opener.reopen();  // what opened it, as a user would try next
-        if (!BecomesTrue([&] { return !window || Up(window); }, 2000)) return false;
+        if (!BecomesTrue([&] { return !window || Up(window); })) return false;
       }
       if (!StillOpen(window, form)) return true;
       std::optional<e2e::TopWindow> now;
-      if (!StandsAt(window, *before, now, 1000))
+      if (!StandsAt(window, *before, now))
         ADD_FAILURE() << where << ": brought back by " << by << " it stands at " << Placed(now)
                       << ", not at its former place " << Placed(before);
       CheckInSight(window, opener.owner, name, std::string("brought back by ") + by);
       CheckOwnedInSight(window, name, std::string("brought back by ") + by);
       // The program's windows come back together, the main window with the one brought back.
-      if (!BecomesTrue([&] { return Up(MainWidget()); }, 2000))
-        ADD_FAILURE() << where << ": the main window stayed down";
+      if (!BecomesTrue([&] { return Up(MainWidget()); })) ADD_FAILURE() << where << ": the main window stayed down";
     }
     return true;
   }
@@ -950,7 +948,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": \"7\" typed";
       HeldClick(box.middle);
       x.Type("7");
-      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; }, 1000)) {
+      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; })) {
         continue;  // a box that takes no more, or only some characters
       }
       if (!StillOpen(window, form)) return false;
@@ -972,7 +970,7 @@ class HandSweep : public e2e::ScreenProgramTest {
         return false;
       }
       if (asked.size() > askedBefore) {
-        EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }, 1000))
+        EXPECT_TRUE(BecomesTrue([&] { return TextIn(box) == typed; }))
             << where << ": the question " << asked.back() << " answered 取消 left \"" << TextIn(box)
             << "\", not the typed \"" << typed << "\"";
         // Kept open, the window has the keyboard back.
@@ -992,7 +990,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   // caption's close button is clicked instead.
   void CheckEscCloses(Form& form, const std::string& name) {
     const QPointer<QWidget> window = form.Window();
-    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); }, 10000)) {
+    if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) {
       ADD_FAILURE() << "window " << name << ": the keyboard is not in it for Esc, after " << doing;
       if (const std::optional<QPoint> at = CaptionPoint(form)) HeldClick(*at);
     }
@@ -1003,7 +1001,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); }, 2000);
+    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); });
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
     EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"

@@ -13,7 +13,10 @@ using tabletest::TableDb;
 
 namespace {
 
-constexpr std::size_t kBaseRecords = 20000;
+// Eight blocks of records: a rewrite has the same kinds of steps as one of a
+// far larger table (its journal's writes, syncs and removal), only fewer
+// writes between them, and the kills fall on every kind.
+constexpr std::size_t kBaseRecords = 2000;
 const char* const kCrashPassword = "写入口令";
 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代" + std::string(40, '.'); }

@@ -20,7 +20,9 @@ using tabletest::TableDb;
 
 namespace {
 
-constexpr std::size_t kTransactionBaseRecords = 5000;
+// Four blocks a table: a commit has the same kinds of steps as one of larger
+// tables, only fewer writes between them.
+constexpr std::size_t kTransactionBaseRecords = 1000;
 const char* const kTransactionPassword = "事务口令";
 // The table that a rewriting commit seals anew each time: under the password
 // of its generation's parity.

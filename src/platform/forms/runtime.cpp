@@ -160,17 +160,28 @@ bool OpenFormWindow(Form* form, Form* owner, bool modal, bool show) {
   int x = definition.x >= 0 ? definition.x : area.x() + (area.width() - definition.width) / 2;
   int y = definition.y >= 0 ? definition.y : area.y() + (area.height() - definition.height) / 2;
   window->move(x, y);
+  // Opened from its owner, or without one from the window the user worked in: clear of that
+  // one's caption buttons. Placed before it loads: loading may give it a native window (one
+  // it opens beside itself needs it), and a native window moved just before it is shown may
+  // be reported where the window manager's frame stood a moment, never where it stands.
+  const QWidget* openedFrom = impl->owner ? impl->owner->Window() : QApplication::activeWindow();
+  const auto clearOfOpener = [&] {
+    // One that makes itself maximised stays on the whole work area.
+    const bool maximised = definition.maximized || window->isMaximized() || window->frameGeometry().contains(area);
+    if (openedFrom && openedFrom != window && openedFrom->isVisible() && !openedFrom->isMinimized() && !maximised) {
+      const QPoint clear = ClearOfOwnersCaptionButtons(window->frameGeometry(), openedFrom->frameGeometry(), area);
+      if (clear != window->frameGeometry().topLeft()) window->move(clear);
+    }
+  };
+  clearOfOpener();
+  const QRect placed = window->frameGeometry();
 
   Event created;
   created.kind = EventKind::Created;
   form->Fire(created);
   if (!impl->open) return true;  // it closed itself while loading
-  // Opened from its owner, or without one from the window the user worked in.
-  const QWidget* openedFrom = impl->owner ? impl->owner->Window() : QApplication::activeWindow();
-  // One that made itself maximised as it loaded stays on the whole work area.
-  const bool maximised = definition.maximized || window->isMaximized() || window->frameGeometry().contains(area);
-  if (openedFrom && openedFrom != window && openedFrom->isVisible() && !openedFrom->isMinimized() && !maximised)
-    window->move(ClearOfOwnersCaptionButtons(window->frameGeometry(), openedFrom->frameGeometry(), area));
+  // Loading changed its size or place: clear of the opener again.
+  if (window->frameGeometry() != placed) clearOfOpener();
   StartTimers(form);
   if (!show) return true;
   if (definition.maximized)

@@ -11,9 +11,9 @@
 #
 #   start_x_server_pool <count>
 #
-# starts <count> servers of each kind and sets x_server_pool_resources (the file for
-# ctest's --resource-spec-file) and x_server_pool_first (the first bare server's
-# display number). The servers stop when the sourcing script exits. Fails when
+# starts <count> servers of each kind and sets x_server_pool_resources (the file that
+# lists the displays ctest hands out to the window tests) and x_server_pool_first (the
+# first bare server's display number). The servers stop when the sourcing script exits. Fails when
 # Xvfb, a window manager or tint2 is missing or a server does not start.
 
 x_server_pool_pids=()

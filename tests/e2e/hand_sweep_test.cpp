@@ -321,20 +321,23 @@ class HandSweep : public e2e::ScreenProgramTest {
       // The arrow, so that an editable box opens its list too.
       const QPoint arrow = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2));
       QAbstractItemView* view = combo->view();
+      // The list open or closed as the program and the screen show it.
+      const auto listShown = [&] { return view->isVisible() && x.Viewable(view->window()->internalWinId()); };
+      const auto listGone = [&] { return !view->isVisible() && !x.Viewable(view->window()->internalWinId()); };
       doing = where + ": its list opened";
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); })) {
+      if (!BecomesTrue(listShown)) {
         ADD_FAILURE() << where << ": a click did not open its list";
         continue;
       }
       x.Key(XK_Escape);
-      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); })) << where << ": Esc left the list open";
+      EXPECT_TRUE(BecomesTrue(listGone)) << where << ": Esc left the list open";
       if (!StillOpen(window, form)) {
         ADD_FAILURE() << where << ": Esc with the list open closed the window";
         return;
       }
       HeldClick(arrow);
-      if (!BecomesTrue([&] { return view->isVisible(); })) continue;
+      if (!BecomesTrue(listShown)) continue;
       const int shown = combo->currentIndex();
       int target = -1;
       QRect targetRect;
@@ -356,7 +359,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": an item clicked";
       HeldClick(view->viewport()->mapToGlobal(QPoint(sight.center().x(), targetRect.center().y())));
       if (!combo) continue;
-      EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); })) << where << ": the list stayed open";
+      EXPECT_TRUE(BecomesTrue(listGone)) << where << ": the list stayed open";
       EXPECT_EQ(combo->currentIndex(), target)
           << where << ": a click on \"" << Utf8(combo->itemText(target)) << "\" did not take it";
       if (view->isVisible()) x.Key(XK_Escape);
@@ -1132,7 +1135,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    const bool closed = BecomesTrue([&] { return !window || !window->isVisible(); });
+    const bool closed = BecomesTrue([&] { return !window || (!window->isVisible() && StackPlace(x, window) < 0); });
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
     EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"

@@ -226,13 +226,8 @@ bool KeyboardOnServerIn(const QWidget* window) {
   const auto own = xcb_window_t(window->internalWinId());
   // The focus may be on a window inside it; its parents are looked up to the root.
   xcb_window_t at = focus;
-  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth) {
+  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth, at = ParentOnServer(c, at))
     if (at == own) return true;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
-    if (tree == nullptr) return false;
-    at = tree->parent == tree->root ? xcb_window_t(XCB_NONE) : tree->parent;
-    std::free(tree);
-  }
   return false;
 #else
   return window->isActiveWindow();

@@ -16,23 +16,12 @@ namespace platform::win {
 #ifdef TAVRIN_HAVE_XCB
 namespace {
 
-// The window's parent on the server; none when the server gives no answer.
-xcb_window_t ParentOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t& root) {
-  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-  if (reply == nullptr) return XCB_NONE;
-  const xcb_window_t parent = reply->parent;
-  root = reply->root;
-  std::free(reply);
-  return parent;
-}
-
 // The child of the root window holding `window`: the window itself without a window manager,
 // else the frame the manager put it in.
 xcb_window_t TopOf(xcb_connection_t* c, xcb_window_t window) {
-  xcb_window_t root = XCB_NONE;
   for (int depth = 0; depth < 16 && window != XCB_NONE; ++depth) {
-    const xcb_window_t parent = ParentOf(c, window, root);
-    if (parent == XCB_NONE || parent == root) return window;
+    const xcb_window_t parent = ParentOnServer(c, window);
+    if (parent == XCB_NONE) return window;
     window = parent;
   }
   return XCB_NONE;

@@ -31,6 +31,16 @@ inline std::optional<xcb_atom_t> InternAtom(xcb_connection_t* c, const char* nam
   return atom;
 }
 
+// The window's parent on the server; none for a child of the root window (a top-level window
+// without a manager, or a manager's frame), or when the server gives no answer.
+inline xcb_window_t ParentOnServer(xcb_connection_t* c, xcb_window_t window) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+  if (reply == nullptr) return XCB_NONE;
+  const xcb_window_t parent = reply->parent == reply->root ? xcb_window_t(XCB_NONE) : reply->parent;
+  std::free(reply);
+  return parent;
+}
+
 // A request to the window manager about `window` (EWMH and ICCCM client messages of
 // 32-bit fields), sent to the root window, where the manager redirects its substructure.
 inline void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,

@@ -354,6 +354,12 @@ std::vector<ClientEntry> XSession::ClientList() const {
   return entries;
 }
 
+bool XSession::Viewable(unsigned long window) const {
+  XWindowAttributes attributes{};
+  return display_ && window != 0 && XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 bool XSession::Iconic(unsigned long window) const {
   if (!display_) return false;
   const Atom wmState = XInternAtom(display_, "WM_STATE", False);

@@ -460,7 +460,11 @@ ModalInFront::ModalInFront(QWidget* window) {
   id_ = ++lastId;
   QWidget* top = window->window();
   top->winId();  // the native window, whose mappings tell where the family stands
-  Stack().push_back({id_, top, top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive)});
+  Waiting waiting;
+  waiting.id = id_;
+  waiting.window = top;
+  waiting.state = top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+  Stack().push_back(std::move(waiting));
   Guarding(true);
   TellBlocked();
 }

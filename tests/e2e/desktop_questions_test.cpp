@@ -206,7 +206,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
   ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
   EXPECT_EQ(TypedPay(), e2e::kTypedPay);
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
-      << "after 取消 the pay sheet is in front with the keyboard";
+      << "after 取消 the pay sheet is in front with the keyboard; " << e2e::KeyboardPlaceOf(x);
   EXPECT_EQ(vouchersOpened, 0);
   SaveScreen("questions_pay_sheet_kept_" + Where());
 }
@@ -245,7 +245,7 @@ TEST_F(DesktopQuestions, TheProgramsCloseAsksItsOwnQuestionFirst) {
     ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
     EXPECT_EQ(TypedPay(), e2e::kTypedPay);
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
-        << "否 leaves the pay sheet in front with the keyboard";
+        << "否 leaves the pay sheet in front with the keyboard; " << e2e::KeyboardPlaceOf(x);
     SaveScreen("questions_close_answered_no");
   }
 }
@@ -270,7 +270,7 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
   ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
   EXPECT_EQ(TypedPay(), e2e::kTypedPay);
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, sheet, MainWidget()) && KeyboardIn(x, sheet); }))
-      << "after 取消 the pay sheet is in front with the keyboard";
+      << "after 取消 the pay sheet is in front with the keyboard; " << e2e::KeyboardPlaceOf(x);
   SaveScreen("questions_close_cancelled");
 
   platform::grid::GridControl* grid = payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);

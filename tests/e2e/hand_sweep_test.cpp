@@ -51,7 +51,6 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -741,10 +740,8 @@ class HandSweep : public e2e::ScreenProgramTest {
     const QPointer<QWidget> window = form.Window();
     const QPointer<QWidget> companion = CompanionShown(form);
     if (!BecomesTrue([&] { return e2e::KeyboardIn(x, window) || (companion && e2e::KeyboardIn(x, companion)); })) {
-      const QWindow* focus = QGuiApplication::focusWindow();
       ADD_FAILURE() << "window " << name << ": it did not take the keyboard as it opened (no Tab walk)"
-                    << (companion ? ", nor gave it to the window beside it" : "") << "; the keyboard is in "
-                    << (focus ? Utf8(focus->title()) : std::string("no window of the program"));
+                    << (companion ? ", nor gave it to the window beside it" : "") << "; " << e2e::KeyboardPlaceOf(x);
       return;
     }
     if (!e2e::KeyboardIn(x, window)) {

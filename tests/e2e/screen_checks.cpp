@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -131,7 +132,7 @@ platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
                     << (!box                                                                ? "no box is open"
                         : !testsupport::DrawnButtonPlace(const_cast<QWidget*>(box), button) ? "it shows no such button"
                         : !KeyboardIn(x, box) ? "it does not have the keyboard"
-                                              : "it stayed open after the click");
+                                              : "it stayed open after the click; " + PlacesOf(x, box));
     }
     return answer;
   };
@@ -328,6 +329,18 @@ QWidget* OpenMessageBox() {
 
 bool KeyboardIn(const XSession& x, const QWidget* window) {
   return window && x.FocusedWindow() == window->winId() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+std::string KeyboardPlaceOf(const XSession& x) {
+  const auto named = [](unsigned long id) -> std::string {
+    if (id == 0) return "none";
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top->internalWinId() == id) return "\"" + top->windowTitle().toStdString() + "\"";
+    return "window " + std::to_string(id) + " (not a top-level window of the program)";
+  };
+  const QWindow* qt = QGuiApplication::focusWindow();
+  return "the X focus on " + named(x.FocusedWindow()) + ", the manager's active window " + named(x.ActiveWindow()) +
+         ", Qt's focus window " + (qt ? "\"" + qt->title().toStdString() + "\"" : std::string("none"));
 }
 
 QImage ScreenPixelsOf(const QWidget* window, const QRect& area) {

@@ -135,6 +135,10 @@ QWidget* OpenMessageBox();
 // The X server and Qt both give the keyboard to that top-level window.
 bool KeyboardIn(const XSession& x, const QWidget* window);
 
+// Where the keyboard is, for a failure's message: the X focus, the manager's active window
+// and Qt's focus window, each named by its title.
+std::string KeyboardPlaceOf(const XSession& x);
+
 // The screen's pixels of a rectangle of the window (in its own coordinates), as the X server
 // shows them.
 QImage ScreenPixelsOf(const QWidget* window, const QRect& area);

@@ -250,7 +250,8 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   EXPECT_EQ(travel->Text(documents::kClaimNumberBox), "12");
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, travel->Window(), MainWidget()); }))
       << "the travel window above the main window";
-  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); })) << "with the keyboard";
+  EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, travel->Window()); }))
+      << "with the keyboard; " << e2e::KeyboardPlaceOf(x);
   e2e::SaveScreenOf(x, AtTheProgramsClose() ? "reach_claim_kept_at_the_close" : "reach_claim_kept_at_the_lock");
 }
 

@@ -43,7 +43,9 @@ start_x_server_pool() {
   # Servers 0..count-1 stay bare; count..2*count-1 get openbox, 2*count..3*count-1 xfwm4.
   for ((k = 0; k < 3 * count; k++)); do
     # The server picks a free display number and writes it to the given descriptor.
-    Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$pool/$k" >/dev/null 2>&1 &
+    # Without a reset when the last client goes: a test connecting while a bare server resets
+    # after the one before would be dropped before its connection is answered.
+    Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -noreset 3>"$pool/$k" >/dev/null 2>&1 &
     x_server_pool_pids+=($!)
   done
   local displays=() desktops=() xfce_desktops=() manager area

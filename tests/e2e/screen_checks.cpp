@@ -45,9 +45,33 @@
 
 namespace e2e {
 
+namespace {
+
+// The kind of X server the pool of scripts/test.sh handed this test, if it was handed one.
+bool HandedADisplay() {
+  for (const char* kind : {"DISPLAYS", "DESKTOPS", "XFCE_DESKTOPS"})
+    if (std::getenv((std::string("CTEST_RESOURCE_GROUP_0_") + kind).c_str()) != nullptr) return true;
+  return false;
+}
+
+bool HandedADesktop() {
+  return std::getenv("CTEST_RESOURCE_GROUP_0_DESKTOPS") != nullptr ||
+         std::getenv("CTEST_RESOURCE_GROUP_0_XFCE_DESKTOPS") != nullptr;
+}
+
+}  // namespace
+
 void ScreenProgramTest::SetUp() {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  // A display handed out for the test that cannot be reached is a fault of the run, which a
+  // skip would hide; a test run by hand on a display without XTEST is skipped.
+  const char* display = std::getenv("DISPLAY");
+  if (!x.IsOpen() && HandedADisplay())
+    FAIL() << "the display handed out, " << (display ? display : "(none)") << ", could not be opened with XTEST";
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  x.ReleaseHeldInput();
+  if (HandedADesktop() && !BecomesTrue([this] { return x.WindowManagerRuns(); }))
+    FAIL() << "the desktop handed out, " << (display ? display : "(none)") << ", shows no window manager";
   driver.DriveForm(operators::kLoginWindowName, [this](platform::forms::Form& login) {
     ++logins;
     loginWindow = login.Window()->winId();

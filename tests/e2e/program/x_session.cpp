@@ -415,6 +415,21 @@ unsigned long XSession::FocusedWindow() const {
   return focus == PointerRoot || focus == DefaultRootWindow(display_) ? 0 : focus;
 }
 
+void XSession::ReleaseHeldInput() {
+  if (!display_) return;
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  for (int code = 8; code < 256; ++code)
+    if (keys[code / 8] & (1 << (code % 8))) XTestFakeKeyEvent(display_, unsigned(code), False, CurrentTime);
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  for (unsigned button = 1; button <= 5; ++button)
+    if (mask & (Button1Mask << (button - 1))) XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XSession::Click(int x, int y, int button) {
   // Two steps onto the target, as a hand arrives: the first one ends whatever
   // the window still took as hovered.

@@ -96,6 +96,9 @@ class XSession {
   // The work area (_NET_WORKAREA of the first desktop); the whole screen without a window manager.
   TopWindow WorkArea() const;
 
+  // Every key and pointer button the server has down let go: a test before this one on the
+  // same server (it is not reset between tests) may have ended while it held one.
+  void ReleaseHeldInput();
   // Real input: the pointer moved to a screen point and the left button clicked there.
   void Click(int x, int y, int button = 1);
   // The press and the release of a click sent at once, as a quick hand or a touchpad tap does.

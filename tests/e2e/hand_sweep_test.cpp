@@ -326,7 +326,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": its list opened";
       HeldClick(arrow);
       if (!BecomesTrue(listShown)) {
-        ADD_FAILURE() << where << ": a click did not open its list";
+        ADD_FAILURE() << where << ": a click did not open its list; the window: " << e2e::PlacesOf(x, window);
         continue;
       }
       x.Key(XK_Escape);

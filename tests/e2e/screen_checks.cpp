@@ -47,17 +47,13 @@ namespace e2e {
 
 namespace {
 
-// The kind of X server the pool of scripts/test.sh handed this test, if it was handed one.
-bool HandedADisplay() {
-  for (const char* kind : {"DISPLAYS", "DESKTOPS", "XFCE_DESKTOPS"})
-    if (std::getenv((std::string("CTEST_RESOURCE_GROUP_0_") + kind).c_str()) != nullptr) return true;
-  return false;
-}
-
+// Whether the pool of scripts/test.sh handed this test a server with a window manager, or any server.
 bool HandedADesktop() {
   return std::getenv("CTEST_RESOURCE_GROUP_0_DESKTOPS") != nullptr ||
          std::getenv("CTEST_RESOURCE_GROUP_0_XFCE_DESKTOPS") != nullptr;
 }
+
+bool HandedADisplay() { return std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS") != nullptr || HandedADesktop(); }
 
 }  // namespace
 

@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/main_window.h"
@@ -57,6 +59,14 @@ bool OwnWindow(unsigned long id) {
   return false;
 }
 
+// What the second copy wrote before the test's folder goes.
+std::string LogText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class SecondStart : public e2e::ScreenProgramTest {
  public:
   // The front window of each case: the main window itself, or 差旅专管 opened by a click on its link.
@@ -96,11 +106,14 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   const std::string log = home.path().toStdString() + "/second.log";
   e2e::ProgramRun second(TAVRIN_BIN_DIR "/tavrin", folder.path(), home.path().toStdString(), log);
   ASSERT_TRUE(second.Started());
-  // The second copy's box takes the keyboard (a window of the other process).
+  // The second copy's box takes the keyboard: a window of the other process that the manager
+  // (if any) holds as a client. A manager's own window may hold the keyboard a moment as it
+  // hands it on; a key sent there reaches no box.
   std::optional<unsigned long> box;
   BecomesTrue([&] {
     const unsigned long focused = x.FocusedWindow();
-    if (focused != 0 && !OwnWindow(focused)) box = focused;
+    const unsigned long client = focused != 0 ? x.ClientOf(x.TopLevelOf(focused)) : 0;
+    if (client != 0 && !OwnWindow(client) && x.Viewable(client)) box = client;
     return box.has_value();
   });
   // A hand reads the box before it answers (and the screenshot shows it drawn, not black).
@@ -108,7 +121,9 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
   SaveScreen(std::string("second_start_box_over_") + GetParam().name);
   ASSERT_TRUE(box.has_value()) << "the second copy's box never had the keyboard; its log: " << log;
   x.Key(XK_Return);
-  ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); })) << "the answered second copy did not end";
+  ASSERT_TRUE(BecomesTrue([&] { return !second.Running(); }))
+      << "the answered second copy did not end; its box was window " << *box << ", the keyboard "
+      << e2e::KeyboardPlaceOf(x) << "; its log: " << LogText(log);
 
   EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }))
       << "the keyboard went to window " << x.FocusedWindow() << ", not the running copy's front window";

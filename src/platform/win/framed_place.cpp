@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -103,8 +103,8 @@ class FramedPlaces : public QObject, public QAbstractNativeEventFilter {
     if (outer == nullptr) return false;
     std::uint32_t extents[4] = {0, 0, 0, 0};  // left, right, top, bottom
     if (const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_FRAME_EXTENTS")) {
-      xcb_get_property_reply_t* property = xcb_get_property_reply(
-          c, xcb_get_property(c, 0, window, *atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+      xcb_get_property_reply_t* property =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, window, *atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
       if (property != nullptr && property->format == 32 && xcb_get_property_value_length(property) == 16)
         std::memcpy(extents, xcb_get_property_value(property), sizeof extents);
       std::free(property);

@@ -126,7 +126,10 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
       << e2e::KeyboardPlaceOf(x) << "; its log: " << LogText(log);
 
   EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front); }))
-      << "the keyboard went to window " << x.FocusedWindow() << ", not the running copy's front window";
+      << "the keyboard went elsewhere than the running copy's front window: " << e2e::KeyboardPlaceOf(x)
+      << (front == MainWidget()                      ? ""
+          : e2e::MappedAbove(x, front, MainWidget()) ? "; the front window is above the main window"
+                                                     : "; the front window is not above the main window");
   KeyPressWatch watch;
   x.Key(XK_Shift_L);
   EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; })) << "a typed key did not reach it";

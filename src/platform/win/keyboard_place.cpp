@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
@@ -145,6 +147,39 @@ QPointer<QWidget>& LastAsked() {
   return last;
 }
 
+// Counts the moves of the keyboard Qt has heard of, from window to window.
+int& ActivationsHeard() {
+  static int heard = 0;
+  return heard;
+}
+
+// The count when the last request was made: while it stands, the window system has not
+// told Qt of any move since, and the request may still be on its way.
+int& ActivationsWhenAsked() {
+  static int when = 0;
+  return when;
+}
+
+void CountActivations() {
+  static bool counting = false;
+  if (counting || qApp == nullptr) return;
+  counting = true;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { ++ActivationsHeard(); });
+  QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
+}
+
+// The window the keyboard is in or on its way to: the active window, unless another one
+// asked for the keyboard since Qt last heard of a move (the window system has not answered
+// yet) or there is no active window on the screen.
+QWidget* KeyboardWindow() {
+  QWidget* active = QApplication::activeWindow();
+  QWidget* last = LastAsked();
+  if (last == nullptr || last == active || !last->isVisible()) return active;
+  if (active == nullptr || !active->isVisible()) return last;
+  const bool unanswered = ActivationsHeard() == ActivationsWhenAsked() && !last->isMinimized();
+  return unanswered ? last : active;
+}
+
 class KeyboardWhileShown : public QObject {
  public:
   explicit KeyboardWhileShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -168,8 +203,10 @@ class KeyboardWhileShown : public QObject {
 
 KeyboardPlace KeyboardPlace::Now() {
   KeyboardPlace place;
-  place.window_ = QApplication::activeWindow();
-  place.widget_ = QApplication::focusWidget();
+  place.window_ = KeyboardWindow();
+  place.widget_ = place.window_ == QApplication::activeWindow() ? QApplication::focusWidget()
+                  : place.window_                               ? place.window_->focusWidget()
+                                                                : nullptr;
   return place;
 }
 
@@ -185,7 +222,9 @@ bool KeyboardPlace::GiveBack() const {
 void TakeKeyboard(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
+  CountActivations();
   LastAsked() = window;
+  ActivationsWhenAsked() = ActivationsHeard();
   CancelAwaiting(window);
   if (ReadyForKeyboard(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
@@ -195,10 +234,7 @@ void TakeKeyboard(QWidget* window) {
 bool HoldsKeyboard(const QWidget* window) {
   if (window == nullptr) return false;
   window = window->window();
-  if (window->isActiveWindow()) return true;
-  if (LastAsked() != window || !window->isVisible()) return false;
-  const QWidget* active = QApplication::activeWindow();
-  return active == nullptr || !active->isVisible();
+  return window->isActiveWindow() || KeyboardWindow() == window;
 }
 
 bool AskedLastForKeyboard(const QWidget* window) {

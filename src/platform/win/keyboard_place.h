@@ -9,7 +9,9 @@ class QDialog;
 
 namespace platform::win {
 
-// Where the keyboard is: the active window and the widget in it that has the focus.
+// Where the keyboard is: the active window and the widget in it that has the focus; or the
+// window that asked for the keyboard after Qt last heard of it moving, which the window
+// system may not have answered yet.
 class KeyboardPlace {
  public:
   static KeyboardPlace Now();
@@ -28,7 +30,7 @@ void TakeKeyboard(QWidget* window);
 
 // Whether the window has the keyboard: it is the active window, or it asked for the keyboard
 // last and no other window became active since (the window system may not have told Qt yet
-// that a box closed just now gave it back).
+// that a box closed just now gave it back, or that it followed the request).
 bool HoldsKeyboard(const QWidget* window);
 
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.

@@ -58,6 +58,42 @@ TEST(KeyboardPlace, ADialogRunsWithTheKeyboardAndGivesItBack) {
   EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
 }
 
+// A window asks for the keyboard and a box opens before the window system answered: the box
+// gives the keyboard back to the window that asked, to the widget in it that had it. Once the
+// keyboard was seen to move since the request, the active window is where it is.
+TEST(KeyboardPlace, ABoxOpenedRightAfterARequestGivesTheKeyboardToTheWindowThatAsked) {
+  TypingWindow main;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  TypingWindow asking;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return asking.HasKeyboard(); }));
+  platform::win::TakeKeyboard(&main.window);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+
+  platform::win::TakeKeyboard(&asking.window);  // no event read since
+  const platform::win::KeyboardPlace beforeTheBox = platform::win::KeyboardPlace::Now();
+  EXPECT_TRUE(platform::win::HoldsKeyboard(&asking.window));
+  QWidget box;
+  box.resize(200, 100);
+  box.show();
+  platform::win::TakeKeyboard(&box);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return QApplication::activeWindow() == &box; }));
+  box.hide();
+  EXPECT_TRUE(beforeTheBox.GiveBack());
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return asking.HasKeyboard(); })) << "not back in the window that asked";
+
+  // The user turns to the main window: that is where the keyboard is.
+  main.window.activateWindow();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  const platform::win::KeyboardPlace now = platform::win::KeyboardPlace::Now();
+  EXPECT_FALSE(platform::win::HoldsKeyboard(&asking.window));
+  box.show();
+  platform::win::TakeKeyboard(&box);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return QApplication::activeWindow() == &box; }));
+  box.hide();
+  EXPECT_TRUE(now.GiveBack());
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "not back in the main window";
+}
+
 TEST(KeyboardPlace, AGoneWindowGetsNothingBack) {
   platform::win::KeyboardPlace place;
   {

@@ -1,5 +1,5 @@
-// Previews and modal dialogs take the keyboard when they show and give it back
-// to the window and widget that had it when they go.
+// Previews, boxes and modal dialogs take the keyboard when they show and give it
+// back to the window and widget that had it, or had just asked for it, when they go.
 #include "platform/win/keyboard_place.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 
 #include "support/event_waits.h"
 
@@ -58,6 +59,17 @@ TEST(KeyboardPlace, ADialogRunsWithTheKeyboardAndGivesItBack) {
   EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "the keyboard did not come back";
 }
 
+// A box opens with the keyboard and closes again, giving it back where `before` says.
+bool ABoxComesAndGoes(const platform::win::KeyboardPlace& before) {
+  QWidget box;
+  box.resize(200, 100);
+  box.show();
+  platform::win::TakeKeyboard(&box);
+  const bool tookIt = testsupport::PumpUntil([&] { return QApplication::activeWindow() == &box; });
+  box.hide();
+  return before.GiveBack() && tookIt;
+}
+
 // A window asks for the keyboard and a box opens before the window system answered: the box
 // gives the keyboard back to the window that asked, to the widget in it that had it. Once the
 // keyboard was seen to move since the request, the active window is where it is.
@@ -70,27 +82,15 @@ TEST(KeyboardPlace, ABoxOpenedRightAfterARequestGivesTheKeyboardToTheWindowThatA
   ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
 
   platform::win::TakeKeyboard(&asking.window);  // no event read since
-  const platform::win::KeyboardPlace beforeTheBox = platform::win::KeyboardPlace::Now();
   EXPECT_TRUE(platform::win::HoldsKeyboard(&asking.window));
-  QWidget box;
-  box.resize(200, 100);
-  box.show();
-  platform::win::TakeKeyboard(&box);
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return QApplication::activeWindow() == &box; }));
-  box.hide();
-  EXPECT_TRUE(beforeTheBox.GiveBack());
+  EXPECT_TRUE(ABoxComesAndGoes(platform::win::KeyboardPlace::Now()));
   EXPECT_TRUE(testsupport::PumpUntil([&] { return asking.HasKeyboard(); })) << "not back in the window that asked";
 
   // The user turns to the main window: that is where the keyboard is.
   main.window.activateWindow();
   ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
-  const platform::win::KeyboardPlace now = platform::win::KeyboardPlace::Now();
   EXPECT_FALSE(platform::win::HoldsKeyboard(&asking.window));
-  box.show();
-  platform::win::TakeKeyboard(&box);
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return QApplication::activeWindow() == &box; }));
-  box.hide();
-  EXPECT_TRUE(now.GiveBack());
+  EXPECT_TRUE(ABoxComesAndGoes(platform::win::KeyboardPlace::Now()));
   EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "not back in the main window";
 }
 

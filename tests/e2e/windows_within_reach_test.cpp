@@ -208,7 +208,10 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   ASSERT_NO_FATAL_FAILURE(MainWindowToTheFront(x));
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, MainWidget(), window); }));
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
-  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
+  EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }))
+      << (MappedAbove(x, window, MainWidget()) ? "above the main window" : "under the main window")
+      << "; the program has it " << (window->isMinimized() ? "minimised" : "not minimised") << "; "
+      << e2e::KeyboardPlaceOf(x);
 }
 
 // Where the question over a typed claim comes from: the program's close or 锁定.

@@ -97,15 +97,22 @@ void Activate(QWidget* window) {
   FocusOnBareX(window);
 }
 
+// The program's top-level window an event is for, or null.
+QWidget* TopLevelOf(QObject* receiver) {
+  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+  if (auto* handle = qobject_cast<QWindow*>(receiver))
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == handle) return w;
+  return nullptr;
+}
+
 // Activates a window that is not ready for the keyboard yet once it is: it and its owners
-// are on the screen.
+// are on the screen. A click on another of the program's windows meanwhile turns the user
+// away from it: it no longer takes the keyboard, nor comes up over the window clicked, when
+// it shows. Keys do not: typed ahead, they belong to the window on its way.
 class ActivateWhenExposed : public QObject {
  public:
-  explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) {
-    window->windowHandle()->installEventFilter(this);
-    for (QWidget* owner : OwnersOf(window))
-      if (owner->windowHandle()) owner->windowHandle()->installEventFilter(this);
-  }
+  explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
 
   bool Awaits(const QWidget* window) const { return !cancelled_ && window_ == window; }
 
@@ -115,16 +122,27 @@ class ActivateWhenExposed : public QObject {
     deleteLater();
   }
 
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (!cancelled_ && event->type() == QEvent::Expose && window_ && ReadyForKeyboard(window_)) {
-      cancelled_ = true;
-      deleteLater();
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (cancelled_ || !window_) return false;
+    if (ClickElsewhere(receiver, event)) {
+      Cancel();
+    } else if (event->type() == QEvent::Expose && ReadyForKeyboard(window_)) {
+      Cancel();
       Activate(window_);
     }
     return false;
   }
 
  private:
+  // A press by the user on a window of the program other than this one and its own boxes.
+  bool ClickElsewhere(QObject* receiver, const QEvent* event) const {
+    if (event->type() != QEvent::MouseButtonPress || !event->spontaneous()) return false;
+    QWidget* clicked = TopLevelOf(receiver);
+    if (clicked == nullptr || clicked == window_) return false;
+    const std::vector<QWidget*> owners = OwnersOf(clicked);
+    return std::find(owners.begin(), owners.end(), window_.data()) == owners.end();
+  }
+
   QPointer<QWidget> window_;
   bool cancelled_ = false;
 };

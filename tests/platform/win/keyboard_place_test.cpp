@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "support/event_waits.h"
 
@@ -92,6 +94,26 @@ TEST(KeyboardPlace, ABoxOpenedRightAfterARequestGivesTheKeyboardToTheWindowThatA
   EXPECT_FALSE(platform::win::HoldsKeyboard(&asking.window));
   EXPECT_TRUE(ABoxComesAndGoes(platform::win::KeyboardPlace::Now()));
   EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); })) << "not back in the main window";
+}
+
+// A window asks for the keyboard before it is on the screen, and the user clicks another
+// window meanwhile (the window manager gives that one the keyboard): the window asked for
+// shows without taking the keyboard back or coming up over the window clicked.
+TEST(KeyboardPlace, AWindowClickedWhileAnotherAwaitsTheScreenKeepsTheKeyboard) {
+  TypingWindow main;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  QWidget late;
+  late.resize(200, 100);
+  late.show();
+  platform::win::TakeKeyboard(&late);
+  ASSERT_FALSE(late.windowHandle()->isExposed()) << "the window was on the screen at once: nothing awaited";
+
+  QTest::mouseClick(main.typing, Qt::LeftButton);
+  main.window.activateWindow();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return late.windowHandle()->isExposed(); }));
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  testsupport::AfterARoundTrip();
+  EXPECT_TRUE(main.HasKeyboard()) << "the window that showed late took the keyboard from the one clicked";
 }
 
 TEST(KeyboardPlace, AGoneWindowGetsNothingBack) {

@@ -354,6 +354,8 @@ TEST_F(VoucherEntry, TheFunctionKeysAnswerTheirShortcuts) {
                          [&triggered, text = item->text().toStdString()] { ++triggered[text]; });
     auto* grid = Grid(form);
     auto press = [&](Qt::Key key) {
+      // A shortcut answers in the active window; the window system may still be handing it back.
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Window()->isActiveWindow(); })) << "the window lost the keyboard";
       form.Focus(vouchers::kVoucherGrid);
       QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier);
       QCoreApplication::sendEvent(grid, &down);

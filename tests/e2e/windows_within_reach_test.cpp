@@ -89,6 +89,13 @@ class WindowsWithinReach : public e2e::ProgramTest {
       x.ActivateAsTaskBar(MainWidget()->winId());
   }
 
+  // A tile of the main window clicked by a hand: the window manager sees the click first.
+  void ClickTileByHand(e2e::XSession& x, int tile) {
+    const uikit::KitRect r = main->Tile(tile).GetRect();
+    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    x.Click(at.x(), at.y());
+  }
+
   void Lock() {
     main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
     platform::forms::ProcessEvents();
@@ -194,9 +201,9 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
     EXPECT_TRUE(BecomesTrue([&] { return StackPlace(x, window) < 0; })) << "minimised, it leaves the screen";
     e2e::SaveScreenOf(x, std::string("reach_payroll_minimised_") + round);
 
-    e2e::ClickDrawn(*main->Form(), main->Tile(5));
-    EXPECT_EQ(payroll::OpenPayrollForm(), payroll) << "the open window, not a new one";
+    ClickTileByHand(x, 5);
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()); })) << "mapped above the main window";
+    EXPECT_EQ(payroll::OpenPayrollForm(), payroll) << "the open window, not a new one";
     EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(x, window); })) << "with the keyboard";
     EXPECT_TRUE(BecomesTrue([&] { return !window->isMinimized(); })) << "the program heard it is back";
     EXPECT_GE(StackPlace(x, window), 0);
@@ -207,7 +214,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   // Brought back once more while it shows under the main window, which a hand clicked.
   ASSERT_NO_FATAL_FAILURE(MainWindowToTheFront(x));
   ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, MainWidget(), window); }));
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  ClickTileByHand(x, 5);
   EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }))
       << (MappedAbove(x, window, MainWidget()) ? "above the main window" : "under the main window")
       << "; the program has it " << (window->isMinimized() ? "minimised" : "not minimised") << "; "
@@ -235,9 +242,17 @@ TEST_P(KeptByCancel, TheWindowThatAskedIsInFrontWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* travel = e2e::OpenTypedClaim(*main);
   ASSERT_NE(travel, nullptr);
+  // The hand turns to the main window once the travel window is there to see.
+  ASSERT_TRUE(BecomesTrue([&] {
+    return MappedAbove(x, travel->Window(), MainWidget()) && KeyboardIn(x, travel->Window());
+  })) << "the travel window opened in front with the keyboard; "
+      << e2e::KeyboardPlaceOf(x);
   ASSERT_NO_FATAL_FAILURE(MainWindowToTheFront(x));
-  ASSERT_TRUE(
-      BecomesTrue([&] { return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window()); }));
+  ASSERT_TRUE(BecomesTrue([&] {
+    return KeyboardIn(x, MainWidget()) && MappedAbove(x, MainWidget(), travel->Window());
+  })) << "the main window clicked is "
+      << (MappedAbove(x, MainWidget(), travel->Window()) ? "above" : "under") << " the travel window; "
+      << e2e::KeyboardPlaceOf(x);
   {
     const auto answers = AnswerQuestions(uikit::MbCancel);
     if (AtTheProgramsClose()) {
@@ -292,9 +307,7 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
   if (OnBareX()) {
     e2e::XSession x;
     ASSERT_TRUE(x.IsOpen());
-    const uikit::KitRect r = main->Tile(5).GetRect();
-    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-    x.Click(at.x(), at.y());
+    ClickTileByHand(x, 5);
     EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "the main window took no click";
     e2e::SaveScreenOf(x, "reach_permissions_over_a_damaged_group_table");
   } else {

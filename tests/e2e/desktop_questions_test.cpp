@@ -40,7 +40,6 @@
 #include "support/event_waits.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
-#include "support/window_closing.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
@@ -91,14 +90,7 @@ class DesktopQuestions : public e2e::ScreenProgramTest {
 
   // A real click on the window's drawn minimise button; true once it is minimised.
   bool Minimise(QWidget* window) {
-    const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
-    if (!button) return false;
-    if (!e2e::SettlesOnScreen(x, window)) {
-      ADD_FAILURE() << "the window never settled on the screen";
-      return false;
-    }
-    const QPoint at = window->mapToGlobal(*button);
-    x.Click(at.x(), at.y());
+    if (!e2e::ClickMinimiseButtonByHand(x, window)) return false;
     return BecomesTrue([&] { return MinimisedOnScreen(window); });
   }
 

@@ -235,10 +235,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       if (waiting.framed) {
         x.MinimiseAsTaskBar(window->winId());
       } else {
-        const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
-        ASSERT_TRUE(minimise) << "no drawn minimise button";
-        const QPoint at = window->mapToGlobal(*minimise);
-        x.Click(at.x(), at.y());
+        ASSERT_TRUE(e2e::ClickMinimiseButtonByHand(x, window));
       }
       ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); }))
           << "the minimise left it up; its states: " << testing::PrintToString(x.NetStates(window->winId()));
@@ -316,11 +313,7 @@ class ARestoredWindow : public DesktopWindows, public testing::WithParamInterfac
   // Its drawn minimise, then a task-bar click on `entry` (a tile of the main window without a
   // window manager): it went down and came back.
   void MinimiseAndBringBack(QWidget* window, QWidget* entry) {
-    const std::optional<QPoint> minimise = testsupport::MinimiseButtonPlace(window);
-    ASSERT_TRUE(minimise) << "no drawn minimise button";
-    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
-    const QPoint at = window->mapToGlobal(*minimise);
-    x.Click(at.x(), at.y());
+    ASSERT_TRUE(e2e::ClickMinimiseButtonByHand(x, window));
     ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window); })) << "the minimise left it up";
     if (Manager())
       x.ActivateAsTaskBar(entry->winId());

@@ -389,6 +389,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       const QImage before = BesideTheList(window, listArea);
       doing = where + ": a row clicked";
       HeldClick(list->viewport()->mapToGlobal(targetRect.center()));
+      BecomesTrue([&] { return !StillOpen(window, form) || !list || list->currentRow() == target; });
       if (!StillOpen(window, form) || !list) return;
       const std::string row = std::to_string(target) + " (\"" + Utf8(list->item(target)->text()) + "\")";
       EXPECT_EQ(list->currentRow(), target) << where << ": a click on row " << row << " did not take it";
@@ -396,7 +397,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       const bool acts = !(list->item(target)->flags() & Qt::ItemIsUserCheckable) &&
                         !kListsToRead.count({windowName, Utf8(list->objectName())});
       if (acts)
-        EXPECT_NE(BesideTheList(window, listArea), before)
+        EXPECT_TRUE(BecomesTrue([&] { return !window || BesideTheList(window, listArea) != before; }))
             << where << ": a click on row " << row << " changed nothing the window shows beside the list";
     }
   }
@@ -429,6 +430,7 @@ class HandSweep : public e2e::ScreenProgramTest {
                                 std::to_string(int(r.y)) + ")";
       doing = where + ": a row clicked";
       HeldClick(window->mapToGlobal(QPoint(int(r.x + r.width / 2), y)));
+      BecomesTrue([&] { return !StillOpen(window, form) || !StillDrawn(form, list) || list->SelectedRow() == target; });
       if (!StillOpen(window, form) || !StillDrawn(form, list)) return;
       EXPECT_EQ(list->SelectedRow(), target)
           << where << ": a click on row " << target << " (\"" << list->CellText(target, 1) << "\") did not take it";
@@ -967,7 +969,8 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (!before) return;
       x.MinimiseAsTaskBar(window->winId());
       if (!BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(MainWidget()); }))
-        ADD_FAILURE() << what << ": it or the main window stayed up";
+        ADD_FAILURE() << what << ": it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window)
+                      << "; the main window is " << e2e::UpOrDownOf(x, MainWidget()) << "; " << e2e::KeyboardPlaceOf(x);
       else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, testsupport::kManagerQuietSpellMs))
         ADD_FAILURE() << what << ": it came back by itself";
       x.ActivateAsTaskBar(byMain ? MainWidget()->winId() : window->winId());

@@ -305,6 +305,16 @@ std::string PlacesOf(const XSession& x, const QWidget* window) {
          (window->isMaximized() ? " maximised" : "") + (window->isMinimized() ? " minimised" : "");
 }
 
+std::string UpOrDownOf(const XSession& x, const QWidget* window) {
+  if (window == nullptr) return "gone";
+  const int place = StackPlace(x, window);
+  std::string states;
+  for (const std::string& state : x.NetStates(window->winId())) states += (states.empty() ? "" : " ") + state;
+  return (place >= 0 ? "mapped at stack place " + std::to_string(place) : std::string("unmapped")) +
+         (x.Iconic(window->winId()) ? ", iconic" : ", not iconic") + ", manager states [" + states + "]" +
+         (window->isMinimized() ? ", minimised" : ", not minimised") + " for the program";
+}
+
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {
   if (window == nullptr) return false;
   TopWindow known;
@@ -324,6 +334,21 @@ bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {
         return false;
       },
       ms);
+}
+
+bool ClickMinimiseButtonByHand(XSession& x, QWidget* window) {
+  const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
+  if (!button) {
+    ADD_FAILURE() << "no drawn minimise button";
+    return false;
+  }
+  if (!SettlesOnScreen(x, window)) {
+    ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
+    return false;
+  }
+  const QPoint at = window->mapToGlobal(*button);
+  x.Click(at.x(), at.y());
+  return true;
 }
 
 bool FillsWorkArea(const XSession& x, const QWidget* window) {

@@ -103,6 +103,12 @@ bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 // there a moment later (a window manager places and frames a window after it maps, and a
 // loaded machine shows that late). Waits at most `ms`.
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupport::kWaitGuardMs);
+// A hand's click on the window's drawn minimise button, once the window settles on the screen;
+// false, with a failure added, when it has no such button or never settles.
+bool ClickMinimiseButtonByHand(XSession& x, QWidget* window);
+// Whether the window is up or down, as the X server, the window manager and the program each
+// have it, for a failure's message.
+std::string UpOrDownOf(const XSession& x, const QWidget* window);
 // Where the X server has the window and where the program thinks it is, for a failure's message.
 std::string PlacesOf(const XSession& x, const QWidget* window);
 

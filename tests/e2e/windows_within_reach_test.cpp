@@ -39,7 +39,6 @@
 #include "support/table_damage.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
-#include "support/window_closing.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
@@ -197,7 +196,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   // Twice: a window brought back minimises again.
   for (const char* round : {"first", "second"}) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(testsupport::ClickMinimiseButton(window));
+    ASSERT_TRUE(e2e::ClickMinimiseButtonByHand(x, window));
     EXPECT_TRUE(BecomesTrue([&] { return StackPlace(x, window) < 0; })) << "minimised, it leaves the screen";
     e2e::SaveScreenOf(x, std::string("reach_payroll_minimised_") + round);
 

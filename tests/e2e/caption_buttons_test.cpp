@@ -140,8 +140,10 @@ class CaptionButtons : public e2e::ScreenProgramTest, public testing::WithParamI
 
   // The maximise (or restore) button clicked, or the caption double-clicked.
   void Toggle(QWidget* window, bool byButton) {
-    // The program has heard of the size the screen shows (a busy machine may take a while).
+    // The program has heard of the size the screen shows (a busy machine may take a while),
+    // and of the place: a hand aims at the window where it stands.
     BecomesTrue([&] { return LaidOutForItsSize(window); });
+    e2e::SettlesOnScreen(x, window);
     if (byButton) {
       const uikit::DuiCaptionButton* button = testsupport::DrawnCaptionButton(window, uikit::CaptionMaximize);
       ASSERT_NE(button, nullptr) << "no maximise button";

@@ -7,6 +7,7 @@
 // window still answers a click. Screenshots of the whole screen into build/test-output/e2e.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
@@ -32,6 +33,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/win/keyboard_place.h"
+#include "platform/win/modal_front.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -306,8 +308,22 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
   if (OnBareX()) {
     e2e::XSession x;
     ASSERT_TRUE(x.IsOpen());
+    // The hand clicks once the box has left the screen and the main window has the keyboard back.
+    const auto onlyTheMainWindowShows = [&] {
+      const QWidgetList tops = QApplication::topLevelWidgets();
+      return std::none_of(tops.begin(), tops.end(),
+                          [&](const QWidget* w) { return w != MainWidget() && StackPlace(x, w) >= 0; });
+    };
+    ASSERT_TRUE(BecomesTrue([&] { return onlyTheMainWindowShows() && KeyboardIn(x, MainWidget()); }))
+        << "the box is still on the screen, or the main window did not get the keyboard back; "
+        << e2e::KeyboardPlaceOf(x);
     ClickTileByHand(x, 5);
-    EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "the main window took no click";
+    EXPECT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }))
+        << "the main window took no click; the window the program holds waiting: "
+        << (platform::win::WaitingWindow() ? platform::win::WaitingWindow()->windowTitle().toStdString() : "none")
+        << "; Qt's modal window: "
+        << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString() : "none")
+        << "; " << e2e::KeyboardPlaceOf(x);
     e2e::SaveScreenOf(x, "reach_permissions_over_a_damaged_group_table");
   } else {
     e2e::ClickDrawn(*main->Form(), main->Tile(5));

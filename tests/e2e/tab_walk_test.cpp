@@ -118,7 +118,9 @@ TEST_P(TabWalk, TabReachesEveryControlOnceAndComesRound) {
       HeldClick(OnMain(main->Tile(4)));
       ASSERT_TRUE(BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; }));
       QWidget* roster = ShownFormCaptioned("花名册")->Window();
-      Settle(300);
+      // The hand aims once the roster stands where the program has it, in front of the main window.
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::MappedAbove(x, roster, MainWidget()); }));
+      ASSERT_TRUE(e2e::SettlesOnScreen(x, roster)) << e2e::PlacesOf(x, roster);
       const std::optional<QPoint> link = testsupport::DrawnButtonPlace(roster, wanted.rosterLink);
       ASSERT_TRUE(link) << "花名册 draws no " << wanted.rosterLink;
       HeldClick(roster->mapToGlobal(*link));

@@ -92,8 +92,7 @@ class WindowsWithinReach : public e2e::ProgramTest {
 
   // A tile of the main window clicked by a hand: the window manager sees the click first.
   void ClickTileByHand(e2e::XSession& x, int tile) {
-    const uikit::KitRect r = main->Tile(tile).GetRect();
-    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
+    const QPoint at = e2e::ScreenMiddleOf(MainWidget(), main->Tile(tile).GetRect());
     x.Click(at.x(), at.y());
   }
 

@@ -620,12 +620,21 @@ void SummaryWindow::Save() {
 
 void SummaryWindow::Modify() {
   const SummaryKey key = KeyOfBoxes(Boxes());
-  // A stored summary shown from the list and not summarised again is kept as it is: nothing
-  // the operator did makes it wrong, so nothing refuses it.
+  // A stored summary shown from the list and not summarised again is kept as it is, as long as
+  // its vouchers still give it; one they no longer give is summarised again before it is kept,
+  // or the ledgers would go on reading figures no voucher holds.
   const bool computedOfKey = !computed_.empty() && KeyOf(computed_.front()) == key;
   if (!computedOfKey && shown_ == ShownSummary::Stored && !stored_.empty() && KeyOf(stored_.front()) == key) {
     const auto still = ReadSummary(context_.books, key);
-    return Say(still && !still->empty() ? "修改成功" : "汇总号不存在，请先保存");
+    if (!still || still->empty()) return Say("汇总号不存在，请先保存");
+    std::string why;
+    const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
+    if (!lines) return Say("无法读取凭证表：" + why, platform::forms::kIconError);
+    if (!SummaryStillAgrees(*still, *lines)) {
+      ShowNotice(OutdatedSummaryNotice(key.number));
+      return Say(OutdatedSummaryNotice(key.number));
+    }
+    return Say("修改成功");
   }
   switch (ModifySummary(context_.books, key, computed_)) {
     case SummaryChange::Done: ShowKeptAgain(key.number); return Say("修改成功");

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,8 +26,12 @@
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
 #include "core/sign_in_state.h"
+#include "core/unit_books.h"
 #include "e2e_program.h"
 #include "form_driver.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/ledger_period.h"
+#include "ledgers/running_ledger.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -35,9 +40,12 @@
 #include "screen_checks.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_label.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/summary_window.h"
+#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
+#include "vouchers/voucher_tables.h"
 
 namespace {
 
@@ -462,6 +470,60 @@ TEST_F(SummaryListsByHand, AClickOrADoubleClickOnAStoredSummaryShowsIt) {
     Shot("stored_summary_shown");
   });
   EXPECT_TRUE(shown);
+}
+
+// A voucher of the demo's 汇1 deleted after it was kept: chosen by a click, 汇1 shows the notice
+// above it; 修改 by a click refuses with the notice's words and keeps 汇1 as it was, so the
+// general ledger still shows what it showed.
+TEST_F(SummaryListsByHand, ModifyOfASummaryItsVouchersNoLongerGiveIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const core::UnitBooks& books = core::SignIn().books;
+  const e2e::Date today = e2e::Today();
+  const vouchers::VoucherId deleted{today.year, today.month, 1};
+  const vouchers::VoucherLines lines = vouchers::ReadVoucherFrom(books, books.VoucherLines(), deleted);
+  ASSERT_FALSE(lines.empty());
+  ASSERT_TRUE(vouchers::DeleteVoucher(books, deleted, lines.front().maker).done);
+  const std::optional<ledgers::LedgerPeriod> period = ledgers::LedgerPeriod::Of(today.year, 1, today.month);
+  ASSERT_TRUE(period);
+  const ledgers::LedgerRequest request{*period, lines.front().account, "", lines.front().direction};
+  auto ledgerRows = [&] {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (const std::optional<ledgers::LedgerView> view = ledgers::ReadGeneralLedger(books, request))
+      for (const ledgers::LedgerRow& row : view->rows)
+        rows.emplace_back(row.summary, row.debit.ToText() + "/" + row.credit.ToText());
+    return rows;
+  };
+  const auto ledgerBefore = ledgerRows();
+  ASSERT_FALSE(ledgerBefore.empty());
+  const std::vector<vouchers::SummaryPosting> storedBefore = StoredMonth();
+
+  std::vector<std::string> asked;
+  platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
+      [](const platform::forms::ModalRequest& r) -> std::string { return r.choices.front(); }, asked));
+  const std::string notice = vouchers::OutdatedSummaryNotice(1);
+  bool shown = false;
+  OpenSummary([&](Form& form) {
+    shown = true;
+    const QPointer<QWidget> window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
+    e2e::SettlesOnScreen(x, window);
+    const int row = RowOfSummary(form, 1);
+    ASSERT_GE(row, 2);
+    EXPECT_TRUE(form.ListItemText(vouchers::kSummaryList, row).ends_with(vouchers::kOutdatedEntryMark))
+        << form.ListItemText(vouchers::kSummaryList, row);
+    Click(RowOnScreen(form, vouchers::kSummaryList, row), Hand::Held);
+    ASSERT_TRUE(BecomesTrue([&] { return form.Text(vouchers::kSummaryNotice) == notice; }))
+        << "notice: " << form.Text(vouchers::kSummaryNotice);
+    EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[4]), "1");
+    ClickButton(form, "修改");
+    ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && !e2e::OpenMessageBox(); })) << "no message";
+    EXPECT_EQ(asked, std::vector<std::string>{notice});
+    EXPECT_EQ(form.Text(vouchers::kSummaryNotice), notice) << "the notice stays above the summary";
+    Shot("outdated_modify_refused");
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(StoredMonth(), storedBefore) << "修改 wrote the outdated summary";
+  EXPECT_EQ(ledgerRows(), ledgerBefore);
 }
 
 // While the window waits modally over the main window, the main window takes no click: its

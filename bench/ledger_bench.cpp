@@ -214,7 +214,7 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
       first = std::min(first, line.number);
       last = std::max(last, line.number);
     }
-    vouchers::SummaryRequest request;
+    vouchers::SummaryBoxes request;
     request.year = std::to_string(year);
     request.month = std::to_string(month);
     request.first = std::to_string(first);
@@ -268,15 +268,15 @@ bool VoucherWindowSteps(const core::UnitBooks& books) {
                                line(ledgerbench::GeneralName(2), 0, 12345)};
   lines[0].lineNo = 1;
   lines[1].lineNo = 2;
-  const vouchers::VoucherHeader header{std::to_string(ledgerbench::kYear),
-                                       "6",
-                                       "30",
-                                       std::to_string(vouchers::NextVoucherNumber(*numbers)),
-                                       "1",
-                                       "",
-                                       "",
-                                       "",
-                                       "基准"};
+  const vouchers::VoucherHeaderBoxes header{std::to_string(ledgerbench::kYear),
+                                            "6",
+                                            "30",
+                                            std::to_string(vouchers::NextVoucherNumber(*numbers)),
+                                            "1",
+                                            "",
+                                            "",
+                                            "",
+                                            "基准"};
   start = Clock::now();
   const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(books, header, lines, "基准");
   Goal("  SaveVoucher, two lines", Seconds(start), 0.1);

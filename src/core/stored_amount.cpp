@@ -27,6 +27,12 @@ StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount) {
   return Money::Parse(text) ? StoredAmountFault::kTooManyDecimals : StoredAmountFault::kNoNumber;
 }
 
+std::optional<Money> StoredAmountOf(std::string_view text) {
+  Money amount;
+  if (ReadStoredAmount(text, amount) != StoredAmountFault::kNone) return std::nullopt;
+  return amount;
+}
+
 std::string StoredAmountRefusal(std::string_view what, std::string_view text) {
   Money amount;
   const std::string named(what);

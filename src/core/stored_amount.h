@@ -9,6 +9,7 @@
 //     case core::StoredAmountFault::kBeyondLargest: return field + core::BeyondLargestStoredAmount();
 //     ...
 //   }
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ enum class StoredAmountFault {
 
 // `amount` is set only when the fault is kNone.
 StoredAmountFault ReadStoredAmount(std::string_view text, Money& amount);
+
+// The amount `text` holds when it can be kept (blank is 0); none whatever the fault.
+std::optional<Money> StoredAmountOf(std::string_view text);
 
 // Why `text` typed into what `what` names cannot be kept: "" when it can (blank
 // is 0), else "<what>不是金额：<text>", "<what>最多两位小数：<text>" or

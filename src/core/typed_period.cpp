@@ -52,6 +52,20 @@ std::optional<YearMonth> YearMonth::Of(int year, int month) {
   return YearMonth(year, month);
 }
 
+Reading<YearMonth> ReadPeriodBoxes(std::string_view year, std::string_view month) {
+  const std::optional<int> y = ReadTypedYear(year);
+  if (!y) return Reading<YearMonth>::Refused(kWrongYearMessage);
+  const std::optional<int> m = ReadTypedMonth(month);
+  if (!m) return Reading<YearMonth>::Refused(kWrongMonthMessage);
+  return *YearMonth::Of(*y, *m);
+}
+
+Reading<platform::DateTime> ReadDateBox(std::string_view what, std::string_view text) {
+  const platform::DateTime date = platform::ReadTypedDate(text);
+  if (date.IsEmpty()) return Reading<platform::DateTime>::Refused(platform::TypedDateRefusal(what, text));
+  return date;
+}
+
 std::string PeriodBoxesRefusal(std::string_view year, std::initializer_list<std::string_view> months) {
   if (!ReadTypedYear(year)) return kWrongYearMessage;
   for (std::string_view month : months)

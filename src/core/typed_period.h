@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/typed_reading.h"
+#include "platform/text/date_time.h"
+
 namespace core {
 
 inline constexpr const char* kWrongYearMessage = "会计年度填写错误";
@@ -46,6 +49,14 @@ class YearMonth {
   int year_;
   int month_;
 };
+
+// The year and month boxes read, or why not: kWrongYearMessage for the year,
+// else kWrongMonthMessage.
+Reading<YearMonth> ReadPeriodBoxes(std::string_view year, std::string_view month);
+
+// A date typed into a date box named `what` (platform::ReadTypedDate), or why
+// not (platform::TypedDateRefusal: blank is refused).
+Reading<platform::DateTime> ReadDateBox(std::string_view what, std::string_view text);
 
 // Why a year and the months typed with it are refused: kWrongYearMessage for the
 // year, else kWrongMonthMessage for the first month that is none; "" when all are

@@ -134,15 +134,15 @@ bool WriteVouchers(const core::UnitBooks& unit, int year, int month, std::string
   int number = 0;
   for (VoucherLines lines : DemoVouchers()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].lineNo = static_cast<int>(i + 1);
-    const vouchers::VoucherHeader header{std::to_string(year),
-                                         std::to_string(month),
-                                         std::to_string(kVoucherDay),
-                                         std::to_string(++number),
-                                         "1",
-                                         "",
-                                         "",
-                                         "",
-                                         kMaker};
+    const vouchers::VoucherHeaderBoxes header{std::to_string(year),
+                                              std::to_string(month),
+                                              std::to_string(kVoucherDay),
+                                              std::to_string(++number),
+                                              "1",
+                                              "",
+                                              "",
+                                              "",
+                                              kMaker};
     const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(unit, header, lines, kMaker);
     if (!saved.done) return Fail(error, "演示凭证无法保存：" + (saved.messages.empty() ? "" : saved.messages.back()));
   }

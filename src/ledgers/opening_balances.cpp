@@ -21,8 +21,8 @@ std::string AmountsRefusal(const std::string& account, const std::string& debitT
 // side; none when an amount cannot be stored.
 std::optional<OpeningEntry> EntryFromBoxes(const OpeningPeriod& period, const std::string& side,
                                            const std::string& debitText, const std::string& creditText) {
-  const std::optional<core::Money> debit = ReadAmount(debitText);
-  const std::optional<core::Money> credit = ReadAmount(creditText);
+  const std::optional<core::Money> debit = core::StoredAmountOf(debitText);
+  const std::optional<core::Money> credit = core::StoredAmountOf(creditText);
   if (!debit || !credit) return std::nullopt;
   const std::optional<core::Money> balance = SideBalance(*debit, *credit, side);
   if (!balance) return std::nullopt;
@@ -73,13 +73,7 @@ std::string EntryBoxText(const std::string& shown) {
   return IsBlank(shown) ? std::string() : core::CentsText(AmountOrZero(shown));
 }
 
-std::optional<core::Money> ReadAmount(const std::string& text) {
-  core::Money amount;
-  if (core::ReadStoredAmount(text, amount) != core::StoredAmountFault::kNone) return std::nullopt;
-  return amount;
-}
-
-core::Money AmountOrZero(const std::string& text) { return ReadAmount(text).value_or(core::Money()); }
+core::Money AmountOrZero(const std::string& text) { return core::StoredAmountOf(text).value_or(core::Money()); }
 
 std::optional<core::Money> SideBalance(core::Money debit, core::Money credit, const std::string& side) {
   if (side != kDebitSide && side != kCreditSide) return std::nullopt;

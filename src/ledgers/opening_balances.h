@@ -79,12 +79,9 @@ std::string AmountText(core::Money amount);
 // A shown amount as an entry box takes it for typing: two decimals, no
 // separators ("1000000.00"); a blank text stays blank.
 std::string EntryBoxText(const std::string& shown);
-// A typed amount as every window reads one (core::ReadStoredAmount: "1,234" is
-// 1234, empty counts as 0); anything that is not an amount, a digit below the fen
-// or beyond what a table keeps exactly gives none.
-std::optional<core::Money> ReadAmount(const std::string& text);
-// The same where nothing can be refused (the balance boxes computed on focus,
-// cells added up): anything that is not an amount counts as 0.
+// A typed amount (core::StoredAmountOf) where nothing can be refused (the
+// balance boxes computed on focus, cells added up): anything that is not an
+// amount counts as 0.
 core::Money AmountOrZero(const std::string& text);
 
 // The balance of an entry by its side: debit − credit for "真" (assets),

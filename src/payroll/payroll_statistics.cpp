@@ -7,6 +7,7 @@
 
 #include "core/stored_amount.h"
 #include "core/text_table.h"
+#include "core/typed_period.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
@@ -24,10 +25,7 @@ constexpr int kCentred = 2;
 constexpr int kNumberColumn = 2;
 
 // A stored cell read as the pay sheet reads it; a text that is no amount counts 0.
-core::Money AmountOf(const std::string& text) {
-  core::Money amount;
-  return core::ReadStoredAmount(text, amount) == core::StoredAmountFault::kNone ? amount : core::Money();
-}
+core::Money AmountOf(const std::string& text) { return core::StoredAmountOf(text).value_or(core::Money()); }
 
 // A saved month's year and month as whole numbers; false when they are none (a
 // text with anything after its number, "2024abc", is none, never 2024).
@@ -93,12 +91,14 @@ StatisticsPeriod PeriodOf(const platform::DateTime& start, const platform::DateT
   return {start.year, start.month, end.year, end.month};
 }
 
-std::string StatisticsPeriodRefusal(const std::string& startText, const std::string& endText) {
-  if (std::string why = platform::TypedDateRefusal("开始时间", startText); !why.empty()) return why;
-  if (std::string why = platform::TypedDateRefusal("结束时间", endText); !why.empty()) return why;
-  if (platform::ReadTypedDate(endText) < platform::ReadTypedDate(startText))
-    return "开始时间（" + startText + "）晚于结束时间（" + endText + "），请改正";
-  return {};
+core::Reading<StatisticsDates> ReadStatisticsDates(const std::string& startText, const std::string& endText) {
+  using Read = core::Reading<StatisticsDates>;
+  const core::Reading<platform::DateTime> start = core::ReadDateBox("开始时间", startText);
+  if (!start) return Read::Refused(start.Refusal());
+  const core::Reading<platform::DateTime> end = core::ReadDateBox("结束时间", endText);
+  if (!end) return Read::Refused(end.Refusal());
+  if (*end < *start) return Read::Refused("开始时间（" + startText + "）晚于结束时间（" + endText + "），请改正");
+  return StatisticsDates{*start, *end};
 }
 
 bool InStatisticsPeriod(const StatisticsPeriod& period, const std::string& year, const std::string& month) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/typed_reading.h"
 #include "payroll/payroll_statistics_place.h"
 #include "payroll/payroll_tables.h"
 #include "platform/text/date_time.h"
@@ -37,9 +38,13 @@ struct StatisticsPeriod {
   int fromYear = 0, fromMonth = 0, toYear = 0, toMonth = 0;
 };
 StatisticsPeriod PeriodOf(const platform::DateTime& start, const platform::DateTime& end);
-// Why the texts of the 开始时间 and 结束时间 boxes give no period: a text that is
-// no date, or a start after the end (a period of no months); "" when they give one.
-std::string StatisticsPeriodRefusal(const std::string& startText, const std::string& endText);
+// The dates of the 开始时间 and 结束时间 boxes, read once for the totals and their heading.
+struct StatisticsDates {
+  platform::DateTime start, end;
+};
+// The boxes' texts read, or why they give no period: a text that is no date,
+// or a start after the end (a period of no months).
+core::Reading<StatisticsDates> ReadStatisticsDates(const std::string& startText, const std::string& endText);
 // Whether a saved month's 年 and 月 (texts of whole numbers, month 1 to 12) lie in the period.
 bool InStatisticsPeriod(const StatisticsPeriod& period, const std::string& year, const std::string& month);
 

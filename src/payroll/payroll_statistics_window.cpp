@@ -34,10 +34,6 @@ struct StatisticsWindow {
   PayrollStatisticsContext context;
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kStatisticsGrid); }
-  StatisticsPeriod Period() const {
-    return PeriodOf(form->DateValue(kStatisticsStart), form->DateValue(kStatisticsEnd));
-  }
-  std::string Span() const { return PeriodText(form->DateValue(kStatisticsStart), form->DateValue(kStatisticsEnd)); }
   std::string Selected(const char* list) const {
     const int index = form->ListIndex(list);
     return index < 0 ? std::string() : form->ListItemText(list, index);
@@ -60,20 +56,19 @@ struct StatisticsWindow {
   }
 
   void Command(int index) {
-    if (index != kPrintStatistics) {
-      // A period that is none would show an empty 累计 row as if nothing had been paid.
-      const std::string why = StatisticsPeriodRefusal(form->Text(kStatisticsStart), form->Text(kStatisticsEnd));
-      if (!why.empty()) {
-        SayInPayrollWindow(*form, why);
-        return;
-      }
-      platform::GridClear(Grid());
+    if (index == kPrintStatistics) return Print();
+    // A period that is none would show an empty 累计 row as if nothing had been paid.
+    const core::Reading<StatisticsDates> dates =
+        ReadStatisticsDates(form->Text(kStatisticsStart), form->Text(kStatisticsEnd));
+    if (!dates) {
+      SayInPayrollWindow(*form, dates.Refusal());
+      return;
     }
+    platform::GridClear(Grid());
     switch (index) {
-      case kTotalOverAllSets: TotalOverAllSets(); break;
-      case kSetStatistics: MonthStatisticsOf({}); break;
-      case kPersonStatistics: PersonStatistics(); break;
-      case kPrintStatistics: Print(); break;
+      case kTotalOverAllSets: TotalOverAllSets(*dates); break;
+      case kSetStatistics: MonthStatisticsOf(*dates, {}); break;
+      case kPersonStatistics: PersonStatistics(*dates); break;
       default: break;
     }
   }
@@ -85,23 +80,23 @@ struct StatisticsWindow {
     return false;
   }
 
-  void TotalOverAllSets() {
+  void TotalOverAllSets(const StatisticsDates& dates) {
     std::vector<PayrollMonth> months;
     if (!ReadMonths(months)) return;
-    LayOutSetTotals(Grid(), payroll::TotalOverAllSets(months, Period()));
-    Heading() = {"工资总体累计表", "", "", Span()};
+    LayOutSetTotals(Grid(), payroll::TotalOverAllSets(months, PeriodOf(dates.start, dates.end)));
+    Heading() = {"工资总体累计表", "", "", PeriodText(dates.start, dates.end)};
   }
 
-  void PersonStatistics() {
+  void PersonStatistics(const StatisticsDates& dates) {
     if (form->ListIndex(kStatisticsStaff) < 0) {
       SayInPayrollWindow(*form, "请选择一个职工姓名");
       return;
     }
-    MonthStatisticsOf(Selected(kStatisticsStaff));
+    MonthStatisticsOf(dates, Selected(kStatisticsStaff));
   }
 
   // `person` empty: the set's month totals.
-  void MonthStatisticsOf(const std::string& person) {
+  void MonthStatisticsOf(const StatisticsDates& dates, const std::string& person) {
     if (form->ListIndex(kStatisticsSets) < 0) {
       SayInPayrollWindow(*form, "请选择统计帐套");
       return;
@@ -115,11 +110,12 @@ struct StatisticsWindow {
       return;
     }
     if (!ReadMonths(months)) return;
-    LayOutMonthStatistics(Grid(), CollectMonthStatistics(months, set, items, Period(), person));
+    LayOutMonthStatistics(Grid(), CollectMonthStatistics(months, set, items, PeriodOf(dates.start, dates.end), person));
+    const std::string span = PeriodText(dates.start, dates.end);
     if (person.empty())
-      Heading() = {"工资统计表", "指定帐套", "帐套：" + set, Span()};
+      Heading() = {"工资统计表", "指定帐套", "帐套：" + set, span};
     else
-      Heading() = {"工资统计表", "指定职工", "职工：" + person, Span()};
+      Heading() = {"工资统计表", "指定职工", "职工：" + person, span};
   }
 
   void Print() const {

@@ -8,6 +8,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "core/typed_period.h"
+#include "core/typed_reading.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
@@ -225,29 +226,27 @@ class StatementWindow {
     return index >= 0 ? form_->ListItemText(kStatementList, index) : std::string();
   }
 
-  // Why the year, month and day boxes give no date of the statement: "" when they give one.
-  std::string DateBoxesRefusal() const {
-    const std::string yearText = form_->Text(kStatementYearBox), monthText = form_->Text(kStatementMonthBox);
-    if (std::string why = core::PeriodBoxesRefusal(yearText, {monthText}); !why.empty()) return why;
-    if (!core::ReadTypedDay(form_->Text(kStatementDayBox), *core::ReadTypedYear(yearText),
-                            *core::ReadTypedMonth(monthText)))
-      return core::kWrongDayMessage;
-    return {};
+  // The statement's month as the year, month and day boxes give it, or why they give no date.
+  core::Reading<core::YearMonth> StatementMonth() const {
+    core::Reading<core::YearMonth> period =
+        core::ReadPeriodBoxes(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox));
+    if (period && !core::ReadTypedDay(form_->Text(kStatementDayBox), period->Year(), period->Month()))
+      return core::Reading<core::YearMonth>::Refused(core::kWrongDayMessage);
+    return period;
   }
 
   void LoadChosen() {
     const std::string name = ChosenName();
     if (name.empty()) return;
     // A statement of no month ("abc", "13") would show empty lines as if computed.
-    const std::string yearText = form_->Text(kStatementYearBox), monthText = form_->Text(kStatementMonthBox);
-    if (const std::string why = DateBoxesRefusal(); !why.empty()) {
-      Say(why);
+    const core::Reading<core::YearMonth> period = StatementMonth();
+    if (!period) {
+      Say(period.Refusal());
       return;
     }
     StatementRequest request;
     request.name = name;
-    request.period = {static_cast<double>(*core::ReadTypedYear(yearText)),
-                      static_cast<double>(*core::ReadTypedMonth(monthText))};
+    request.period = {static_cast<double>(period->Year()), static_cast<double>(period->Month())};
     request.source = form_->ListIndex(kSourceBox) == 1 ? StatementSource::Vouchers : StatementSource::Summaries;
     std::string error;
     bool detailTermsOverSummaries = false;
@@ -293,7 +292,7 @@ class StatementWindow {
 
   // The printout's heading gives the statement's date: a box that gives none is named first.
   void CustomPrint() {
-    if (const std::string why = DateBoxesRefusal(); !why.empty()) return Say(why);
+    if (const core::Reading<core::YearMonth> period = StatementMonth(); !period) return Say(period.Refusal());
     printing::OpenGridPrint(PrintRequest(), Grid().model(), form_->Window());
   }
 

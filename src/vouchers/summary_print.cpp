@@ -49,7 +49,7 @@ void ApplySummaryPageLayout(platform::report::Report& report, const printing::La
   printer.orientation = printing::LayoutPosition(layout[printing::kOrientation]) + 1;
 }
 
-std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const SummaryRequest& boxes,
+std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const SummaryBoxes& boxes,
                                                                          const std::string& unitName) {
   const auto& s = boxes.signers;
   return {{"时间", boxes.year + " 年 " + boxes.month + " 月"},

@@ -34,14 +34,14 @@ void ApplySummaryPageLayout(platform::report::Report& report, const printing::La
 // What one build of the printout shows: the boxes as they stand, the unit, the
 // page layout and the postings (blank rows are added here, never stored).
 struct SummaryPrintout {
-  SummaryRequest boxes;
+  SummaryBoxes boxes;
   std::string unitName;
   printing::LayoutFields layout;
   std::vector<SummaryPosting> postings;
 };
 
 // The header parameters of the printout, by name.
-std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const SummaryRequest& boxes,
+std::vector<std::pair<std::string, std::string>> SummaryHeaderParameters(const SummaryBoxes& boxes,
                                                                          const std::string& unitName);
 
 // A report of the summary layout whose events read `source` at every build

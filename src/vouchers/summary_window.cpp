@@ -19,6 +19,8 @@
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
+#include "core/typed_period.h"
+#include "core/typed_reading.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -151,8 +153,8 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   // A question answered 是 (its default answer, the one Return gives, is 否).
   bool Ask(const std::string& question) const;
 
-  SummaryRequest Boxes() const;
-  void SetBoxes(const SummaryRequest& boxes);
+  SummaryBoxes Boxes() const;
+  void SetBoxes(const SummaryBoxes& boxes);
   std::string Box(int i) const { return form_->Text(kSummaryBoxes[i]); }
   int LastVoucherNumber() const;
   void ShowMonth();
@@ -520,22 +522,23 @@ bool SummaryWindow::Ask(const std::string& question) const {
                                             "提示：", form_->Window()) == platform::forms::kResultYes;
 }
 
-SummaryRequest SummaryWindow::Boxes() const {
-  SummaryRequest boxes{Box(0), Box(1), Box(2), Box(3), Box(4), {}};
+SummaryBoxes SummaryWindow::Boxes() const {
+  SummaryBoxes boxes{Box(0), Box(1), Box(2), Box(3), Box(4), {}};
   for (int i = 0; i < 4; ++i) boxes.signers[i] = form_->Text(kSummarySigners[i]);
   return boxes;
 }
 
-void SummaryWindow::SetBoxes(const SummaryRequest& boxes) {
+void SummaryWindow::SetBoxes(const SummaryBoxes& boxes) {
   const std::string texts[5] = {boxes.year, boxes.month, boxes.first, boxes.last, boxes.summaryNumber};
   for (int i = 0; i < 5; ++i) form_->SetText(kSummaryBoxes[i], texts[i]);
   for (int i = 0; i < 4; ++i) form_->SetText(kSummarySigners[i], boxes.signers[i]);
 }
 
-// The highest voucher number of the boxes' month; 0 without lines.
+// The highest voucher number of the boxes' month; 0 without lines or without a month.
 int SummaryWindow::LastVoucherNumber() const {
-  const SummaryKey key = KeyOfBoxes(Boxes());
-  return HighestVoucherNumber(context_.books, key.year, key.month).value_or(0);
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
+  if (!period) return 0;
+  return HighestVoucherNumber(context_.books, period->Year(), period->Month()).value_or(0);
 }
 
 void SummaryWindow::ShowMonth() {
@@ -549,11 +552,13 @@ void SummaryWindow::FillSummaryList() {
   form_->ListClear(kSummaryList);
   form_->ListAddItem(kSummaryList, kSummaryListHint);
   form_->ListAddItem(kSummaryList, "");
-  const SummaryKey key = KeyOfBoxes(Boxes());
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
+  if (!period) return;
   // A summary its vouchers no longer give is marked; unreadable lines mark none.
-  std::optional<MonthSummaries> month = ReadMonthSummaries(context_.books, key.year, key.month);
+  std::optional<MonthSummaries> month = ReadMonthSummaries(context_.books, period->Year(), period->Month());
   if (!month)
-    if (std::optional<std::vector<SummaryPosting>> postings = ReadPostings(context_.books, key.year, key.month))
+    if (std::optional<std::vector<SummaryPosting>> postings =
+            ReadPostings(context_.books, period->Year(), period->Month()))
       month = MonthSummaries{std::move(*postings), {}};
   if (month)
     for (const std::string& entry : SummaryListEntries(month->postings, month->outdated))
@@ -583,15 +588,16 @@ void SummaryWindow::PickMonth() {
 void SummaryWindow::Summarise() {
   shown_ = ShownSummary::Computed;
   ShowNotice("");
-  const SummaryRequest boxes = Boxes();
-  const SummaryKey key = KeyOfBoxes(boxes);
+  const core::Reading<SummaryRequest> request = SummaryRequest::Read(Boxes());
+  if (!request) return Say(request.Refusal());
   std::string why;
-  const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
+  const std::optional<SummaryLines> lines =
+      ReadMonthLines(context_.books, request->Key().year, request->Key().month, &why);
   if (!lines) {
     Say("无法读取凭证表：" + why, platform::forms::kIconError);
     return;
   }
-  SummaryResult result = SummariseVouchers(boxes, *lines, context_.day);
+  SummaryResult result = SummariseVouchers(*request, *lines, context_.day);
   if (!result.message.empty()) {
     Say(result.message);
     return;
@@ -601,8 +607,10 @@ void SummaryWindow::Summarise() {
 }
 
 void SummaryWindow::Save() {
-  const SummaryRequest boxes = Boxes();
-  const SummaryKey key = KeyOfBoxes(boxes);
+  const SummaryBoxes boxes = Boxes();
+  const core::Reading<SummaryKey> read = ReadSummaryKey(boxes);
+  if (!read) return Say(read.Refusal());
+  const SummaryKey key = *read;
   if (key.number == 0) return Say(kNoSummaryNumber);
   if (computed_.empty() || KeyOf(computed_.front()) != key) {
     // Stored already? That answer comes first, as for any save.
@@ -619,7 +627,9 @@ void SummaryWindow::Save() {
 }
 
 void SummaryWindow::Modify() {
-  const SummaryKey key = KeyOfBoxes(Boxes());
+  const core::Reading<SummaryKey> read = ReadSummaryKey(Boxes());
+  if (!read) return Say(read.Refusal());
+  const SummaryKey key = *read;
   // A stored summary shown from the list and not summarised again is kept as it is, as long as
   // its vouchers still give it; one they no longer give is summarised again before it is kept,
   // or the ledgers would go on reading figures no voucher holds.
@@ -654,7 +664,9 @@ void SummaryWindow::ShowKeptAgain(int number) {
 }
 
 void SummaryWindow::Delete() {
-  const SummaryKey key = KeyOfBoxes(Boxes());
+  const core::Reading<SummaryKey> read = ReadSummaryKey(Boxes());
+  if (!read) return Say(read.Refusal());
+  const SummaryKey key = *read;
   // A stored month leaves the general ledger and every statement on it: one Return by habit
   // must not do that, so the question's default answer is 否.
   if (const auto stored = ReadSummary(context_.books, key);
@@ -693,8 +705,9 @@ void SummaryWindow::ShowStoredSummary() {
   const int index = form_->ListIndex(kSummaryList);
   if (index < 2) return;
   const int number = SummaryNumberOfEntry(form_->ListItemText(kSummaryList, index));
-  SummaryKey key = KeyOfBoxes(Boxes());
-  key.number = number;
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
+  if (!period) return Say(period.Refusal());
+  const SummaryKey key{period->Year(), period->Month(), number};
   const std::optional<std::vector<SummaryPosting>> postings = ReadSummary(context_.books, key);
   if (!postings) {
     Say("无法读取汇总表：" + platform::TableLastError(), platform::forms::kIconError);

@@ -12,12 +12,6 @@ std::optional<core::Money> TypedAmount(const std::string& text) {
 
 std::string UnreadableAmountMessage(const std::string& text) { return "“" + text + "”不是有效的金额，请改正"; }
 
-std::optional<core::Money> TypedFenAmount(const std::string& text) {
-  core::Money amount;
-  if (core::ReadStoredAmount(text, amount) != core::StoredAmountFault::kNone) return std::nullopt;
-  return amount;
-}
-
 std::string RefusedCellMessage(int line, const std::string& column, const std::string& text) {
   const std::string cell = "第" + std::to_string(line) + "行" + column + "“" + text + "”";
   core::Money amount;

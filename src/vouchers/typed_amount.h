@@ -20,12 +20,7 @@ std::optional<core::Money> TypedAmount(const std::string& text);
 // What the user is told about such a text.
 std::string UnreadableAmountMessage(const std::string& text);
 
-// An amount typed into a voucher's 借方 or 贷方 cell, to be stored as it is: yuan
-// to the fen (core::ParseFenAmount: blank is 0, "0.001" is refused, never 0) and
-// no larger than a table keeps exactly (core::kLargestStoredAmount); none otherwise.
-std::optional<core::Money> TypedFenAmount(const std::string& text);
-
-// What the user is told about a voucher cell whose text TypedFenAmount refuses,
+// What the user is told about a voucher cell whose text core::StoredAmountOf refuses,
 // naming its line (from 1) and column: "第2行借方金额“0.001”不是有效的金额（最多两位
 // 小数），请改正".
 std::string RefusedCellMessage(int line, const std::string& column, const std::string& text);

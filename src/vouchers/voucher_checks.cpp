@@ -1,6 +1,7 @@
 #include "voucher_checks.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,8 @@ constexpr const char* kDebitColumnName = "借方金额";
 constexpr const char* kCreditColumnName = "贷方金额";
 constexpr const char* kDetailColumnName = "明细科目";
 
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 }  // namespace
 
 std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& header) {
@@ -75,8 +78,10 @@ std::string CheckVoucherLines(const VoucherLines& lines, const VoucherHeader& he
     if (!line.IsLine()) continue;
     if (std::string why = core::WidthRefusal(row + "的摘要", line.narration, narrationWidth); !why.empty()) return why;
   }
-  const std::pair<const char*, const std::string*> signers[] = {
-      {"会计主管", &header.chief}, {"出纳", &header.cashier}, {"审核", &header.reviewer}, {"制单", &header.maker}};
+  const std::pair<const char*, const std::string*> signers[] = {{"会计主管", &header.Chief()},
+                                                                {"出纳", &header.Cashier()},
+                                                                {"审核", &header.Reviewer()},
+                                                                {"制单", &header.Maker()}};
   for (const auto& [field, text] : signers)
     if (std::string why = core::WidthRefusal(field, *text, core::TextFieldWidth(voucherTable, field)); !why.empty())
       return why;
@@ -121,20 +126,28 @@ int HeaderNumber(const std::string& text) {
 
 constexpr int kMostAttachments = 9999;
 
-std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator) {
-  if (header.year.empty() || header.month.empty()) return "请填写时间";
+core::Reading<VoucherHeader> VoucherHeader::Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator) {
+  using Refused = core::Reading<VoucherHeader>;
+  if (boxes.year.empty() || boxes.month.empty()) return Refused::Refused("请填写时间");
   // A date that is none would file the voucher under a month nobody typed.
-  const std::optional<int> year = core::ReadTypedYear(header.year), month = core::ReadTypedMonth(header.month);
-  if (!year) return core::kWrongYearMessage;
-  if (!month) return core::kWrongMonthMessage;
-  const bool noDay = header.day.find_first_not_of(' ') == std::string::npos;
-  if (!noDay && !core::ReadTypedDay(header.day, *year, *month)) return core::kWrongDayMessage;
-  if (platform::ToNumber(header.number) < 1 - 0.0000001 || HeaderNumber(header.number) < 1) return "请填写凭证号码";
-  if (header.attachments.find_first_not_of(' ') != std::string::npos)
-    if (std::string why = core::WholeNumberRefusal("附件张数", header.attachments, 0, kMostAttachments); !why.empty())
-      return why;
-  if (header.maker != signedInOperator) return "不能修改他人制作的凭证";
-  return {};
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(boxes.year, boxes.month);
+  if (!period) return Refused::Refused(period.Refusal());
+  int day = 0;
+  if (!Blank(boxes.day)) {
+    const std::optional<int> typed = core::ReadTypedDay(boxes.day, period->Year(), period->Month());
+    if (!typed) return Refused::Refused(core::kWrongDayMessage);
+    day = *typed;
+  }
+  const std::optional<int> number = core::ReadTypedWholeNumber(boxes.number, 1, std::numeric_limits<int>::max());
+  if (!number) return Refused::Refused("请填写凭证号码");
+  int attachments = 0;
+  if (!Blank(boxes.attachments)) {
+    const std::optional<int> typed = core::ReadTypedWholeNumber(boxes.attachments, 0, kMostAttachments);
+    if (!typed) return Refused::Refused(core::WholeNumberRefusal("附件张数", boxes.attachments, 0, kMostAttachments));
+    attachments = *typed;
+  }
+  if (boxes.maker != signedInOperator) return Refused::Refused("不能修改他人制作的凭证");
+  return VoucherHeader(period->Year(), period->Month(), day, *number, attachments, boxes);
 }
 
 }  // namespace vouchers

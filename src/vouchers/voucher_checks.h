@@ -5,6 +5,7 @@
 
 #include "accounts/posting_accounts.h"
 #include "core/money.h"
+#include "core/typed_reading.h"
 #include "vouchers/voucher_line.h"
 
 namespace vouchers {
@@ -29,7 +30,7 @@ VoucherTotalsResult VoucherTotals(VoucherLines& lines);
 bool HasDetailLines(const VoucherLines& lines, std::size_t index);
 
 // The header boxes of the voucher window as the operator filled them.
-struct VoucherHeader {
+struct VoucherHeaderBoxes {
   std::string year;
   std::string month;
   std::string day;
@@ -41,10 +42,42 @@ struct VoucherHeader {
   std::string maker;
 };
 
-// Empty when the header is acceptable, otherwise the message that says why:
-// "请填写时间", "请填写凭证号码", "不能修改他人制作的凭证" (the maker shown is not
-// the signed-in operator).
-std::string CheckVoucherHeader(const VoucherHeader& header, const std::string& signedInOperator);
+// A voucher's header as it is written: made only by Read, so a voucher is
+// never filed under a date or a number that was text ("abc") or none.
+class VoucherHeader {
+ public:
+  // The boxes read, or why not, in this order: "请填写时间" (year or month
+  // empty), the year's, the month's and the day's message (core/typed_period.h;
+  // a blank day is no day), "请填写凭证号码" (no whole number from 1), the
+  // attachments' (a whole number 0..9999, blank is 0), "不能修改他人制作的凭证"
+  // (the maker shown is not the signed-in operator).
+  static core::Reading<VoucherHeader> Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator);
+
+  int Year() const { return year_; }
+  int Month() const { return month_; }
+  int Day() const { return day_; }  // 0: no day typed
+  int Number() const { return number_; }
+  int Attachments() const { return attachments_; }
+  const std::string& Chief() const { return chief_; }
+  const std::string& Cashier() const { return cashier_; }
+  const std::string& Reviewer() const { return reviewer_; }
+  const std::string& Maker() const { return maker_; }
+
+ private:
+  VoucherHeader(int year, int month, int day, int number, int attachments, const VoucherHeaderBoxes& boxes)
+      : year_(year),
+        month_(month),
+        day_(day),
+        number_(number),
+        attachments_(attachments),
+        chief_(boxes.chief),
+        cashier_(boxes.cashier),
+        reviewer_(boxes.reviewer),
+        maker_(boxes.maker) {}
+
+  int year_, month_, day_, number_, attachments_;
+  std::string chief_, cashier_, reviewer_, maker_;
+};
 
 // Empty when every line can be written as the grid shows it, otherwise why
 // not, naming the line: an amount cell holding a text that is no amount

@@ -47,18 +47,16 @@ std::optional<bool> NumberTaken(const core::UnitBooks& place, const VoucherId& i
   return !found.empty();
 }
 
-VoucherId HeaderId(const VoucherHeader& header) {
-  return {HeaderNumber(header.year), HeaderNumber(header.month), HeaderNumber(header.number)};
-}
+VoucherId HeaderId(const VoucherHeader& header) { return {header.Year(), header.Month(), header.Number()}; }
 
-void StampLines(VoucherLines& lines, const VoucherHeader& header, const VoucherId& id, WriteMode mode) {
+void StampLines(VoucherLines& lines, const VoucherHeader& header, WriteMode mode) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     VoucherLine& line = lines[i];
     if (!line.IsLine()) continue;
-    line.year = id.year;
-    line.month = id.month;
-    line.day = HeaderNumber(header.day);
-    line.number = id.number;
+    line.year = header.Year();
+    line.month = header.Month();
+    line.day = header.Day();
+    line.number = header.Number();
     if (mode == WriteMode::Save && line.kind == kAllocationLine && line.amountColour == kAccountLineColour)
       line.kind = kAccountLine;
   }
@@ -116,10 +114,9 @@ void TellSummariesToRedo(VoucherLinesWritten& written, VoucherCommandResult& r) 
   if (!written.summariseAgain.empty()) r.messages.push_back(std::move(written.summariseAgain));
 }
 
-VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHeaderBoxes& boxes, VoucherLines& lines,
                                    const std::string& signedInOperator, WriteMode mode,
                                    const std::optional<VoucherId>& shown) {
-  const VoucherId id = HeaderId(header);
   std::vector<std::string> replacedAccounts;
   if (mode == WriteMode::Modify) {
     const VoucherLines stored = StoredVoucher(place, *shown);
@@ -128,7 +125,10 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     if (stored.front().maker != signedInOperator) return Refused("不能修改他人制作的凭证");
     replacedAccounts = AllocationAccounts(stored);
   }
-  if (std::string why = CheckVoucherHeader(header, signedInOperator); !why.empty()) return Refused(why);
+  const core::Reading<VoucherHeader> read = VoucherHeader::Read(boxes, signedInOperator);
+  if (!read) return Refused(read.Refusal());
+  const VoucherHeader& header = *read;
+  const VoucherId id = HeaderId(header);
   // The open year's lists hold only that year: a voucher moved to another year would stay in them.
   if (mode == WriteMode::Modify && id.year != shown->year) return Refused("修改不能改变凭证的年份");
   const char* failed = mode == WriteMode::Save ? "保存失败" : "修改失败";
@@ -145,7 +145,7 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     if (!accounts::ReadPostingChart(place, chart, &unreadable)) return Failed(failed, unreadable);
     if (std::string why = CheckLineDetails(lines, chart); !why.empty()) return Refused(why);
   }
-  StampLines(lines, header, id, mode);
+  StampLines(lines, header, mode);
   const VoucherTotalsResult totals = VoucherTotals(lines);
   if (!totals.balanced) {
     VoucherCommandResult r = Refused(totals.message);
@@ -161,10 +161,10 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
 
   for (VoucherLine& line : lines) {
     if (!line.IsLine()) continue;
-    line.attachments = HeaderNumber(header.attachments);
-    line.chief = header.chief;
-    line.cashier = header.cashier;
-    line.reviewer = header.reviewer;
+    line.attachments = header.Attachments();
+    line.chief = header.Chief();
+    line.cashier = header.Cashier();
+    line.reviewer = header.Reviewer();
     line.maker = signedInOperator;
   }
   VoucherLinesWritten written = WriteVoucher(place, lines, id, shown, replacedAccounts);
@@ -180,12 +180,12 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
 
 }  // namespace
 
-VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeaderBoxes& header, VoucherLines& lines,
                                  const std::string& signedInOperator) {
   return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Save, std::nullopt);
 }
 
-VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeaderBoxes& header, VoucherLines& lines,
                                    const VoucherId& shown, const std::string& signedInOperator) {
   return CheckAndWrite(place, header, lines, signedInOperator, WriteMode::Modify, shown);
 }

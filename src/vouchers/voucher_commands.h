@@ -20,15 +20,15 @@ struct VoucherCommandResult {
 };
 
 // Saves the lines (rows with a 方向) as a new voucher with the header's year,
-// month and number; the maker is the signed-in operator. Lines are stamped
-// with the voucher's date and number; an allocation line painted as an
-// account line becomes one.
-VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
+// month and number, the header boxes read once (VoucherHeader::Read); the
+// maker is the signed-in operator. Lines are stamped with the voucher's date
+// and number; an allocation line painted as an account line becomes one.
+VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHeaderBoxes& header, VoucherLines& lines,
                                  const std::string& signedInOperator);
 
 // Replaces the voucher `shown` (the one on display, as stored) by the lines
 // and header. Only its maker may, and not on a generated voucher.
-VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeader& header, VoucherLines& lines,
+VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeaderBoxes& header, VoucherLines& lines,
                                    const VoucherId& shown, const std::string& signedInOperator);
 
 // Deletes the voucher `shown` with its apportionings; the caller has asked

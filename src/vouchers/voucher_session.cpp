@@ -5,9 +5,9 @@
 
 namespace vouchers {
 
-VoucherHeader NewVoucherHeader(const VoucherHeader& shown, const std::vector<int>& monthNumbers,
-                               const std::string& unitFolder, const std::string& signedInOperator, int today) {
-  VoucherHeader header;
+VoucherHeaderBoxes NewVoucherHeader(const VoucherHeaderBoxes& shown, const std::vector<int>& monthNumbers,
+                                    const std::string& unitFolder, const std::string& signedInOperator, int today) {
+  VoucherHeaderBoxes header;
   header.year = shown.year;
   header.month = shown.month;
   header.day = shown.day.empty() ? std::to_string(today) : shown.day;

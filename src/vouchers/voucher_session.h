@@ -13,8 +13,8 @@ namespace vouchers {
 // today's, the next number of the month, no attachments, the signed-in
 // operator as maker and, when the unit's "dycc.ini" [记帐凭证] 固定 is "是",
 // the three fixed signers of that section.
-VoucherHeader NewVoucherHeader(const VoucherHeader& shown, const std::vector<int>& monthNumbers,
-                               const std::string& unitFolder, const std::string& signedInOperator, int today);
+VoucherHeaderBoxes NewVoucherHeader(const VoucherHeaderBoxes& shown, const std::vector<int>& monthNumbers,
+                                    const std::string& unitFolder, const std::string& signedInOperator, int today);
 
 // "该凭证为系统自动生成，不能修改" when line 1 was made by another subsystem
 // (lines may then be neither inserted nor deleted); empty otherwise.

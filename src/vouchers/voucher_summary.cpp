@@ -23,8 +23,8 @@ bool Greater(double a, double b) { return a - b > kTolerance; }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// A box's number as the postings store it (whole numbers; a fraction is cut).
-int BoxNumber(const std::string& text) {
+// A number as an entry or a memo gives it (whole numbers; a fraction is cut).
+int EntryNumber(const std::string& text) {
   const double value = platform::ToNumber(text);
   if (!std::isfinite(value) || std::fabs(value) > 1e9) return 0;
   return static_cast<int>(value);
@@ -34,8 +34,39 @@ int BoxNumber(const std::string& text) {
 
 SummaryKey KeyOf(const SummaryPosting& posting) { return {posting.year, posting.month, posting.number}; }
 
-SummaryKey KeyOfBoxes(const SummaryRequest& boxes) {
-  return {BoxNumber(boxes.year), BoxNumber(boxes.month), BoxNumber(boxes.summaryNumber)};
+namespace {
+
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
+
+}  // namespace
+
+core::Reading<SummaryKey> ReadSummaryKey(const SummaryBoxes& boxes) {
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(boxes.year, boxes.month);
+  if (!period) return core::Reading<SummaryKey>::Refused(period.Refusal());
+  int number = 0;
+  if (!Blank(boxes.summaryNumber)) {
+    const std::optional<int> typed = core::ReadTypedWholeNumber(boxes.summaryNumber, 0, kLargestNumber);
+    if (!typed)
+      return core::Reading<SummaryKey>::Refused(
+          core::WholeNumberRefusal("汇总号", boxes.summaryNumber, 0, kLargestNumber));
+    number = *typed;
+  }
+  return SummaryKey{period->Year(), period->Month(), number};
+}
+
+core::Reading<SummaryRequest> SummaryRequest::Read(const SummaryBoxes& boxes) {
+  using Refused = core::Reading<SummaryRequest>;
+  if (Blank(boxes.first) || Blank(boxes.last) || Blank(boxes.year) || Blank(boxes.month))
+    return Refused::Refused("年月起始号码不能空");
+  // A period or a number that is none would summarise no vouchers as if there were none.
+  if (const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(boxes.year, boxes.month); !period)
+    return Refused::Refused(period.Refusal());
+  const std::optional<int> first = core::ReadTypedWholeNumber(boxes.first, 1, kLargestNumber);
+  const std::optional<int> last = core::ReadTypedWholeNumber(boxes.last, 1, kLargestNumber);
+  if (!first || !last || *first > *last) return Refused::Refused("凭证号序列错误");
+  const core::Reading<SummaryKey> key = ReadSummaryKey(boxes);
+  if (!key) return Refused::Refused(key.Refusal());
+  return SummaryRequest(*key, *first, *last, boxes);
 }
 
 bool IsBlankPosting(const SummaryPosting& posting) { return posting.account.empty(); }
@@ -97,35 +128,25 @@ AccountFigures FiguresOf(const std::vector<SummaryPosting>& postings) {
 
 }  // namespace
 
+SummaryResult SummariseVouchers(const SummaryBoxes& boxes, const SummaryLines& lines, int today) {
+  const core::Reading<SummaryRequest> request = SummaryRequest::Read(boxes);
+  if (!request) {
+    SummaryResult refused;
+    refused.message = request.Refusal();
+    return refused;
+  }
+  return SummariseVouchers(*request, lines, today);
+}
+
 SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today) {
   SummaryResult result;
-  if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
-    result.message = "年月起始号码不能空";
-    return result;
-  }
-  // A period or a number that is none would summarise no vouchers as if there were none.
-  if (const std::string why = core::PeriodBoxesRefusal(request.year, {request.month}); !why.empty()) {
-    result.message = why;
-    return result;
-  }
-  constexpr int kLargestNumber = std::numeric_limits<int>::max();
-  if (!core::ReadTypedWholeNumber(request.first, 1, kLargestNumber) ||
-      !core::ReadTypedWholeNumber(request.last, 1, kLargestNumber)) {
-    result.message = "凭证号序列错误";
-    return result;
-  }
-  const double first = platform::ToNumber(request.first);
-  const double last = platform::ToNumber(request.last);
-  if (Greater(first, last)) {
-    result.message = "凭证号序列错误";
-    return result;
-  }
+  const SummaryKey& key = request.Key();
   const std::vector<const SummaryLine*> range =
-      LinesInRange(lines, platform::ToNumber(request.year), platform::ToNumber(request.month), first, last);
+      LinesInRange(lines, key.year, key.month, request.First(), request.Last());
 
   int top = 0;
   for (const SummaryLine* line : range) top = std::max(top, line->number);
-  if (Greater(last, top)) {
+  if (request.Last() > top) {
     result.message = "凭证尾号超出范围，请修改";
     return result;
   }
@@ -138,8 +159,9 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   }
   result.firstDay = platform::ToText(firstDay);
   result.lastDay = platform::ToText(lastDay) + " ";
-  const std::string memo = SummaryMemo(request.first, request.last, result.firstDay, result.lastDay, request.signers);
-  result.postings = TotalPerAccount(range, KeyOfBoxes(request), today, memo);
+  const std::string memo =
+      SummaryMemo(request.FirstTyped(), request.LastTyped(), result.firstDay, result.lastDay, request.Signers());
+  result.postings = TotalPerAccount(range, key, today, memo);
   return result;
 }
 
@@ -148,7 +170,7 @@ bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const Summary
   if (first == stored.end()) return true;
   // The range as the memo keeps it; a vanished last number is no refusal here,
   // it is one of the changes to find.
-  const SummaryRequest boxes = BoxesOfSummary(*first);
+  const SummaryBoxes boxes = BoxesOfSummary(*first);
   const std::vector<const SummaryLine*> range =
       LinesInRange(lines, first->year, first->month, platform::ToNumber(boxes.first), platform::ToNumber(boxes.last));
   return FiguresOf(TotalPerAccount(range, KeyOf(*first), first->day, first->memo)) == FiguresOf(stored);
@@ -174,7 +196,7 @@ std::vector<int> OutdatedSummaries(const std::vector<SummaryPosting>& postings, 
 
 bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number) {
   if (IsBlankPosting(posting) || posting.year != year || posting.month != month) return false;
-  const SummaryRequest boxes = BoxesOfSummary(posting);
+  const SummaryBoxes boxes = BoxesOfSummary(posting);
   return !Greater(platform::ToNumber(boxes.first), number) && !Greater(number, platform::ToNumber(boxes.last));
 }
 
@@ -192,7 +214,7 @@ int SummaryNumberOfEntry(std::string_view entry) {
   const std::string_view head = entry.substr(0, entry.find("  "));  // "汇<n>号"
   constexpr std::string_view kPrefix = "汇", kSuffix = "号";
   if (head.size() < kPrefix.size() + kSuffix.size() || !head.starts_with(kPrefix) || !head.ends_with(kSuffix)) return 0;
-  return BoxNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
+  return EntryNumber(std::string(head.substr(kPrefix.size(), head.size() - kPrefix.size() - kSuffix.size())));
 }
 
 std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& postings,
@@ -209,10 +231,10 @@ std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& p
   return entries;
 }
 
-SummaryRequest BoxesOfSummary(const SummaryPosting& first) {
+SummaryBoxes BoxesOfSummary(const SummaryPosting& first) {
   std::vector<std::string> parts = platform::SplitText(first.memo, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 8));
-  SummaryRequest boxes;
+  SummaryBoxes boxes;
   boxes.year = platform::ToText(first.year);
   boxes.month = platform::ToText(first.month);
   boxes.first = std::string(parts[0]);

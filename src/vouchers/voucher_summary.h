@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/typed_reading.h"
 
 namespace vouchers {
 
@@ -53,16 +54,51 @@ SummaryKey KeyOf(const SummaryPosting& posting);
 bool IsBlankPosting(const SummaryPosting& posting);
 
 // The boxes of the summary window as typed.
-struct SummaryRequest {
+struct SummaryBoxes {
   std::string year, month;             // 年度, 月份
   std::string first, last;             // 从第 .. 号 到第 .. 号
   std::string summaryNumber;           // 汇总号
   std::array<std::string, 4> signers;  // 会计主管, 出纳, 审核, 制单
 };
 
-// The summary the boxes name: year, month and summary number as numbers (a
-// box that is no number counts 0, a fraction is cut).
-SummaryKey KeyOfBoxes(const SummaryRequest& boxes);
+// The summary the boxes name, or why they name none: the period's message
+// (core::ReadPeriodBoxes), or "汇总号..." for a number box that holds no whole
+// number. A blank number box is summary 0, which nothing stores.
+core::Reading<SummaryKey> ReadSummaryKey(const SummaryBoxes& boxes);
+
+// What 汇总 summarises, read from the boxes once: made only by Read, so the
+// summary is never computed from a box that holds no number.
+class SummaryRequest {
+ public:
+  // The request the boxes give, or why not, in this order: "年月起始号码不能空"
+  // (a year, month, first or last box blank), the period's message, "凭证号序列错误"
+  // (a first or last number that is no whole number from 1, or a first after
+  // the last), the summary number's (ReadSummaryKey).
+  static core::Reading<SummaryRequest> Read(const SummaryBoxes& boxes);
+
+  const SummaryKey& Key() const { return key_; }
+  int First() const { return first_; }
+  int Last() const { return last_; }
+  // The memo keeps the range as the operator typed it ("01" stays "01").
+  const std::string& FirstTyped() const { return firstTyped_; }
+  const std::string& LastTyped() const { return lastTyped_; }
+  const std::array<std::string, 4>& Signers() const { return signers_; }
+
+ private:
+  SummaryRequest(SummaryKey key, int first, int last, const SummaryBoxes& boxes)
+      : key_(key),
+        first_(first),
+        last_(last),
+        firstTyped_(boxes.first),
+        lastTyped_(boxes.last),
+        signers_(boxes.signers) {}
+
+  SummaryKey key_;
+  int first_;
+  int last_;
+  std::string firstTyped_, lastTyped_;
+  std::array<std::string, 4> signers_;
+};
 
 struct SummaryResult {
   std::string message;                   // the refusal; empty when summarised or nothing to do
@@ -78,8 +114,13 @@ std::string SummaryMemo(const std::string& first, const std::string& last, const
 // Totals the lines of the request's year, month and number range per general
 // account; lines without a 总账科目 never count, accounts whose debit and
 // credit totals are both zero get no posting. `today` is the day of the month
-// the postings carry.
+// the postings carry. "凭证尾号超出范围，请修改" when the last number is above
+// the highest of the range.
 SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today);
+
+// The boxes read (SummaryRequest::Read) and summarised; a refusal of the boxes
+// is the result's message.
+SummaryResult SummariseVouchers(const SummaryBoxes& boxes, const SummaryLines& lines, int today);
 
 // Whether the vouchers still give a stored summary's figures: the summary of
 // `stored` (its postings, blank rows aside) computed again from `lines` over
@@ -115,7 +156,7 @@ std::vector<std::string> SummaryListEntries(const std::vector<SummaryPosting>& p
 // The boxes a stored summary fills from its first posting: year, month and
 // number, the memo's first and last voucher number (parts 1 and 2) and the
 // four signers (parts 5 to 8); missing parts are empty.
-SummaryRequest BoxesOfSummary(const SummaryPosting& first);
+SummaryBoxes BoxesOfSummary(const SummaryPosting& first);
 
 // The summary list after entry `deleted` (-1: none chosen) was removed and
 // `left` entries remain, the first two of them the hint and the blank line:

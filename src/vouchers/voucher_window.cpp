@@ -12,6 +12,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
+#include "core/stored_amount.h"
 #include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
@@ -182,23 +183,23 @@ struct VoucherWindow {
            platform::forms::kResultOk;
   }
 
-  VoucherHeader Header() const {
-    VoucherHeader h{Box(0),
-                    Box(1),
-                    Box(2),
-                    Box(3),
-                    Box(4),
-                    form->Text(kSignerBoxes[0]),
-                    form->Text(kSignerBoxes[1]),
-                    form->Text(kSignerBoxes[2]),
-                    form->Text(kSignerBoxes[3])};
+  VoucherHeaderBoxes Header() const {
+    VoucherHeaderBoxes h{Box(0),
+                         Box(1),
+                         Box(2),
+                         Box(3),
+                         Box(4),
+                         form->Text(kSignerBoxes[0]),
+                         form->Text(kSignerBoxes[1]),
+                         form->Text(kSignerBoxes[2]),
+                         form->Text(kSignerBoxes[3])};
     // The chosen month is the month list's, whatever the 月 box says.
     const int month = form->ListIndex(kMonthList);
     if (month >= 0) h.month = std::to_string(month + 1);
     return h;
   }
 
-  void ShowHeader(const VoucherHeader& h) {
+  void ShowHeader(const VoucherHeaderBoxes& h) {
     const std::string values[5] = {h.year, h.month, h.day, h.number, h.attachments};
     for (int i = 0; i < 5; ++i) form->SetText(kHeaderBoxes[i], values[i]);
     const std::string signers[4] = {h.chief, h.cashier, h.reviewer, h.maker};
@@ -527,7 +528,7 @@ struct VoucherWindow {
     const std::string text = Grid().text(row, column);
     if (column == kNarrationColumn) l.narration = text;
     if (column != kDebitColumn && column != kCreditColumn) return;
-    const std::optional<core::Money> amount = TypedFenAmount(text);
+    const std::optional<core::Money> amount = core::StoredAmountOf(text);
     if (!amount) {
       AmountRefused(row, column, text);
       return;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using core::StoredAmountFault;
@@ -37,6 +39,9 @@ TEST(StoredAmount, TakenToTheFenOrRefusedWithItsReason) {
     core::Money amount = core::Money::Invalid();
     EXPECT_EQ(core::ReadStoredAmount(c.text, amount), c.fault) << c.text;
     EXPECT_EQ(amount.ToText(), c.amount ? c.amount : "") << c.text;
+    // The optional reader takes exactly what the fault reader takes.
+    const std::optional<core::Money> read = core::StoredAmountOf(c.text);
+    EXPECT_EQ(read ? read->ToText() : "", c.amount ? c.amount : "") << c.text;
   }
   EXPECT_EQ(core::BeyondLargestStoredAmount(), "超出金额范围（最大9,999,999,999,999.99）");
 }

@@ -9,6 +9,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/typed_reading.h"
+#include "platform/text/date_time.h"
+
 namespace {
 
 TEST(TypedPeriod, AWholeNumberWithinItsRangeOrNone) {
@@ -94,6 +97,39 @@ TEST(TypedPeriod, AYearAndMonthAreReadOrNone) {
   EXPECT_TRUE(core::YearMonth::Of(9999, 12));
   EXPECT_FALSE(core::YearMonth::Of(2024, 0));
   EXPECT_FALSE(core::YearMonth::Of(0, 1));
+}
+
+// One call gives the period or the message that names the box, as the refusal does.
+TEST(TypedPeriod, ThePeriodBoxesGiveTheValuesOrTheMessage) {
+  struct Case {
+    const char *year, *month;
+    std::optional<std::pair<int, int>> read;
+    const char* refusal;
+  };
+  const Case cases[] = {{"2024", "5", std::pair{2024, 5}, ""},
+                        {" 2024", "05 ", std::pair{2024, 5}, ""},
+                        {"abc", "abc", std::nullopt, core::kWrongYearMessage},
+                        {"2024", "abc", std::nullopt, core::kWrongMonthMessage},
+                        {"2024", "13", std::nullopt, core::kWrongMonthMessage},
+                        {"", "5", std::nullopt, core::kWrongYearMessage}};
+  for (const Case& c : cases) {
+    const core::Reading<core::YearMonth> read = core::ReadPeriodBoxes(c.year, c.month);
+    EXPECT_EQ(read ? std::optional(std::pair(read->Year(), read->Month())) : std::nullopt, c.read)
+        << c.year << "|" << c.month;
+    EXPECT_EQ(read.Refusal(), c.refusal) << c.year << "|" << c.month;
+    EXPECT_EQ(read.Refusal(), core::PeriodBoxesRefusal(c.year, {c.month}));
+  }
+}
+
+TEST(TypedPeriod, ADateBoxGivesTheDateOrNamesTheBox) {
+  const core::Reading<platform::DateTime> date = core::ReadDateBox("开始时间", "2024-03-05");
+  ASSERT_TRUE(date);
+  EXPECT_EQ(*date, platform::MakeDateTime(2024, 3, 5));
+  for (const char* text : {"", "abc", "2024-02-30", "24-3-5"}) {
+    const core::Reading<platform::DateTime> none = core::ReadDateBox("开始时间", text);
+    EXPECT_FALSE(none) << text;
+    EXPECT_EQ(none.Refusal(), platform::TypedDateRefusal("开始时间", text)) << text;
+  }
 }
 
 }  // namespace

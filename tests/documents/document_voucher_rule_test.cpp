@@ -47,7 +47,7 @@ documents::DocumentPlace UnitWithDetails(const testsupport::ScopedProgramFolder&
 
 // The voucher window's verdict on the same lines.
 bool VoucherWindowSaves(const core::UnitBooks& books, const vouchers::VoucherLines& posted, int number) {
-  const vouchers::VoucherHeader header{"2010", "3", "5", std::to_string(number), "0", "", "", "", kOperator};
+  const vouchers::VoucherHeaderBoxes header{"2010", "3", "5", std::to_string(number), "0", "", "", "", kOperator};
   return testsupport::VoucherWindowSave(books, posted, header, kOperator).done;
 }
 

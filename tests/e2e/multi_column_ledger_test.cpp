@@ -64,7 +64,7 @@ TEST_F(MultiColumnLedgerFromTheMainWindow, ShowsAColumnLineSavedOnTheDemoUnit) {
   const e2e::Date today = e2e::Today();
   // What the voucher window does when it opens on the month.
   ASSERT_TRUE(vouchers::BuildMonthTable(place, today.year, today.month));
-  const vouchers::VoucherHeader header{
+  const vouchers::VoucherHeaderBoxes header{
       std::to_string(today.year), std::to_string(today.month), "1", "1", "0", "", "", "", signIn.operatorName};
   vouchers::VoucherLines lines{Line(vouchers::kAccountLine, "管理费用", "管理费用", "", 30000, 0),
                                Line(vouchers::kOrdinaryLine, "", "管理费用", "工资", 30000, 0),

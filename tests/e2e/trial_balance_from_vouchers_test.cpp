@@ -116,8 +116,8 @@ TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgree
     ASSERT_TRUE(vouchers::BuildMonthTable(place, 2026, month));
     const int number = ++numbers[month];
     vouchers::VoucherLines lines = Lines(month, number, entries);
-    const vouchers::VoucherHeader header{"2026", std::to_string(month), "10", std::to_string(number), "1", "", "",
-                                         "",     signIn.operatorName};
+    const vouchers::VoucherHeaderBoxes header{"2026", std::to_string(month), "10", std::to_string(number), "1", "", "",
+                                              "",     signIn.operatorName};
     const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(place, header, lines, signIn.operatorName);
     ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.back());
   }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/stored_amount.h"
+
 namespace {
 
 using ledgers::OpeningKind;
@@ -54,16 +56,16 @@ TEST(OpeningPeriodChoice, OnlyAWholeYearAndAMonthOfTheYearAreAPeriod) {
 }
 
 TEST(OpeningAmounts, TypedTextsAndTheirDisplay) {
-  EXPECT_EQ(ledgers::ReadAmount(""), Yuan(0));
-  EXPECT_EQ(ledgers::ReadAmount("  "), Yuan(0));
-  EXPECT_EQ(ledgers::ReadAmount("1,000.5"), Yuan(1000.5));
-  EXPECT_EQ(ledgers::ReadAmount("-0.01"), Yuan(-0.01));
-  EXPECT_FALSE(ledgers::ReadAmount("12abc"));
-  EXPECT_FALSE(ledgers::ReadAmount("1e20"));
-  EXPECT_EQ(ledgers::ReadAmount("200000000000"), Yuan(200000000000));
-  EXPECT_FALSE(ledgers::ReadAmount("10000000000000"));  // beyond what a stored double keeps to the cent
+  EXPECT_EQ(core::StoredAmountOf(""), Yuan(0));
+  EXPECT_EQ(core::StoredAmountOf("  "), Yuan(0));
+  EXPECT_EQ(core::StoredAmountOf("1,000.5"), Yuan(1000.5));
+  EXPECT_EQ(core::StoredAmountOf("-0.01"), Yuan(-0.01));
+  EXPECT_FALSE(core::StoredAmountOf("12abc"));
+  EXPECT_FALSE(core::StoredAmountOf("1e20"));
+  EXPECT_EQ(core::StoredAmountOf("200000000000"), Yuan(200000000000));
+  EXPECT_FALSE(core::StoredAmountOf("10000000000000"));  // beyond what a stored double keeps to the cent
   EXPECT_EQ(ledgers::AmountOrZero("12abc"), Yuan(0));
-  EXPECT_FALSE(ledgers::ReadAmount("0.001"));  // typed to the fen, never rounded
+  EXPECT_FALSE(core::StoredAmountOf("0.001"));  // typed to the fen, never rounded
   // Shown as money with separators, as the ledgers show amounts.
   EXPECT_EQ(ledgers::AmountText(Yuan(1000000)), "1,000,000.00");
   EXPECT_EQ(ledgers::AmountText(Yuan(700)), "700.00");
@@ -71,7 +73,7 @@ TEST(OpeningAmounts, TypedTextsAndTheirDisplay) {
   EXPECT_EQ(ledgers::AmountText(Yuan(0)), "0.00");
   // 0.1 + 0.2 is exactly 0.3 here: the text reads back as the same amount.
   EXPECT_EQ(ledgers::AmountText(Yuan(0.1) + Yuan(0.2)), "0.30");
-  EXPECT_EQ(ledgers::ReadAmount(ledgers::AmountText(Yuan(1234567.89))), Yuan(1234567.89));
+  EXPECT_EQ(core::StoredAmountOf(ledgers::AmountText(Yuan(1234567.89))), Yuan(1234567.89));
   // An entry box takes a shown amount plain, ready for typing.
   EXPECT_EQ(ledgers::EntryBoxText("1,000,000.00"), "1000000.00");
   EXPECT_EQ(ledgers::EntryBoxText(""), "");

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <string>
+#include <vector>
 
+#include "core/typed_reading.h"
 #include "payroll/payroll_statistics_window.h"
 #include "payroll_stats_fixture.h"
 #include "platform/forms/form.h"
@@ -14,6 +17,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
+#include "platform/text/date_time.h"
 #include "printing/grid_print.h"
 #include "support/key_typing.h"
 #include "support/kit_start.h"
@@ -44,6 +48,31 @@ std::vector<fx::SavedMonth> ThreeMonthsTwoSets() {
 }
 
 payroll::StatisticsPeriod Period(int y1, int m1, int y2, int m2) { return {y1, m1, y2, m2}; }
+
+// The two date boxes are read once: the dates for the totals and their heading, or why not.
+TEST(StatisticsPeriod, TheDateBoxesGiveTheDatesOrSayWhy) {
+  struct Case {
+    const char *start, *end;
+    bool read;
+    std::string refusal;
+  } cases[] = {
+      {"2023-03-05", "2023-06-20", true, ""},
+      {"2023-03-05", "2023-03-05", true, ""},
+      {"", "2023-06-20", false, "请填写开始时间"},
+      {"2023-03-05", "abc", false, platform::TypedDateRefusal("结束时间", "abc")},
+      {"2023-13-01", "2023-06-20", false, platform::TypedDateRefusal("开始时间", "2023-13-01")},
+      {"2023-06-20", "2023-03-05", false, "开始时间（2023-06-20）晚于结束时间（2023-03-05），请改正"},
+  };
+  for (const Case& c : cases) {
+    const core::Reading<payroll::StatisticsDates> dates = payroll::ReadStatisticsDates(c.start, c.end);
+    EXPECT_EQ(bool(dates), c.read) << c.start << " " << c.end;
+    EXPECT_EQ(dates.Refusal(), c.refusal) << c.start << " " << c.end;
+  }
+  const auto dates = payroll::ReadStatisticsDates("2023-03-05", " 2023-06-20 ");
+  ASSERT_TRUE(dates);
+  EXPECT_EQ(dates->start, MakeDateTime(2023, 3, 5));
+  EXPECT_EQ(dates->end, MakeDateTime(2023, 6, 20));
+}
 
 TEST(StatisticsPeriod, MonthsRunAsTheCalendarDoesAndDaysPlayNoPart) {
   const payroll::StatisticsPeriod spring = payroll::PeriodOf(MakeDateTime(2023, 3, 5), MakeDateTime(2023, 6, 20));

@@ -88,7 +88,7 @@ TEST(PayrollVoucherRule, PostsOnlyWhatTheVoucherWindowAccepts) {
     AddPayUnitDetails(voucherUnit.books, c.cashHasDetails);
     const payroll::PayrollPosting posting{2024,      5,         20, "行政", c.account, c.detail, core::Money::Yuan(800),
                                           kOperator, "库存现金"};
-    const vouchers::VoucherHeader header{"2024", "5", "20", "1", "0", "", "", "", kOperator};
+    const vouchers::VoucherHeaderBoxes header{"2024", "5", "20", "1", "0", "", "", "", kOperator};
     const vouchers::VoucherCommandResult typed =
         testsupport::VoucherWindowSave(voucherUnit.books, payroll::PayrollVoucherLines(posting, 1), header, kOperator);
     EXPECT_EQ(typed.done, saved.saved) << c.name;

@@ -14,7 +14,7 @@ namespace testsupport {
 
 inline vouchers::VoucherCommandResult VoucherWindowSave(const core::UnitBooks& books,
                                                         const vouchers::VoucherLines& posted,
-                                                        const vouchers::VoucherHeader& header,
+                                                        const vouchers::VoucherHeaderBoxes& header,
                                                         const std::string& operatorName) {
   vouchers::VoucherLines grid(posted.size());
   for (std::size_t i = 0; i < posted.size(); ++i) {

@@ -4,6 +4,8 @@
 // the boxes it fills and the list entry chosen after a deletion.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/table_damage.h"
@@ -118,7 +120,7 @@ TEST(StoredSummaryBoxes, TheFirstPostingFillsTheBoxes) {
   };
   for (const Case& c : cases) {
     SummaryPosting first{2024, 5, 30, 3, c.memo, "库存现金", {}, {}, "真"};
-    const vouchers::SummaryRequest boxes = vouchers::BoxesOfSummary(first);
+    const vouchers::SummaryBoxes boxes = vouchers::BoxesOfSummary(first);
     EXPECT_EQ((std::array<std::string, 5>{boxes.year, boxes.month, boxes.first, boxes.last, boxes.summaryNumber}),
               c.boxes)
         << c.memo;
@@ -126,9 +128,28 @@ TEST(StoredSummaryBoxes, TheFirstPostingFillsTheBoxes) {
   }
 }
 
-TEST(StoredSummaryBoxes, KeyOfTheBoxes) {
-  EXPECT_EQ(vouchers::KeyOfBoxes({"2024", "5", "", "", "03", {}}), (SummaryKey{2024, 5, 3}));
-  EXPECT_EQ(vouchers::KeyOfBoxes({"2024", " ", "", "", "", {}}), (SummaryKey{2024, 0, 0}));
+TEST(StoredSummaryBoxes, TheBoxesNameASummaryOrSayWhyNot) {
+  struct Case {
+    const char *year, *month, *number;
+    std::optional<SummaryKey> key;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"2024", "5", "03", SummaryKey{2024, 5, 3}, ""},
+      {"2024", "5", "", SummaryKey{2024, 5, 0}, ""},  // no summary number yet: nothing stored under it
+      {"2024", "5", " 7 ", SummaryKey{2024, 5, 7}, ""},
+      {"2024", " ", "3", std::nullopt, "会计月份填写错误"},
+      {"abc", "5", "3", std::nullopt, "会计年度填写错误"},
+      {"2024", "13", "3", std::nullopt, "会计月份填写错误"},
+      {"2024", "5", "abc", std::nullopt, "汇总号应为0至2147483647的整数：abc"},
+      {"2024", "5", "1.5", std::nullopt, "汇总号应为0至2147483647的整数：1.5"},
+  };
+  for (const Case& c : cases) {
+    const auto key = vouchers::ReadSummaryKey({c.year, c.month, "1", "2", c.number, {}});
+    EXPECT_EQ(key ? std::optional<SummaryKey>(*key) : std::nullopt, c.key)
+        << c.year << "/" << c.month << "/" << c.number;
+    EXPECT_EQ(key.Refusal(), c.refusal) << c.year << "/" << c.month << "/" << c.number;
+  }
 }
 
 TEST(SummaryListAfterDelete, ChoosesTheNeighbourOrEmptiesTheList) {

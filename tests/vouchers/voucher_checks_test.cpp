@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <type_traits>
+
 #include "voucher_fixture.h"
 
 namespace {
@@ -100,9 +104,16 @@ TEST(VoucherTotals, AccountLinesShowTheSumOfTheDetailsUpToTheNextAccountLine) {
   EXPECT_FALSE(vouchers::HasDetailLines(open, 0));
 }
 
-TEST(CheckVoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {
+// Neither the boxes' texts nor unread numbers make a header: only VoucherHeader::Read does.
+static_assert(!std::is_constructible_v<vouchers::VoucherHeader, vouchers::VoucherHeaderBoxes>);
+static_assert(!std::is_constructible_v<vouchers::VoucherHeader, std::string, std::string, std::string, std::string,
+                                       std::string, std::string, std::string, std::string, std::string>);
+static_assert(!std::is_constructible_v<vouchers::VoucherHeader, int, int, int, int, int>);
+static_assert(!std::is_default_constructible_v<vouchers::VoucherHeader>);
+
+TEST(VoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {
   struct Case {
-    vouchers::VoucherHeader header;
+    vouchers::VoucherHeaderBoxes header;
     const char* expected;
   };
   const std::vector<Case> cases{
@@ -112,6 +123,9 @@ TEST(CheckVoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {
       {{"2026", "3", "", "0", "", "", "", "", "张会计"}, "请填写凭证号码"},
       {{"2026", "3", "", "", "", "", "", "", "张会计"}, "请填写凭证号码"},
       {{"2026", "3", "", "0.5", "", "", "", "", "张会计"}, "请填写凭证号码"},
+      {{"2026", "3", "", "1.5", "", "", "", "", "张会计"}, "请填写凭证号码"},  // never filed as voucher 1
+      {{"2026", "3", "", "abc", "", "", "", "", "张会计"}, "请填写凭证号码"},
+      {{"2026", "3", "", "12abc", "", "", "", "", "张会计"}, "请填写凭证号码"},
       // A date that is none is named, never filed under another month.
       {{"abc", "3", "5", "1", "", "", "", "", "张会计"}, "会计年度填写错误"},
       {{"2026", "13", "5", "1", "", "", "", "", "张会计"}, "会计月份填写错误"},
@@ -128,8 +142,18 @@ TEST(CheckVoucherHeader, RefusesInOrderAndAcceptsAGoodHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header.year + "/" + c.header.month + " no " + c.header.number + " by " + c.header.maker);
-    EXPECT_EQ(vouchers::CheckVoucherHeader(c.header, voucherfixture::kOperator), c.expected);
+    EXPECT_EQ(vouchers::VoucherHeader::Read(c.header, voucherfixture::kOperator).Refusal(), c.expected);
   }
+}
+
+TEST(VoucherHeader, CarriesTheValuesRead) {
+  const auto header =
+      vouchers::VoucherHeader::Read({" 2026", "03", "", "12 ", "2", "主管", "出纳", "审核", "张会计"}, "张会计");
+  ASSERT_TRUE(header);
+  EXPECT_EQ((std::array{header->Year(), header->Month(), header->Day(), header->Number(), header->Attachments()}),
+            (std::array{2026, 3, 0, 12, 2}));
+  EXPECT_EQ((std::array{header->Chief(), header->Cashier(), header->Reviewer(), header->Maker()}),
+            (std::array<std::string, 4>{"主管", "出纳", "审核", "张会计"}));
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ using platform::Value;
 using voucherfixture::kOperator;
 using voucherfixture::Line;
 using voucherfixture::Rows;
-using vouchers::VoucherHeader;
+using vouchers::VoucherHeaderBoxes;
 using vouchers::VoucherId;
 using vouchers::VoucherLines;
 
-VoucherHeader Header(const std::string& number, const std::string& maker = kOperator) {
+VoucherHeaderBoxes Header(const std::string& number, const std::string& maker = kOperator) {
   return {"2026", "3", "15", number, "2", "王主管", "赵出纳", "", maker};
 }
 
@@ -417,7 +417,7 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
     return l;
   };
   auto withChief = [](const std::string& chief) {
-    VoucherHeader h = Header("2");
+    VoucherHeaderBoxes h = Header("2");
     h.chief = chief;
     return h;
   };
@@ -456,7 +456,7 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
   const std::string largest = "（最大9,999,999,999,999.99）";
   struct Case {
     const char* name;
-    VoucherHeader header;
+    VoucherHeaderBoxes header;
     VoucherLines lines;
     std::string message;  // empty: saved
   };
@@ -518,7 +518,7 @@ TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYear) {
   VoucherLines lines = TwoLines(100, 100);
   ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
   const auto before = AllTables();
-  VoucherHeader otherYear = Header("1");
+  VoucherHeaderBoxes otherYear = Header("1");
   otherYear.year = "2025";
   const auto r = vouchers::ModifyVoucher(place_, otherYear, lines, {2026, 3, 1}, kOperator);
   EXPECT_FALSE(r.done);

@@ -11,7 +11,7 @@ namespace {
 
 TEST(NewVoucherHeader, NextNumberMakerAndFixedSigners) {
   testsupport::ScopedProgramFolder folder;
-  const vouchers::VoucherHeader shown{"2026", "3", "", "5", "2", "旧主管", "旧出纳", "旧审核", "别人"};
+  const vouchers::VoucherHeaderBoxes shown{"2026", "3", "", "5", "2", "旧主管", "旧出纳", "旧审核", "别人"};
   auto header = vouchers::NewVoucherHeader(shown, {1, 2, 7}, folder.path(), voucherfixture::kOperator, 12);
   EXPECT_EQ(header.year, "2026");
   EXPECT_EQ(header.month, "3");

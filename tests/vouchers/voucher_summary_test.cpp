@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/table/table.h"
@@ -17,6 +20,7 @@
 namespace {
 
 using core::Money;
+using vouchers::SummaryBoxes;
 using vouchers::SummaryLines;
 using vouchers::SummaryPosting;
 using vouchers::SummaryRequest;
@@ -55,8 +59,45 @@ VoucherLines MayLines() {
           At(4, 2, 1, "库存现金", 99900, 0)};
 }
 
-SummaryRequest Request(const std::string& first, const std::string& last, const std::string& number = "3") {
+SummaryBoxes Request(const std::string& first, const std::string& last, const std::string& number = "3") {
   return {"2024", "5", first, last, number, {"张", "李", "王", ""}};
+}
+
+// Neither the boxes' texts nor unread numbers make a request: only SummaryRequest::Read does.
+static_assert(!std::is_constructible_v<SummaryRequest, vouchers::SummaryBoxes>);
+static_assert(!std::is_constructible_v<SummaryRequest, std::string, std::string, std::string, std::string, std::string,
+                                       std::array<std::string, 4>>);
+static_assert(!std::is_default_constructible_v<SummaryRequest>);
+static_assert(!std::is_aggregate_v<SummaryRequest>);
+
+TEST(SummaryRequest, ReadsTheBoxesOnceOrSaysWhy) {
+  struct Case {
+    SummaryBoxes boxes;
+    std::optional<std::array<int, 5>> read;  // year, month, number, first, last
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{"2024", "5", "1", "3", "7", {}}, std::array{2024, 5, 7, 1, 3}, ""},
+      {{" 2024", "05", "01", "3 ", "", {}}, std::array{2024, 5, 0, 1, 3}, ""},  // 保存 asks for the number
+      {{"abc", "5", "1", "3", "7", {}}, std::nullopt, "会计年度填写错误"},
+      {{"2024", "abc", "1", "3", "7", {}}, std::nullopt, "会计月份填写错误"},
+      {{"2024", "5", "abc", "3", "7", {}}, std::nullopt, "凭证号序列错误"},
+      {{"2024", "5", "1", "3", "abc", {}}, std::nullopt, "汇总号应为0至2147483647的整数：abc"},
+      {{"2024", "5", "", "3", "7", {}}, std::nullopt, "年月起始号码不能空"},
+  };
+  for (const Case& c : cases) {
+    const core::Reading<SummaryRequest> request = SummaryRequest::Read(c.boxes);
+    SCOPED_TRACE(c.boxes.year + "/" + c.boxes.month + " " + c.boxes.first + "-" + c.boxes.last + " 汇" +
+                 c.boxes.summaryNumber);
+    EXPECT_EQ(request.Refusal(), c.refusal);
+    ASSERT_EQ(bool(request), c.read.has_value());
+    if (!request) continue;
+    const vouchers::SummaryKey& key = request->Key();
+    EXPECT_EQ((std::array{key.year, key.month, key.number, request->First(), request->Last()}), *c.read);
+    // The memo keeps the range as typed.
+    EXPECT_EQ(request->FirstTyped(), c.boxes.first);
+    EXPECT_EQ(request->LastTyped(), c.boxes.last);
+  }
 }
 
 TEST(SummaryMemo, JoinsRangeDaysAndSigners) {
@@ -66,7 +107,7 @@ TEST(SummaryMemo, JoinsRangeDaysAndSigners) {
 
 TEST(SummariseVouchers, RefusalsAndSilentEnds) {
   struct Case {
-    SummaryRequest request;
+    SummaryBoxes request;
     std::string message;
   } cases[] = {
       {{"2024", "5", " ", "3", "1", {}}, "年月起始号码不能空"},
@@ -259,7 +300,7 @@ TEST(SummaryTexts, OneEntryPerStoredSummaryFromItsFirstPosting) {
 TEST(OutdatedSummaries, NamesAndMarksOnlyTheSummariesTheVouchersNoLongerGive) {
   const SummaryLines may = AsRead(MayLines());
   std::vector<SummaryPosting> stored;
-  for (const SummaryRequest& r : {Request("1", "1", "5"), Request("2", "2", "2"), Request("3", "4", "9")})
+  for (const SummaryBoxes& r : {Request("1", "1", "5"), Request("2", "2", "2"), Request("3", "4", "9")})
     for (const SummaryPosting& p : vouchers::SummariseVouchers(r, may, 31).postings) stored.push_back(p);
   stored.push_back({});  // a blank padding row
   struct Case {

@@ -148,7 +148,7 @@ class VoucherWindowTest : public ::testing::Test {
   void StoreTwoVouchers() {
     for (const char* number : {"1", "2"}) {
       vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
-      const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", voucherfixture::kOperator};
+      const vouchers::VoucherHeaderBoxes header{"2026", "3", "1", number, "", "", "", "", voucherfixture::kOperator};
       ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, voucherfixture::kOperator).done);
     }
   }
@@ -401,7 +401,7 @@ TEST_F(VoucherWindowTest, DeleteAsksFirstAndActsOnTheVoucherShownOnlyForItsMaker
   for (auto [number, maker] :
        {std::pair{"1", voucherfixture::kOperator}, {"2", voucherfixture::kOperator}, {"3", "李四"}}) {
     vouchers::VoucherLines lines{voucherfixture::Line("库存现金", 100, 0), voucherfixture::Line("银行存款", 0, 100)};
-    const vouchers::VoucherHeader header{"2026", "3", "1", number, "", "", "", "", maker};
+    const vouchers::VoucherHeaderBoxes header{"2026", "3", "1", number, "", "", "", "", maker};
     ASSERT_TRUE(vouchers::SaveVoucher(place, header, lines, maker).done);
   }
   Run([&](Form& form) {

@@ -50,20 +50,85 @@ const char* FigureColumnName(int column) {
   }
 }
 
-// A figure cell's value as an amount (days count as amounts of whole yuan): 0 when
-// blank, none when it does not read.
-std::optional<core::Money> CellFigure(int column, const std::string& text) {
-  if (Blank(text)) return core::Money();
-  if (IsDaysColumn(column)) {
-    const std::optional<int> days = ReadClaimCount(text);
-    return days ? std::optional(core::Money::Yuan(*days)) : std::nullopt;
-  }
-  return ReadClaimAmount(text);
-}
-
 const std::string& Cell(const std::vector<std::string>& cells, int column) {
   static const std::string kEmpty;
   return column < static_cast<int>(cells.size()) ? cells[column] : kEmpty;
+}
+
+// Where each figure cell of a row goes in a leg.
+constexpr std::pair<int, std::optional<core::Money> ClaimLeg::*> kAmountCells[] = {
+    {kClaimFares, &ClaimLeg::fares},
+    {kClaimLodging, &ClaimLeg::lodging},
+    {kClaimSundries, &ClaimLeg::sundries},
+    {kClaimTravelRate, &ClaimLeg::travelRate},
+    {kClaimStayRate, &ClaimLeg::stayRate}};
+constexpr std::pair<int, std::optional<int> ClaimLeg::*> kDayCells[] = {{kClaimTravelDays, &ClaimLeg::travelDays},
+                                                                        {kClaimStayDays, &ClaimLeg::stayDays}};
+
+// A row's cells read into a leg (`leg` from 0 names it): a figure that does not
+// read stays none, and the first of them is why (*refusal; "" when all read).
+ClaimLeg LegOfCells(int leg, const std::vector<std::string>& cells, std::string* refusal) {
+  ClaimLeg read{Cell(cells, kClaimMonth), Cell(cells, kClaimDay), Cell(cells, kClaimFrom), Cell(cells, kClaimTo)};
+  const auto refuse = [&](int column) {
+    if (refusal && refusal->empty()) *refusal = ReadClaimCell(leg, column, Cell(cells, column)).refusal;
+  };
+  for (const auto& [column, field] : kAmountCells) {
+    if (Blank(Cell(cells, column))) continue;
+    read.*field = ReadClaimAmount(Cell(cells, column));
+    if (!(read.*field)) refuse(column);
+  }
+  for (const auto& [column, field] : kDayCells) {
+    if (Blank(Cell(cells, column))) continue;
+    read.*field = ReadClaimCount(Cell(cells, column));
+    if (!(read.*field)) refuse(column);
+  }
+  return read;
+}
+
+// An allowance, days times rate (a blank one counting 0); none when both are
+// blank or the amount is more than a table keeps.
+std::optional<core::Money> Allowance(const std::optional<int>& days, const std::optional<core::Money>& rate) {
+  if (!days && !rate) return std::nullopt;
+  const core::Money amount = rate.value_or(core::Money()).MultiplyByRatio(days.value_or(0));
+  if (!core::FitsStoredAmount(amount)) return std::nullopt;
+  return amount;
+}
+
+// Fares, lodging, sundries and the allowances summed exactly; none when an
+// allowance or the sum is more than a table keeps.
+std::optional<core::Money> LegTotal(const ClaimLeg& leg) {
+  core::Money total =
+      leg.fares.value_or(core::Money()) + leg.lodging.value_or(core::Money()) + leg.sundries.value_or(core::Money());
+  for (const auto& [days, rate] : {std::pair{leg.travelDays, leg.travelRate}, std::pair{leg.stayDays, leg.stayRate}}) {
+    if (!days && !rate) continue;
+    const std::optional<core::Money> amount = Allowance(days, rate);
+    if (!amount) return std::nullopt;
+    total += *amount;
+  }
+  if (!core::FitsStoredAmount(total)) return std::nullopt;
+  return total;
+}
+
+std::string AmountText(const std::optional<core::Money>& amount) { return amount ? amount->ToText() : std::string(); }
+
+std::string AllowanceText(const std::optional<int>& days, const std::optional<core::Money>& rate) {
+  const std::optional<core::Money> amount = Allowance(days, rate);
+  return amount ? core::CentsText(*amount) : std::string();
+}
+
+// The rows as the claim table keeps them, each held to kClaimColumns cells.
+core::TextTable ParseClaimRows(const std::string& text) {
+  core::TextTable rows;
+  if (text.empty() || text == " ") return rows;
+  for (const std::string& stored : platform::SplitText(text, "&")) {
+    std::vector<std::string> cells = platform::SplitText(stored, "!");
+    // JoinFrom2D puts a blank after an empty last cell so that the cell is kept.
+    if (cells.size() > 1 && cells.back() == " ") cells.back().clear();
+    cells.resize(kClaimColumns);
+    for (std::string& cell : cells) cell = UnescapeTravelText(cell);
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -118,28 +183,41 @@ TravelHeader ParseTravelHeaderText(const std::string& text) {
   return h;
 }
 
-std::string ClaimContentText(const core::TextTable& rows) {
+std::vector<std::string> ClaimLegCells(const ClaimLeg& leg) {
+  if (leg == ClaimLeg{}) return std::vector<std::string>(kClaimColumns);
+  const std::optional<core::Money> total = LegTotal(leg);
+  return {leg.month,
+          leg.day,
+          leg.from,
+          leg.to,
+          AmountText(leg.fares),
+          AmountText(leg.lodging),
+          AmountText(leg.sundries),
+          CountText(leg.travelDays),
+          AmountText(leg.travelRate),
+          AllowanceText(leg.travelDays, leg.travelRate),
+          CountText(leg.stayDays),
+          AmountText(leg.stayRate),
+          AllowanceText(leg.stayDays, leg.stayRate),
+          AmountText(total)};
+}
+
+std::string ClaimContentText(const std::vector<ClaimLeg>& legs) {
   core::TextTable escaped;
-  escaped.reserve(rows.size());
-  for (const std::vector<std::string>& row : rows) {
+  escaped.reserve(legs.size() + 1);
+  escaped.emplace_back(std::begin(kClaimSubtitles), std::end(kClaimSubtitles));
+  for (const ClaimLeg& leg : legs) {
     std::vector<std::string>& cells = escaped.emplace_back();
-    for (const std::string& cell : row) cells.push_back(EscapeTravelText(cell));
+    for (const std::string& cell : ClaimLegCells(leg)) cells.push_back(EscapeTravelText(cell));
   }
   return core::JoinFrom2D(escaped, "&", "!");
 }
 
-core::TextTable ParseClaimContentText(const std::string& text) {
-  core::TextTable rows;
-  if (text.empty() || text == " ") return rows;
-  for (const std::string& stored : platform::SplitText(text, "&")) {
-    std::vector<std::string> cells = platform::SplitText(stored, "!");
-    // JoinFrom2D puts a blank after an empty last cell so that the cell is kept.
-    if (cells.size() > 1 && cells.back() == " ") cells.back().clear();
-    cells.resize(kClaimColumns);
-    for (std::string& cell : cells) cell = UnescapeTravelText(cell);
-    rows.push_back(std::move(cells));
-  }
-  return rows;
+std::vector<ClaimLeg> ParseClaimContentText(const std::string& text) {
+  const core::TextTable rows = ParseClaimRows(text);
+  std::vector<ClaimLeg> legs;
+  for (std::size_t r = 1; r < rows.size(); ++r) legs.push_back(LegOfCells(static_cast<int>(r - 1), rows[r], nullptr));
+  return legs;
 }
 
 bool ParseClaimNumber(const std::string& text, std::int32_t& number) {
@@ -174,9 +252,8 @@ std::optional<int> ReadClaimCount(std::string_view text) {
 }
 
 std::optional<core::Money> ReadClaimAmount(std::string_view text) {
-  core::Money amount;
-  if (Blank(text) || core::ReadStoredAmount(text, amount) != core::StoredAmountFault::kNone) return std::nullopt;
-  return amount;
+  if (Blank(text)) return std::nullopt;
+  return core::StoredAmountOf(text);
 }
 
 bool IsClaimFigureColumn(int column) { return *FigureColumnName(column) != '\0'; }
@@ -192,39 +269,28 @@ ClaimCellText ReadClaimCell(int leg, int column, const std::string& typed) {
   return {typed, core::StoredAmountRefusal(name, typed)};
 }
 
-std::string ClaimLegsRefusal(const core::TextTable& legs) {
-  for (int leg = 0; leg < static_cast<int>(legs.size()); ++leg)
-    for (int column = 0; column < kClaimColumns; ++column)
-      if (std::string why = ReadClaimCell(leg, column, Cell(legs[leg], column)).refusal; !why.empty()) return why;
-  return {};
+core::Reading<std::vector<ClaimLeg>> ReadClaimLegs(const core::TextTable& rows) {
+  std::vector<ClaimLeg> legs;
+  for (int leg = 0; leg < static_cast<int>(rows.size()); ++leg) {
+    std::string why;
+    legs.push_back(LegOfCells(leg, rows[leg], &why));
+    if (!why.empty()) return core::Reading<std::vector<ClaimLeg>>::Refused(why);
+  }
+  return legs;
 }
 
 std::optional<core::Money> ClaimAllowance(const std::string& days, const std::string& rate) {
-  if (Blank(days) && Blank(rate)) return std::nullopt;
-  const std::optional<core::Money> count = CellFigure(kClaimTravelDays, days);
-  const std::optional<core::Money> each = CellFigure(kClaimTravelRate, rate);
-  if (!count || !each) return std::nullopt;
-  const core::Money amount = each->MultiplyByRatio(count->ToDouble());
-  if (!core::FitsStoredAmount(amount)) return std::nullopt;
-  return amount;
+  std::string why;
+  const ClaimLeg leg = LegOfCells(0, {"", "", "", "", "", "", "", days, rate}, &why);
+  if (!why.empty()) return std::nullopt;
+  return Allowance(leg.travelDays, leg.travelRate);
 }
 
 std::optional<core::Money> ClaimRowTotal(const std::vector<std::string>& cells) {
-  core::Money total;
-  for (const int column : {kClaimFares, kClaimLodging, kClaimSundries}) {
-    const std::optional<core::Money> amount = CellFigure(column, Cell(cells, column));
-    if (!amount) return std::nullopt;
-    total += *amount;
-  }
-  for (const auto [days, rate] :
-       {std::pair{kClaimTravelDays, kClaimTravelRate}, std::pair{kClaimStayDays, kClaimStayRate}}) {
-    if (Blank(Cell(cells, days)) && Blank(Cell(cells, rate))) continue;
-    const std::optional<core::Money> amount = ClaimAllowance(Cell(cells, days), Cell(cells, rate));
-    if (!amount) return std::nullopt;
-    total += *amount;
-  }
-  if (!core::FitsStoredAmount(total)) return std::nullopt;
-  return total;
+  std::string why;
+  const ClaimLeg leg = LegOfCells(0, cells, &why);
+  if (!why.empty()) return std::nullopt;
+  return LegTotal(leg);
 }
 
 }  // namespace documents

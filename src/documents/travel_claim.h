@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/text_table.h"
+#include "core/typed_reading.h"
 #include "platform/text/date_time.h"
 
 namespace documents {
@@ -32,6 +33,9 @@ enum ClaimColumn : int {
   kClaimColumns = 14,
 };
 inline constexpr int kClaimTitleRows = 2;
+// The second title row, which the claim table keeps before the legs.
+inline constexpr const char* kClaimSubtitles[kClaimColumns] = {"月",   "日",   "起",   "止",   "",     "",     "",
+                                                               "天数", "标准", "金额", "天数", "标准", "金额", ""};
 
 inline constexpr int kMostClaimCount = 9999;  // days and attached vouchers
 
@@ -51,11 +55,22 @@ struct TravelHeader {
   bool operator==(const TravelHeader&) const = default;
 };
 
+// One leg of a claim as read from its grid row: the date and places as typed,
+// each figure as read (none: its cell was left blank).
+struct ClaimLeg {
+  std::string month, day, from, to;
+  std::optional<core::Money> fares, lodging, sundries;
+  std::optional<int> travelDays;
+  std::optional<core::Money> travelRate;
+  std::optional<int> stayDays;
+  std::optional<core::Money> stayRate;
+  bool operator==(const ClaimLeg&) const = default;
+};
+
 struct TravelClaim {
   std::int32_t number = 0;
   TravelHeader header;
-  // Grid rows from the second title row on, each of kClaimColumns cells.
-  core::TextTable rows;
+  std::vector<ClaimLeg> legs;  // the grid's rows below its titles
 };
 
 // The 16 header texts in their stored order: claim year, month, day, name,
@@ -70,12 +85,19 @@ std::string TravelHeaderText(const TravelHeader& header);
 // empty.
 TravelHeader ParseTravelHeaderText(const std::string& text);
 
-// The grid rows as the claim table keeps them: rows joined by "&", cells by "!",
-// each cell escaped; an empty last cell is followed by a blank.
-std::string ClaimContentText(const core::TextTable& rows);
-// Stored rows back, each held to kClaimColumns cells (missing cells empty), the
-// blank after an empty last cell taken off again.
-core::TextTable ParseClaimContentText(const std::string& text);
+// A leg's kClaimColumns cells as the grid shows them and the claim table keeps
+// them: each figure as read ("1200"), the allowances to the fen ("60.00"), the
+// total as read ("310"); a leg with nothing typed is all blank.
+std::vector<std::string> ClaimLegCells(const ClaimLeg& leg);
+
+// The legs as the claim table keeps them: kClaimSubtitles, then each leg's
+// cells; rows joined by "&", cells by "!", each cell escaped; an empty last
+// cell is followed by a blank.
+std::string ClaimContentText(const std::vector<ClaimLeg>& legs);
+// Stored legs back (the title row skipped), each row held to kClaimColumns
+// cells (missing cells empty); a figure that does not read comes back blank,
+// as the header's do.
+std::vector<ClaimLeg> ParseClaimContentText(const std::string& text);
 
 // The claim number typed into the number box: a whole number in the integer
 // field's range ("5", "5.0", " 12 "). False for an empty text or anything else.
@@ -108,9 +130,9 @@ struct ClaimCellText {
 // `leg` counts from 0 (the grid's first row below its titles).
 ClaimCellText ReadClaimCell(int leg, int column, const std::string& typed);
 
-// Why the legs (rows of 14 cells) cannot be saved or printed: the first figure
-// cell that does not read, named; "" when every one reads.
-std::string ClaimLegsRefusal(const core::TextTable& legs);
+// The legs (rows of 14 cells below the titles) read once, or why they cannot
+// be saved or printed: the first figure cell that does not read, named.
+core::Reading<std::vector<ClaimLeg>> ReadClaimLegs(const core::TextTable& rows);
 
 // An allowance's amount, days times rate; none when either does not read, or
 // when both are blank (the cell then shows nothing).

@@ -62,7 +62,7 @@ ClaimSaveResult SaveTravelClaim(const core::UnitBooks& books, const TravelClaim&
         table && platform::TableDeleteWhere(*table, sameNumber) && platform::TablePurge(*table) &&
         platform::TableAppendRecord(
             *table, {platform::Value(number), platform::Value(platform::DateOnly(claim.header.claimDate)),
-                     platform::Value(TravelHeaderText(claim.header)), platform::Value(ClaimContentText(claim.rows))});
+                     platform::Value(TravelHeaderText(claim.header)), platform::Value(ClaimContentText(claim.legs))});
     if (!written) {
       const std::string reason = platform::TableLastError();
       save.Rollback();
@@ -105,7 +105,7 @@ bool LoadTravelClaim(const core::UnitBooks& books, std::int32_t number, int year
       inMonth = thisMonth;
       loaded.number = number;
       loaded.header = ParseTravelHeaderText(r.Text("表头"));
-      loaded.rows = ParseClaimContentText(r.Text("内容"));
+      loaded.legs = ParseClaimContentText(r.Text("内容"));
     });
   });
   if (!read || !found) return false;

@@ -40,13 +40,11 @@ void SetUpTravelGrid(GridControl& g, const TravelHistories& histories) {
     platform::GridMergeRange(g, r1, c1, r2, c2);
   platform::GridRangeFontStyle(g, 0, 0, 1, kLastColumn, grid::kBold);
   platform::GridRangeAlignment(g, 0, 0, 1, kLastColumn, grid::kAlignCentre);
-  const char* groupTitles[][2] = {{"日期", "月"},     {"", "日"},     {"起讫地点", "起"},   {"", "止"},
-                                  {"飞机车船费", ""}, {"住宿费", ""}, {"杂费", ""},         {"途中补助", "天数"},
-                                  {"", "标准"},       {"", "金额"},   {"住勤补助", "天数"}, {"", "标准"},
-                                  {"", "金额"},       {"小计", ""}};
+  const char* groupTitles[] = {"日期",     "", "起讫地点", "",         "飞机车船费", "住宿费", "杂费",
+                               "途中补助", "", "",         "住勤补助", "",           "",       "小计"};
   for (int c = 0; c < kClaimColumns; ++c) {
-    if (*groupTitles[c][0]) platform::GridSetCell(g, 0, c, groupTitles[c][0]);
-    if (*groupTitles[c][1]) platform::GridSetCell(g, 1, c, groupTitles[c][1]);
+    if (*groupTitles[c]) platform::GridSetCell(g, 0, c, groupTitles[c]);
+    if (*kClaimSubtitles[c]) platform::GridSetCell(g, 1, c, kClaimSubtitles[c]);
   }
   for (int c = 0; c < kClaimColumns; ++c) {
     const bool list = c <= kClaimTo;
@@ -97,21 +95,20 @@ void TypeIntoClaimCell(GridControl& g, int row, int column, const std::string& t
 
 core::TextTable ClaimGridRows(const GridControl& g) {
   core::TextTable rows;
-  for (int r = 1; r < platform::GridRowCount(g); ++r) {
+  for (int r = kClaimTitleRows; r < platform::GridRowCount(g); ++r) {
     std::vector<std::string>& cells = rows.emplace_back();
     for (int c = 0; c < kClaimColumns; ++c) cells.push_back(platform::GridGetCell(g, r, c));
   }
   return rows;
 }
 
-void FillClaimGrid(GridControl& g, const core::TextTable& rows) {
-  const int legs = rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
+void FillClaimGrid(GridControl& g, const std::vector<ClaimLeg>& legs) {
   platform::GridSetRowCount(g, kClaimTitleRows);
-  platform::GridSetRowCount(g, kClaimTitleRows + legs);
-  for (int leg = 0; leg < legs; ++leg) {
-    const std::vector<std::string>& cells = rows[leg + 1];
-    for (int c = 0; c < kClaimColumns && c < static_cast<int>(cells.size()); ++c)
-      platform::GridSetCell(g, kClaimTitleRows + leg, c, cells[c]);
+  platform::GridSetRowCount(g, kClaimTitleRows + static_cast<int>(legs.size()));
+  for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+    const std::vector<std::string> cells = ClaimLegCells(legs[leg]);
+    for (int c = 0; c < kClaimColumns; ++c)
+      platform::GridSetCell(g, kClaimTitleRows + static_cast<int>(leg), c, cells[c]);
   }
   KeepComputedColumnsReadOnly(g);
 }

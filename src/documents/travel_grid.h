@@ -4,8 +4,10 @@
 // total kept by the program from the figures that read, the
 // place columns offering the remembered places.
 #include <string>
+#include <vector>
 
 #include "core/text_table.h"
+#include "documents/travel_claim.h"
 #include "documents/travel_histories.h"
 #include "platform/grid/grid_control.h"
 
@@ -27,12 +29,12 @@ void RecomputeClaimRow(platform::grid::GridControl& grid, int row);
 void TypeIntoClaimCell(platform::grid::GridControl& grid, int row, int column, const std::string& typed,
                        std::string* refusal);
 
-// Rows from the second title row to the last, every cell as text: what the claim
-// table keeps.
+// The legs' rows below the titles, every cell as text, as the grid shows them
+// (ReadClaimLegs reads them).
 core::TextTable ClaimGridRows(const platform::grid::GridControl& grid);
-// Stored rows back into the grid: the first is the second title row (the titles
-// stay as set up), the others become the legs.
-void FillClaimGrid(platform::grid::GridControl& grid, const core::TextTable& rows);
+// Stored legs back into the grid below the titles, their cells as
+// ClaimLegCells gives them.
+void FillClaimGrid(platform::grid::GridControl& grid, const std::vector<ClaimLeg>& legs);
 
 // Column widths as shares of `width` (the grid's width).
 void SpreadClaimColumns(platform::grid::GridControl& grid, int width);

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/kit_form_surface.h"
 #include "core/program_lifetime.h"
@@ -174,14 +176,19 @@ struct TravelWindow {
     TypeIntoClaimCell(Grid(), open->row, open->column, open->text, nullptr);
   }
 
-  // The claim as saved and printed, or the refusal told: the first header box or
-  // figure cell that does not read.
-  std::optional<TravelHeader> ReadClaim() {
+  // The claim as saved and printed (its number aside), header and legs each read
+  // once, or the refusal told: the first header box or figure cell that does not read.
+  std::optional<TravelClaim> ReadClaim() {
     TakeOpenCell();
     std::string why;
-    TravelHeader header = Header(&why);
-    if (why.empty()) why = ClaimLegsRefusal(Legs());
-    if (why.empty()) return header;
+    TravelClaim claim;
+    claim.header = Header(&why);
+    if (why.empty()) {
+      core::Reading<std::vector<ClaimLeg>> legs = ReadClaimLegs(Legs());
+      if (legs) claim.legs = *legs;
+      why = legs.Refusal();
+    }
+    if (why.empty()) return claim;
     SayInTravelWindow(*form, why);
     return std::nullopt;
   }
@@ -195,11 +202,7 @@ struct TravelWindow {
     return true;
   }
 
-  core::TextTable Legs() const {
-    core::TextTable rows = ClaimGridRows(Grid());
-    if (!rows.empty()) rows.erase(rows.begin());  // the second title row
-    return rows;
-  }
+  core::TextTable Legs() const { return ClaimGridRows(Grid()); }
 
   // ---- layout ----
 
@@ -247,15 +250,15 @@ struct TravelWindow {
       SayInTravelWindow(*form, "请填写编号");
       return;
     }
-    TravelClaim claim;
-    if (!ParseClaimNumber(typed, claim.number)) {
+    std::int32_t number = 0;
+    if (!ParseClaimNumber(typed, number)) {
       SayInTravelWindow(*form, "编号应为整数");
       return;
     }
-    const std::optional<TravelHeader> header = ReadClaim();
-    if (!header) return;
-    claim.header = *header;
-    claim.rows = ClaimGridRows(Grid());
+    std::optional<TravelClaim> read = ReadClaim();
+    if (!read) return;
+    TravelClaim& claim = *read;
+    claim.number = number;
     const ClaimSaveResult result =
         SaveTravelClaim(books, claim, [this] { return SayInTravelWindow(*form, "编号存在，要替换吗？", 1); });
     if (result.outcome == ClaimSaveOutcome::Cancelled) return;
@@ -273,11 +276,10 @@ struct TravelWindow {
       const std::string text = form->Text(box);
       if (histories->Remember(history, text)) AddToCombo(box, text);
     }
-    for (std::size_t r = 1; r < claim.rows.size(); ++r) {
-      for (const auto& [history, column] :
-           {std::pair{TravelHistory::To, kClaimTo}, std::pair{TravelHistory::From, kClaimFrom}}) {
-        const std::string& place = claim.rows[r][column];
-        if (histories->Remember(history, place)) platform::GridColumnAddListItem(Grid(), column, place);
+    for (const ClaimLeg& leg : claim.legs) {
+      for (const auto& [history, column, place] :
+           {std::tuple{TravelHistory::To, kClaimTo, &leg.to}, std::tuple{TravelHistory::From, kClaimFrom, &leg.from}}) {
+        if (histories->Remember(history, *place)) platform::GridColumnAddListItem(Grid(), column, *place);
       }
     }
   }
@@ -302,7 +304,7 @@ struct TravelWindow {
     // After the dates, whose change recounts the days: the stored number of days stands.
     for (const auto& c : kHeaderCounts) form->SetText(c.box, CountText(claim.header.*c.field));
     form->SetText(kAdvanceBox, claim.header.advance ? claim.header.advance->ToText() : std::string());
-    FillClaimGrid(Grid(), claim.rows);
+    FillClaimGrid(Grid(), claim.legs);
     claimTyped->KeepAsSaved();
   }
 

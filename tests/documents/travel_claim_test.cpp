@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/money.h"
 #include "documents/travel_text_codec.h"
 
 namespace {
@@ -64,24 +71,39 @@ TEST(TravelHeaderText, EmptyDatesGiveEmptyFields) {
   EXPECT_EQ(documents::TravelHeaderText(h), ",,,赵六,,,,,,,,,,,,");
 }
 
-TEST(ClaimContentText, RowsRoundTripWithSeparatorsAndEmptyLastCells) {
-  const core::TextTable rows = {
-      {"月", "日", "起", "止", "", "", "", "天数", "标准", "金额", "天数", "标准", "金额", ""},
-      {"3", "5", "北京!西站", "上海&虹桥", "120", "80", "0", "2", "30", "60.00", "1", "50", "50.00", "310"},
-      {"3", "7", "上海", "北京", "", "", "", "", "", "", "", "", "", ""},
+// A leg holds its figures as read: the texts of a row make none.
+static_assert(
+    !std::is_constructible_v<documents::ClaimLeg, std::string, std::string, std::string, std::string, std::string>);
+static_assert(!std::is_constructible_v<documents::ClaimLeg, const char*, const char*, const char*, const char*,
+                                       const char*, const char*, const char*, const char*>);
+
+TEST(ClaimContentText, LegsRoundTripWithSeparatorsAndEmptyLastCells) {
+  using core::Money;
+  const std::vector<documents::ClaimLeg> legs = {
+      {"3", "5", "北京!西站", "上海&虹桥", Money::Yuan(120), Money::Yuan(80), Money(), 2, Money::Yuan(30), 1,
+       Money::Yuan(50)},
+      {"3", "7", "上海", "北京"},
+      {},
   };
-  const std::string text = documents::ClaimContentText(rows);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '&'), 2);
-  EXPECT_EQ(documents::ParseClaimContentText(text), rows);
+  const std::string text = documents::ClaimContentText(legs);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '&'), 3);
+  // The table keeps the title row and each leg's cells as the grid shows them.
+  EXPECT_EQ(text.substr(0, text.find('&')), "月!日!起!止!!!!天数!标准!金额!天数!标准!金额! ");
+  EXPECT_NE(text.find("&3!5!"), std::string::npos);
+  EXPECT_NE(text.find("!120!80!0!2!30!60.00!1!50!50.00!310&"), std::string::npos) << text;
+  EXPECT_EQ(documents::ParseClaimContentText(text), legs);
 }
 
-TEST(ClaimContentText, PlainOldTextsAndShortRowsRead) {
-  const core::TextTable rows = documents::ParseClaimContentText("月!日!起!止! &3!5!北京");
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].size(), 14u);
-  EXPECT_EQ(rows[0][3], "止");
-  EXPECT_EQ(rows[1][2], "北京");
-  EXPECT_EQ(rows[1][13], "");
+TEST(ClaimContentText, PlainOldTextsShortRowsAndFiguresThatDoNotReadComeBack) {
+  const std::vector<documents::ClaimLeg> legs =
+      documents::ParseClaimContentText("月!日!起!止! &3!5!北京&4!1!天津!!abc!80!!2!x");
+  ASSERT_EQ(legs.size(), 2u);
+  EXPECT_EQ(legs[0], (documents::ClaimLeg{"3", "5", "北京", ""}));
+  // A stored figure that does not read comes back blank, as the header's do.
+  EXPECT_EQ(legs[1].fares, std::nullopt);
+  EXPECT_EQ(legs[1].lodging, core::Money::Yuan(80));
+  EXPECT_EQ(legs[1].travelDays, 2);
+  EXPECT_EQ(legs[1].travelRate, std::nullopt);
   EXPECT_TRUE(documents::ParseClaimContentText("").empty());
 }
 
@@ -180,8 +202,10 @@ TEST(ClaimCell, AFigureIsKeptAsReadOrNamedAndKeptAsTyped) {
     leg[c.column] = cell.kept;
     const std::optional<core::Money> total = documents::ClaimRowTotal(leg);
     EXPECT_EQ(total ? total->ToText() : "", c.total);
-    // A claim holding the cell is refused with the same words, and saved when it reads.
-    EXPECT_EQ(documents::ClaimLegsRefusal({std::vector<std::string>(14), leg}), c.refusal);
+    // A claim holding the cell is refused with the same words, and read when it reads.
+    const auto legs = documents::ReadClaimLegs({std::vector<std::string>(14), leg});
+    EXPECT_EQ(legs.Refusal(), c.refusal);
+    EXPECT_EQ(bool(legs), *c.refusal == '\0');
   }
   // The places and dates of a leg are texts: nothing there is a figure.
   EXPECT_EQ(documents::ReadClaimCell(0, documents::kClaimFrom, "1,200").kept, "1,200");

@@ -31,8 +31,8 @@ documents::TravelClaim MarchClaim(std::int32_t number, int day, const std::strin
   claim.header.purpose = purpose;
   claim.header.advance = core::Money::Yuan(500);
   claim.header.days = 2;
-  claim.rows = {{"月", "日", "起", "止", "", "", "", "天数", "标准", "金额", "天数", "标准", "金额", ""},
-                {"3", "5", "北京", "上海", "120", "80", "0", "2", "30", "60.00", "1", "50", "50.00", "310"}};
+  claim.legs = {{"3", "5", "北京", "上海", core::Money::Yuan(120), core::Money::Yuan(80), core::Money(), 2,
+                 core::Money::Yuan(30), 1, core::Money::Yuan(50)}};
   return claim;
 }
 

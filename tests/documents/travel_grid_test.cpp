@@ -98,17 +98,19 @@ TEST_F(TravelGrid, StoredRowsComeBackUnderTheTitles) {
   Set(2, {{0, "3"}, {1, "5"}, {2, "北京"}, {3, "上海"}, {4, "120"}, {7, "2"}, {8, "30"}});
   documents::RecomputeClaimRow(grid, 2);
   const core::TextTable rows = documents::ClaimGridRows(grid);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0][0], "月");
-  EXPECT_EQ(rows[1][13], "180");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][13], "180");
+  const auto legs = documents::ReadClaimLegs(rows);
+  ASSERT_TRUE(legs);
 
   documents::SetUpTravelGrid(grid, TravelHistories(Ini()));
-  documents::FillClaimGrid(grid, rows);
+  documents::FillClaimGrid(grid, *legs);
   EXPECT_EQ(documents::ClaimGridRows(grid), rows);
+  EXPECT_EQ(platform::GridGetCell(grid, 1, 0), "月");
   EXPECT_TRUE(platform::GridCellReadOnly(grid, 2, 12));
   EXPECT_EQ(platform::GridGetCell(grid, 0, 10), "住勤补助");
 
-  documents::FillClaimGrid(grid, {rows[0]});  // saved without legs
+  documents::FillClaimGrid(grid, std::vector<documents::ClaimLeg>{});  // saved without legs
   EXPECT_EQ(platform::GridRowCount(grid), 2);
 }
 

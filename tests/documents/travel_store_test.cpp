@@ -71,13 +71,13 @@ TEST_F(TravelStore, TheTableIsCreatedSealedOnceAndThenLeftAlone) {
 TEST_F(TravelStore, AClaimWithChineseTextsAndSeparatorsComesBackWhole) {
   documents::TravelClaim claim = MarchClaim(7, 9, "验收,调试&培训!");
   claim.header.name = "欧阳|娜娜";
-  claim.rows.push_back({"3", "7", "上海!虹桥", "北京&南站", "", "", "", "", "", "", "", "", "", ""});
+  claim.legs.push_back({"3", "7", "上海!虹桥", "北京&南站"});
   ASSERT_EQ(Save(claim), ClaimSaveOutcome::Saved);
 
   documents::TravelClaim loaded;
   ASSERT_TRUE(documents::LoadTravelClaim(unit.Books(), 7, 2024, 3, loaded));
   EXPECT_EQ(loaded.number, 7);
-  EXPECT_EQ(loaded.rows, claim.rows);
+  EXPECT_EQ(loaded.legs, claim.legs);
   documents::TravelHeader expected = claim.header;
   expected.claimDate = platform::MakeDateTime(2024, 3, 9);  // the date alone is kept
   EXPECT_EQ(loaded.header, expected);

@@ -457,10 +457,10 @@ TEST_F(TravelWindowTest, AFigureCellThatDoesNotReadIsNamedKeptAndPassed) {
   documents::ClickTravelButton("保存");
   EXPECT_EQ(messages, Texts{"保存成功"});
   ASSERT_TRUE(documents::LoadTravelClaim(unit.Books(), 8, today.year, today.month, back));
-  ASSERT_EQ(back.rows.size(), 2u);
-  EXPECT_EQ(back.rows[1][4], "1200");
-  EXPECT_EQ(back.rows[1][5], "80");
-  EXPECT_EQ(back.rows[1][13], "1280.5");
+  ASSERT_EQ(back.legs.size(), 1u);
+  EXPECT_EQ(back.legs[0].fares, core::Money::Yuan(1200));
+  EXPECT_EQ(back.legs[0].lodging, core::Money::Yuan(80));
+  EXPECT_EQ(documents::ClaimLegCells(back.legs[0])[documents::kClaimRowTotal], "1280.5");
 }
 
 // The days box counts only from dates that read: while a date is typed wrong, or

@@ -1,6 +1,7 @@
 #include "core/chart_sides.h"
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <utility>
 

@@ -5,9 +5,10 @@
 // on every line it writes, and the reports read it from here, so a line
 // stored with another side still shows on its account's. A line whose
 // account the chart does not hold keeps the side it was written with.
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/unit_books.h"
@@ -26,7 +27,12 @@ class ChartSides {
   std::string_view SideOf(std::string_view account, std::string_view carryingAccount, std::string_view written) const;
 
  private:
-  std::map<std::string, std::string, std::less<>> sides_;
+  // Looked up once per line a report reads: by hash, with the line's text as it is.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> sides_;
 };
 
 // The chart of `books`: empty without "zzkm.edb"; false with the reason in

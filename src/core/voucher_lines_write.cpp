@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/chart_sides.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "platform/fs/file_io.h"
@@ -47,6 +48,9 @@ VoucherLinesWritten WriteVoucherLines(const UnitBooks& books, const VoucherLines
   bool ok = write(result.why);
   if (hasLines) {
     ok = EndWatch(*lines, result) && ok;
+    // Whoever wrote a line, it stands on its account's side in the chart.
+    ChartSides sides;
+    ok = ok && ReadChartSides(books, sides, &result.why) && SetVoucherLineSides(*lines, sides, result.changed);
     ok = ok && lines.Close();
     if (ok && result.emptied) ok = FollowEmptiedVoucherLines(books);
     if (ok && (!result.emptied || !result.changed.empty())) ok = FollowChangedVouchers(books, result.changed);

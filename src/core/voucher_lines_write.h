@@ -4,7 +4,9 @@
 // notes every line the change reaches, so the door itself knows which
 // vouchers changed and keeps the voucher window's copies of the lines in
 // step with them (core/voucher_copies.h). A writer lists nothing by hand,
-// and a line it writes cannot be missed.
+// and a line it writes cannot be missed. Every line of a voucher it changed
+// takes its 方向 from the chart (core/chart_sides.h), whatever the writer
+// gave it.
 #include <functional>
 #include <string>
 #include <vector>

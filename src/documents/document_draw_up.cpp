@@ -55,9 +55,7 @@ DrawnUpText LoanSettlementText(const DocumentEntry& e, const DocumentAmounts& m)
 std::optional<std::string> CheckDrawUp(const DocumentEntry& e) {
   if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return "请填写时间";
   // The day is the day typed, or named: never the number of another.
-  const std::optional<int> year = core::ReadTypedWholeNumber(e.yearText, 1000, 9999);
-  const std::optional<int> month = core::ReadTypedMonth(e.monthText);
-  if (!year || !month || !core::ReadTypedDay(e.dayText, *year, *month))
+  if (!ReadDocumentDay(e))
     return std::string(core::kWrongDayMessage) + "：" + e.yearText + "年" + e.monthText + "月" + e.dayText + "日";
   const bool settlement = e.typeText == "借款报销";
   if (e.typeText.empty() || e.party.empty()) return "项目填列不完整";

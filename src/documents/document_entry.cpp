@@ -1,5 +1,7 @@
 #include "documents/document_entry.h"
 
+#include "core/typed_period.h"
+
 namespace documents {
 
 namespace {
@@ -16,6 +18,15 @@ std::string AmountBoxName(const DocumentEntry& e) {
   if (e.balanceIndex == kCashReturned) return "收回现金数";
   if (e.balanceIndex == kCashPaidOut) return "退给现金数";
   return "退回现金数";
+}
+
+std::optional<DocumentDay> ReadDocumentDay(const DocumentEntry& e) {
+  const std::optional<int> year = core::ReadTypedWholeNumber(e.yearText, 1000, 9999);
+  const std::optional<int> month = core::ReadTypedMonth(e.monthText);
+  if (!year || !month) return std::nullopt;
+  const std::optional<int> day = core::ReadTypedDay(e.dayText, *year, *month);
+  if (!day) return std::nullopt;
+  return DocumentDay{*year, *month, *day};
 }
 
 std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& e, std::string& why) {

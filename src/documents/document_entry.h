@@ -53,6 +53,18 @@ std::string AmountBoxName(const DocumentEntry& entry);
 // (the party's balance may hold four decimals).
 std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& entry, std::string& why);
 
+// The document's day, as its year, month and day boxes give it.
+struct DocumentDay {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// The date boxes read as every typed date is (core/typed_period.h): a year
+// 1000..9999, a month and a day of it, digits only; none when they make no day
+// ("1x", "12abc", "32", a blank box). Drawing up and posting read the same day.
+std::optional<DocumentDay> ReadDocumentDay(const DocumentEntry& entry);
+
 // The document's signers and notes for its record: the nine texts and the
 // index of the type, joined by "$" (a "$" in a box is kept as "＄").
 std::string DocumentDetailText(const DocumentEntry& entry);

@@ -1,8 +1,8 @@
 #include "documents/document_postings.h"
 
-#include "core/whole_number.h"
+#include <optional>
+
 #include "documents/document_types.h"
-#include "platform/text/number_text.h"
 
 namespace documents {
 
@@ -134,12 +134,12 @@ std::string CheckPostedDetails(const DocumentPostings& postings, const accounts:
   return {};
 }
 
-int PeriodNumber(const std::string& text) { return core::WholeNumber(platform::ToNumber(text)); }
-
 DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAccount, const std::string& operatorName,
                               int voucherNumber) {
   const DocumentType* type = DocumentTypeNamed(e.typeText);
   if (!type) return {{}, "请选择类型名称"};
+  const std::optional<DocumentDay> day = ReadDocumentDay(e);
+  if (!day) return {{}, kWrongDocumentDay};
   std::string unreadable;
   const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, unreadable);
   if (!amounts) return {{}, unreadable};
@@ -153,9 +153,9 @@ DocumentPostings PostDocument(const DocumentEntry& e, const std::string& cashAcc
   int lineNo = 0;
   for (const Posting& p : postings) {
     vouchers::VoucherLine line;
-    line.year = PeriodNumber(e.yearText);
-    line.month = PeriodNumber(e.monthText);
-    line.day = PeriodNumber(e.dayText);
+    line.year = day->year;
+    line.month = day->month;
+    line.day = day->day;
     line.number = voucherNumber;
     line.lineNo = ++lineNo;
     line.kind = vouchers::kOrdinaryLine;

@@ -10,6 +10,9 @@
 
 namespace documents {
 
+// A document whose date boxes make no day is neither posted nor stored.
+inline constexpr const char* kWrongDocumentDay = "请填写正确的日期";
+
 struct DocumentPostings {
   vouchers::VoucherLines lines;
   std::string refusal;                   // why the document cannot be posted; empty when it can
@@ -18,12 +21,13 @@ struct DocumentPostings {
 
 // The lines of the document's voucher `voucherNumber`, made by `operatorName`,
 // its cash lines on `cashAccount` (the unit's cash account),
-// or the refusal: a type text that names no type ("请选择类型名称"), an amount
+// or the refusal: a type text that names no type ("请选择类型名称"), date boxes
+// that make no day (ReadDocumentDay: kWrongDocumentDay), an amount
 // box whose text is no amount (naming the box), a loan settlement without a
 // settlement direction ("请确定一种资金平衡情况") or whose amounts do not fit
 // it ("资金平衡选择错误"), lines whose debits and credits would differ
 // ("借贷金额不平衡，不能保存") or that post nothing ("金额为零，不能保存").
-// Periods are those of the date boxes.
+// The lines are dated by the date boxes.
 DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cashAccount,
                               const std::string& operatorName, int voucherNumber);
 
@@ -35,8 +39,5 @@ DocumentPostings PostDocument(const DocumentEntry& entry, const std::string& cas
 // refused for the voucher window, saying whether the account wants a detail
 // account or a column.
 std::string CheckPostedDetails(const DocumentPostings& postings, const accounts::PostingChart& chart);
-
-// A period box as a number: an empty or non-numeric text counts 0.
-int PeriodNumber(const std::string& text);
 
 }  // namespace documents

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "accounts/posting_accounts.h"
-#include "core/voucher_copies.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
 #include "documents/document_widths.h"
@@ -14,7 +13,6 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "platform/text/byte_text.h"
-#include "platform/text/number_text.h"
 #include "vouchers/voucher_lines_write.h"
 
 namespace documents {
@@ -66,11 +64,11 @@ CounterpartyEffect EffectOf(DocumentKind kind, const DocumentEntry& e, const Doc
   return {};
 }
 
-bool AppendLines(const core::UnitBooks& books, const DocumentEntry& e, const vouchers::VoucherLines& lines) {
+bool AppendLines(const core::UnitBooks& books, const vouchers::VoucherLines& lines) {
   const core::ScopedTable pz = books.Open(books.VoucherLines());
   if (!pz) return false;
   for (const vouchers::VoucherLine& line : lines)
-    if (!AppendVoucherLine(*pz, e.yearText, e.monthText, e.dayText, line)) return false;
+    if (!AppendVoucherLine(*pz, line)) return false;
   return true;
 }
 
@@ -127,11 +125,7 @@ bool EnsureTable(const core::UnitBooks& books, const std::string& path, const pl
 
 }  // namespace
 
-bool AppendVoucherLine(platform::TableHandle voucherTable, std::string_view year, std::string_view month,
-                       std::string_view day, vouchers::VoucherLine line) {
-  line.year = PeriodNumber(std::string(year));
-  line.month = PeriodNumber(std::string(month));
-  line.day = PeriodNumber(std::string(day));
+bool AppendVoucherLine(platform::TableHandle voucherTable, vouchers::VoucherLine line) {
   const int width = platform::TableFieldWidth(voucherTable, "对账信息");
   if (width > 0) line.reconciliation = platform::TextLeft(line.reconciliation, static_cast<std::size_t>(width));
   return platform::TableAppendRecord(voucherTable, vouchers::LineToValues(line));
@@ -162,10 +156,10 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (e.typeText.empty()) return Refused("没有保存的内容", MessageIcon::Question);
   if (e.number.empty()) return Refused("请填写单据编号", MessageIcon::Question);
   const std::optional<std::string> tablePath = DocumentTablePath(place, e.yearText);
-  const std::optional<int> year = DocumentYear(e.yearText);
-  if (!tablePath || !year ||
-      platform::MakeDateTime(*year, PeriodNumber(e.monthText), PeriodNumber(e.dayText)).IsEmpty() || !e.date.IsValid())
-    return Refused("请填写正确的日期", MessageIcon::Question);
+  // The boxes are read as drawing up reads them: a month edited to "1x" posts nothing, never in January.
+  const std::optional<DocumentDay> day = ReadDocumentDay(e);
+  if (!tablePath || !day || platform::MakeDateTime(day->year, day->month, day->day).IsEmpty() || !e.date.IsValid())
+    return Refused(kWrongDocumentDay, MessageIcon::Question);
 
   std::string why;
   // An amount that cannot be read is refused before anything is read or written, never saved as 0.
@@ -175,7 +169,7 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (!taken) return Failed(why);
   if (*taken) return Refused("编号重复，不能保存", MessageIcon::Error);
 
-  const std::optional<int> voucherNumber = NextDocumentVoucherNumber(place.books, PeriodNumber(e.monthText), &why);
+  const std::optional<int> voucherNumber = NextDocumentVoucherNumber(place.books, day->month, &why);
   if (!voucherNumber) return Failed(why);
   accounts::PostingChart chart;
   if (!accounts::ReadPostingChart(place.books, chart, &why)) return Failed(why);
@@ -199,10 +193,9 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   if (!EnsureTable(place.books, *tablePath, DocumentTableDef(), why)) return Failed(why);
   if (!rowsPath.empty() && !EnsureTable(place.books, rowsPath, ReconciliationTableDef(), why)) return Failed(why);
 
-  const core::VoucherKey written{PeriodNumber(e.yearText), PeriodNumber(e.monthText), *voucherNumber};
   // The voucher window's copies of "pz.edb" follow in the same transaction.
   vouchers::VoucherLinesWritten saved = vouchers::WriteVoucherLines(place.books, [&](std::string& reason) {
-    bool ok = AppendLines(place.books, e, postings.lines);
+    bool ok = AppendLines(place.books, postings.lines);
     if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, reason);
     if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
     if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);

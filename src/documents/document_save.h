@@ -4,7 +4,6 @@
 // also the party's balance and a reconciliation row; all of it or nothing.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "documents/document_entry.h"
@@ -26,13 +25,10 @@ struct DocumentSaveResult {
   int voucherNumber = 0;                 // of the voucher written
 };
 
-// Appends one line to the open voucher table, its year, month and day given as
-// the texts of the date boxes (an empty or non-numeric text counts 0). A
-// reconciliation text longer than the table's field keeps its first whole
+// Appends one line to the open voucher table. A reconciliation text longer than the table's field keeps its first whole
 // characters there (the document record keeps it whole). False when the table
 // refuses the record (the reason in platform::TableLastError()).
-bool AppendVoucherLine(platform::TableHandle voucherTable, std::string_view year, std::string_view month,
-                       std::string_view day, vouchers::VoucherLine line);
+bool AppendVoucherLine(platform::TableHandle voucherTable, vouchers::VoucherLine line);
 
 // The voucher number a document of the month gets: the largest number of the
 // month's lines in any year, plus 1; none when "pz.edb" cannot be read.

@@ -1,5 +1,8 @@
 #include "ledgers/carry_forward.h"
 
+#include <string_view>
+
+#include "core/chart_sides.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/whole_number.h"
@@ -39,8 +42,10 @@ bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, con
   return ok;
 }
 
-// The lines come first, so an account takes the 方向 of its first line.
+// The lines come first, so an account takes the 方向 of its first line: the
+// side of its account in the chart, whatever side a line or row was stored with.
 struct CarryAccumulators {
+  core::ChartSides sides;
   BalanceAccumulator accounts{BalanceKey::Account};
   BalanceAccumulator details{BalanceKey::AccountAndDetail};
 
@@ -48,15 +53,20 @@ struct CarryAccumulators {
                std::string_view detail, core::Money debit, core::Money credit, std::string_view direction, int year,
                int month) {
     if (lineYear != year || lineMonth > month) return;
-    if (!account.empty()) accounts.Add(account, {}, debit, credit, direction);
-    if (!detail.empty()) details.Add(carrying, detail, debit, credit, direction);
+    const std::string_view side = sides.SideOf(account, carrying, direction);
+    if (!account.empty()) accounts.Add(account, {}, debit, credit, side);
+    if (!detail.empty()) details.Add(carrying, detail, debit, credit, side);
+  }
+  void AddCarried(BalanceAccumulator& to, BalanceRow row) const {
+    row.direction = sides.SideOf(row.account, "", row.direction);
+    to.Add(row);
   }
   CarriedBalances Finish(const std::vector<BalanceRow>& accountRows, const std::vector<BalanceRow>& detailRows,
                          int year, int month) {
     for (const BalanceRow& row : accountRows)
-      if (IsLastDecember(row, year)) accounts.Add(row);
+      if (IsLastDecember(row, year)) AddCarried(accounts, row);
     for (const BalanceRow& row : detailRows)
-      if (IsLastDecember(row, year)) details.Add(row);
+      if (IsLastDecember(row, year)) AddCarried(details, row);
     return {accounts.Rows(year, month), details.Rows(year, month)};
   }
 };
@@ -77,6 +87,7 @@ CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, 
 
   std::string error;
   CarryAccumulators sums;
+  if (!core::ReadChartSides(books, sums.sides, &error)) return fail(error);
   {
     const core::ScopedTable vouchers = books.Open(voucherTablePath);
     if (!vouchers) return fail(platform::TableErrorText(platform::TableLastReason(), voucherTablePath));

@@ -42,6 +42,20 @@ bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
   return true;
 }
 
+bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
+                            const std::function<void(const PostedLineView&)>& visit, std::string* error) {
+  return books.ReadIfPresent(
+      books.VoucherLines(),
+      [&](platform::TableHandle h) {
+        ForEachPostedLine(h, [&](const PostedLineView& line) {
+          PostedLineView onSide = line;
+          onSide.direction = sides.SideOf(line.account, line.carryingAccount, line.direction);
+          visit(onSide);
+        });
+      },
+      error);
+}
+
 std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep,
                                         const platform::RecordKey& key) {
   std::vector<PostedLine> lines;

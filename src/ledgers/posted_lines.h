@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/chart_sides.h"
 #include "core/money.h"
+#include "core/unit_books.h"
 #include "ledgers/book_order.h"
 #include "platform/table/table.h"
 
@@ -53,6 +55,14 @@ struct PostedLineView {
 // when a block of those could not be read (the walk stopped there).
 bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
                        const platform::RecordKey& key = {});
+
+// Every unmarked line of the books' "pz.edb" (none when it is not there), its
+// `direction` the side of its account in the chart (core::ChartSides) rather
+// than the side stored, so a line stored on another side counts on its
+// account's. False with "无法打开<path>：<reason>" in *error when the table
+// cannot be opened.
+bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
+                            const std::function<void(const PostedLineView&)>& visit, std::string* error);
 
 // Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
 // the rest of it is read.

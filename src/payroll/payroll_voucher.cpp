@@ -28,6 +28,7 @@ vouchers::VoucherLines PayrollVoucherLines(const PayrollPosting& p, int number) 
   debit.number = number;
   debit.kind = vouchers::kOrdinaryLine;
   debit.narration = PayrollNarration(p.set);
+  // Stored on each account's side in the chart: the door of the voucher lines sets it.
   debit.direction = vouchers::kAccountLine;
   debit.maker = p.operatorName;
   debit.payrollSet = p.set;

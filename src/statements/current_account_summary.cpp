@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/chart_sides.h"
 #include "core/typed_period.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
@@ -49,15 +50,16 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
     const auto it = groupOf.find(std::string(account));
     if (it != groupOf.end()) groups[it->second].Add(account, detail, debit, credit, direction);
   };
-  bool read = books.ReadIfPresent(
-      books.VoucherLines(),
-      [&](platform::TableHandle h) {
-        ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
-          if (line.year == year && line.month <= month)
-            add(line.carryingAccount, line.detail, line.debit, line.credit, line.direction);
-        });
-      },
-      error);
+  // Every line and row stands on its account's side in the chart, whatever side it was stored with.
+  core::ChartSides sides;
+  bool read = core::ReadChartSides(books, sides, error) &&
+              ledgers::ForEachLineOnChartSide(
+                  books, sides,
+                  [&](const ledgers::PostedLineView& line) {
+                    if (line.year == year && line.month <= month)
+                      add(line.carryingAccount, line.detail, line.debit, line.credit, line.direction);
+                  },
+                  error);
   if (read)
     read = books.ReadIfPresent(
         books.DetailBalances(),
@@ -65,7 +67,7 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (core::ReadWholeNumber(r, "年") == year - 1 && core::ReadWholeNumber(r, "月") == 12)
               add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
-                  Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
+                  Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
           });
         },
         error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/chart_sides.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
@@ -67,16 +68,17 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
                           TwoSidedBalance* out, std::string* error) {
   const BalancePeriod period{report, typed.Year(), typed.Month()};
   TwoSidedBalanceBuilder builder;
+  // Every line and row stands on its account's side in the chart, whatever side it was stored with.
+  core::ChartSides sides;
   // The year's lines first, so an account with lines this year takes its place from them.
-  bool read = books.ReadIfPresent(
-      books.VoucherLines(),
-      [&](platform::TableHandle h) {
-        ledgers::ForEachPostedLine(h, [&](const ledgers::PostedLineView& line) {
-          if (period.TakesLine(line.year, line.month))
-            builder.Add(line.account, line.debit, line.credit, line.direction);
-        });
-      },
-      error);
+  bool read = core::ReadChartSides(books, sides, error) &&
+              ledgers::ForEachLineOnChartSide(
+                  books, sides,
+                  [&](const ledgers::PostedLineView& line) {
+                    if (period.TakesLine(line.year, line.month))
+                      builder.Add(line.account, line.debit, line.credit, line.direction);
+                  },
+                  error);
   if (read && period.TakesLastDecember())
     read = books.ReadIfPresent(
         books.AccountBalances(),
@@ -84,7 +86,7 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
           platform::TableForEachRecord(h, [&](const platform::Record& r) {
             if (core::ReadWholeNumber(r, "年") == period.year - 1 && core::ReadWholeNumber(r, "月") == 12)
               builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")),
-                          Money::FromDouble(r.Num("贷方金额")), r.Text("方向"));
+                          Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
           });
         },
         error);

@@ -107,6 +107,13 @@ TEST_F(DocumentSave, RefusesBeforeWritingAnything) {
        documents::MessageIcon::Question},
       {"30 February", [](documents::DocumentEntry& e) { e.monthText = "2", e.dayText = "30"; }, "请填写正确的日期",
        documents::MessageIcon::Question},
+      // Read as drawing up reads them: never the number of the digits ahead of the letters.
+      {"month edited to 1x", [](documents::DocumentEntry& e) { e.monthText = "1x"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"day 12abc", [](documents::DocumentEntry& e) { e.dayText = "12abc"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
+      {"month 1.5", [](documents::DocumentEntry& e) { e.monthText = "1.5"; }, "请填写正确的日期",
+       documents::MessageIcon::Question},
       {"separator as type", [](documents::DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称",
        documents::MessageIcon::None},
       {"settlement without direction",

@@ -280,6 +280,39 @@ TEST_F(DocumentWindowTest, DrawingUpNamesADateOrAnAmountThatDoesNotRead) {
   });
 }
 
+// 制作凭证 reads the year, month and day boxes as 开单 does: a month edited to
+// letters after drawing up posts nothing, never in the month of its digits.
+TEST_F(DocumentWindowTest, PostingRefusesADateBoxEditedToLetters) {
+  Run([&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("单位名称框", "安达公司");
+    form.SetListIndex("组合框6", 0);
+    form.SetDateValue("日期框", platform::MakeDateTime(2010, 10, 5));
+    form.SetText("实际发生金额", "300");
+    form.Click("按钮2");
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    ASSERT_NE(form.Text("单据编号框"), "");
+    for (const auto& [box, typed] : {std::pair{"月编辑框", "1x"}, {"日编辑框", "5x"}, {"年编辑框", "201x"}}) {
+      SCOPED_TRACE(std::string(box) + " " + typed);
+      const std::string kept = form.Text(box);
+      testsupport::TypeOver(form.Control(box), typed);
+      EXPECT_EQ(form.Text(box), typed) << "kept as typed";
+      messages.clear();
+      form.Click("按钮4");  // 制作凭证
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.front(), "请填写正确的日期");
+      EXPECT_TRUE(documentfixture::StoredLines(place).empty());
+      testsupport::TypeOver(form.Control(box), kept);
+    }
+    messages.clear();
+    form.Click("按钮4");
+    EXPECT_EQ(messages, std::vector<std::string>{"保存完成"});
+  });
+  const vouchers::VoucherLines lines = documentfixture::StoredLines(place);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].month, 10);
+}
+
 // A choice changes what it names and nothing else: the settlement's direction,
 // the fund type and the date keep the party, the expense column and the bank
 // account picked before, and the document posts them.

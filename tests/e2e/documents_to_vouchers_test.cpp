@@ -6,6 +6,8 @@
 // build/test-output/e2e.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "app/main_window.h"
 #include "core/module_table.h"
 #include "core/sign_in_state.h"
@@ -17,13 +19,18 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "program/x_session.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
+
+// After Qt's headers: the key symbols the real keyboard sends.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -95,6 +102,64 @@ TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
   main->Form()->TriggerMenu("凭证制作");
   EXPECT_EQ(listed, 1);
   drive = nullptr;
+}
+
+// 制作凭证 reads the month box as 开单 does: a document drawn up, its month box
+// then typed over with letters on the real keyboard, is refused at 制作凭证 and
+// nothing reaches the voucher table; the month typed back posts it.
+TEST_F(DocumentsToVouchers, AMonthBoxTypedOverWithLettersPostsNothing) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  const e2e::Date today = e2e::Today();
+  Texts& messages = driver.messages;
+  ASSERT_NO_FATAL_FAILURE(Start({.demo = false}));
+  const core::SignInState& signIn = core::SignIn();
+  // Voucher 1 of a month of this year: the first a document posts there.
+  const auto stored = [&](int month) {
+    return vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, month, 1});
+  };
+
+  const auto work = [&](Form& form) {
+    form.SetListIndex("单据类型选择框", 4);  // 付货款
+    form.SetText("实际发生金额", "75");
+    form.SetText("单位名称框", "安达公司");
+    form.SetListIndex("组合框6", 0);  // 现金
+    form.Click("按钮2");              // 开单
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    QWidget* monthBox = form.Control("月编辑框");
+    ASSERT_NE(monthBox, nullptr);
+    const auto clickMiddle = [&](QWidget* w) {
+      const QPoint at = w->mapToGlobal(w->rect().center());
+      x.Click(at.x(), at.y());
+    };
+    const auto typeMonth = [&](const std::string& text) {
+      clickMiddle(monthBox);
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return monthBox->hasFocus(); })) << "the month box never had the keyboard";
+      x.Key(XK_a, false, true);  // Ctrl+A: the box's text chosen, to be typed over
+      x.Type(text);
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Text("月编辑框") == text; })) << form.Text("月编辑框");
+    };
+    ASSERT_NO_FATAL_FAILURE(typeMonth("1x"));
+    messages.clear();
+    clickMiddle(form.Control("按钮4"));  // 制作凭证
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return !messages.empty(); })) << "制作凭证 said nothing";
+    EXPECT_EQ(messages, Texts{"请填写正确的日期"});
+    EXPECT_TRUE(stored(1).empty()) << "posted in January";
+    EXPECT_TRUE(stored(today.month).empty()) << "posted";
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("e2e") + "/documents_month_letters.png");
+
+    ASSERT_NO_FATAL_FAILURE(typeMonth(std::to_string(today.month)));
+    messages.clear();
+    clickMiddle(form.Control("按钮4"));
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return !messages.empty(); })) << "制作凭证 said nothing";
+    EXPECT_EQ(messages, Texts{"保存完成"});
+  };
+  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
+  const vouchers::VoucherLines lines = stored(today.month);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].month, today.month);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/scoped_table.h"
 #include "core/whole_number.h"
 #include "platform/table/table.h"
+#include "support/voucher_copies_check.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_summary.h"
@@ -73,6 +74,55 @@ TEST(WriteVoucherLines, KeepsOrUndoesTheChangeAndNamesTheSummariesItLeftBehind) 
     EXPECT_EQ(result.summariseAgain, c.notice);
     EXPECT_EQ(voucherfixture::Rows(books.VoucherLines()).size(), c.linesLeft);
   }
+}
+
+// Whatever side a writer gives a line, the door stores its account's side in
+// the chart: the side of 总账科目, or of 核算科目 for a detail line without
+// one; a line of an account the chart lacks keeps its own. Lines of vouchers
+// the writer left alone keep what they hold.
+TEST(WriteVoucherLines, EveryLineWrittenTakesItsAccountsSideFromTheChart) {
+  testsupport::ScopedProgramFolder folder;
+  vouchers::VoucherLine untouched = voucherfixture::MayLine(1, 3, "应付职工薪酬", 0, 500);
+  const core::UnitBooks books = voucherfixture::MakeUnit(folder, {untouched});
+  {
+    core::ScopedTable chart = books.Open(books.Accounts());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(platform::TableAppendRecord(*chart, {platform::Value("应付职工薪酬"), platform::Value("假")}));
+  }
+  ASSERT_TRUE(testsupport::MakeVoucherCopies(books, voucherfixture::kTablePassword, 2024, 5));
+  struct Written {
+    const char* account;
+    const char* carrying;
+    const char* given;
+    const char* stored;
+  };
+  const Written written[] = {
+      {"管理费用", "管理费用", "假", "真"}, {"应付职工薪酬", "应付职工薪酬", "真", "假"},
+      {"", "应付职工薪酬", "真", "假"},  // a detail line under the line above
+      {"福利费", "福利费", "假", "假"},  // not in the chart
+      {"福利费", "福利费", "真", "真"},
+  };
+  const vouchers::VoucherLinesWritten result = vouchers::WriteVoucherLines(books, [&](std::string&) {
+    core::ScopedTable lines = books.Open(books.VoucherLines());
+    for (const Written& w : written) {
+      vouchers::VoucherLine line = voucherfixture::MayLine(2, 9, w.account, 100, 0);
+      line.bookedAccount = w.carrying;
+      line.direction = w.given;
+      if (!lines || !platform::TableAppendRecord(*lines, vouchers::LineToValues(line))) return false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(result.written) << result.why;
+
+  std::vector<std::string> stored;
+  platform::TableHandle h = platform::TableOpen(books.VoucherLines(), voucherfixture::kTablePassword);
+  platform::TableForEachRecord(h, [&](const platform::Record& r) { stored.push_back(r.Text("方向")); });
+  platform::TableClose(h);
+  std::vector<std::string> expected{"真"};  // the stored voucher as it was
+  for (const Written& w : written) expected.push_back(w.stored);
+  EXPECT_EQ(stored, expected);
+  // The voucher window's copy holds the sides stored.
+  EXPECT_TRUE(testsupport::VoucherCopiesInStep(books, voucherfixture::kTablePassword, 2024, 5));
 }
 
 }  // namespace

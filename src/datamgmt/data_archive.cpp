@@ -117,40 +117,27 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   if (!noted->Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
   int reached = 0;
   PackSteps().Reached(reached);
-  // The copy and the archive being written both live in the staging folder, so
-  // a pack killed at any moment leaves nothing else; the archive then replaces
-  // the older one by a rename.
-  const std::string staging = stagingFolder.Path() + "/data";
+  // The archive being written lives in the staging folder, so a pack killed at
+  // any moment leaves nothing else; it then replaces the older one by a rename.
+  // The tables are packed from their own place, written back and closed above.
+  // The voucher window's copies of the year stay out: they hold what "pz.edb"
+  // holds, and the window makes them again after a restore, as it does after
+  // any change it did not follow.
   const std::string packed = stagingFolder.Path() + "/" + fs::path(archive).filename().string();
-  // A staging copy that cannot be written is the target folder's failure (its
-  // disk is full or read-only): named as the caller gave that folder.
-  auto copyFailure = [&] {
-    const std::string& file = platform::FsLastErrorFile();
-    const bool staged = !file.empty() && platform::IsInsideFolder(file, stagingFolder.Path());
-    return platform::FsErrorText(platform::FsLastReason(), staged ? stagingParent : file, stagingParent);
-  };
-  if (!platform::CreateFolder(staging)) return Fail(error, failed + copyFailure());
+  std::vector<std::string> items;
+  platform::PackSelection selection;
+  selection.leaveOut = core::IsVoucherCopyFile;
+  selection.hiddenFoldersEmpty = true;
   for (const std::string& folder : content.folders) {
-    const std::string source = programFolder + "/" + folder;
-    // The staging copy is removed once packed: it is not flushed to disk (the
-    // fsyncs of a durable copy took most of a backup's time). The voucher
-    // window's copies of the year stay out: they hold what "pz.edb" holds, and
-    // the window makes them again after a restore, as it does after any change
-    // it did not follow.
-    const bool copied = platform::IsDirectory(source)
-                            ? platform::CopyFolderTree(source, staging + "/" + folder, step,
-                                                       platform::CopyDurability::Scratch, core::IsVoucherCopyFile)
-                            : platform::CreateFolder(staging + "/" + folder);
-    if (!copied) return Fail(error, failed + copyFailure());
+    // A module folder that is not there is packed empty: a restore gives it back so.
+    (platform::IsDirectory(programFolder + "/" + folder) ? items : selection.emptyFolders).push_back(folder);
     PackSteps().Reached(reached);
     if (step) step();
   }
-  for (const std::string& file : content.files) {
-    if (!platform::CopyFileTo(programFolder + "/" + file, staging + "/" + file, platform::CopyDurability::Scratch))
-      return Fail(error, failed + copyFailure());
-  }
+  items.insert(items.end(), content.files.begin(), content.files.end());
   PackSteps().Reached(reached);
-  if (!platform::ZipPack(packed, staging)) return Fail(error, "压缩失败：" + platform::FsLastError());
+  if (!platform::ZipPack(packed, programFolder, items, selection))
+    return Fail(error, "压缩失败：" + platform::FsLastError());
   PackSteps().Reached(reached);
   if (::rename(packed.c_str(), archive.c_str()) != 0) {
     platform::FailOnFile("不能替换", archive, errno);

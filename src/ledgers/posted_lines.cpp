@@ -4,12 +4,6 @@
 
 namespace ledgers {
 
-namespace {
-
-std::string TextOf(const platform::Record& r, int position) { return position > 0 ? r.Text(position) : std::string(); }
-
-}  // namespace
-
 LinePositions::LinePositions(const platform::Record& r)
     : year(r.FieldPosition("年")),
       month(r.FieldPosition("月")),
@@ -24,14 +18,24 @@ LinePositions::LinePositions(const platform::Record& r)
       credit(r.FieldPosition("贷方金额")),
       direction(r.FieldPosition("方向")) {}
 
-bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
-                       const platform::RecordKey& key) {
+namespace {
+
+std::string TextOf(const platform::Record& r, int position) { return position > 0 ? r.Text(position) : std::string(); }
+
+// Calls `visit` with every row `keep` takes, deciding on the row's year,
+// 总账科目 and 核算科目 before the rest of it is read: a ledger of one account
+// reads the other fields of its own lines only.
+template <class Keep, class Visit>
+bool ScanPostedLines(platform::TableHandle h, const platform::RecordKey& key, const Keep& keep, const Visit& visit) {
   std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
   const auto view = [&](const platform::Record& r) {
     if (!at) at.emplace(r);
-    visit(PostedLineView{r, *at, core::WholeNumber(r.NumAt(at->year)), core::WholeNumber(r.NumAt(at->month)),
-                         r.TextAt(at->account), r.TextAt(at->carrying), r.TextAt(at->detail), r.TextAt(at->direction),
-                         core::Money::FromDouble(r.NumAt(at->debit)), core::Money::FromDouble(r.NumAt(at->credit))});
+    const int year = core::WholeNumber(r.NumAt(at->year));
+    const std::string_view account = r.TextAt(at->account), carrying = r.TextAt(at->carrying);
+    if (!keep(year, account, carrying)) return;
+    visit(PostedLineView{r, *at, year, core::WholeNumber(r.NumAt(at->month)), account, carrying, r.TextAt(at->detail),
+                         r.TextAt(at->direction), core::Money::FromDouble(r.NumAt(at->debit)),
+                         core::Money::FromDouble(r.NumAt(at->credit))});
   };
   if (key.year || key.month || key.number)
     return platform::TableForEachKeyed(h, key, [&](const platform::Record& r) {
@@ -40,6 +44,14 @@ bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
     });
   platform::TableForEachRecord(h, view);
   return true;
+}
+
+}  // namespace
+
+bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
+                       const platform::RecordKey& key) {
+  return ScanPostedLines(
+      h, key, [](int, std::string_view, std::string_view) { return true; }, visit);
 }
 
 bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
@@ -59,10 +71,12 @@ bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides
 std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep,
                                         const platform::RecordKey& key) {
   std::vector<PostedLine> lines;
-  ForEachPostedLine(
-      h,
+  ScanPostedLines(
+      h, key,
+      [&](int year, std::string_view account, std::string_view carrying) {
+        return !keep || keep(year, account, carrying);
+      },
       [&](const PostedLineView& v) {
-        if (keep && !keep(v.year, v.account, v.carryingAccount)) return;
         PostedLine line;
         line.year = v.year;
         line.month = v.month;
@@ -79,8 +93,7 @@ std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilte
         line.credit = v.credit;
         line.direction = v.direction;
         lines.push_back(std::move(line));
-      },
-      key);
+      });
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/zip/zip_archive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,14 +9,19 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -58,7 +64,8 @@ struct Entry {
 };
 
 // Adds the entries of one item below the base folder, folders before their content.
-bool Collect(const fs::path& base, const std::string& relative, std::vector<Entry>& entries) {
+bool Collect(const fs::path& base, const std::string& relative, const PackSelection& selection,
+             std::vector<Entry>& entries) {
   const fs::path path = relative.empty() ? base : base / relative;
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
@@ -72,12 +79,17 @@ bool Collect(const fs::path& base, const std::string& relative, std::vector<Entr
   if (!ListFiles(path.string(), names)) return Fail(shown + "中的文件无法列出，不能压缩");
   for (const std::string& name : names) {
     // A journal of a table belongs to that table at its place: never packed.
-    if (IsJournalName(name)) continue;
+    if (IsJournalName(name) || (selection.leaveOut && selection.leaveOut((path / name).string()))) continue;
     entries.push_back({relative.empty() ? name : relative + "/" + name, path / name});
   }
   if (!ListFolders(path.string(), names)) return Fail(shown + "中的文件夹无法列出，不能压缩");
-  for (const std::string& name : names)
-    if (!Collect(base, relative.empty() ? name : relative + "/" + name, entries)) return false;
+  for (const std::string& name : names) {
+    const std::string below = relative.empty() ? name : relative + "/" + name;
+    if (selection.hiddenFoldersEmpty && name.front() == '.')
+      entries.push_back({below + "/", {}});
+    else if (!Collect(base, below, selection, entries))
+      return false;
+  }
   return true;
 }
 
@@ -265,22 +277,42 @@ bool WriteStagedFile(const std::string& path, const FileProducer& produce) {
   return true;
 }
 
+// How many flushes of staged files wait on the disk at once.
+constexpr std::size_t kFlushers = 8;
+
 // Flushes the staged files to disk before any of them is moved into place;
-// the number of the one that could not be flushed (the reason in FsLastReason),
-// or -1.
+// the number of the first one that could not be flushed (the reason in
+// FsLastReason), or -1. The flushes run side by side: each one alone waits for
+// its own commit of the file system's journal and cache flush, while flushes
+// waiting together share them (a year's books are some fifty files).
 int FlushStagedFiles(const std::vector<std::string>& staged) {
-  for (std::size_t i = 0; i < staged.size(); ++i) {
-    if (staged[i].empty()) continue;  // a folder entry
-    const int fd = ::open(staged[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-    const int why = errno;
-    if (fd >= 0) ::close(fd);
-    if (!flushed) {
-      Fail(SystemReason(why));
-      return static_cast<int>(i);
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::size_t failed = staged.size();  // the lowest number that failed
+  int failedWhy = 0;
+  auto flush = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < staged.size();) {
+      if (staged[i].empty()) continue;  // a folder entry
+      const int fd = ::open(staged[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+      const int why = errno;
+      if (fd >= 0) ::close(fd);
+      if (flushed) continue;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (i < failed) failed = i, failedWhy = why;
     }
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (std::size_t t = 1; t < std::min(kFlushers, staged.size()); ++t) helpers.emplace_back(flush);
+  } catch (const std::system_error&) {
+    // fewer helpers: this thread flushes what they leave
   }
-  return -1;
+  flush();
+  for (std::thread& t : helpers) t.join();
+  if (failed == staged.size()) return -1;
+  Fail(SystemReason(failedWhy));
+  return static_cast<int>(failed);
 }
 
 // Copies one entry into a file, in pieces; false with libzip's reason (a CRC
@@ -401,6 +433,70 @@ std::vector<PlannedEntry> PlanUnpack(zip_t* za, zip_uint64_t archiveSize, const 
   return plan;
 }
 
+// libzip writes an archive into a scratch file beside it ("<name>.XXXXXX") and
+// flushes nothing. While it writes, a helper asks the disk every few megabytes
+// to start on what is there, so the flush at the end waits for the last part
+// of the archive, not all of it.
+class WriteBehind {
+ public:
+  explicit WriteBehind(const std::string& archive)
+      : folder_(FolderOfPath(archive)), prefix_(fs::path(archive).filename().string() + ".") {
+    try {
+      helper_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // no helper: the flush at the end writes the whole archive
+    }
+  }
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+  ~WriteBehind() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_one();
+    if (helper_.joinable()) helper_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopped_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stop_; })) Step();
+  }
+
+  void Step() {
+    if (fd_ < 0) fd_ = OpenScratch();
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size - started_ < static_cast<off_t>(kWriteBehind)) return;
+    ::sync_file_range(fd_, started_, st.st_size - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = st.st_size;
+  }
+
+  // The scratch file libzip writes, once it is there; -1 before.
+  int OpenScratch() const {
+    DIR* dir = ::opendir(folder_.c_str());
+    if (dir == nullptr) return -1;
+    int fd = -1;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name.size() != prefix_.size() + 6 || !name.starts_with(prefix_)) continue;
+      fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd >= 0) break;
+    }
+    ::closedir(dir);
+    return fd;
+  }
+
+  const std::string folder_, prefix_;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stop_ = false;
+  int fd_ = -1;
+  off_t started_ = 0;
+  std::thread helper_;
+};
+
 // Moves staged files into the target, remembering each step, so that a failure
 // part-way can put every replaced file back.
 class Commit {
@@ -469,18 +565,31 @@ class Commit {
 }  // namespace
 
 bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items) {
+  return ZipPack(archive, baseFolder, items, PackSelection{});
+}
+
+bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items,
+             const PackSelection& selection) {
   if (!ReadAllowed(baseFolder) || !WriteAllowed(archive)) return false;
   const fs::path base = ToNativeSeparators(baseFolder);
+  // A relative item as an entry name, or empty when it lies outside the base.
+  auto relativeOf = [&](const std::string& item, std::string& relative) {
+    relative = ToNativeSeparators(item);
+    while (!relative.empty() && relative.back() == '/') relative.pop_back();
+    while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+    if (UnsafeReason(relative, base.string()).empty()) return true;
+    return Fail(QuotedName(item) + "不在要压缩的文件夹内");
+  };
   std::vector<Entry> entries;
-  if (items.empty()) {
-    if (!Collect(base, "", entries)) return false;
+  std::string relative;
+  if (items.empty() && selection.emptyFolders.empty()) {
+    if (!Collect(base, "", selection, entries)) return false;
   } else {
-    for (const std::string& item : items) {
-      std::string relative = ToNativeSeparators(item);
-      while (!relative.empty() && relative.back() == '/') relative.pop_back();
-      while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
-      if (!UnsafeReason(relative, base.string()).empty()) return Fail(QuotedName(item) + "不在要压缩的文件夹内");
-      if (!Collect(base, relative, entries)) return false;
+    for (const std::string& item : items)
+      if (!relativeOf(item, relative) || !Collect(base, relative, selection, entries)) return false;
+    for (const std::string& folder : selection.emptyFolders) {
+      if (!relativeOf(folder, relative)) return false;
+      entries.push_back({relative + "/", {}});
     }
   }
   const std::string target = ToNativeSeparators(archive);
@@ -510,7 +619,12 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
     }
   }
   // libzip writes a temporary file beside the archive and renames it at close.
-  if (zip_close(za) != 0) {
+  bool closed = false;
+  {
+    const WriteBehind writeBehind(target);
+    closed = zip_close(za) == 0;
+  }
+  if (!closed) {
     std::string text = ArchiveName(target) + "不能写入：" + ZipErrorText(za);
     zip_discard(za);
     return Fail(text);

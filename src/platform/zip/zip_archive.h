@@ -3,6 +3,7 @@
 // Entry names are stored with "/" and as UTF-8. Failures return false with the
 // reason in FsLastError(), in Chinese, naming the archive by its file name and
 // entries by their names within it (never a path of this machine).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,21 @@ namespace platform {
 // stored as they are, the others deflated. An existing archive is replaced
 // only when the new one is complete.
 bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items = {});
+
+// What a pack of a data folder takes from the folders it walks, as a copy of
+// that folder would (platform::CopyFolderTree).
+struct PackSelection {
+  // A file below a folder it answers true for (asked with its path) is not packed.
+  std::function<bool(const std::string& path)> leaveOut;
+  // A folder whose name begins with "." is packed as an empty folder.
+  bool hiddenFoldersEmpty = false;
+  // Relative paths packed as empty folders, whatever stands at their place.
+  std::vector<std::string> emptyFolders;
+};
+
+// The same with a selection (`items` then `selection.emptyFolders`).
+bool ZipPack(const std::string& archive, const std::string& baseFolder, const std::vector<std::string>& items,
+             const PackSelection& selection);
 
 // Unpacks every entry of `archive` below `targetFolder` (created when missing),
 // replacing files of the same name. Entry names written with "\" or in GBK (as

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/fs/file_io.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
 #include "support/failing_writes.h"
 #include "support/test_support.h"
@@ -105,6 +106,36 @@ TEST(ZipArchive, PackAndUnpackRoundTrip) {
   ASSERT_TRUE(platform::ReadFileBytes(home / "restored/cdk.ini", bytes));
   EXPECT_EQ(bytes, "sealed");
   EXPECT_TRUE(platform::FileExists(home / "restored/extra.txt"));
+}
+
+// A pack with a selection holds what a copy of the folder with the same
+// choices holds: files left out, hidden folders empty, missing folders empty.
+TEST(ZipArchive, PackWithASelectionHoldsWhatTheCopyWould) {
+  ScopedProgramFolder home;
+  Put(home / "data/hsk/1001/pz.edb", "lines");
+  Put(home / "data/hsk/1001/work.edb", "a work copy");
+  Put(home / "data/hsk/.pack/staged.edb", "half a copy");
+  Put(home / "data/rsk/hmc.edb", "staff");
+  Put(home / "data/cdk.ini", "sealed");
+  Put(home / "data/gzk", "a file where a folder belongs");
+  const auto leaveOut = [](const std::string& path) { return fs::path(path).filename() == "work.edb"; };
+  ASSERT_TRUE(
+      platform::CopyFolderTree(home / "data/hsk", home / "copy/hsk", {}, platform::CopyDurability::Scratch, leaveOut));
+  ASSERT_TRUE(
+      platform::CopyFolderTree(home / "data/rsk", home / "copy/rsk", {}, platform::CopyDurability::Scratch, leaveOut));
+  ASSERT_TRUE(platform::CreateFolder(home / "copy/gzk"));
+  ASSERT_TRUE(platform::CreateFolder(home / "copy/xsk"));
+  ASSERT_TRUE(platform::CopyFileTo(home / "data/cdk.ini", home / "copy/cdk.ini", platform::CopyDurability::Scratch));
+
+  platform::PackSelection selection;
+  selection.leaveOut = leaveOut;
+  selection.hiddenFoldersEmpty = true;
+  selection.emptyFolders = {"gzk", "xsk"};
+  ASSERT_TRUE(platform::ZipPack(home / "main.fg", home / "data", {"hsk", "rsk", "cdk.ini"}, selection))
+      << platform::FsLastError();
+  ASSERT_TRUE(platform::ZipUnpack(home / "main.fg", home / "restored")) << platform::FsLastError();
+  EXPECT_EQ(Snapshot(home / "restored"), Snapshot(home / "copy"));
+  EXPECT_EQ(Snapshot(home / "restored").count("hsk/.pack/"), 1u);
 }
 
 TEST(ZipArchive, PackFailures) {

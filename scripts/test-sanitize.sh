@@ -15,13 +15,17 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF -DTAVRIN_UNITY="${UNITY:-ON}" "${launcher[@]}" >/dev/null
+  -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_BENCH=OFF -DTAVRIN_UNITY="${UNITY:-ON}" "${launcher[@]}" \
+  -DTAVRIN_TEST_LAUNCHER="$PWD/scripts/lsan-tracer-rerun.sh" >/dev/null
 cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # Leaks are checked at every test's exit. What Qt and the system libraries
 # keep until exit on purpose (font and X caches, Qt's own statics) is named in
-# scripts/leak-suppressions.txt, never the program's own code.
+# scripts/leak-suppressions.txt, never the program's own code. A test program
+# whose tests all passed and whose leak check then could not run (clang 14's
+# LeakSanitizer crashing on a library's thread-local block now and then) runs
+# again: scripts/lsan-tracer-rerun.sh, the test programs' launcher.
 asan_options="detect_leaks=1:detect_stack_use_after_return=1"
 export ASAN_OPTIONS="$asan_options:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt:print_suppressions=0"
@@ -39,7 +43,8 @@ source scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
 (cd build-sanitize && ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" \
   --resource-spec-file "$x_server_pool_resources" --output-on-failure --timeout 1200) || status=1
-DISPLAY=":$x_server_pool_first" ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb build-sanitize/tests/core_tests \
+DISPLAY=":$x_server_pool_first" ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb \
+  scripts/lsan-tracer-rerun.sh build-sanitize/tests/core_tests \
   --gtest_filter=file:window_helpers_test || status=1
 
 # Each target starts from its seed files and keeps what it finds in a corpus of

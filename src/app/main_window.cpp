@@ -24,6 +24,7 @@
 #include "core/typed_work.h"
 #include "core/window_blocking.h"
 #include "core/window_helpers.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/restore_swap.h"
 #include "operators/login_window.h"
 #include "operators/units.h"
@@ -250,6 +251,8 @@ bool MainWindow::Start() {
     }
   }
   RemoveKilledBackupLeftovers();
+  // The year copies of vouchers earlier versions kept: nothing reads them now.
+  datamgmt::RemoveUnkeptVoucherCopies(setup_.programFolder);
   // A unit folder an add or re-code left unfinished goes, or becomes its unit's;
   // a delete cut short is finished or undone, and the user is told which.
   for (const std::string& told : operators::SettleUnfinishedUnitFolders(

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "core/error_out.h"
 #include "core/step_hook.h"
 #include "core/voucher_copies.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/kept_units.h"
 #include "datamgmt/on_demand_tables.h"
 #include "datamgmt/pack_staging.h"
@@ -105,16 +105,14 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
     return Fail(error, failed + why);
   // What a killed pack left here goes first: it would only fill the disk.
   RemoveLeftPackStaging(stagingParent);
-  // The folder is noted before anything is copied: the next start finds what
-  // this pack leaves there if it is killed, wherever it stages. A folder the
-  // pack cannot stage in is refused first, for its own reason; the note
-  // outlives the staging folder.
+  // The folder is noted before the staging folder is made in it: the next
+  // start finds what this pack leaves there if it is killed at any step,
+  // wherever it stages. The note outlives the staging folder.
   std::string stagingError;
-  std::optional<NotedPackPlace> noted;
+  const NotedPackPlace noted(programFolder, stagingParent, &stagingError);
+  if (!noted.Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
   const PackStaging stagingFolder(stagingParent, stagingStem, &stagingError);
   if (stagingFolder.Path().empty()) return Fail(error, failed + stagingError);
-  noted.emplace(programFolder, stagingParent, &stagingError);
-  if (!noted->Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);
   int reached = 0;
   PackSteps().Reached(reached);
   // The archive being written lives in the staging folder, so a pack killed at
@@ -152,17 +150,19 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
                     std::string* error, std::vector<std::string>* keptUnits) {
   if (!platform::WriteAllowed(programFolder)) return Fail(error, "恢复失败：" + platform::FsLastReason());
   if (!platform::FileExists(archive)) return Fail(error, "备份数据不存在");
-  std::vector<std::string> entries;
-  if (!platform::ZipEntryNames(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());
+  std::vector<platform::ZipEntrySize> entries;
+  if (!platform::ZipEntrySizes(archive, entries)) return Fail(error, "备份文件不能使用：" + platform::FsLastError());
   const std::vector<std::string> names = LayoutTopNames(layout);
   const std::set<std::string> allowed(names.begin(), names.end());
   std::set<std::string> tops;
-  for (const std::string& entry : entries) {
-    const std::string top = TopName(entry);
+  for (const platform::ZipEntrySize& entry : entries) {
+    const std::string top = TopName(entry.name);
     if (!allowed.count(top)) return Fail(error, "备份文件不能使用：其中有不属于备份的内容“" + top + "”");
     tops.insert(top);
   }
   if (tops.empty()) return Fail(error, "备份文件不能使用：其中没有数据");
+  if (const std::string fault = ArchiveEntryFault(entries); !fault.empty())
+    return Fail(error, "备份文件不能使用：" + fault);
   if (!SettleTables(error)) return false;
 
   std::string why;
@@ -193,8 +193,10 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
     removeStaging();
     return Fail(error, "恢复失败：" + why);
   }
+  RemoveUnkeptVoucherCopies(staging + "/new");
   // The copy is checked as data before anything of the program folder is touched.
   why = StagedDataFault(staging + "/new", programFolder, layout);
+  if (why.empty()) why = BookLayoutFault(staging + "/new", layout.tablePassword);
   if (!why.empty()) {
     removeStaging();
     return Fail(error, "备份文件不能使用：" + why);

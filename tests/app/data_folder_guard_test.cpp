@@ -84,15 +84,15 @@ TEST(DataFolderGuard, NothingIsWrittenIntoAFolderPutAtTheRenamedOnesName) {
     ASSERT_TRUE(platform::TableBeginTransaction());
     EXPECT_TRUE(platform::TableAppendRecord(held, {platform::Value("二")}));
     EXPECT_FALSE(platform::TableCommit());
-    EXPECT_NE(platform::TableLastError().find(app::kDataFolderMovedMessage), std::string::npos)
-        << platform::TableLastError();
+    // The refusal is one sentence about the folder, told as it is: no file follows it.
+    EXPECT_TRUE(platform::TableLastError().ends_with(app::kDataFolderMovedMessage)) << platform::TableLastError();
     platform::TableRollback();
     platform::TableClose(held);
     // One opened now is not read at all.
     const std::string refused = AppendAndCommit(books + "/t.edb");
-    EXPECT_NE(refused.find(app::kDataFolderMovedMessage), std::string::npos) << refused;
+    EXPECT_TRUE(refused.ends_with(app::kDataFolderMovedMessage)) << refused;
     EXPECT_FALSE(platform::WriteFileBytes(books + "/a.ini", "2"));
-    EXPECT_NE(platform::FsLastError().find(app::kDataFolderMovedMessage), std::string::npos) << platform::FsLastError();
+    EXPECT_EQ(platform::FsLastError(), app::kDataFolderMovedMessage);
     EXPECT_FALSE(platform::TableCreate(books + "/u.edb", kFields));
     EXPECT_FALSE(platform::DeleteFileAt(books + "/a.ini"));
     EXPECT_FALSE(platform::CreateFolder(books + "/lsk"));

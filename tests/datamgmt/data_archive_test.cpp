@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "core/unit_tables.h"
 #include "datamgmt/backup.h"
 #include "datamgmt/transfer.h"
 #include "datamgmt_archive_fixture.h"
@@ -31,18 +32,14 @@ const platform::DateTime kArchiveNow = platform::MakeDateTime(2026, 12, 13, 9, 3
 // A voucher-shaped table of a few thousand lines, sealed with a password or plain.
 void WriteLines(const std::string& path, const std::string& password) {
   fs::create_directories(fs::path(path).parent_path());
-  const std::vector<platform::FieldDef> fields = {{"年", platform::FieldType::Integer, 0},
-                                                  {"月", platform::FieldType::Integer, 0},
-                                                  {"号", platform::FieldType::Integer, 0},
-                                                  {"摘要", platform::FieldType::Text, 20},
-                                                  {"借方金额", platform::FieldType::Double, 0}};
-  ASSERT_TRUE(platform::TableCreate(path, fields, password)) << platform::TableLastError();
+  ASSERT_TRUE(platform::TableCreate(path, core::VoucherTableDef().fields, password)) << platform::TableLastError();
   const platform::TableHandle h = platform::TableOpen(path, password);
   ASSERT_NE(h, 0) << platform::TableLastError();
+  const platform::FieldValue none = platform::NoValue();
   for (int i = 0; i < 3000; ++i)
-    ASSERT_TRUE(
-        platform::TableAppendRecord(h, {platform::Value(2026), platform::Value(i % 12 + 1), platform::Value(i / 12 + 1),
-                                        platform::Value("支付差旅费"), platform::Value(100.0 + i)}));
+    ASSERT_TRUE(platform::TableAppendRecord(
+        h, {platform::Value(2026), platform::Value(i % 12 + 1), none, platform::Value(i / 12 + 1), none, none,
+            platform::Value("支付差旅费"), none, none, none, platform::Value(100.0 + i)}));
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }
 

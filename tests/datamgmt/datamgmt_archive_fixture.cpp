@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include "core/data_folders.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/data_folder_tables.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -80,13 +82,41 @@ datamgmt::DataPlace PlaceOf(const std::string& programFolder) {
   return place;
 }
 
+namespace {
+
+// The layout the program makes the table at `path` with, found by the path
+// below the data folder (from its last "cdk" or "hsk" on); empty when none.
+std::vector<platform::FieldDef> ProgramLayoutOf(const std::string& path) {
+  const fs::path whole(path);
+  const std::vector<fs::path> parts(whole.begin(), whole.end());
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    if (parts[i] != core::kSystemFolder && parts[i] != core::kUnitsFolder) continue;
+    fs::path relative;
+    for (std::size_t j = i; j < parts.size(); ++j) relative /= parts[j];
+    return datamgmt::BookTableLayout(relative.generic_string());
+  }
+  return {};
+}
+
+}  // namespace
+
 void PutTable(const std::string& path, const std::vector<std::string>& names, const std::string& password) {
   fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::TableCreate(path, {{"名称", platform::FieldType::Text, 40}}, password))
-      << platform::TableLastError();
+  // A table of the books has the layout the program gives it, the texts in its widest text field.
+  std::vector<platform::FieldDef> fields = ProgramLayoutOf(path);
+  if (fields.empty()) fields = {{"名称", platform::FieldType::Text, 40}};
+  auto text = fields.end();
+  for (auto f = fields.begin(); f != fields.end(); ++f)
+    if (f->type == platform::FieldType::Text && (text == fields.end() || f->width > text->width)) text = f;
+  ASSERT_TRUE(platform::TableCreate(path, fields, password)) << platform::TableLastError();
   const platform::TableHandle h = platform::TableOpen(path, password);
   ASSERT_NE(h, 0) << platform::TableLastError();
-  for (const std::string& name : names) ASSERT_TRUE(platform::TableAppendRecord(h, {platform::Value(name)}));
+  for (const std::string& name : names) {
+    ASSERT_TRUE(platform::TableAppendBlank(h)) << platform::TableLastError();
+    if (text != fields.end()) {
+      ASSERT_TRUE(platform::TableWriteField(h, text->name, platform::Value(name))) << platform::TableLastError();
+    }
+  }
   ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }
 

@@ -155,6 +155,55 @@ TEST_F(KilledPacks, TheNextPackRemovesWhatTheyLeftAndSucceeds) {
   EXPECT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kStartOfDayRow, row, &error)) << error;
 }
 
+// Runs `pack` in a child killed at the `n`-th step (from 1) of its atomic
+// file writes (the temporary file made, its bytes synced, the rename, the
+// folder synced): the exact step, on any machine.
+void KillAtAtomicWriteStep(const std::function<bool(std::string*)>& pack, int n) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int reached = 0;
+    platform::SetAtomicWriteStepHook([&reached, n](int) {
+      if (++reached == n) ::kill(::getpid(), SIGKILL);
+    });
+    std::string why;
+    ::_exit(pack(&why) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the pack ended before atomic write step " << n;
+}
+
+// A backup or an export into a folder no backup was recorded for, killed at
+// every step of its file writes, the place note's among them: after the next
+// start the folder holds nothing a finished pack would not have left.
+TEST_F(KilledPacks, AKillAtAnyStepOfItsFileWritesLeavesNothingAfterTheNextStart) {
+  ScopedProgramFolder elsewhere;
+  const std::string folder = elsewhere.path();
+  const std::vector<std::function<bool(std::string*)>> packs{
+      [this, folder](std::string* error) {
+        std::string time;
+        return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
+      },
+      [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); }};
+  for (const auto& pack : packs) {
+    int steps = 0;
+    platform::SetAtomicWriteStepHook([&steps](int) { ++steps; });
+    std::string error;
+    EXPECT_TRUE(pack(&error)) << error;
+    platform::SetAtomicWriteStepHook({});
+    EXPECT_GE(steps, 4) << "the place note is written";
+    for (int n = 1; n <= steps; ++n) {
+      KillAtAtomicWriteStep(pack, n);
+      // The last good backup is recorded elsewhere: only the note leads the start there.
+      std::string time;
+      ASSERT_TRUE(datamgmt::ManualBackup(place, chosen.path(), kPackTime, &time, &error)) << error;
+      datamgmt::RemoveKilledBackupLeftovers(place);
+      EXPECT_EQ(StagingIn(folder), std::vector<std::string>{}) << "killed at atomic write step " << n;
+    }
+  }
+  EXPECT_FALSE(fs::exists(home / ".pack-places"));
+}
+
 // A pack that could not be found again if killed does not start: nothing is
 // copied into the chosen folder, and the reason is given.
 TEST_F(KilledPacks, APackWhosePlaceCannotBeNotedIsRefusedBeforeItCopies) {

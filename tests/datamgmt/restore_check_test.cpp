@@ -154,16 +154,15 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
       {"a unit table without units", [](ArchiveSource& a) { datamgmt_test::PutUnitTable(a.data.path(), {}); },
        "没有核算单位"},
       {"a table in a unit's sub-folder of an unknown format",
-       [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); }, "hsk/1001/old/pz.edb"},
+       [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); },
+       "“hsk/1001/old/pz.edb”不是账套的文件"},
       {"a unit the unit table does not list, with a damaged table",
        [](ArchiveSource& a) { PutFile(a.data / "hsk/1009/pz.edb", "noise"); }, "“hsk/1009/pz.edb”不能读取"},
-      {"an old archive with a damaged copy of the voucher window",
-       [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/dnpzxsk.edb", "noise"); }, "“hsk/1001/dnpzxsk.edb”不能读取"},
   };
   // Every module folder, each table of it (in its sub-folders too): noise, and
   // a table sealed under another installation's password.
   for (const std::string& module : datamgmt::ModuleFolders()) {
-    const std::string table = module + "/sample.edb";
+    const std::string table = module + "/khsz.edb";
     cases.push_back({table + " of noise", [table](ArchiveSource& a) { PutFile(a.data / table, "\x07noise!"); },
                      "“" + table + "”不能读取"});
     cases.push_back({table + " sealed elsewhere",
@@ -171,8 +170,8 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
                      "“" + table + "”不能读取"});
   }
   cases.push_back({"a table of noise in a sub-folder of cwk",
-                   [](ArchiveSource& a) { PutFile(a.data / "cwk/2026/2026cwltt.edb", "\x07noise!"); },
-                   "“cwk/2026/2026cwltt.edb”不能读取：不是数据表文件"});
+                   [](ArchiveSource& a) { PutFile(a.data / "cwk/2026/bjbfcwltt.edb", "\x07noise!"); },
+                   "“cwk/2026/bjbfcwltt.edb”不能读取：不是数据表文件"});
   // The system folder: every table of it, the operator groups among them; the
   // empty marker "cdk/cdk.edb" is the one file by that ending that is no table.
   const std::vector<SpoiledArchive> system = {
@@ -184,8 +183,8 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
       {"an empty operator-group table", [](ArchiveSource& a) { PutFile(a.data / "cdk/ztfl.edb", ""); },
        "“cdk/ztfl.edb”不能读取"},
       {"a new table in a sub-folder of cdk",
-       [](ArchiveSource& a) { PutTable(a.data / "cdk/2027/qx.edb", {"elsewhere"}, "another installation's"); },
-       "“cdk/2027/qx.edb”不能读取"},
+       [](ArchiveSource& a) { PutTable(a.data / "cdk/2027/ztfl.edb", {"elsewhere"}, "another installation's"); },
+       "“cdk/2027/ztfl.edb”不能读取"},
       {"noise in the marker", [](ArchiveSource& a) { PutFile(a.data / "cdk/cdk.edb", "\x07noise!"); },
        "“cdk/cdk.edb”不能读取"},
   };
@@ -289,8 +288,10 @@ TEST_F(RestoreCheck, AnOldArchiveWithTheVoucherWindowsCopiesRestores) {
   RecordBackup(folder.path());
   std::string error;
   ASSERT_TRUE(Restore(&error)) << error;
-  EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1001/dnpzxsk.edb"),
-            FolderSnapshot(source.data.path()).at("hsk/1001/dnpzxsk.edb"));
+  // The month copy comes back; the year copy, which nothing reads now, is left out.
+  EXPECT_EQ(FolderSnapshot(home.path()).at("hsk/1001/dypzxsk.edb"),
+            FolderSnapshot(source.data.path()).at("hsk/1001/dypzxsk.edb"));
+  EXPECT_FALSE(fs::exists(home / "hsk/1001/dnpzxsk.edb"));
   ASSERT_TRUE(datamgmt::ImportData(place, folder.path(), &error)) << error;
 }
 

@@ -39,8 +39,10 @@ std::string FileInPlaceOfFolder(const std::string& path) {
 const std::string& FsLastReason() { return LastFailure().reason; }
 const std::string& FsLastErrorFile() { return LastFailure().file; }
 
+bool IsWholeSentence(std::string_view reason) { return reason.ends_with("。"); }
+
 std::string FsErrorText(const std::string& reason, const std::string& file, const std::string& chosenPlace) {
-  return file.empty() ? reason : QuotedPlace(file, chosenPlace) + reason;
+  return file.empty() || IsWholeSentence(reason) ? reason : QuotedPlace(file, chosenPlace) + reason;
 }
 
 std::string FsLastError() { return FsErrorText(LastFailure().reason, LastFailure().file); }

@@ -16,8 +16,12 @@ const std::string& FsLastErrorFile();
 
 // "“gzk/gzjl.edb”不能写入：磁盘空间不足（…）": the place (QuotedPlace, with the
 // folder or file the user chose when there is one) and the reason; the reason alone
-// without a file.
+// without a file. A reason that is a whole sentence of its own (it ends with
+// "。", as the refusal of a moved data folder does) says what it concerns and
+// is told alone.
 std::string FsErrorText(const std::string& reason, const std::string& file, const std::string& chosenPlace = {});
+// Whether `reason` is a whole sentence of its own (ends with "。").
+bool IsWholeSentence(std::string_view reason);
 // FsErrorText of the last failure.
 std::string FsLastError();
 // The last failure when it may concern a working folder `staging`, whose

@@ -1,6 +1,8 @@
 #include "platform/instance/front_request.h"
 
+#include <dirent.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -9,8 +11,10 @@
 #include <QLocalSocket>
 #include <QObject>
 #include <QString>
+#include <cctype>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -30,6 +34,48 @@ bool SameUser(const QLocalSocket& socket) {
 
 // A socket's path has to fit sockaddr_un (with its terminating zero).
 bool FitsASocket(const std::string& path) { return path.size() < sizeof(sockaddr_un{}.sun_path); }
+
+// The folder a listener of this user's own makes beside its socket to bind it
+// privately before it renames it into place (Qt's ".XXXXXX"): a copy killed in
+// between leaves it there, empty or holding only that socket ("s").
+bool IsLeftListenFolder(const std::string& folder, const std::string& name) {
+  if (name.size() != 7 || name[0] != '.') return false;
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  struct stat st {};
+  const std::string path = folder + "/" + name;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  bool onlySocket = true;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string inside = entry->d_name;
+    if (inside == "." || inside == "..") continue;
+    struct stat socketStat {};
+    if (inside != "s" || ::lstat((path + "/s").c_str(), &socketStat) != 0 || !S_ISSOCK(socketStat.st_mode))
+      onlySocket = false;
+  }
+  ::closedir(dir);
+  return onlySocket;
+}
+
+// Removes what a start killed while it put its socket in place left in
+// `folder`. Only for the folder of the lock this copy holds: no other copy
+// listens there.
+void RemoveLeftListenFolders(const std::string& folder) {
+  std::vector<std::string> left;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (IsLeftListenFolder(folder, entry->d_name)) left.push_back(folder + "/" + entry->d_name);
+    ::closedir(dir);
+  }
+  for (const std::string& path : left) {
+    ::unlink((path + "/s").c_str());
+    ::rmdir(path.c_str());
+  }
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 }  // namespace
 
@@ -57,6 +103,7 @@ FrontRequestListener::FrontRequestListener(const SingleInstanceLock& lock, std::
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   // A socket left by a copy that crashed: this copy holds the lock, so no live copy listens there.
   QLocalServer::removeServer(path);
+  if (FolderOf(socketPath) == FolderOf(lock.LockPath())) RemoveLeftListenFolders(FolderOf(socketPath));
   if (!server_->listen(path)) return;
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {

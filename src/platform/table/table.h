@@ -105,7 +105,8 @@ const std::string& TableLastErrorFile();
 // The file layer (fs_error.h) puts the place first ("“gzk/gzjl.edb”不能写入：…")
 // because its reasons are what could not be done to that file; a table's reasons
 // are whole sentences about the table ("数据表文件不存在", "数据表正在使用，不能替换"),
-// so the file follows them to say which one. Both name it by QuotedPlace.
+// so the file follows them to say which one. Both name it by QuotedPlace; a
+// reason ending with "。" says what it concerns and is told alone.
 std::string TableErrorText(const std::string& reason, const std::string& file);
 
 // ---- Transactions over several tables ------------------------------------------

@@ -160,7 +160,7 @@ const std::string& TableLastErrorFile() { return State().lastFile; }
 std::string TableLastError() { return TableErrorText(State().lastReason, State().lastFile); }
 
 std::string TableErrorText(const std::string& reason, const std::string& file) {
-  return file.empty() ? reason : reason + "：" + QuotedPlace(file);
+  return file.empty() || IsWholeSentence(reason) ? reason : reason + "：" + QuotedPlace(file);
 }
 
 bool TableCreate(const std::string& path, const std::vector<FieldDef>& fields, const std::string& password) {

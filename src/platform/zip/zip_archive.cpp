@@ -639,6 +639,14 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 }
 
 bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) {
+  std::vector<ZipEntrySize> entries;
+  if (!ZipEntrySizes(archive, entries)) return false;
+  names.clear();
+  for (const ZipEntrySize& entry : entries) names.push_back(entry.name);
+  return true;
+}
+
+bool ZipEntrySizes(const std::string& archive, std::vector<ZipEntrySize>& entries) {
   if (!ReadAllowed(archive)) return false;
   const std::string source = ToNativeSeparators(archive);
   int error = 0;
@@ -649,8 +657,9 @@ bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names) 
   const std::vector<PlannedEntry> plan = PlanUnpack(za.get(), ArchiveSize(source), "/nonexistent-unpack-target",
                                                     std::numeric_limits<zip_uint64_t>::max(), why);
   if (!why.empty()) return Fail(ArchiveName(source) + why);
-  names.clear();
-  for (const PlannedEntry& entry : plan) names.push_back(entry.folder ? entry.name + "/" : entry.name);
+  entries.clear();
+  for (const PlannedEntry& entry : plan)
+    entries.push_back({entry.folder ? entry.name + "/" : entry.name, entry.folder ? 0 : entry.size});
   return true;
 }
 

@@ -3,6 +3,7 @@
 // Entry names are stored with "/" and as UTF-8. Failures return false with the
 // reason in FsLastError(), in Chinese, naming the archive by its file name and
 // entries by their names within it (never a path of this machine).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,5 +54,13 @@ bool ZipUnpack(const std::string& archive, const std::string& targetFolder);
 // disk aside). False, with the reason in FsLastError(), for an archive that
 // ZipUnpack would refuse for them.
 bool ZipEntryNames(const std::string& archive, std::vector<std::string>& names);
+
+// The same entries with the size each claims unpacked (0 for a folder), as
+// its header records it: what an unpack would write, known before it.
+struct ZipEntrySize {
+  std::string name;  // as ZipEntryNames gives it
+  std::uint64_t size = 0;
+};
+bool ZipEntrySizes(const std::string& archive, std::vector<ZipEntrySize>& entries);
 
 }  // namespace platform

@@ -108,6 +108,8 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   // The folder is noted before the staging folder is made in it: the next
   // start finds what this pack leaves there if it is killed at any step,
   // wherever it stages. The note outlives the staging folder.
+  if (std::string refusal = PackStaging::RefusalOf(stagingParent, stagingStem); !refusal.empty())
+    return Fail(error, failed + refusal);
   std::string stagingError;
   const NotedPackPlace noted(programFolder, stagingParent, &stagingError);
   if (!noted.Noted()) return Fail(error, failed + "备份所在的文件夹无法记下：" + stagingError);

@@ -97,10 +97,20 @@ bool IsPackStagingName(const std::string& name) {
   return true;
 }
 
-PackStaging::PackStaging(const std::string& parent, const std::string& stem, std::string* error) : parent_(parent) {
+std::string PackStaging::RefusalOf(const std::string& parent, const std::string& stem) {
   // `parent` is a folder the user chose or one of the data folder: named as such.
-  if (!platform::CreateFolder(parent)) {
-    Fail(error, platform::FsErrorText(platform::FsLastReason(), platform::FsLastErrorFile(), parent));
+  if (!platform::CreateFolder(parent))
+    return platform::FsErrorText(platform::FsLastReason(), platform::FsLastErrorFile(), parent);
+  // The effective (file system) identity decides, as it will for the mkdir below.
+  if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+  const std::string path = parent + "/" + StagingName(stem, 0);
+  platform::FailOnFile("不能建立", path, errno);
+  return platform::FsLastErrorInStaging(path, parent);
+}
+
+PackStaging::PackStaging(const std::string& parent, const std::string& stem, std::string* error) : parent_(parent) {
+  if (std::string refusal = RefusalOf(parent, stem); !refusal.empty()) {
+    Fail(error, refusal);
     return;
   }
   for (int n = 0; n < kMostStagingFolders; ++n) {

@@ -22,6 +22,12 @@ class PackStaging {
 
   const std::string& Path() const { return path_; }
 
+  // Why a staging folder of `stem` cannot be made in `parent` (made when
+  // missing), named as the user chose `parent`; empty when it can. Asked before
+  // anything is noted or written, so a folder the user may not write into is
+  // refused for its own reason.
+  static std::string RefusalOf(const std::string& parent, const std::string& stem);
+
  private:
   std::string parent_;
   std::string path_;

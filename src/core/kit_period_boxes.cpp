@@ -4,6 +4,7 @@
 
 #include "core/spin_number.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "uikit/dui_window.h"
 
 namespace core {
@@ -92,6 +93,14 @@ void KitPeriodBoxes::Open(int index) {
     form_.SetEditSelection(editor_, 0, static_cast<int>(QString::fromStdString(form_.Text(editor_)).size()));
   else
     form_.MoveCaretToEnd(editor_);
+}
+
+void KitPeriodBoxes::KeyboardTo(int index) {
+  if (index < 0 || index >= Count()) return;
+  if (drawn_.empty() || !boxes_[index].overlay)
+    return platform::forms::KeyboardToBoxSelected(form_.Control(boxes_[index].formBox));
+  Open(index);
+  platform::forms::KeyboardToBoxSelected(form_.Control(editor_));
 }
 
 QRect KitPeriodBoxes::EditorPlace(int index) const {

@@ -70,6 +70,9 @@ class KitPeriodBoxes {
   int Clicked(int controlId);
   // The overlay over box `index` (from 0): the box's text, at its place, shown and focused.
   void Open(int index);
+  // After a refusal that names box `index`: the keyboard in it, its text selected (the
+  // overlay opened over a drawn box, else the form box itself).
+  void KeyboardTo(int index);
   // The overlay hidden: what is typed into it or wheeled there from now on goes nowhere.
   void Close();
   // Moves box `index`, its twin, and the editor when it covers the box.

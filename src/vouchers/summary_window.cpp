@@ -19,6 +19,7 @@
 #include "core/kit_period_boxes.h"
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
+#include "core/typed_period.h"
 #include "core/window_helpers.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -326,14 +327,16 @@ void SummaryWindow::HighlightMonth(int row) {
   }
 }
 
-// The month typed takes effect: its count and summaries show. A text that is no month
-// gives the box its month back.
+// The month typed takes effect: its count and summaries show. A text that is no month is
+// named and stays in the box to be mended, the keyboard in it.
 void SummaryWindow::TakeTypedMonth() {
   ShowMonthPicker(false);
   bool ok = false;
   const int month = QString::fromStdString(Box(kMonthBox)).toInt(&ok);
   if (!ok || month < 1 || month > 12) {
-    form_->SetText(kSummaryBoxes[kMonthBox], shownMonth_);
+    boxes_.Close();  // first: the editor losing the keyboard to the message takes nothing again
+    Say(core::kWrongMonthMessage);
+    boxes_.KeyboardTo(kMonthBox);
     return;
   }
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(month));
@@ -594,6 +597,7 @@ void SummaryWindow::Summarise() {
   SummaryResult result = SummariseVouchers(boxes, *lines, context_.day);
   if (!result.message.empty()) {
     Say(result.message);
+    boxes_.KeyboardTo(result.refusedBox);  // the box named, not the pressed icon
     return;
   }
   computed_ = std::move(result.postings);

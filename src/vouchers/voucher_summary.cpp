@@ -99,36 +99,29 @@ AccountFigures FiguresOf(const std::vector<SummaryPosting>& postings) {
 
 SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLines& lines, int today) {
   SummaryResult result;
-  if (Blank(request.first) || Blank(request.last) || Blank(request.year) || Blank(request.month)) {
-    result.message = "年月起始号码不能空";
+  const std::string* const boxes[] = {&request.year, &request.month, &request.first, &request.last};
+  const auto refuse = [&result](std::string why, int box) {
+    result.message = std::move(why);
+    result.refusedBox = box;
     return result;
-  }
+  };
+  for (int box = 0; box < 4; ++box)
+    if (Blank(*boxes[box])) return refuse("年月起始号码不能空", box);
   // A period or a number that is none would summarise no vouchers as if there were none.
-  if (const std::string why = core::PeriodBoxesRefusal(request.year, {request.month}); !why.empty()) {
-    result.message = why;
-    return result;
-  }
+  if (const std::string why = core::PeriodBoxesRefusal(request.year, {request.month}); !why.empty())
+    return refuse(why, core::ReadTypedYear(request.year) ? 1 : 0);
   constexpr int kLargestNumber = std::numeric_limits<int>::max();
-  if (!core::ReadTypedWholeNumber(request.first, 1, kLargestNumber) ||
-      !core::ReadTypedWholeNumber(request.last, 1, kLargestNumber)) {
-    result.message = "凭证号序列错误";
-    return result;
-  }
+  for (int box = 2; box < 4; ++box)
+    if (!core::ReadTypedWholeNumber(*boxes[box], 1, kLargestNumber)) return refuse("凭证号序列错误", box);
   const double first = platform::ToNumber(request.first);
   const double last = platform::ToNumber(request.last);
-  if (Greater(first, last)) {
-    result.message = "凭证号序列错误";
-    return result;
-  }
+  if (Greater(first, last)) return refuse("凭证号序列错误", 2);
   const std::vector<const SummaryLine*> range =
       LinesInRange(lines, platform::ToNumber(request.year), platform::ToNumber(request.month), first, last);
 
   int top = 0;
   for (const SummaryLine* line : range) top = std::max(top, line->number);
-  if (Greater(last, top)) {
-    result.message = "凭证尾号超出范围，请修改";
-    return result;
-  }
+  if (Greater(last, top)) return refuse("凭证尾号超出范围，请修改", 3);
   if (range.empty()) return result;
 
   int firstDay = range.front()->day, lastDay = range.front()->day;

@@ -66,6 +66,7 @@ SummaryKey KeyOfBoxes(const SummaryRequest& boxes);
 
 struct SummaryResult {
   std::string message;                   // the refusal; empty when summarised or nothing to do
+  int refusedBox = -1;                   // the box it names: 0 year, 1 month, 2 first, 3 last number
   std::vector<SummaryPosting> postings;  // in the order of each account's first line
   std::string firstDay, lastDay;         // lowest day; highest day followed by a blank
 };

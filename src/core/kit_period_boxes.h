@@ -96,7 +96,8 @@ class KitPeriodBoxes {
   std::vector<PeriodBox> boxes_;
   OverlayShape shape_;
   std::vector<std::unique_ptr<uikit::DuiEdit>> drawn_;
-  int active_ = 0;  // the box the editor last covered
+  uikit::DuiWindow* host_ = nullptr;  // the window the twins are drawn on
+  int active_ = 0;                    // the box the editor last covered
 };
 
 }  // namespace core

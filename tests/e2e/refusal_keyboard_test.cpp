@@ -16,7 +16,6 @@
 #include "app/main_window.h"
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
-#include "core/program_lifetime.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "e2e_program.h"
@@ -32,8 +31,6 @@
 #include "screen_checks.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
-#include "uikit/dui_window_registry.h"
-#include "uikit/kit_instance.h"
 #include "vouchers/summary_window.h"
 
 namespace {
@@ -63,15 +60,7 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
   }
 
   static uikit::DuiButton* DrawnButton(const Form& form, const std::string& caption) {
-    for (int group = 0; group < core::kKitGroupCount; ++group) {
-      const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-      const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
-      if (!record) continue;
-      for (const uikit::DuiControlRecord& control : record->Controls)
-        if (auto* button = dynamic_cast<uikit::DuiButton*>(control.Object); button && button->Text() == caption)
-          return button;
-    }
-    return nullptr;
+    return e2e::DrawnButtonOf<uikit::DuiButton>(form, caption);
   }
 
   // A drawn box of 科目汇总表 clicked, its text chosen whole by hand and `text` typed over it.

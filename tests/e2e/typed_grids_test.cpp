@@ -18,7 +18,6 @@
 
 #include "app/main_window.h"
 #include "core/money.h"
-#include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "documents/travel_claim.h"
 #include "documents/travel_claim_store.h"
@@ -47,8 +46,6 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
-#include "uikit/dui_window_registry.h"
-#include "uikit/kit_instance.h"
 
 namespace {
 
@@ -109,14 +106,7 @@ class TypedGrids : public e2e::ScreenProgramTest {
   // it has none.
   template <typename Button = uikit::DuiImageButton>
   static Button* DrawnButton(const Form& form, const std::string& caption) {
-    for (int group = 0; group < core::kKitGroupCount; ++group) {
-      const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-      const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
-      if (!record) continue;
-      for (const uikit::DuiControlRecord& control : record->Controls)
-        if (auto* button = dynamic_cast<Button*>(control.Object); button && button->Text() == caption) return button;
-    }
-    return nullptr;
+    return e2e::DrawnButtonOf<Button>(form, caption);
   }
 
   void ClickDrawn(const Form& form, const uikit::DuiControl& drawn) {
